@@ -35,7 +35,7 @@ void visual_touched()
     uint64_t now = current->now_ms();
     if (now - last_present_ms >= kPresentIntervalMs) {
         last_present_ms = now;
-        current->pump();
+        current->keep_alive();
         current->present();
     }
 }

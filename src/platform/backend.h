@@ -28,6 +28,24 @@ public:
 
     // The program switched to text mode: hide the window.
     virtual void text_mode() {}
+
+    // Whether a pointer exists (fg_mouseini fails without one).
+    virtual bool has_mouse() { return true; }
+
+    // Called by key reads after pump(): a backend that hands out keys only
+    // on demand (the test script) queues its next key here.
+    virtual void want_key() {}
+
+    // A blocking read found nothing: wait a little for input. False when no
+    // input can ever come, so the read gives up instead of hanging.
+    virtual bool wait_input() { return false; }
+
+    // Drawing calls keep a window alive during long work that polls no
+    // input: host events only, never an input step of a test script.
+    virtual void keep_alive() { pump(); }
+
+    // The program moved the mouse itself (fg_mousemov).
+    virtual void warp_mouse(int x, int y) {}
 };
 
 // The backend in force. Until one is installed, a null backend is used that

@@ -1,0 +1,154 @@
+// The operating-system services the program relies on, in their Linux form:
+// DOS file names, directory scans, the safe writer, the private working
+// directory, free memory, the date, running a program, and the one exit.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---- File names --------------------------------------------------------------
+// DOS names are case-insensitive and use "\" as separator; the program and its
+// files mix cases ("CAMPAIGN.SIT" written, "campaign.sit" read).
+
+// A DOS path in host form: a leading drive "X:" is dropped and every "\"
+// becomes "/". No look-up on disk.
+std::string host_path(const std::string& dos_path);
+
+// THE helper for opening an existing file or directory, used by the whole
+// program: the host form of the name as given when it exists, otherwise each
+// component matched without regard to case in its directory (the first match
+// in byte order). Empty when nothing matches.
+std::optional<std::string> resolve_existing(const std::string& dos_path);
+
+// The host path to write a file under: an existing file that matches (any
+// case) is the one written; otherwise the directory is resolved as above and
+// the name keeps the spelling given. Empty when the directory does not exist.
+std::optional<std::string> resolve_for_write(const std::string& dos_path);
+
+// fopen of an existing file through resolve_existing. Only reading and
+// updating modes ("r", "rb", "r+b", ...); nullptr when the file is missing.
+FILE* open_existing(const std::string& dos_path, const char* mode = "rb");
+
+// A regular file exists under that name (any case).
+bool file_exists_any_case(const std::string& dos_path);
+
+// Removes an existing file (any case). True when a file was removed.
+bool remove_existing(const std::string& dos_path);
+
+// ---- Directory scans -----------------------------------------------------------
+// Plain files (no directories, no hidden dot files) of the pattern's directory
+// whose names match its DOS wildcard ("*" any run, "?" one character, "*.*"
+// everything) without regard to case. Names only, in byte order. An empty list
+// when the directory does not exist.
+std::vector<std::string> dir_scan(const std::string& dos_pattern);
+
+// The wildcard test itself.
+bool dos_wildcard_match(const std::string& pattern, const std::string& name);
+
+// ---- Safe writer -----------------------------------------------------------------
+// Writes a file through a temporary file in the same directory: every write is
+// checked, the data flushed to disk and the temporary renamed over the old file.
+// On any failure the old file stays as it was, the temporary is removed and
+// error() says which file failed and why.
+class SafeWriter {
+public:
+    explicit SafeWriter(const std::string& dos_path);
+    ~SafeWriter();
+    SafeWriter(const SafeWriter&) = delete;
+    SafeWriter& operator=(const SafeWriter&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    bool write(const void* data, size_t n);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+
+    // Flush, sync, close and rename. True when the file now holds every byte
+    // written. Without a commit the old file stays (the destructor discards).
+    bool commit();
+
+    // "CAMPAIGN.CG: No space left on device" and the two halves of it.
+    std::string error() const;
+    const std::string& file() const { return display_name_; }
+    const std::string& reason() const { return error_; }
+    // The host path written (or to be written).
+    const std::string& path() const { return target_; }
+
+private:
+    void fail(const std::string& why);
+    void discard();
+
+    std::string display_name_;
+    std::string target_;
+    std::string temp_;
+    FILE* fp_ = nullptr;
+    bool committed_ = false;
+    std::string error_;
+};
+
+// The whole file in one go. On failure *error (when given) holds the message.
+bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
+                       std::string* error = nullptr);
+
+// ---- Private working directory -----------------------------------------------------
+// Working files (window pictures, the editor's screen image) live in a
+// directory of their own, made on first use (or by work_dir_init at start-up)
+// and removed with its contents at exit.
+void work_dir_init();
+const std::string& work_dir();
+std::string work_path(const std::string& name);  // work_dir() + "/" + name
+void work_dir_remove();                           // also runs at exit
+
+// ---- Free memory, heap, date -------------------------------------------------------
+// Bytes of free memory: the system's MemAvailable, unless set (tests and the
+// scripted backend, whose default is 16,000,000).
+long free_memory();
+void set_free_memory(long bytes);
+void use_system_free_memory();
+long free_stack();   // constant, at least 1,000,000
+
+// The heap check always passes; the walk reports one synthetic block.
+bool heap_ok();
+struct HeapBlock {
+    unsigned long location;
+    unsigned long size;
+    bool used;
+};
+std::vector<HeapBlock> heap_walk();
+
+struct DosDate {
+    int year;    // e.g. 2009
+    int month;   // 1..12
+    int day;     // 1..31
+};
+DosDate current_date();
+void set_fixed_date(const DosDate& date);  // tests and the scripted backend
+void use_system_date();
+
+// ---- Running a program ----------------------------------------------------------------
+// Runs argv[0] (searched on the PATH when it has no "/") with the given words
+// as separate arguments, no shell, and waits for it. started is false when it
+// could not be run at all; error then says why, as it does for a program ended
+// by a signal.
+struct RunResult {
+    bool started = false;
+    int exit_status = -1;   // valid when started and not signalled
+    bool signalled = false;
+    std::string error;
+};
+RunResult run_program(const std::vector<std::string>& argv);
+
+// ---- Ending the program ---------------------------------------------------------------
+// Every program end goes through program_exit. The real program exits; under
+// test it throws ProgramExit{code} for the harness to catch.
+struct ProgramExit {
+    int code;
+};
+[[noreturn]] void program_exit(int code);
+void set_exit_throws(bool throws);
+bool exit_throws();
+
+}  // namespace plat

@@ -1,0 +1,213 @@
+#include "platform/headless/headless.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace plat::headless {
+
+HeadlessBackend::HeadlessBackend() = default;
+
+HeadlessBackend::~HeadlessBackend() { uninstall(); }
+
+void HeadlessBackend::install()
+{
+    plat::reset_input();
+    plat::set_backend(this);
+    if (!installed_) saved_exit_throws_ = plat::exit_throws();
+    plat::set_exit_throws(true);
+    plat::set_free_memory(free_memory_);
+    plat::set_fixed_date(date_);
+    installed_ = true;
+    publish_shift();
+}
+
+void HeadlessBackend::uninstall()
+{
+    if (!installed_) return;
+    installed_ = false;
+    if (&plat::backend() == this) plat::set_backend(nullptr);
+    plat::use_system_free_memory();
+    plat::use_system_date();
+    plat::set_exit_throws(saved_exit_throws_);
+}
+
+void HeadlessBackend::set_free_memory(long bytes)
+{
+    free_memory_ = bytes;
+    if (installed_) plat::set_free_memory(bytes);
+}
+
+void HeadlessBackend::set_date(const plat::DosDate& date)
+{
+    date_ = date;
+    if (installed_) plat::set_fixed_date(date);
+}
+
+void HeadlessBackend::set_exhausted_handler(ExhaustedHandler handler)
+{
+    on_exhausted_ = std::move(handler);
+}
+
+// ---- Script -------------------------------------------------------------------------
+
+HeadlessBackend& HeadlessBackend::add(Step s)
+{
+    script_.push_back(std::move(s));
+    idle_polls_ = 0;
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::key(unsigned char key, unsigned char aux, int mods)
+{
+    return add(Step{Kind::Key, key, aux, mods});
+}
+
+HeadlessBackend& HeadlessBackend::press(int host_key, int mods)
+{
+    auto k = plat::map_key(host_key, mods);
+    if (!k) throw std::invalid_argument("press: that key gives no code");
+    return key(k->key, k->aux, mods);
+}
+
+HeadlessBackend& HeadlessBackend::type(const std::string& text)
+{
+    for (unsigned char c : text) key(c, 0, 0);
+    return *this;
+}
+
+HeadlessBackend& HeadlessBackend::hold(int mods) { return add(Step{Kind::Hold, mods}); }
+HeadlessBackend& HeadlessBackend::release(int mods) { return add(Step{Kind::Release, mods}); }
+HeadlessBackend& HeadlessBackend::move(int x, int y) { return add(Step{Kind::Move, x, y}); }
+HeadlessBackend& HeadlessBackend::down(int button) { return add(Step{Kind::Down, button}); }
+HeadlessBackend& HeadlessBackend::up(int button) { return add(Step{Kind::Up, button}); }
+
+HeadlessBackend& HeadlessBackend::click(int x, int y, int button)
+{
+    return add(Step{Kind::Click, x, y, button});
+}
+
+HeadlessBackend& HeadlessBackend::polls(int n)
+{
+    if (n <= 0) return *this;
+    Step s{Kind::Polls};
+    s.n = n;
+    return add(std::move(s));
+}
+
+HeadlessBackend& HeadlessBackend::ticks(long n)
+{
+    Step s{Kind::Ticks};
+    s.n = n;
+    return add(std::move(s));
+}
+
+HeadlessBackend& HeadlessBackend::marker(std::function<void()> callback)
+{
+    Step s{Kind::Marker};
+    s.callback = std::move(callback);
+    return add(std::move(s));
+}
+
+void HeadlessBackend::clear_script()
+{
+    script_.clear();
+    idle_polls_ = 0;
+    publish_shift();
+}
+
+// ---- Playback -------------------------------------------------------------------------
+
+void HeadlessBackend::publish_shift()
+{
+    int bits = held_mods_;
+    if (!script_.empty() && script_.front().kind == Kind::Key) bits |= script_.front().c;
+    plat::host_shift_state(bits);
+}
+
+void HeadlessBackend::exhausted(const std::string& why)
+{
+    if (on_exhausted_) {
+        on_exhausted_(why);
+        return;
+    }
+    throw ScriptExhausted(why);
+}
+
+void HeadlessBackend::no_progress()
+{
+    if (++idle_polls_ < poll_limit_) return;
+    idle_polls_ = 0;
+    exhausted(script_.empty()
+                  ? "input script exhausted: the program kept polling"
+                  : "input script stuck: a key step waits at the head and no key is read");
+}
+
+void HeadlessBackend::pump()
+{
+    if (script_.empty() || script_.front().kind == Kind::Key) {
+        publish_shift();
+        no_progress();
+        return;
+    }
+    idle_polls_ = 0;
+    Step& s = script_.front();
+    switch (s.kind) {
+    case Kind::Hold: held_mods_ |= s.a; break;
+    case Kind::Release: held_mods_ &= ~s.a; break;
+    case Kind::Move: plat::host_mouse_move(s.a, s.b); break;
+    case Kind::Down: plat::host_mouse_button(s.a, true); break;
+    case Kind::Up: plat::host_mouse_button(s.a, false); break;
+    case Kind::Click:
+        plat::host_mouse_move(s.a, s.b);
+        plat::host_mouse_button(s.c, true);
+        plat::host_mouse_button(s.c, false);
+        break;
+    case Kind::Polls:
+        if (--s.n > 0) {
+            publish_shift();
+            return;
+        }
+        break;
+    case Kind::Ticks:
+        if (s.n > 0) {
+            uint64_t target = plat::first_ms_of_tick(plat::tick_of_ms(clock_ms_) +
+                                                     static_cast<uint64_t>(s.n));
+            clock_ms_ = std::max(clock_ms_, target);
+        }
+        break;
+    case Kind::Marker: {
+        std::function<void()> callback = std::move(s.callback);
+        script_.pop_front();
+        publish_shift();
+        if (callback) callback();
+        return;
+    }
+    case Kind::Key: break;
+    }
+    script_.pop_front();
+    publish_shift();
+}
+
+void HeadlessBackend::want_key()
+{
+    if (script_.empty() || script_.front().kind != Kind::Key) return;
+    const Step& s = script_.front();
+    plat::host_key(static_cast<unsigned char>(s.a), static_cast<unsigned char>(s.b));
+    script_.pop_front();
+    idle_polls_ = 0;
+    publish_shift();
+}
+
+bool HeadlessBackend::wait_input()
+{
+    if (script_.empty()) {
+        exhausted("input script exhausted: a blocking console read with nothing scripted");
+        return !script_.empty();
+    }
+    return true;
+}
+
+void HeadlessBackend::present() { ++presents_; }
+
+}  // namespace plat::headless

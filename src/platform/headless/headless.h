@@ -1,0 +1,117 @@
+// The scripted backend: no window, a virtual clock, and one ordered input
+// script that the program's own polling plays back. Used by tests and tools.
+//
+// Rules of the playback:
+// - every input or clock query applies at most one pending step at the head
+//   of the script (mouse, modifier, poll-wait, clock advance or marker);
+// - a key step is delivered only to a key read, and only when it is at the
+//   head; while it waits there its modifiers show in the shift state;
+// - the clock moves only through fg_waitfor, fg_stall and advance steps;
+// - when the program keeps polling without progress (the script ran dry, or a
+//   key waits at the head that nobody reads) the empty-poll limit, or a
+//   blocking console read with nothing scripted, calls the exhausted handler,
+//   whose default throws ScriptExhausted: the test fails instead of hanging.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dos.h"
+
+namespace plat::headless {
+
+struct ScriptExhausted : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class HeadlessBackend final : public plat::Backend {
+public:
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    // Makes this the backend in force with fresh input state, exits that
+    // throw ProgramExit, 16,000,000 bytes free and the date 5 March 2009.
+    void install();
+    // Back to the null backend; system memory and date, the exit mode as before.
+    void uninstall();
+
+    // ---- Script steps (each returns *this to chain) ----
+    // A key as the layer delivers it, with the modifiers held while it waits.
+    HeadlessBackend& key(unsigned char key, unsigned char aux, int mods = 0);
+    // A host key through the key mapping (e.g. press('f', plat::kAlt)).
+    HeadlessBackend& press(int host_key, int mods = 0);
+    // Printable ASCII text as key steps.
+    HeadlessBackend& type(const std::string& text);
+    HeadlessBackend& hold(int mods);
+    HeadlessBackend& release(int mods);
+    HeadlessBackend& move(int x, int y);
+    HeadlessBackend& down(int button = 1);
+    HeadlessBackend& up(int button = 1);
+    HeadlessBackend& click(int x, int y, int button = 1);   // down and up at (x, y)
+    HeadlessBackend& polls(int n);                           // let n queries pass
+    HeadlessBackend& ticks(long n);                          // advance the clock n ticks
+    HeadlessBackend& marker(std::function<void()> callback);
+
+    size_t pending_steps() const { return script_.size(); }
+    bool script_done() const { return script_.empty(); }
+    void clear_script();
+
+    // ---- Configuration ----
+    void set_mouse_present(bool present) { mouse_present_ = present; }
+    void set_free_memory(long bytes);
+    void set_date(const plat::DosDate& date);
+    void set_empty_poll_limit(int polls) { poll_limit_ = polls > 0 ? polls : 1; }
+    using ExhaustedHandler = std::function<void(const std::string& why)>;
+    void set_exhausted_handler(ExhaustedHandler handler);
+
+    // ---- Observation ----
+    int presents() const { return presents_; }
+    bool in_text_mode() const { return text_mode_; }
+    uint64_t clock_ms() const { return clock_ms_; }
+
+    // ---- Backend ----
+    void present() override;
+    void pump() override;
+    uint64_t now_ms() override { return clock_ms_; }
+    void sleep_ms(uint32_t ms) override { clock_ms_ += ms; }
+    void text_mode() override { text_mode_ = true; }
+    bool has_mouse() override { return mouse_present_; }
+    void want_key() override;
+    bool wait_input() override;
+    void keep_alive() override {}
+
+private:
+    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker };
+    struct Step {
+        explicit Step(Kind k, int a_ = 0, int b_ = 0, int c_ = 0) : kind(k), a(a_), b(b_), c(c_) {}
+        Kind kind;
+        int a, b, c;
+        long n = 0;
+        std::function<void()> callback;
+    };
+
+    HeadlessBackend& add(Step s);
+    void publish_shift();
+    void no_progress();
+    void exhausted(const std::string& why);
+
+    std::deque<Step> script_;
+    int held_mods_ = 0;
+    bool mouse_present_ = true;
+    int presents_ = 0;
+    bool text_mode_ = false;
+    uint64_t clock_ms_ = 0;
+    int idle_polls_ = 0;
+    int poll_limit_ = 1000;
+    ExhaustedHandler on_exhausted_;
+    long free_memory_ = 16000000L;
+    plat::DosDate date_{2009, 3, 5};
+    bool installed_ = false;
+    bool saved_exit_throws_ = false;
+};
+
+}  // namespace plat::headless

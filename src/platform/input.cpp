@@ -1,0 +1,359 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace plat {
+namespace {
+
+constexpr int kScreenMaxX = 639;
+constexpr int kScreenMaxY = 399;
+constexpr int kKeyQueueSize = 32;   // keys beyond this are dropped, as a full BIOS buffer does
+
+struct InputState {
+    // Mouse.
+    bool initialised = false;
+    bool visible = false;
+    int x = 320, y = 200;
+    int held = 0;                     // bit 0 left, bit 1 right
+    int presses[2] = {0, 0};
+    int press_x[2] = {0, 0}, press_y[2] = {0, 0};
+    MouseLimits lim{0, kScreenMaxX, 0, kScreenMaxY};
+    std::vector<unsigned char> cursor;
+    int cursor_w = 0, cursor_h = 0, hotx = 0, hoty = 0;
+    uint32_t cursor_serial = 0;
+
+    // Keyboard.
+    KeyCode queue[kKeyQueueSize] = {};
+    int head = 0, count = 0;
+    int pending_scan = -1;            // second code of an extended key for con_getch
+    int shift = 0;                    // host modifiers and locks
+    int numlock = -1;                 // fg_setnum, -1 while not called
+    bool close_request = false;
+
+    // Sound.
+    SoundRecord sound{0, 0, 0};
+};
+
+InputState& in()
+{
+    static InputState s;
+    return s;
+}
+
+int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+void clamp_position()
+{
+    InputState& s = in();
+    s.x = clampi(s.x, s.lim.minx, s.lim.maxx);
+    s.y = clampi(s.y, s.lim.miny, s.lim.maxy);
+}
+
+bool pop_key(KeyCode& k)
+{
+    InputState& s = in();
+    if (s.count == 0) return false;
+    k = s.queue[s.head];
+    s.head = (s.head + 1) % kKeyQueueSize;
+    --s.count;
+    return true;
+}
+
+// Pump host events, then let an on-demand backend queue its next key.
+void pump_for_key()
+{
+    backend().pump();
+    if (in().count == 0) backend().want_key();
+}
+
+}  // namespace
+
+// ---- Feeding -------------------------------------------------------------------------
+
+void host_key(unsigned char key, unsigned char aux)
+{
+    InputState& s = in();
+    if (s.count == kKeyQueueSize) return;
+    s.queue[(s.head + s.count) % kKeyQueueSize] = KeyCode{key, aux};
+    ++s.count;
+}
+
+bool host_key_press(int host_key, int modifiers)
+{
+    auto k = map_key(host_key, modifiers);
+    if (!k) return false;
+    plat::host_key(k->key, k->aux);
+    return true;
+}
+
+void host_shift_state(int bits) { in().shift = bits & 0xff; }
+
+void host_mouse_move(int x, int y)
+{
+    InputState& s = in();
+    s.x = x;
+    s.y = y;
+    clamp_position();
+}
+
+void host_mouse_button(int button, bool down)
+{
+    if (button != 1 && button != 2) return;
+    InputState& s = in();
+    int bit = button == 1 ? 1 : 2;
+    int i = button - 1;
+    if (down) {
+        if (!(s.held & bit)) {
+            ++s.presses[i];
+            s.press_x[i] = s.x;
+            s.press_y[i] = s.y;
+        }
+        s.held |= bit;
+    } else {
+        s.held &= ~bit;
+    }
+}
+
+void host_focus_lost()
+{
+    InputState& s = in();
+    s.shift &= ~(kRightShift | kLeftShift | kCtrl | kAlt);
+    s.held = 0;
+}
+
+void request_close() { in().close_request = true; }
+bool close_requested() { return in().close_request; }
+
+bool take_close_request()
+{
+    bool r = in().close_request;
+    in().close_request = false;
+    return r;
+}
+
+// ---- Readable state ------------------------------------------------------------------
+
+int mouse_x() { return in().x; }
+int mouse_y() { return in().y; }
+int mouse_buttons() { return in().held; }
+bool mouse_visible() { return in().visible; }
+bool mouse_initialised() { return in().initialised; }
+MouseLimits mouse_limits() { return in().lim; }
+
+CursorPicture cursor_picture()
+{
+    const InputState& s = in();
+    return CursorPicture{s.cursor.empty() ? nullptr : s.cursor.data(), s.cursor_w, s.cursor_h,
+                         s.hotx, s.hoty};
+}
+
+uint32_t cursor_serial() { return in().cursor_serial; }
+int queued_keys() { return in().count; }
+
+int shift_state()
+{
+    const InputState& s = in();
+    int bits = s.shift;
+    if (s.numlock >= 0) bits = s.numlock ? (bits | kNumLock) : (bits & ~kNumLock);
+    return bits;
+}
+
+int numlock_setting() { return in().numlock; }
+SoundRecord sound_record() { return in().sound; }
+
+uint64_t tick_of_ms(uint64_t ms) { return ms * 182065u / 10000000u; }
+
+uint64_t first_ms_of_tick(uint64_t tick) { return (tick * 10000000u + 182064u) / 182065u; }
+
+void reset_input()
+{
+    in() = InputState{};
+}
+
+}  // namespace plat
+
+using namespace plat;
+
+// ---- Mouse -------------------------------------------------------------------------------
+
+int fg_mouseini()
+{
+    if (!backend().has_mouse()) return -1;
+    InputState& s = in();
+    s.initialised = true;
+    s.visible = false;
+    s.held = 0;
+    s.presses[0] = s.presses[1] = 0;
+    s.lim = MouseLimits{0, kScreenMaxX, 0, kScreenMaxY};
+    s.x = 320;
+    s.y = 200;
+    backend().warp_mouse(s.x, s.y);
+    return 2;
+}
+
+void fg_mousefin()
+{
+    in().initialised = false;
+    in().visible = false;
+}
+
+void fg_mousevis(int on)
+{
+    in().visible = on != 0;
+    visual_touched();
+}
+
+void fg_mouse256(const unsigned char* bitmap, int w, int h, int hotx, int hoty)
+{
+    InputState& s = in();
+    if (!bitmap || w <= 0 || h <= 0) return;
+    s.cursor.assign(bitmap, bitmap + static_cast<size_t>(w) * h);
+    s.cursor_w = w;
+    s.cursor_h = h;
+    s.hotx = hotx;
+    s.hoty = hoty;
+    ++s.cursor_serial;
+}
+
+void fg_mousepos(int* x, int* y, int* buttons)
+{
+    backend().pump();
+    const InputState& s = in();
+    if (x) *x = s.x;
+    if (y) *y = s.y;
+    if (buttons) *buttons = s.held;
+}
+
+void fg_mousebut(int button, int* count, int* x, int* y)
+{
+    backend().pump();
+    InputState& s = in();
+    if (button != 1 && button != 2) {
+        if (count) *count = 0;
+        if (x) *x = s.x;
+        if (y) *y = s.y;
+        return;
+    }
+    int i = button - 1;
+    int n = s.presses[i];
+    s.presses[i] = 0;
+    if (count) *count = n;
+    if (x) *x = n > 0 ? s.press_x[i] : s.x;
+    if (y) *y = n > 0 ? s.press_y[i] : s.y;
+}
+
+void fg_mouselim(int minx, int maxx, int miny, int maxy)
+{
+    InputState& s = in();
+    if (minx > maxx) std::swap(minx, maxx);
+    if (miny > maxy) std::swap(miny, maxy);
+    s.lim = MouseLimits{clampi(minx, 0, kScreenMaxX), clampi(maxx, 0, kScreenMaxX),
+                        clampi(miny, 0, kScreenMaxY), clampi(maxy, 0, kScreenMaxY)};
+    int ox = s.x, oy = s.y;
+    clamp_position();
+    if (s.x != ox || s.y != oy) backend().warp_mouse(s.x, s.y);
+}
+
+void fg_mousemov(int x, int y)
+{
+    InputState& s = in();
+    s.x = x;
+    s.y = y;
+    clamp_position();
+    backend().warp_mouse(s.x, s.y);
+}
+
+// ---- Keyboard ------------------------------------------------------------------------------
+
+void fg_intkey(unsigned char* key, unsigned char* aux)
+{
+    pump_for_key();
+    KeyCode k{0, 0};
+    pop_key(k);
+    if (key) *key = k.key;
+    if (aux) *aux = k.aux;
+}
+
+void fg_setnum(int state) { in().numlock = state ? 1 : 0; }
+
+int con_kbhit()
+{
+    if (in().pending_scan >= 0) return 1;
+    pump_for_key();
+    return in().count > 0 ? 1 : 0;
+}
+
+int con_getch()
+{
+    InputState& s = in();
+    if (s.pending_scan >= 0) {
+        int c = s.pending_scan;
+        s.pending_scan = -1;
+        return c;
+    }
+    KeyCode k;
+    for (;;) {
+        pump_for_key();
+        if (pop_key(k)) break;
+        if (!backend().wait_input()) {
+            // No input can come: give Esc, which every reader takes as "cancel".
+            pump_for_key();
+            if (pop_key(k)) break;
+            return 27;
+        }
+    }
+    if (k.key != 0) return k.key;
+    s.pending_scan = k.aux;
+    return 0;
+}
+
+int bios_shift_state()
+{
+    backend().pump();
+    return shift_state();
+}
+
+// ---- Clock and sound -------------------------------------------------------------------------
+
+long fg_getclock()
+{
+    backend().pump();
+    return static_cast<long>(tick_of_ms(backend().now_ms()));
+}
+
+void fg_waitfor(int ticks)
+{
+    present_now();
+    if (ticks <= 0) {
+        backend().pump();
+        return;
+    }
+    uint64_t now = backend().now_ms();
+    uint64_t target = first_ms_of_tick(tick_of_ms(now) + static_cast<uint64_t>(ticks));
+    while (now < target) {
+        uint64_t step = std::min<uint64_t>(target - now, 0xffffffffu);
+        backend().sleep_ms(static_cast<uint32_t>(step));
+        now = backend().now_ms();
+    }
+    backend().pump();
+}
+
+int fg_measure() { return 1568; }
+
+void fg_stall(int delay)
+{
+    present_now();
+    if (delay > 0) backend().sleep_ms(static_cast<uint32_t>(delay));
+    backend().pump();
+}
+
+void fg_sound(int frequency, int duration)
+{
+    SoundRecord& r = in().sound;
+    ++r.count;
+    r.last_frequency = frequency;
+    r.last_duration = duration;
+}

@@ -1,0 +1,137 @@
+// Mouse, keyboard, clock and sound of the platform layer: the kit's calls,
+// the console key calls and the BIOS shift state, plus the state a backend
+// feeds and composites (cursor picture and position) and tests read.
+//
+// Every input and clock query first pumps the backend, so host events (or the
+// next step of a test script) arrive while the program polls.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// ---- Mouse ---------------------------------------------------------------------
+int fg_mouseini();                 // 2 (buttons), or -1 when there is no pointer
+void fg_mousefin();
+void fg_mousevis(int on);
+// Cursor picture: w x h bytes, bottom row first, colour 0 transparent; the
+// hot spot counts from the picture's top-left corner.
+void fg_mouse256(const unsigned char* bitmap, int w, int h, int hotx, int hoty);
+// Position and held buttons (bit 0 left, bit 1 right).
+void fg_mousepos(int* x, int* y, int* buttons);
+// Presses of button 1 (left) or 2 (right) since the last query of that
+// button; reading clears the count. With presses, x/y are where the latest
+// press happened, otherwise the current position.
+void fg_mousebut(int button, int* count, int* x, int* y);
+void fg_mouselim(int minx, int maxx, int miny, int maxy);  // clamps now and later
+void fg_mousemov(int x, int y);                              // clamped
+
+// ---- Keyboard ------------------------------------------------------------------
+// One key without waiting: (ASCII, 0), (0, scan code), or (0, 0) for none.
+void fg_intkey(unsigned char* key, unsigned char* aux);
+// 0: the keypad gives navigation keys whatever NumLock says; 1: digits.
+void fg_setnum(int state);
+int con_kbhit();
+// Blocks until a key; an extended key gives two codes, 0 and then the scan code.
+int con_getch();
+// Bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll, 5 Num, 6 Caps, 7 Insert.
+int bios_shift_state();
+
+// ---- Clock and sound -------------------------------------------------------------
+long fg_getclock();                // ticks at 18.2065 Hz since start
+void fg_waitfor(int ticks);        // until the clock has advanced that many ticks
+int fg_measure();                  // delay calibration: 1568
+void fg_stall(int delay);          // delay milliseconds
+void fg_sound(int frequency, int duration);  // silent; recorded
+
+namespace plat {
+
+// ---- Modifier bits (as the BIOS shift state) -------------------------------------
+constexpr int kRightShift = 0x01;
+constexpr int kLeftShift = 0x02;
+constexpr int kShift = kLeftShift;
+constexpr int kCtrl = 0x04;
+constexpr int kAlt = 0x08;
+constexpr int kScrollLock = 0x10;
+constexpr int kNumLock = 0x20;
+constexpr int kCapsLock = 0x40;
+constexpr int kInsert = 0x80;
+
+// ---- Host keys and the key mapping -------------------------------------------------
+// A host key is the unshifted US-layout ASCII of a printable key ('a'..'z',
+// '0'..'9', ' ', '-', '=', '[', ']', '\\', ';', '\'', ',', '.', '/', '`'), or
+// one of the values below.
+namespace hk {
+enum : int {
+    Enter = 0x100, Esc, Backspace, Tab,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,
+    KP0, KP1, KP2, KP3, KP4, KP5, KP6, KP7, KP8, KP9,
+    KPPeriod, KPEnter, KPPlus, KPMinus, KPMultiply, KPDivide,
+};
+}  // namespace hk
+
+struct KeyCode {
+    unsigned char key;
+    unsigned char aux;
+    bool operator==(const KeyCode&) const = default;
+};
+
+// The codes a key gives under the modifiers (BIOS bits, including Caps and
+// Num for the host's lock state; fg_setnum overrides Num). Empty for keys and
+// combinations that give nothing. PC BIOS conventions, except that Alt or
+// Ctrl with Enter, Esc or Tab give the plain codes 13, 27 and 9 (the modifier
+// shows in the shift state).
+std::optional<KeyCode> map_key(int host_key, int modifiers);
+
+// ---- Feeding the layer (backends) ----------------------------------------------------
+void host_key(unsigned char key, unsigned char aux);   // queue one key
+bool host_key_press(int host_key, int modifiers);      // map and queue
+void host_shift_state(int bits);                       // held modifiers and locks
+void host_mouse_move(int x, int y);                    // clamped to the limits
+void host_mouse_button(int button, bool down);         // 1 left, 2 right
+void host_focus_lost();                                // modifiers and buttons up
+
+// The window's close button: a request the program's exit path reads.
+void request_close();
+bool close_requested();
+bool take_close_request();                             // reads and clears
+
+// ---- State for backends and tests (no pumping) ----------------------------------------
+int mouse_x();
+int mouse_y();
+int mouse_buttons();
+bool mouse_visible();
+bool mouse_initialised();
+struct MouseLimits {
+    int minx, maxx, miny, maxy;
+};
+MouseLimits mouse_limits();
+
+// The current cursor picture as fg_mouse256 gave it (bottom row first).
+struct CursorPicture {
+    const unsigned char* pixels;   // nullptr before the first fg_mouse256
+    int width, height, hotx, hoty;
+};
+CursorPicture cursor_picture();
+uint32_t cursor_serial();          // bumped by every fg_mouse256
+
+int queued_keys();
+int shift_state();                 // as bios_shift_state, without pumping
+int numlock_setting();             // -1 until fg_setnum, then its state
+
+struct SoundRecord {
+    int count;                     // fg_sound calls since the reset
+    int last_frequency, last_duration;
+};
+SoundRecord sound_record();
+
+// Clock arithmetic at 18.2065 ticks a second.
+uint64_t tick_of_ms(uint64_t ms);
+uint64_t first_ms_of_tick(uint64_t tick);
+
+// Everything above back to start: no keys, no buttons held or counted,
+// whole-screen limits, cursor hidden and without a picture, no close request,
+// no sounds, NumLock following the host. The mouse starts mid-screen.
+void reset_input();
+
+}  // namespace plat
