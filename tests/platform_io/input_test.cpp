@@ -94,7 +94,7 @@ TEST(KeyMapping, SetnumOffMakesTheKeypadNavigateWhateverTheHostSays)
 class Keys : public HeadlessTest {};
 
 // The script of the hot keys through the non-waiting read, with the shift
-// state the special-key check reads first.
+// state check_spcl_keys reads first.
 TEST_F(Keys, HotKeysThroughIntkeyWithTheirModifiers)
 {
     hb.press('f', plat::kAlt)
@@ -117,7 +117,7 @@ TEST_F(Keys, HotKeysThroughIntkeyWithTheirModifiers)
     EXPECT_EQ(bios_shift_state() & 0x0f, plat::kCtrl);
     EXPECT_EQ(intkey(), (KeyCode{19, 0}));
 
-    // Alt held with no key yet: the special-key check keeps polling.
+    // Alt held with no key yet: check_spcl_keys keeps polling.
     EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kShift), plat::kAlt);
     EXPECT_EQ(intkey(), (KeyCode{0, 0}));
     EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kShift), plat::kAlt | plat::kShift);
