@@ -1,6 +1,7 @@
 // Drawing, clipping and the kit's bitmap images (bottom row first, colour 0
 // transparent) on the active surface.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -93,11 +94,14 @@ void box(int minx, int maxx, int miny, int maxy, bool xor_mode)
     p.done();
 }
 
+// Radii beyond this are refused instead of sizing a table for them.
+constexpr int kMaxRadius = 1 << 16;
+
 // Midpoint circle: calls fn(x1, x2, y) for the horizontal extent of each row.
 template <class Fn>
 void circle_rows(int cx, int cy, int r, Fn fn)
 {
-    if (r < 0) return;
+    if (r < 0 || r > kMaxRadius) return;
     // half[k] = half-width of row cy +- k
     std::vector<int> half(size_t(r) + 1, -1);
     int x = r, y = 0, err = 1 - r;
@@ -128,12 +132,16 @@ void image(const unsigned char* bm, int w, int h, bool clipped, bool opaque)
         int y = y0 - r;
         if (y < p.c.miny || y > p.c.maxy) continue;
         const unsigned char* src = bm + size_t(r) * w;
-        int i1 = std::max(0, p.c.minx - x0), i2 = std::min(w - 1, p.c.maxx - x0);
-        uint8_t* dst = p.s.px + size_t(y) * p.s.w + x0;
+        int64_t i1 = std::max<int64_t>(0, int64_t(p.c.minx) - x0);
+        int64_t i2 = std::min<int64_t>(w - 1, int64_t(p.c.maxx) - x0);
+        if (i1 > i2) continue;
+        uint8_t* dst = p.s.px + size_t(y) * p.s.w + size_t(x0 + i1);
+        src += i1;
+        size_t n = size_t(i2 - i1 + 1);
         if (opaque) {
-            if (i1 <= i2) std::memcpy(dst + i1, src + i1, size_t(i2 - i1 + 1));
+            std::memcpy(dst, src, n);
         } else {
-            for (int i = i1; i <= i2; ++i)
+            for (size_t i = 0; i < n; ++i)
                 if (src[i]) dst[i] = src[i];
         }
     }
@@ -174,7 +182,7 @@ void fg_circle(int radius)
     // Outline: the ends of each row, plus the run to the next row's extent so
     // that the outline has no gaps.
     int r = radius;
-    if (r < 0) return;
+    if (r < 0 || r > kMaxRadius) return;
     std::vector<int> half(size_t(r) + 1, 0);
     circle_rows(0, 0, r, [&](int x1, int x2, int, int k) { half[size_t(k)] = x2; });
     int cx = st().cx, cy = st().cy;

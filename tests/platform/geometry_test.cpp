@@ -253,13 +253,25 @@ TEST_F(Gfx, PageFlipsAndPaletteLoadsPresent)
         int presents = 0;
         void present() override { ++presents; }
         void pump() override {}
-        uint64_t now_ms() override { return 0; }
+        uint64_t now_ms() override { return clock += 100; }
         void sleep_ms(uint32_t) override {}
+        uint64_t clock = 0;
     } backend;
     plat::set_backend(&backend);
     fg_setvpage(1);
     EXPECT_EQ(backend.presents, 1);
     fg_setrgb(1, 2, 3, 4);
     EXPECT_EQ(backend.presents, 2);
+    // Drawing on the hidden page shows nothing; on the visual page it is
+    // presented (at most every few milliseconds) even without input polls.
+    fg_setpage(0);
+    fg_clprect(0, 9, 0, 9);
+    fg_transfer(0, 9, 0, 9, 0, 9, 1, 0);
+    EXPECT_EQ(backend.presents, 2);
+    fg_setpage(1);
+    fg_clprect(0, 9, 0, 9);
+    EXPECT_EQ(backend.presents, 3);
+    fg_transfer(0, 9, 0, 9, 0, 9, 0, 1);
+    EXPECT_EQ(backend.presents, 4);
     plat::set_backend(nullptr);
 }
