@@ -1,0 +1,289 @@
+#include "model/flight.h"
+
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/pending.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "model/units.h"
+
+int flight::player_flight = 0;
+flight* flight::bkmkd_flts[MAX_BKMKD] = {};
+int flight::ttl_bkmkd_flights = 0;
+int32_t flight::starttime = 0;
+int32_t flight::endtime = 0;
+
+flight::flight()
+{
+    next = nullptr;
+    prev = nullptr;
+    initialize();
+}
+
+flight::flight(plane_mission* m) : flight() { mission = m; }
+
+void flight::initialize()
+{
+    store(&flts_start, &flts_end);
+    mission = nullptr;
+    desc = nullptr;
+    home_base = -1;
+    home_base_ptr = nullptr;
+    sim_base = -1;
+    master = 0;
+    wpt_count = 0;
+    route_arg1 = 0;
+    cur_wpt = 0;
+    for (auto& w : wpts)
+        w = nullptr;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        flts_tgt_here[i] = nullptr;
+        grps_tgt_here[i] = nullptr;
+    }
+    tgt_mission = 0;
+    tgt_index = 0;
+    end_edit = 0;
+    tgt_area_specified = 0;
+    attk_pattern_specified = 0;
+    launch_state = 0;
+    tgt_area_name = nullptr;
+    tgt_area_pos = nullptr;
+    attk_variant = -1;
+    for (int i = 0; i < 6; ++i) {
+        assigned[i] = nullptr;
+        attk_routes[i] = nullptr;
+        pilots[i] = nullptr;
+        aircraft[i] = nullptr;
+    }
+    bookmark = 0;
+    map_painted = 0;
+    prof_painted = 0;
+    show_style = 0;
+}
+
+flight::~flight()
+{
+    remove(&flts_start, &flts_end);
+
+    // A supply flight frees the supply slot that names its mission.
+    if (task == TASK_SUPPLY && mission != nullptr) {
+        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+            auto* s = static_cast<Target_Site*>(d);
+            if (s->being_supplied() == 0)
+                continue;
+            for (::mission*& m : s->supply_missions) {
+                if (m == mission) {
+                    m = nullptr;
+                    break;
+                }
+            }
+        }
+    }
+
+    for (FULL_WYPT_TYPE*& w : wpts) {
+        delete w;
+        w = nullptr;
+    }
+
+    // Whoever targets this flight loses the target.
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (flight* f = flts_tgt_here[i]) {
+            f->tgt_mission = 0;
+            f->tgt_index = 0;
+            flts_tgt_here[i] = nullptr;
+        }
+        if (::group* g = grps_tgt_here[i]) {
+            g->tgt_mission = 0;
+            g->tgt_index = 0;
+            grps_tgt_here[i] = nullptr;
+        }
+    }
+
+    // Leave the targeted-here table of what this flight targets.
+    if (tgt_mission != 0 || tgt_index != 0) {
+        ::mission* m = find_mission(tgt_mission);
+        if (m != nullptr) {
+            if (flight* tf = mission_flight(m, tgt_index))
+                tf->clear_flts_targeted_here(this);
+            else if (::group* tg = mission_group(m, tgt_index))
+                tg->clear_flts_targeted_here(this);
+        }
+    }
+    // A target of mission 0, index 0 cannot be told from no target (and an
+    // entry may have been left by an earlier target), so no targeted-here
+    // table may keep a pointer to this flight.
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        static_cast<flight*>(d)->clear_flts_targeted_here(this);
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        static_cast<::group*>(d)->clear_flts_targeted_here(this);
+
+    delete[] tgt_area_name;
+    tgt_area_name = nullptr;
+    delete tgt_area_pos;
+    tgt_area_pos = nullptr;
+
+    if (desc != nullptr) {
+        if (desc->flt == this)
+            desc->flt = nullptr;
+        desc = nullptr;
+    }
+
+    // Free the aircraft that still fly this flight; a unit that has since
+    // been given to another flight or group is left alone.
+    int num = Get_Mission_Number();
+    for (FULL_MOBILE_TYPE*& u : aircraft) {
+        if (u == nullptr)
+            continue;
+        bool ours = u->mission == -1 || (u->mission == num && u->index == index);
+        if (ours) {
+            u->mission = -1;
+            u->seat = -1;
+            u->index = -1;
+            if (u->flight == this)
+                u->flight = nullptr;
+        }
+        u = nullptr;
+    }
+
+    for (int i = 0; i < 6; ++i) {
+        delete pilots[i];
+        pilots[i] = nullptr;
+        delete attk_routes[i];
+        attk_routes[i] = nullptr;
+    }
+    for (int i = 0; i < 6; ++i)
+        Set_Assigned_Tgt(i, nullptr);
+
+    tgt_area_specified = 0;
+    attk_pattern_specified = 0;
+    master = 0;
+    end_edit = 0;
+    home_base = -1;
+    home_base_ptr = nullptr;
+}
+
+int flight::Add_waypoint(FULL_WYPT_TYPE w)
+{
+    int k = w.index;
+    if (wpt_count < 0 || wpt_count >= MAX_WPTS || k < 0 || k > wpt_count)
+        return 0;
+    wpts[wpt_count] = new FULL_WYPT_TYPE();
+    for (int j = wpt_count; j > k; --j) {
+        *wpts[j] = *wpts[j - 1];
+        wpts[j]->index += 1;
+    }
+    *wpts[k] = w;
+    ++wpt_count;
+    map_painted = 0;
+    return 1;
+}
+
+void flight::Del_waypoint(int n)
+{
+    if (n < 0 || n >= MAX_WPTS || wpts[n] == nullptr)
+        return;
+    bool selected = mission != nullptr && Global_Air_Mission == mission->number &&
+                    Global_Air_Flight == index;
+    if (n == Global_Air_Wypt) {
+        --Global_Air_Wypt;
+        if (Global_Air_Wypt < 0)
+            Global_Air_Wypt = 0;
+    } else if (selected && n < Global_Air_Wypt) {
+        --Global_Air_Wypt;  // keep the selection on the same waypoint
+    }
+    if (n < wpt_count) {
+        --wpt_count;
+        for (int j = n; j < wpt_count; ++j) {
+            *wpts[j] = *wpts[j + 1];
+            wpts[j]->index = j;
+        }
+        delete wpts[wpt_count];
+        wpts[wpt_count] = nullptr;
+    }
+    if (selected && Global_Air_Wypt > wpt_count - 1)
+        Global_Air_Wypt = wpt_count > 0 ? wpt_count - 1 : 0;
+    map_painted = 0;
+}
+
+void flight::Set_Assigned_Tgt(int slot, ::target* t)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    if (assigned[slot] != nullptr)
+        assigned[slot]->clear_courter(this, static_cast<char>(slot));
+    assigned[slot] = nullptr;
+    if (t != nullptr) {
+        // A structure with six attackers already refuses a seventh; the slot
+        // then stays empty so that records and slots keep matching.
+        if (t->set_courter(this, static_cast<char>(slot)) ||
+            t->get_is_courter(this, static_cast<char>(slot)))
+            assigned[slot] = t;
+    }
+}
+
+namespace {
+
+template <class T>
+int store_first_free(T** table, T* p)
+{
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (table[i] == nullptr) {
+            table[i] = p;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Clears every entry equal to p, so that no stale copy outlives it.
+template <class T>
+int clear_all(T** table, T* p)
+{
+    int found = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (p != nullptr && table[i] == p) {
+            table[i] = nullptr;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int flight::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
+int flight::set_grps_targeted_here(::group* g) { return store_first_free(grps_tgt_here, g); }
+int flight::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
+int flight::clear_grps_targeted_here(::group* g) { return clear_all(grps_tgt_here, g); }
+
+int flight::get_is_targeted() const
+{
+    int n = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (flts_tgt_here[i] != nullptr)
+            ++n;
+        if (grps_tgt_here[i] != nullptr)
+            ++n;
+    }
+    return n;
+}
+
+void flight::release_planes_pilots()
+{
+    int num = Get_Mission_Number();
+    if (num < 0)
+        return;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr || u->medium != MEDIUM_AIR || u->mission != num || u->index != index)
+            continue;
+        u->mission = -1;
+        not_built_yet_adjust_zone_array(u, -1);
+        u->index = -1;
+        u->seat = -1;
+        u->flight = nullptr;
+        u->group = nullptr;
+    }
+}
+
+int flight::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }

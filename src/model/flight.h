@@ -1,0 +1,95 @@
+// A flight: aircraft of one air mission flying one route.
+#pragma once
+
+#include <cstdint>
+
+#include "model/lists.h"
+#include "model/plan_types.h"
+
+inline constexpr int MAX_WPTS = 30;        // waypoints of a route
+inline constexpr int NUM_PYLONS = 20;      // store stations of a flight
+inline constexpr int MAX_TGT_HERE = 4;     // entries of each targeted-here table
+inline constexpr int TASK_SUPPLY = 12;
+
+class flight : public dblink {
+public:
+    plane_mission* mission = nullptr;
+    shrt_mis_desc* desc = nullptr;
+    int home_base = -1;
+    base* home_base_ptr = nullptr;
+    int sim_base = -1;
+    int index = 0;
+    int allegiance = 0;
+    int count = 0;
+    int ac_type = 0;
+    int task = 0;
+    int status = 1;
+    int8_t master = 0;
+    int8_t pylons[NUM_PYLONS] = {};
+    THR_POS_TYPE pos;
+    int wpt_count = 0;
+    int route_arg1 = 0;
+    int loops = 0;
+    int cur_wpt = 0;
+    FULL_WYPT_TYPE* wpts[MAX_WPTS] = {};
+    flight* flts_tgt_here[MAX_TGT_HERE] = {};
+    ::group* grps_tgt_here[MAX_TGT_HERE] = {};
+    int tgt_mission = 0;
+    int tgt_index = 0;
+    int end_edit = 0;
+    int tgt_area_specified = 0;
+    int attk_pattern_specified = 0;
+    int launch_state = 0;
+    int tgt_area_type = -1;
+    char* tgt_area_name = nullptr;
+    THR_POS_TYPE* tgt_area_pos = nullptr;
+    ::target* assigned[6] = {};
+    int attk_kind = 0;
+    int attk_variant = -1;
+    int attk_routes_qty = 0;
+    ATTK_ROUTE_TYPE* attk_routes[6] = {};
+    PILOT_MISSNFILE_TYPE* pilots[6] = {};
+    FULL_MOBILE_TYPE* aircraft[6] = {};
+    int8_t bookmark = 0;
+    int map_painted = 0;
+    int prof_painted = 0;
+    int show_style = 0;
+
+    static int player_flight;
+    static flight* bkmkd_flts[MAX_BKMKD];
+    static int ttl_bkmkd_flights;
+    static int32_t starttime;
+    static int32_t endtime;
+
+    flight();
+    explicit flight(plane_mission* m);
+    ~flight() override;
+
+    void initialize();
+
+    // Inserts w at the place named by w.index; later waypoints move up.
+    // Result 1, or 0 (nothing changed) for a full route or an index outside
+    // 0..wpt_count.
+    int Add_waypoint(FULL_WYPT_TYPE w);
+    // Removes waypoint n; an empty slot changes nothing.
+    void Del_waypoint(int n);
+
+    void set_desc_ptr(shrt_mis_desc* d) { desc = d; }
+    shrt_mis_desc* get_desc_ptr() const { return desc; }
+    void Set_Tgt_Area_Specified(int v) { tgt_area_specified = v; }
+    void Set_Attk_Pattern_Specified(int v) { attk_pattern_specified = v; }
+
+    // Assigns target t (null allowed) to aircraft slot, keeping the target's
+    // attacker records in step with the assigned table.
+    void Set_Assigned_Tgt(int slot, ::target* t);
+
+    int set_flts_targeted_here(flight* f);
+    int set_grps_targeted_here(::group* g);
+    int clear_flts_targeted_here(flight* f);
+    int clear_grps_targeted_here(::group* g);
+    int get_is_targeted() const;
+
+    // Frees every aircraft unit marked with this flight.
+    void release_planes_pilots();
+    int Get_Mission_Number() const;
+};

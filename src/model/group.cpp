@@ -1,0 +1,372 @@
+#include "model/group.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "model/mission.h"
+#include "model/pending.h"
+#include "model/site.h"
+#include "model/units.h"
+#include "shell/helpers.h"
+
+group* group::bkmkd_grps[MAX_BKMKD] = {};
+int group::ttl_bkmkd_groups = 0;
+int group::preference = 0;
+
+group::group()
+{
+    next = nullptr;
+    prev = nullptr;
+    initialize();
+}
+
+group::group(::mission* m) : group() { mission = m; }
+
+void group::initialize()
+{
+    store(&grps_start, &grps_end);
+    mission = nullptr;
+    desc = nullptr;
+    status = 1;
+    wpt_count = 0;
+    route_arg1 = 0;
+    cur_wpt = 0;
+    for (auto& w : wpts)
+        w = nullptr;
+    tgt_mission = 0;
+    tgt_index = 0;
+    launch_state = 0;
+    Airbase_Number = -1;
+    home_port_ptr = nullptr;
+    sim_base = -1;
+    for (int& z : blocked_zones)
+        z = -1;
+    blocked_zone_qty = 0;
+    bookmark = 0;
+    map_painted = 0;
+    show_style = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        flts_tgt_here[i] = nullptr;
+        grps_tgt_here[i] = nullptr;
+    }
+    for (auto& u : units)
+        u = nullptr;
+    end_edit = 0;
+}
+
+group::~group()
+{
+    remove(&grps_start, &grps_end);
+
+    if (task == TASK_SUPPLY && mission != nullptr) {
+        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+            auto* s = static_cast<Target_Site*>(d);
+            if (s->being_supplied() == 0)
+                continue;
+            for (::mission*& m : s->supply_missions) {
+                if (m == mission) {
+                    m = nullptr;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (desc != nullptr) {
+        if (desc->grp == this)
+            desc->grp = nullptr;
+        desc = nullptr;
+    }
+
+    for (FULL_WYPT_TYPE*& w : wpts) {
+        delete w;
+        w = nullptr;
+    }
+
+    // Units still marked with this group are freed and leave their zone's
+    // weight. A unit already released (release_units_pilots took its weight
+    // away) or since given to another member is not touched again.
+    int num = Get_Mission_Number();
+    for (FULL_MOBILE_TYPE*& u : units) {
+        if (u == nullptr)
+            continue;
+        if (num >= 0 && u->mission == num && u->index == index) {
+            u->mission = -1;
+            not_built_yet_adjust_zone_array(u, -1);
+            u->seat = -1;
+            u->index = -1;
+            u->group = nullptr;
+        } else if (u->group == this) {
+            u->group = nullptr;
+        }
+        u = nullptr;
+    }
+
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (flight* f = flts_tgt_here[i]) {
+            f->tgt_mission = 0;
+            f->tgt_index = 0;
+            flts_tgt_here[i] = nullptr;
+        }
+        if (group* g = grps_tgt_here[i]) {
+            g->tgt_mission = 0;
+            g->tgt_index = 0;
+            grps_tgt_here[i] = nullptr;
+        }
+    }
+
+    if (tgt_mission != 0 || tgt_index != 0) {
+        ::mission* m = find_mission(tgt_mission);
+        if (m != nullptr) {
+            if (flight* tf = mission_flight(m, tgt_index))
+                tf->clear_grps_targeted_here(this);
+            else if (group* tg = mission_group(m, tgt_index))
+                tg->clear_grps_targeted_here(this);
+        }
+    }
+    // As for flights: no targeted-here table may keep a pointer to this group.
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        static_cast<flight*>(d)->clear_grps_targeted_here(this);
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        static_cast<group*>(d)->clear_grps_targeted_here(this);
+}
+
+int group::get_medium() const { return mission != nullptr ? mission->medium : -1; }
+
+int group::Add_waypoint(FULL_WYPT_TYPE w)
+{
+    int k = w.index;
+    if (wpt_count < 0 || wpt_count >= MAX_WPTS || k < 0 || k > wpt_count)
+        return 0;
+    wpts[wpt_count] = new FULL_WYPT_TYPE();
+    for (int j = wpt_count; j > k; --j) {
+        *wpts[j] = *wpts[j - 1];
+        wpts[j]->index += 1;
+    }
+    *wpts[k] = w;
+    ++wpt_count;
+    map_painted = 0;
+    return 1;
+}
+
+void group::Del_waypoint(int n)
+{
+    if (n < 0 || n >= MAX_WPTS || wpts[n] == nullptr)
+        return;
+    bool sea = get_medium() == MEDIUM_SEA;
+    int& sel = sea ? Global_Sea_Wypt : Global_Grd_Wypt;
+    int sel_mission = sea ? Global_Sea_Mission : Global_Grd_Mission;
+    int sel_group = sea ? Global_Sea_Group : Global_Grd_Group;
+    bool selected = mission != nullptr && sel_mission == mission->number && sel_group == index;
+    if (n == sel) {
+        --sel;
+        if (sel < 0)
+            sel = 0;
+    } else if (selected && n < sel) {
+        --sel;
+    }
+    if (n < wpt_count) {
+        --wpt_count;
+        for (int j = n; j < wpt_count; ++j) {
+            *wpts[j] = *wpts[j + 1];
+            wpts[j]->index = j;
+        }
+        delete wpts[wpt_count];
+        wpts[wpt_count] = nullptr;
+    }
+    if (selected && sel > wpt_count - 1)
+        sel = wpt_count > 0 ? wpt_count - 1 : 0;
+    map_painted = 0;
+}
+
+long group::Get_waypoint_time_digital(int n) const
+{
+    if (n < 0 || n >= wpt_count || n >= MAX_WPTS || wpts[n] == nullptr)
+        return -1;
+    const FULL_WYPT_TYPE* w = wpts[n];
+    return static_cast<long>(w->hour) * 3600 + static_cast<long>(w->minute) * 60 + w->second;
+}
+
+void group::Set_waypoint_time_digital(int n, unsigned long s)
+{
+    if (n < 0 || n >= wpt_count || n >= MAX_WPTS || wpts[n] == nullptr)
+        return;
+    s &= 0xFFFFFFFFUL;  // the time is a 32-bit quantity
+    wpts[n]->hour = static_cast<int32_t>(s / 3600);
+    wpts[n]->minute = static_cast<int32_t>((s % 3600) / 60);
+    wpts[n]->second = static_cast<int32_t>(s % 60);
+}
+
+double group::Get_Wpt_Speed(int n) const { return Get_Wpt_Speed(n, -1.0); }
+
+double group::Get_Wpt_Speed(int n, double dist) const
+{
+    if (n <= 0 || n > wpt_count - 1 || n >= MAX_WPTS || wpts[n] == nullptr ||
+        wpts[n - 1] == nullptr)
+        return -1.0;
+    const FULL_WYPT_TYPE* w = wpts[n];
+    bool unfixed = w->hour == 0 && w->minute == 0 && w->second == 0;
+    if (unfixed || w->action == 6 || w->action == 7)
+        return 25.0;
+    long t1 = Get_waypoint_time_digital(n);
+    long t0 = Get_waypoint_time_digital(n - 1);
+    if (t1 <= t0)
+        return -1.0;
+    if (dist == -1.0)
+        dist = static_cast<double>(distance(*wpts[n - 1], *w));
+    return dist / ((t1 - t0) / 3600.0);
+}
+
+namespace {
+
+template <class T>
+int store_first_free(T** table, T* p)
+{
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (table[i] == nullptr) {
+            table[i] = p;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+template <class T>
+int clear_all(T** table, T* p)
+{
+    int found = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (p != nullptr && table[i] == p) {
+            table[i] = nullptr;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+int group::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
+int group::set_grps_targeted_here(group* g) { return store_first_free(grps_tgt_here, g); }
+int group::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
+int group::clear_grps_targeted_here(group* g) { return clear_all(grps_tgt_here, g); }
+
+int group::get_is_targeted() const
+{
+    int n = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (flts_tgt_here[i] != nullptr)
+            ++n;
+        if (grps_tgt_here[i] != nullptr)
+            ++n;
+    }
+    return n;
+}
+
+void group::clear_bottleneck(int n)
+{
+    if (n < 0 || n >= blocked_zone_qty || n >= MAX_BLOCKED_ZONES)
+        return;
+    for (int i = n; i < MAX_BLOCKED_ZONES - 1; ++i)
+        blocked_zones[i] = blocked_zones[i + 1];
+    blocked_zones[MAX_BLOCKED_ZONES - 1] = -1;
+    --blocked_zone_qty;
+}
+
+void group::release_units_pilots()
+{
+    int num = Get_Mission_Number();
+    if (num < 0)
+        return;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr || u->medium == MEDIUM_AIR || u->mission != num || u->index != index)
+            continue;
+        u->mission = -1;
+        not_built_yet_adjust_zone_array(u, -1);
+        u->seat = -1;
+        u->index = -1;
+        u->flight = nullptr;
+        u->group = nullptr;
+    }
+}
+
+void group::verify_wpt_locs(const std::function<bool(int, int)>& valid)
+{
+    auto ok = [&](long long x, long long y) {
+        return x >= 0 && x <= 399 && y >= 0 && y <= 399 &&
+               valid(static_cast<int>(x), static_cast<int>(y));
+    };
+
+    // Walks (sx, sy) towards (tx, ty) in steps of 2 along x, y in proportion;
+    // true when a valid spot was found and stored in w.
+    auto walk = [&](FULL_WYPT_TYPE* w, int sx, int sy, int tx, int ty) {
+        long long dx = std::llabs(static_cast<long long>(tx) - sx);
+        long long dy = std::llabs(static_cast<long long>(ty) - sy);
+        if (dx > 2000)
+            return false;  // a leg from far outside the theatre is not walked
+        int step_x = tx >= sx ? 1 : -1;
+        int step_y = ty >= sy ? 1 : -1;
+        for (long long s = 0; s < dx; s += 2) {
+            long long x = sx + static_cast<long long>(step_x) * s;
+            long long y =
+                sy + static_cast<long long>(step_y) * static_cast<long long>(static_cast<double>(s) / static_cast<double>(dx) *
+                                                                static_cast<double>(dy));
+            if (ok(x, y)) {
+                w->x = static_cast<int32_t>(x);
+                w->y = static_cast<int32_t>(y);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    for (int i = 0; i < wpt_count && i < MAX_WPTS; ++i) {
+        FULL_WYPT_TYPE* w = wpts[i];
+        if (w == nullptr || w->index == cur_wpt || ok(w->x, w->y))
+            continue;
+        int sx = w->x;
+        int sy = w->y;
+        bool found = false;
+        if (i == 0) {
+            if (wpt_count > 1 && wpts[1] != nullptr && ok(wpts[1]->x, wpts[1]->y))
+                found = walk(w, sx, sy, wpts[1]->x, wpts[1]->y);
+        } else if (wpts[i - 1] != nullptr) {
+            found = walk(w, sx, sy, wpts[i - 1]->x, wpts[i - 1]->y);
+        }
+        if (found)
+            continue;
+        w->x = sx;
+        w->y = sy;
+        // Rings around the start; a start far outside the theatre cannot reach
+        // it within the bound and stays where it is.
+        const long long x0 = sx;
+        const long long y0 = sy;
+        for (long long r = 0;
+             r <= 1200 && (x0 + r <= 399 || y0 + r <= 399 || x0 - r >= 0 || y0 - r >= 0); ++r) {
+            const long long cand[8][2] = {{x0 + r, y0 + r}, {x0, y0 + r},     {x0 - r, y0 + r},
+                                          {x0 - r, y0},     {x0 - r, y0 - r}, {x0, y0 - r},
+                                          {x0 + r, y0 - r}, {x0 + r, y0}};
+            bool placed = false;
+            for (const auto& c : cand) {
+                if (ok(c[0], c[1])) {
+                    w->x = static_cast<int32_t>(c[0]);
+                    w->y = static_cast<int32_t>(c[1]);
+                    placed = true;
+                    break;
+                }
+            }
+            if (placed)
+                break;
+        }
+    }
+}
+
+// PLACEHOLDER: reading the terrain mask needs the picture helpers of the
+// screen layer, which are not built yet.
+void group::verify_wpt_locs()
+{
+    std::fputs("not built yet: group::verify_wpt_locs terrain mask\n", stderr);
+}
+
+int group::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }

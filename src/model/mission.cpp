@@ -1,0 +1,262 @@
+#include "model/mission.h"
+
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/pending.h"
+#include "model/site.h"
+
+int mission::last_mis_deleted = -1;
+int plane_mission::player_mission = -1;
+int plane_mission::player_mission_subscrpt = -1;
+
+mission::mission()
+{
+    next = nullptr;
+    prev = nullptr;
+    if (Global_Mode == 1) {
+        for (int i = 0; i < 6; ++i)
+            created_at[i] = world_status_conf[i];
+        start_hour = world_status_conf[0] * 24 + world_status_conf[1];
+        end_hour = start_hour + 7;
+    }
+    store(&mis_start, &mis_end);
+}
+
+mission::~mission() { remove(&mis_start, &mis_end); }
+
+void mission::miss_decr_conditional()
+{
+    if (number > last_mis_deleted)
+        --number;
+}
+
+mission* find_mission(int number)
+{
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        if (m->number == number)
+            return m;
+    }
+    return nullptr;
+}
+
+flight* mission_flight(mission* m, int i)
+{
+    auto* pm = dynamic_cast<plane_mission*>(m);
+    if (pm == nullptr || i < 0 || i >= MAX_MEMBERS)
+        return nullptr;
+    return pm->flights[i];
+}
+
+group* mission_group(mission* m, int i)
+{
+    if (i < 0 || i >= MAX_MEMBERS)
+        return nullptr;
+    if (auto* sm = dynamic_cast<ship_mission*>(m))
+        return sm->groups[i];
+    if (auto* gm = dynamic_cast<ground_mission*>(m))
+        return gm->groups[i];
+    return nullptr;
+}
+
+namespace {
+
+// Lowers the member index of this mission's reservations above n at base b.
+void renumber_tslots(base* b, int mission_number, int n)
+{
+    if (b == nullptr)
+        return;
+    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
+        TIMESLOT_TYPE* t = b->tslots[i];
+        if (t != nullptr && t->mission == mission_number && t->index > n)
+            --t->index;
+    }
+}
+
+// Closes the gap at slot n of a member table and renumbers the moved members.
+template <class M>
+void close_member_gap(M** slots, int& count, int n)
+{
+    if (n < count) {
+        for (int j = n; j < count - 1; ++j) {
+            slots[j] = slots[j + 1];
+            if (slots[j] != nullptr)
+                slots[j]->index = j;
+        }
+        slots[count - 1] = nullptr;
+    }
+    --count;
+}
+
+}  // namespace
+
+plane_mission::plane_mission()
+{
+    medium = MEDIUM_AIR;
+}
+
+plane_mission::~plane_mission()
+{
+    for (flight*& f : flights) {
+        delete f;
+        f = nullptr;
+    }
+    count = 0;
+    partner_mission = -1;
+}
+
+int plane_mission::create_new_flight()
+{
+    if (count >= MAX_MEMBERS || count < 0)
+        return 0;
+    int slot = count;
+    flights[slot] = new flight(this);
+    flights[slot]->index = slot;
+    ++count;
+    return slot;
+}
+
+void plane_mission::delete_flight(int n)
+{
+    if (n < 0 || n >= MAX_MEMBERS || flights[n] == nullptr)
+        return;
+    flight* f = flights[n];
+    if (number == player_mission) {
+        if (n == flight::player_flight)
+            player_ac_set = 0;
+        else if (n < flight::player_flight)
+            --flight::player_flight;  // keep naming the same flight
+    }
+    f->release_planes_pilots();
+    f->home_base = start_site;
+    not_built_yet_release_tslots(f);
+    delete f;
+    flights[n] = nullptr;
+    close_member_gap(flights, count, n);
+    // Landing reservations may lie at another airbase than the start one
+    // (ferry and supply missions), so every airbase is renumbered.
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_tslots(Airbase[i], number, n);
+}
+
+ship_mission::ship_mission()
+{
+    medium = MEDIUM_SEA;
+}
+
+ship_mission::~ship_mission()
+{
+    for (group*& g : groups) {
+        delete g;
+        g = nullptr;
+    }
+    count = 0;
+}
+
+int ship_mission::create_new_group()
+{
+    if (count >= MAX_MEMBERS || count < 0)
+        return 0;
+    int slot = count;
+    groups[slot] = new group(this);
+    groups[slot]->index = slot;
+    ++count;
+    return slot;
+}
+
+void ship_mission::delete_group(int n)
+{
+    if (n < 0 || n >= MAX_MEMBERS || groups[n] == nullptr)
+        return;
+    group* g = groups[n];
+    g->release_units_pilots();
+    g->Airbase_Number = start_site;
+    not_built_yet_release_tslots(g);
+    delete g;
+    groups[n] = nullptr;
+    close_member_gap(groups, count, n);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_tslots(Port[i], number, n);
+}
+
+ground_mission::ground_mission()
+{
+    medium = MEDIUM_GROUND;
+}
+
+ground_mission::~ground_mission()
+{
+    for (group*& g : groups) {
+        delete g;
+        g = nullptr;
+    }
+    count = 0;
+}
+
+int ground_mission::create_new_group()
+{
+    if (count >= MAX_MEMBERS || count < 0)
+        return 0;
+    int slot = count;
+    groups[slot] = new group(this);
+    groups[slot]->index = slot;
+    ++count;
+    return slot;
+}
+
+void ground_mission::delete_group(int n)
+{
+    if (n < 0 || n >= MAX_MEMBERS || groups[n] == nullptr)
+        return;
+    group* g = groups[n];
+    g->release_units_pilots();
+    delete g;
+    groups[n] = nullptr;
+    close_member_gap(groups, count, n);
+}
+
+shrt_mis_desc::shrt_mis_desc(::mission* m, ::flight* f)
+    : flt(f),
+      grp(nullptr),
+      allegiance(static_cast<int8_t>(m->allegiance)),
+      mark(f->bookmark),
+      mission(m->number),
+      mis_type(static_cast<int8_t>(m->mis_type)),
+      count(static_cast<int8_t>(m->count)),
+      index(static_cast<int8_t>(f->index)),
+      task(static_cast<int8_t>(f->task)),
+      start_site(m->start_site),
+      unit_type(static_cast<int8_t>(f->ac_type)),
+      unit_count(static_cast<int8_t>(f->count))
+{
+    f->set_desc_ptr(this);
+}
+
+shrt_mis_desc::shrt_mis_desc(::mission* m, ::group* g)
+    : flt(nullptr),
+      grp(g),
+      allegiance(static_cast<int8_t>(m->allegiance)),
+      mark(g->bookmark),
+      mission(m->number),
+      mis_type(static_cast<int8_t>(m->mis_type)),
+      count(static_cast<int8_t>(m->count)),
+      index(static_cast<int8_t>(g->index)),
+      task(static_cast<int8_t>(g->task)),
+      start_site(m->start_site),
+      unit_type(static_cast<int8_t>(g->unit_type)),
+      unit_count(static_cast<int8_t>(g->count))
+{
+    g->set_desc_ptr(this);
+}
+
+shrt_mis_desc::~shrt_mis_desc()
+{
+    mark = 0;
+    if (flt != nullptr) {
+        if (flt->get_desc_ptr() == this)
+            flt->set_desc_ptr(nullptr);
+    } else if (grp != nullptr) {
+        if (grp->get_desc_ptr() == this)
+            grp->set_desc_ptr(nullptr);
+    }
+}

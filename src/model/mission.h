@@ -1,0 +1,117 @@
+// Missions: one air, sea or ground task of one side, carried out by up to six
+// flights (air) or groups (sea, ground), and the mission-list rows that
+// summarise each flight or group.
+#pragma once
+
+#include <cstdint>
+
+#include "model/lists.h"
+
+inline constexpr int MAX_MEMBERS = 6;  // flights or groups of one mission
+
+// Mission status, shared by missions, flights and groups.
+inline constexpr int STATUS_RESERVED = -2;
+inline constexpr int STATUS_ABORT = -1;
+inline constexpr int STATUS_DEAD = 0;
+inline constexpr int STATUS_OK = 1;
+inline constexpr int STATUS_COMPLETE = 2;
+
+// Mission media.
+inline constexpr int MEDIUM_AIR = 0;
+inline constexpr int MEDIUM_GROUND = 1;
+inline constexpr int MEDIUM_SEA = 2;
+
+class mission : public dblink {
+public:
+    int medium = 0;
+    int allegiance = 0;
+    int mis_type = 0;
+    int status = STATUS_OK;
+    int start_site = -1;
+    int sim_base = -1;
+    int number = 0;
+    int count = 0;
+    int created_at[6] = {};
+    int start_hour = 0;
+    int end_hour = 0;
+    int restored = 0;
+    int supply_qty = 0;
+    int vc_gen = 0;
+    int hidden = 0;
+
+    // Number of the mission being deleted, read by miss_decr_conditional.
+    static int last_mis_deleted;
+
+    mission();
+    ~mission() override;
+
+    // Lowers number by one when it is above last_mis_deleted.
+    void miss_decr_conditional();
+};
+
+class plane_mission : public mission {
+public:
+    int partner_mission = -1;
+    flight* flights[MAX_MEMBERS] = {};
+
+    static int player_mission;
+    static int player_mission_subscrpt;
+
+    plane_mission();
+    ~plane_mission() override;
+
+    // Makes the next flight; result its slot, or 0 (nothing made) when the
+    // mission already has six. Callers compare count before and after.
+    int create_new_flight();
+    // Removes flight n and closes the gap.
+    void delete_flight(int n);
+};
+
+class ship_mission : public mission {
+public:
+    group* groups[MAX_MEMBERS] = {};
+
+    ship_mission();
+    ~ship_mission() override;
+
+    int create_new_group();
+    void delete_group(int n);
+};
+
+class ground_mission : public mission {
+public:
+    group* groups[MAX_MEMBERS] = {};
+
+    ground_mission();
+    ~ground_mission() override;
+
+    int create_new_group();
+    void delete_group(int n);
+};
+
+// One row of a mission-list window: one flight or one group.
+struct shrt_mis_desc {
+    flight* flt = nullptr;
+    group* grp = nullptr;
+    int8_t allegiance = 0;
+    int8_t mark = 0;
+    int32_t mission = 0;
+    int8_t mis_type = 0;
+    int8_t count = 0;
+    int8_t index = 0;
+    int8_t task = 0;
+    int32_t start_site = 0;
+    int8_t unit_type = 0;
+    int8_t unit_count = 0;
+
+    shrt_mis_desc(::mission* m, ::flight* f);
+    shrt_mis_desc(::mission* m, ::group* g);
+    virtual ~shrt_mis_desc();
+};
+
+// The first mission of the mission list with this number, null when none.
+mission* find_mission(int number);
+// Flight i of m when m is an air mission and the slot is in range, else null.
+flight* mission_flight(mission* m, int i);
+// Group i of m when m is a sea or ground mission and the slot is in range.
+group* mission_group(mission* m, int i);

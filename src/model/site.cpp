@@ -1,0 +1,126 @@
+#include "model/site.h"
+
+#include <cstdint>
+
+#include "model/mission.h"
+#include "model/target.h"
+
+int16_t Target_Site::next_serial = 0;
+
+Target_Site::Target_Site()
+{
+    next = nullptr;
+    prev = nullptr;
+    store(&tgts_start, &tgts_end);
+    serial = next_serial;
+    next_serial = static_cast<int16_t>(static_cast<uint16_t>(next_serial) + 1);
+}
+
+Target_Site::~Target_Site()
+{
+    remove(&tgts_start, &tgts_end);
+    for (::target*& t : targets) {
+        delete t;
+        t = nullptr;
+    }
+    pick_mark = 0;
+    sim_real = 0;
+    capacity = 0;
+    pos = THR_POS_TYPE{};
+    edge = 0;
+    target_qty = 0;
+}
+
+void Target_Site::Set_ActualTgts(int n)
+{
+    if (n < 0)
+        n = 0;
+    if (n > MAX_SITE_TGTS)
+        n = MAX_SITE_TGTS;
+    live_qty = n;
+    for (int i = 0; i < MAX_SITE_TGTS; ++i)
+        strengths[i] = i < n ? 100 : -1;
+}
+
+int Target_Site::being_supplied(int medium) const
+{
+    int n = 0;
+    for (::mission* m : supply_missions)
+        if (m != nullptr && (medium == -1 || m->medium == medium))
+            ++n;
+    return n;
+}
+
+int Target_Site::ferrying(int medium) const
+{
+    for (::mission* m : ferry_missions)
+        if (m != nullptr && (medium == -1 || m->medium == medium))
+            return 1;
+    return 0;
+}
+
+rect Target_Site::get_max_spread()
+{
+    int min_x = 2048;
+    int min_y = 2048;
+    int max_x = 0;
+    int max_y = 0;
+    for (int i = 0; i < target_qty && i < MAX_SITE_TGTS; ++i) {
+        const ::target* t = targets[i];
+        if (t == nullptr || tgt_type_hidden(t->type))
+            continue;
+        if (i == 0) {
+            min_x = max_x = t->x;
+            min_y = max_y = t->y;
+            continue;
+        }
+        if (t->x < min_x)
+            min_x = t->x;
+        if (t->x > max_x)
+            max_x = t->x;
+        if (t->y < min_y)
+            min_y = t->y;
+        if (t->y > max_y)
+            max_y = t->y;
+    }
+    int dx = max_x - min_x;
+    int dy = max_y - min_y;
+    int size = dx > dy ? dx : dy;
+    spread_w = size;
+    spread_h = size;
+    return rect{min_x + dx / 2, min_y + dy / 2, size, size};
+}
+
+base::base() { sply_missions_allowed = 4; }
+
+base::~base()
+{
+    for (TIMESLOT_TYPE*& t : tslots) {
+        delete t;
+        t = nullptr;
+    }
+    for (int32_t*& a : approach) {
+        delete[] a;
+        a = nullptr;
+    }
+    tslot_qty = 0;
+    approach_qty = 0;
+    junction = -1;
+    circuit = -1;
+}
+
+void miss_zone::setcenter(int x, int y)
+{
+    left = x - 23;
+    top = y - 8;
+    right = x + 23;
+    bottom = y + 8;
+    center_x = x;
+    center_y = y;
+}
+
+void miss_zone::get_center(int* x, int* y) const
+{
+    *x = left + (right - left) / 2;
+    *y = top + (bottom - top) / 2;
+}

@@ -1,0 +1,102 @@
+// Sites of the theatre and the airbases and ports among them, and the small
+// zone rectangle that places a ground mission.
+#pragma once
+
+#include <cstdint>
+
+#include "model/lists.h"
+#include "model/plan_types.h"
+
+inline constexpr int MAX_SITE_TGTS = 32;      // structures of one site
+inline constexpr int MAX_SUPPLY_SLOTS = 10;   // supply and ferry missions of a site
+inline constexpr int MAX_TSLOTS = 240;        // reservations of one base
+inline constexpr int MAX_APPROACH = 5;        // approach records of a port
+inline constexpr int SITE_PORT = 12;
+inline constexpr int SITE_AIRFIELD = 18;
+
+class Target_Site : public dblink {
+public:
+    int kind = 0;
+    int site_id = -1;
+    int sim_num = -1;
+    char name[24] = {};
+    int8_t allegiance = 0;
+    int zone = 0;
+    int cmpn_value = 0;
+    int live_qty = 0;
+    int target_qty = 0;
+    int8_t status = 0;
+    int strengths[MAX_SITE_TGTS] = {};
+    int16_t serial = 0;
+    float map_fx = 0;
+    float map_fy = 0;
+    int8_t map_painted = 0;
+    int8_t map_painted2 = 0;
+    int pick_mark = 0;
+    float sim_real = 0;
+    THR_POS_TYPE pos;
+    int supply = 0;
+    int capacity = 0;
+    int max_supply = 6500;
+    int need_level = 50;
+    int needs_supply = 0;
+    int surplus_level = 0;
+    int has_surplus = 0;
+    int idle_supply_units[3] = {};
+    int supply_rate = 50;
+    int sply_missions_allowed = 0;
+    ::mission* supply_missions[MAX_SUPPLY_SLOTS] = {};
+    ::mission* ferry_missions[MAX_SUPPLY_SLOTS] = {};
+    int scr_x = 0;
+    int scr_y = 0;
+    int spread_w = 0;
+    int spread_h = 0;
+    int8_t edge = 0;
+    ::target* targets[MAX_SITE_TGTS] = {};
+
+    // The serial counter: every construction takes the next value; it is
+    // never reset.
+    static int16_t next_serial;
+
+    Target_Site();
+    ~Target_Site() override;
+
+    // live_qty = n; strengths 0..n-1 become 100, the rest -1 (n kept in 0..32).
+    void Set_ActualTgts(int n);
+    int being_supplied(int medium) const;
+    int being_supplied() const { return being_supplied(-1); }
+    int ferrying(int medium) const;
+    // Bounding square of the structures: (centre x, centre y, size, size).
+    rect get_max_spread();
+};
+
+class base : public Target_Site {
+public:
+    int tslot_qty = 0;
+    TIMESLOT_TYPE* tslots[MAX_TSLOTS] = {};
+    int32_t* approach[MAX_APPROACH] = {};  // heap records of five int32
+    int8_t approach_qty = 0;
+    int junction = -1;
+    int8_t circuit = -1;
+    int8_t runway_qty = 0;
+    int runway_max = -1;
+    int runway_b[3] = {};
+    int runway_a[3] = {};
+    int cptl_units_allwd = 4;
+
+    base();
+    ~base() override;
+};
+
+class miss_zone {
+public:
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int center_x = 0;
+    int center_y = 0;
+
+    void setcenter(int x, int y);
+    void get_center(int* x, int* y) const;
+};

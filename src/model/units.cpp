@@ -1,0 +1,81 @@
+#include "model/units.h"
+
+#include "model/site.h"
+
+FULL_MOBILE_TYPE::FULL_MOBILE_TYPE()
+{
+    next = nullptr;
+    prev = nullptr;
+    store(&mob_start, &mob_end);
+    owning_site = nullptr;
+    flight = nullptr;
+    group = nullptr;
+}
+
+FULL_MOBILE_TYPE::~FULL_MOBILE_TYPE()
+{
+    remove(&mob_start, &mob_end);
+    owning_site = nullptr;
+}
+
+int FULL_MOBILE_TYPE::set_owning_site()
+{
+    owning_site = nullptr;
+    if (status == UNIT_RESERVED && Global_Reserved_Sanctity == 2)
+        return 0;
+    if (strength < 75 || status == UNIT_DEAD)
+        return 0;
+    const THR_POS_TYPE& p = pilot.pos;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        if (s->allegiance != allegiance)
+            continue;
+        if (s->pos.x - 1 <= p.x && p.x <= s->pos.x + 1 && s->pos.y - 1 <= p.y &&
+            p.y <= s->pos.y + 1) {
+            owning_site = s;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void FULL_MOBILE_TYPE::clear_assignment()
+{
+    mission = -1;
+    index = -1;
+    seat = -1;
+    flight = nullptr;
+    group = nullptr;
+}
+
+int enter_mobile(FULL_MOBILE_TYPE* u)
+{
+    if (u == nullptr || Num_Mobiles < 0 || Num_Mobiles >= MAX_MOBILES)
+        return 0;
+    u->subscript = Num_Mobiles;
+    Mobile[Num_Mobiles++] = u;
+    return 1;
+}
+
+int remove_mobile(int i)
+{
+    if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES)
+        return 0;
+    delete Mobile[i];
+    for (int j = i; j < Num_Mobiles - 1; ++j) {
+        Mobile[j] = Mobile[j + 1];
+        if (Mobile[j] != nullptr)
+            Mobile[j]->subscript = j;
+    }
+    Mobile[--Num_Mobiles] = nullptr;
+    return 1;
+}
+
+void clear_mobiles()
+{
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        delete Mobile[i];
+        Mobile[i] = nullptr;
+    }
+    Num_Mobiles = 0;
+}

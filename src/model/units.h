@@ -1,0 +1,52 @@
+// Units: the aircraft, ships and ground vehicles of the order of battle,
+// with their crews, held in one pool (the unit list and the Mobile table).
+#pragma once
+
+#include <cstdint>
+
+#include "model/lists.h"
+#include "model/plan_types.h"
+
+inline constexpr int UNIT_OK = 1;
+inline constexpr int UNIT_DEAD = 0;
+inline constexpr int UNIT_RESERVED = -2;
+inline constexpr int UNIT_NO_RESULT = 3;
+
+class FULL_MOBILE_TYPE : public dblink {
+public:
+    int8_t medium = 0;
+    int type = 0;
+    int status = UNIT_OK;
+    int allegiance = 0;
+    int subscript = -1;
+    int strength = 100;
+    int file_values[16] = {};
+    int8_t seat = -1;
+    int mission = -1;
+    int8_t index = -1;
+    int8_t home_site = -1;
+    int purpose = 0;
+    FULL_PILOT_TYPE pilot;
+    Target_Site* owning_site = nullptr;
+    ::flight* flight = nullptr;
+    ::group* group = nullptr;
+
+    FULL_MOBILE_TYPE();
+    ~FULL_MOBILE_TYPE() override;
+
+    // Looks for the site that owns the unit; result 1 when one was stored.
+    int set_owning_site();
+
+    // Marks the unit free of any flight or group (mission, index and seat -1,
+    // flight and group links null). The zone weight is the caller's business.
+    void clear_assignment();
+};
+
+// Enters u at entry Num_Mobiles of Mobile with its subscript; result 1, or 0
+// (nothing entered) when the pool is full.
+int enter_mobile(FULL_MOBILE_TYPE* u);
+// Destroys unit i of Mobile, closes the gap and corrects the subscripts of
+// the moved units; result 0 when i is not in use.
+int remove_mobile(int i);
+// Destroys every unit and empties Mobile.
+void clear_mobiles();

@@ -1,0 +1,98 @@
+#include "shell/helpers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+long digital_time(WPT_TIME_TYPE t)
+{
+    return static_cast<long>(t.hour) * 3600 + static_cast<long>(t.minute) * 60 + t.second;
+}
+
+WPT_TIME_TYPE wpt_time(long seconds)
+{
+    WPT_TIME_TYPE t;
+    t.hour = static_cast<int32_t>(seconds / 3600);
+    t.minute = static_cast<int32_t>((seconds % 3600) / 60);
+    t.second = static_cast<int32_t>(seconds % 60);
+    return t;
+}
+
+void time_text(long seconds, int with_seconds, char* out)
+{
+    WPT_TIME_TYPE t = wpt_time(seconds);
+    int h = t.hour;
+    if (h < 0)
+        h += 24;
+    if (h > 23)
+        h -= 24;
+    // Hours far outside a day are still printed in two digits' worth of room.
+    h = ((h % 100) + 100) % 100;
+    int m = std::abs(t.minute) % 100;
+    int s = std::abs(t.second) % 100;
+    if (with_seconds)
+        std::snprintf(out, 9, "%02d:%02d:%02d", h, m, s);
+    else
+        std::snprintf(out, 9, "%02d:%02d", h, m);
+}
+
+// PLACEHOLDER: the flat and raised text calls of the widget kit are not
+// built yet; until they are, print_time reports that it drew nothing.
+static void not_built_yet_print_time_text(int x, int y, const char* text, int style)
+{
+    std::fprintf(stderr, "not built yet: text drawing (print_time \"%s\" at %d,%d style %d)\n",
+                 text, x, y, style);
+}
+
+void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
+                int with_seconds)
+{
+    char text[9];
+    time_text(seconds, with_seconds, text);
+    (void)justify_x;
+    (void)justify_y;
+    not_built_yet_print_time_text(x, y, text, style);
+}
+
+void print_time(long seconds, int x, int y, int style)
+{
+    print_time(seconds, x, y, style, -1, 0, 0);
+}
+
+void print_time(long seconds, int x, int y) { print_time(seconds, x, y, 0, -1, 0, 0); }
+
+long distance(THR_POS_TYPE a, THR_POS_TYPE b)
+{
+    double dx = std::fabs(static_cast<double>(b.x) - a.x) * 2.56;
+    double dy = std::fabs(static_cast<double>(b.y) - a.y) * 2.56;
+    return static_cast<long>(std::sqrt(dx * dx + dy * dy));
+}
+
+long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b)
+{
+    THR_POS_TYPE pa;
+    pa.x = a.x;
+    pa.y = a.y;
+    THR_POS_TYPE pb;
+    pb.x = b.x;
+    pb.y = b.y;
+    return distance(pa, pb);
+}
+
+void corner_write(int line, const char* text, int wait)
+{
+    (void)line;
+    (void)wait;  // a wait on an invisible text would be a silent hang
+    if (text == nullptr)
+        return;
+    size_t n = std::strlen(text);
+    std::fputs(text, stderr);
+    if (n == 0 || text[n - 1] != '\n')
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void corner_write(int line, const char* text) { corner_write(line, text, 0); }
+
+void corner_write(const char* text) { corner_write(-1, text); }
