@@ -1,0 +1,68 @@
+// The window backend: shows the visual page in a resizable SDL2 window at an
+// integer scale and feeds host keys, mouse, focus and the close button into
+// the layer. The only part of the program that includes SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat::sdl {
+
+class SdlBackend final : public plat::Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window (hidden until the program sets a graphics mode).
+    // False with *error set when SDL or the window cannot be started.
+    bool open(std::string* error = nullptr);
+    void close();
+    bool is_open() const { return window_ != nullptr; }
+
+    // Backend.
+    void present() override;
+    void pump() override;
+    uint64_t now_ms() override;
+    void sleep_ms(uint32_t ms) override;
+    void text_mode() override;
+    bool has_mouse() override { return true; }
+    bool wait_input() override;
+    void warp_mouse(int x, int y) override;
+    void keep_alive() override;
+
+    int window_scale() const { return scale_; }
+    bool window_shown() const { return shown_; }
+
+private:
+    void rebuild_palette();
+    void draw_cursor(uint32_t* pixels, int pitch_px);
+    void handle_events();
+    int held_modifiers() const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool sdl_started_ = false;
+    bool shown_ = false;
+    int scale_ = 1;
+    uint64_t start_ms_ = 0;
+    uint64_t last_present_ms_ = 0;
+    uint32_t palette_serial_ = 0;
+    bool palette_valid_ = false;
+    uint32_t lut_[256] = {};
+    // Modifier keys held, tracked from the key events so that focus loss can
+    // drop them: left/right Shift, Ctrl, Alt.
+    bool lshift_ = false, rshift_ = false, ctrl_l_ = false, ctrl_r_ = false;
+    bool alt_l_ = false, alt_r_ = false;
+    int locks_ = 0;
+};
+
+}  // namespace plat::sdl

@@ -1,0 +1,115 @@
+// Opens the window backend on SDL's dummy video driver, draws, presents,
+// reads the picture back and feeds a key, a click and the close button.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+uint32_t pixel_at(SDL_Renderer* r, int x, int y)
+{
+    SDL_Rect one{x, y, 1, 1};
+    uint32_t px = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+    return px & 0xffffff;
+}
+
+}  // namespace
+
+TEST(SdlBackend, OpensDrawsPresentsAndCloses)
+{
+    plat::reset_graphics();
+    plat::reset_input();
+    plat::sdl::SdlBackend sdl;
+    std::string error;
+    ASSERT_TRUE(sdl.open(&error)) << error;
+    plat::set_backend(&sdl);
+    EXPECT_FALSE(sdl.window_shown());      // hidden until a graphics mode
+
+    fg_setmode(24);
+    EXPECT_TRUE(sdl.window_shown());
+    fg_setrgb(5, 63, 0, 0);                // red
+    fg_setrgb(6, 0, 63, 0);                // green
+    fg_setcolor(5);
+    fg_clprect(0, 639, 0, 399);
+    // A 2 x 2 green cursor with its hot spot at (1, 1).
+    const unsigned char cursor[4] = {6, 6, 6, 6};
+    fg_mouse256(cursor, 2, 2, 1, 1);
+    EXPECT_EQ(fg_mouseini(), 2);
+    fg_mousemov(100, 50);
+    fg_mousevis(1);
+    plat::present_now();
+
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    ASSERT_NE(renderer, nullptr);
+    // Read back in logical coordinates of the window at its scale.
+    int s = sdl.window_scale();
+    EXPECT_EQ(pixel_at(renderer, 300 * s, 300 * s), 0xff0000u);
+    EXPECT_EQ(pixel_at(renderer, 99 * s, 49 * s), 0x00ff00u);   // the cursor, over the page
+    EXPECT_EQ(plat::page_pixels(plat::visual_page())[49 * 640 + 99], 5);   // never in the page
+
+    // A key-down with Alt held gives the hot-key code, and the shift state shows Alt.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_LALT;
+    e.key.keysym.scancode = SDL_SCANCODE_LALT;
+    SDL_PushEvent(&e);
+    e.key.keysym.sym = SDLK_f;
+    e.key.keysym.scancode = SDL_SCANCODE_F;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, plat::kAlt);
+    unsigned char key = 1, aux = 1;
+    fg_intkey(&key, &aux);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(aux, 33);
+
+    // Focus loss drops the held Alt.
+    SDL_Event f{};
+    f.type = SDL_WINDOWEVENT;
+    f.window.windowID = SDL_GetWindowID(window);
+    f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&f);
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, 0);
+
+    // A click counts a press at its position.
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = 200;
+    b.button.y = 120;
+    SDL_PushEvent(&b);
+    b.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&b);
+    int count = 0, x = 0, y = 0;
+    fg_mousebut(1, &count, &x, &y);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 120);
+
+    // The close button becomes a request for the program's exit path.
+    EXPECT_FALSE(plat::close_requested());
+    f.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&f);
+    fg_getclock();
+    EXPECT_TRUE(plat::take_close_request());
+
+    // Text mode hides the window; waits still pass real time.
+    long t0 = fg_getclock();
+    fg_waitfor(1);
+    EXPECT_GE(fg_getclock() - t0, 1);
+    fg_setmode(3);
+    EXPECT_FALSE(sdl.window_shown());
+
+    plat::set_backend(nullptr);
+    sdl.close();
+    EXPECT_FALSE(sdl.is_open());
+    plat::reset_input();
+    plat::reset_graphics();
+}
