@@ -118,9 +118,12 @@ bool SdlBackend::open(std::string* error)
     if (!renderer_) return fail("cannot draw into the window");
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+    // An opaque 32-bit texture: no blending, and a plain copy when the
+    // window has the same layout.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                  SDL_TEXTUREACCESS_STREAMING, kW, kH);
     if (!texture_) return fail("cannot make the screen texture");
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     SDL_ShowCursor(SDL_DISABLE);   // the layer draws its own cursor
 
     start_ms_ = SDL_GetTicks64();
@@ -220,8 +223,13 @@ void SdlBackend::present()
     draw_cursor(out, pitch_px);
     SDL_UnlockTexture(texture_);
 
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bands only when the window is not an exact multiple of the page.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (ow % kW != 0 || oh % kH != 0 || ow / kW != oh / kH) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
