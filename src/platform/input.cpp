@@ -326,11 +326,10 @@ long fg_getclock()
 
 void fg_waitfor(int ticks)
 {
+    // The backend's sleep keeps host events flowing; a scripted backend
+    // only moves its clock (waits play no input steps).
     present_now();
-    if (ticks <= 0) {
-        backend().pump();
-        return;
-    }
+    if (ticks <= 0) return;
     uint64_t now = backend().now_ms();
     uint64_t target = first_ms_of_tick(tick_of_ms(now) + static_cast<uint64_t>(ticks));
     while (now < target) {
@@ -338,7 +337,6 @@ void fg_waitfor(int ticks)
         backend().sleep_ms(static_cast<uint32_t>(step));
         now = backend().now_ms();
     }
-    backend().pump();
 }
 
 int fg_measure() { return 1568; }
@@ -347,7 +345,6 @@ void fg_stall(int delay)
 {
     present_now();
     if (delay > 0) backend().sleep_ms(static_cast<uint32_t>(delay));
-    backend().pump();
 }
 
 void fg_sound(int frequency, int duration)

@@ -362,9 +362,29 @@ TEST_F(Clock, WaitsPresentTheScreen)
 
 TEST_F(Keys, CloseRequestIsReadOnce)
 {
+    hb.close_window();
     EXPECT_FALSE(plat::close_requested());
-    plat::request_close();
+    fg_getclock();
     EXPECT_TRUE(plat::close_requested());
     EXPECT_TRUE(plat::take_close_request());
     EXPECT_FALSE(plat::take_close_request());
+}
+
+// Drawing keeps a window alive during long work, but never plays script steps:
+// only the program's own input and clock queries do.
+TEST_F(Clock, DrawingDoesNotPlayTheScript)
+{
+    fg_setmode(24);
+    hb.move(10, 10);
+    for (int i = 0; i < 10; ++i) {
+        fg_stall(30);                       // past the redraw interval every time
+        fg_setcolor(i);
+        fg_clprect(0, 639, 0, 399);         // on the visual page
+        fg_mousevis(i & 1);
+    }
+    EXPECT_EQ(hb.pending_steps(), 1u);
+    EXPECT_GT(hb.presents(), 10);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 10);
 }

@@ -3,6 +3,8 @@
 void HeadlessTest::SetUp()
 {
     plat::rand_reset();
+    plat::reset_graphics();
+    plat::set_mode_support(plat::ModeSupport::Normal);
     hb.install();
 }
 
@@ -10,4 +12,5 @@ void HeadlessTest::TearDown()
 {
     hb.uninstall();
     plat::reset_input();
+    plat::reset_graphics();
 }

@@ -109,6 +109,8 @@ HeadlessBackend& HeadlessBackend::marker(std::function<void()> callback)
     return add(std::move(s));
 }
 
+HeadlessBackend& HeadlessBackend::close_window() { return add(Step{Kind::Close}); }
+
 void HeadlessBackend::clear_script()
 {
     script_.clear();
@@ -183,6 +185,7 @@ void HeadlessBackend::pump()
         if (callback) callback();
         return;
     }
+    case Kind::Close: plat::request_close(); break;
     case Kind::Key: break;
     }
     script_.pop_front();

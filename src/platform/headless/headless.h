@@ -2,8 +2,9 @@
 // script that the program's own polling plays back. Used by tests and tools.
 //
 // Rules of the playback:
-// - every input or clock query applies at most one pending step at the head
-//   of the script (mouse, modifier, poll-wait, clock advance or marker);
+// - every input query and fg_getclock applies at most one pending step at the
+//   head of the script (mouse, modifier, poll-wait, clock advance, marker or
+//   close button); waits and drawing play no steps;
 // - a key step is delivered only to a key read, and only when it is at the
 //   head; while it waits there its modifiers show in the shift state;
 // - the clock moves only through fg_waitfor, fg_stall and advance steps;
@@ -55,6 +56,7 @@ public:
     HeadlessBackend& polls(int n);                           // let n queries pass
     HeadlessBackend& ticks(long n);                          // advance the clock n ticks
     HeadlessBackend& marker(std::function<void()> callback);
+    HeadlessBackend& close_window();                         // the window's close button
 
     size_t pending_steps() const { return script_.size(); }
     bool script_done() const { return script_.empty(); }
@@ -85,7 +87,7 @@ public:
     void keep_alive() override {}
 
 private:
-    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker };
+    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker, Close };
     struct Step {
         explicit Step(Kind k, int a_ = 0, int b_ = 0, int c_ = 0) : kind(k), a(a_), b(b_), c(c_) {}
         Kind kind;
