@@ -1,0 +1,80 @@
+#include "ui_fixture.h"
+
+#include <unistd.h>
+
+#include <random>
+
+plat::FontData block_font(int ascent, int descent, int advance, int w_advance)
+{
+    plat::FontData f;
+    f.ascent = uint8_t(ascent);
+    f.descent = uint8_t(descent);
+    f.default_advance = uint8_t(advance);
+    int rows = ascent + descent;
+    for (int c = f.first; c <= f.last; ++c) {
+        plat::FontGlyph g;
+        g.advance = uint8_t(c == 'W' ? w_advance : advance);
+        if (c != ' ') {
+            g.width = uint8_t(g.advance - 1);
+            g.bits.assign(size_t(rows) * g.width, 0);
+            for (int r = 0; r < ascent; ++r)
+                for (int col = 0; col < g.width; ++col) g.bits[size_t(r) * g.width + col] = 1;
+        }
+        f.glyphs.push_back(g);
+    }
+    return f;
+}
+
+int define_font(const plat::FontData& f)
+{
+    std::vector<uint8_t> bytes = plat::encode_vkf1(f);
+    return fgf_define(bytes.data(), long(bytes.size()));
+}
+
+void UiTest::SetUp()
+{
+    HeadlessTest::SetUp();
+    plat::reset_graphics();
+    fg_setmode(24);
+    boldsys = define_font(block_font(8, 2, 6, 11));
+    regsys = define_font(block_font(8, 2, 5, 9));
+    tiny = define_font(block_font(6, 1, 5, 5));
+    helpsys = define_font(block_font(8, 2, 5, 9));
+    fgf_select(regsys);
+    mouse = fg_mouseini() >= 0 ? 1 : 0;
+    mousex = mousey = mousebuts = leftcount = rightcount = 0;
+    key = aux = 0;
+    mouse_ovrd = 0;
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vk_ui_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    old_cwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+}
+
+void UiTest::TearDown()
+{
+    std::filesystem::current_path(old_cwd_);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    plat::reset_graphics();
+    boldsys = regsys = tiny = helpsys = 0;
+    HeadlessTest::TearDown();
+}
+
+void UiTest::pattern(int page, int seed)
+{
+    std::mt19937 rng{unsigned(seed)};
+    uint8_t* p = plat::page_pixels_mutable(page);
+    for (int i = 0; i < plat::kScreenW * plat::kScreenH; ++i) p[i] = uint8_t(100 + rng() % 40);
+}
+
+int UiTest::count(int page, int x1, int x2, int y1, int y2, int c)
+{
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += px(page, x, y) == c;
+    return n;
+}
