@@ -45,9 +45,8 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     fg_mousevis(1);
     plat::present_now();
 
-    SDL_Window* window = SDL_GetWindowFromID(1);
-    ASSERT_NE(window, nullptr);
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_Window* window = sdl.sdl_window();
+    SDL_Renderer* renderer = sdl.sdl_renderer();
     ASSERT_NE(renderer, nullptr);
     // Read back in logical coordinates of the window at its scale.
     int s = sdl.window_scale();
@@ -92,6 +91,35 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, 200);
     EXPECT_EQ(y, 120);
+
+    // A window that is not a multiple of the page: black bands, and window
+    // coordinates mapped back to the page and kept inside the mouse limits.
+    SDL_SetWindowSize(window, 640 * s + 60, 400 * s + 100);
+    SDL_PumpEvents();
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 10, 10), 0u);
+    EXPECT_EQ(pixel_at(renderer, 30 + 300 * s, 50 + 300 * s), 0xff0000u);
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.windowID = SDL_GetWindowID(window);
+    b.button.x = 30 + 200 * s;
+    b.button.y = 50 + 120 * s;
+    SDL_PushEvent(&b);
+    b.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&b);
+    fg_mousebut(1, &count, &x, &y);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 120);
+    fg_mouselim(1, 639, 1, 399);
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion.windowID = SDL_GetWindowID(window);
+    m.motion.x = 5;
+    m.motion.y = 5;
+    SDL_PushEvent(&m);
+    fg_mousepos(&x, &y, &count);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
 
     // The close button becomes a request for the program's exit path.
     EXPECT_FALSE(plat::close_requested());

@@ -98,6 +98,9 @@ bool SdlBackend::open(std::string* error)
         close();
         return false;
     };
+    // Ctrl+C in the terminal ends the program as usual; only the window's
+    // close button becomes a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
     sdl_started_ = true;
 

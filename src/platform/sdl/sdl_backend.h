@@ -39,6 +39,8 @@ public:
     void keep_alive() override;
 
     int window_scale() const { return scale_; }
+    SDL_Window* sdl_window() const { return window_; }
+    SDL_Renderer* sdl_renderer() const { return renderer_; }
     bool window_shown() const { return shown_; }
 
 private:
