@@ -1,5 +1,6 @@
 // Definitions of the shell's program-wide state, with the values they hold
-// before start-up runs.
+// before start-up runs. Global_Mode, Global_Reserved_Sanctity and changes are
+// defined with the plan's globals.
 #include "shell/globals.h"
 
 unsigned long start_mem = 0;
@@ -7,9 +8,7 @@ long MAP_BUFFER_SIZE = 477800;
 int MAX_ZOOM_INT = 3;
 float MAX_ZOOMFACTOR = 1.728f;
 int TEST = 1;
-int Global_Mode = 0;
 int command_ovrd = 0;
-int Global_Reserved_Sanctity = 0;
 int Exit_All = 0;
 int old_mode = 3;
 int imagehandle = 0;
@@ -39,7 +38,6 @@ int mouse_stat = 0;
 int mouse_ovrd = -1;
 
 int change_flag = 0;
-int changes[15] = {};
 int push_mis_qty = 0;
 int rtn_2_kv = 0;
 

@@ -1,5 +1,9 @@
 #include "shell/helpers.h"
 
+#include "platform/fg.h"
+#include "shell/mainloop.h"
+#include "shell/not_built_yet.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,22 +41,19 @@ void time_text(long seconds, int with_seconds, char* out)
         std::snprintf(out, 9, "%02d:%02d", h, m);
 }
 
-// PLACEHOLDER: the flat and raised text calls of the widget kit are not
-// built yet; until they are, print_time reports that it drew nothing.
-static void not_built_yet_print_time_text(int x, int y, const char* text, int style)
-{
-    std::fprintf(stderr, "not built yet: text drawing (print_time \"%s\" at %d,%d style %d)\n",
-                 text, x, y, style);
-}
-
 void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
                 int with_seconds)
 {
     char text[9];
     time_text(seconds, with_seconds, text);
-    (void)justify_x;
-    (void)justify_y;
-    not_built_yet_print_time_text(x, y, text, style);
+    set_mouse(0);
+    fgf_justify(justify_x, justify_y);
+    if (style == 4)
+        printflat(x, y, text, 25);
+    else if (style == 0)
+        printflat(x, y, text, 15);
+    else
+        not_built_yet_print3d(x, y, text, 1);
 }
 
 void print_time(long seconds, int x, int y, int style)

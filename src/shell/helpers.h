@@ -1,5 +1,7 @@
 // Small helpers that every subsystem calls: times of day and their
-// printing, distances on the theatre grid and the diagnostic text sink.
+// printing, distances on the theatre grid, the diagnostic text sink, the test
+// for a file on disk or in the picture library, flat text, the warning sound
+// and the slots of the minimised-window boxes.
 #pragma once
 
 #include "model/plan_types.h"
@@ -27,3 +29,24 @@ long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b);
 void corner_write(int line, const char* text, int wait);
 void corner_write(int line, const char* text);
 void corner_write(const char* text);
+
+
+// 1 when the file is readable on disk (any case); otherwise 2 when the
+// picture library "dkova.dat" holds a member whose name contains it; else 0.
+int file_exists(const char* name);
+// 1 when a member name in the library's directory contains name as a
+// substring (case-sensitive); 0 when the library cannot be read or none does.
+int fgi_fileexists(const char* name, const char* library);
+
+// Flat text at (x, y) in the selected font and justification, clipped; an
+// empty text or one of 256 characters or more draws nothing.
+void printflat(int x, int y, const char* text, int colour);
+void printflat(int x, int y, const char* text);
+
+// The warning sound: silent while SoundOff is set, which it always is.
+void beep();
+
+// Slots of the minimised-window boxes.
+int get_free_spot();
+void set_free_spot(int slot);
+void reclaim_free_spot(int slot);

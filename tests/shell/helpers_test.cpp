@@ -1,0 +1,81 @@
+#include <cstring>
+#include <string>
+
+#include "shell/helpers.h"
+#include "shell_fixture.h"
+
+using HelpersTest = ShellTest;
+
+TEST_F(HelpersTest, FileExistsOnDiskThenInLibraryBySubstring)
+{
+    dir->write("plain.cfg", {1, 2, 3});
+    plat::write_library("dkova.dat", {{"BIGMAP1.PCX", {10, 0}}, {"WINDOW.FGF", {1}}});
+    EXPECT_EQ(file_exists("plain.cfg"), 1);
+    EXPECT_EQ(file_exists("PLAIN.CFG"), 1);  // names meet in any case on disk
+    EXPECT_EQ(file_exists("MAP1.PCX"), 2);   // the library test is a substring test
+    EXPECT_EQ(file_exists("map1.pcx"), 0);   // ... and case-sensitive
+    EXPECT_EQ(file_exists("nothing.dat"), 0);
+    EXPECT_EQ(file_exists(""), 0);
+}
+
+TEST_F(HelpersTest, LibraryWalkFollowsChainedBlocksAndSurvivesDamage)
+{
+    std::vector<plat::LibraryMember> members;
+    for (int i = 0; i < 40; ++i)
+        members.push_back({"M" + std::to_string(i) + ".PCX", {10}});
+    plat::write_library("lib.dat", members);
+    EXPECT_EQ(fgi_fileexists("M5.PCX", "lib.dat"), 1);
+    EXPECT_EQ(fgi_fileexists("M39.PCX", "lib.dat"), 1);  // in the second block
+    EXPECT_EQ(fgi_fileexists("M40.PCX", "lib.dat"), 0);
+    EXPECT_EQ(fgi_fileexists("M5.PCX", "missing.dat"), 0);
+
+    // A link that points back at the first block must not loop.
+    std::vector<uint8_t> bytes = dir->read("lib.dat");
+    bytes[32 * 24 + 12] = 0;
+    bytes[32 * 24 + 13] = 0;
+    bytes[32 * 24 + 14] = 0;
+    bytes[32 * 24 + 15] = 0;
+    bytes[32 * 24 + 12] = 1;  // offset 1: backwards-ish garbage, not 0
+    dir->write("bad.dat", bytes);
+    EXPECT_EQ(fgi_fileexists("M39.PCX", "bad.dat"), 0);
+    // A name filling its whole entry without a terminator is still bounded.
+    std::vector<uint8_t> full(33 * 24, 'A');
+    full[32 * 24 + 12] = full[32 * 24 + 13] = full[32 * 24 + 14] = full[32 * 24 + 15] = 0;
+    dir->write("full.dat", full);
+    EXPECT_EQ(fgi_fileexists("AAAA", "full.dat"), 1);
+    EXPECT_EQ(fgi_fileexists("B", "full.dat"), 0);
+}
+
+TEST_F(HelpersTest, FreeSpotsTakeTheLowestAndRunOut)
+{
+    for (int& s : free_spot)
+        s = 0;
+    for (int i = 0; i < 17; ++i)
+        EXPECT_EQ(get_free_spot(), i);
+    EXPECT_EQ(get_free_spot(), -1);
+    set_free_spot(5);
+    EXPECT_EQ(get_free_spot(), 5);
+    set_free_spot(3);
+    reclaim_free_spot(3);
+    EXPECT_EQ(get_free_spot(), -1);
+    set_free_spot(99);  // out of range: ignored
+    for (int& s : free_spot)
+        s = 0;
+}
+
+TEST_F(HelpersTest, PrintflatDrawsNothingForEmptyOrOverlongText)
+{
+    shell_test::write_startup_files();
+    const int font = fgf_load("TINY.FGF");
+    ASSERT_GT(font, 0);
+    fgf_select(font);
+    fgf_justify(-1, 1);
+    std::string longtext(300, 'W');
+    printflat(10, 10, longtext.c_str());
+    printflat(10, 10, "");
+    for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(px(0, x, 12), 0);
+    printflat(10, 10, "W", 33);
+    EXPECT_EQ(px(0, 10, 10), 33);
+}
+

@@ -1,0 +1,111 @@
+#include "shell_world.h"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace shell_test {
+
+std::vector<uint8_t> block_font(int width, int ascent, int descent)
+{
+    plat::FontData f;
+    f.first = 32;
+    f.last = 126;
+    f.ascent = static_cast<uint8_t>(ascent);
+    f.descent = static_cast<uint8_t>(descent);
+    f.default_advance = static_cast<uint8_t>(width + 1);
+    f.flags = 1;
+    for (int c = f.first; c <= f.last; ++c) {
+        plat::FontGlyph g;
+        g.advance = static_cast<uint8_t>(width + 1);
+        if (c == ' ') {
+            g.width = 0;
+        } else {
+            g.width = static_cast<uint8_t>(width);
+            g.bits.assign(static_cast<size_t>((ascent + descent) * width), 0);
+            for (int r = 0; r < ascent; ++r)
+                for (int x = 0; x < width; ++x)
+                    g.bits[static_cast<size_t>(r * width + x)] = 1;
+        }
+        f.glyphs.push_back(g);
+    }
+    return plat::encode_vkf1(f);
+}
+
+std::vector<uint8_t> test_palette()
+{
+    std::vector<uint8_t> pal(768);
+    for (int i = 0; i < 256; ++i) {
+        pal[static_cast<size_t>(i * 3)] = static_cast<uint8_t>(i % 64);
+        pal[static_cast<size_t>(i * 3 + 1)] = static_cast<uint8_t>((i / 4) % 64);
+        pal[static_cast<size_t>(i * 3 + 2)] = static_cast<uint8_t>(63 - i % 64);
+    }
+    return pal;
+}
+
+std::vector<uint8_t> plain_pcx(int w, int h, uint8_t fill, uint8_t corner)
+{
+    std::vector<uint8_t> px(static_cast<size_t>(w * h), fill);
+    px[0] = corner;
+    const std::vector<uint8_t> pal = test_palette();
+    return plat::encode_pcx(px.data(), w, h, pal.data());
+}
+
+TempDir::TempDir(const std::string& tag)
+{
+    old_cwd_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vk_shell_" + std::to_string(::getpid()) + "_" + tag);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::current_path(old_cwd_, ec);
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const
+{
+    std::filesystem::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::write_text(const std::string& name, const std::string& text) const
+{
+    write(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+bool TempDir::exists(const std::string& name) const
+{
+    return std::filesystem::exists(dir_ / name);
+}
+
+std::vector<uint8_t> TempDir::read(const std::string& name) const
+{
+    std::ifstream in(dir_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_startup_files()
+{
+    auto put = [](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    put("korvann.pcx", plain_pcx(640, 400, 7));
+    put("dkova2.dat", plain_pcx(640, 400, 0));
+    put("TINY.FGF", block_font(4, 6, 1));
+    put("ARIAL9.FGF", block_font(5, 8, 2));
+    put("MAPTEST.PCX", plain_pcx(400, 400, 3));
+    put("PROFSCAL.PCX", plain_pcx(587, 101, 25));
+    put("F111-3.PCX", plain_pcx(150, 100, 26));
+    put("ARMBACK2.PCX", plain_pcx(150, 100, 27));
+    plat::write_library("dkova.dat", {{"WINDOW.FGF", block_font(6, 8, 2)},
+                                      {"NORMAL.FGF", block_font(5, 8, 2)}});
+}
+
+}  // namespace shell_test

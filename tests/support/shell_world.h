@@ -1,0 +1,47 @@
+// A small world for the shell's tests: a private temporary directory made the
+// current directory, holding the pictures and fonts that start-up loads
+// (desktop, title with its palette, picture library with two fonts, the two
+// plain fonts, the window pictures), all generated here.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fg.h"
+
+namespace shell_test {
+
+// A font of the VKF1 format: every printable character a filled box of
+// `width` x `ascent` on the baseline, advance width + 1.
+std::vector<uint8_t> block_font(int width, int ascent, int descent);
+
+// A PCX picture of w x h filled with colour `fill` (top-left pixel colour
+// `corner`), with a palette in which index i is (i % 64, (i / 4) % 64, 63 - i % 64).
+std::vector<uint8_t> plain_pcx(int w, int h, uint8_t fill, uint8_t corner = 0);
+
+// The test palette (768 bytes, components 0..63).
+std::vector<uint8_t> test_palette();
+
+// Makes a fresh temporary directory and enters it; leaves and removes it.
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return dir_; }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+    void write_text(const std::string& name, const std::string& text) const;
+    bool exists(const std::string& name) const;
+    std::vector<uint8_t> read(const std::string& name) const;
+
+private:
+    std::filesystem::path dir_;
+    std::filesystem::path old_cwd_;
+};
+
+// Writes the start-up files into the current directory.
+void write_startup_files();
+
+}  // namespace shell_test
