@@ -1,12 +1,14 @@
 #include "model/group.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "model/mission.h"
 #include "model/pending.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "platform/fg.h"
+#include "shell/mainloop.h"
+#include "shell/pictures.h"
 #include "shell/helpers.h"
 
 group* group::bkmkd_grps[MAX_BKMKD] = {};
@@ -362,11 +364,28 @@ void group::verify_wpt_locs(const std::function<bool(int, int)>& valid)
     }
 }
 
-// PLACEHOLDER: reading the terrain mask needs the picture helpers of the
-// screen layer, which are not built yet.
 void group::verify_wpt_locs()
 {
-    std::fputs("not built yet: group::verify_wpt_locs terrain mask\n", stderr);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    fg_getclip(&minx, &maxx, &miny, &maxy);
+    int page = fg_getpage();
+    fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+    set_mouse(0);
+    // The mask goes onto the hidden page, keeping the screen's palette; its
+    // colour 15 marks water (sea groups) or land (ground groups).
+    fg_setpage(fg_gethpage());
+    fg_move(0, 0);
+    const char* mask = get_medium() == MEDIUM_SEA ? "GD_WTR.PCX" : "GD_LND.PCX";
+    if (showpcx(mask, 3) == 0) {
+        // Row 400 - y: a sector on the southern edge reads outside the page,
+        // which is never valid.
+        verify_wpt_locs([](int x, int y) { return fg_getpixel(x, 400 - y) == 15; });
+    } else {
+        // Without the mask every waypoint would look misplaced; leave them.
+        corner_write("terrain mask missing: waypoints not checked");
+    }
+    fg_setpage(page);
+    fg_setclip(minx, maxx, miny, maxy);
 }
 
 int group::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }

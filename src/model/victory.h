@@ -2,6 +2,7 @@
 // program start and reset in place.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "model/lists.h"
@@ -18,7 +19,16 @@ public:
 
     // Back to the free state, without touching the list.
     void reset();
+
+    // Draws the node's ring on the current drawing page, centred on its site
+    // at map origin (x0, y0); highlighted when hilit is set.
+    void show(int x0, int y0);
 };
+
+// Ring images (one byte a pixel, bottom row first): six of 21 x 21, image n
+// for side n, and the highlighted ring of 23 x 23.
+extern const std::array<unsigned char, 6 * 21 * 21> rings;
+extern const std::array<unsigned char, 23 * 23> hiring;
 
 extern victory_c vic_cond[NUM_VIC_NODES];
 
