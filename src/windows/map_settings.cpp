@@ -1,0 +1,3 @@
+#include "windows/map_settings.h"
+
+unsigned short mapo = 0;

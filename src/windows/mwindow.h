@@ -1,0 +1,217 @@
+// The desktop window: one mwindow object per slot of the window table, 17 in
+// all, made once at start-up and never destroyed. A window's index in
+// `Window` is its window number, which is also its kind.
+#pragma once
+
+#include <cstdint>
+
+#include "model/plan_types.h"
+
+class Button;
+class Panel;
+class Gcheckbox;
+class Gradio;
+class CountBox;
+class Dropbox;
+class Gstring;
+class minicheckbox;
+class Target_Site;
+
+// Window kinds.
+enum window_kinds {
+    WIN_THEATRE_MAP = 0,
+    WIN_PROFILE = 1,
+    WIN_ARMAMENTS = 2,
+    WIN_AIR_MISSIONS = 3,
+    WIN_SEA_MISSIONS = 4,
+    WIN_GROUND_MISSIONS = 5,
+    WIN_FLIGHT_CONTROL = 6,
+    WIN_AIR_BASE = 9,
+    WIN_ALLIANCES = 10,
+    WIN_SITE_STATUS = 11,
+    WIN_SUPPLY = 12,
+    WIN_OCCUPATION = 13,
+    WIN_VICTORY = 14,
+    WIN_ORDER_OF_BATTLE = 15,
+};
+
+inline constexpr int NUM_WINDOWS = 17;
+inline constexpr int BACK_LEVEL = 17;  // focus level of closed and minimised windows
+
+// States of a window (and of its menu item): -1 not in use, 0 closed, 1 open.
+inline constexpr int WIN_NOT_IN_USE = -1;
+inline constexpr int WIN_CLOSED = 0;
+inline constexpr int WIN_OPEN = 1;
+
+// React codes of the frame input.
+enum react_codes {
+    RC_NOTHING = 0,
+    RC_RESIZE = 1,
+    RC_MAXIMISE = 2,
+    RC_MINIMISE = 3,
+    RC_MOVE = 4,
+    RC_HTHUMB = 9,
+    RC_VTHUMB = 10,
+    RC_CONTENTS = 12,
+    RC_ZOOM_IN = 13,
+    RC_ZOOM_OUT = 14,
+    RC_CLOSE = 15,
+};
+
+class mwindow {
+public:
+    mwindow();
+    virtual ~mwindow();
+    mwindow(const mwindow&) = delete;
+    mwindow& operator=(const mwindow&) = delete;
+
+    // Set-up of an empty slot (win_number -1) or of a normal window.
+    int init(int x, int y, int w, int h, int scrollable, const char* image, int win_number,
+             int scroll_x, int scroll_y, const char* title, const char* bkgrnd_file,
+             const char* spare_file);
+    // Set-up of a mission-list window (kinds 3, 4, 5).
+    int init(int x, int y, int w, int h, int first_row, const char* title, int win_number,
+             int* counts, const char* bkgrnd_file, const char* spare_file);
+
+    // Frame drawing.
+    int retitle() { return retitle(0); }
+    int retitle(int unclipped);
+    void draw_corners() { draw_corners(0); }
+    void draw_corners(int place_only);
+    int movebars(int mode) { return movebars(mode, 0); }
+    int movebars(int mode, int full);
+    void push_corner(int) {}
+    void unpush_corner(int);
+
+    // Frame input.
+    int hit(int x, int y) const;
+    int react(int raised_now);
+    void clear_buttons();
+
+    // Window manager.
+    void set_active(int s);
+    int clearview() const;
+    int are_you_obscuring_me(int i) const;
+    int totally_obscured() const;
+    void save_bkgrnd() {}
+    int erase() { return 0; }
+    int erase(int, int) { return 0; }
+
+    // Picture caches.
+    int write_pcx(int mode);
+    int show_pcx(int mode);
+    int read_pcx() { return 1; }
+    int update_graphic();          // guarded entry to the contents drawing
+    int update_graphic(int mode);  // the contents drawing of the window's kind
+
+    // Drawing sequence of one window.
+    int draw(int mode);
+
+    // Contents click entries.
+    int mission_inside_react(int x, int y);
+    int normal_inside_react_1(int x, int y);
+    int normal_inside_react_2(int x, int y);
+
+    // Hooks.
+    int special_act(int choice, int mission, int index);
+    void special_validate(int side);
+    int reserve_func0(int) { return 1; }
+    int reserve_func1(int) { return 1; }
+    void reserve_func2(int) {}
+
+    // Theatre map source image.
+    int stuff_vb();
+    int stuff_n_rescale(float zoom, int x, int y);
+    void refresh_sourceimage();
+    void repaint();
+    void reload_sourceimage(int) {}
+    int rescale(float, int, int) { return 1; }
+
+    // Minimises the window into its box along the bottom edge (shared by the
+    // frame input and the drawing sequence).
+    void minimise_to_box();
+    // Brings a minimised window back to its saved geometry.
+    void restore_from_box();
+
+    // Fields, in the order of the window object.
+    char pcx_header[128] = {};
+    char image_name[80] = {};
+    int scrollable = 0;
+    int title_len = 0;
+    char title[24] = {};
+    char short_title[24] = {};
+    float zoomfactor = 1.0f;
+    int zoom_int = 0;
+    int win_type = -1;
+    int scroll_x = 0, scroll_y = 0;
+    int h = 0, w = 0, x = 0, y = 0;
+    int frame_w = 0, frame_h = 0;
+    signed char win_number = -1;
+    int src_size = 0;
+    int src_vb = -1;
+    rect outer{-1, -1, -1, -1};
+    int cache_vb = -1;
+    int img_w = 0, img_h = 0;
+    int pcx_status = 0;
+    int pcx_minx = 0, pcx_maxx = 0, pcx_miny = 0, pcx_maxy = 0;
+    int drawn_once = 0;
+    char bkgrnd_file[260] = {};
+    uint8_t redraw_flag = 1;
+    char spare_file[260] = {};
+    int last_code = 0;
+    int hthumb_len = 0, hthumb_pos = 0, vthumb_len = 0, vthumb_pos = 0;
+    int minimized = 0;
+    int state = WIN_NOT_IN_USE;
+    int focus_level = BACK_LEVEL;
+    int has_bkgrnd2 = 0;
+    char bkgrnd2_name[80] = {};
+    int saved_x = 0, saved_w = 0, saved_y = 0, saved_h = 0;
+    int vis_w = 0, vis_h = 0;
+    Panel* main_panel = nullptr;
+    int filt_x = 0, filt_y = 0;
+    int list_count = 0, list_shown = 0, list_first = 0, list_sel = 0;
+    Button* max_btn = nullptr;
+    Button* min_btn = nullptr;
+    Button* close_btn = nullptr;
+    Button* resize_btn = nullptr;
+    Button* down_btn = nullptr;
+    Button* up_btn = nullptr;
+    Button* left_btn = nullptr;
+    Button* right_btn = nullptr;
+    Button* feature_btn = nullptr;
+    Button* zoomin_btn = nullptr;
+    Button* zoomout_btn = nullptr;
+    Gradio* cat_boxes[6] = {};
+    Gradio* level_boxes[4] = {};
+    Gradio* alleg_boxes[6] = {};
+    Gcheckbox* side_boxes[6] = {};
+    Gradio* sort_boxes[4] = {};
+    int zoom_jump[2] = {0, 0};
+    int icon_slot = 0;
+
+    // Content state kept for the contents drawing of some kinds.
+    int oob_cells[3][7] = {};
+    int supply_state = 0;
+    Target_Site* vctry_site = nullptr;
+
+    static int last_alg_displyd;
+
+private:
+    void setup_empty_slot();
+    void react_zoom(int code);
+    int react_keys();
+    void react_resize();
+    void react_maximise();
+    void react_move();
+    int react_thumb(int code);
+};
+
+// The window table and the memory the windows own, indexed by window number.
+extern mwindow* Window[NUM_WINDOWS];
+extern char* winbuffer[NUM_WINDOWS];     // source pictures
+extern char* image_holder[NUM_WINDOWS];  // cached pictures
+extern int wwsize;                       // size of the buffer being defined
+
+// Slot geometry of the minimised boxes along the bottom edge; every slot has
+// a place of its own, six to a row, rows 17 pixels apart.
+coord minimised_box_place(int slot);

@@ -1,0 +1,1 @@
+#include "windows/fake_shell.inc"
