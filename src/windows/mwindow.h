@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
+#include "shell/globals.h"
 
 class Button;
 class Panel;
@@ -35,13 +36,12 @@ enum window_kinds {
     WIN_ORDER_OF_BATTLE = 15,
 };
 
-inline constexpr int NUM_WINDOWS = 17;
 inline constexpr int BACK_LEVEL = 17;  // focus level of closed and minimised windows
 
 // States of a window (and of its menu item): -1 not in use, 0 closed, 1 open.
-inline constexpr int WIN_NOT_IN_USE = -1;
-inline constexpr int WIN_CLOSED = 0;
-inline constexpr int WIN_OPEN = 1;
+inline constexpr menu_active WIN_NOT_IN_USE = inactive;
+inline constexpr menu_active WIN_CLOSED = active;
+inline constexpr menu_active WIN_OPEN = selected;
 
 // React codes of the frame input.
 enum react_codes {
@@ -89,7 +89,7 @@ public:
     void clear_buttons();
 
     // Window manager.
-    void set_active(int s);
+    void set_active(menu_active s);
     int clearview() const;
     int are_you_obscuring_me(int i) const;
     int totally_obscured() const;
@@ -161,7 +161,7 @@ public:
     int last_code = 0;
     int hthumb_len = 0, hthumb_pos = 0, vthumb_len = 0, vthumb_pos = 0;
     int minimized = 0;
-    int state = WIN_NOT_IN_USE;
+    menu_active state = WIN_NOT_IN_USE;
     int focus_level = BACK_LEVEL;
     int has_bkgrnd2 = 0;
     char bkgrnd2_name[80] = {};
@@ -215,3 +215,33 @@ extern int wwsize;                       // size of the buffer being defined
 // Slot geometry of the minimised boxes along the bottom edge; every slot has
 // a place of its own, six to a row, rows 17 pixels apart.
 coord minimised_box_place(int slot);
+
+// The content size of a non-scrollable kind (false for the Theatre Map, the
+// mission lists and empty slots).
+bool natural_size(int kind, int* w, int* h);
+
+// ---- Window manager ----
+int screen_rebuild();
+void Rotate_Windows(int direction);
+void Close_Window();
+void Close_All_Windows();
+void Maximize_Window();
+void Minimize_Window();
+// Raises an open window to the front: every open window in front of it moves
+// one level back, and the one that arrives at level 2 gets its title redrawn
+// in the inactive style.
+void raise_window(mwindow& win);
+// Sends a window to the back (level 17) and moves the remaining open windows
+// that are not minimised forward, one level at a time, until one of them is
+// at the front.
+void send_to_back(mwindow& win);
+// The front window (open, at level 1, lowest window number), or null.
+mwindow* front_window();
+
+// ---- Redraw requests ----
+// Marks one window for redrawing (a mission list at the front, or the window
+// named by `except`, is not marked); 1 when it is open and not minimised.
+int Narrowcast(int window, int except = 0);
+// Marks every window and rebuilds the whole desktop at once.
+int Broadcast();
+int Broadcast(int);

@@ -3,24 +3,10 @@
 // their own headers until they land; then it includes those instead.
 #pragma once
 
-// ---- Globals of the shell ----
-extern int Global_Mode;               // 0 no mode, 1 campaign, 2 simulator mission
-extern int command_ovrd;              // 1 when the command line chose the mode
-extern int Global_Reserved_Sanctity;  // 0 as necessary, 1 freely, 2 never
-extern int SoundOff;                  // 1 from the start; every sound is silent
-extern int rebuild_screen;            // 1: the main loop rebuilds the desktop
-extern int mousex, mousey, mousebuts, leftcount, rightcount;
-extern unsigned char key, aux;
-extern int mouse_ovrd;
-extern int regsys, boldsys, tiny;     // font handles
-extern int pcx_handle;                // the desktop picture's virtual buffer
-extern char simfile[260];
-extern char cmpn_time_str[];
-extern int MAX_ZOOM_INT;
-extern float MAX_ZOOMFACTOR;
-extern long MAP_BUFFER_SIZE;
-extern int alleg_clr[6];
-extern int global_pref;
+#include "shell/globals.h"
+
+// Owned by the window contents.
+extern int global_pref;  // medium of the route last selected: 0 air, 1 ground, 2 sea
 
 // ---- Shared helpers of the shell ----
 int OK_Box(const char* const* lines, int count, int titled);
@@ -34,7 +20,7 @@ int get_free_spot();
 void set_free_spot(int slot);
 void reclaim_free_spot(int slot);
 int set_help_context();
-void Activate_Menu(int window, int state);
+void Activate_Menu(int window, menu_active state);
 void flushkey();
 int shift_pressed();
 int shift_stat();

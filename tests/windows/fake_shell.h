@@ -6,7 +6,6 @@
 #include <vector>
 
 extern std::vector<std::vector<std::string>> fake_ok_boxes;
-extern int fake_free_spot[17];
 extern int fake_help_context_calls;
 extern int fake_menu_state[17];
 

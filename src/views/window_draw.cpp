@@ -1,0 +1,205 @@
+// Puts one desktop window on the screen: the frame with its title and
+// buttons, the fixed contents, then the changing contents; or the minimised
+// box along the bottom edge. Most redraws cost one paste of a cached picture.
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "views/contents_placeholders.h"
+#include "windows/frame_buttons.h"
+#include "windows/mwindow.h"
+#include "windows/shell_services.h"
+
+namespace {
+
+void edge(int colour, int x1, int y1, int x2, int y2)
+{
+    fg_setcolor(colour);
+    fg_move(x1, y1);
+    fg_draw(x2, y2);
+}
+
+// The band in colour 200 around the content area, raised outside and sunken
+// inside.
+void draw_frame(const mwindow& win)
+{
+    int x1 = win.x - win.frame_w, x2 = win.x + win.w + win.frame_w;
+    int y1 = win.y - win.frame_h, y2 = win.y + win.h + win.frame_h;
+    fg_boxdepth(win.frame_w, win.frame_h);
+    fg_setcolor(200);
+    fg_box(x1, x2, y1, y2);
+    fg_boxdepth(1, 1);
+    edge(25, x1, y2, x1, y1);
+    edge(25, x1, y1, x2, y1);
+    edge(17, x2, y1, x2, y2);
+    edge(17, x2, y2, x1, y2);
+    int ix1 = win.x - 1, ix2 = win.x + win.w + 1, iy1 = win.y - 1, iy2 = win.y + win.h + 1;
+    edge(17, ix1, iy2, ix1, iy1);
+    edge(17, ix1, iy1, ix2, iy1);
+    edge(25, ix2, iy1, ix2, iy2);
+    edge(25, ix2, iy2, win.x, iy2);
+}
+
+void set_outer(mwindow& win)
+{
+    if (win.minimized)
+        win.outer = rect{win.x - 1, win.y - 1, win.x + win.w + 16, win.y + win.h + 1};
+    else
+        win.outer = rect{win.x - win.frame_w, win.y - win.frame_h, win.x + win.w + win.frame_w,
+                         win.y + win.h + win.frame_h};
+}
+
+void draw_box(mwindow& win)
+{
+    int X = win.x, Y = win.y, W = win.w, H = win.h;
+    fg_setcolor(25);
+    fg_clprect(X - 1, X + W + 16, Y - 1, Y + H + 1);
+    fg_setcolor(19);
+    fg_clprect(X, X + W + 16, Y, Y + H + 1);
+    fg_setcolor(200);
+    fg_clprect(X, X + W + 15, Y, Y + H);
+    int old_font = fgf_select(boldsys);
+    fgf_justify(-1, -1);
+    fg_setcolor(29);
+    fg_move(X + 3, Y + 9);
+    fgf_printc(win.short_title, static_cast<int>(sizeof win.short_title));
+    fgf_select(old_font);
+    fbtn_repos(win.max_btn, X + 78, Y + 1);
+    fbtn_show(win.max_btn);
+}
+
+// A scrollable window keeps at least 45 x 45 and a view inside its picture.
+void hold_view(mwindow& win)
+{
+    if (win.w < 45)
+        win.w = 45;
+    if (win.h < 45)
+        win.h = 45;
+    if (win.scroll_x + win.w >= win.img_w && win.scroll_x > 0) {
+        win.scroll_x = win.img_w - win.w;
+        if (win.scroll_x < 0)
+            win.scroll_x = 0;
+    }
+    if (win.scroll_x + win.w >= win.img_w && win.scroll_x <= 0) {
+        win.w = win.img_w - 1;
+        if (win.scroll_x < 0)
+            win.scroll_x = 0;
+    }
+    if (win.scroll_y + win.h >= win.img_h && win.scroll_y > 0) {
+        win.scroll_y = win.img_h - win.h;
+        if (win.scroll_y < 0)
+            win.scroll_y = 0;
+    }
+    if (win.scroll_y + win.h >= win.img_h && win.scroll_y <= 0) {
+        win.h = win.img_h - 1;
+        if (win.scroll_y < 0)
+            win.scroll_y = 0;
+    }
+}
+
+}  // namespace
+
+int mwindow::draw(int mode)
+{
+    if (win_type == -1)
+        return 0;
+    if (totally_obscured())
+        return 1;
+    set_mouse(0);
+    fgf_select(boldsys);
+    fg_setclip(0, 639, 0, 399);
+    if (!minimized) {
+        not_built_yet_contents(*this, CONTENTS_PLACE);
+        int kw, kh;
+        if (natural_size(win_number, &kw, &kh)) {
+            w = kw;
+            h = kh;
+        }
+    }
+    set_outer(*this);
+
+    bool switched = false;
+    int V = fg_getvpage();
+    if (fg_getpage() == V) {
+        fg_setpage(1 - V);
+        fg_copypage(V, 1 - V);
+        switched = true;
+    }
+    // A window to be minimised is always drawn afresh as its box.
+    bool boxing = mode == 3;
+    bool show_cursor = true;
+    if (!boxing && drawn_once && !scrollable && !minimized && redraw_flag) {
+        show_pcx(0);
+        retitle();
+        draw_corners(1);
+        if (win_type == 1)
+            not_built_yet_vrfy_buttons_able(*this);
+        update_graphic();
+        if (win_type == 1) {
+            movebars(3, 1);
+            not_built_yet_fill_missions(*this);
+        }
+        show_cursor = false;
+    } else if (!boxing && !scrollable && !minimized && !redraw_flag) {
+        show_pcx(1);
+        retitle();
+        draw_corners(1);
+        show_cursor = false;
+    } else {
+        if (win_type == 0 && !scrollable && !minimized)
+            scroll_x = scroll_y = 0;
+        if (plat::open_vb() >= 0)
+            fg_vbclose();
+        if (mode == 3 && !minimized) {
+            minimise_to_box();
+            set_outer(*this);
+        }
+        if (minimized && mode == 3) {
+            draw_box(*this);
+            show_cursor = false;
+        } else {
+            if (minimized) {
+                uint8_t flag_before = redraw_flag;
+                restore_from_box();
+                if (win_type == 1)
+                    redraw_flag = flag_before;  // a mission list keeps its flag
+                int kw, kh;
+                if (natural_size(win_number, &kw, &kh)) {
+                    w = kw;
+                    h = kh;
+                }
+                set_outer(*this);
+            }
+            if (win_type == 0) {
+                if (scrollable)
+                    hold_view(*this);
+                set_outer(*this);
+                not_built_yet_contents(*this, CONTENTS_FIXED);
+                draw_frame(*this);
+                retitle();
+                draw_corners();
+                if (!drawn_once && !scrollable && write_pcx(0))
+                    drawn_once = 1;
+                if (scrollable && img_w > 1 && img_h > 1)
+                    movebars(3, 1);
+                update_graphic();
+            } else {
+                fg_setcolor(249);
+                fg_clprect(x - 1, x + w + 1, y - 1, y + h + 1);
+                draw_frame(*this);
+                retitle();
+                not_built_yet_contents(*this, CONTENTS_FIXED);
+                if (list_count > 0)
+                    movebars(3, 1);
+                draw_corners();
+                if (!drawn_once && write_pcx(0))
+                    drawn_once = 1;
+                update_graphic();
+                not_built_yet_fill_missions(*this);
+            }
+        }
+    }
+    if (show_cursor)
+        set_mouse(1);
+    if (switched)
+        fg_setvpage(fg_getpage());
+    return 1;
+}
