@@ -62,10 +62,6 @@ inline constexpr uint8_t CFG1_ICON_PROPS = 0x80;
 inline constexpr uint8_t CFG2_AI_SIDES = 0x3F;
 inline constexpr uint8_t CFG2_EXTERNAL_EDITOR = 0x40;
 
-// Bits of the map settings word that the configuration sets.
-inline constexpr uint16_t MAPO_ICON_PROPS = 0x0400;
-inline constexpr uint16_t MAPO_AUTO_FOLLOW = 0x0800;
-
 extern FILE_CONFIG_TYPE File_Config;
 extern char Global_Sim_Editor[260];
 extern char path_2_kova[260];

@@ -9,6 +9,7 @@
 #include "windows/shell_services.h"
 
 int global_pref = 0;
+int sply_occs_nd_updt = 0;
 
 int mwindow::update_graphic(int mode)
 {

@@ -9,3 +9,5 @@ inline constexpr unsigned short MAPO_PICTURE_MASK = 0x0007;
 inline constexpr unsigned short MAPO_RADAR_MASK = 0x0060;
 inline constexpr int MAPO_RADAR_SHIFT = 5;
 inline constexpr unsigned short MAPO_SCALE_MASK = 0x0180;
+inline constexpr unsigned short MAPO_ICON_PROPS = 0x0400;
+inline constexpr unsigned short MAPO_AUTO_FOLLOW = 0x0800;

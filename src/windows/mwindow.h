@@ -194,7 +194,7 @@ public:
     int supply_state = 0;
     Target_Site* vctry_site = nullptr;
 
-    static int last_alg_displyd;
+    static int last_alg_displyd;  // kept by the Flight Control contents
 
 private:
     void setup_empty_slot();
@@ -204,7 +204,12 @@ private:
     void react_maximise();
     void react_move();
     int react_thumb(int code);
+    void page_step(int bar);
+    int finish(int code);
 };
+
+// Set when the Supply window must recompute its picture at its next drawing.
+extern int sply_occs_nd_updt;
 
 // The window table and the memory the windows own, indexed by window number.
 extern mwindow* Window[NUM_WINDOWS];

@@ -31,3 +31,68 @@ void not_built_yet_mission_list_setup(mwindow& win)
     std::fprintf(stderr, "PLACEHOLDER mission-list set-up of window %d: not built yet\n",
                  win.win_number);
 }
+
+namespace {
+void say_once(bool& said, const char* text)
+{
+    if (!said)
+        std::fprintf(stderr, "PLACEHOLDER %s: not built yet\n", text);
+    said = true;
+}
+}  // namespace
+
+void not_built_yet_clear_images(int)
+{
+    static bool said = false;
+    say_once(said, "clear_images (waypoint icons)");
+}
+
+void not_built_yet_clear_map_painted(int)
+{
+    static bool said = false;
+    say_once(said, "clear_map_painted (map routes)");
+}
+
+void not_built_yet_update_pasted_background(mwindow&)
+{
+    static bool said = false;
+    say_once(said, "update_pasted_background (map overlays)");
+}
+
+void not_built_yet_show_scale(mwindow&)
+{
+    static bool said = false;
+    say_once(said, "show_scale (map scale bar)");
+}
+
+int not_built_yet_icons_under_mouse()
+{
+    static bool said = false;
+    say_once(said, "waypoint icons under the mouse");
+    return 0;
+}
+
+void not_built_yet_mission_list_keys(mwindow&)
+{
+    static bool said = false;
+    say_once(said, "mission-list keys");
+}
+
+void not_built_yet_list_reset(mwindow&)
+{
+    static bool said = false;
+    say_once(said, "mission-list reset");
+}
+
+int not_built_yet_list_row_of(mwindow&, int, int)
+{
+    static bool said = false;
+    say_once(said, "mission-list row look-up");
+    return -1;
+}
+
+void not_built_yet_victory_widgets(mwindow&, int)
+{
+    static bool said = false;
+    say_once(said, "Victory Conditions buttons and text fields");
+}

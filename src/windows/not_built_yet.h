@@ -16,3 +16,22 @@ void not_built_yet_frame_buttons(mwindow& win);
 void not_built_yet_content_widgets(mwindow& win);
 // The side filter, list area, sort and mission buttons of a mission list.
 void not_built_yet_mission_list_setup(mwindow& win);
+
+// The map's waypoint icons (released) and its painted marks (forgotten).
+void not_built_yet_clear_images(int window);
+void not_built_yet_clear_map_painted(int keep_groups);
+// The overlays painted into the map's source image, and the scale bar.
+void not_built_yet_update_pasted_background(mwindow& win);
+void not_built_yet_show_scale(mwindow& win);
+// The waypoint details under the mouse on a right click (icon properties):
+// the number of icons hit, none while the icons are not built.
+int not_built_yet_icons_under_mouse();
+// Up, Down, Page Up and Page Down on a mission list move its selection.
+void not_built_yet_mission_list_keys(mwindow& win);
+
+// A mission list's filtered list refilled from its side filter; the row of a
+// mission member in it (-1 when none).
+void not_built_yet_list_reset(mwindow& win);
+int not_built_yet_list_row_of(mwindow& win, int mission, int index);
+// The Victory Conditions window's buttons and text fields enabled for a side.
+void not_built_yet_victory_widgets(mwindow& win, int side);

@@ -12,6 +12,7 @@ extern int global_pref;  // medium of the route last selected: 0 air, 1 ground, 
 int OK_Box(const char* const* lines, int count, int titled);
 void beep();
 [[noreturn]] void terminate_prog();
+[[noreturn]] void terminate_prog(const char* message);
 [[noreturn]] void abort_program(const char* text);
 void corner_write(const char* text);
 void set_mouse(int visible);
@@ -27,6 +28,7 @@ int shift_stat();
 int LBP();
 int RBP();
 int BP();
+int print3d(int x, int y, const char* text, int style);               // colour 200
 int print3d(int x, int y, const char* text, int style, int colour);
 int pcxhead(const char* name, char* header);
 int loadpcx(const char* name, int flags);

@@ -1,0 +1,93 @@
+#include "windows/victory_cleanup.h"
+
+#include <cstdio>
+
+#include "model/lists.h"
+#include "model/mission.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "windows/map_source.h"
+#include "windows/shell_services.h"
+
+SIM_COND_TYPE* sim_cond[MAX_SIM_COND] = {};
+int num_cond = 0;
+int32_t sim_vic_cond_set = 0;
+
+namespace {
+
+void drop(int i)
+{
+    delete sim_cond[i];
+    for (int j = i; j < num_cond - 1; ++j)
+        sim_cond[j] = sim_cond[j + 1];
+    sim_cond[--num_cond] = nullptr;
+}
+
+bool member_exists(int mission, int index)
+{
+    auto check = [&](auto** table, int qty) {
+        for (int i = 0; i < qty; ++i)
+            if (table[i] && table[i]->number == mission && table[i]->count > index)
+                return true;
+        return false;
+    };
+    return check(plane_miss, Qty_Pl_Ms) || check(ship_miss, Qty_Sh_Ms) || check(ground_miss, Qty_Gr_Ms);
+}
+
+}  // namespace
+
+int verify_sim_conds()
+{
+    if (num_cond < 0)
+        num_cond = 0;
+    if (num_cond > MAX_SIM_COND)
+        num_cond = MAX_SIM_COND;
+    bool had_no_ammo = false;
+    for (int i = 0; i < num_cond; ++i)
+        if (sim_cond[i] && sim_cond[i]->kind == SIM_COND_NO_AMMO) {
+            drop(i);
+            had_no_ammo = true;
+            break;
+        }
+    for (int i = 0; i < num_cond;) {
+        if (sim_cond[i] && member_exists(sim_cond[i]->mission, sim_cond[i]->index))
+            ++i;
+        else
+            drop(i);
+    }
+    if (had_no_ammo && num_cond < MAX_SIM_COND) {
+        sim_cond[num_cond++] = new SIM_COND_TYPE{SIM_COND_NO_AMMO, -1, -1, -1};
+    }
+    sim_vic_cond_set = num_cond != 0 ? 1 : 0;
+    return num_cond;
+}
+
+void mem_warn()
+{
+    if (!plat::heap_ok())
+        terminate_prog("Heap is corrupted.");
+    if (imagehandle)
+        fgi_close(imagehandle);
+    fgf_unload(-1);
+    fg_mousefin();
+    fg_setmode(3);
+    fg_reset();
+    std::printf("Location   Size\n");
+    std::printf("--------   ----\n");
+    bool last_used = false;
+    for (const plat::HeapBlock& b : plat::heap_walk()) {
+        if (b.used != last_used)
+            std::printf("%7lX    %7lu    %s\n", b.location, b.size, b.used ? "used" : "free");
+        last_used = b.used;
+    }
+    std::printf("Mem requested: %7lu", static_cast<unsigned long>(mem_req));
+    std::fflush(stdout);
+    plat::program_exit(0);
+}
+
+int run_test_2(int) { return 1; }
+void toggle(bool* b) { *b = !*b; }
+int run_the_flights() { return 1; }
+int run_the_groups() { return 1; }
+int read_nav_file(int, char*) { return 1; }

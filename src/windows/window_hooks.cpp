@@ -1,0 +1,173 @@
+#include "windows/window_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "model/lists.h"
+#include "windows/mwindow.h"
+#include "windows/not_built_yet.h"
+#include "windows/shell_services.h"
+#include "windows/window_boxes.h"
+
+int Global_Follow_Wypt = 0;
+
+int VideoDirector::vpage = 0;
+rect VideoDirector::patch[25] = {};
+int VideoDirector::patchcount = 0;
+VideoDirector screen;
+
+void fg_exxe(int x, int y)
+{
+    fg_move(x - 4, y - 4);
+    fg_draw(x + 4, y + 4);
+    fg_move(x + 4, y - 4);
+    fg_draw(x - 4, y + 4);
+}
+
+void fg_transfer(rect r, char from_page, char to_page)
+{
+    fg_transfer(r.x1, r.x2, r.y1, r.y2, r.x1, r.y2, from_page, to_page);
+}
+
+int alt_pressed()
+{
+    return (shift_stat() & 0x08) ? 1 : 0;
+}
+
+int mwindow::special_act(int choice, int mission, int index)
+{
+    if (win_number == WIN_AIR_MISSIONS || win_number == WIN_SEA_MISSIONS ||
+        win_number == WIN_GROUND_MISSIONS) {
+        redraw_flag = 1;
+        fgf_select(regsys);
+        if (choice >= 0 && choice < 6 && box_state(side_boxes[choice]) == 0)
+            set_box_state(side_boxes[choice], 1);
+        not_built_yet_list_reset(*this);
+        int row = not_built_yet_list_row_of(*this, mission, index);
+        list_first = row < 0 ? 0 : row;
+        if (list_first > list_count - list_shown)
+            list_first = list_count - list_shown;
+        if (list_first < 0)
+            list_first = 0;
+        if (win_number == WIN_AIR_MISSIONS)
+            Global_Air_Wypt = 0;
+        else if (win_number == WIN_SEA_MISSIONS)
+            Global_Sea_Wypt = 0;
+        else
+            Global_Grd_Wypt = 0;
+        Global_Follow_Wypt = 1;
+        if (Window[WIN_THEATRE_MAP])
+            Window[WIN_THEATRE_MAP]->redraw_flag = 1;
+        if (win_number == WIN_AIR_MISSIONS)
+            for (int k : {WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL})
+                if (Window[k])
+                    Window[k]->redraw_flag = 1;
+    } else if (win_number == WIN_SITE_STATUS) {
+        for (Gradio* box : cat_boxes)
+            set_box_state(box, 0);
+        if (choice >= 0 && choice < 6)
+            set_box_state(cat_boxes[choice], 1);
+    }
+    return 0;
+}
+
+void mwindow::special_validate(int side)
+{
+    if (win_number == WIN_VICTORY)
+        not_built_yet_victory_widgets(*this, side);
+}
+
+VideoDirector::~VideoDirector()
+{
+    vpage = 0;
+}
+
+void VideoDirector::init_video()
+{
+    fg_setvpage(0);
+    fg_setpage(1);
+    vpage = 0;
+}
+
+void VideoDirector::swap_video_pages()
+{
+    fg_setpage(vpage);
+    vpage = 1 - vpage;
+    fg_setvpage(vpage);
+}
+
+void VideoDirector::synch_video_pages()
+{
+    fg_copypage(fg_getvpage(), 1 - fg_getvpage());
+}
+
+void VideoDirector::fill_background_buffer(int page)
+{
+    // Only two video pages exist; the third page of this bookkeeping is not kept.
+    (void)page;
+}
+
+void VideoDirector::restore_page() {}
+
+int VideoDirector::set_synch_patch(int x1, int y1, int x2, int y2)
+{
+    if (patchcount >= 25)
+        return 0;
+    patch[patchcount++] = rect{x1, y1, x2, y2};
+    return 1;
+}
+
+int VideoDirector::synch_patches(int which)
+{
+    int n = patchcount;
+    if (which != 0)
+        for (int i = 0; i < n; ++i)
+            synch_patch(patch[i].x1, patch[i].y1, patch[i].x2, patch[i].y2);
+    patchcount = 0;
+    return n;
+}
+
+void VideoDirector::synch_patch(int x1, int y1, int x2, int y2)
+{
+    fg_transfer(x1, x2, y1, y2, x1, y2, fg_getvpage(), fg_getpage());
+}
+
+void VideoDirector::restore_patch(int, int, int, int) {}
+
+void VideoDirector::flush_patch(int x1, int y1, int x2, int y2)
+{
+    fg_transfer(x1, x2, y1, y2, x1, y2, 1 - vpage, vpage);
+    fg_setpage(1 - vpage);
+}
+
+int VideoDirector::install_palette(const char* file)
+{
+    FILE* fp = plat::open_existing(file, "r");
+    if (!fp)
+        return 0;
+    char line[256];
+    int n = 0;
+    for (int i = 0; i < 3 && std::fgets(line, sizeof line, fp); ++i)
+        if (i == 2)
+            n = std::atoi(line);
+    if (n < 0)
+        n = 0;
+    if (n > 256)
+        n = 256;  // the palette has 256 entries
+    unsigned char rgb[768] = {};
+    int got = 0;
+    for (; got < n; ++got) {
+        int r, g, b;
+        if (std::fscanf(fp, "%d %d %d", &r, &g, &b) != 3)
+            break;
+        rgb[got * 3] = static_cast<unsigned char>(r & 63);
+        rgb[got * 3 + 1] = static_cast<unsigned char>(g & 63);
+        rgb[got * 3 + 2] = static_cast<unsigned char>(b & 63);
+    }
+    std::fclose(fp);
+    fg_setdacs(0, got, rgb);
+    return 1;
+}
