@@ -11,8 +11,7 @@ void not_built_yet_reset_scanner_wins();
 void not_built_yet_Set_Mission_Globals();
 
 class mwindow;
-// The frame buttons and the content widgets of a window kind (widget kit).
-void not_built_yet_frame_buttons(mwindow& win);
+// The content widgets of a window kind.
 void not_built_yet_content_widgets(mwindow& win);
 // The side filter, list area, sort and mission buttons of a mission list.
 void not_built_yet_mission_list_setup(mwindow& win);

@@ -1,33 +1,29 @@
 #include "windows/window_boxes.h"
 
-#include <cstdio>
-
-// PLACEHOLDER: the widget kit is not built yet, so windows own no boxes and
-// every slot reads as "no box". Replace by the boxes' own state calls.
-static int not_built_yet_widget_box_state(const void*)
-{
-    std::fprintf(stderr, "PLACEHOLDER box state (widget kit not built yet)\n");
-    return -1;
-}
+#include "shell/ui/checkbox.h"
+#include "shell/ui/radio.h"
 
 int box_state(Gcheckbox* box)
 {
-    return box ? not_built_yet_widget_box_state(box) : -1;
+    return box ? (box->is_checked() ? 1 : 0) : -1;
 }
 
 int box_state(Gradio* box)
 {
-    return box ? not_built_yet_widget_box_state(box) : -1;
+    return box_state(static_cast<Gcheckbox*>(box));
 }
 
-void set_box_state(Gcheckbox* box, int)
+void set_box_state(Gcheckbox* box, int ticked)
 {
-    if (box)
-        not_built_yet_widget_box_state(box);
+    if (!box)
+        return;
+    if (ticked)
+        box->set_check();
+    else
+        box->set_uncheck();
 }
 
-void set_box_state(Gradio* box, int)
+void set_box_state(Gradio* box, int ticked)
 {
-    if (box)
-        not_built_yet_widget_box_state(box);
+    set_box_state(static_cast<Gcheckbox*>(box), ticked);
 }

@@ -5,6 +5,8 @@
 
 #include "platform/dos.h"
 #include "platform/fg.h"
+#include "shell/ui/button.h"
+#include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
 #include "windows/shell_services.h"
@@ -65,7 +67,13 @@ mwindow::mwindow()
     copy_text(bkgrnd_file, sizeof bkgrnd_file, "DKOVAXXXXXX");
 }
 
-mwindow::~mwindow() = default;
+mwindow::~mwindow()
+{
+    Button* all[] = {max_btn, min_btn, close_btn, resize_btn, down_btn, up_btn,
+                     left_btn, right_btn, feature_btn, zoomin_btn, zoomout_btn};
+    for (Button* b : all)
+        delete b;
+}
 
 void mwindow::setup_empty_slot()
 {
@@ -173,7 +181,7 @@ int mwindow::init(int x_, int y_, int w_, int h_, int scrollable_, const char* i
         w = img_w;
         h = img_h;
     }
-    not_built_yet_frame_buttons(*this);
+    create_frame_buttons(*this);
     int kw, kh;
     if (natural_size(number, &kw, &kh)) {
         w = kw;
@@ -204,7 +212,7 @@ int mwindow::init(int x_, int y_, int w_, int h_, int first_row, const char* tit
     src_vb = cache_vb = -1;
     redraw_flag = 0;
     win_type = 1;
-    not_built_yet_frame_buttons(*this);
+    create_frame_buttons(*this);
     outer = rect{-1, -1, -1, -1};
     create_background_file(bkgrnd_file, sizeof bkgrnd_file, bkgrnd ? bkgrnd : "");
     copy_text(spare_file, sizeof spare_file, spare);
