@@ -4,6 +4,7 @@
 #include "model/group.h"
 #include "model/pending.h"
 #include "model/site.h"
+#include "model/units.h"
 
 int mission::last_mis_deleted = -1;
 int plane_mission::player_mission = -1;
@@ -259,4 +260,105 @@ shrt_mis_desc::~shrt_mis_desc()
         if (grp->get_desc_ptr() == this)
             grp->set_desc_ptr(nullptr);
     }
+}
+
+namespace {
+
+// A stored mission number after the deletion of `deleted`: -1 when it named
+// the deleted mission, lowered by one above it.
+int renumbered(int number, int deleted)
+{
+    if (number == deleted)
+        return -1;
+    return number > deleted ? number - 1 : number;
+}
+
+void renumber_base(base* b, int deleted)
+{
+    if (b == nullptr)
+        return;
+    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i)
+        if (TIMESLOT_TYPE* t = b->tslots[i]; t != nullptr && t->mission > deleted)
+            --t->mission;
+}
+
+template <class M>
+int subscript_of(M* const* table, int qty, int number)
+{
+    if (number < 0)
+        return -1;
+    for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+        if (table[i] != nullptr && table[i]->number == number)
+            return i;
+    return -1;
+}
+
+void renumber_rows(shrt_mis_desc* const* rows, int qty, int deleted)
+{
+    for (int i = 0; i < qty && i < MAX_MSSN_ROWS; ++i)
+        if (rows[i] != nullptr && rows[i]->mission > deleted)
+            --rows[i]->mission;
+}
+
+}  // namespace
+
+void renumber_after_mission_delete(int deleted)
+{
+    mission::last_mis_deleted = deleted;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        m->miss_decr_conditional();
+        if (auto* pm = dynamic_cast<plane_mission*>(m))
+            pm->partner_mission = renumbered(pm->partner_mission, deleted);
+    }
+    // A target of the deleted mission becomes no target (0, 0).
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        auto* f = static_cast<flight*>(d);
+        if (f->tgt_mission == deleted) {
+            f->tgt_mission = 0;
+            f->tgt_index = 0;
+        } else if (f->tgt_mission > deleted) {
+            --f->tgt_mission;
+        }
+    }
+    for (dblink* d = grps_start; d != nullptr; d = d->next) {
+        auto* g = static_cast<group*>(d);
+        if (g->tgt_mission == deleted) {
+            g->tgt_mission = 0;
+            g->tgt_index = 0;
+        } else if (g->tgt_mission > deleted) {
+            --g->tgt_mission;
+        }
+    }
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_base(Airbase[i], deleted);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_base(Port[i], deleted);
+    for (int i = 0; i < ttl_phantom_bases && i < MAX_BASE_TABLE; ++i)
+        renumber_base(phantom_base[i], deleted);
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr)
+            continue;
+        if (u->mission == deleted)
+            u->clear_assignment();
+        else if (u->mission > deleted)
+            --u->mission;
+    }
+    renumber_rows(air_mssns, Total_Air_Flights, deleted);
+    renumber_rows(sea_mssns, Total_Sea_Groups, deleted);
+    renumber_rows(grd_mssns, Total_Grd_Groups, deleted);
+
+    if (plane_mission::player_mission == deleted)
+        player_ac_set = 0;
+    plane_mission::player_mission = renumbered(plane_mission::player_mission, deleted);
+    plane_mission::player_mission_subscrpt =
+        subscript_of(plane_miss, Qty_Pl_Ms, plane_mission::player_mission);
+
+    Global_Air_Mission = renumbered(Global_Air_Mission, deleted);
+    GAM_Subscript = subscript_of(plane_miss, Qty_Pl_Ms, Global_Air_Mission);
+    Global_Sea_Mission = renumbered(Global_Sea_Mission, deleted);
+    GSM_Subscript = subscript_of(ship_miss, Qty_Sh_Ms, Global_Sea_Mission);
+    Global_Grd_Mission = renumbered(Global_Grd_Mission, deleted);
+    GGM_Subscript = subscript_of(ground_miss, Qty_Gr_Ms, Global_Grd_Mission);
 }

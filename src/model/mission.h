@@ -109,6 +109,17 @@ struct shrt_mis_desc {
     virtual ~shrt_mis_desc();
 };
 
+// After the mission numbered `deleted` was taken out of its table and
+// destroyed: keeps mission numbers dense by lowering by one every stored
+// mission number above it, and clears every reference to the deleted one.
+// Covers the missions themselves (through last_mis_deleted and
+// miss_decr_conditional), the refuelling partners, the targets of flights and
+// groups, the reservations of every airbase, port and extra base, the units,
+// the mission-list rows, the player's mission and the current selections
+// (whose table subscripts are looked up again). Records kept outside the plan
+// model (the simulator's victory conditions) are their owners' business.
+void renumber_after_mission_delete(int deleted);
+
 // The first mission of the mission list with this number, null when none.
 mission* find_mission(int number);
 // Flight i of m when m is an air mission and the slot is in range, else null.

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 
+#include "model/flight.h"
+#include "model/group.h"
 #include "model/mission.h"
+#include "model/roads.h"
+#include "model/units.h"
+#include "model/victory.h"
 #include "model/target.h"
 
 int16_t Target_Site::next_serial = 0;
@@ -19,6 +24,24 @@ Target_Site::Target_Site()
 Target_Site::~Target_Site()
 {
     remove(&tgts_start, &tgts_end);
+    // Nothing may keep pointing at a deleted site: victory nodes, road-node
+    // controllers, the owning site of units, the home bases of flights and
+    // the home ports of groups.
+    for (victory_c& v : vic_cond)
+        if (v.site == this)
+            v.reset();
+    for (node_type& n : route)
+        if (n.controller == this)
+            n.controller = nullptr;
+    for (dblink* d = mob_start; d != nullptr; d = d->next)
+        if (auto* u = static_cast<FULL_MOBILE_TYPE*>(d); u->owning_site == this)
+            u->owning_site = nullptr;
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        if (auto* f = static_cast<flight*>(d); f->home_base_ptr == this)
+            f->home_base_ptr = nullptr;
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        if (auto* g = static_cast<group*>(d); g->home_port_ptr == this)
+            g->home_port_ptr = nullptr;
     for (::target*& t : targets) {
         delete t;
         t = nullptr;

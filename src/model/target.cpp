@@ -1,7 +1,18 @@
 #include "model/target.h"
 
+#include "model/flight.h"
+
 target* target::oth_nearby[MAX_OTH_NEARBY] = {};
 int target::ttl_oth_nearby = 0;
+
+target::~target()
+{
+    for (targeting_record& c : courters) {
+        if (c.attacker != nullptr && c.slot >= 0 && c.slot < 6 && c.attacker->assigned[c.slot] == this)
+            c.attacker->assigned[c.slot] = nullptr;
+        c = targeting_record{};
+    }
+}
 
 bool tgt_type_hidden(int type) { return type == 49 || type == 83 || type == 84; }
 

@@ -38,7 +38,9 @@ public:
     static int ttl_oth_nearby;
 
     target() = default;
-    virtual ~target() = default;
+    // Empties the assigned slot of every attacker that still names this
+    // structure, so no flight keeps a pointer to it.
+    virtual ~target();
 
     int is_targeted() const;
     // Record n; an empty record for n outside 0..5.

@@ -111,8 +111,9 @@ TEST(MissZone, CentreAndRectangle)
 
 TEST(Targets, AttackerRecords)
 {
+    flight attacker;
     target t;
-    flight* f = reinterpret_cast<flight*>(0x1000);  // never dereferenced
+    flight* f = &attacker;
     EXPECT_EQ(t.set_courter(f, 1), 1);
     EXPECT_EQ(t.set_courter(f, 1), 0);
     EXPECT_EQ(t.is_targeted(), 1);
