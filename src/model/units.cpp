@@ -1,6 +1,9 @@
 #include "model/units.h"
 
+#include <cstring>
+
 #include "model/site.h"
+#include "platform/random.h"
 
 FULL_MOBILE_TYPE::FULL_MOBILE_TYPE()
 {
@@ -46,6 +49,38 @@ void FULL_MOBILE_TYPE::clear_assignment()
     seat = -1;
     flight = nullptr;
     group = nullptr;
+}
+
+namespace {
+
+// The one random draw of unit creation.
+int unit_draw() { return plat::rand_draw(); }
+
+}  // namespace
+
+int copy_random_unit_values(FULL_MOBILE_TYPE* u)
+{
+    if (u == nullptr)
+        return 0;
+    auto eligible = [u](const FULL_MOBILE_TYPE* m) {
+        return m != nullptr && m != u && m->medium == u->medium;
+    };
+    int n = 0;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+        if (eligible(Mobile[i]))
+            ++n;
+    if (n == 0)
+        return 0;
+    int k = unit_draw() % n;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        const FULL_MOBILE_TYPE* m = Mobile[i];
+        if (!eligible(m) || k-- > 0)
+            continue;
+        std::memcpy(u->file_values, m->file_values, sizeof u->file_values);
+        std::memcpy(u->pilot.values, m->pilot.values, sizeof u->pilot.values);
+        return 1;
+    }
+    return 0;
 }
 
 int enter_mobile(FULL_MOBILE_TYPE* u)

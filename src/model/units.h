@@ -42,6 +42,13 @@ public:
     void clear_assignment();
 };
 
+// Gives a new unit the sixteen file_values and the six crew values of a
+// randomly chosen existing unit of the same medium (u itself excluded), as
+// every creator of units does: the k-th such unit in Mobile order, k drawn
+// from the program's random generator. Result 1, or 0 (nothing copied, no
+// draw) when no other unit of that medium exists.
+int copy_random_unit_values(FULL_MOBILE_TYPE* u);
+
 // Enters u at entry Num_Mobiles of Mobile with its subscript; result 1, or 0
 // (nothing entered) when the pool is full.
 int enter_mobile(FULL_MOBILE_TYPE* u);

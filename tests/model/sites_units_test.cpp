@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plan_fixture.h"
+#include "platform/random.h"
 #include "shell/helpers.h"
 
 using Sites = PlanTest;
@@ -216,6 +217,29 @@ TEST_F(Units, PoolRefusesTheUnitPastItsCapacity)
     FULL_MOBILE_TYPE extra;
     EXPECT_EQ(enter_mobile(&extra), 0);
     Num_Mobiles = 0;
+}
+
+TEST_F(Units, NewUnitsTakeTheValuesOfARandomUnitOfTheirMedium)
+{
+    FULL_MOBILE_TYPE* ship = unit(MEDIUM_SEA);
+    ship->file_values[3] = 77;
+    std::vector<FULL_MOBILE_TYPE*> planes;
+    for (int i = 0; i < 3; ++i) {
+        planes.push_back(unit(MEDIUM_AIR));
+        planes.back()->file_values[0] = 10 + i;
+        planes.back()->pilot.values[5] = static_cast<uint8_t>(20 + i);
+    }
+    FULL_MOBILE_TYPE* fresh = unit(MEDIUM_AIR);
+    plat::rand_reset();
+    int k = plat::rand_draw() % 3;
+    plat::rand_reset();
+    EXPECT_EQ(copy_random_unit_values(fresh), 1);
+    EXPECT_EQ(fresh->file_values[0], 10 + k);
+    EXPECT_EQ(fresh->pilot.values[5], 20 + k);
+    EXPECT_EQ(fresh->file_values[3], 0);
+
+    FULL_MOBILE_TYPE* truck = unit(MEDIUM_GROUND);  // the only one of its medium
+    EXPECT_EQ(copy_random_unit_values(truck), 0);
 }
 
 TEST(Victory, TwentyNodesInArrayOrderResetInPlace)
