@@ -2,7 +2,7 @@
 
 #include "platform/fg.h"
 #include "shell/mainloop.h"
-#include "shell/not_built_yet.h"
+#include "shell/ui/widget.h"
 
 #include <cmath>
 #include <cstdio>
@@ -53,7 +53,7 @@ void print_time(long seconds, int x, int y, int style, int justify_x, int justif
     else if (style == 0)
         printflat(x, y, text, 15);
     else
-        not_built_yet_print3d(x, y, text, 1);
+        print3d(x, y, text, 1);
 }
 
 void print_time(long seconds, int x, int y, int style)

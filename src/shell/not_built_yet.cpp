@@ -12,15 +12,6 @@ void not_built_yet_note(const char* what)
     std::fflush(stderr);
 }
 
-void not_built_yet_print3d(int x, int y, const char* text, int style, int colour)
-{
-    switch (style) {
-    case 0: printflat(x, y, text, 29); break;
-    case 1: printflat(x, y, text, 15); break;
-    default: printflat(x, y, text, colour); break;
-    }
-}
-
 namespace {
 
 void lines_to_stderr(const char* kind, const char* const* lines, int count)
@@ -69,11 +60,36 @@ int not_built_yet_player_flight_choosable()
 }
 
 
-void not_built_yet_progress_frame(int x, int y, const char* title)
+int not_built_yet_read_mission_file(const char* name)
 {
-    fg_setcolor(249);
-    fg_clprect(x, x + 260, y, y + 60);
-    fg_setcolor(25);
-    fg_clprect(x + 15, x + 245, y + 19, y + 39);
-    printflat(x + 130, y + 9, title, 29);
+    std::fprintf(stderr, "PLACEHOLDER: read_mission_file (%s) is not built yet\n", name);
+    return 0;
+}
+
+int not_built_yet_sim_file_valid(const char* name)
+{
+    std::fprintf(stderr, "PLACEHOLDER: sim_file_valid (%s) is not built yet\n", name);
+    return 0;
+}
+
+void not_built_yet_File_Box(const char* wildcard, char* name, const char*)
+{
+    std::fprintf(stderr, "PLACEHOLDER: File_Box (%s) is not built yet\n", wildcard);
+    std::snprintf(name, 5, "NONE");
+}
+
+int not_built_yet_cnvrt_cmpn_mis_2_sim()
+{
+    not_built_yet_note("cnvrt_cmpn_mis_2_sim");
+    return 0;
+}
+
+void not_built_yet_file_help_screen()
+{
+    not_built_yet_note("file_help_screen (the help viewer)");
+}
+
+void not_built_yet_Choose_Win_Dlg()
+{
+    not_built_yet_note("Choose_Win_Dlg (the window list)");
 }

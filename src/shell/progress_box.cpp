@@ -8,8 +8,10 @@
 #include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/mainloop.h"
-#include "shell/not_built_yet.h"
 #include "shell/screen.h"
+#include "shell/ui/bevel.h"
+#include "shell/ui/panel.h"
+#include "shell/ui/widget.h"
 
 namespace {
 
@@ -80,7 +82,12 @@ int progress_box(int mode, long done, long total, const char* text)
         last_value = -1;
         bar_end = X + 16;
         fgf_justify(0, 0);
-        not_built_yet_progress_frame(X, Y, text != nullptr ? text : " ");
+        Bevel frame;
+        frame.init(X, Y, 260, 60, 1, text != nullptr ? text : " ");
+        Panel trough;
+        trough.init(X + 15, Y + 19, 230, 20, 0, 1);
+        frame.show();
+        trough.show();
         fgf_select(regsys);
         return 1;
     }
@@ -119,8 +126,8 @@ int progress_box(int mode, long done, long total, const char* text)
             fg_setpage(draw_page);
             char number[16];
             std::snprintf(number, sizeof number, "%d", new_pct);
-            not_built_yet_print3d(X + 128, Y + 47, number, 1);
-            not_built_yet_print3d(X + 139, Y + 46, "%", 1);
+            print3d(X + 128, Y + 47, number, 1);
+            print3d(X + 139, Y + 46, "%", 1);
             fg_setpage(page);
             if (on_visible)
                 fg_transfer(X + 111, X + 140, Y + 42, Y + 52, X + 111, Y + 52, draw_page, page);

@@ -1,0 +1,422 @@
+// The main loop with its hot keys, the keyboard and cursor functions, the
+// check of the windows' focus levels and bringing a window to the front.
+#include "shell/mainloop.h"
+
+#include <cstdio>
+
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/menu.h"
+#include "shell/menu_commands.h"
+#include "shell/modes.h"
+#include "shell/not_built_yet.h"
+#include "shell/screen.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+// State of the loop kept across passes.
+bool deferred_click = false;   // a click raised a window by a rebuild; pass it on after it
+bool low_mem_noted = false;    // a low-memory text has been written
+long low_mem_value = 0;        // the free memory last written
+
+constexpr long kLowMemory = 1000000;
+
+bool is_open(int i)
+{
+    return Window[i] != nullptr && Window[i]->state == selected;
+}
+
+// The front window: the first slot, in slot order, open and at level 1.
+int front_slot()
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (is_open(i) && Window[i]->focus_level == 1)
+            return i;
+    return -1;
+}
+
+void wait_left_release()
+{
+    if (!mouse)
+        return;
+    int x = 0, y = 0, b = 0;
+    do {
+        fg_mousepos(&x, &y, &b);
+    } while (b & 1);
+}
+
+void limit_mouse()
+{
+    fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
+}
+
+void trouble(const char* line1, const char* line2)
+{
+    beep();
+    const char* lines[] = {"Trouble!", line1, line2};
+    not_built_yet_message_box(lines, line2 ? 3 : 2, 1);
+}
+
+// The front window was iconised or closed by its own frame button: it goes
+// to the back and the other windows close up behind it.
+void front_window_left(int w)
+{
+    const bool was_front = Window[w]->focus_level == 1;
+    Window[w]->focus_level = 17;
+    if (was_front)
+        set_help_context();
+    int counted = 0;
+    int smallest = 17;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (!is_open(i) || Window[i]->minimized)
+            continue;
+        int& lv = Window[i]->focus_level;
+        lv = lv - 1 < 1 ? 1 : lv - 1;
+        ++counted;
+        if (lv < smallest)
+            smallest = lv;
+    }
+    if (smallest > 1 && counted > 0) {
+        // Lower the levels one window at a time until one is in front.
+        for (int guard = 0; smallest > 1 && guard < 17 * 17; ++guard) {
+            const int i = guard % NUM_WINDOWS;
+            if (!is_open(i))
+                continue;
+            int& lv = Window[i]->focus_level;
+            lv = lv - 1 < 1 ? 1 : lv - 1;
+            if (lv < smallest)
+                smallest = lv;
+        }
+    }
+    set_help_context();
+}
+
+// Every open window other than w whose level is below old_level goes one
+// level back; one that reaches level 2 gets its title redrawn inactive.
+void push_back_above(int w, int old_level)
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (i == w || !is_open(i))
+            continue;
+        int& lv = Window[i]->focus_level;
+        if (lv < old_level) {
+            lv = lv + 1 > 17 ? 17 : lv + 1;
+            if (lv == 2 && !Window[i]->minimized)
+                Window[i]->retitle();
+        }
+    }
+}
+
+// A click (a held button or a press since the last query). Returns true when
+// it was handled.
+bool handle_click()
+{
+    if (leftcount > 0)
+        mousebuts = 1;
+    if (rightcount > 0)
+        mousebuts = 2;
+    fg_setpage(fg_getvpage());
+
+    // The front window, when the click hit it.
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (!is_open(i) || Window[i]->focus_level != 1 || !Window[i]->hit(mousex, mousey))
+            continue;
+        const int code = Window[i]->react(0);
+        if (code == 3 || code == 15)
+            front_window_left(i);
+        set_help_context();
+        return true;
+    }
+
+    // Every open window under the mouse, frontmost first.
+    int under[NUM_WINDOWS];
+    int n = 0;
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (is_open(i) && Window[i]->hit(mousex, mousey))
+            under[n++] = i;
+    if (n == 0)
+        return false;
+    for (int pass = 0; pass < n; ++pass)
+        for (int j = 0; j + 1 < n - pass; ++j)
+            if (Window[under[j]]->focus_level > Window[under[j + 1]]->focus_level) {
+                const int t = under[j];
+                under[j] = under[j + 1];
+                under[j + 1] = t;
+            }
+    const int w = under[0];
+    mwindow* W = Window[w];
+    const int old_level = W->focus_level;
+
+    if (W->clearview() && !W->minimized) {
+        for (int i = 0; i < NUM_WINDOWS; ++i) {
+            if (i == w || !is_open(i))
+                continue;
+            int& lv = Window[i]->focus_level;
+            if (lv < old_level) {
+                lv = lv + 1 > 17 ? 17 : lv + 1;
+                if (lv == 2 && !Window[i]->minimized)
+                    Window[i]->retitle();
+            }
+        }
+        W->focus_level = 1;
+        W->retitle();
+        set_help_context();
+        W->react(1);
+        wait_left_release();
+        return true;
+    }
+
+    const int front = front_slot();
+    if (front >= 0)
+        Window[front]->retitle();
+    W->focus_level = 1;
+    set_help_context();
+    if (w != 13)
+        deferred_click = true;
+    if (W->minimized)
+        W->react(0);
+    else
+        rebuild_screen = 1;
+    wait_left_release();
+    push_back_above(w, old_level);
+    set_help_context();
+    return true;
+}
+
+void menu_hot_key(int title)
+{
+    set_mouse(0);
+    do_menu(title);
+}
+
+// Keys: returns true when the key was handled.
+bool handle_keys()
+{
+    const int special = check_spcl_keys(&key, &aux);
+    if (special != 0) {
+        key = 0;
+        if (special == 4)
+            aux = 109;
+        else if (special == 5)
+            aux = 129;
+    }
+    if (key == 0 && aux == 0)
+        return false;
+
+    bool handled = false;
+    bool pass_on = false;
+    if (key == 19) {
+        not_built_yet_save_files(0);
+        handled = true;
+    } else if (key != 0) {
+        pass_on = true;
+    } else {
+        handled = true;
+        switch (aux) {
+        case 33: menu_hot_key(0); break;
+        case 30:
+            if (Global_Mode != 2)
+                menu_hot_key(1);
+            break;
+        case 50: menu_hot_key(2); break;
+        case 20: menu_hot_key(3); break;
+        case 17: menu_hot_key(4); break;
+        case 35: menu_hot_key(5); break;
+        case 18:
+            if (not_built_yet_save_files(0) >= 1) {
+                rtn_2_kv = 1;
+                terminate_prog();
+            }
+            break;
+        case 45:
+            rtn_2_kv = 0;
+            terminate_prog();
+        case 59:
+            not_built_yet_file_help_screen();
+            pass_on = true;
+            break;
+        case 60: not_built_yet_save_files(0); break;
+        case 63: Maximize_Window(); break;
+        case 64: Rotate_Windows(1); break;
+        case 106: Close_Window(); break;
+        case 108: Minimize_Window(); break;
+        case 109: Rotate_Windows(-1); break;
+        case 112: print_mem(); break;
+        case 113: delete_all_missions(1, 1); break;
+        case 125:
+            if (!not_built_yet_cnvrt_cmpn_mis_2_sim())
+                trouble("Did not properly convert Mission!", nullptr);
+            pass_on = true;
+            break;
+        case 126:
+            if (!screen_shot(0))
+                trouble("The screen shot was not", "properly created.");
+            pass_on = true;
+            break;
+        case 127:
+        case 128:
+            break;
+        case 129:
+            not_built_yet_Choose_Win_Dlg();
+            wait_left_release();
+            break;
+        default:
+            beep();
+            flushkey();
+            break;
+        }
+    }
+
+    if (pass_on) {
+        const int f = front_slot();
+        if (f >= 0) {
+            Window[f]->react(0);
+            set_mouse(1);
+            handled = true;
+        }
+    }
+    return handled;
+}
+
+void idle_work()
+{
+    if (TEST == 1) {
+        const int probe = fg_vbdefine(dummybuffer, 4, 4);
+        if (probe > 29)
+            corner_write("Gettin' close...");
+        else if (probe == -1)
+            corner_write("Out of Handles!");
+        if (probe >= 0)
+            fg_vbundef(probe);
+        const long free_bytes = plat::free_memory();
+        char text[64];
+        if (free_bytes < kLowMemory && !low_mem_noted) {
+            std::snprintf(text, sizeof text, "Memory Low: %ld", free_bytes);
+            corner_write(text);
+            low_mem_noted = true;
+            low_mem_value = free_bytes;
+        } else if (low_mem_noted && free_bytes != low_mem_value) {
+            std::snprintf(text, sizeof text, "Memory Low: %ld", free_bytes);
+            corner_write(text);
+            low_mem_value = free_bytes;
+            if (free_bytes >= kLowMemory)
+                low_mem_noted = false;
+        }
+    }
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (Window[i] != nullptr)
+            Window[i]->clear_buttons();
+    if (!plat::heap_ok())
+        terminate_prog("Heap is corrupted--MAIN LOOP");
+}
+
+}  // namespace
+
+void main_loop_reset()
+{
+    deferred_click = false;
+    low_mem_noted = false;
+    low_mem_value = 0;
+}
+
+void main_loop_pass()
+{
+    int x = 0, y = 0;
+    fg_mousebut(1, &leftcount, &x, &y);
+    fg_mousebut(2, &rightcount, &mousex, &mousey);
+    if (mouse_shape == 0)
+        mouse_to(1);
+    limit_mouse();
+    key = 0;
+    aux = 0;
+
+    // The window's close button asks for the way out that "Exit to DOS" takes.
+    if (plat::take_close_request())
+        menu_file_2dos();
+
+    if (Global_Mode == 1 && change_flag == 0) {
+        for (int c : changes)
+            if (c != 0)
+                change_flag = 1;
+        set_active(6, 1, active);
+    }
+
+    if (rebuild_screen) {
+        screen_rebuild();
+        reread_foci();
+        if (deferred_click) {
+            const int f = front_slot();
+            if (f >= 0)
+                Window[f]->react(0);
+            wait_left_release();
+            deferred_click = false;
+        }
+    }
+
+    limit_mouse();
+    fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+    bool handled = false;
+    set_mouse(1);
+    fg_mousepos(&mousex, &mousey, &mousebuts);
+
+    if (mousey <= 4) {
+        set_mouse(0);
+        do_menu(-1);
+        handled = true;
+    } else if (mousebuts != 0 || leftcount != 0 || rightcount != 0) {
+        handled = handle_click();
+    }
+    if (!handled)
+        handled = handle_keys();
+    if (!handled)
+        idle_work();
+}
+
+void main_loop()
+{
+    for (;;)
+        main_loop_pass();
+}
+
+// ---- Windows ------------------------------------------------------------------------
+
+void reread_foci()
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        focus_levels[i] = Window[i] != nullptr ? Window[i]->focus_level : 17;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (Window[i] == nullptr || focus_levels[i] == 17)
+            continue;
+        for (int j = 0; j < i; ++j) {
+            if (Window[j] != nullptr && focus_levels[j] == focus_levels[i]) {
+                // The wait for a key that followed this note is left out:
+                // nothing is shown, so it would be a silent hang.
+                corner_write("Screwed up foci!");
+                return;
+            }
+        }
+    }
+}
+
+int show_window(int window)
+{
+    if (window < 0 || window >= NUM_WINDOWS || Window[window] == nullptr)
+        return 1;
+    mwindow* W = Window[window];
+    if (W->state == selected && W->focus_level == 1) {
+        rebuild_screen = 1;
+    } else if (W->state != selected) {
+        Toggle_Window(window);
+    } else {
+        Demote_All_Above(W->focus_level);
+        W->focus_level = 1;
+        set_help_context();
+    }
+    rebuild_screen = 1;
+    return 1;
+}
+

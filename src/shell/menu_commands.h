@@ -1,0 +1,67 @@
+// The commands behind the menu items. The window items, the Window menu,
+// "Rtn to KORVAN" and "Exit to DOS" are built here; the others belong to a
+// later piece of work and go to a placeholder that puts the menus away.
+// Every command returns -2 so that every menu level closes, except "Exit to
+// DOS" when the user keeps the program running (0).
+#pragma once
+
+// File.
+int menu_file_rtnkova();
+int menu_file_pref();
+int menu_file_2dos();
+// Campaign.
+int menu_cmpn_open();
+int menu_cmpn_save();
+int menu_cmpn_rvt();
+int menu_cmpn_bkp();
+int menu_cmpn_rstr();
+// Simulator.
+int menu_sim_new();
+int menu_sim_open();
+int menu_sim_save();
+int menu_sim_save_as();
+int menu_sim_set_vict();
+int menu_sim_gen_brf();
+int menu_sim_edit_brf();
+// Advisors.
+int menu_adv_air();
+int menu_adv_sea();
+int menu_adv_grd();
+int menu_adv_sply();
+// Missions.
+int menu_miss10();
+int menu_miss11();
+int menu_miss12();
+int menu_miss13();
+int menu_miss14();
+int menu_miss15();
+int menu_miss16();
+// Theater.
+int menu_thea_base();
+int menu_thea_sply();
+int menu_thea_tgts();
+int menu_thea_occ();
+int menu_thea_alli();
+int menu_thea_vctry();
+int menu_thea_oob();
+// Window.
+int menu_win_winlst();
+int menu_win_save_dsktp();
+int menu_win_restr_dsktp();
+int menu_win_next();
+int menu_win_close();
+int menu_win_close_all();
+// Help.
+int menu_hlp_hlp();
+int menu_hlp_about();
+// Map display switches.
+int f_map_img();
+int f_map_sams();
+int f_map_rdr();
+int f_map_arflds();
+int f_map_scl();
+int f_map_prop();
+int f_map_nfllw();
+
+// 1 when the configuration asks for UK spellings ("Theatre").
+int uk_spellings();

@@ -1,0 +1,462 @@
+// The three program modes, the clearing of the plan, and the two ends of the
+// program.
+#include "shell/modes.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/config_file.h"
+#include "files/desktop_file.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "model/units.h"
+#include "model/victory.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/mainloop.h"
+#include "shell/menu.h"
+#include "shell/not_built_yet.h"
+#include "shell/screen.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+// Item and window states of a mode (-1 disabled, 0 enabled). The Theater
+// windows follow their items; a mode that leaves an item alone leaves the
+// window alone too.
+void apply_mode_states(int mode)
+{
+    const menu_active off = inactive;
+    const menu_active on = active;
+    set_active(1, mode == 1 ? on : off);               // bar "Advisors"
+    set_active(2, mode == 0 ? off : on);               // bar "Missions"
+    set_active(3, mode == 0 ? off : on);               // bar "Theater"
+    set_active(6, 0, mode == 1 ? off : on);            // "Open Campaign"
+    set_active(6, 1, off);                             // "Save Campaign"
+    set_active(6, 2, off);                             // "Revert Campaign"
+    set_active(6, 3, mode == 1 ? on : off);            // "Backup Campaign..."
+    set_active(6, 4, on);                              // "Restore Campaign..."
+    set_active(7, 0, on);                              // "New Simulation"
+    set_active(7, 1, on);                              // "Open Simulation..."
+    for (int item : {2, 3, 4, 5})                      // save, save as, victory, briefing
+        set_active(7, item, mode == 2 ? on : off);
+    if (mode == 0)
+        return;
+
+    // Windows 9, 10, 12, 14 and 15 exist only in campaign mode; 11 and 13 in both.
+    for (int w : {9, 10, 12, 14, 15})
+        if (Window[w] != nullptr)
+            Window[w]->set_active(mode == 1 ? on : off);
+    for (int w : {11, 13})
+        if (Window[w] != nullptr)
+            Window[w]->set_active(on);
+}
+
+void forget_map(bool picture_first)
+{
+    not_built_yet_note("clear_images (waypoint icons)");
+    if (!picture_first)
+        not_built_yet_note("clear_map_painted");
+    if (Window[0] != nullptr) {
+        Window[0]->refresh_sourceimage();
+        Window[0]->redraw_flag = 1;
+    }
+    if (picture_first)
+        not_built_yet_note("clear_map_painted");
+    rebuild_screen = 1;
+}
+
+// Steps 2 and 3 of every switch into a mode: the question about pending work
+// and the reset of the counters. False when the user keeps the old mode.
+bool ask_before_switch()
+{
+    if (Global_Mode != 0) {
+        if (work_pending()) {
+            beep();
+            const int shape = mouse_shape;
+            mouse_to(1);
+            const char* lines[] = {"Changes Made!", "Do you want to save this",
+                                   "mission before continuing?"};
+            const int answer = not_built_yet_question_box(lines, 3, 1, 1, -1);
+            mouse_to(shape);
+            if (answer == 0)
+                return false;
+            if (answer == 1 && not_built_yet_save_files(0) < 1)
+                return false;
+        }
+        if (Window[6] != nullptr) {
+            Window[6]->drawn_once = 0;
+            Window[6]->redraw_flag = 1;
+        }
+    }
+    for (int& c : changes)
+        c = 0;
+    return true;
+}
+
+// The bookmarked flights point at flights about to be deleted.
+void forget_bookmarks()
+{
+    for (flight*& f : flight::bkmkd_flts)
+        f = nullptr;
+    flight::ttl_bkmkd_flights = 0;
+}
+
+void clear_list_heads()
+{
+    mis_start = mis_end = nullptr;
+    flts_start = flts_end = nullptr;
+    grps_start = grps_end = nullptr;
+}
+
+// The file name of a DOS path without drive, directory and extension.
+std::string stem_of(const std::string& path)
+{
+    size_t start = path.find_last_of("\\/:");
+    start = start == std::string::npos ? 0 : start + 1;
+    std::string name = path.substr(start);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+// Hands the saved mission and its briefing to the simulator's directory.
+void hand_over_to_simulator()
+{
+    std::string dir = path_2_kova;
+    if (dir.empty() || dir.back() != '\\')
+        dir += '\\';
+    if (file_exists(simfile) == 1)
+        filecopy(simfile, (dir + "ADDON1.CFG").c_str());
+    std::string upper = simfile;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.find(".CFG") == std::string::npos)
+        return;
+    const std::string briefing = stem_of(simfile) + ".BRF";
+    if (file_exists(briefing.c_str()) == 1) {
+        filecopy(briefing.c_str(), (dir + "ADDON1.BRF").c_str());
+        filecopy(briefing.c_str(), (dir + "CFG\\ADDON1.BRF").c_str());
+    }
+}
+
+void close_graphics_resources()
+{
+    if (imagehandle != 0) {
+        fgi_close(imagehandle);
+        imagehandle = 0;
+    }
+    fgf_unload(-1);
+    fg_mousefin();
+}
+
+}  // namespace
+
+int work_pending()
+{
+    if (push_mis_qty != Num_Missions)
+        return 1;
+    for (int c : changes)
+        if (c != 0)
+            return 1;
+    return 0;
+}
+
+int set_cmpn_mode(int show)
+{
+    forget_map(false);
+    if (!ask_before_switch())
+        return 0;
+    if (flts_start != nullptr)
+        forget_bookmarks();
+    // The missions go before the sites: deleting a flight still reads the
+    // sites it supplies and targets.
+    delete_all_missions(0, show);
+    delete_all_sites(show);
+    reset_vic_cond();
+    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
+    clear_list_heads();
+    Global_Mode = 1;
+    apply_mode_states(1);
+    return 1;
+}
+
+int set_sim_mode(int show)
+{
+    forget_map(true);
+    if (!ask_before_switch())
+        return 0;
+    if (flts_start != nullptr)
+        forget_bookmarks();
+    delete_all_missions(0, show);
+    delete_all_sites(show);
+    // The victory nodes named sites that no longer exist.
+    reset_vic_cond();
+    not_built_yet_note("set_sites_for_sim_mode (the simulator's sites from its target data)");
+    for (int& v : world_status_conf)
+        v = 0;
+    clear_list_heads();
+    not_built_yet_note("the mission file's kept remark lines");
+    Global_Mode = 2;
+    push_mis_qty = 0;
+    apply_mode_states(2);
+    return 1;
+}
+
+int set_no_mode(int)
+{
+    forget_map(false);
+    Global_Mode = 0;
+    apply_mode_states(0);
+    return 1;
+}
+
+int delete_all_sites(int show)
+{
+    if (show)
+        progress_box(0, "Clearing Memory");
+    long step = 0;
+    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
+        delete Airbase[i];
+        Airbase[i] = nullptr;
+        if (show)
+            progress_box(2, ++step, 900);
+    }
+    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
+        delete Port[i];
+        Port[i] = nullptr;
+        if (show)
+            progress_box(2, ++step, 900);
+    }
+    for (int i = 0; i < MAX_OTHER_TGTS; ++i) {
+        delete Target[i];
+        Target[i] = nullptr;
+        if (show)
+            progress_box(2, ++step, 900);
+    }
+    airbase_qty = port_qty = other_tgt_qty = 0;
+    for (BASE_REF_TYPE*& b : base_ref) {
+        delete b;
+        b = nullptr;
+    }
+    for (shrt_tgt*& t : tgt_des) {
+        delete t;
+        t = nullptr;
+    }
+    Num_Target_Areas = 0;
+    Num_Bases = 0;
+    if (show)
+        progress_box(1);
+    return 1;
+}
+
+int delete_all_missions(int ask, int show)
+{
+    if (ask) {
+        beep();
+        const char* lines[] = {"Delete All Missions?", "If you press \"OK\" all existing",
+                               "missions will be deleted!."};
+        if (not_built_yet_question_box(lines, 3, 1, 0, -1) == 0)
+            return 0;
+    }
+    set_mouse(0);
+    const long total = static_cast<long>(Total_Air_Flights) + Total_Sea_Groups + Total_Grd_Groups + 7000;
+    long step = 0;
+    if (show)
+        progress_box(0, "Clearing Missions");
+    for (int i = 0; i < MAX_MISS_TABLE; ++i) {
+        delete plane_miss[i];
+        plane_miss[i] = nullptr;
+        delete ship_miss[i];
+        ship_miss[i] = nullptr;
+        delete ground_miss[i];
+        ground_miss[i] = nullptr;
+        if (show)
+            progress_box(2, ++step, total);
+    }
+    Qty_Pl_Ms = 0;
+
+    auto clear_rows = [&](shrt_mis_desc** rows, int& count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (i < MAX_MSSN_ROWS) {
+                delete rows[i];
+                rows[i] = nullptr;
+            }
+            if (show)
+                progress_box(2, ++step, total);
+        }
+        count = 0;
+    };
+    clear_rows(air_mssns, Total_Air_Flights);
+    clear_rows(sea_mssns, Total_Sea_Groups);
+    clear_rows(grd_mssns, Total_Grd_Groups);
+    Qty_Sh_Ms = 0;
+    Qty_Gr_Ms = 0;
+    for (int i = 0; i < MAX_MSSN_ROWS; ++i) {
+        // A row left past the count is a row no list owns any more.
+        delete air_mssns[i];
+        delete sea_mssns[i];
+        delete grd_mssns[i];
+        air_mssns[i] = sea_mssns[i] = grd_mssns[i] = nullptr;
+        in_use_air_mssns[i] = in_use_sea_mssns[i] = in_use_grd_mssns[i] = nullptr;
+        if (show && i < 6000)
+            progress_box(2, ++step, total);
+    }
+    for (int w : {3, 4, 5})
+        if (Window[w] != nullptr)
+            Window[w]->list_first = 0;
+
+    auto clear_tslots = [](base* b) {
+        if (b == nullptr)
+            return;
+        for (int t = b->tslot_qty - 1; t >= 0; --t) {
+            if (t < MAX_TSLOTS) {
+                delete b->tslots[t];
+                b->tslots[t] = nullptr;
+            }
+        }
+        b->tslot_qty = 0;
+    };
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        clear_tslots(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        clear_tslots(Port[i]);
+
+    Global_Air_Mission = GAM_Subscript = -1;
+    Global_Sea_Mission = GSM_Subscript = -1;
+    Global_Grd_Mission = GGM_Subscript = -1;
+    Global_Air_Flight = Global_Air_Wypt = 0;
+    Global_Sea_Group = Global_Sea_Wypt = 0;
+    Global_Grd_Group = Global_Grd_Wypt = 0;
+    Num_Missions = 0;
+
+    not_built_yet_note("the flak areas and the simulator's completion data");
+    player_ac_set = 0;
+    flight::player_flight = -1;
+    plane_mission::player_mission = -1;
+    plane_mission::player_mission_subscrpt = -1;
+
+    if (ask)
+        Broadcast();
+    if (show)
+        progress_box(1);
+
+    if (ask) {
+        beep();
+        const char* lines[] = {"Delete All Mobiles?", "If you press \"OK\" all existing",
+                               "mobiles will be deleted!."};
+        if (not_built_yet_question_box(lines, 3, 1, 0, -1) == 0)
+            return 0;
+    }
+    set_mouse(0);
+    for (FULL_MOBILE_TYPE*& m : Mobile) {
+        delete m;
+        m = nullptr;
+    }
+    Num_Mobiles = 0;
+    not_built_yet_note("the side attitudes (Alleg_Array)");
+    if (ask)
+        Broadcast();
+    return 1;
+}
+
+void terminate_prog(const char* msg)
+{
+    close_graphics_resources();
+
+    if (Global_Mode == 2 && (File_Config.flags0 & CFG0_AUTOLOAD))
+        save_config_last_files(simfile, sim_brffile);
+
+    change_flag = 0;
+    for (int c : changes)
+        if (c != 0)
+            change_flag = 1;
+
+    if (Global_Mode == 2 && change_flag == 0 && std::strstr(simfile, "NONE") == nullptr)
+        hand_over_to_simulator();
+
+    if (File_Config.flags0 & CFG0_SAVE_DESKTOP)
+        Save_Desktop();
+
+    fg_setpage(0);
+    fg_erase();
+    fg_setvpage(0);
+    if (Global_Mode == 0)
+        fg_setmode(3);
+    delete_tmp_files();
+    plat::work_dir_remove();
+    fg_setmode(3);
+    fg_erase();
+    fg_reset();
+
+    if (msg != nullptr && std::strcmp(msg, "NONE") != 0) {
+        std::fputs(msg, stdout);
+        std::fflush(stdout);
+    }
+    plat::program_exit(rtn_2_kv ? Global_Mode : 0);
+}
+
+void terminate_prog()
+{
+    terminate_prog("NONE");
+}
+
+void abort_program(const char* msg)
+{
+    close_graphics_resources();
+    fg_setmode(old_mode);
+    fg_erase();
+    fg_reset();
+    plat::work_dir_remove();
+    std::printf("\n%s\n", msg != nullptr ? msg : "");
+    std::fflush(stdout);
+    plat::program_exit(1);
+}
+
+int filecopy(const char* from, const char* to)
+{
+    FILE* in = plat::open_existing(from, "rb");
+    if (in == nullptr)
+        return 0;
+    plat::SafeWriter out(to);
+    char buffer[3072];
+    bool ok = out.ok();
+    while (ok) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, in);
+        if (n > 0 && !out.write(buffer, n))
+            ok = false;
+        if (n < sizeof buffer) {
+            if (std::ferror(in))
+                ok = false;
+            break;
+        }
+    }
+    std::fclose(in);
+    if (ok)
+        ok = out.commit();
+    if (!ok) {
+        const std::string why = out.error().empty() ? std::string(from) + ": read failed" : out.error();
+        std::fprintf(stderr, "Copy of %s to %s failed: %s\n", from, to, why.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void print_mem()
+{
+    char bytes[64];
+    std::snprintf(bytes, sizeof bytes, "Bytes: %ld", plat::free_memory());
+    const char* lines[] = {"Memory Status", bytes};
+    not_built_yet_message_box(lines, 2, 1);
+    set_mouse(0);
+}

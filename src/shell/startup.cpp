@@ -1,0 +1,455 @@
+// Start-up and initialisation.
+#include "shell/startup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "files/config_file.h"
+#include "files/desktop_file.h"
+#include "model/lists.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/helpers.h"
+#include "shell/mainloop.h"
+#include "shell/menu.h"
+#include "shell/modes.h"
+#include "shell/not_built_yet.h"
+#include "shell/pictures.h"
+#include "shell/screen.h"
+#include "windows/map_source.h"
+#include "windows/mwindow.h"
+#include "windows/victory_cleanup.h"
+
+int holdspot[NUM_WINDOWS] = {};
+
+namespace {
+
+std::string upper(const std::string& s)
+{
+    std::string u = s;
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+bool same_word(const char* arg, const char* word)
+{
+    return upper(arg) == upper(word);
+}
+
+struct chipset_name {
+    const char* name;
+    int code;
+};
+
+// The graphics kit's chipset numbering.
+const chipset_name kChipsets[] = {
+    {"AheadA", 2},     {"AheadB", 3},     {"ATI18800", 4},   {"ATI18800-1", 5},
+    {"ATI28800", 6},   {"C&T82c451", 7},  {"C&T82c452", 8},  {"C&T82c453", 9},
+    {"Genoa", 10},     {"Oak067", 11},    {"PVGA1a", 12},    {"WD90C00", 13},
+    {"WD90C11", 14},   {"T8800", 15},     {"T8900", 16},     {"ET3000", 17},
+    {"ET4000", 18},    {"Video7", 19},    {"CL5400", 20},    {"S3", 21},
+    {"NCR", 22},       {"Oak077", 23},    {"Oak087", 24},    {"reserved", 25},
+    {"CL6400", 26},    {"AL2000", 27},    {"ARKL1000", 28},  {"ATI32", 29},
+    {"ATI64", 30},     {"C&T64000", 31},  {"R3100", 32},     {"MATROX", 33},
+    {"SIS", 34},
+};
+
+// Names of ".CFG" files that are not simulator missions.
+const char* const kNotMissionFiles[] = {
+    "ADDON1.CFG", "ADDON2.CFG", "ADDON3.CFG", "ADDON4.CFG", "ADDON5.CFG",
+    "ADDON6.CFG", "ADDON7.CFG", "ADDON8.CFG", "ADDON9.CFG", "ADDON10.CFG",
+    "KOVA.CFG",   "KOVAD.CFG",  "KORVAN.CFG", "MISSION.CFG", "MISTEST.CFG",
+    "DEVTOOLS.CFG",
+};
+
+bool is_mission_file_name(const std::string& name)
+{
+    const std::string u = upper(name);
+    for (const char* excluded : kNotMissionFiles)
+        if (u.find(excluded) != std::string::npos)
+            return false;
+    return true;
+}
+
+// Reads a mission file and, when the occupation it holds changed, matches
+// the sites to it. 1 when read.
+int load_mission_file(const char* name)
+{
+    const int ok = not_built_yet_read_mission_file(name);
+    if (ok)
+        not_built_yet_note("match_sites_2_alleg (when the occupation changed)");
+    return ok;
+}
+
+// The first mode and its data (step 10 of start-up).
+void choose_mode(const command_line& cl)
+{
+    if (cl.mission_file_named) {
+        Global_Mode = 2;
+        set_sim_mode(0);
+        std::snprintf(simfile, sizeof simfile, "%s", cl.mission_file.c_str());
+        if (!load_mission_file(simfile))
+            set_no_mode(0);
+        return;
+    }
+    if (Global_Mode == 2) {
+        set_sim_mode(0);
+        bool loaded = false;
+        if (File_Config.flags0 & CFG0_AUTOLOAD) {
+            std::snprintf(simfile, sizeof simfile, "%s", File_Config.last_sim);
+            std::snprintf(sim_brffile, sizeof sim_brffile, "%s", File_Config.last_brf);
+            if (file_exists(simfile) != 0 && not_built_yet_sim_file_valid(simfile))
+                loaded = load_mission_file(simfile) != 0;
+        }
+        if (!loaded) {
+            bool found = false;
+            for (const std::string& name : plat::dir_scan("*.CFG"))
+                if (is_mission_file_name(name)) {
+                    found = true;
+                    break;
+                }
+            if (!found) {
+                beep();
+                const char* lines[] = {"No files!", "There are no valid Simulator files",
+                                       "in the current directory."};
+                not_built_yet_message_box(lines, 3, 1);
+                Broadcast();
+            } else {
+                std::snprintf(simfile, sizeof simfile, "NONE");
+                not_built_yet_File_Box("*.CFG", simfile, "Select a Simulator File");
+                if (std::strcmp(simfile, "NONE") != 0)
+                    load_mission_file(simfile);
+            }
+        }
+        return;
+    }
+    set_cmpn_mode(0);
+    not_built_yet_note("Read_Cmpn_Data (the campaign load)");
+    not_built_yet_note("set_node_controllers");
+}
+
+// Every window's background file lives in the private working directory.
+std::string work_file(const char* name)
+{
+    return plat::work_path(name);
+}
+
+}  // namespace
+
+void set_memory_band(unsigned long free_bytes)
+{
+    struct band {
+        unsigned long above;
+        long size;
+        int steps;
+        float factor;
+    };
+    static const band bands[] = {
+        {9420000UL, 4260000L, 9, 5.159780f}, {8430304UL, 2960000L, 8, 4.299817f},
+        {7633000UL, 2055000L, 7, 3.583181f}, {5730305UL, 1426700L, 6, 2.985984f},
+        {5150000UL, 990800L, 5, 2.488320f},
+    };
+    MAP_BUFFER_SIZE = 477800L;
+    MAX_ZOOM_INT = 3;
+    MAX_ZOOMFACTOR = 1.728000f;
+    for (const band& b : bands) {
+        if (free_bytes > b.above) {
+            MAP_BUFFER_SIZE = b.size;
+            MAX_ZOOM_INT = b.steps;
+            MAX_ZOOMFACTOR = b.factor;
+            return;
+        }
+    }
+}
+
+command_line read_command_line(int argc, char** argv)
+{
+    command_line cl;
+    bool next_is_file = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* w = argv[i];
+        if (next_is_file) {
+            next_is_file = false;
+            // A name that does not fit the program's name buffer is not taken.
+            if (std::strlen(w) < sizeof simfile) {
+                cl.mission_file = upper(w);
+                cl.mission_file_named = true;
+            }
+        }
+        if (same_word(w, "/NOTEST")) {
+            TEST = 0;
+            continue;
+        }
+        if (same_word(w, "/F")) {
+            next_is_file = true;
+            continue;
+        }
+        bool chipset = false;
+        for (const chipset_name& c : kChipsets)
+            if (same_word(w, c.name)) {
+                cl.chipset = c.code;
+                chipset = true;
+                break;
+            }
+        if (chipset)
+            continue;
+        if (same_word(w, "VESA")) {
+            cl.chipset = 1;
+        } else if (same_word(w, "AUTO")) {
+            cl.chipset = 0;
+        } else if (same_word(w, "SIMULATOR")) {
+            Global_Mode = 2;
+            command_ovrd = 1;
+            next_is_file = true;
+        } else if (same_word(w, "CAMPAIGN")) {
+            Global_Mode = 1;
+            command_ovrd = 1;
+        } else if (same_word(w, "NEVER")) {
+            Global_Reserved_Sanctity = 2;
+            cl.sanctity = 2;
+        } else if (same_word(w, "FREELY")) {
+            Global_Reserved_Sanctity = 1;
+            cl.sanctity = 1;
+        }
+    }
+    return cl;
+}
+
+int spawn_univbe()
+{
+    // No display driver is ever run: the graphics layer has every mode the
+    // program needs. The mode is tested again by the caller.
+    return 1;
+}
+
+int Initialize_System(int chipset)
+{
+    std::snprintf(simfile, sizeof simfile, "NONE");
+    std::snprintf(cmpn_time_str, sizeof cmpn_time_str, " ");
+    fg_svgainit(chipset);
+
+    old_mode = fg_getmode();
+    if (old_mode == 24) {
+        fg_setmode(-1);
+    } else {
+        if (!fg_testmode(24, 0))
+            spawn_univbe();
+        if (fg_testmode(24, 0)) {
+            fg_setmode(24);
+        } else {
+            bool set = false;
+            for (int mode = 29; mode >= 20 && !set; --mode) {
+                if (fg_testmode(mode, 0)) {
+                    fg_setmode(mode);
+                    set = true;
+                }
+            }
+            if (!set)
+                terminate_prog("Video Mode Not Supported. Load Sci-Tech Display Doctor driver. See Readme.");
+        }
+    }
+
+    fg_vbinit();
+    fgf_justify(-1, -1);
+    imagehandle = fgi_open("dkova.dat");
+    fadein("dkova2.dat", fg_measure() / 98);
+    fg_setrgb(249, 16, 16, 20);
+
+    if (fg_mouseini() < 0)
+        abort_program("Cannot Initialize Mouse.");
+    mouse = 1;
+
+    if (plat::free_memory() < 1000000L)
+        corner_write("Low memory condition!");
+    if (plat::free_stack() < 1000000L)
+        corner_write("Low memory condition!");
+
+    set_mouse(0);
+    mouse_to(0);
+    mouse_ovrd = -1;
+
+    // The desktop picture.
+    char header[128];
+    const int head = pcxhead("korvann.pcx", header);
+    if (head == -1)
+        abort_program("Can't open graphic: korvann.pcx");
+    if (head != 0)
+        abort_program("Graphic is not a PCX file.");
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    fg_pcxrange(reinterpret_cast<unsigned char*>(header), &minx, &maxx, &miny, &maxy);
+    // An extent the screen cannot hold is a damaged header, not a picture.
+    if (minx < 0 || miny < 0 || maxx < minx || maxy < miny || maxx > 639 || maxy > 399)
+        abort_program("Graphic is not a PCX file.");
+    delete[] pcx_buffer;
+    pcx_buffer = new char[static_cast<size_t>(maxx + 1) * static_cast<size_t>(maxy + 1)];
+    pcx_handle = fg_vbdefine(pcx_buffer, maxx - minx + 1, maxy - miny + 1);
+    if (pcx_handle < 0)
+        abort_program("Cannot Allocate Virtual Buffer.");
+    fg_vbopen(pcx_handle);
+    if (fgi_loadpcx("korvann.pcx", 1, imagehandle) != 0 && fg_loadpcx("korvann.pcx", 1) != 0) {
+        fg_vbclose();
+        terminate_prog("Problem loading graphic!");
+    }
+    fg_vbclose();
+
+    // The plan's fixed tables start empty.
+    for (auto& p : base_ref) p = nullptr;
+    for (auto& p : Target) p = nullptr;
+    for (auto& p : Airbase) p = nullptr;
+    for (auto& p : Port) p = nullptr;
+    for (auto& p : plane_miss) p = nullptr;
+    for (auto& p : ship_miss) p = nullptr;
+    for (auto& p : ground_miss) p = nullptr;
+    for (auto& p : tgt_des) p = nullptr;
+    for (int i = 0; i < MAX_MSSN_ROWS; ++i) {
+        air_mssns[i] = grd_mssns[i] = sea_mssns[i] = nullptr;
+        in_use_air_mssns[i] = in_use_grd_mssns[i] = in_use_sea_mssns[i] = nullptr;
+    }
+    for (auto& p : Mobile) p = nullptr;
+    not_built_yet_note("the flak, victory-condition, weapon-package and attack-pattern tables");
+
+    not_built_yet_note("the help viewer (Help)");
+
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        holdspot[i] = -1;
+        winbuffer[i] = nullptr;
+        image_holder[i] = nullptr;
+        Window[i] = nullptr;
+        save_win[i].word[0] = -1;
+    }
+    const int colours[6] = {2, 40, 1, 15, 5, 44};
+    for (int i = 0; i < 6; ++i)
+        alleg_clr[i] = colours[i];
+
+    tiny = fgf_load("TINY.FGF");
+    boldsys = fontload("WINDOW.FGF", nullptr);
+    regsys = fontload("NORMAL.FGF", nullptr);
+    helpsys = fgf_load("ARIAL9.FGF");
+    if (tiny == 0 || boldsys == 0 || regsys == 0 || helpsys == 0)
+        abort_program("Unable to load font file.");
+
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        free_spot[i] = 0;
+    for (int i = 0; i < 7; ++i) {
+        BrightColor[i] = 15;
+        DimColor[i] = 26;
+    }
+
+    not_built_yet_note("read_at_patterns, the built-in store and aircraft tables, setup_weps");
+    read_config(0);
+    not_built_yet_note("Check_4_Veskaro and the bottleneck table");
+    not_built_yet_note("get_AI_alls");
+    return 1;
+}
+
+int Initialize_Windows()
+{
+    dummyhandle = fg_vbdefine(dummybuffer, 4, 4);
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        Window[i] = new mwindow();
+        Window[i]->init(0, 0, 0, 0, 0, "", -1, -1, -1, "", "", "");
+    }
+    const char* map_title = (File_Config.flags0 & CFG0_UK_SPELLING) ? "Theatre Map" : "Theater Map";
+
+    auto normal = [](int slot, int x, int y, int w, int h, int scrollable, const char* image,
+                     int sx, int sy, const char* title, const char* file, const char* spare) {
+        Window[slot]->init(x, y, w, h, scrollable, image, slot, sx, sy, title,
+                           work_file(file).c_str(), spare);
+    };
+    auto list = [](int slot, int x, int y, int w, int h, const char* title, const char* file,
+                   const char* spare) {
+        Window[slot]->init(x, y, w, h, 0, title, slot, nullptr, work_file(file).c_str(), spare);
+    };
+
+    normal(0, 15, 25, 399, 189, 1, "MAPTEST.PCX", 0, 190, map_title, "f.tmp", "6.tmp");
+    list(5, 462, 19, 160, 340, "Ground Mission Control", "a.tmp", "1.tmp");
+    list(4, 462, 22, 160, 340, "Sea Mission Control", "b.tmp", "2.tmp");
+    list(3, 462, 25, 160, 340, "Air Mission Control", "c.tmp", "3.tmp");
+    normal(6, 15, 240, 500, 38, 0, "UNDONE.PCX", -1, -1, "Flight Control", "d.tmp", "4.tmp");
+    normal(1, 15, 240, 350, 150, 0, "PROFSCAL.PCX", 0, 0, "Mission Profile", "e.tmp", "5.tmp");
+    normal(2, 203, 45, 300, 99, 0, "F111-3.PCX", 0, 0, "Armaments", "g.tmp", "7.tmp");
+    Window[2]->has_bkgrnd2 = 1;
+    std::snprintf(Window[2]->bkgrnd2_name, sizeof Window[2]->bkgrnd2_name, "ARMBACK2.PCX");
+    normal(9, 25, 25, 350, 500, 0, "UNDONE.PCX", -1, -1, "Air Base Control", "h.tmp", "8.tmp");
+    normal(10, 85, 100, 470, 175, 0, "UNDONE.PCX", -1, -1, "Alliances", "i.tmp", "9.tmp");
+    normal(13, 125, 35, 393, 324, 0, "UNDONE.PCX", -1, -1, "Occupation", "j.tmp", "10.tmp");
+    normal(15, 125, 35, 393, 324, 0, "UNDONE.PCX", -1, -1, "Order of Battle", "k.tmp", "11.tmp");
+    normal(11, 75, 15, 393, 324, 0, "UNDONE.PCX", -1, -1, "Site Status", "l.tmp", "12.tmp");
+    normal(12, 75, 35, 393, 324, 0, "UNDONE.PCX", -1, -1, "Supply", "m.tmp", "13.tmp");
+    normal(14, 25, 17, 600, 364, 0, "UNDONE.PCX", -1, -1, "Victory Conditions", "n.tmp", "14.tmp");
+    return 1;
+}
+
+int Draw_Wins()
+{
+    fg_setpage(1 - fg_getvpage());
+    fg_vbopen(pcx_handle);
+    fg_vbpaste(0, 639, 0, 399, 0, 399);
+    fg_vbclose();
+    struct first { int slot, level; };
+    for (first f : {first{0, 3}, first{3, 2}, first{6, 1}}) {
+        mwindow* w = Window[f.slot];
+        w->set_active(selected);
+        w->focus_level = f.level;
+        w->draw(0);
+        set_help_context();
+    }
+    fg_setvpage(fg_getpage());
+    mouse_ovrd = 0;
+    set_mouse(0);
+    mouse_to(1);
+    set_mouse(1);
+    rebuild_screen = 0;
+    return 1;
+}
+
+void delete_tmp_files()
+{
+    for (mwindow* w : Window)
+        if (w != nullptr && w->bkgrnd_file[0] != 0)
+            std::remove(w->bkgrnd_file);
+}
+
+void program_main(int argc, char** argv)
+{
+    start_mem = static_cast<unsigned long>(plat::free_memory());
+    set_memory_band(start_mem);
+    std::set_new_handler([] { mem_warn(); });
+    run_test_2(0);
+    fg_initpm();
+    TEST = 1;
+    command_line cl = read_command_line(argc, argv);
+    Exit_All = 0;
+    plat::work_dir_init();
+    init_menus();
+    Initialize_System(cl.chipset);
+    // "NEVER" and "FREELY" on the command line win over the configured
+    // reserve policy, as "SIMULATOR" and "CAMPAIGN" win over its mode.
+    if (cl.sanctity >= 0)
+        Global_Reserved_Sanctity = cl.sanctity;
+    Initialize_Windows();
+    stuff_mapholder();
+    choose_mode(cl);
+    not_built_yet_note("set_views, reset_scanner_wins, Set_Mission_Globals");
+    if (Global_Mode != 0 && !player_ac_set)
+        not_built_yet_Set_Player_AC_Dlg(0);
+    for (mwindow* w : Window)
+        if (w != nullptr)
+            w->redraw_flag = 1;
+    if (File_Config.flags1 & CFG1_RESTORE_DESKTOP) {
+        if (Restore_Desktop() == 0)
+            Draw_Wins();
+    } else {
+        Draw_Wins();
+    }
+    fg_mousepos(&mousex, &mousey, &mousebuts);
+    flushkey();
+    main_loop_reset();
+    main_loop();
+}

@@ -1,0 +1,170 @@
+#include <vector>
+
+#include "platform/input.h"
+#include "shell/helpers.h"
+#include "shell/menu.h"
+#include "shell_fixture.h"
+
+namespace {
+
+int command_calls = 0;
+
+int test_command()
+{
+    ++command_calls;
+    Hide_Menu();
+    return -2;
+}
+
+std::vector<uint8_t> page0()
+{
+    return {plat::page_pixels(0), plat::page_pixels(0) + 640 * 400};
+}
+
+class MenuTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        shell_test::write_startup_files();
+        boldsys = fgf_load("ARIAL9.FGF");
+        regsys = boldsys;
+        init_menus();
+        fg_setcolor(7);
+        fg_clprect(0, 639, 0, 399);
+        saved_handler = menu5[1].handler;
+        command_calls = 0;
+    }
+    void TearDown() override
+    {
+        menu5[1].handler = saved_handler;
+        init_menus();
+        fgf_unload(-1);
+        boldsys = regsys = 0;
+        ShellTest::TearDown();
+    }
+    // Row h of the drop-down of a bar title: the font's "X" height plus 5.
+    int row_h() const { return fgf_height("X", 1) + 5; }
+
+    int (*saved_handler)() = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuTest, BarAtTheTopEdgeDrawsItsStripAndPutsTheScreenBack)
+{
+    const std::vector<uint8_t> before = page0();
+    bool looked = false;
+    hb.move(30, 2).polls(2).marker([&] {
+        looked = true;
+        EXPECT_EQ(px(0, 300, 0), 200);
+        EXPECT_EQ(px(0, 300, 17), 200);
+        EXPECT_EQ(px(0, 300, 18), 19);
+        EXPECT_EQ(px(0, 300, 19), 17);
+        EXPECT_EQ(px(0, 300, 20), 7);
+        EXPECT_EQ(px(0, 600, 5), 40);    // the return box face
+        EXPECT_EQ(px(0, 570, 10), 27);   // its light left edge
+        EXPECT_EQ(px(0, 635, 10), 21);   // its dark right edge
+    });
+    hb.move(30, 100).polls(2);
+    EXPECT_EQ(do_menu(-1), 1);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(page0(), before);
+}
+
+TEST_F(MenuTest, KeyboardRouteOpensTheDropDownAndEscClosesIt)
+{
+    const std::vector<uint8_t> before = page0();
+    hb.move(300, 200);
+    bool looked = false;
+    hb.polls(4).marker([&] {
+        looked = true;
+        // The File drop-down: frame from x 1, y 20, colour 25; face 200.
+        EXPECT_EQ(px(0, 1, 20), 25);
+        EXPECT_EQ(px(0, 5, 25), 200);
+    });
+    hb.key(27, 0);
+    EXPECT_EQ(do_menu(0), 1);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(page0(), before);
+}
+
+TEST_F(MenuTest, ACommandClosesEveryLevel)
+{
+    menu5[1].handler = test_command;
+    const std::vector<uint8_t> before = page0();
+    // Every level empties the keyboard as it opens: the keys come after.
+    hb.move(300, 200).polls(3).key(0, 80).key(13, 0);  // Down to "About", Enter
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+    EXPECT_EQ(page0(), before);
+}
+
+TEST_F(MenuTest, LettersMoveTheHighlightAndAnUnknownLetterCloses)
+{
+    menu5[1].handler = test_command;
+    // "a" moves to "About" without running it; Enter runs it.
+    hb.move(300, 200).polls(3).key('a', 0).key(13, 0);
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+
+    // "q" begins no item: the drop-down closes (-1) and the bar with it.
+    hb.polls(3).key('q', 0);
+    EXPECT_EQ(horizontal_menu(main_menu, 6, 5), -1);
+    EXPECT_EQ(command_calls, 1);
+}
+
+TEST_F(MenuTest, AMenuWithEveryItemDisabledDoesNotOpen)
+{
+    for (cmd& c : menu1)
+        c.state = inactive;
+    const std::vector<uint8_t> before = page0();
+    EXPECT_EQ(vertical_menu(menu1, 1, 4), -1);
+    EXPECT_EQ(page0(), before);
+}
+
+TEST_F(MenuTest, RightArrowThroughTheCascadeOpensTheNextEnabledTitle)
+{
+    set_active(1, inactive);  // Advisors off: the next title is Missions
+    hb.move(300, 200).polls(3);
+    hb.key(0, 77).polls(3);   // Right on "Campaign  >" opens the cascade
+    hb.key(0, 77).polls(6);   // Right in the cascade: on to the next title
+    hb.key(27, 0);            // Esc closes the Missions drop-down
+    EXPECT_EQ(do_menu(0), 1);
+    EXPECT_EQ(main_option, 2);
+}
+
+TEST_F(MenuTest, ClickBelowTheBarClosesDropDownAndBar)
+{
+    const std::vector<uint8_t> before = page0();
+    hb.move(300, 200).polls(2).click(300, 300).polls(2);
+    EXPECT_EQ(do_menu(4), 1);
+    EXPECT_EQ(page0(), before);
+}
+
+TEST_F(MenuTest, ItemStatesAndWindowMarks)
+{
+    struct Case {
+        int window;
+        cmd* menu;
+        int item;
+    };
+    const Case cases[] = {
+        {0, menu2, 3},  {1, menu2, 6},  {2, menu2, 5},  {3, menu2, 0},  {4, menu2, 2},
+        {5, menu2, 1},  {6, menu2, 4},  {9, menu3, 0},  {10, menu3, 4}, {11, menu3, 2},
+        {12, menu3, 1}, {13, menu3, 3}, {14, menu3, 5}, {15, menu3, 6},
+    };
+    for (const Case& c : cases) {
+        Activate_Menu(c.window, selected);
+        EXPECT_EQ(c.menu[c.item].state, selected) << c.window;
+        Activate_Menu(c.window, inactive);
+        EXPECT_EQ(c.menu[c.item].state, inactive) << c.window;
+    }
+    Activate_Menu(7, selected);   // no item: nothing happens
+    Activate_Menu(16, selected);
+    set_active(7, 6, inactive);
+    EXPECT_EQ(menu0b[6].state, inactive);
+    set_active(8, 0, inactive);   // menu numbers above 7 do nothing
+    EXPECT_EQ(first_nonblank("  \x01" "Exit"), 'E');
+    EXPECT_EQ(first_nonblank("   "), 0);
+}
