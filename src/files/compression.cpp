@@ -1,0 +1,174 @@
+#include "files/compression.h"
+
+#include <cstring>
+#include <string>
+
+#include "files/file_services.h"
+#include "platform/dos.h"
+
+ZlibEngine::ZlibEngine()
+{
+    std::memset(static_cast<z_stream*>(this), 0, sizeof(z_stream));
+    zalloc = Z_NULL;
+    zfree = Z_NULL;
+    opaque = Z_NULL;
+}
+
+ZlibEngine::~ZlibEngine()
+{
+    if (fin != nullptr)
+        std::fclose(fin);
+}
+
+int ZlibEngine::percent() const
+{
+    if (length == 0)
+        return 100;
+    if (length <= 10000000L)
+        return static_cast<int>(static_cast<long>(total_in) * 100 / length);
+    return static_cast<int>(static_cast<long>(total_in) / (length / 100));
+}
+
+int ZlibEngine::load_input()
+{
+    if (avail_in == 0) {
+        next_in = input_buffer;
+        avail_in = static_cast<uInt>(std::fread(input_buffer, 1, sizeof input_buffer, fin));
+    }
+    return static_cast<int>(avail_in);
+}
+
+int ZlibEngine::flush_output()
+{
+    const unsigned count = static_cast<unsigned>(sizeof output_buffer) - avail_out;
+    if (count == 0)
+        return 0;
+    if (bounded_ && written_ + static_cast<long>(count) > max_output) {
+        err = Z_DATA_ERROR;
+        return 0;
+    }
+    if (!fout->write(output_buffer, count)) {
+        err = -1;
+        return 0;
+    }
+    written_ += count;
+    next_out = output_buffer;
+    avail_out = sizeof output_buffer;
+    return static_cast<int>(count);
+}
+
+int ZlibEngine::compress(const char* in, const char* out, int level)
+{
+    return run(in, out, true, level, 1);
+}
+
+int ZlibEngine::decompress(const char* in, const char* out, int show)
+{
+    return run(in, out, false, 0, show);
+}
+
+int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, int show)
+{
+    const bool panel = deflating || show != 0;
+    if (panel) {
+        std::string text = std::string(deflating ? "Compressing File " : "Decompressing File ") + in;
+        not_built_yet_progress_box(0, 0, 100, text.c_str());
+    }
+    err = 0;
+    avail_in = 0;
+    next_out = output_buffer;
+    avail_out = sizeof output_buffer;
+    abort_flag = 0;
+    written_ = 0;
+    bounded_ = !deflating;
+
+    auto finish = [&](int result) {
+        if (fin != nullptr) {
+            std::fclose(fin);
+            fin = nullptr;
+        }
+        fout.reset();  // an uncommitted output is discarded
+        if (panel)
+            not_built_yet_progress_box(1, 0, 0, nullptr);
+        return result;
+    };
+
+    // A missing input or an unwritable output ends the operation before any
+    // file is touched.
+    fin = plat::open_existing(in, "rb");
+    if (fin == nullptr) {
+        status("Zlib Error");
+        return finish(-1);
+    }
+    std::fseek(fin, 0, SEEK_END);
+    length = std::ftell(fin);
+    std::fseek(fin, 0, SEEK_SET);
+    if (length < 0)
+        length = 0;
+    fout = std::make_unique<plat::SafeWriter>(out);
+    if (!fout->ok()) {
+        status("Zlib Error");
+        return finish(-1);
+    }
+
+    int started = deflating ? deflateInit(this, level) : inflateInit(this);
+    if (started != Z_OK) {
+        status("Zlib Error");
+        return finish(started);
+    }
+
+    while (abort_flag == 0) {
+        if (load_input() == 0)
+            break;
+        err = deflating ? deflate(this, Z_NO_FLUSH) : inflate(this, Z_NO_FLUSH);
+        flush_output();  // a failed write or the size bound sets err
+        if (err != Z_OK)
+            break;
+        if (panel)
+            not_built_yet_progress_box(2, percent(), 100, nullptr);
+    }
+    // Finishing: only when the input ran out with no error so far.
+    if (abort_flag == 0 && err == Z_OK && avail_in == 0) {
+        for (;;) {
+            err = deflating ? deflate(this, Z_FINISH) : inflate(this, Z_FINISH);
+            const int wrote = flush_output();
+            if (wrote == 0 || err != Z_OK)
+                break;
+        }
+        if (err == Z_OK && !deflating)
+            err = Z_BUF_ERROR;  // the stream never came to its end
+    }
+    if (panel)
+        not_built_yet_progress_box(2, percent(), 100, nullptr);
+    if (deflating)
+        deflateEnd(this);
+    else
+        inflateEnd(this);
+
+    if (abort_flag != 0) {
+        status("User Abort");
+        return finish(-7);
+    }
+    if (err != Z_OK && err != Z_STREAM_END) {
+        status("Zlib Error");
+        return finish(err);
+    }
+    if (!fout->commit()) {
+        status("Zlib Error");
+        return finish(-1);
+    }
+    status("Success");
+    return finish(0);
+}
+
+int manip_files(const char* src, const char* dst, int compress, int show)
+{
+    ZlibEngine engine;
+    const int result = compress != 0 ? engine.compress(src, dst, 6) : engine.decompress(src, dst, show);
+    return result == 0 ? 1 : 0;
+}
+
+int manip_files(const char* src, const char* dst, int compress)
+{
+    return manip_files(src, dst, compress, 1);
+}

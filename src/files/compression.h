@@ -1,0 +1,64 @@
+// Whole-file compression: one zlib stream per file, no header of our own.
+// Campaign backups are compressed copies; scenario data and restored backups
+// are expanded from them.
+//
+// Output files go through the safe writer: the target is replaced only when
+// the whole operation succeeded, so a corrupt or truncated stream never
+// touches the file it would have replaced. Expansion stops at a bound on the
+// output size.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace plat {
+class SafeWriter;
+}
+
+// Default bound on the size of an expanded file.
+inline constexpr long MAX_EXPANDED_BYTES = 64L * 1024 * 1024;
+
+class ZlibEngine : public z_stream {
+public:
+    ZlibEngine();
+    virtual ~ZlibEngine();
+
+    virtual void progress(int) {}
+    virtual void status(const char*) {}
+
+    // 0 on success; a zlib error code, -1 (open or write failure) otherwise;
+    // -7 after an abort.
+    int compress(const char* in, const char* out, int level);
+    int decompress(const char* in, const char* out, int show);
+
+    // Share of the input consumed, in percent.
+    int percent() const;
+    // Refills the input buffer when it is empty; the bytes now available.
+    int load_input();
+    // Writes what the output buffer holds; the count written, 0 when there
+    // was nothing or the write failed (error then -1).
+    int flush_output();
+
+    // Bound on the bytes an expansion may write (MAX_EXPANDED_BYTES unless set).
+    long max_output = MAX_EXPANDED_BYTES;
+
+    int abort_flag = 0;
+    FILE* fin = nullptr;
+    std::unique_ptr<plat::SafeWriter> fout;
+    long length = 0;
+    int err = 0;
+    unsigned char input_buffer[4096];
+    unsigned char output_buffer[4096];
+
+private:
+    int run(const char* in, const char* out, bool deflating, int level, int show);
+    long written_ = 0;
+    bool bounded_ = false;
+};
+
+// compress non-zero: compresses src into dst at level 6; otherwise expands
+// src into dst. 1 when done, 0 when it failed.
+int manip_files(const char* src, const char* dst, int compress, int show);
+int manip_files(const char* src, const char* dst, int compress);

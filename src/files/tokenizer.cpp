@@ -1,0 +1,111 @@
+#include "files/tokenizer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/helpers.h"
+
+int ssplit(char* line, char** words, int max_words)
+{
+    int count = 0;
+    words[0] = line;
+    if (max_words < 1)
+        return 1;
+    const size_t len = std::strlen(line);
+    size_t pos = 0;
+    while (pos < len && line[pos] != '\0') {
+        if (line[pos] == '"') {
+            // Pass the quoted run: stand on the character after the closing
+            // quote, or at the end of the line when there is none.
+            ++pos;
+            while (pos < len && line[pos] != '"')
+                ++pos;
+            if (pos < len)
+                ++pos;
+            if (pos >= len)
+                break;
+        }
+        if (line[pos] == ' ' && count + 1 < max_words) {
+            line[pos] = '\0';
+            ++count;
+            words[count] = line + pos + 1;
+        }
+        ++pos;
+    }
+    return count + 1;
+}
+
+namespace {
+
+struct tgt_key {
+    const char* word;
+    int type;
+};
+
+// The search order decides between keywords that contain one another.
+// "T8O", "M11O" and "RM_7O" end in the letter O.
+constexpr tgt_key tgt_keys[] = {
+    {"GLOBES", 0}, {"CYLINDRICAL_VESSELS", 38}, {"HAS2", 43}, {"CONNECTING_PIPE", 39},
+    {"POLITICAL_BUILDING", 22}, {"HANGAR8", 44}, {"HANGAR4", 45}, {"CONTROL_TOWER", 46},
+    {"APRON", 47}, {"RUNWAY", 48}, {"DISPERSED", 49}, {"SHELTERED_TERMINUS", 25},
+    {"TILE_ROOF_BUILDING", 26}, {"MULTI_STOREY_OFFICES", 27}, {"SMALL_FACTORY", 28},
+    {"LARGE_FACTORY", 29}, {"DISHES", 1}, {"DIRECTIONAL_RADAR", 2}, {"CONTROL_BUILDING", 3},
+    {"HQ_BUILDING", 4}, {"COMMAND_VEHICLE", 6}, {"COMMAND_BUNKER", 7}, {"GLOBE_ARRAY", 8},
+    {"COMMS_BUILDING", 5}, {"ACCESS_ROAD", 9}, {"HARDENED_WAREHOUSE", 10},
+    {"CAMOUFLAGED_WAREHOUSE", 11}, {"SMALL_WAREHOUSE", 12}, {"LARGE_WAREHOUSE", 13},
+    {"MUNITIONS_BUILDING", 14}, {"STACKED_CONTAINERS", 15}, {"ROAD_RAIL_BRIDGE", 16},
+    {"ROAD_BRIDGE", 17}, {"RAIL_BRIDGE", 19}, {"ROAD_TUNNEL", 18}, {"RAIL_TUNNEL", 20},
+    {"COOLING_TOWER", 41}, {"BRIDGING_VEHICLES", 21}, {"ROAD_JUNCTION", 23},
+    {"RAIL_CROSSING", 24}, {"POWER_STATION_TOWERS", 30}, {"FACTORY_CHIMNEYS", 31},
+    {"TOWN_BUILDING", 32}, {"CITY_BUILDING", 33}, {"OIL_REFINERY", 34}, {"OIL_CONTAINERS", 35},
+    {"PUMPING_STATION", 36}, {"OILRIGS", 37}, {"NUCLEAR_POWER_BUILDING", 40},
+    {"MINERAL_BURN_BUILDING", 42}, {"SA_6", 50}, {"SA_11", 51}, {"PATRIOT", 52},
+    {"RAPIER", 53}, {"MARCONI_S723", 54}, {"MARCONI_S373", 55}, {"M_163_VULCAN", 56},
+    {"ZSU_23_4_SHILKA", 57}, {"T8O", 59}, {"BRIDGING_VEHICLE", 60}, {"MOBILE_BRIDGE", 61},
+    {"FORTIFIED_MARINER", 62}, {"QUAY", 63}, {"POL_PLATFORM", 64}, {"DOCKSIDE_CRANE", 65},
+    {"DRY_DOCK", 66}, {"DAM_SLUICE_CONTROL", 67}, {"TENT", 68}, {"DAM_GENERATION_PLANT", 69},
+    {"HOSPITAL", 70}, {"CHURCH", 71}, {"TRUCK", 72}, {"BMP_1", 73}, {"CHALENGER", 74},
+    {"D_30", 75}, {"M198", 76}, {"MLRS", 77}, {"M11O", 78}, {"M_1973", 79}, {"RM_7O", 80},
+    {"ROLAND", 81}, {"WARRIOR", 82}, {"AAA_LOCATION", 83}, {"TERMINAL_LOCATION", 84},
+};
+
+}  // namespace
+
+int gettgt(const char* word)
+{
+    for (const tgt_key& k : tgt_keys)
+        if (std::strstr(word, k.word) != nullptr)
+            return k.type;
+    corner_write("\nUnexpected Condition 31!");
+    return -1;
+}
+
+const char* tgt_keyword(int type)
+{
+    // The writer has words for the types 0 to 82 (58 has none).
+    if (type < 0 || type > 82)
+        return nullptr;
+    for (const tgt_key& k : tgt_keys)
+        if (k.type == type)
+            return k.word;
+    return nullptr;
+}
+
+void strip(char* s, const char* c)
+{
+    if (s == nullptr || c == nullptr || c[0] == '\0')
+        return;
+    char* out = s;
+    for (const char* in = s; *in != '\0'; ++in)
+        if (*in != c[0])
+            *out++ = *in;
+    *out = '\0';
+}
+
+void add(char* s, size_t size, int n)
+{
+    const size_t len = std::strlen(s);
+    if (len + 1 >= size)
+        return;
+    std::snprintf(s + len, size - len, " %d", n);
+}
