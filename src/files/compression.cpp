@@ -72,7 +72,7 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
     const bool panel = deflating || show != 0;
     if (panel) {
         std::string text = std::string(deflating ? "Compressing File " : "Decompressing File ") + in;
-        not_built_yet_progress_box(0, 0, 100, text.c_str());
+        file_progress(0, 0, 100, text.c_str());
     }
     err = 0;
     avail_in = 0;
@@ -89,7 +89,7 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
         }
         fout.reset();  // an uncommitted output is discarded
         if (panel)
-            not_built_yet_progress_box(1, 0, 0, nullptr);
+            file_progress(1, 0, 0, nullptr);
         return result;
     };
 
@@ -125,7 +125,7 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
         if (err != Z_OK)
             break;
         if (panel)
-            not_built_yet_progress_box(2, percent(), 100, nullptr);
+            file_progress(2, percent(), 100, nullptr);
     }
     // Finishing: only when the input ran out with no error so far.
     if (abort_flag == 0 && err == Z_OK && avail_in == 0) {
@@ -139,7 +139,7 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
             err = Z_BUF_ERROR;  // the stream never came to its end
     }
     if (panel)
-        not_built_yet_progress_box(2, percent(), 100, nullptr);
+        file_progress(2, percent(), 100, nullptr);
     if (deflating)
         deflateEnd(this);
     else

@@ -2,9 +2,14 @@
 
 #include <cstdio>
 
+#include "shell/helpers.h"
+#include "shell/mainloop.h"
+#include "shell/not_built_yet.h"
+#include "shell/screen.h"
+
 namespace {
 
-std::function<void(const std::vector<std::string>&)>& message_hook()
+std::function<void(const std::vector<std::string>&)>& ui_hook()
 {
     static std::function<void(const std::vector<std::string>&)> hook;
     return hook;
@@ -12,40 +17,35 @@ std::function<void(const std::vector<std::string>&)>& message_hook()
 
 void note(const char* what)
 {
-    std::fprintf(stderr, "not built yet: %s\n", what);
+    std::fprintf(stderr, "PLACEHOLDER: %s is not built yet\n", what);
 }
 
 }  // namespace
 
-void set_file_message_hook(std::function<void(const std::vector<std::string>&)> hook)
+void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook)
 {
-    message_hook() = std::move(hook);
+    ui_hook() = std::move(hook);
 }
 
 void file_message_box(const std::vector<std::string>& lines)
 {
-    if (message_hook()) {
-        message_hook()(lines);
+    if (ui_hook()) {
+        ui_hook()(lines);
         return;
     }
-    not_built_yet_OK_Box(lines);
-}
-
-void not_built_yet_OK_Box(const std::vector<std::string>& lines)
-{
-    note("OK_Box");
+    beep();
+    std::vector<const char*> text;
     for (const std::string& l : lines)
-        std::fprintf(stderr, "  %s\n", l.c_str());
+        text.push_back(l.c_str());
+    not_built_yet_message_box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
 }
 
-void not_built_yet_progress_box(int, long, long, const char*)
+void file_progress(int mode, long done, long total, const char* text)
 {
-    // The panel only shows progress; its absence changes no result.
-    static bool said = false;
-    if (!said) {
-        said = true;
-        note("progress_box");
-    }
+    if (ui_hook())
+        return;
+    progress_box(mode, done, total, text);
 }
 
 void not_built_yet_verify_tslots(flight*)
@@ -73,7 +73,12 @@ void not_built_yet_certify_zone_capacities()
     note("certify_zone_capacities");
 }
 
-void not_built_yet_Set_Player_AC_Dlg(int)
+int not_built_yet_get_cptls_at_base(base*)
 {
-    note("Set_Player_AC_Dlg");
+    static bool said = false;
+    if (!said) {
+        said = true;
+        note("base::get_cptls_at_base");
+    }
+    return 0;
 }

@@ -11,18 +11,17 @@
 class flight;
 class base;
 
-// The user's message boxes: a beep, OK_Box with the lines (the first the
-// title) and the mouse cursor hidden afterwards.
+// A message to the user: a beep, OK_Box with the lines (the first the
+// title), and the mouse cursor hidden afterwards.
 void file_message_box(const std::vector<std::string>& lines);
 
-// Tests watch the boxes through this hook (null: the boxes are shown).
-void set_file_message_hook(std::function<void(const std::vector<std::string>&)> hook);
+// The progress panel of the file operations (0 opens, 2 shows done of
+// total, 1 closes).
+void file_progress(int mode, long done, long total, const char* text);
 
-// PLACEHOLDER: OK_Box of the widget kit.
-void not_built_yet_OK_Box(const std::vector<std::string>& lines);
-
-// PLACEHOLDER: the progress panel (0 opens, 2 shows done of total, 1 closes).
-void not_built_yet_progress_box(int mode, long done, long total, const char* text);
+// Tests, benchmarks and fuzz targets run the file code without a screen:
+// with a hook set, messages go to the hook and no panel is drawn.
+void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook);
 
 // PLACEHOLDER: re-reserves a flight's pending timeslots.
 void not_built_yet_verify_tslots(flight* f);
@@ -40,5 +39,6 @@ void not_built_yet_set_airbase_rwys();
 // zone is checked or trimmed and the save goes on.
 void not_built_yet_certify_zone_capacities();
 
-// PLACEHOLDER: the player-flight chooser (0: choose without asking).
-void not_built_yet_Set_Player_AC_Dlg(int ask);
+// PLACEHOLDER: the capital aircraft at a base (the campaign engine's count).
+// Until it is built the count is 0, the answer for "none to remove".
+int not_built_yet_get_cptls_at_base(base* b);
