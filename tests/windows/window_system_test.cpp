@@ -1,0 +1,364 @@
+// Windows opened, drawn, moved, resized, minimised, stacked and closed on the
+// scripted backend, with pixel probes at the frame's coordinates.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "windows/fake_shell.h"
+#include "windows/map_source.h"
+#include "windows/mwindow.h"
+#include "windows/window_fixture.h"
+
+namespace {
+
+using WindowSystem = WindowTest;
+
+void first_desktop(WindowTest& t)
+{
+    t.open(WIN_THEATRE_MAP, 3);
+    t.open(WIN_AIR_MISSIONS, 2);
+    t.open(WIN_FLIGHT_CONTROL, 1);
+    screen_rebuild();
+}
+
+TEST_F(WindowSystem, SetUpGivesEachKindItsSizeAndFiles)
+{
+    EXPECT_EQ(Window[WIN_AIR_BASE]->w, 391);
+    EXPECT_EQ(Window[WIN_AIR_BASE]->h, 298);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->w, 420);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->h, 125);
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->img_w, 399);
+    EXPECT_STREQ(Window[WIN_THEATRE_MAP]->title, "Theater Map");
+    for (int slot : {7, 8, 16}) {
+        EXPECT_EQ(Window[slot]->state, WIN_NOT_IN_USE);
+        EXPECT_EQ(Window[slot]->win_number, -1);
+        EXPECT_EQ(Window[slot]->focus_level, BACK_LEVEL);
+        EXPECT_EQ(Window[slot]->draw(0), 0);
+    }
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (Window[i]->win_number < 0)
+            continue;
+        std::string file = Window[i]->bkgrnd_file;
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), std::filesystem::path(plat::work_dir()));
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, std::string(1, '\x01')) << file;
+        EXPECT_EQ(Window[i]->state, WIN_CLOSED);
+    }
+    EXPECT_FALSE(std::filesystem::exists("a.tmp"));  // nothing in the user's directory
+}
+
+TEST_F(WindowSystem, RebuildDrawsFramesBackToFrontAndFlipsPages)
+{
+    int before = plat::visual_page();
+    first_desktop(*this);
+    EXPECT_NE(plat::visual_page(), before);
+    EXPECT_EQ(rebuild_screen, 0);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    EXPECT_EQ(fc.outer.x1, fc.x - 13);
+    EXPECT_EQ(fc.outer.y2, fc.y + fc.h + 12);
+    EXPECT_EQ(pixel(fc.x - 7, fc.y + 40), 200);         // frame band
+    EXPECT_EQ(pixel(fc.x - 13, fc.y + 40), 25);         // raised outer edge
+    EXPECT_EQ(pixel(fc.x + fc.w + 13, fc.y + 40), 17);
+    EXPECT_EQ(pixel(fc.x - 1, fc.y + 40), 17);          // sunken inner edge
+    EXPECT_EQ(pixel(fc.x + fc.w + 1, fc.y + 40), 25);
+    EXPECT_EQ(pixel(2, 2), 3);                          // desktop picture
+    // The map's view shows its picture at the scroll offsets.
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    EXPECT_EQ(pixel(map.x + 5, map.y + 5), map_pattern(map.scroll_x + 5, map.scroll_y + 5));
+    EXPECT_TRUE(fc.drawn_once);
+    EXPECT_EQ(fc.redraw_flag, 0);
+    EXPECT_EQ(map.redraw_flag, 1);  // the map is never cached
+}
+
+TEST_F(WindowSystem, UnchangedRebuildShowsTheSamePicture)
+{
+    first_desktop(*this);
+    auto first = visible_page();
+    screen_rebuild();
+    EXPECT_EQ(visible_page(), first);
+    Narrowcast(WIN_FLIGHT_CONTROL);  // static picture plus fresh contents
+    screen_rebuild();
+    EXPECT_EQ(visible_page(), first);
+}
+
+TEST_F(WindowSystem, NarrowcastAndBroadcast)
+{
+    open(WIN_AIR_MISSIONS, 1);
+    open(WIN_FLIGHT_CONTROL, 2);
+    Window[WIN_AIR_MISSIONS]->redraw_flag = 0;
+    Window[WIN_FLIGHT_CONTROL]->redraw_flag = 0;
+    EXPECT_EQ(Narrowcast(WIN_AIR_MISSIONS), 1);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 0);  // a list at the front is not marked
+    EXPECT_EQ(Narrowcast(WIN_FLIGHT_CONTROL), 1);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 1);
+    EXPECT_EQ(Narrowcast(WIN_ALLIANCES), 0);
+    Window[WIN_AIR_MISSIONS]->focus_level = 3;
+    EXPECT_EQ(Narrowcast(WIN_AIR_MISSIONS, WIN_AIR_MISSIONS), 1);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 0);
+    Broadcast();
+    for (mwindow* w : Window)
+        EXPECT_EQ(w->redraw_flag, 1);
+}
+
+TEST_F(WindowSystem, MoveByTitleBar)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    int x0 = fc.x, y0 = fc.y;
+    hb.move(fc.x + 100, fc.y - 6).down(1).move(fc.x + 130, fc.y - 26).up(1);
+    poll();
+    EXPECT_EQ(fc.react(0), RC_MOVE);
+    EXPECT_EQ(fc.x, x0 + 30);
+    EXPECT_EQ(fc.y, y0 - 20);
+    EXPECT_EQ(rebuild_screen, 1);
+    screen_rebuild();
+    EXPECT_EQ(pixel(fc.x - 7, fc.y + 40), 200);
+}
+
+TEST_F(WindowSystem, MoveKeepsTheFrameOnScreen)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    hb.move(fc.x + 100, fc.y - 6).down(1).move(1, 1).up(1);
+    poll();
+    fc.react(0);
+    EXPECT_EQ(fc.x, 13 + 2);
+    EXPECT_EQ(fc.y, 12 + 4);
+}
+
+TEST_F(WindowSystem, CloseButtonClosesTheWindow)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    hb.move(fc.x - 12 + 3, fc.y - 11 + 3).down(1).up(1);
+    poll();
+    EXPECT_EQ(fc.react(0), RC_CLOSE);
+    EXPECT_EQ(fc.state, WIN_CLOSED);
+    EXPECT_EQ(fc.focus_level, BACK_LEVEL);
+    EXPECT_EQ(fake_menu_state[WIN_FLIGHT_CONTROL], WIN_CLOSED);
+}
+
+TEST_F(WindowSystem, MinimiseToBoxAndRestore)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    int x0 = fc.x, y0 = fc.y;
+    hb.move(fc.x + fc.w + 2 + 3, fc.y - 11 + 3).down(1).up(1);
+    poll();
+    EXPECT_EQ(fc.react(1), RC_MINIMISE);  // just raised: only reported
+    EXPECT_FALSE(fc.minimized);
+    hb.move(fc.x + fc.w + 2 + 3, fc.y - 11 + 3).down(1).up(1);
+    poll();
+    EXPECT_EQ(fc.react(0), RC_MINIMISE);
+    EXPECT_TRUE(fc.minimized);
+    EXPECT_EQ(fc.x, 5);
+    EXPECT_EQ(fc.y, 382);
+    EXPECT_EQ(fc.focus_level, BACK_LEVEL);
+    EXPECT_EQ(free_spot[0], 1);
+    screen_rebuild();
+    EXPECT_EQ(fc.outer.x1, 4);
+    EXPECT_EQ(fc.outer.x2, 5 + 75 + 16);
+    EXPECT_EQ(pixel(10, 385), 200);  // the box's face
+    // The restore button at (x + 78, y + 1).
+    hb.move(5 + 78 + 3, 382 + 1 + 3).down(1).up(1);
+    poll();
+    EXPECT_EQ(fc.react(0), 0);
+    EXPECT_FALSE(fc.minimized);
+    EXPECT_EQ(fc.x, x0);
+    EXPECT_EQ(fc.y, y0);
+    EXPECT_EQ(free_spot[0], 0);
+    EXPECT_EQ(rebuild_screen, 1);
+}
+
+TEST_F(WindowSystem, BoxSlotsEachHaveAPlaceOfTheirOwn)
+{
+    const int expect_x[] = {5, 100, 195, 290, 385, 480, 5, 100};
+    for (int slot = 0; slot < 8; ++slot) {
+        coord at = minimised_box_place(slot);
+        EXPECT_EQ(at.x, expect_x[slot]) << slot;
+        EXPECT_EQ(at.y, slot < 6 ? 382 : 365) << slot;
+        EXPECT_LE(at.x + 75 + 16, 639);
+    }
+}
+
+TEST_F(WindowSystem, BoxTitleIsCutBelow71Pixels)
+{
+    mwindow& win = *Window[WIN_VICTORY];
+    std::strcpy(win.title, "Victory Conditions Long");
+    win.title_len = static_cast<int>(std::strlen(win.title));
+    win.minimise_to_box();
+    fgf_select(boldsys);
+    int n = static_cast<int>(std::strlen(win.short_title));
+    EXPECT_LT(fgf_width(win.short_title, n), 71);
+    EXPECT_GE(fgf_width(win.title, n + 1), 71);
+    EXPECT_EQ(std::strncmp(win.short_title, win.title, n), 0);
+}
+
+TEST_F(WindowSystem, ResizeMapIsHeldBetween45AndThePicture)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    int bx = map.x + map.w + 3, by = map.y + map.h + 4;
+    hb.move(bx, by).down(1).move(bx - 390, by - 180).up(1);
+    poll();
+    EXPECT_EQ(map.react(0), RC_RESIZE);
+    EXPECT_EQ(map.w, 45);
+    EXPECT_EQ(map.h, 45);
+    bx = map.x + map.w + 3;
+    by = map.y + map.h + 4;
+    hb.move(bx, by).down(1).move(bx + 500, by + 300).up(1);
+    poll();
+    EXPECT_EQ(map.react(0), RC_RESIZE);
+    EXPECT_EQ(map.w, map.img_w);
+    EXPECT_EQ(map.h, map.img_h);
+}
+
+TEST_F(WindowSystem, ZoomButtonsStepAndStopAtTheLimits)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    int zx = map.x + map.w - 34 + 3, zy = map.y - 11 + 3;
+    hb.move(zx, zy).down(1).up(1);
+    poll();
+    EXPECT_EQ(map.react(0), RC_ZOOM_IN);
+    EXPECT_FLOAT_EQ(map.zoomfactor, 1.2f);
+    EXPECT_EQ(map.zoom_int, 1);
+    EXPECT_EQ(map.img_w, 479);  // 399 * 1.2 truncated, plus 1
+    EXPECT_EQ(plat::vb_info(map.src_vb).width, 480);
+    for (int i = 0; i < 4; ++i) {
+        hb.move(zx, zy).down(1).up(1);
+        poll();
+        map.react(0);
+    }
+    EXPECT_FLOAT_EQ(map.zoomfactor, MAX_ZOOMFACTOR);
+    EXPECT_EQ(map.zoom_int, MAX_ZOOM_INT);
+    EXPECT_EQ(map.img_w, 689 + 1);
+    // Zooming out at 1.0 changes nothing.
+    int ox = map.x + map.w - 22 + 3;
+    for (int i = 0; i < 5; ++i) {
+        hb.move(ox, zy).down(1).up(1);
+        poll();
+        map.react(0);
+    }
+    EXPECT_FLOAT_EQ(map.zoomfactor, 1.0f);
+    EXPECT_EQ(map.zoom_int, 0);
+}
+
+TEST_F(WindowSystem, RotateWrapsAndRaisesByTheRule)
+{
+    open(WIN_THEATRE_MAP, 3);
+    open(WIN_AIR_MISSIONS, 2);
+    open(WIN_FLIGHT_CONTROL, 1);
+    screen_rebuild();
+    Rotate_Windows(1);  // after 6 comes 0
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 1);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 2);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 3);
+    Rotate_Windows(-1);  // before 0 comes 6
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 1);
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
+}
+
+TEST_F(WindowSystem, CloseWindowBringsTheNextForward)
+{
+    open(WIN_THEATRE_MAP, 3);
+    open(WIN_AIR_MISSIONS, 2);
+    open(WIN_FLIGHT_CONTROL, 1);
+    Close_Window();
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_CLOSED);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 1);
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
+    Close_All_Windows();
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->state, WIN_NOT_IN_USE);
+    EXPECT_EQ(fake_menu_state[WIN_AIR_MISSIONS], WIN_NOT_IN_USE);
+}
+
+TEST_F(WindowSystem, TotallyObscuredNarrowsInOnePass)
+{
+    mwindow& back = *Window[WIN_ALLIANCES];
+    mwindow& left = *Window[WIN_AIR_BASE];
+    mwindow& right = *Window[WIN_SITE_STATUS];
+    open(WIN_ALLIANCES, 3);
+    back.x = 100, back.y = 100, back.w = 200, back.h = 100;
+    open(WIN_AIR_BASE, 1);
+    left.outer = rect{50, 80, 210, 220};
+    open(WIN_SITE_STATUS, 2);
+    right.outer = rect{200, 80, 350, 220};
+    EXPECT_EQ(back.totally_obscured(), 1);
+    right.outer = rect{220, 80, 350, 220};  // a gap between the two
+    EXPECT_EQ(back.totally_obscured(), 0);
+    right.focus_level = 3;  // the same level does not cover
+    right.outer = rect{0, 0, 639, 399};
+    EXPECT_EQ(back.totally_obscured(), 0);
+}
+
+TEST_F(WindowSystem, InactiveTitleUnderAWindowInFrontIsNotDrawn)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    int tx = map.x + map.w / 2, ty = map.y - 4;
+    fg_setpage(plat::visual_page());
+    fg_setcolor(7);
+    fg_clprect(tx - 30, tx + 30, ty - 6, ty + 3);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    rect saved = fc.outer;
+    fc.outer = rect{tx - 5, ty - 5, tx + 5, ty + 5};
+    map.retitle(0);
+    bool untouched = true;
+    for (int x = tx - 30; x <= tx + 30; ++x)
+        untouched = untouched && pixel(x, ty - 2) == 7;
+    EXPECT_TRUE(untouched);
+    map.retitle(1);
+    bool drawn = false;
+    for (int x = tx - 30; x <= tx + 30; ++x)
+        drawn = drawn || pixel(x, ty - 2) != 7 || pixel(x, ty - 4) != 7;
+    EXPECT_TRUE(drawn);
+    fc.outer = saved;
+}
+
+TEST_F(WindowSystem, MissionListThumbGeometry)
+{
+    mwindow& list = *Window[WIN_AIR_MISSIONS];
+    open(WIN_AIR_MISSIONS, 1);
+    list.list_count = 3;
+    list.list_shown = 0;
+    list.list_first = 0;
+    list.movebars(2);
+    EXPECT_EQ(list.vthumb_len, 214);
+    list.list_count = 12;
+    list.list_shown = 5;
+    list.list_first = 8;
+    list.movebars(2);
+    EXPECT_EQ(list.vthumb_pos, 0);
+}
+
+TEST_F(WindowSystem, HorizontalThumbStaysInItsTrough)
+{
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    open(WIN_THEATRE_MAP, 1);
+    for (int sx : {0, 100, 200, 250}) {
+        map.scroll_x = sx;
+        map.movebars(1);
+        EXPECT_LE(map.hthumb_pos + map.hthumb_len, map.w - 13) << sx;
+    }
+    EXPECT_EQ(Window[WIN_ALLIANCES]->movebars(3), 1);
+}
+
+TEST_F(WindowSystem, PagingRightStopsAtTheEnd)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    for (int i = 0; i < 4; ++i) {
+        int px = map.x + map.w - 2, py = map.y + map.h + 5;
+        hb.move(px, py).down(1).up(1);
+        poll();
+        map.react(0);
+    }
+    EXPECT_EQ(map.scroll_x, map.img_w - map.w);
+}
+
+}  // namespace
