@@ -103,9 +103,10 @@ void apply_record(mwindow& win, const window_push_strct& r)
     win.saved_w = v[7];
     win.saved_x = v[8];
     win.saved_y = v[9];
-    hold_position(win, win.saved_x, win.saved_y);
-    hold_size(win, win.saved_w, win.saved_h);
     if (boxed) {
+        // The saved geometry is what the box restores to.
+        hold_position(win, win.saved_x, win.saved_y);
+        hold_size(win, win.saved_w, win.saved_h);
         // The box goes to its saved slot unless that slot is not a slot or is
         // taken already; then to the first free one.
         int slot = v[19];

@@ -134,7 +134,10 @@ int mwindow::draw(int mode)
             not_built_yet_vrfy_buttons_able(*this);
         update_graphic();
         if (win_type == 1) {
-            movebars(3, 1);
+            // As in the full drawing, the bar is drawn only over rows: an empty
+            // trough would cover the arrow buttons drawn with the frame.
+            if (list_count > 0)
+                movebars(3, 1);
             not_built_yet_fill_missions(*this);
         }
         show_cursor = false;

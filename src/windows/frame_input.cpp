@@ -473,8 +473,7 @@ int mwindow::react_thumb(int code)
 
 void mwindow::react_resize()
 {
-    int mx, my, b;
-    poll_mouse(&mx, &my, &b);
+    int mx = mousex, my = mousey, b = mousebuts | (leftcount ? 1 : 0);
     int lx = mx, ly = my;
     int nw = w, nh = h;
     fg_boxdepth(1, 1);

@@ -129,6 +129,8 @@ void WindowTest::open(int window, int level)
 
 void WindowTest::poll()
 {
+    while (!hb.script_done())
+        fg_mousepos(&mousex, &mousey, &mousebuts);
     fg_mousepos(&mousex, &mousey, &mousebuts);
     int count, x, y;
     fg_mousebut(1, &count, &x, &y);

@@ -15,9 +15,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
     // Opens windows at the given levels and rebuilds the screen.
     void open(int window, int level);
-    // Reads the mouse as the main loop does before it hands a click on.
+    // Plays the script so far and reads the mouse as the main loop does
+    // before it hands a click on; later steps are added after it.
     void poll();
     // Pixel of the visible page.
     int pixel(int x, int y) const;
