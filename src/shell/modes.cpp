@@ -27,6 +27,7 @@
 #include "shell/not_built_yet.h"
 #include "shell/screen.h"
 #include "windows/mwindow.h"
+#include "windows/victory_cleanup.h"
 
 namespace {
 
@@ -340,7 +341,13 @@ int delete_all_missions(int ask, int show)
     Global_Grd_Group = Global_Grd_Wypt = 0;
     Num_Missions = 0;
 
-    not_built_yet_note("the flak areas and the simulator's completion data");
+    for (SIM_COND_TYPE*& c : sim_cond) {
+        delete c;
+        c = nullptr;
+    }
+    num_cond = 0;
+    sim_vic_cond_set = 0;
+    not_built_yet_note("the flak areas and the simulator's time-out and completion values");
     player_ac_set = 0;
     flight::player_flight = -1;
     plane_mission::player_mission = -1;

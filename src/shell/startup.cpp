@@ -134,12 +134,6 @@ void choose_mode(const command_line& cl)
     not_built_yet_note("set_node_controllers");
 }
 
-// Every window's background file lives in the private working directory.
-std::string work_file(const char* name)
-{
-    return plat::work_path(name);
-}
-
 }  // namespace
 
 void set_memory_band(unsigned long free_bytes)
@@ -357,14 +351,15 @@ int Initialize_Windows()
     }
     const char* map_title = (File_Config.flags0 & CFG0_UK_SPELLING) ? "Theatre Map" : "Theater Map";
 
+    // The window set-up puts each background file into the private working
+    // directory.
     auto normal = [](int slot, int x, int y, int w, int h, int scrollable, const char* image,
                      int sx, int sy, const char* title, const char* file, const char* spare) {
-        Window[slot]->init(x, y, w, h, scrollable, image, slot, sx, sy, title,
-                           work_file(file).c_str(), spare);
+        Window[slot]->init(x, y, w, h, scrollable, image, slot, sx, sy, title, file, spare);
     };
     auto list = [](int slot, int x, int y, int w, int h, const char* title, const char* file,
                    const char* spare) {
-        Window[slot]->init(x, y, w, h, 0, title, slot, nullptr, work_file(file).c_str(), spare);
+        Window[slot]->init(x, y, w, h, 0, title, slot, nullptr, file, spare);
     };
 
     normal(0, 15, 25, 399, 189, 1, "MAPTEST.PCX", 0, 190, map_title, "f.tmp", "6.tmp");

@@ -109,3 +109,55 @@ void write_startup_files()
 }
 
 }  // namespace shell_test
+
+#include <cstring>
+
+#include "model/lists.h"
+#include "shell/globals.h"
+#include "shell/mainloop.h"
+#include "shell/menu.h"
+#include "shell/modes.h"
+#include "windows/mwindow.h"
+
+namespace shell_test {
+
+void reset_program_state()
+{
+    Global_Mode = 0;
+    command_ovrd = 0;
+    Global_Reserved_Sanctity = 0;
+    TEST = 1;
+    rtn_2_kv = 0;
+    change_flag = 0;
+    for (int& c : changes)
+        c = 0;
+    push_mis_qty = 0;
+    Num_Missions = 0;
+    mouse_ovrd = -1;
+    mouse = 0;
+    rebuild_screen = 0;
+    key = aux = 0;
+    std::strcpy(simfile, "NONE");
+    imagehandle = 0;
+    pcx_handle = -1;
+    init_menus();
+}
+
+void release_program()
+{
+    delete_all_missions(0, 0);
+    delete_all_sites(0);
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        delete Window[i];
+        Window[i] = nullptr;
+        delete[] winbuffer[i];
+        winbuffer[i] = nullptr;
+        delete[] image_holder[i];
+        image_holder[i] = nullptr;
+    }
+    delete[] pcx_buffer;
+    pcx_buffer = nullptr;
+    Global_Mode = 0;
+}
+
+}  // namespace shell_test

@@ -45,3 +45,14 @@ private:
 void write_startup_files();
 
 }  // namespace shell_test
+
+namespace shell_test {
+
+// Puts the program's globals back to their values before start-up, so that
+// a test can run the program from its entry.
+void reset_program_state();
+// Frees what a run of the program made (windows, pictures, plan), so that a
+// later run in the same test program leaks nothing.
+void release_program();
+
+}  // namespace shell_test

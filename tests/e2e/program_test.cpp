@@ -1,0 +1,232 @@
+// The program run from its entry on the scripted backend, on a small world
+// generated in a private directory: start in each mode, the menu bar at the
+// top edge, hot keys, and the ends with their exit codes and the files left
+// behind.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+class ProgramTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        plat::reset_graphics();
+        shell_test::reset_program_state();
+        dir = std::make_unique<shell_test::TempDir>(
+            std::string("e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        shell_test::write_startup_files();
+    }
+    void TearDown() override
+    {
+        shell_test::release_program();
+        dir.reset();
+        plat::reset_graphics();
+        plat::set_mode_support(plat::ModeSupport::Normal);
+        HeadlessTest::TearDown();
+    }
+
+    // Runs the program with the words after its name; the exit code.
+    int run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "varnok");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        try {
+            program_main(static_cast<int>(words.size()), argv.data());
+        } catch (const plat::ProgramExit& e) {
+            return e.code;
+        }
+        return -1000;
+    }
+
+    int vpx(int x, int y) const
+    {
+        return plat::page_pixels(plat::visual_page())[y * plat::kScreenW + x];
+    }
+
+    // Lets the program reach its main loop, then checks the state there.
+    void at_main_loop(std::function<void()> check)
+    {
+        hb.polls(5).marker(std::move(check));
+    }
+    void alt_x() { hb.polls(2).press('x', plat::kAlt); }
+
+    std::unique_ptr<shell_test::TempDir> dir;
+};
+
+}  // namespace
+
+TEST_F(ProgramTest, StartsInCampaignModeByDefaultAndAltXEndsWithZero)
+{
+    std::string work;
+    at_main_loop([&] {
+        EXPECT_EQ(Global_Mode, 1);
+        work = plat::work_dir();
+        // The three first windows are open, Flight Control in front.
+        EXPECT_EQ(Window[6]->focus_level, 1);
+        EXPECT_EQ(Window[3]->focus_level, 2);
+        EXPECT_EQ(Window[0]->focus_level, 3);
+        EXPECT_EQ(Window[1]->state, active);
+        // Every background file is in the private working directory.
+        for (const char* f : {"a.tmp", "f.tmp", "n.tmp"})
+            EXPECT_TRUE(std::filesystem::exists(plat::work_path(f))) << f;
+        EXPECT_FALSE(dir->exists("a.tmp"));
+        EXPECT_EQ(mouse_ovrd, 0);
+        EXPECT_EQ(main_menu[1].state, active);  // Advisors in campaign mode
+    });
+    alt_x();
+    EXPECT_EQ(run({}), 0);
+    EXPECT_FALSE(std::filesystem::exists(work));
+    EXPECT_FALSE(dir->exists("KOVA.CFG"));
+    EXPECT_TRUE(hb.in_text_mode());
+}
+
+TEST_F(ProgramTest, SimulatorWordStartsSimulatorModeAndRecordsTheLastFiles)
+{
+    at_main_loop([&] {
+        EXPECT_EQ(Global_Mode, 2);
+        EXPECT_EQ(command_ovrd, 1);
+        EXPECT_EQ(main_menu[1].state, inactive);     // no Advisors
+        EXPECT_EQ(Window[9]->state, inactive);       // no Air Base Control
+        EXPECT_EQ(Window[11]->state, active);        // Site Status available
+    });
+    alt_x();
+    EXPECT_EQ(run({"simulator"}), 0);
+    // The autoload option (on by default) rewrites the configuration with the
+    // last mission file name at the end.
+    EXPECT_EQ(dir->read("KOVA.CFG").size(), FILE_CONFIG_SIZE);
+    EXPECT_FALSE(dir->exists("ADDON1.CFG"));
+}
+
+TEST_F(ProgramTest, NamedMissionFileThatCannotBeReadEndsInNoMode)
+{
+    at_main_loop([&] {
+        EXPECT_EQ(Global_Mode, 0);
+        EXPECT_EQ(main_menu[2].state, inactive);
+    });
+    alt_x();
+    EXPECT_EQ(run({"/F", "missing.cfg"}), 0);
+}
+
+TEST_F(ProgramTest, AltEWithAFailedSaveKeepsTheProgramRunning)
+{
+    bool still_running = false;
+    at_main_loop([] {});
+    hb.press('e', plat::kAlt).polls(3).marker([&] { still_running = true; });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+    EXPECT_TRUE(still_running);
+}
+
+TEST_F(ProgramTest, MenuBarOpensAtTheTopEdgeAndClosesBelowIt)
+{
+    std::vector<uint8_t> desktop;
+    at_main_loop([&] {
+        const uint8_t* p = plat::page_pixels(plat::visual_page());
+        desktop.assign(p, p + 640 * 400);
+    });
+    hb.move(100, 3).polls(4).marker([&] {
+        EXPECT_EQ(vpx(300, 10), 200);
+        EXPECT_EQ(vpx(637, 18), 19);
+        EXPECT_EQ(vpx(300, 19), 17);
+    });
+    hb.move(100, 200).polls(4).marker([&] {
+        const uint8_t* p = plat::page_pixels(plat::visual_page());
+        EXPECT_TRUE(std::equal(desktop.begin(), desktop.end(), p));
+    });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, HotKeysOpenTheirMenusButAltADoesNothingInSimulatorMode)
+{
+    at_main_loop([] {});
+    hb.move(300, 300);
+    hb.press('a', plat::kAlt).polls(4).marker([&] { EXPECT_NE(vpx(637, 18), 19); });
+    hb.press('w', plat::kAlt).polls(4).marker([&] {
+        EXPECT_EQ(vpx(637, 18), 19);   // the bar
+        EXPECT_EQ(vpx(299, 20), 25);   // the Window drop-down's frame
+    });
+    hb.key(27, 0).polls(10).marker([&] { EXPECT_NE(vpx(637, 18), 19); });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, MissionsMenuOpensAWindowInFront)
+{
+    at_main_loop([] {});
+    hb.move(300, 300);
+    // Alt+M, then Down twice to "Sea Mission Control" and Enter.
+    hb.press('m', plat::kAlt).polls(4).key(0, 80).key(0, 80).key(13, 0).polls(8);
+    hb.marker([&] {
+        EXPECT_EQ(Window[4]->state, selected);
+        EXPECT_EQ(Window[4]->focus_level, 1);
+        EXPECT_EQ(Window[6]->focus_level, 2);
+        EXPECT_EQ(menu2[2].state, selected);
+    });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, WindowCloseButtonTakesTheExitToDosWay)
+{
+    at_main_loop([] { plat::request_close(); });
+    hb.polls(5);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+}
+
+TEST_F(ProgramTest, StartUpFailuresEndWithTheirCodes)
+{
+    // No mouse: abort with code 1.
+    hb.set_mouse_present(false);
+    EXPECT_EQ(run({"SIMULATOR"}), 1);
+    hb.set_mouse_present(true);
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    plat::reset_graphics();
+
+    // No desktop picture: abort with code 1.
+    std::filesystem::remove("korvann.pcx");
+    EXPECT_EQ(run({"SIMULATOR"}), 1);
+    shell_test::write_startup_files();
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    plat::reset_graphics();
+
+    // A missing font: abort with code 1.
+    std::filesystem::remove("TINY.FGF");
+    EXPECT_EQ(run({"SIMULATOR"}), 1);
+    shell_test::write_startup_files();
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    plat::reset_graphics();
+
+    // No usable graphics mode: the orderly end with code 0.
+    plat::set_mode_support(plat::ModeSupport::RefuseAll);
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, OnlyMode20StillStarts)
+{
+    plat::set_mode_support(plat::ModeSupport::Only20);
+    at_main_loop([] { EXPECT_EQ(fg_getmode(), 20); });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}

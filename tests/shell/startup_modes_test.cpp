@@ -1,0 +1,218 @@
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+#include "model/lists.h"
+#include "platform/dos.h"
+#include "shell/menu.h"
+#include "shell/modes.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+namespace {
+
+command_line parse(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "varnok");
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    return read_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+class StartupModesTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        shell_test::reset_program_state();
+        config_defaults(File_Config);
+    }
+    void TearDown() override
+    {
+        shell_test::reset_program_state();
+        std::strcpy(path_2_kova, "");
+        ShellTest::TearDown();
+    }
+    int end_program()
+    {
+        try {
+            terminate_prog();
+        } catch (const plat::ProgramExit& e) {
+            return e.code;
+        }
+        return -1000;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartupModesTest, CommandLineWords)
+{
+    struct Case {
+        std::vector<std::string> words;
+        int chipset, mode, ovrd, test;
+        const char* file;  // nullptr: none named
+        int sanctity;
+    };
+    const Case cases[] = {
+        {{}, 1, 0, 0, 1, nullptr, -1},
+        {{"/notest"}, 1, 0, 0, 0, nullptr, -1},
+        {{"genoa"}, 10, 0, 0, 1, nullptr, -1},
+        {{"GeNoA", "et4000"}, 18, 0, 0, 1, nullptr, -1},  // the last chipset counts
+        {{"auto"}, 0, 0, 0, 1, nullptr, -1},
+        {{"auto", "Vesa"}, 1, 0, 0, 1, nullptr, -1},
+        {{"campaign"}, 1, 1, 1, 1, nullptr, -1},
+        {{"Simulator", "my.cfg"}, 1, 2, 1, 1, "MY.CFG", -1},
+        // The word after SIMULATOR is the file name and a word of its own.
+        {{"SIMULATOR", "CAMPAIGN"}, 1, 1, 1, 1, "CAMPAIGN", -1},
+        {{"/f", "a.cfg"}, 1, 0, 0, 1, "A.CFG", -1},
+        {{"/F"}, 1, 0, 0, 1, nullptr, -1},
+        {{"NODATA", "WEPDATA", "anything"}, 1, 0, 0, 1, nullptr, -1},
+        {{"never"}, 1, 0, 0, 1, nullptr, 2},
+        {{"FREELY"}, 1, 0, 0, 1, nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        shell_test::reset_program_state();
+        const command_line cl = parse(c.words);
+        const std::string what = c.words.empty() ? "(none)" : c.words[0];
+        EXPECT_EQ(cl.chipset, c.chipset) << what;
+        EXPECT_EQ(Global_Mode, c.mode) << what;
+        EXPECT_EQ(command_ovrd, c.ovrd) << what;
+        EXPECT_EQ(TEST, c.test) << what;
+        EXPECT_EQ(cl.mission_file_named, c.file != nullptr) << what;
+        if (c.file)
+            EXPECT_EQ(cl.mission_file, c.file) << what;
+        EXPECT_EQ(cl.sanctity, c.sanctity) << what;
+    }
+}
+
+TEST_F(StartupModesTest, MemoryBandsAreStrictlyAboveTheirBounds)
+{
+    struct Case {
+        unsigned long free_bytes;
+        long size;
+        int steps;
+    };
+    const Case cases[] = {
+        {9420001UL, 4260000L, 9}, {9420000UL, 2960000L, 8}, {8430305UL, 2960000L, 8},
+        {7633001UL, 2055000L, 7}, {5730306UL, 1426700L, 6}, {5150001UL, 990800L, 5},
+        {5150000UL, 477800L, 3},  {0UL, 477800L, 3},
+    };
+    for (const Case& c : cases) {
+        set_memory_band(c.free_bytes);
+        EXPECT_EQ(MAP_BUFFER_SIZE, c.size) << c.free_bytes;
+        EXPECT_EQ(MAX_ZOOM_INT, c.steps) << c.free_bytes;
+    }
+    set_memory_band(9420001UL);
+    EXPECT_FLOAT_EQ(MAX_ZOOMFACTOR, 5.159780f);
+}
+
+TEST_F(StartupModesTest, ReturnToTheSimulatorHandsOverTheSavedMissionAndBriefing)
+{
+    dir->write("MYMIS.CFG", {'m', 'i', 's'});
+    dir->write("MYMIS.BRF", {'b', 'r', 'f'});
+    std::filesystem::create_directories(dir->path() / "korvan" / "CFG");
+    std::strcpy(path_2_kova, "korvan");
+    Global_Mode = 2;
+    Num_Missions = push_mis_qty = 0;
+    std::strcpy(simfile, "MYMIS.CFG");
+    rtn_2_kv = 1;
+    EXPECT_EQ(end_program(), 2);
+    EXPECT_EQ(dir->read("korvan/ADDON1.CFG"), (std::vector<uint8_t>{'m', 'i', 's'}));
+    EXPECT_EQ(dir->read("korvan/ADDON1.BRF"), (std::vector<uint8_t>{'b', 'r', 'f'}));
+    EXPECT_EQ(dir->read("korvan/CFG/ADDON1.BRF"), (std::vector<uint8_t>{'b', 'r', 'f'}));
+}
+
+TEST_F(StartupModesTest, NothingIsHandedOverWithUnsavedWorkOrNoFile)
+{
+    std::filesystem::create_directories(dir->path() / "korvan" / "CFG");
+    std::strcpy(path_2_kova, "korvan");
+    dir->write("MYMIS.CFG", {1});
+    Global_Mode = 2;
+
+    std::strcpy(simfile, "MYMIS.CFG");
+    changes[4] = 1;
+    rtn_2_kv = 1;
+    EXPECT_EQ(end_program(), 2);
+    EXPECT_FALSE(dir->exists("korvan/ADDON1.CFG"));
+
+    changes[4] = 0;
+    std::strcpy(simfile, "NONE");
+    rtn_2_kv = 0;
+    EXPECT_EQ(end_program(), 0);
+    EXPECT_FALSE(dir->exists("korvan/ADDON1.CFG"));
+}
+
+TEST_F(StartupModesTest, MissionNamedWithADirectoryTakesItsBriefingFromHere)
+{
+    dir->write("sub/A.CFG", {7});
+    dir->write("A.BRF", {8});
+    std::filesystem::create_directories(dir->path() / "korvan" / "CFG");
+    std::strcpy(path_2_kova, "korvan\\");
+    Global_Mode = 2;
+    std::strcpy(simfile, "SUB\\A.CFG");
+    EXPECT_EQ(end_program(), 0);
+    EXPECT_EQ(dir->read("korvan/ADDON1.CFG"), std::vector<uint8_t>{7});
+    EXPECT_EQ(dir->read("korvan/CFG/ADDON1.BRF"), std::vector<uint8_t>{8});
+}
+
+TEST_F(StartupModesTest, MissingSimulatorDirectoryWritesNothingAndStillEnds)
+{
+    dir->write("MYMIS.CFG", {1});
+    std::strcpy(path_2_kova, "C:\\NOWHERE");
+    Global_Mode = 2;
+    std::strcpy(simfile, "MYMIS.CFG");
+    rtn_2_kv = 1;
+    EXPECT_EQ(end_program(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir->path() / "NOWHERE"));
+}
+
+TEST_F(StartupModesTest, FilecopyCopiesWholeFilesOnly)
+{
+    std::vector<uint8_t> big(7000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7);
+    dir->write("big.bin", big);
+    dir->write("empty.bin", {});
+    EXPECT_EQ(filecopy("big.bin", "copy.bin"), 1);
+    EXPECT_EQ(dir->read("copy.bin"), big);
+    EXPECT_EQ(filecopy("empty.bin", "copy2.bin"), 1);
+    EXPECT_TRUE(dir->exists("copy2.bin"));
+    EXPECT_EQ(filecopy("missing.bin", "copy3.bin"), 0);
+    EXPECT_FALSE(dir->exists("copy3.bin"));
+    EXPECT_EQ(filecopy("big.bin", "nodir/copy.bin"), 0);
+}
+
+TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMode)
+{
+    Global_Mode = 1;
+    push_mis_qty = Num_Missions = 0;
+    EXPECT_EQ(work_pending(), 0);
+    EXPECT_EQ(set_sim_mode(0), 1);
+    EXPECT_EQ(Global_Mode, 2);
+    EXPECT_EQ(main_menu[1].state, inactive);
+    EXPECT_EQ(menu0b[2].state, active);
+    EXPECT_EQ(menu0a[0].state, active);
+
+    // One unsaved mission: the question comes and is cancelled.
+    Num_Missions = 1;
+    EXPECT_EQ(work_pending(), 1);
+    EXPECT_EQ(set_cmpn_mode(0), 0);
+    EXPECT_EQ(Global_Mode, 2);
+    Num_Missions = 0;
+
+    EXPECT_EQ(set_cmpn_mode(0), 1);
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_EQ(main_menu[1].state, active);
+    EXPECT_EQ(menu0a[0].state, inactive);
+    EXPECT_EQ(menu0a[3].state, active);
+    EXPECT_EQ(menu0b[2].state, inactive);
+
+    EXPECT_EQ(set_no_mode(0), 1);
+    EXPECT_EQ(Global_Mode, 0);
+    EXPECT_EQ(main_menu[2].state, inactive);
+    EXPECT_EQ(menu0a[4].state, active);
+}
