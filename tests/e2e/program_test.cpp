@@ -181,6 +181,14 @@ TEST_F(ProgramTest, MissionsMenuOpensAWindowInFront)
         EXPECT_EQ(Window[6]->focus_level, 2);
         EXPECT_EQ(menu2[2].state, selected);
     });
+    // Air Mission Control now lies partly under it: a click on its uncovered
+    // bottom edge raises it through a rebuild of the desktop.
+    hb.click(500, 376).polls(30).marker([&] {
+        EXPECT_EQ(Window[3]->focus_level, 1);
+        EXPECT_EQ(Window[4]->focus_level, 2);
+        EXPECT_EQ(Window[6]->focus_level, 3);
+        EXPECT_EQ(rebuild_screen, 0);
+    });
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }
@@ -229,4 +237,40 @@ TEST_F(ProgramTest, OnlyMode20StillStarts)
     at_main_loop([] { EXPECT_EQ(fg_getmode(), 20); });
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, ClickOnAClearWindowBehindRaisesItAndHotKeysStackWindows)
+{
+    at_main_loop([] {});
+    // The Theatre Map lies behind, but nothing covers it: one click raises it.
+    hb.click(200, 100).polls(20).marker([] {
+        EXPECT_EQ(Window[0]->focus_level, 1);
+        EXPECT_EQ(Window[6]->focus_level, 2);
+        EXPECT_EQ(Window[3]->focus_level, 3);
+    });
+    // Alt+F3 closes the front window; the others move forward.
+    hb.press(plat::hk::F3, plat::kAlt).polls(20).marker([] {
+        EXPECT_EQ(Window[0]->state, active);
+        EXPECT_EQ(Window[6]->focus_level, 1);
+        EXPECT_EQ(Window[3]->focus_level, 2);
+        EXPECT_EQ(menu2[3].state, active);
+    });
+    // F6 brings the next open window after the front one to the front,
+    // wrapping to the lowest slot.
+    hb.press(plat::hk::F6).polls(20).marker([] {
+        EXPECT_EQ(Window[3]->focus_level, 1);
+        EXPECT_EQ(Window[6]->focus_level, 2);
+    });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(ProgramTest, ClickOnTheDesktopIsNotConsumedAndAltSevenTakesAScreenShot)
+{
+    at_main_loop([] {});
+    // A click where no window lies and a key in the same pass: the key counts.
+    hb.click(637, 390).press('7', plat::kAlt).polls(4);
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+    EXPECT_TRUE(dir->exists("kova0.pcx"));
 }
