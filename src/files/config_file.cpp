@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "windows/map_settings.h"
+#include "files/file_services.h"
 #include "windows/shell_services.h"
 
 FILE_CONFIG_TYPE File_Config;
@@ -29,15 +31,10 @@ void get_text(const uint8_t* in, char* field, size_t n)
 
 void tell_cannot_open(const std::string& reason)
 {
-    beep();
-    std::string line = "Can't open the file KOVA.CFG.";
-    if (reason.empty()) {
-        const char* lines[] = {"Can't open file!", line.c_str()};
-        OK_Box(lines, 2, 1);
-    } else {
-        const char* lines[] = {"Can't open file!", line.c_str(), reason.c_str()};
-        OK_Box(lines, 3, 1);
-    }
+    std::vector<std::string> lines = {"Can't open file!", "Can't open the file KOVA.CFG."};
+    if (!reason.empty())
+        lines.push_back(reason);
+    file_message_box(lines);
 }
 
 // Reads what the file holds over the bytes of `buf` (at most 302 of them).

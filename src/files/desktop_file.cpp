@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/file_services.h"
 #include "platform/dos.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
@@ -25,9 +26,10 @@ window_push_strct closed_record()
 
 void tell_cannot_open(const std::string& reason)
 {
-    beep();
-    const char* lines[] = {"Can't open file!", "Can't open the file KOVAD.CFG.", reason.c_str()};
-    OK_Box(lines, reason.empty() ? 2 : 3, 1);
+    std::vector<std::string> lines = {"Can't open file!", "Can't open the file KOVAD.CFG."};
+    if (!reason.empty())
+        lines.push_back(reason);
+    file_message_box(lines);
 }
 
 int clamp(int v, int lo, int hi)

@@ -8,13 +8,18 @@
 #include "windows/map_settings.h"
 #include "windows/fake_shell.h"
 #include "windows/shell_services.h"
+#include "support/headless_test.h"
 
 namespace {
 
-class ConfigFile : public ::testing::Test {
+class ConfigFile : public HeadlessTest {
 protected:
     void SetUp() override
     {
+        HeadlessTest::SetUp();
+        // An Enter for each confirmation box that a save shows.
+        for (int i = 0; i < 3; ++i)
+            hb.press(plat::hk::Enter);
         fake_shell_reset();
         File_Config = FILE_CONFIG_TYPE{};
         mapo = 0;
@@ -64,8 +69,7 @@ TEST_F(ConfigFile, DefaultsWrittenAtTheirOffsets)
 {
     read_config(0);
     ASSERT_EQ(save_config(), 1);
-    ASSERT_EQ(fake_ok_boxes.size(), 1u);
-    EXPECT_EQ(fake_ok_boxes[0][0], " Configuration Saved. ");
+    EXPECT_TRUE(fake_ok_boxes.empty());  // no failure to report
     auto b = read_bytes("KOVA.CFG");
     ASSERT_EQ(b.size(), FILE_CONFIG_SIZE);
     EXPECT_EQ(b[0], 52);

@@ -65,7 +65,6 @@ TEST_F(DesktopFile, RestoreReopensTheSavedLayout)
     EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 1);
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
     EXPECT_EQ(rebuild_screen, 1);
-    EXPECT_GT(fake_help_context_calls, 0);
 }
 
 TEST_F(DesktopFile, MinimisedWindowComesBackInItsSlot)

@@ -7,6 +7,7 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
+#include "shell/menu.h"
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
@@ -148,7 +149,7 @@ TEST_F(WindowSystem, CloseButtonClosesTheWindow)
     EXPECT_EQ(fc.react(0), RC_CLOSE);
     EXPECT_EQ(fc.state, WIN_CLOSED);
     EXPECT_EQ(fc.focus_level, BACK_LEVEL);
-    EXPECT_EQ(fake_menu_state[WIN_FLIGHT_CONTROL], WIN_CLOSED);
+    EXPECT_EQ(menu2[4].state, WIN_CLOSED);  // its Missions menu item
 }
 
 TEST_F(WindowSystem, MinimiseToBoxAndRestore)
@@ -287,7 +288,7 @@ TEST_F(WindowSystem, CloseWindowBringsTheNextForward)
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
     Close_All_Windows();
     EXPECT_EQ(Window[WIN_AIR_MISSIONS]->state, WIN_NOT_IN_USE);
-    EXPECT_EQ(fake_menu_state[WIN_AIR_MISSIONS], WIN_NOT_IN_USE);
+    EXPECT_EQ(menu2[0].state, WIN_NOT_IN_USE);  // greyed
 }
 
 TEST_F(WindowSystem, TotallyObscuredNarrowsInOnePass)
