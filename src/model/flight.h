@@ -92,4 +92,7 @@ public:
     // Frees every aircraft unit marked with this flight.
     void release_planes_pilots();
     int Get_Mission_Number() const;
+
+    // Every change of a waypoint is accepted (1).
+    int check_waypoint_validity(int, int, int) { return 1; }
 };

@@ -37,8 +37,12 @@ int not_built_yet_question_box(const char* const* lines, int count, int, int, in
     return 0;
 }
 
-int not_built_yet_save_files(int)
+int (*save_files_test_stand_in)(int) = nullptr;
+
+int not_built_yet_save_files(int backup)
 {
+    if (save_files_test_stand_in != nullptr)
+        return save_files_test_stand_in(backup);
     not_built_yet_note("save_files (the save sequence)");
     return -2;
 }

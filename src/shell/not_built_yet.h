@@ -16,7 +16,9 @@ int not_built_yet_question_box(const char* const* lines, int count, int titled,
                                int yes_no_cancel, int help);
 
 // The save sequence of the current mode: nothing is saved (-2, "refused").
+// A test may put a stand-in of its own in save_files_test_stand_in.
 int not_built_yet_save_files(int backup);
+extern int (*save_files_test_stand_in)(int backup);
 // The player-flight dialog: no flight chosen (-1).
 int not_built_yet_Set_Player_AC_Dlg(int ask);
 void not_built_yet_set_player_flight_zero();

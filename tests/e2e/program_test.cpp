@@ -2,6 +2,8 @@
 // generated in a private directory: start in each mode, the menu bar at the
 // top edge, hot keys, and the ends with their exit codes and the files left
 // behind.
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
+#include "shell/not_built_yet.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
 #include "support/shell_world.h"
@@ -37,6 +40,7 @@ protected:
         dir.reset();
         plat::reset_graphics();
         plat::set_mode_support(plat::ModeSupport::Normal);
+        save_files_test_stand_in = nullptr;
         HeadlessTest::TearDown();
     }
 
@@ -273,4 +277,47 @@ TEST_F(ProgramTest, ClickOnTheDesktopIsNotConsumedAndAltSevenTakesAScreenShot)
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
     EXPECT_TRUE(dir->exists("kova0.pcx"));
+}
+
+namespace {
+
+// Stands in for the save sequence: the mission and its briefing are "saved"
+// under MYMIS.
+int save_mymis(int)
+{
+    std::strcpy(simfile, "MYMIS.CFG");
+    std::FILE* f = std::fopen("MYMIS.CFG", "wb");
+    std::fputs("MISSION\r\n", f);
+    std::fclose(f);
+    f = std::fopen("MYMIS.BRF", "wb");
+    std::fputs("BRIEFING\r\n", f);
+    std::fclose(f);
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, AltEAfterASaveReturnsToTheSimulatorWithTheMission)
+{
+    std::filesystem::create_directories(dir->path() / "korvan" / "CFG");
+    // The configuration names the simulator's directory.
+    FILE_CONFIG_TYPE cfg;
+    config_defaults(cfg);
+    cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (2 << CFG0_MODE_SHIFT));
+    cfg_copy_field(cfg.sim_dir, CFG_DIR_LEN, "korvan");
+    uint8_t bytes[FILE_CONFIG_SIZE];
+    pack(cfg, bytes);
+    dir->write("KOVA.CFG", std::vector<uint8_t>(bytes, bytes + FILE_CONFIG_SIZE));
+    save_files_test_stand_in = save_mymis;
+
+    at_main_loop([] { EXPECT_EQ(Global_Mode, 2); });
+    hb.press('e', plat::kAlt).polls(10);
+    EXPECT_EQ(run({}), 2);
+    EXPECT_EQ(dir->read("korvan/ADDON1.CFG"), dir->read("MYMIS.CFG"));
+    EXPECT_EQ(dir->read("korvan/ADDON1.BRF"), dir->read("MYMIS.BRF"));
+    EXPECT_EQ(dir->read("korvan/CFG/ADDON1.BRF"), dir->read("MYMIS.BRF"));
+    // The last mission file is recorded for the next start.
+    const std::vector<uint8_t> cfg_after = dir->read("KOVA.CFG");
+    ASSERT_EQ(cfg_after.size(), FILE_CONFIG_SIZE);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cfg_after[CFG_OFS_LAST_SIM])), "MYMIS.CFG");
 }
