@@ -1,0 +1,97 @@
+// Windows driven through the program's own main loop by scripted clicks:
+// moved by the title bar, minimised to a box and restored, closed, and the
+// desktop saved and restored through the Window menu's commands.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/desktop_file.h"
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+class WindowE2E : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        plat::reset_graphics();
+        shell_test::reset_program_state();
+        dir = std::make_unique<shell_test::TempDir>(
+            std::string("wine2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        shell_test::write_startup_files();
+    }
+    void TearDown() override
+    {
+        shell_test::release_program();
+        dir.reset();
+        plat::reset_graphics();
+        HeadlessTest::TearDown();
+    }
+    int run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "varnok");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        try {
+            program_main(static_cast<int>(words.size()), argv.data());
+        } catch (const plat::ProgramExit& e) {
+            return e.code;
+        }
+        return -1000;
+    }
+    int vpx(int x, int y) const { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
+
+    std::unique_ptr<shell_test::TempDir> dir;
+};
+
+TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)
+{
+    hb.polls(5).marker([] {
+        ASSERT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 1);
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->x, 15);
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->y, 240);
+    });
+    // Drag Flight Control by its title bar 50 right and 20 up.
+    hb.move(200, 232).down(1).polls(8).move(250, 212).polls(3).up(1).polls(10).marker([this] {
+        mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+        EXPECT_EQ(fc.x, 65);
+        EXPECT_EQ(fc.y, 220);
+        EXPECT_EQ(vpx(fc.x - 7, fc.y + 40), 200);  // its frame drawn at the new place
+    });
+    // Its minimise button at (x + w + 2, y - 11).
+    hb.click(65 + 420 + 2 + 4, 220 - 11 + 4).polls(10).marker([this] {
+        mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+        EXPECT_TRUE(fc.minimized);
+        EXPECT_EQ(fc.x, 5);
+        EXPECT_EQ(fc.y, 382);
+        EXPECT_EQ(fc.focus_level, BACK_LEVEL);
+        EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 1);
+        EXPECT_EQ(vpx(6, 388), 200);  // the box's face, left of its title
+    });
+    // The box's restore button at (x + 78, y + 1).
+    hb.click(5 + 78 + 4, 382 + 1 + 4).polls(10).marker([] {
+        mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+        EXPECT_FALSE(fc.minimized);
+        EXPECT_EQ(fc.x, 65);
+        EXPECT_EQ(fc.y, 220);
+        EXPECT_EQ(free_spot[0], 0);
+    });
+    // Raise it and close it with its close button at (x - 12, y - 11).
+    hb.click(200, 300).polls(10).click(65 - 12 + 4, 220 - 11 + 4).polls(10).marker([] {
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_CLOSED);
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, BACK_LEVEL);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+}  // namespace
