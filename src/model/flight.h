@@ -95,4 +95,29 @@ public:
 
     // Every change of a waypoint is accepted (1).
     int check_waypoint_validity(int, int, int) { return 1; }
+
+    // Route timing, speed and fuel (flight_timing.cpp). Times are seconds of
+    // the day, not wrapped; mode 1 (patrol speed) gives -1 when unknown.
+    int Get_Leg_Length(int n) const;
+    long Get_waypoint_time_digital(int n);
+    long Get_waypoint_time_digital(int n, int mode);
+    WPT_TIME_TYPE Get_waypoint_time(int n);
+    void Set_waypoint_time_digital(int n, unsigned long s);
+    double Get_Wpt_Speed(int n);
+    double Get_Wpt_Speed(int n, double dist);
+    double Get_Pct_Fuel_Used(int n);
+
+    // Reservations at the airbases (timeslots.cpp): action 0 releases all.
+    void release_tslots(int action);
+    void release_tslots() { release_tslots(0); }
+
+    // Targeting from a site (targeting.cpp) and from the route (retarget.cpp).
+    int set_target(int n, THR_POS_TYPE pos, int kind, coord* c);
+    int set_target(int n, THR_POS_TYPE pos, int kind) { return set_target(n, pos, kind, nullptr); }
+    int set_target();
+    int resize_targeting(int direction, int from, int to);
+
+    // Attack patterns (planning/attack_patterns.cpp).
+    void reset_attack_pattern();
+    void Determine_Pttrn_Variant();
 };

@@ -89,4 +89,8 @@ public:
     void verify_wpt_locs(const std::function<bool(int, int)>& valid);
 
     int Get_Mission_Number() const;
+
+    // Reservations at the ports (timeslots.cpp): action 0 releases all.
+    void release_tslots(int action);
+    void release_tslots();
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/lists.h"
+#include "model/plan_types.h"
 
 inline constexpr int MAX_MEMBERS = 6;  // flights or groups of one mission
 
@@ -65,6 +66,13 @@ public:
     int create_new_flight();
     // Removes flight n and closes the gap.
     void delete_flight(int n);
+
+    // Re-times the flights as one block (synchronize.cpp): 1 done, 0 when no
+    // departure or arrival block was found (the mission is left as it was).
+    int synchronize(int from_master);
+    // Targets the flights by mission type (targeting.cpp).
+    int set_target(int n, THR_POS_TYPE pos, int kind);
+    int set_target(int n, THR_POS_TYPE pos) { return set_target(n, pos, -1); }
 };
 
 class ship_mission : public mission {
@@ -76,6 +84,7 @@ public:
 
     int create_new_group();
     void delete_group(int n);
+    int synchronize(int);
 };
 
 class ground_mission : public mission {
@@ -87,6 +96,7 @@ public:
 
     int create_new_group();
     void delete_group(int n);
+    int synchronize(int);
 };
 
 // One row of a mission-list window: one flight or one group.

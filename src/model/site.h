@@ -68,6 +68,9 @@ public:
     int ferrying(int medium) const;
     // Bounding square of the structures: (centre x, centre y, size, size).
     rect get_max_spread();
+
+    // Pays this hour's new missions out of the supply (supply_adjust.cpp).
+    int adjust_sorties_2_supply(int, int);
 };
 
 class base : public Target_Site {
@@ -84,6 +87,19 @@ public:
     int runway_a[3] = {};
     int cptl_units_allwd = 4;
 
+    // Reservations (timeslots.cpp). Add_Timeslot refuses a record beyond the
+    // table's 240 entries (result 0); Delete_Timeslot ignores an n not in use.
+    int Add_Timeslot(TIMESLOT_TYPE t);
+    void Delete_Timeslot(int n);
+    int get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,
+                  waypoint_actions action, int kind, int direction = 1);
+
+    // Unit allocation (allocation.cpp, unit_allocation.cpp).
+    int Get_AC(mistype mis_type, int task, int mission, int index, int* seat, int* ac_type,
+               int* count, long* time, PILOT_MISSNFILE_TYPE** pilots, long* range);
+    int Get_Unit(mistype mis_type, int task, int mission, int index, int* seat, int* type,
+                 int* count, long* time, int);
+
     base();
     ~base() override;
 };
@@ -94,9 +110,14 @@ public:
     int top = 0;
     int right = 0;
     int bottom = 0;
+    int allegiance = 0;  // side of the ground mission the zone places
     int center_x = 0;
     int center_y = 0;
 
     void setcenter(int x, int y);
     void get_center(int* x, int* y) const;
+
+    // Takes ground units inside the zone (unit_allocation.cpp).
+    int get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
+                 int* count, int grp_kind);
 };
