@@ -2,7 +2,7 @@
 
 #include "model/group.h"
 #include "model/mission.h"
-#include "model/pending.h"
+#include "model/zone.h"
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
@@ -278,7 +278,7 @@ void flight::release_planes_pilots()
         if (u == nullptr || u->medium != MEDIUM_AIR || u->mission != num || u->index != index)
             continue;
         u->mission = -1;
-        not_built_yet_adjust_zone_array(u, -1);
+        adjust_zone_array(u, -1);
         u->index = -1;
         u->seat = -1;
         u->flight = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "model/mission.h"
-#include "model/pending.h"
+#include "model/zone.h"
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/fg.h"
@@ -94,7 +94,7 @@ group::~group()
             continue;
         if (num >= 0 && u->mission == num && u->index == index) {
             u->mission = -1;
-            not_built_yet_adjust_zone_array(u, -1);
+            adjust_zone_array(u, -1);
             u->seat = -1;
             u->index = -1;
             u->group = nullptr;
@@ -285,7 +285,7 @@ void group::release_units_pilots()
         if (u == nullptr || u->medium == MEDIUM_AIR || u->mission != num || u->index != index)
             continue;
         u->mission = -1;
-        not_built_yet_adjust_zone_array(u, -1);
+        adjust_zone_array(u, -1);
         u->seat = -1;
         u->index = -1;
         u->flight = nullptr;

@@ -2,7 +2,6 @@
 
 #include "model/flight.h"
 #include "model/group.h"
-#include "model/pending.h"
 #include "model/site.h"
 #include "model/units.h"
 
@@ -130,7 +129,7 @@ void plane_mission::delete_flight(int n)
     }
     f->release_planes_pilots();
     f->home_base = start_site;
-    not_built_yet_release_tslots(f);
+    f->release_tslots();
     delete f;
     flights[n] = nullptr;
     close_member_gap(flights, count, n);
@@ -172,7 +171,7 @@ void ship_mission::delete_group(int n)
     group* g = groups[n];
     g->release_units_pilots();
     g->Airbase_Number = start_site;
-    not_built_yet_release_tslots(g);
+    g->release_tslots();
     delete g;
     groups[n] = nullptr;
     close_member_gap(groups, count, n);

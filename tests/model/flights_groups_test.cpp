@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/zone.h"
 #include "plan_fixture.h"
 
 namespace {
@@ -282,19 +283,19 @@ TEST_F(Groups, UnitsAreFreedOnce)
     u->group = g;
     u->seat = 0;
     g->units[0] = u;
+    int row = 0, col = 0;
+    get_zone(u, &row, &col);
+    zone_array[row][col] = 1;  // the unit's weight, added when it was taken
     testing::internal::CaptureStderr();
     m->delete_group(0);
-    std::string log = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(u->mission, -1);
     EXPECT_EQ(u->group, nullptr);
     EXPECT_EQ(plane->mission, 3);
     // The weight of the unit leaves its zone once (release), not again in
     // the destructor.
-    size_t count = 0;
-    for (size_t p = log.find("adjust_zone_array"); p != std::string::npos;
-         p = log.find("adjust_zone_array", p + 1))
-        ++count;
-    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(zone_array[row][col], 0);
+    zone_array[row][col] = 0;
 }
 
 TEST_F(Groups, DestroyingAGroupDropsTargetLinks)

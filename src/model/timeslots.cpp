@@ -1,0 +1,276 @@
+#include "model/timeslots.h"
+
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "shell/helpers.h"
+
+long tslot_time(const TIMESLOT_TYPE& t)
+{
+    return t.hour * 3600L + t.minute * 60L;
+}
+
+base* find_airbase(int site_id)
+{
+    for (int i = 0; i < airbase_qty; ++i)
+        if (Airbase[i] != nullptr && Airbase[i]->site_id == site_id)
+            return Airbase[i];
+    return nullptr;
+}
+
+base* find_port(int site_id)
+{
+    for (int i = 0; i < port_qty; ++i)
+        if (Port[i] != nullptr && Port[i]->site_id == site_id)
+            return Port[i];
+    return nullptr;
+}
+
+namespace {
+
+int tslot_key(const TIMESLOT_TYPE& t)
+{
+    return t.hour * 60 + t.minute;
+}
+
+}  // namespace
+
+int base::Add_Timeslot(TIMESLOT_TYPE t)
+{
+    if (tslot_qty < 0 || tslot_qty >= MAX_TSLOTS) {
+        corner_write("Timeslot table full: reservation refused");
+        return 0;
+    }
+    const int key = tslot_key(t);
+    int place = tslot_qty;
+    if (tslot_qty == 0) {
+        place = 0;
+    } else if (key < tslot_key(*tslots[0])) {
+        place = 0;
+    } else if (key > tslot_key(*tslots[tslot_qty - 1])) {
+        place = tslot_qty;
+    } else {
+        // The first entry i from 1 with key(i-1) <= key <= key(i): an equal
+        // key goes before the equal ones, except after an equal entry 0.
+        for (int i = 1; i < tslot_qty; ++i) {
+            if (tslot_key(*tslots[i - 1]) <= key && tslot_key(*tslots[i]) >= key) {
+                place = i;
+                break;
+            }
+        }
+    }
+    tslots[tslot_qty] = new TIMESLOT_TYPE;
+    for (int j = tslot_qty; j > place; --j)
+        *tslots[j] = *tslots[j - 1];
+    *tslots[place] = t;
+    ++tslot_qty;
+    return 1;
+}
+
+void base::Delete_Timeslot(int n)
+{
+    if (n < 0 || n >= tslot_qty || tslots[n] == nullptr)
+        return;
+    delete tslots[n];
+    for (int j = n; j < tslot_qty - 1; ++j)
+        tslots[j] = tslots[j + 1];
+    tslots[tslot_qty - 1] = nullptr;
+    --tslot_qty;
+}
+
+int base::get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,
+                    waypoint_actions action, int kind, int direction)
+{
+    const int camp_hour = world_status_conf[1];
+    if (time->hour < camp_hour || time->hour >= camp_hour + 8)
+        return 1;
+
+    long t = digital_time(*time);
+    const long S = (kind == SITE_PORT) ? PORT_SPACING : AIRFIELD_SPACING;
+    const int L = (kind == SITE_PORT) ? 32 : 240;
+    const long step = (direction < 0) ? -S : S;
+    int moves = 0;
+    bool restarted = false;
+
+    const bool departure = (action == 1 || action == 15);
+    // The search ends: t only moves one way and the table is finite, so a
+    // free time is always reached; departures are also bounded by the limit.
+    for (;;) {
+        if (departure && moves > L) {
+            // A departure gets one second search from an earlier start.
+            if (restarted)
+                break;
+            restarted = true;
+            moves = 0;
+            t -= WINDOW_SECONDS;
+            for (int i = 0; i < tslot_qty; ++i) {
+                if (tslots[i]->mission == mission && tslots[i]->index == index) {
+                    t = tslot_time(*tslots[i]) + S;
+                    break;
+                }
+            }
+            if (t < camp_hour * 3600L)
+                t = camp_hour * 3600L;
+        }
+        bool clash = false;
+        for (int i = 0; i < tslot_qty; ++i) {
+            long u = tslot_time(*tslots[i]);
+            if (t - S + 1 <= u && u <= t + S - 1) {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash)
+            break;
+        t += step;
+        ++moves;
+    }
+    if (departure && moves > L)
+        return 0;  // nothing found after the restart: nothing reserved
+
+    int day = world_status_conf[0];
+    for (long c = t; c > DAY_SECONDS; c -= DAY_SECONDS)
+        ++day;
+    *time = wpt_time(t);
+    if (day == world_status_conf[0] && time->hour < camp_hour + 8) {
+        TIMESLOT_TYPE r;
+        r.day = static_cast<int8_t>(day);
+        r.hour = static_cast<int8_t>(time->hour);
+        r.minute = static_cast<int8_t>(time->minute);
+        r.action = action;
+        r.mis_type = mis_type;
+        r.mission = mission;
+        r.index = static_cast<int8_t>(index);
+        Add_Timeslot(r);
+    }
+    return 1;
+}
+
+namespace {
+
+// Deletes at each base of the table every record of (mission, index) with
+// the given action (0: any).
+void release_in(base* const* table, int qty, int mission, int index, int action)
+{
+    for (int b = 0; b < qty; ++b) {
+        base* ab = table[b];
+        if (ab == nullptr)
+            continue;
+        int i = 0;
+        while (i < ab->tslot_qty) {
+            const TIMESLOT_TYPE& r = *ab->tslots[i];
+            if (r.mission == mission && r.index == index && (action == 0 || r.action == action))
+                ab->Delete_Timeslot(i);
+            else
+                ++i;
+        }
+    }
+}
+
+}  // namespace
+
+void flight::release_tslots(int action)
+{
+    if (home_base == -1) {
+        corner_write("can't release tslot");
+        return;
+    }
+    release_in(Airbase, airbase_qty, Get_Mission_Number(), index, action);
+}
+
+void group::release_tslots(int action)
+{
+    if (Airbase_Number == -1) {
+        corner_write("can't release tslot");
+        return;
+    }
+    release_in(Port, port_qty, Get_Mission_Number(), index, action);
+}
+
+void group::release_tslots()
+{
+    // A group's reservations are named by mission and index; they are
+    // released even when the home port is unknown.
+    if (Airbase_Number == -1)
+        corner_write("group without home port releases its reservations");
+    release_in(Port, port_qty, Get_Mission_Number(), index, 0);
+}
+
+namespace {
+
+void store_time(FULL_WYPT_TYPE* w, const WPT_TIME_TYPE& t)
+{
+    w->hour = t.hour;
+    w->minute = t.minute;
+    w->second = t.second;
+}
+
+}  // namespace
+
+int verify_tslots(flight* f)
+{
+    if (f->end_edit == 0)
+        return 0;
+    const int flag = f->end_edit;
+    f->end_edit = 0;
+    base* home = find_airbase(f->home_base);
+    if (home == nullptr) {
+        corner_write("trouble, verify tslots");
+        return 1;
+    }
+    if (f->wpt_count < 1)
+        return 1;
+    const int mis_type = f->mission != nullptr ? f->mission->mis_type : 0;
+    if (flag == 1 || flag == 3) {
+        WPT_TIME_TYPE t = f->Get_waypoint_time(0);
+        f->release_tslots(1);
+        home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 1, SITE_AIRFIELD);
+        store_time(f->wpts[0], t);
+    }
+    if (flag == 2 || flag == 3) {
+        const int last = f->wpt_count - 1;
+        WPT_TIME_TYPE t = f->Get_waypoint_time(last);
+        f->release_tslots(2);
+        home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 2, SITE_AIRFIELD);
+        store_time(f->wpts[last], t);
+    }
+    return 1;
+}
+
+int verify_tslots(group* g)
+{
+    if (g->end_edit == 0)
+        return 0;
+    const int flag = g->end_edit;
+    g->end_edit = 0;
+    if (g->get_medium() == MEDIUM_GROUND)
+        return 1;
+    base* home = find_port(g->Airbase_Number);
+    if (home == nullptr) {
+        corner_write("trouble, verify tslots");
+        return 1;
+    }
+    if (g->wpt_count < 1)
+        return 1;
+    const int mis_type = g->mission != nullptr ? g->mission->mis_type : 0;
+    // A sea group's departure is a launch (action 15) kept at the port
+    // spacing, like the launches that the allocation and synchronisation
+    // reserve; an older take-off record of the group is released with it.
+    if (flag == 1 || flag == 3) {
+        FULL_WYPT_TYPE* w = g->wpts[0];
+        WPT_TIME_TYPE t{w->hour, w->minute, w->second};
+        g->release_tslots(15);
+        g->release_tslots(1);
+        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 15, SITE_PORT);
+        store_time(w, t);
+    }
+    if (flag == 2 || flag == 3) {
+        FULL_WYPT_TYPE* w = g->wpts[g->wpt_count - 1];
+        WPT_TIME_TYPE t{w->hour, w->minute, w->second};
+        g->release_tslots(2);
+        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 2, SITE_PORT);
+        store_time(w, t);
+    }
+    return 1;
+}
