@@ -1,0 +1,3 @@
+#include "campaign/backdoor.h"
+
+unsigned char backdoor = 0;

@@ -1,0 +1,3 @@
+#include "files/alleg_array.h"
+
+signed char* Alleg_Array[ALLEG_SIDES] = {};

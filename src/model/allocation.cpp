@@ -1,0 +1,352 @@
+// Aircraft allocation at an airbase: the type from a preference list for the
+// flight's task and the airbase's side, the aircraft from the free units
+// based there and (by the reserve policy) the reserves standing there, the
+// range check, the pilots and the take-off time with its reservation. A call
+// that fails leaves every unit unmarked and reserves nothing.
+#include "model/allocation.h"
+
+#include <cstring>
+
+#include "model/tables.h"
+#include "model/site.h"
+#include "model/timeslots.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "shell/helpers.h"
+
+std::vector<pool_entry>& allocation_pool()
+{
+    static std::vector<pool_entry> pool;
+    if (pool.capacity() < static_cast<size_t>(MAX_MOBILES))
+        pool.reserve(MAX_MOBILES);
+    return pool;
+}
+
+bool departure_time_search(const base* b, long& t, long before, long after, long step, int limit,
+                           long restart_gap, int mission, int index)
+{
+    long s = t;
+    int moves = 0;
+    bool restarted = false;
+    for (;;) {
+        bool clash = false;
+        for (int i = 0; i < b->tslot_qty; ++i) {
+            const long u = tslot_time(*b->tslots[i]);
+            if (s - before <= u && u <= s + after) {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash)
+            break;
+        s += step;
+        ++moves;
+        if (moves > limit) {
+            if (restarted)
+                return false;
+            restarted = true;
+            moves = 0;
+            s -= WINDOW_SECONDS;
+            for (int i = 0; i < b->tslot_qty; ++i) {
+                if (b->tslots[i]->mission == mission && b->tslots[i]->index == index) {
+                    s = tslot_time(*b->tslots[i]) + restart_gap;
+                    break;
+                }
+            }
+            if (s < world_status_conf[1] * 3600L)
+                s = world_status_conf[1] * 3600L;
+        }
+    }
+    t = s;
+    return true;
+}
+
+namespace {
+
+const std::vector<int> R_ESCORT = {33, 28, 27, 30, 31, 32, 25, 26, 29, 24};
+const std::vector<int> W_ESCORT = {5, 10, 8, 6, 7, 9, 18, 13, 16};
+const std::vector<int> R_WEASEL = {26, 29, 31, 32, 23, 27, 28, 30, 33, 25, 34, 35};
+const std::vector<int> W_WEASEL = {5, 8, 7, 18, 13, 11, 12, 9, 10, 0, 6, 3, 16};
+const std::vector<int> R_STRIKE = {32, 26, 29, 35, 27, 34, 28, 30, 31, 33, 25, 34};
+const std::vector<int> R_SHIP = {34, 32, 26, 29, 35, 27, 34, 28, 30, 31, 33, 25};
+const std::vector<int> W_SHIP = {5, 7, 18, 13, 12, 8, 9, 10, 11, 0, 3, 6, 16};
+const std::vector<int> R_ECM = {23, 33, 27, 28, 30, 31, 32, 26, 35, 24};
+const std::vector<int> W_ECM = {11, 5, 9, 6, 7, 18, 13, 8, 10, 12, 0, 3, 16};
+const std::vector<int> R_RESCUE = {24, 23, 27, 28, 29, 30, 31, 32, 33, 26, 25, 34, 35};
+const std::vector<int> W_RESCUE = {2, 3, 5, 6, 7, 18, 13, 8, 9, 10, 11, 12, 0, 16};
+
+}  // namespace
+
+std::vector<int> ac_candidates(int task, int side)
+{
+    const bool r = (side == 1 || side == 4);
+    std::vector<int> L;
+    switch (task) {
+    case 0: case 8: L = r ? R_ESCORT : W_ESCORT; break;
+    case 1: case 11: L = r ? R_WEASEL : W_WEASEL; break;
+    case 2: case 3: L = r ? R_STRIKE : W_SHIP; break;
+    case 4: L = r ? std::vector<int>{20} : std::vector<int>{17}; break;
+    case 5: L = r ? std::vector<int>{22} : std::vector<int>{4}; break;
+    case 6: L = r ? std::vector<int>{} : std::vector<int>{15}; break;
+    case 7: L = r ? R_SHIP : W_SHIP; break;
+    case 9: L = r ? R_ECM : W_ECM; break;
+    case 10: L = r ? R_RESCUE : W_RESCUE; break;
+    case 12: L = r ? std::vector<int>{21, 24} : std::vector<int>{1, 14, 2}; break;
+    default: break;
+    }
+    const bool combat = task <= 3 || (task >= 7 && task <= 11);
+    if (!r && combat) {
+        if (side == 2)
+            L.insert(L.begin(), 16);
+        else if (side == 3)
+            L.insert(L.begin(), 9);
+    }
+    return L;
+}
+
+namespace {
+
+int range_of(int type)
+{
+    return (type >= 0 && type < NUM_AC_TYPES) ? AC[type].range_max : 0;
+}
+
+// One range pass: for each type of L, the entries accepted by `take` whose
+// type is in range, up to `limit`. Returns the first type's entries that
+// reach `limit` (winner true), else the last type's yield; `most` gets the
+// largest number of one type and `rejected` the largest range_max refused.
+template <class Take>
+std::vector<pool_entry> range_pass(const std::vector<pool_entry>& pool, const std::vector<int>& L,
+                                   int limit, long need, Take take, bool& winner, int& most,
+                                   long& rejected)
+{
+    std::vector<pool_entry> got, last;
+    winner = false;
+    most = 0;
+    for (int type : L) {
+        const bool in_range = range_of(type) >= need;
+        int n = collect_type(pool, type, limit, [&](const pool_entry& e) {
+            if (!take(e))
+                return false;
+            if (!in_range) {
+                if (range_of(type) > rejected)
+                    rejected = range_of(type);
+                return false;
+            }
+            return true;
+        }, got);
+        if (n > most)
+            most = n;
+        last = got;
+        if (limit > 0 && n == limit) {
+            winner = true;
+            return got;
+        }
+    }
+    return last;
+}
+
+void fill_default_pilot(PILOT_MISSNFILE_TYPE* p)
+{
+    static const uint8_t vals[6] = {19, 12, 18, 1, 4, 0};
+    std::memset(p->name, 0, sizeof p->name);
+    std::strcpy(p->name, "trovlen");
+    std::memcpy(p->values, vals, sizeof vals);
+}
+
+TIMESLOT_TYPE departure_slot(int day, long t, int action, int mis_type, int mission, int index)
+{
+    TIMESLOT_TYPE r;
+    const WPT_TIME_TYPE w = wpt_time(t);
+    r.day = static_cast<int8_t>(day);
+    r.hour = static_cast<int8_t>(w.hour);
+    r.minute = static_cast<int8_t>(w.minute);
+    r.action = action;
+    r.mis_type = mis_type;
+    r.mission = mission;
+    r.index = static_cast<int8_t>(index);
+    return r;
+}
+
+constexpr int TAKEOFF_LIMIT = 480;
+
+}  // namespace
+
+int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, int* ac_type,
+                 int* count, long* time, PILOT_MISSNFILE_TYPE** pilots, long* range)
+{
+    int want = *count;
+    if (want > 6)
+        want = 6;
+    if (want < 1)
+        return 0;
+
+    std::vector<pool_entry>& pool = allocation_pool();
+    pool.clear();
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && u->medium == 0 && u->home_site == site_id && u->mission == -1 &&
+            u->status == UNIT_OK)
+            pool.push_back({i, u->type, u->status});
+    }
+    if (Global_Reserved_Sanctity != 2) {
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            if (u != nullptr && u->medium == 0 && u->status == UNIT_RESERVED &&
+                u->allegiance == allegiance && u->pilot.pos.x == pos.x && u->pilot.pos.y == pos.y)
+                pool.push_back({i, u->type, u->status});
+        }
+    }
+    if (Global_Mode == 1 && pool.empty())
+        return 0;
+
+    const std::vector<int> L = ac_candidates(task, allegiance);
+    const long need = *range;
+
+    if (Global_Mode == 2) {
+        int chosen = -1;
+        long largest = 0;
+        for (int type : L) {
+            if (range_of(type) >= need) {
+                chosen = type;
+                break;
+            }
+            if (range_of(type) > largest)
+                largest = range_of(type);
+        }
+        if (chosen >= 0) {
+            long t = 0;
+            if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
+                                       TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
+                return 0;
+            for (int k = 0; k < want; ++k)
+                if (pilots != nullptr && pilots[k] != nullptr)
+                    fill_default_pilot(pilots[k]);
+            *ac_type = chosen;
+            *time = t;
+            if (mis_type != 1) {
+                Add_Timeslot(departure_slot(0, t, 1, mis_type, mission, index));
+                ++changes[12];
+            }
+            return 1;
+        }
+        // Simulator missions take no units: no type reaches the distance.
+        if (!L.empty() && pool.empty()) {
+            *range = largest;
+            return -1;
+        }
+    }
+
+    // First pass, without the range test: only tells whether any aircraft of
+    // a candidate type is here, and the largest number of one type.
+    std::vector<pool_entry> got;
+    int M = 0;
+    bool won = false;
+    for (int type : L) {
+        int n = collect_type(pool, type, want, [](const pool_entry&) { return true; }, got);
+        if (n == want) {
+            won = true;
+            break;
+        }
+        if (n > M)
+            M = n;
+    }
+    if (won)
+        M = 0;
+    else if (M == 0)
+        return 0;
+
+    // Range passes.
+    std::vector<pool_entry> sel;
+    long rejected = 0;
+    auto active = [](const pool_entry& e) { return e.status == UNIT_OK; };
+    auto reserve = [](const pool_entry& e) { return e.status == UNIT_RESERVED; };
+    auto any = [](const pool_entry&) { return true; };
+    bool winner = false;
+    int most = 0;
+    if (Global_Reserved_Sanctity == 0) {
+        rejected = 0;
+        sel = range_pass(pool, L, want, need, active, winner, most, rejected);
+        if (winner) {
+            M = 0;
+        } else {
+            if (most > M)
+                M = most;
+            sel.clear();
+            if (M > 0) {
+                rejected = 0;
+                sel = range_pass(pool, L, M, need, active, winner, most, rejected);
+            }
+        }
+        if (static_cast<int>(sel.size()) < want) {
+            long rejected_c = 0;
+            std::vector<pool_entry> c = range_pass(pool, L, want, need, reserve, winner, most, rejected_c);
+            rejected = rejected_c;
+            // Reserves replace the active aircraft only when they give more.
+            if (c.size() > sel.size())
+                sel = c;
+        }
+    } else {
+        rejected = 0;
+        sel = range_pass(pool, L, want, need, any, winner, most, rejected);
+        if (!winner) {
+            if (most > M)
+                M = most;
+            sel.clear();
+            if (M > 0) {
+                rejected = 0;
+                sel = range_pass(pool, L, M, need, any, winner, most, rejected);
+            }
+        }
+    }
+    if (sel.empty()) {
+        *range = rejected;
+        return -1;
+    }
+
+    // The take-off time comes before any unit is marked, so that a failed
+    // search leaves the units as they were.
+    long t = *time;
+    if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
+                               TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
+        return 0;
+
+    *count = static_cast<int>(sel.size());
+    for (int k = 0; k < static_cast<int>(sel.size()); ++k) {
+        FULL_MOBILE_TYPE* u = Mobile[sel[k].unit];
+        u->mission = mission;
+        adjust_zone_array(u, 1);
+        u->index = static_cast<int8_t>(index);
+        u->seat = static_cast<int8_t>(*seat + k);
+        ++changes[12];
+        if (pilots != nullptr && pilots[k] != nullptr) {
+            std::memset(pilots[k]->name, 0, sizeof pilots[k]->name);
+            std::strncpy(pilots[k]->name, u->pilot.name, sizeof u->pilot.name - 1);
+            std::memcpy(pilots[k]->values, u->pilot.values, sizeof pilots[k]->values);
+        }
+        if (u->status == UNIT_RESERVED) {
+            u->status = UNIT_OK;
+            u->home_site = static_cast<int8_t>(site_id);
+        }
+    }
+    *ac_type = sel[0].type;
+    *time = t;
+
+    if (mis_type != 1) {
+        // The day of the airbase's first reservation, else of the first
+        // airbase holding any, else the campaign day.
+        int day = world_status_conf[0];
+        if (tslot_qty > 0) {
+            day = tslots[0]->day;
+        } else {
+            for (int b = 0; b < airbase_qty; ++b) {
+                if (Airbase[b] != nullptr && Airbase[b]->tslot_qty > 0) {
+                    day = Airbase[b]->tslots[0]->day;
+                    break;
+                }
+            }
+        }
+        Add_Timeslot(departure_slot(day, t, 1, mis_type, mission, index));
+    }
+    return 1;
+}

@@ -1,0 +1,51 @@
+// Unit allocation shared by the aircraft allocation at an airbase and the
+// ship and ground-unit allocation: the pool of usable units, the selection
+// passes over a preference list of types, and the departure-time search.
+#pragma once
+
+#include <vector>
+
+class base;
+
+// One usable unit of a call: its index in Mobile, type and status.
+struct pool_entry {
+    int unit;
+    int type;
+    int status;
+};
+
+// The pool of one call, reused between calls so that no allocation happens
+// once it has grown to the unit table's size.
+std::vector<pool_entry>& allocation_pool();
+
+// Entries of pool of type `type` accepted by `take`, in pool order, at most
+// `limit` of them, appended to out (cleared first). Result the number taken.
+template <class Take>
+int collect_type(const std::vector<pool_entry>& pool, int type, int limit, Take take,
+                 std::vector<pool_entry>& out)
+{
+    out.clear();
+    for (const pool_entry& e : pool) {
+        if (static_cast<int>(out.size()) >= limit)
+            break;
+        if (e.type == type && take(e))
+            out.push_back(e);
+    }
+    return static_cast<int>(out.size());
+}
+
+// Departure search at a base: from t, a reservation at u clashes when
+// t - before <= u <= t + after; each clash moves t by `step` and counts a
+// move. After more than `limit` moves the search restarts once, from
+// t - 8 hours or from `restart_gap` after the first reservation of (mission,
+// index), raised to the campaign hour; a second overflow fails. Result true
+// with t set, or false with t unchanged.
+bool departure_time_search(const base* b, long& t, long before, long after, long step, int limit,
+                           long restart_gap, int mission, int index);
+
+// The aircraft preference list of a task for an airbase of the given side.
+std::vector<int> ac_candidates(int task, int side);
+// The ship preference list of a task for a port of the given side.
+std::vector<int> ship_candidates(int task, int side);
+// The ground-unit preference list of a task for a zone of the given side.
+std::vector<int> ground_candidates(int task, int side, int grp_kind, int mis_type);

@@ -1,0 +1,460 @@
+// Mission synchronisation: the members of a mission fly the lead member's
+// legs at one common speed and leave their base one after another at a fixed
+// spacing; air and sea missions reserve their departures and arrivals as one
+// block. A synchronisation that finds no block leaves the mission as it was
+// (routes and reservations) and reports 0.
+#include <cmath>
+#include <vector>
+
+#include "model/tables.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/timeslots.h"
+#include "shell/helpers.h"
+
+namespace {
+
+constexpr int AIR_SPACING = 120;
+constexpr int SEA_SPACING = 900;
+// Bound of the air arrival search, which can otherwise alternate near the
+// window end (pulled back 900 s, pushed on 120 s at a time).
+constexpr int ARRIVAL_SEARCH_LIMIT = 20000;
+
+const int AIR_RANKING[] = {0, 1, 2, 11, 3, 4, 5, 6, 7, 8, 9, 10, 12};
+const int SEA_RANKING[] = {0, 7, 8, 12};
+const int GROUND_RANKING[] = {0, 8, 12};
+
+// Member order: one pass per ranked task, members of that task in index
+// order, at most count entries; members whose task has no rank follow in
+// index order, so every member is placed exactly once.
+template <class Member, size_t N>
+std::vector<Member*> member_order(Member* const* members, int count, const int (&ranking)[N])
+{
+    std::vector<Member*> order;
+    std::vector<bool> placed(MAX_MEMBERS, false);
+    if (count > MAX_MEMBERS)
+        count = MAX_MEMBERS;
+    for (int task : ranking) {
+        for (int i = 0; i < count && static_cast<int>(order.size()) < count; ++i) {
+            if (!placed[i] && members[i] != nullptr && members[i]->task == task) {
+                order.push_back(members[i]);
+                placed[i] = true;
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        if (!placed[i] && members[i] != nullptr)
+            order.push_back(members[i]);
+    return order;
+}
+
+long wpt_digital(const FULL_WYPT_TYPE* w)
+{
+    return w->hour * 3600L + w->minute * 60L + w->second;
+}
+
+long whole_minutes(long t)
+{
+    return t - t % 60;
+}
+
+void store_hms(FULL_WYPT_TYPE* w, long s)
+{
+    WPT_TIME_TYPE t = wpt_time(s);
+    w->hour = t.hour;
+    w->minute = t.minute;
+    w->second = t.second;
+}
+
+// Leg times of a route in seconds at speed v; legs of length 0 of a sea or
+// ground route last 2700 s after an unload waypoint and a day after an
+// as-tasked one.
+std::vector<double> leg_times(FULL_WYPT_TYPE* const* wpts, int wpt_count, double v, bool surface)
+{
+    std::vector<double> legs;
+    for (int j = 0; j + 1 < wpt_count; ++j) {
+        const long d = distance(*wpts[j], *wpts[j + 1]);
+        double t = d / v * 3600.0;
+        if (surface && d == 0) {
+            if (wpts[j]->action == 9)
+                t = 2700.0;
+            else if (wpts[j]->action == 0)
+                t = 86400.0;
+        }
+        legs.push_back(t);
+    }
+    return legs;
+}
+
+// Route times of one member from its waypoint 0: each waypoint gets the
+// previous one's time plus the lead's leg time, truncated after each
+// addition. A member with more legs than the lead flies its own further legs
+// at the common speed.
+template <class Member>
+void time_route(Member* m, const std::vector<double>& lead_legs, double v, bool surface)
+{
+    if (m->wpt_count < 1)
+        return;
+    std::vector<double> own;
+    if (m->wpt_count - 1 > static_cast<int>(lead_legs.size()))
+        own = leg_times(m->wpts, m->wpt_count, v, surface);
+    long prev = wpt_digital(m->wpts[0]);
+    for (int k = 1; k < m->wpt_count; ++k) {
+        const double leg = (k - 1 < static_cast<int>(lead_legs.size())) ? lead_legs[k - 1] : own[k - 1];
+        prev = static_cast<long>(prev + leg);
+        m->Set_waypoint_time_digital(k, static_cast<unsigned long>(prev < 0 ? 0 : prev));
+    }
+}
+
+// What a synchronisation changes, kept so that a failed one can put it back.
+struct Snapshot {
+    struct Removed {
+        base* at;
+        TIMESLOT_TYPE record;
+    };
+    std::vector<Removed> removed;
+    std::vector<std::vector<FULL_WYPT_TYPE>> routes;
+};
+
+template <class Member>
+void keep_routes(Snapshot& s, Member* const* members, int count)
+{
+    for (int i = 0; i < count && i < MAX_MEMBERS; ++i) {
+        std::vector<FULL_WYPT_TYPE> r;
+        if (members[i] != nullptr)
+            for (int k = 0; k < members[i]->wpt_count; ++k)
+                r.push_back(*members[i]->wpts[k]);
+        s.routes.push_back(r);
+    }
+}
+
+template <class Member>
+void restore_routes(const Snapshot& s, Member* const* members, int count)
+{
+    for (int i = 0; i < count && i < MAX_MEMBERS; ++i)
+        if (members[i] != nullptr)
+            for (int k = 0; k < members[i]->wpt_count && k < static_cast<int>(s.routes[i].size()); ++k)
+                *members[i]->wpts[k] = s.routes[i][k];
+}
+
+// Deletes every record of mission number at base b, keeping copies.
+void remove_mission_slots(base* b, int number, Snapshot* keep)
+{
+    int i = 0;
+    while (i < b->tslot_qty) {
+        if (b->tslots[i]->mission == number) {
+            if (keep != nullptr)
+                keep->removed.push_back({b, *b->tslots[i]});
+            b->Delete_Timeslot(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+// Takes out what a failed synchronisation reserved and puts back what it
+// removed.
+void roll_back(Snapshot& s, base* const* table, int qty, int number)
+{
+    for (int b = 0; b < qty; ++b)
+        if (table[b] != nullptr)
+            remove_mission_slots(table[b], number, nullptr);
+    for (const auto& r : s.removed)
+        r.at->Add_Timeslot(r.record);
+}
+
+TIMESLOT_TYPE make_slot(int day, long s, int action, const mission* m, int index)
+{
+    TIMESLOT_TYPE r;
+    const WPT_TIME_TYPE t = wpt_time(s);
+    r.day = static_cast<int8_t>(day);
+    r.hour = static_cast<int8_t>(t.hour);
+    r.minute = static_cast<int8_t>(t.minute);
+    r.action = action;
+    r.mis_type = m->mis_type;
+    r.mission = m->number;
+    r.index = static_cast<int8_t>(index);
+    return r;
+}
+
+// Departure search: from t, the first time whose block [t - before, t + w]
+// holds no reservation; false when the window end is passed first.
+bool departure_search(const base* b, long& t, long before, long w, long step, long E)
+{
+    for (;;) {
+        bool clash = false;
+        for (int i = 0; i < b->tslot_qty; ++i) {
+            if (E < t)
+                return false;
+            const long u = tslot_time(*b->tslots[i]);
+            if (t - before <= u && u <= t + w) {
+                clash = true;
+                break;
+            }
+        }
+        if (!clash)
+            return true;
+        t += step;
+    }
+}
+
+}  // namespace
+
+int plane_mission::synchronize(int from_master)
+{
+    if (mis_type == 1)
+        return 1;
+    const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
+    std::vector<flight*> order = member_order(flights, n_members, AIR_RANKING);
+    if (order.empty())
+        return 1;
+    flight* lead = order[0];
+
+    int v = 0;
+    for (flight* f : order) {
+        const int type = f->ac_type;
+        if (type >= 0 && type < NUM_AC_TYPES && AC[type].mission_speed > 0 &&
+            (v == 0 || AC[type].mission_speed < v))
+            v = AC[type].mission_speed;
+    }
+    if (v <= 0) {
+        corner_write("slowest_speed");
+        return 0;
+    }
+    const std::vector<double> legs = leg_times(lead->wpts, lead->wpt_count, v, false);
+
+    Snapshot snap;
+    keep_routes(snap, flights, n_members);
+    for (int b = 0; b < airbase_qty; ++b)
+        if (Airbase[b] != nullptr)
+            remove_mission_slots(Airbase[b], number, &snap);
+    const int d = world_status_conf[0];
+    const long E = world_status_conf[1] * 3600L + WINDOW_SECONDS;
+    const long w = static_cast<long>(order.size()) * AIR_SPACING;
+
+    base* start = find_airbase(start_site);
+
+    long t = world_status_conf[1] * 3600L;
+    if (from_master != 0) {
+        for (int i = 0; i < n_members; ++i) {
+            if (flights[i] != nullptr && flights[i]->master != 0) {
+                if (flights[i]->wpt_count > 0)
+                    t = wpt_digital(flights[i]->wpts[0]);
+                break;
+            }
+        }
+    }
+    t = whole_minutes(t);
+
+    if (start != nullptr && !departure_search(start, t, AIR_SPACING, w, AIR_SPACING, E)) {
+        corner_write("Cannot find timeslot!!!");
+        roll_back(snap, Airbase, airbase_qty, number);
+        return 0;
+    }
+
+    for (size_t i = 0; i < order.size(); ++i) {
+        flight* F = order[i];
+        long s = t + AIR_SPACING * static_cast<long>(i);
+        if (F->task == 12 && mis_type == 22)
+            s += 720;
+        if (start != nullptr)
+            start->Add_Timeslot(make_slot(d, s, 1, this, F->index));
+        if (F->wpt_count > 0)
+            store_hms(F->wpts[0], s);
+    }
+    for (int i = 0; i < n_members; ++i)
+        if (flights[i] != nullptr)
+            time_route(flights[i], legs, v, false);
+
+    // A mission without a start airbase keeps its re-timed routes and makes
+    // no reservations.
+    if (start == nullptr || lead->wpt_count < 1)
+        return 1;
+
+    base* land = start;
+    if ((mis_type == 13 || mis_type == 17 || mis_type == 22) && flights[0] != nullptr &&
+        flights[0]->wpt_count > 0) {
+        const FULL_WYPT_TYPE* last = flights[0]->wpts[flights[0]->wpt_count - 1];
+        for (int b = 0; b < airbase_qty; ++b) {
+            if (Airbase[b] != nullptr && Airbase[b]->pos.x == last->x && Airbase[b]->pos.y == last->y) {
+                land = Airbase[b];
+                break;
+            }
+        }
+    }
+
+    const int lead_last = lead->wpt_count - 1;
+    long ta = lead->Get_waypoint_time_digital(lead_last);
+    long L = 0;
+    const bool patrol = mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
+    auto set_loop_times = [&]() {
+        for (int i = 0; i < n_members; ++i) {
+            flight* f = flights[i];
+            if (f == nullptr)
+                continue;
+            for (int k = 1; k < f->wpt_count; ++k)
+                if (f->wpts[k]->action == 7)
+                    f->Set_waypoint_time_digital(k, static_cast<unsigned long>(ta - L < 0 ? 0 : ta - L));
+        }
+    };
+    if (patrol) {
+        if (lead_last >= 1)
+            L = static_cast<long>(legs[lead_last - 1]);
+        ta = wpt_digital(lead->wpts[0]) + (mis_type == 2 ? 14000 : 28000);
+        if (ta > DAY_SECONDS)
+            ta -= DAY_SECONDS;
+        for (int i = 0; i < n_members; ++i) {
+            flight* f = flights[i];
+            if (f == nullptr)
+                continue;
+            for (int k = 1; k < f->wpt_count; ++k)
+                if (f->wpts[k]->action == 6)
+                    f->Set_waypoint_time_digital(k, 0);
+        }
+        set_loop_times();
+    }
+
+    // Arrival search: pulled back by 900 s at the window end, pushed on by
+    // 120 s at a clash; bounded.
+    int steps = 0;
+    bool found = false;
+    while (steps < ARRIVAL_SEARCH_LIMIT) {
+        bool clash = false;
+        for (int i = 0; i < land->tslot_qty && steps < ARRIVAL_SEARCH_LIMIT; ++i) {
+            if (E < ta) {
+                ta -= 900;
+                ++steps;
+                set_loop_times();
+            }
+            const long u = tslot_time(*land->tslots[i]);
+            if (ta - AIR_SPACING <= u && u <= ta + w) {
+                ta += AIR_SPACING;
+                ++steps;
+                clash = true;
+                break;
+            }
+        }
+        if (!clash) {
+            found = steps < ARRIVAL_SEARCH_LIMIT;
+            break;
+        }
+    }
+    if (!found) {
+        corner_write("Cannot find timeslot!!!");
+        restore_routes(snap, flights, n_members);
+        roll_back(snap, Airbase, airbase_qty, number);
+        return 0;
+    }
+
+    for (size_t i = 0; i < order.size(); ++i) {
+        flight* F = order[i];
+        if (F->wpt_count < 1)
+            continue;
+        long s = ta + AIR_SPACING * static_cast<long>(i);
+        const long own = F->Get_waypoint_time_digital(F->wpt_count - 1);
+        if (own > s)
+            s = own + 60;
+        s = whole_minutes(s);
+        land->Add_Timeslot(make_slot(d, s, 2, this, F->index));
+        F->Set_waypoint_time_digital(F->wpt_count - 1, static_cast<unsigned long>(s));
+    }
+    return 1;
+}
+
+int ship_mission::synchronize(int)
+{
+    const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
+    std::vector<group*> order = member_order(groups, n_members, SEA_RANKING);
+    if (order.empty())
+        return 1;
+    group* lead = order[0];
+    double v = 25.0;
+    for (group* g : order)
+        if (g->task == 7 || g->task == 8)
+            v = 35.0;
+    const std::vector<double> legs = leg_times(lead->wpts, lead->wpt_count, v, true);
+
+    Snapshot snap;
+    keep_routes(snap, groups, n_members);
+    base* port = find_port(start_site);
+    if (port != nullptr)
+        remove_mission_slots(port, number, &snap);
+    const int day = world_status_conf[0];
+    const int hour = world_status_conf[1];
+    const long E = hour * 3600L + WINDOW_SECONDS;
+    const long w = static_cast<long>(order.size()) * SEA_SPACING;
+
+    long t = hour * 3600L;
+    if (port != nullptr && !departure_search(port, t, SEA_SPACING - 1, w, SEA_SPACING, E)) {
+        corner_write("Cannot find timeslot!!!");
+        base* one[1] = {port};
+        roll_back(snap, one, 1, number);
+        return 0;
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        group* G = order[i];
+        const long s = t + SEA_SPACING * static_cast<long>(i);
+        if (port != nullptr)
+            port->Add_Timeslot(make_slot(day, s, 15, this, G->index));
+        if (G->wpt_count > 0)
+            store_hms(G->wpts[0], s);
+    }
+    for (int i = 0; i < n_members; ++i)
+        if (groups[i] != nullptr)
+            time_route(groups[i], legs, v, true);
+
+    if (port == nullptr || lead->wpt_count < 1)
+        return 1;
+    long ta = lead->Get_waypoint_time_digital(lead->wpt_count - 1);
+    if (ta >= E)
+        return 1;
+    // The arrival rises by 900 s at each clash and stops at the window end,
+    // so the search ends.
+    for (bool clash = true; clash;) {
+        clash = false;
+        for (int i = 0; i < port->tslot_qty; ++i) {
+            if (E < ta)
+                break;
+            const long u = tslot_time(*port->tslots[i]);
+            if (ta - (SEA_SPACING - 1) <= u && u <= ta + w) {
+                ta += SEA_SPACING;
+                clash = true;
+                break;
+            }
+        }
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+        group* G = order[i];
+        long s = ta + SEA_SPACING * static_cast<long>(i);
+        if (s / 3600 > hour + 8)
+            break;
+        s = whole_minutes(s);
+        if (G->wpt_count < 1)
+            continue;
+        port->Add_Timeslot(make_slot(day, s, 2, this, G->index));
+        G->Set_waypoint_time_digital(G->wpt_count - 1, static_cast<unsigned long>(s));
+        ++changes[3];
+    }
+    return 1;
+}
+
+int ground_mission::synchronize(int)
+{
+    const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
+    std::vector<group*> order = member_order(groups, n_members, GROUND_RANKING);
+    if (order.empty())
+        return 1;
+    const double v = 25.0;
+    const std::vector<double> legs = leg_times(order[0]->wpts, order[0]->wpt_count, v, true);
+    const unsigned long start = static_cast<unsigned long>(world_status_conf[1]) * 3600UL;
+    for (int i = 0; i < n_members; ++i) {
+        group* g = groups[i];
+        if (g == nullptr || g->wpt_count < 1)
+            continue;
+        g->Set_waypoint_time_digital(0, start);
+        time_route(g, legs, v, true);
+    }
+    return 1;
+}

@@ -1,0 +1,260 @@
+// Ship allocation at a port and ground-unit allocation inside a mission's
+// zone rectangle: a pool of free units and reserves, a preference list of
+// types, a first pass for the wanted number and a fallback to the largest
+// number of one type. A sea group also gets its launch reservation; a ground
+// supply convoy is cut to the supply its site can spare.
+#include "campaign/backdoor.h"
+#include "model/allocation.h"
+#include "model/enums.h"
+#include "model/site.h"
+#include "model/timeslots.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "shell/helpers.h"
+
+std::vector<int> ship_candidates(int task, int side)
+{
+    if (task == 0 || task == 7 || task == 8) {
+        if (side == 1 || side == 4)
+            return {43, 44, 45, 46, 47, 48};
+        return {38, 39, 40, 41, 42};
+    }
+    if (task == 12)
+        return {36, 37};
+    return {};
+}
+
+std::vector<int> ground_candidates(int task, int side, int grp_kind, int mis_type)
+{
+    const bool east = (side == 1 || side == 3 || side == 4);
+    if (task == 12)
+        return east ? std::vector<int>{63, 70} : std::vector<int>{49, 60};
+    if (task != 0 && task != 8)
+        return {};
+    std::vector<int> L;
+    switch (grp_kind) {
+    case -1:
+        L = east ? std::vector<int>{69, 62, 68, 71, 65, 66, 67}
+                 : std::vector<int>{55, 53, 52, 54, 58, 57, 59, 51, 56};
+        if (mis_type == 13) {
+            if (east)
+                L.insert(L.end(), {63, 70});
+            else
+                L.insert(L.end(), {49, 60});
+        }
+        break;
+    case 0:
+        L = east ? std::vector<int>{71, 65, 66, 67} : std::vector<int>{58, 57, 51, 56, 59};
+        break;
+    case 1:
+        L = east ? std::vector<int>{63, 65, 70} : std::vector<int>{49, 59, 60};
+        break;
+    case 2:
+        L = east ? std::vector<int>{69, 62, 68}
+                 : std::vector<int>{55, 53, 52, 54, 58, 57, 59, 51, 56};
+        break;
+    default:
+        break;
+    }
+    return L;
+}
+
+namespace {
+
+// The selection of both calls: the first type that gives n units wins;
+// otherwise the first type that gives the largest number of one type.
+std::vector<pool_entry> select_units(const std::vector<pool_entry>& pool, const std::vector<int>& L, int n)
+{
+    std::vector<pool_entry> got;
+    int M = 0;
+    auto any = [](const pool_entry&) { return true; };
+    for (int type : L) {
+        int k = collect_type(pool, type, n, any, got);
+        if (k == n)
+            return got;
+        if (k > M)
+            M = k;
+    }
+    if (M > 0)
+        for (int type : L)
+            if (collect_type(pool, type, M, any, got) == M)
+                return got;
+    return {};
+}
+
+TIMESLOT_TYPE slot_at(int day, long t, int action, int mis_type, int mission, int index)
+{
+    TIMESLOT_TYPE r;
+    const WPT_TIME_TYPE w = wpt_time(t);
+    r.day = static_cast<int8_t>(day);
+    r.hour = static_cast<int8_t>(w.hour);
+    r.minute = static_cast<int8_t>(w.minute);
+    r.action = action;
+    r.mis_type = mis_type;
+    r.mission = mission;
+    r.index = static_cast<int8_t>(index);
+    return r;
+}
+
+}  // namespace
+
+int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat, int* type,
+                   int* count, long* time, int)
+{
+    std::vector<pool_entry>& pool = allocation_pool();
+    pool.clear();
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && u->medium == 2 && u->home_site == site_id && u->mission == -1 &&
+            u->status == UNIT_OK)
+            pool.push_back({i, u->type, u->status});
+    }
+    if (Global_Reserved_Sanctity != 2) {
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            if (u != nullptr && u->medium == 2 && u->status == UNIT_RESERVED &&
+                u->allegiance == allegiance && u->pilot.pos.x == pos.x && u->pilot.pos.y == pos.y)
+                pool.push_back({i, u->type, u->status});
+        }
+    }
+    if (Global_Mode == 1 && pool.empty())
+        return 0;
+    const std::vector<int> L = ship_candidates(task, allegiance);
+
+    if (Global_Mode == 2 && !L.empty()) {
+        long t = 0;
+        if (!departure_time_search(this, t, 120, 120, PORT_SPACING, 480, 120, mission, index))
+            return 0;
+        *type = L[0];
+        *time = t;
+        if (mis_type != 1) {
+            Add_Timeslot(slot_at(0, t, 1, mis_type, mission, index));
+            ++changes[12];
+        }
+        return 1;
+    }
+
+    int want = *count > 6 ? 6 : *count;
+    if (want < 1)
+        return 0;
+    const std::vector<pool_entry> sel = select_units(pool, L, want);
+    if (sel.empty())
+        return 0;
+
+    // The launch time is found before the ships are marked, so that a failed
+    // search leaves them free.
+    long t = *time;
+    if (!departure_time_search(this, t, PORT_SPACING - 1, PORT_SPACING - 1, PORT_SPACING, 36,
+                               PORT_SPACING, mission, index))
+        return 0;
+
+    int next = *seat;
+    for (const pool_entry& e : sel) {
+        FULL_MOBILE_TYPE* u = Mobile[e.unit];
+        u->mission = mission;
+        adjust_zone_array(u, 1);
+        u->index = static_cast<int8_t>(index);
+        u->seat = static_cast<int8_t>(next++);
+        ++changes[12];
+        if (u->status == UNIT_RESERVED) {
+            u->status = UNIT_OK;
+            u->home_site = static_cast<int8_t>(site_id);
+        }
+    }
+    *seat = next;
+    *type = sel[0].type;
+    *count = static_cast<int>(sel.size());
+    *time = t;
+    Add_Timeslot(slot_at(world_status_conf[0], t, 15, mis_type, mission, index));
+    return 1;
+}
+
+int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
+                        int* count, int grp_kind)
+{
+    int cx = 0, cy = 0;
+    get_center(&cx, &cy);
+    const bool centre_only = (backdoor & BACKDOOR_SUPPLY_BUILD) != 0;
+    auto inside = [&](const FULL_MOBILE_TYPE* u) {
+        const int x = u->pilot.pos.x, y = u->pilot.pos.y;
+        if (centre_only)
+            return x == cx && y == cy;
+        return left <= x && x <= right && top <= y && y <= bottom;
+    };
+
+    std::vector<pool_entry>& pool = allocation_pool();
+    pool.clear();
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && u->medium == 1 && inside(u) && u->mission == -1 && u->status == UNIT_OK)
+            pool.push_back({i, u->type, u->status});
+    }
+    if (Global_Reserved_Sanctity != 2) {
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            if (u != nullptr && u->medium == 1 && u->status == UNIT_RESERVED &&
+                u->allegiance == allegiance && inside(u))
+                pool.push_back({i, u->type, u->status});
+        }
+    }
+    if (Global_Mode == 1 && pool.empty())
+        return 0;
+    const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);
+
+    if (Global_Mode == 2) {
+        if (L.empty())
+            return 0;
+        *type = L[0];
+        ++changes[2];
+        return 1;
+    }
+
+    int want = *count > 6 ? 6 : *count;
+    if (want < 1)
+        return 0;
+    const std::vector<pool_entry> sel = select_units(pool, L, want);
+    if (sel.empty())
+        return 0;
+
+    // A supply convoy takes no more trucks than its site can fill.
+    int s = static_cast<int>(sel.size());
+    FULL_MOBILE_TYPE* first = Mobile[sel[0].unit];
+    if (first->purpose == 4) {
+        if (first->owning_site == nullptr)
+            first->set_owning_site();
+        if (Target_Site* S = first->owning_site) {
+            int c = Unit_Supply_Capacity(first->type);
+            if (S->kind == SITE_PORT && (first->type == 49 || first->type == 63))
+                c = Unit_Supply_Capacity(73);
+            const long spare = static_cast<long>(S->supply) - S->surplus_level;
+            while (s > 0 && static_cast<long>(s) * c > spare)
+                --s;
+            if (s < 1)
+                s = 1;
+        }
+    }
+
+    for (int k = 0; k < s; ++k) {
+        FULL_MOBILE_TYPE* u = Mobile[sel[k].unit];
+        u->mission = mission;
+        adjust_zone_array(u, 1);
+        u->index = static_cast<int8_t>(index);
+        u->seat = static_cast<int8_t>(k);
+        if (u->status == UNIT_RESERVED)
+            u->status = UNIT_OK;
+        if (u->purpose == 4) {
+            if (u->owning_site == nullptr)
+                u->set_owning_site();
+            if (Target_Site* S = u->owning_site) {
+                const int m = u->medium;
+                if (m >= 0 && m < 3 && S->idle_supply_units[m] > 0)
+                    --S->idle_supply_units[m];
+            }
+        }
+    }
+    (void)seat;
+    *type = sel[0].type;
+    *count = s;
+    ++changes[2];
+    return 1;
+}
