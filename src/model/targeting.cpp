@@ -59,7 +59,7 @@ void targeting_trouble(const char* why)
 {
     corner_write("Trouble Targeting!");
     const char* lines[2] = {"Trouble Targeting!", why};
-    not_built_yet_message_box(lines, 2, 1);
+    OK_Box(lines, 2, 1);
 }
 
 bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capture_rule)

@@ -255,7 +255,7 @@ int read_at_patterns(int show_progress)
         const std::string what = variants ? std::string() : problem + ".";
         const char* lines[3] = {variants ? "Too many variants!" : "Can't read patterns!", where.c_str(),
                                 what.c_str()};
-        not_built_yet_message_box(lines, variants ? 2 : 3, 1);
+        OK_Box(lines, variants ? 2 : 3, 1);
         return 0;
     }
     return 1;

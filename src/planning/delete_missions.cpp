@@ -58,133 +58,21 @@ void clear_site_slots(mission* m)
     }
 }
 
-void renumber_ref(int& tgt_mission, int& tgt_index, int n)
-{
-    if (tgt_mission == n) {
-        tgt_mission = 0;
-        tgt_index = 0;
-    } else if (tgt_mission > n) {
-        --tgt_mission;
-    }
-}
-
-// A stored current-mission number: lowered above n, -1 for n itself.
-void renumber_selection(int& number, int n)
-{
-    if (number == n)
-        number = -1;
-    else if (number > n)
-        --number;
-}
-
-void renumber_rows(shrt_mis_desc** rows, int total, int n)
-{
-    for (int i = 0; i < total; ++i)
-        if (rows[i] != nullptr && rows[i]->mission > n)
-            --rows[i]->mission;
-}
-
-void renumber_slots(base* const* table, int qty, int n)
-{
-    for (int b = 0; b < qty; ++b) {
-        base* ab = table[b];
-        if (ab == nullptr)
-            continue;
-        for (int i = 0; i < ab->tslot_qty; ++i) {
-            if (ab->tslots[i] == nullptr) {
-                std::fputs("Timeslot doesn't exist!\n", stderr);
-                continue;
-            }
-            if (ab->tslots[i]->mission > n)
-                --ab->tslots[i]->mission;
-        }
-    }
-}
-
 }  // namespace
 
 void renumber_missions_after(int n)
 {
-    mission::last_mis_deleted = n;
-    for (int i = 0; i < Qty_Pl_Ms; ++i) {
-        if (plane_miss[i] == nullptr)
-            continue;
-        plane_miss[i]->miss_decr_conditional();
-        int& partner = plane_miss[i]->partner_mission;
-        if (partner == n)
-            partner = -1;
-        else if (partner > n)
-            --partner;
-    }
-    for (dblink* l = flts_start; l != nullptr; l = l->next) {
-        auto* f = static_cast<flight*>(l);
-        renumber_ref(f->tgt_mission, f->tgt_index, n);
-    }
-    for (int i = 0; i < Qty_Sh_Ms; ++i)
-        if (ship_miss[i] != nullptr)
-            ship_miss[i]->miss_decr_conditional();
-    for (int i = 0; i < Qty_Gr_Ms; ++i)
-        if (ground_miss[i] != nullptr)
-            ground_miss[i]->miss_decr_conditional();
-    for (dblink* l = grps_start; l != nullptr; l = l->next) {
-        auto* g = static_cast<group*>(l);
-        renumber_ref(g->tgt_mission, g->tgt_index, n);
-    }
-    renumber_rows(air_mssns, Total_Air_Flights, n);
-    renumber_rows(sea_mssns, Total_Sea_Groups, n);
-    renumber_rows(grd_mssns, Total_Grd_Groups, n);
-    renumber_slots(Airbase, airbase_qty, n);
-    renumber_slots(Port, port_qty, n);
+    // A unit that the release did not find still names the deleted mission:
+    // it is freed with its weight before the numbers are lowered.
     for (int i = 0; i < Num_Mobiles; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u == nullptr)
-            continue;
-        if (u->mission == n) {
-            // A unit that the release did not find still names the deleted
-            // mission: it is freed with its weight.
+        if (u != nullptr && u->mission == n) {
             adjust_zone_array(u, -1);
             u->clear_assignment();
-        } else if (u->mission > n) {
-            --u->mission;
         }
     }
-
-    // Numbers kept outside the mission tables.
-    {
-        if (plane_mission::player_mission == n) {
-            plane_mission::player_mission = -1;
-            plane_mission::player_mission_subscrpt = -1;
-            player_ac_set = 0;
-        } else if (plane_mission::player_mission > n) {
-            --plane_mission::player_mission;
-        }
-        if (plane_mission::player_mission >= 0) {
-            plane_mission::player_mission_subscrpt = -1;
-            for (int i = 0; i < Qty_Pl_Ms; ++i)
-                if (plane_miss[i] != nullptr && plane_miss[i]->number == plane_mission::player_mission)
-                    plane_mission::player_mission_subscrpt = i;
-        }
-    }
-    renumber_selection(Global_Air_Mission, n);
-    renumber_selection(Global_Sea_Mission, n);
-    renumber_selection(Global_Grd_Mission, n);
+    renumber_after_mission_delete(n);
 }
-
-namespace {
-
-// The current selection of a kind follows its mission to its new subscript.
-template <class T>
-void reselect(int number, int& subscript, T* const* table, int qty)
-{
-    subscript = -1;
-    if (number < 0)
-        return;
-    for (int i = 0; i < qty; ++i)
-        if (table[i] != nullptr && table[i]->number == number)
-            subscript = i;
-}
-
-}  // namespace
 
 int del_air_miss()
 {
@@ -230,8 +118,6 @@ int del_air_miss(plane_mission* m)
     --Num_Missions;
 
     renumber_missions_after(n);
-    reselect(Global_Sea_Mission, GSM_Subscript, ship_miss, Qty_Sh_Ms);
-    reselect(Global_Grd_Mission, GGM_Subscript, ground_miss, Qty_Gr_Ms);
     GAM_Subscript = -1;
     Global_Air_Mission = -1;
     Global_Air_Flight = 0;
@@ -271,8 +157,6 @@ int del_sea_miss(int index)
     --Num_Missions;
 
     renumber_missions_after(n);
-    reselect(Global_Air_Mission, GAM_Subscript, plane_miss, Qty_Pl_Ms);
-    reselect(Global_Grd_Mission, GGM_Subscript, ground_miss, Qty_Gr_Ms);
     GSM_Subscript = -1;
     Global_Sea_Mission = -1;
     Global_Sea_Group = 0;
@@ -310,8 +194,6 @@ int del_grd_miss(int index)
     not_built_yet_narrowcast_after_ground_delete();
 
     renumber_missions_after(n);
-    reselect(Global_Air_Mission, GAM_Subscript, plane_miss, Qty_Pl_Ms);
-    reselect(Global_Sea_Mission, GSM_Subscript, ship_miss, Qty_Sh_Ms);
     GGM_Subscript = -1;
     Global_Grd_Mission = -1;
     Global_Grd_Group = 0;
