@@ -265,7 +265,6 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
     bool winner = false;
     int most = 0;
     if (Global_Reserved_Sanctity == 0) {
-        rejected = 0;
         sel = range_pass(pool, L, want, need, active, winner, most, rejected);
         if (winner) {
             M = 0;
@@ -274,27 +273,26 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
                 M = most;
             sel.clear();
             if (M > 0) {
-                rejected = 0;
                 sel = range_pass(pool, L, M, need, active, winner, most, rejected);
             }
         }
         if (static_cast<int>(sel.size()) < want) {
             long rejected_c = 0;
             std::vector<pool_entry> c = range_pass(pool, L, want, need, reserve, winner, most, rejected_c);
-            rejected = rejected_c;
+            // The largest range refused in any pass is the one reported.
+            if (rejected_c > rejected)
+                rejected = rejected_c;
             // Reserves replace the active aircraft only when they give more.
             if (c.size() > sel.size())
                 sel = c;
         }
     } else {
-        rejected = 0;
         sel = range_pass(pool, L, want, need, any, winner, most, rejected);
         if (!winner) {
             if (most > M)
                 M = most;
             sel.clear();
             if (M > 0) {
-                rejected = 0;
                 sel = range_pass(pool, L, M, need, any, winner, most, rejected);
             }
         }
