@@ -1,0 +1,162 @@
+// Deleting whole missions with the renumbering, and the sortie adjustment
+// to an airbase's supply.
+#include "planning/delete_missions.h"
+#include "rules_fixture.h"
+
+using Deleting = RulesTest;
+using Supply = RulesTest;
+
+namespace {
+
+void add_row(mission* m, flight* f)
+{
+    air_mssns[Total_Air_Flights++] = new shrt_mis_desc(m, f);
+}
+
+void add_row(mission* m, group* g, shrt_mis_desc** rows, int& total)
+{
+    rows[total++] = new shrt_mis_desc(m, g);
+}
+
+}  // namespace
+
+TEST_F(Deleting, EveryStoredNumberFollowsTheDeletion)
+{
+    base* a = airbase_at(1, 10, 10);
+    base* p = port_at(2, 20, 20);
+    plane_mission* m0 = air(0, 4, 1);
+    ship_mission* m1 = sea(1, 16, 2);
+    ground_mission* m2 = ground(2, 13);
+    plane_mission* m3 = air(3, 4, 1);
+    flight* f0 = add_flight(m0, 2, 8, 1);
+    group* g1 = add_group(m1, 12, 36, 1);
+    group* g2 = add_group(m2, 8, 58, 1);
+    flight* f3 = add_flight(m3, 8, 8, 1);
+    add_group(m2, 8, 58, 1);
+    add_row(m0, f0);
+    add_row(m1, g1, sea_mssns, Total_Sea_Groups);
+    add_row(m2, g2, grd_mssns, Total_Grd_Groups);
+    add_row(m2, m2->groups[1], grd_mssns, Total_Grd_Groups);
+    add_row(m3, f3);
+    FULL_MOBILE_TYPE* ship = unit_at(2, 36, 0, 2, 20, 20);
+    ship->mission = 1;
+    ship->index = 0;
+    FULL_MOBILE_TYPE* later = unit_at(0, 8, 0, 1, 10, 10);
+    later->mission = 3;
+    later->index = 0;
+    a->Add_Timeslot(slot(8, 0, 3, 0, 1));
+    p->Add_Timeslot(slot(8, 0, 1, 0, 15));
+    p->Add_Timeslot(slot(9, 0, 2, 0, 2));
+    f0->tgt_mission = 2;
+    f0->tgt_index = 1;
+    f3->tgt_mission = 1;
+    f3->tgt_index = 0;
+    a->supply_missions[0] = m1;
+    plane_mission::player_mission = 3;
+    plane_mission::player_mission_subscrpt = 1;
+    player_ac_set = 1;
+    GSM_Subscript = 0;
+    Global_Sea_Mission = 1;
+
+    EXPECT_EQ(del_sea_miss(5), 0);  // no such entry
+    EXPECT_EQ(del_sea_miss(), -1);
+    EXPECT_EQ(m0->number, 0);
+    EXPECT_EQ(m2->number, 1);
+    EXPECT_EQ(m3->number, 2);
+    EXPECT_EQ(Num_Missions, 3);
+    EXPECT_EQ(Qty_Sh_Ms, 0);
+    EXPECT_EQ(ship_miss[0], nullptr);
+    EXPECT_EQ(Total_Sea_Groups, 0);
+    EXPECT_EQ(grd_mssns[0]->mission, 1);
+    EXPECT_EQ(grd_mssns[1]->mission, 1);
+    EXPECT_EQ(air_mssns[1]->mission, 2);
+    EXPECT_EQ(ship->mission, -1);
+    EXPECT_EQ(later->mission, 2);
+    EXPECT_EQ(slots_of(a, 2), "08:00/1/0");
+    EXPECT_EQ(slots_of(p, 1), "09:00/2/0");  // the sea mission's launch is gone
+    EXPECT_EQ(p->tslot_qty, 1);
+    EXPECT_EQ(f0->tgt_mission, 1);  // (2, 1) -> (1, 1)
+    EXPECT_EQ(f0->tgt_index, 1);
+    EXPECT_EQ(f3->tgt_mission, 0);  // it targeted the deleted mission
+    EXPECT_EQ(f3->tgt_index, 0);
+    EXPECT_EQ(a->supply_missions[0], nullptr);
+    EXPECT_EQ(plane_mission::player_mission, 2);
+    EXPECT_EQ(player_ac_set, 1);
+    EXPECT_EQ(GSM_Subscript, -1);
+    EXPECT_EQ(Global_Sea_Mission, -1);
+
+    // The ground mission (now 1) takes its two rows with it.
+    EXPECT_EQ(del_grd_miss(0), -1);
+    EXPECT_EQ(Total_Grd_Groups, 0);
+    EXPECT_EQ(f0->tgt_mission, 0);
+    EXPECT_EQ(m3->number, 1);
+
+    // Deleting the player's mission, the last entry of its table.
+    EXPECT_EQ(del_air_miss(1), -1);
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_EQ(plane_miss[1], nullptr);
+    EXPECT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(later->mission, -1);
+    EXPECT_EQ(a->tslot_qty, 0);
+    EXPECT_EQ(del_air_miss(static_cast<plane_mission*>(nullptr)), 0);
+}
+
+TEST_F(Supply, TheAirbasePaysInPriorityOrderAndDeletesTheRest)
+{
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 9;
+    base* a = airbase_at(1, 100, 100);
+    a->supply = 100;
+    auto this_hour = [](mission* m) {
+        m->created_at[0] = 2;
+        m->created_at[1] = 9;
+    };
+    plane_mission* interdiction = air(0, 4, 1);
+    add_flight(interdiction, 2, 8, 4);
+    plane_mission* cap = air(1, 2, 1);
+    add_flight(cap, 8, 8, 2);
+    ground_mission* convoy = ground(2, 13);
+    group* g = add_group(convoy, 12, 49, 2);
+    FULL_MOBILE_TYPE* truck = unit_at(1, 49, 0, 1, 100, 100);
+    truck->mission = 2;
+    g->units[0] = truck;
+    plane_mission* ai = air(3, 2, 1);
+    add_flight(ai, 8, 8, 2);
+    ai->vc_gen = 4;  // the computer's own: never charged here
+    plane_mission* old = air(4, 2, 1);
+    add_flight(old, 8, 8, 2);
+    old->created_at[1] = 8;  // an earlier hour: never charged here
+    for (mission* m : {static_cast<mission*>(interdiction), static_cast<mission*>(cap),
+                       static_cast<mission*>(convoy), static_cast<mission*>(ai)})
+        this_hour(m);
+
+    ASSERT_EQ(Unit_Cost(49), 5);
+    ASSERT_EQ(Unit_Cost(8), 20);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
+    EXPECT_EQ(truck->owning_site, a);
+    EXPECT_EQ(a->supply, 50);  // 10 for the trucks, 40 for the CAP
+    EXPECT_EQ(Qty_Pl_Ms, 3);   // the interdiction (80) could not be paid
+    EXPECT_EQ(cap->number, 0);
+    EXPECT_EQ(convoy->number, 1);
+    EXPECT_EQ(changes[12], 1);
+}
+
+TEST_F(Supply, AirMissionsPayWithoutAGroundMissionAndLaterNumbersFollowDeletions)
+{
+    base* a = airbase_at(1, 100, 100);
+    a->supply = 50;
+    plane_mission* big = air(0, 2, 1);  // CAP first in the order: 80, too dear
+    add_flight(big, 8, 8, 4);
+    plane_mission* small = air(1, 4, 1);  // renumbered to 0 before it is looked up
+    add_flight(small, 2, 8, 2);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
+    EXPECT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(small->number, 0);
+    EXPECT_EQ(a->supply, 10);
+
+    a->supply = 100;
+    Target_Site* depot = site_at(5, 100, 100, 0, "Depot");
+    EXPECT_EQ(depot->adjust_sorties_2_supply(1, 0), 0);  // not an airbase: no air step
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(a->supply, 60);
+}
