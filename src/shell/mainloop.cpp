@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -312,6 +313,9 @@ void idle_work()
             Window[i]->clear_buttons();
     if (!plat::heap_ok())
         terminate_prog("Heap is corrupted--MAIN LOOP");
+    // Nothing to do: give the host a moment until input comes (at most a few
+    // milliseconds), so that an idle program does not spin a processor.
+    plat::backend().wait_input();
 }
 
 }  // namespace
