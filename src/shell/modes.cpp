@@ -9,6 +9,7 @@
 
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/alleg_array.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -320,13 +321,8 @@ int delete_all_missions(int ask, int show)
     auto clear_tslots = [](base* b) {
         if (b == nullptr)
             return;
-        for (int t = b->tslot_qty - 1; t >= 0; --t) {
-            if (t < MAX_TSLOTS) {
-                delete b->tslots[t];
-                b->tslots[t] = nullptr;
-            }
-        }
-        b->tslot_qty = 0;
+        for (int t = b->tslot_qty - 1; t >= 0; --t)
+            b->Delete_Timeslot(t);
     };
     for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
         clear_tslots(Airbase[i]);
@@ -371,7 +367,10 @@ int delete_all_missions(int ask, int show)
         m = nullptr;
     }
     Num_Mobiles = 0;
-    not_built_yet_note("the side attitudes (Alleg_Array)");
+    for (signed char*& row : Alleg_Array) {
+        delete[] row;
+        row = nullptr;
+    }
     if (ask)
         Broadcast();
     return 1;

@@ -9,7 +9,12 @@
 
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/alleg_array.h"
 #include "model/lists.h"
+#include "model/roads.h"
+#include "model/tables.h"
+#include "planning/attack_patterns.h"
+#include "planning/weapons.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -131,7 +136,7 @@ void choose_mode(const command_line& cl)
     }
     set_cmpn_mode(0);
     not_built_yet_note("Read_Cmpn_Data (the campaign load)");
-    not_built_yet_note("set_node_controllers");
+    set_node_controllers();
 }
 
 }  // namespace
@@ -306,9 +311,11 @@ int Initialize_System(int chipset)
         in_use_air_mssns[i] = in_use_grd_mssns[i] = in_use_sea_mssns[i] = nullptr;
     }
     for (auto& p : Mobile) p = nullptr;
-    not_built_yet_note("the flak, victory-condition, weapon-package and attack-pattern tables");
-
-    not_built_yet_note("the help viewer (Help)");
+    for (auto& p : Alleg_Array) p = nullptr;
+    for (auto& p : wep_set) p = nullptr;
+    clear_at_patterns();
+    for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
+    not_built_yet_note("the flak-area, computer-side and hidden-side tables");
 
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         holdspot[i] = -1;
@@ -335,7 +342,12 @@ int Initialize_System(int chipset)
         DimColor[i] = 26;
     }
 
-    not_built_yet_note("read_at_patterns, the built-in store and aircraft tables, setup_weps");
+    read_at_patterns(0);
+    Initialize_WEP_Data();
+    Initialize_AC_Data();
+    Initialize_AC_Data2();
+    Initialize_AC_Data3();
+    setup_weps();
     read_config(0);
     not_built_yet_note("Check_4_Veskaro and the bottleneck table");
     not_built_yet_note("get_AI_alls");
