@@ -32,10 +32,12 @@ test: deps
 run: deps
 	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=Release -DVARNOK_TESTS=OFF
 	cmake --build $(RUN_DIR) -j $(JOBS)
-	@if [ -x $(RUN_DIR)/varnok_world ]; then \
-	  rm -rf demo && $(RUN_DIR)/varnok_world demo; \
-	else \
-	  echo "The sample-world generator is not built yet: demo/ cannot be prepared."; \
-	  mkdir -p demo; \
+	@if [ ! -x $(RUN_DIR)/varnok_world ]; then \
+	  echo "make run: the sample-world generator (tools/varnok_world) is not built yet,"; \
+	  echo "so demo/ cannot be prepared and varnok has no data files to start with."; \
+	  echo "varnok itself is built: $(RUN_DIR)/varnok (start it inside a directory that holds its data files)."; \
+	  exit 1; \
 	fi
+	rm -rf demo
+	$(RUN_DIR)/varnok_world demo
 	cd demo && ../$(RUN_DIR)/varnok
