@@ -165,3 +165,41 @@ TEST_F(Gfx, FontHandlesLoadSelectAndUnload)
     fgf_kerning(0);
     EXPECT_FALSE(plat::kerning_on());
 }
+
+// Bottom justification puts the baseline on y. Pinned with the committed
+// window font where the screens depend on it: the " KORVAN " box of the menu
+// bar (baseline at y 14 inside the box y 4..16), a window title centred at
+// Y - 3 above the frame's inner edge at Y - 1, and an icon title at y + 9 in
+// its 12-row box. Putting the cell bottom on y instead would lift every
+// bottom-aligned text by the descent and fail here.
+TEST_F(Gfx, CommittedWindowFontSitsOnTheBaselineInBarAndTitles)
+{
+    int h = fgf_load((std::string(VARNOK_SOURCE_DIR) + "/data/fonts/WINDOW.FGF").c_str());
+    ASSERT_GE(h, 1);
+    fgf_select(h);
+    fg_setcolor(1);
+
+    fgf_justify(-1, -1);
+    fgf_kerning(0);
+    fg_move(574, 14);
+    fgf_print(" KORVAN ", 8);
+    // Caps end on the baseline, inside the box's face.
+    EXPECT_EQ(ink(0), (InkBox{577, 621, 7, 14, 193}));
+
+    fg_erase();
+    fgf_justify(0, -1);
+    fg_move(300, 197);          // a window whose frame top is Y = 200
+    fgf_print("Flying Ops", 10);
+    // Caps end at Y - 3; the descenders reach the inner edge Y - 1 and no
+    // further.
+    EXPECT_EQ(ink(0), (InkBox{274, 325, 190, 199, 200}));
+    fg_erase();
+    fgf_print("FLYING OPS", 10);
+    EXPECT_EQ(ink(0).maxy, 197);
+
+    fg_erase();
+    fgf_justify(-1, -1);
+    fg_move(5 + 3, 383 + 9);    // icon box at (5, 383), 75 x 12
+    fgf_print("Map", 3);
+    EXPECT_EQ(ink(0), (InkBox{8, 28, 385, 394, 94}));
+}
