@@ -79,6 +79,39 @@ TEST(KeyMapping, CodesOfTheKeysTheProgramUses)
     EXPECT_FALSE(plat::map_key(0x7fff, 0).has_value());
 }
 
+// The whole ranges of the PC keyboard codes: Alt with every letter (by keyboard
+// row), Alt with the digit row, and the function keys under each modifier.
+TEST(KeyMapping, EveryAltLetterDigitAndFunctionKeyCode)
+{
+    plat::reset_input();
+    struct Row {
+        const char* keys;
+        int first_scan;
+    };
+    for (const Row& row : {Row{"qwertyuiop", 16}, Row{"asdfghjkl", 30}, Row{"zxcvbnm", 44}})
+        for (int i = 0; row.keys[i]; ++i) {
+            SCOPED_TRACE(row.keys[i]);
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kAlt), (KeyCode{0, uint8_t(row.first_scan + i)}));
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kAlt | plat::kShift),
+                      (KeyCode{0, uint8_t(row.first_scan + i)}));
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kCtrl), (KeyCode{uint8_t(row.keys[i] - 'a' + 1), 0}));
+        }
+    const char digits[] = "1234567890";
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(digits[i]);
+        EXPECT_EQ(plat::map_key(digits[i], plat::kAlt), (KeyCode{0, uint8_t(120 + i)}));
+        EXPECT_EQ(plat::map_key(digits[i], 0), (KeyCode{uint8_t(digits[i]), 0}));
+    }
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(plat::map_key(hk::F1 + i, 0), (KeyCode{0, uint8_t(59 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kRightShift), (KeyCode{0, uint8_t(84 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kCtrl), (KeyCode{0, uint8_t(94 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kAlt), (KeyCode{0, uint8_t(104 + i)}));
+    }
+    EXPECT_EQ(plat::map_key(hk::F11, 0), (KeyCode{0, 133}));
+}
+
 TEST(KeyMapping, SetnumOffMakesTheKeypadNavigateWhateverTheHostSays)
 {
     plat::reset_input();
