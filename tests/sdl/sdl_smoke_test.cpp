@@ -54,6 +54,20 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     EXPECT_EQ(pixel_at(renderer, 99 * s, 49 * s), 0x00ff00u);   // the cursor, over the page
     EXPECT_EQ(plat::page_pixels(plat::visual_page())[49 * 640 + 99], 5);   // never in the page
 
+    // A later palette load is shown at once (the colour table follows it),
+    // and so is drawing on the visual page in colours already loaded.
+    fg_setrgb(5, 0, 0, 63);
+    EXPECT_EQ(pixel_at(renderer, 300 * s, 300 * s), 0x0000ffu);
+    fg_setcolor(6);
+    fg_clprect(0, 639, 0, 399);
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 300 * s, 300 * s), 0x00ff00u);
+    fg_setcolor(5);
+    fg_clprect(0, 639, 0, 399);
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 300 * s, 300 * s), 0x0000ffu);
+    fg_setrgb(5, 63, 0, 0);
+
     // A key-down with Alt held gives the hot-key code, and the shift state shows Alt.
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
