@@ -2,7 +2,10 @@
 
 #include "platform/input.h"
 #include "shell/helpers.h"
+#include "files/config_file.h"
+#include "platform/dos.h"
 #include "shell/menu.h"
+#include "shell/not_built_yet.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -167,4 +170,71 @@ TEST_F(MenuTest, ItemStatesAndWindowMarks)
     set_active(8, 0, inactive);   // menu numbers above 7 do nothing
     EXPECT_EQ(first_nonblank("  \x01" "Exit"), 'E');
     EXPECT_EQ(first_nonblank("   "), 0);
+}
+
+TEST_F(MenuTest, ClickOnTheBottomRowOfTheFrameChoosesTheLastItem)
+{
+    menu5[1].handler = test_command;
+    // Help drop-down: two rows from y 20; its frame's bottom row is
+    // 20 + 2 * h + 2.
+    fgf_select(boldsys);
+    const int bottom = 20 + 2 * row_h() + 2;
+    hb.move(300, 200).polls(4).click(400, bottom).polls(2);
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+}
+
+namespace {
+
+int saves = 0;
+int refuse_save(int)
+{
+    ++saves;
+    return -2;
+}
+int accept_save(int)
+{
+    ++saves;
+    return 1;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, ReturnBoxFromAnOpenMenuSavesFirstAndEndsOnlyAfterASave)
+{
+    saves = 0;
+    save_files_test_stand_in = refuse_save;
+    const std::vector<uint8_t> before = page0();
+    hb.move(300, 200).polls(4).click(600, 10).move(300, 200).polls(4);
+    EXPECT_EQ(do_menu(0), 1);  // the save was refused: the menus close, nothing ends
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(page0(), before);
+
+    save_files_test_stand_in = accept_save;
+    Global_Mode = 2;
+    hb.move(300, 200).polls(4).click(600, 10).polls(4);
+    int code = -1;
+    try {
+        do_menu(0);
+    } catch (const plat::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(rtn_2_kv, 1);
+    save_files_test_stand_in = nullptr;
+    shell_test::reset_program_state();
+}
+
+TEST_F(MenuTest, UkSpellingsPatchTheTheaterTexts)
+{
+    File_Config.flags0 |= CFG0_UK_SPELLING;
+    hb.move(300, 200).polls(10).key(27, 0);
+    do_menu(2);
+    EXPECT_STREQ(main_menu[3].text, "Theatre");
+    EXPECT_STREQ(menu2[3].text, "Theatre Map");
+    File_Config.flags0 &= static_cast<uint8_t>(~CFG0_UK_SPELLING);
+    // Switching the option off keeps the texts until the program starts again.
+    hb.polls(10).key(27, 0);
+    do_menu(2);
+    EXPECT_STREQ(menu2[3].text, "Theatre Map");
 }
