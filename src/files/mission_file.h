@@ -1,0 +1,83 @@
+// The simulator's mission file: the text file in which the simulator gets
+// its missions and in which the campaign keeps its current missions. One
+// reader builds the plan from it, one writer writes it from the plan; the
+// globals below are the parts of the file that are not plan objects.
+#pragma once
+
+#include <cstdint>
+
+#include "model/plan_types.h"
+
+class target;
+
+// One victory condition of a simulator mission: outcome kind (0 KILLED,
+// 1 TARGET, 2 LANDED, 3 TAKEN_OFF, 4 NO_AMMO; -1 none), mission number,
+// flight or group index, percent.
+struct SIM_COND_TYPE {
+    int32_t kind = -1;
+    int32_t mission = 0;
+    int32_t index = 0;
+    int32_t percent = 0;
+};
+
+// One flak area in sector coordinates: x1 < x2, y2 < y1.
+struct FLAK_ZONE_TYPE {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t center_x = 0;
+    int32_t center_y = 0;
+};
+
+inline constexpr int MAX_SIM_COND = 6;
+inline constexpr int MAX_REMARKS = 10;
+inline constexpr int REMARK_SIZE = 200;
+inline constexpr int MAX_FLAK_ZONES = 1000;
+inline constexpr int ALLEG_ROWS = 40;
+inline constexpr int ALLEG_COLS = 40;
+// The longest line the reader takes; a longer one refuses the file. Every
+// line the writer makes is shorter.
+inline constexpr int MAX_FILE_LINE = 512;
+
+extern int world_status_mssn[4];
+extern int tmout_min;
+extern int tmout_sec;
+extern int num_cond;
+extern int exit_on_cond;
+extern int cmplt_pct;
+extern SIM_COND_TYPE* sim_cond[MAX_SIM_COND];
+extern int32_t winchester_array[21];
+extern int sim_vic_cond_set;
+extern char mis_file_rems[MAX_REMARKS][REMARK_SIZE];
+extern int mis_file_rems_used;
+extern FLAK_ZONE_TYPE* flak_zone[MAX_FLAK_ZONES];
+extern int flak_areas;
+extern int8_t Alleg_Mtx[ALLEG_ROWS][ALLEG_COLS];
+extern int redo_allegiances;
+// Which target data the simulator-mode loader reads: 1 "VESKARO.BIN".
+extern int Global_Veskaro;
+
+// Reads the named mission file into the plan (the caller has set Global_Mode
+// and emptied the mission tables). 1 on success; 0 when the file cannot be
+// opened or is refused, with a message to the user; after a refusal the plan
+// holds no mission and nothing else that the file would have set.
+int read_mission_file(const char* name);
+
+// Writes the plan as the named mission file, in the form of the current mode,
+// through the safe writer. 1 when the whole file was written; 0 otherwise
+// (the old file then stays, and the user is told).
+int save_mission_file(const char* name);
+
+// Simulator-mission mode, direction 0: numbers the airbases and ports for the
+// file and fills phantom_base. 0 outside simulator-mission mode.
+int sim_translate_bases(int direction);
+
+// Linking after a load.
+target* match_target_pointer(THR_POS_TYPE pos, const target& t);
+void Link_Attkrs2MobTgts();
+void Link_Attkrs2StaTgts();
+int set_mobs_still_assigned();
+void purge_bad_cptl_units();

@@ -1,0 +1,617 @@
+// The writer of the simulator's mission file, and the numbering of the bases
+// that a simulator mission file names. The file is built in memory with "\n"
+// line ends and written with CRLF through the safe writer, so a failed save
+// leaves the old file as it was.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/tokenizer.h"
+#include "files/vocabulary.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "platform/dos.h"
+#include "shell/helpers.h"
+#include "shell/not_built_yet.h"
+
+namespace {
+
+std::string num(long v) { return std::to_string(v); }
+
+// The simulator's offsets inside a sector are 1024 higher than the plan's,
+// carried into the next sector above 2048.
+void to_sim(int& sector, int& offset)
+{
+    offset += 1024;
+    if (offset > 2048) {
+        offset -= 2048;
+        sector += 1;
+    }
+}
+
+class mission_writer {
+public:
+    std::string out;
+
+    void run();
+
+private:
+    bool sim() const { return Global_Mode == 2; }
+    void remark_anchor(const char* anchor, bool surround);
+    void completion();
+    void write_mission(mission* m);
+    void write_group(group* g, bool ground);
+    void write_flight(flight* f);
+    void write_route(flight* f);
+    std::string waypoint(const FULL_WYPT_TYPE& w, const flight* f, const char* word, mis_record rec,
+                         int table) const;
+    std::string position(THR_POS_TYPE p, bool convert) const;
+    std::string aircraft_target(const flight* f, int i) const;
+    void bases();
+    void base_entry(base* b, bool airfield, int number, bool with_slots);
+    void flak();
+    void occupation();
+
+    int remark_index_ = 0;
+};
+
+std::string mission_writer::position(THR_POS_TYPE p, bool convert) const
+{
+    if (convert && sim()) {
+        to_sim(p.x, p.x_off);
+        to_sim(p.y, p.y_off);
+    }
+    return num(p.x) + " " + num(p.y) + " " + num(p.alt) + " " + num(p.x_off) + " " + num(p.y_off) +
+           " " + num(p.extra);
+}
+
+void mission_writer::remark_anchor(const char* anchor, bool surround)
+{
+    if (remark_index_ >= mis_file_rems_used || remark_index_ >= MAX_REMARKS)
+        return;
+    const char* line = mis_file_rems[remark_index_];
+    if (std::strstr(line, anchor) == nullptr)
+        return;
+    if (surround)
+        out += "\n";
+    out += line;
+    if (surround || std::strcmp(anchor, "Conflict generator Mission file") == 0)
+        out += "\n";
+    ++remark_index_;
+}
+
+void mission_writer::completion()
+{
+    bool kill_remark = false;
+    for (int i = 0; i < mis_file_rems_used && i < MAX_REMARKS; ++i)
+        kill_remark |= std::strstr(mis_file_rems[i], "<miss to kill>") != nullptr;
+    if (!kill_remark) {
+        out += "\n;COMPLETION <timeout min> <timeout sec> <num cond> <exit> <complete pcent>\n";
+    } else if (mis_file_rems_used > 0 && std::strstr(mis_file_rems[0], "timeout") != nullptr) {
+        out += mis_file_rems[0];
+        out += "\n";
+        ++remark_index_;
+    }
+    out += "COMPLETION " + num(tmout_min) + " " + num(tmout_sec) + " " + num(num_cond) + " " +
+           num(exit_on_cond) + " " + num(cmplt_pct) + "\n\n";
+
+    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i) {
+        const SIM_COND_TYPE* c = sim_cond[i];
+        if (c == nullptr)
+            continue;
+        if (c->kind != 4) {
+            const char* w = condition_kind_word(c->kind);
+            out += std::string("CONDITION ") + (w != nullptr ? w : "") + " " + num(c->mission) + " " +
+                   num(c->index) + " " + num(c->percent) + "\n";
+            continue;
+        }
+        if (player_ac_set == 0)
+            not_built_yet_Set_Player_AC_Dlg(0);
+        flight* pf = nullptr;
+        if (player_ac_set != 0)
+            pf = mission_flight(find_mission(plane_mission::player_mission), flight::player_flight);
+        if (pf == nullptr) {
+            out += "CONDITION NO_AMMO";
+            for (int k = 0; k < 21; ++k)
+                out += " -1";
+            out += "\n";
+            continue;
+        }
+        for (int k = 0; k < NUM_PYLONS; ++k)
+            winchester_array[k] = pf->pylons[k] != 0 ? k : -1;
+        winchester_array[20] = -1;
+        out += "CONDITION NO_AMMO";
+        for (int k = 0; k < 21; ++k)
+            out += " " + num(winchester_array[k]);
+        out += "\n";
+    }
+}
+
+void mission_writer::write_mission(mission* m)
+{
+    const bool air = m->medium == MEDIUM_AIR;
+    const bool sea = m->medium == MEDIUM_SEA;
+    const int side_table = air ? 16 : sea ? 8 : 1;
+    const int purpose_table = air ? 17 : sea ? 9 : 2;
+    const int status_table = air ? 18 : sea ? 10 : 3;
+    const mis_record rec = air ? mis_record::air : sea ? mis_record::sea : mis_record::ground;
+    int site = sim() ? m->sim_base : m->start_site;
+    if (sim() && (air || sea) && site == -1)
+        corner_write(air ? "Trouble saving plane mission!" : "Trouble saving ship mission!");
+    out += std::string("MISSION ") + (air ? "PLANE " : sea ? "SHIP " : "GBASED ") +
+           side_text(m->allegiance, side_table) + purpose_text(m->mis_type, rec, purpose_table) +
+           status_text(m->status, status_table) + num(site) + " " + num(m->number) + " " +
+           num(m->count) + "\n";
+    if (const char* vc = vc_code_word(m->vc_gen))
+        out += std::string(";DKOVA_VC ") + vc + "\n";
+
+    if (auto* pm = dynamic_cast<plane_mission*>(m)) {
+        for (int i = 0; i < pm->count && i < MAX_MEMBERS; ++i)
+            if (pm->flights[i] != nullptr)
+                write_flight(pm->flights[i]);
+        return;
+    }
+    for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i)
+        if (group* g = mission_group(m, i))
+            write_group(g, !sea);
+    out += "\n";
+}
+
+std::string mission_writer::waypoint(const FULL_WYPT_TYPE& w, const flight* f, const char* word,
+                                     mis_record rec, int table) const
+{
+    int x = w.x, xo = w.x_off, y = w.y, yo = w.y_off;
+    if (sim()) {
+        to_sim(x, xo);
+        to_sim(y, yo);
+    }
+    // A stand-off strike, or a laydown of variant 5, aims two sectors east of
+    // a strike point that lies on the target area's sector.
+    if (f != nullptr && w.action == 8 && f->attk_pattern_specified &&
+        (f->attk_kind == 3 || (f->attk_kind == 1 && f->attk_variant == 5)) &&
+        f->tgt_area_pos != nullptr && x == f->tgt_area_pos->x && y == f->tgt_area_pos->y)
+        x = std::min(x + 2, 399);
+    return std::string(word) + num(w.index) + " " + num(x) + " " + num(y) + " " + num(w.alt) + " " +
+           num(xo) + " " + num(yo) + " " + action_text(w.action, rec, table) + num(w.hour) + " " +
+           num(w.minute) + " " + num(w.second) + "\n";
+}
+
+void mission_writer::write_group(group* g, bool ground)
+{
+    out += "GROUP " + num(g->count) + " " +
+           (ground ? ground_unit_text(g->unit_type) : ship_text(g->unit_type)) +
+           group_task_text(g->task, ground ? 5 : 12) + status_text(g->status, ground ? 6 : 13) + "\n";
+    out += "3DP " + position(g->pos, true) + "\n";
+    const int n = std::clamp(g->wpt_count, 0, MAX_WPTS);
+    const bool filler = ground && sim() && n == 2;
+    out += "WP_ROUTE " + num(filler ? 3 : n) + " " + num(g->route_arg1) + " " + num(g->cur_wpt) + "\n";
+    for (int i = 0; i < n; ++i) {
+        if (g->wpts[i] == nullptr)
+            continue;
+        FULL_WYPT_TYPE w = *g->wpts[i];
+        w.index = i;
+        out += waypoint(w, nullptr, "WAYPOINT ", ground ? mis_record::ground : mis_record::sea,
+                        ground ? 7 : 15);
+    }
+    if (filler)
+        out += "WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\n";
+    out += "TARGET MISSION " + num(g->tgt_mission) + " GROUP " + num(g->tgt_index) + "\n";
+}
+
+void mission_writer::write_route(flight* f)
+{
+    const int n = std::clamp(f->wpt_count, 0, MAX_WPTS);
+    auto wpt = [&](int i, const char* word) {
+        FULL_WYPT_TYPE w = *f->wpts[i];
+        w.index = i;
+        return waypoint(w, f, word, mis_record::air, 24);
+    };
+    for (int i = 0; i < n; ++i)
+        if (f->wpts[i] == nullptr)
+            return;  // a route with a hole is not a route
+    bool loop = false;
+    for (int i = 0; i < n; ++i)
+        loop |= f->wpts[i]->action == 7;
+
+    if (!sim() || !loop) {
+        out += "WP_ROUTE " + num(n) + " " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+        for (int i = 0; i < n; ++i)
+            out += wpt(i, "WAYPOINT ");
+        return;
+    }
+    if (f->task == 4) {
+        // A refuelling patrol is unrolled to a route of 30 waypoints.
+        out += ";DKOVA FW CODE 2\n;WPT_LOOP " + num(n - 1) + "\n";
+        std::vector<const FULL_WYPT_TYPE*> patrol;
+        for (int i = 0; i < n; ++i)
+            if (f->wpts[i]->action == 6 || f->wpts[i]->action == 7)
+                patrol.push_back(f->wpts[i]);
+        out += "WP_ROUTE 30 " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+        for (int i = 0; i < n - 1; ++i)
+            out += wpt(i, "WAYPOINT ");
+        out += wpt(n - 1, ";WAYPOINT ");
+        size_t k = 0;
+        for (int j = n - 1; j < 30; ++j) {
+            const FULL_WYPT_TYPE& p = *patrol[k];
+            k = (k + 1) % patrol.size();
+            int x = p.x, xo = p.x_off, y = p.y, yo = p.y_off;
+            to_sim(x, xo);
+            to_sim(y, yo);
+            out += "WAYPOINT " + num(j) + " " + num(x) + " " + num(y) + " " + num(p.alt) + " " +
+                   num(xo) + " " + num(yo) + " PATROL 0 0 0\n";
+        }
+        return;
+    }
+    out += ";DKOVA FW CODE 1\n";
+    out += "WP_ROUTE " + num(n - 1) + " " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+    for (int i = 0; i < n - 1; ++i)
+        out += wpt(i, "WAYPOINT ");
+    out += wpt(n - 1, ";WAYPOINT ");
+}
+
+std::string mission_writer::aircraft_target(const flight* f, int i) const
+{
+    static const target none;
+    const target& t = f->assigned[i] != nullptr ? *f->assigned[i] : none;
+    const char* key = tgt_keyword(t.type);
+    std::string s;
+    const bool long_form = f->launch_state == 2;
+    if (sim()) {
+        s = site_kind_text(f->tgt_area_type) + "\"" + (key != nullptr ? key : "UNEXP COND!27") + "\"" +
+            t.name + " ";
+    } else {
+        s = key != nullptr ? std::string(key) + " " : unexp(27);
+        if (long_form)
+            s += "\"" + num(t.x) + "\"";
+        else
+            s += std::strlen(t.name) < 3 ? std::string("\"\"") : std::string(t.name);
+        s += " ";
+    }
+    if (long_form)
+        s += num(t.y) + " " + num(t.z) + " " + num(t.extra1) + " " + num(t.extra2) + " " +
+             num(t.extra3) + " -1";
+    else
+        s += num(t.x) + " " + num(t.y) + " " + num(t.z) + " " + num(t.extra1) + " " + num(t.extra2) +
+             " " + num(t.extra3);
+    return s + "\n";
+}
+
+void mission_writer::write_flight(flight* f)
+{
+    if (f->count < 0)
+        corner_write("trouble flt!");
+    out += "FLIGHT " + num(f->count) + " " + aircraft_text(f->ac_type) + flight_task_text(f->task) +
+           status_text(f->status, 21) + "\n";
+    for (int i = 0; i < NUM_PYLONS; ++i)
+        out += "PYLON " + num(i) + " " + store_text(f->pylons[i]) + "\n";
+    out += "3DP " + position(f->pos, true) + "\n";
+    write_route(f);
+    out += "TARGET MISSION " + num(f->tgt_mission) + " GROUP " + num(f->tgt_index) + "\n";
+
+    const int aircraft = std::clamp(f->count, 0, 6);
+    if (f->tgt_area_specified) {
+        const std::string area = f->tgt_area_name != nullptr ? f->tgt_area_name : "";
+        out += "TARGET_AREA " + site_kind_text(f->tgt_area_type) + area;
+        if (area.find('\n') == std::string::npos)
+            out += "\n";
+        out += "3DP " + position(f->tgt_area_pos != nullptr ? *f->tgt_area_pos : THR_POS_TYPE{}, false) +
+               "\n";
+        for (int i = 0; i < aircraft; ++i)
+            out += std::string(position_word(i)) + " TARGET " + aircraft_target(f, i);
+        out += "\n";
+    }
+    if (f->attk_pattern_specified) {
+        const int routes = std::clamp(f->attk_routes_qty, 0, 6);
+        out += "ATTACK_PATTERN " + attack_kind_text(f->attk_kind) + num(routes) + "\n";
+        for (int r = 0; r < routes; ++r) {
+            const ATTK_ROUTE_TYPE* route = f->attk_routes[r];
+            const int nodes = route != nullptr ? std::clamp(route->qty_nodes, 0, 10) : 0;
+            out += "ATTACK_ROUTE " + num(nodes) + "\n";
+            for (int k = 0; k < nodes; ++k) {
+                const ATTK_NODE_TYPE& nd = route->node[k];
+                out += "ATTACK_NODE " + num(nd.x) + " " + num(nd.y) + " " + num(nd.alt) + " " +
+                       num(nd.p3) + " " + num(nd.p4) + " " + num(nd.p5) + " " +
+                       node_action_text(nd.action);
+            }
+        }
+    }
+    if (!sim()) {
+        for (int i = 0; i < aircraft; ++i) {
+            const PILOT_MISSNFILE_TYPE* p = f->pilots[i];
+            if (p == nullptr)
+                corner_write("No pilot to Give!");
+            char name[sizeof(PILOT_MISSNFILE_TYPE{}.name)] = {};
+            if (p != nullptr)
+                std::memcpy(name, p->name, sizeof name - 1);
+            out += "\nPIL " + std::string(name) + " 0 0 0 0 0 ";
+            for (int k = 0; k < 6; ++k)
+                out += num(p != nullptr ? static_cast<int8_t>(p->values[k]) : 0) + " ";
+            out += "\n";
+        }
+    }
+    out += "\n\n";
+}
+
+// The real value with six significant digits; a plain number gets its
+// decimals and is padded with zeros to eight characters.
+std::string real_text(float v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    std::string s = buf;
+    if (s.find('e') != std::string::npos || s.find("inf") != std::string::npos ||
+        s.find("nan") != std::string::npos)
+        return s;
+    if (s.find('.') == std::string::npos)
+        s += ".000000";
+    while (s.size() < 8)
+        s += "0";
+    return s;
+}
+
+void mission_writer::base_entry(base* b, bool airfield, int number, bool with_slots)
+{
+    out += "BASE " + side_text(b->allegiance, airfield ? 30 : 32) + (airfield ? "AIRFIELD " : "PORT ") +
+           b->name + " " + num(number) + " " + num(b->supply) + " " + real_text(b->sim_real) + " " +
+           num(b->capacity) + " \n";
+    out += "3DP " + position(b->pos, true) + "\n";
+    if (!with_slots) {
+        out += "TIMESLOTS 0\n\n\n";
+        return;
+    }
+    if (airfield) {
+        // Reservations eight hours or more past the clock hour are dropped.
+        const int limit = world_status_conf[1] + 8;
+        int i = 0;
+        while (i < b->tslot_qty && i < MAX_TSLOTS) {
+            if (b->tslots[i] != nullptr && b->tslots[i]->hour >= limit) {
+                const int before = b->tslot_qty;
+                not_built_yet_Delete_Timeslot(b, i);
+                if (b->tslot_qty < before)
+                    continue;
+            }
+            ++i;
+        }
+    }
+    const int qty = std::clamp(b->tslot_qty, 0, MAX_TSLOTS);
+    out += "TIMESLOTS " + num(qty) + "\n";
+    for (int i = 0; i < qty; ++i) {
+        const TIMESLOT_TYPE* t = b->tslots[i];
+        if (t == nullptr)
+            continue;
+        out += "TIMESLOT " + num(t->day) + " " + num(t->hour) + " " + num(t->minute) + " " +
+               (airfield ? airbase_tslot_action_text(t->action) : action_text(t->action, mis_record::port_tslot, 0)) +
+               purpose_text(t->mis_type, airfield ? mis_record::airbase_tslot : mis_record::port_tslot, 0) +
+               num(t->mission) + " " + num(t->index) + "\n";
+    }
+    out += "\n\n";
+}
+
+void mission_writer::bases()
+{
+    std::vector<base*> airbases, ports;
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        if (Airbase[i] != nullptr && (!sim() || Airbase[i]->tslot_qty > 0))
+            airbases.push_back(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        if (Port[i] != nullptr && (!sim() || Port[i]->tslot_qty > 0))
+            ports.push_back(Port[i]);
+    const int phantoms = std::clamp(ttl_phantom_bases, 0, MAX_BASE_TABLE);
+    const long count = sim() ? static_cast<long>(airbases.size() + ports.size()) + phantoms : Num_Bases;
+    out += "NUM_BASES " + num(count) + "\n\n";
+
+    auto number = [&](base* b) { return sim() ? b->sim_num : b->site_id; };
+    const int numbered = static_cast<int>(airbases.size() + ports.size());
+    for (base* b : airbases)
+        base_entry(b, true, number(b), true);
+    int extra_airbases = 0;
+    if (sim()) {
+        for (int k = 0; k < phantoms; ++k)
+            if (phantom_base[k] != nullptr && table_find(Airbase, airbase_qty, phantom_base[k]) >= 0) {
+                base_entry(phantom_base[k], true, numbered + k, false);
+                ++extra_airbases;
+            }
+    }
+    for (base* b : ports)
+        base_entry(b, false, number(b), true);
+    if (sim() && extra_airbases < phantoms) {
+        for (int k = 0; k < phantoms; ++k)
+            if (phantom_base[k] != nullptr && table_find(Airbase, airbase_qty, phantom_base[k]) < 0 &&
+                table_find(Port, port_qty, phantom_base[k]) >= 0)
+                base_entry(phantom_base[k], false, numbered + k, false);
+    }
+}
+
+void mission_writer::flak()
+{
+    std::vector<const group*> shilkas;
+    for (int i = 0; i < Qty_Gr_Ms && i < MAX_MISS_TABLE; ++i) {
+        const ground_mission* m = ground_miss[i];
+        if (m == nullptr || m->count < 1 || m->groups[0] == nullptr)
+            continue;
+        const int type = m->groups[0]->unit_type;
+        if (type == 62 || type == 53)
+            shilkas.push_back(m->groups[0]);
+    }
+    out += "FLAK " + num(static_cast<long>(shilkas.size())) + "\n";
+    for (const group* g : shilkas) {
+        const int x = g->pos.x, y = g->pos.y;
+        out += num(std::max(x - 12, 0)) + " " + num(std::min(y + 12, 399)) + " " +
+               num(std::min(x + 12, 399)) + " " + num(std::max(y - 12, 0)) + "\n";
+    }
+}
+
+void mission_writer::occupation()
+{
+    out += ";DKOVA_OCCUPATION\n";
+    for (int r = 0; r < ALLEG_ROWS; ++r) {
+        out += ";";
+        for (int c = 0; c < ALLEG_COLS; ++c)
+            out += " " + num(Alleg_Mtx[r][c]);
+        out += "\n";
+    }
+}
+
+void mission_writer::run()
+{
+    remark_anchor("Conflict generator Mission file", false);
+    remark_anchor(";NUM_MISSIONS", false);
+    out += "NUM_MISSIONS " + num(Num_Missions) + (sim() ? "" : " INCLUDE_PILOTS") + "\n\n";
+    out += "WORLD_STATUS ";
+    for (int v : world_status_mssn)
+        out += num(v) + " ";
+    out += sim() ? "INCLUDE_COMPLETION \n" : "\n";
+    if (sim())
+        completion();
+
+    // Missions in number order: ground, then sea, then air for equal numbers.
+    std::vector<mission*> all;
+    for (int i = 0; i < Qty_Gr_Ms && i < MAX_MISS_TABLE; ++i)
+        if (ground_miss[i] != nullptr)
+            all.push_back(ground_miss[i]);
+    for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+        if (ship_miss[i] != nullptr)
+            all.push_back(ship_miss[i]);
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] != nullptr)
+            all.push_back(plane_miss[i]);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const mission* a, const mission* b) { return a->number < b->number; });
+    long done = 0;
+    for (mission* m : all) {
+        write_mission(m);
+        file_progress(2, ++done, Num_Missions, nullptr);
+    }
+
+    remark_anchor("all active", true);
+    bases();
+    flak();
+    if (sim())
+        occupation();
+}
+
+}  // namespace
+
+int save_mission_file(const char* name)
+{
+    const std::string file = name != nullptr ? name : "";
+    not_built_yet_certify_zone_capacities();
+
+    // Missions are named by number across the plan; a file whose numbers do
+    // not run from 0 to the count would be refused when it is read back.
+    std::vector<int> numbers;
+    for (int i = 0; i < Qty_Gr_Ms && i < MAX_MISS_TABLE; ++i)
+        if (ground_miss[i] != nullptr) numbers.push_back(ground_miss[i]->number);
+    for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+        if (ship_miss[i] != nullptr) numbers.push_back(ship_miss[i]->number);
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] != nullptr) numbers.push_back(plane_miss[i]->number);
+    std::sort(numbers.begin(), numbers.end());
+    bool dense = static_cast<int>(numbers.size()) == Num_Missions;
+    for (size_t i = 0; i < numbers.size() && dense; ++i)
+        dense = numbers[i] == static_cast<int>(i);
+    if (!dense) {
+        file_message_box({"Save Failed!", "The mission numbers do not run", "from 0 to the mission count.", file});
+        return 0;
+    }
+
+    file_progress(0, 0, Num_Missions, "Saving Mission Data");
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k)
+            if (m->flights[k] != nullptr && m->flights[k]->end_edit != 0)
+                not_built_yet_verify_tslots(m->flights[k]);
+    }
+
+    mission_writer w;
+    w.run();
+    std::string crlf;
+    crlf.reserve(w.out.size() + w.out.size() / 16);
+    for (char c : w.out) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    plat::SafeWriter sw(file);
+    const bool ok = sw.ok() && sw.write(crlf) && sw.commit();
+    file_progress(1, 0, 0, nullptr);
+    if (!ok) {
+        std::fputs("Cannot open save file.\n", stderr);
+        file_message_box({"Save Failed!", "The mission file was not written.", sw.error()});
+        return 0;
+    }
+    return 1;
+}
+
+int sim_translate_bases(int direction)
+{
+    if (Global_Mode != 2)
+        return 0;
+    if (direction != 0)
+        return 1;
+    int next = 0;
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] != nullptr) plane_miss[i]->sim_base = -1;
+    for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+        if (ship_miss[i] != nullptr) ship_miss[i]->sim_base = -1;
+
+    std::vector<int> numbered_airbases;
+    for (int a = 0; a < airbase_qty && a < MAX_BASE_TABLE; ++a) {
+        base* b = Airbase[a];
+        if (b == nullptr || b->tslot_qty <= 0)
+            continue;
+        numbered_airbases.push_back(b->site_id);
+        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+            if (plane_miss[i] != nullptr && plane_miss[i]->start_site == b->site_id)
+                plane_miss[i]->sim_base = next;
+        b->sim_num = next++;
+    }
+    for (int p = 0; p < port_qty && p < MAX_BASE_TABLE; ++p) {
+        base* b = Port[p];
+        if (b == nullptr || b->tslot_qty <= 0)
+            continue;
+        for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+            if (ship_miss[i] != nullptr && ship_miss[i]->start_site == b->site_id)
+                ship_miss[i]->sim_base = next;
+        b->sim_num = next++;
+    }
+
+    for (base*& b : phantom_base)
+        b = nullptr;
+    ttl_phantom_bases = 0;
+    auto find_base = [](int site_id) -> base* {
+        for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+            if (Airbase[i] != nullptr && Airbase[i]->site_id == site_id) return Airbase[i];
+        for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+            if (Port[i] != nullptr && Port[i]->site_id == site_id) return Port[i];
+        return nullptr;
+    };
+    auto extra = [&](mission* m) {
+        if (m == nullptr || m->sim_base != -1)
+            return;
+        auto it = std::find(numbered_airbases.begin(), numbered_airbases.end(), m->start_site);
+        if (it != numbered_airbases.end()) {
+            m->sim_base = static_cast<int>(it - numbered_airbases.begin());
+            return;
+        }
+        if (ttl_phantom_bases >= MAX_BASE_TABLE) {
+            corner_write("Too many bases without timeslots for the simulator file.");
+            return;
+        }
+        phantom_base[ttl_phantom_bases++] = find_base(m->start_site);
+        m->sim_base = next++;
+    };
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        extra(plane_miss[i]);
+    for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+        extra(ship_miss[i]);
+    return 1;
+}
