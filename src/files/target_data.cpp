@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos.h"
+
 namespace {
 
 int32_t get_i32(const uint8_t* p)
@@ -208,15 +210,21 @@ bool decode_tgt_data(const uint8_t* data, size_t size, const std::string& file_n
 bool read_tgt_data_file(const std::string& path, tgt_data_file& out, std::string& error)
 {
     out = tgt_data_file{};
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = plat::open_existing(path, "rb");
     if (!f) {
         error = "Can't open the file " + path;
         return false;
     }
-    std::vector<uint8_t> bytes(TGT_DATA_SIZE);
+    // One byte more than the block tells a longer file from an exact one.
+    std::vector<uint8_t> bytes(TGT_DATA_SIZE + 1);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    return decode_tgt_data(bytes.data(), got, path, out, error);
+    if (got != TGT_DATA_SIZE) {
+        error = path + ": the file holds " + (got > TGT_DATA_SIZE ? "more than " : "") +
+                std::to_string(got > TGT_DATA_SIZE ? TGT_DATA_SIZE : got) + " bytes, not 534082";
+        return false;
+    }
+    return decode_tgt_data(bytes.data(), TGT_DATA_SIZE, path, out, error);
 }
 
 std::vector<uint8_t> encode_tgt_data(const tgt_data_file& file, std::string& error)
