@@ -7,18 +7,9 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
+#include "windows/victory_cleanup.h"  // SIM_COND_TYPE, sim_cond, num_cond
 
 class target;
-
-// One victory condition of a simulator mission: outcome kind (0 KILLED,
-// 1 TARGET, 2 LANDED, 3 TAKEN_OFF, 4 NO_AMMO; -1 none), mission number,
-// flight or group index, percent.
-struct SIM_COND_TYPE {
-    int32_t kind = -1;
-    int32_t mission = 0;
-    int32_t index = 0;
-    int32_t percent = 0;
-};
 
 // One flak area in sector coordinates: x1 < x2, y2 < y1.
 struct FLAK_ZONE_TYPE {
@@ -32,7 +23,6 @@ struct FLAK_ZONE_TYPE {
     int32_t center_y = 0;
 };
 
-inline constexpr int MAX_SIM_COND = 6;
 inline constexpr int MAX_REMARKS = 10;
 inline constexpr int REMARK_SIZE = 200;
 inline constexpr int MAX_FLAK_ZONES = 1000;
@@ -45,12 +35,9 @@ inline constexpr int MAX_FILE_LINE = 512;
 extern int world_status_mssn[4];
 extern int tmout_min;
 extern int tmout_sec;
-extern int num_cond;
 extern int exit_on_cond;
 extern int cmplt_pct;
-extern SIM_COND_TYPE* sim_cond[MAX_SIM_COND];
 extern int32_t winchester_array[21];
-extern int sim_vic_cond_set;
 extern char mis_file_rems[MAX_REMARKS][REMARK_SIZE];
 extern int mis_file_rems_used;
 extern FLAK_ZONE_TYPE* flak_zone[MAX_FLAK_ZONES];

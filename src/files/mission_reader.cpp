@@ -31,12 +31,9 @@
 int world_status_mssn[4] = {};
 int tmout_min = 0;
 int tmout_sec = 0;
-int num_cond = 0;
 int exit_on_cond = 0;
 int cmplt_pct = 0;
-SIM_COND_TYPE* sim_cond[MAX_SIM_COND] = {};
 int32_t winchester_array[21] = {};
-int sim_vic_cond_set = 0;
 char mis_file_rems[MAX_REMARKS][REMARK_SIZE] = {};
 int mis_file_rems_used = 0;
 FLAK_ZONE_TYPE* flak_zone[MAX_FLAK_ZONES] = {};
@@ -415,6 +412,7 @@ void mission_reader::handle(const std::string& line, bool from_rule2)
         if (conds_.size() >= static_cast<size_t>(MAX_SIM_COND))
             refuse("more than 6 conditions");
         SIM_COND_TYPE c;
+        c.kind = -1;  // no kind word: none
         if (is(1, "NO_AMMO")) {
             c.kind = 4;
             for (int i = 0; i < 21; ++i)
