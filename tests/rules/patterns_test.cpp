@@ -1,0 +1,202 @@
+// The attack-pattern library, the built-in routes and a flight's pattern.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "rules_fixture.h"
+
+namespace {
+
+// Runs in a fresh temporary directory holding ATTKPTTN.DAT with the text.
+class PatternFile {
+public:
+    explicit PatternFile(const std::string& text)
+    {
+        char tmpl[] = "/tmp/varnok_patterns_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        std::ofstream(dir_ + "/attkpttn.dat") << text;  // found whatever its case
+    }
+    ~PatternFile()
+    {
+        std::filesystem::current_path(old_);
+        std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::string dir_;
+    std::filesystem::path old_;
+};
+
+std::string pattern(const char* kind, int variant, const char* name, int first_x = 0)
+{
+    std::string s = std::string("ATTACK_PATTERN ") + kind + "\r\n";
+    s += "ATTACK_VARIANT " + std::to_string(variant) + "\r\n";
+    s += "PCX PT_" + std::to_string(variant) + ".PCX\r\n";
+    s += std::string("NAME ") + name + "\r\n";
+    s += "DESC0 low and fast\r\n";
+    for (int r = 0; r < 6; ++r) {
+        s += "ATTACK_ROUTE 2\r\n";
+        s += "ATTACK_NODE " + std::to_string(first_x + r) + " -100 700 1 2 3 PASS\r\n";
+        s += "ATTACK_NODE 0 50 700 0 0 0 STRIKE_THEN_TURN\r\n";
+    }
+    return s;
+}
+
+int read_text(const std::string& text)
+{
+    PatternFile f(text);
+    testing::internal::CaptureStderr();
+    int r = read_at_patterns(0);
+    testing::internal::GetCapturedStderr();
+    return r;
+}
+
+int loaded()
+{
+    int n = 0;
+    for (auto* p : a_pttns)
+        n += p != nullptr;
+    return n;
+}
+
+}  // namespace
+
+using Patterns = RulesTest;
+
+TEST_F(Patterns, TheFileFillsTheLibrary)
+{
+    const std::string text = pattern("CG_ALARM_ATTACK", 3, "Pop up left") + "REMARK skipped line\n" +
+                             pattern("ALARM_ATTACK", 30, "Wide  turn") + pattern("LAYDOWN_ATTACK", 2, "First") +
+                             pattern("LAYDOWN_ATTACK", 2, "Second", 500);
+    ASSERT_EQ(read_text(text), 1);
+    ASSERT_EQ(loaded(), 4);
+    const ATTK_PTTRN_TYPE& p = *a_pttns[0];
+    EXPECT_EQ(p.kind, 4);
+    EXPECT_EQ(a_pttns[1]->kind, 6);
+    EXPECT_EQ(a_pttns[1]->variant, 30);
+    EXPECT_STREQ(p.name, "Pop up left");
+    EXPECT_STREQ(a_pttns[1]->name, "Wide  turn");  // an empty word keeps its blanks
+    EXPECT_STREQ(p.desc0, "low and fast");
+    EXPECT_STREQ(p.desc1, " ");
+    EXPECT_STREQ(p.pcx, "PT_3.PCX");
+    EXPECT_EQ(p.route[5].qty_nodes, 2);
+    EXPECT_EQ(p.route[5].node[0].x, 5);
+    EXPECT_EQ(p.route[5].node[0].p5, 3);
+    EXPECT_EQ(p.route[5].node[1].action, ATTK_STRIKE_THEN_TURN);
+
+    // Names and pictures from the first match, route copies from the last.
+    EXPECT_STREQ(variant_name(1, 2), "First");
+    EXPECT_STREQ(variant_name(1, 4), "Undefined");
+    EXPECT_STREQ(attk_pcx(5, 0), "PT_ATTK.PCX");
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    f->attk_kind = 1;
+    f->attk_variant = 2;
+    f->reset_attack_pattern();
+    EXPECT_EQ(f->attk_routes_qty, 6);
+    EXPECT_EQ(f->attk_routes[0]->node[0].x, 500);
+    EXPECT_EQ(f->attk_pattern_specified, 1);
+    f->attk_variant = -1;
+    f->Determine_Pttrn_Variant();
+    EXPECT_EQ(f->attk_variant, 2);
+
+    // No matching pattern: no routes, and the count says so.
+    f->attk_variant = 5;
+    f->reset_attack_pattern();
+    EXPECT_EQ(f->attk_routes_qty, 0);
+    EXPECT_EQ(f->attk_routes[0], nullptr);
+    f->Determine_Pttrn_Variant();
+    EXPECT_EQ(f->attk_variant, 0);  // specified, but not recognised
+}
+
+TEST_F(Patterns, ABadFileIsRefusedWhole)
+{
+    std::string too_many;
+    for (int i = 0; i < 31; ++i)
+        too_many += pattern("MOBILE_ATTACK", i % 30, "P");
+    std::string seven_routes = pattern("MOBILE_ATTACK", 0, "P") + "ATTACK_ROUTE 1\n";
+    struct { const char* what; std::string text; } cases[] = {
+        {"variant 31", pattern("MOBILE_ATTACK", 31, "P")},
+        {"31 patterns", too_many},
+        {"a seventh route", seven_routes},
+        {"11 nodes", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 11\n"},
+        {"more nodes than announced", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 0\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
+        {"a node before its route", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
+        {"data before a pattern", "NAME Orphan\n" + pattern("MOBILE_ATTACK", 0, "P")},
+        {"a short node", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 2 PASS\n"},
+        {"a line too long", pattern("MOBILE_ATTACK", 0, "P") + "NAME " + std::string(300, 'x') + "\n"},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(read_text(pattern("SEA_MISSILE_ATTACK", 1, "Good")), 1);
+        EXPECT_EQ(read_text(c.text), 0) << c.what;
+        EXPECT_EQ(loaded(), 0) << c.what;
+    }
+    // Long texts are cut to their fields; unknown words only reported.
+    ASSERT_EQ(read_text("ATTACK_PATTERN NO_SUCH\nNAME " + std::string(50, 'n') +
+                        "\nATTACK_ROUTE 1\nATTACK_NODE 1 2 3 4 5 6 WHAT\n"),
+              1);
+    EXPECT_EQ(std::string(a_pttns[0]->name), std::string(34, 'n'));
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].action, ATTK_PASS);
+    // No file at all.
+    PatternFile none("");
+    std::filesystem::remove("attkpttn.dat");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_at_patterns(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open pattern file."), std::string::npos);
+}
+
+TEST_F(Patterns, BuiltInRoutes)
+{
+    for (int v = 0; v < 6; ++v) {
+        const ATTK_ROUTE_TYPE a = Get_Attk_Route(4, v), b = Get_Attk_Route(6, v);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << v;
+        const ATTK_ROUTE_TYPE m = Get_Attk_Route(2, v), m0 = Get_Attk_Route(2, 0);
+        EXPECT_EQ(std::memcmp(&m, &m0, sizeof m), 0) << v;
+    }
+    const ATTK_ROUTE_TYPE r = Get_Attk_Route(1, 2);
+    EXPECT_EQ(r.qty_nodes, 4);
+    EXPECT_EQ(r.node[1].x, 6144);
+    EXPECT_EQ(r.node[2].x, -3072);
+    EXPECT_EQ(r.node[2].action, ATTK_STRIKE);
+    EXPECT_EQ(Get_Attk_Route(3, 4).node[1].y, 30720);
+    EXPECT_EQ(Get_Attk_Route(4, 0).node[0].y, -12048);
+    EXPECT_EQ(Get_Attk_Route(5, 3).node[2].x, -16384);
+    EXPECT_EQ(Get_Attk_Route(7, 0).qty_nodes, 0);
+    EXPECT_EQ(Get_Attk_Route(1, 6).qty_nodes, 0);
+}
+
+TEST_F(Patterns, KindFromTheStoresCarried)
+{
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    struct { int task; int mode; std::vector<int> stores; int kind; } cases[] = {
+        {2, 2, {11, 11, 5}, 1},  // bombs and one ALARM on a strike
+        {3, 2, {11, 11, 5}, 6},  // the same on a defence-suppression strike
+        {3, 1, {11, 11, 5}, 4},
+        {2, 2, {6, 6, 11, 11}, 1},  // guided stores must outnumber bombs
+        {2, 2, {6, 6, 6, 11}, 3},
+        {7, 2, {7, 6, 5}, 5},
+        {2, 2, {}, 1},
+    };
+    for (auto& c : cases) {
+        Global_Mode = c.mode;
+        f->task = c.task;
+        f->attk_pattern_specified = 0;
+        f->attk_kind = 0;
+        for (auto& p : f->pylons)
+            p = 0;
+        for (size_t i = 0; i < c.stores.size(); ++i)
+            f->pylons[i] = static_cast<int8_t>(c.stores[i]);
+        EXPECT_EQ(vrfy_weps_2_pttn(f), 1);
+        EXPECT_EQ(f->attk_kind, c.kind) << c.task << " mode " << c.mode;
+        EXPECT_EQ(f->attk_pattern_specified, 1);
+    }
+    // A kind already set stays, variant and all.
+    f->attk_variant = 4;
+    vrfy_weps_2_pttn(f);
+    EXPECT_EQ(f->attk_variant, 4);
+}
