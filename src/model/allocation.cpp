@@ -318,8 +318,10 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
         u->seat = static_cast<int8_t>(*seat + k);
         ++changes[12];
         if (pilots != nullptr && pilots[k] != nullptr) {
+            // The crew's name (at most 17 characters) into the 20-byte field.
             std::memset(pilots[k]->name, 0, sizeof pilots[k]->name);
-            std::strncpy(pilots[k]->name, u->pilot.name, sizeof u->pilot.name - 1);
+            const size_t n = strnlen(u->pilot.name, sizeof u->pilot.name - 1);
+            std::memcpy(pilots[k]->name, u->pilot.name, n);
             std::memcpy(pilots[k]->values, u->pilot.values, sizeof pilots[k]->values);
         }
         if (u->status == UNIT_RESERVED) {

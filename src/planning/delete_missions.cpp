@@ -16,9 +16,12 @@ namespace {
 // are never charged, so nothing is owed there.
 void not_built_yet_supply_refund(mission* m)
 {
-    if (Global_Mode == 2)
+    static bool said = false;
+    if (Global_Mode == 2 || said)
         return;
-    std::fprintf(stderr, "not built yet: supply refund of mission %d\n", m->number);
+    said = true;
+    std::fprintf(stderr, "PLACEHOLDER: the supply refund of deleted missions (mission %d) is not built yet\n",
+                 m->number);
 }
 
 // PLACEHOLDER: marking windows for redrawing (Narrowcast) belongs to the
