@@ -78,3 +78,25 @@ const unsigned char* const UARROW = uarrow.px.data();
 const unsigned char* const DNARROW = dnarrow.px.data();
 const unsigned char* const LFTARROW = lftarrow.px.data();
 const unsigned char* const RTARROW = rtarrow.px.data();
+
+namespace {
+
+// A 51 x 7 strip with a row of marks: the time-detail and armament buttons.
+template <int Step>
+struct Strip {
+    std::array<unsigned char, 51 * 7> px{};
+    Strip()
+    {
+        for (int r = 1; r < 6; ++r)
+            for (int c = 3; c < 48; c += Step)
+                px[r * 51 + c] = INK;
+    }
+};
+
+const Strip<4> timedtl;
+const Strip<6> armsbut;
+
+}  // namespace
+
+const unsigned char* const TIMEDTL = timedtl.px.data();
+const unsigned char* const ARMSBUT = armsbut.px.data();

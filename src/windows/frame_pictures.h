@@ -13,3 +13,7 @@ extern const unsigned char* const UARROW;     // 9 x 9
 extern const unsigned char* const DNARROW;    // 9 x 9
 extern const unsigned char* const LFTARROW;   // 10 x 8
 extern const unsigned char* const RTARROW;    // 10 x 8
+
+// Picture buttons of the Flight Control window.
+extern const unsigned char* const TIMEDTL;    // 51 x 7
+extern const unsigned char* const ARMSBUT;    // 51 x 7

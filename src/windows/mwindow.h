@@ -17,6 +17,7 @@ class Dropbox;
 class Gstring;
 class minicheckbox;
 class Target_Site;
+struct kind_widgets;
 
 // Window kinds.
 enum window_kinds {
@@ -188,6 +189,9 @@ public:
     Gradio* sort_boxes[4] = {};
     int zoom_jump[2] = {0, 0};
     int icon_slot = 0;
+
+    // The other widgets of the window's kind.
+    kind_widgets* widgets = nullptr;
 
     // Content state kept for the contents drawing of some kinds.
     int oob_cells[3][7] = {};

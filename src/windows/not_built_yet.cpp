@@ -14,12 +14,6 @@ void not_built_yet_Set_Mission_Globals()
 
 #include "windows/mwindow.h"
 
-void not_built_yet_content_widgets(mwindow& win)
-{
-    std::fprintf(stderr, "PLACEHOLDER content widgets of window %d: widget kit not built yet\n",
-                 win.win_number);
-}
-
 void not_built_yet_mission_list_setup(mwindow& win)
 {
     std::fprintf(stderr, "PLACEHOLDER mission-list set-up of window %d: not built yet\n",

@@ -11,8 +11,6 @@ void not_built_yet_reset_scanner_wins();
 void not_built_yet_Set_Mission_Globals();
 
 class mwindow;
-// The content widgets of a window kind.
-void not_built_yet_content_widgets(mwindow& win);
 // The side filter, list area, sort and mission buttons of a mission list.
 void not_built_yet_mission_list_setup(mwindow& win);
 

@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "shell/ui/button.h"
+#include "windows/content_widgets.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
@@ -73,6 +74,7 @@ mwindow::~mwindow()
                      left_btn, right_btn, feature_btn, zoomin_btn, zoomout_btn};
     for (Button* b : all)
         delete b;
+    delete widgets;
 }
 
 void mwindow::setup_empty_slot()
@@ -187,7 +189,7 @@ int mwindow::init(int x_, int y_, int w_, int h_, int scrollable_, const char* i
         w = kw;
         h = kh;
     }
-    not_built_yet_content_widgets(*this);
+    create_content_widgets(*this);
     return 1;
 }
 

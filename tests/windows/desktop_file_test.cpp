@@ -9,6 +9,7 @@
 #include "shell/helpers.h"
 #include "windows/fake_shell.h"
 #include "windows/mwindow.h"
+#include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST_F(DesktopFile, FailedSaveTellsTheUser)
     EXPECT_EQ(fake_ok_boxes[0][0], "Can't open file!");
     EXPECT_EQ(fake_ok_boxes[0][1], "Can't open the file KOVAD.CFG.");
     EXPECT_EQ(save_win[0].word[0], 0);  // the records in memory are filled all the same
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopFile, BoxStatesGoBothWays)
+{
+    mwindow& site = *Window[WIN_SITE_STATUS];
+    open(WIN_SITE_STATUS, 1);
+    site.special_act(2, 0, 0);
+    ASSERT_EQ(Save_Desktop(), 1);
+    auto file = read_bytes("KOVAD.CFG");
+    EXPECT_EQ(word(file, WIN_SITE_STATUS, 37), 0);
+    EXPECT_EQ(word(file, WIN_SITE_STATUS, 39), 1);
+    EXPECT_EQ(word(file, WIN_SITE_STATUS, 43), 0);
+    EXPECT_EQ(word(file, WIN_SITE_STATUS, 31), -1);  // no allegiance boxes
+    site.special_act(0, 0, 0);
+    ASSERT_EQ(Restore_Desktop(), 1);
+    EXPECT_EQ(box_state(site.cat_boxes[2]), 1);
+    EXPECT_EQ(box_state(site.cat_boxes[0]), 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "windows/content_widgets.h"
+#include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
 
 namespace {
@@ -373,6 +375,29 @@ TEST_F(WindowSystem, PagingRightStopsAtTheEnd)
         map.react(0);
     }
     EXPECT_EQ(map.scroll_x, map.img_w - map.w);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowSystem, KindsOwnTheirWidgets)
+{
+    mwindow& site = *Window[WIN_SITE_STATUS];
+    EXPECT_EQ(box_state(site.cat_boxes[0]), 1);  // the first category chosen
+    EXPECT_EQ(box_state(site.cat_boxes[5]), 0);
+    EXPECT_EQ(box_state(site.level_boxes[3]), 0);
+    EXPECT_EQ(box_state(site.alleg_boxes[0]), -1);  // no box there
+    EXPECT_EQ(Window[WIN_VICTORY]->widgets->text_fields.size(), 20u);
+    EXPECT_EQ(Window[WIN_ALLIANCES]->widgets->panels.size(), 1u + 30u);
+    EXPECT_EQ(Window[WIN_ARMAMENTS]->widgets->minichecks.size(), 20u * 19u);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->widgets->drop_lists.size(), 3u);
+    EXPECT_EQ(box_state(Window[WIN_SUPPLY]->side_boxes[2]), 0);
+    EXPECT_EQ(box_state(Window[WIN_SUPPLY]->side_boxes[3]), -1);
+
+    EXPECT_EQ(site.special_act(3, 0, 0), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(box_state(site.cat_boxes[i]), i == 3 ? 1 : 0) << i;
 }
 
 }  // namespace
