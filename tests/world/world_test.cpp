@@ -1,0 +1,209 @@
+// The sample world: the generator makes it, the program's readers accept
+// every file of it, and the same run gives the same bytes.
+#include "files/target_data.h"
+#include "model/roads.h"
+#include "platform/fg.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int run_generator(const fs::path& dir)
+{
+    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
+    const std::string arg = dir.string();
+    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t crc_of(const fs::path& path)
+{
+    const std::vector<uint8_t> b = slurp(path);
+    return uint32_t(crc32(0, b.data(), uInt(b.size())));
+}
+
+class SampleWorld : public ::testing::Test {
+protected:
+    static fs::path dir;
+    static void SetUpTestSuite()
+    {
+        dir = fs::temp_directory_path() / ("varnok_world_test_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        ASSERT_EQ(run_generator(dir), 0);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+};
+fs::path SampleWorld::dir;
+
+struct PictureCase {
+    const char* name;
+    int w, h;
+    bool in_library;
+};
+
+const PictureCase kPictures[] = {
+    {"dkova2.dat", 640, 400, true},  {"korvann.pcx", 640, 400, true},  {"MAPTEST.PCX", 400, 400, true},
+    {"MAP1.PCX", 400, 400, true},    {"MAP6.PCX", 400, 400, true},     {"bigmap3.pcx", 2063, 2063, false},
+    {"GD_LND.PCX", 400, 400, true},  {"GD_WTR.PCX", 400, 400, true},   {"MAP_ABST.PCX", 400, 400, true},
+    {"POLIMAP5.PCX", 400, 361, true}, {"thum.pcx", 101, 101, true},    {"thum2.pcx", 199, 200, true},
+    {"newoccu.pcx", 320, 320, true}, {"sply3.pcx", 320, 320, true},    {"victory0.pcx", 400, 360, true},
+    {"PROFSCAL.PCX", 564, 100, true}, {"F111-3.PCX", 252, 74, true},   {"ARMBACK2.PCX", 251, 74, true},
+    {"tgtbak.pcx", 359, 359, false}, {"TGT_SHR0.pcx", 359, 359, false}, {"TGT_WTR.pcx", 359, 359, false},
+    {"TGT_DAM.pcx", 359, 359, false}, {"apttnbk.pcx", 299, 195, true}, {"kovalog2.pcx", 400, 200, true},
+    {"F16.PCX", 252, 74, true},      {"Sea_Harr.PCX", 252, 74, true},  {"Mi24.PCX", 252, 74, true},
+    {"AAAMIG.PCX", 252, 74, true},   {"Hercules.PCX", 252, 74, true},
+};
+
+}  // namespace
+
+TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
+{
+    plat::PcxPicture title;
+    const std::vector<uint8_t> tb = slurp(dir / "dkova2.dat");
+    ASSERT_EQ(plat::decode_pcx(tb.data(), tb.size(), title), 0);
+    ASSERT_TRUE(title.has_palette);
+    unsigned char pal[768];
+    ASSERT_EQ(fg_pcxpal((dir / "dkova2.dat").string().c_str(), pal), 256);
+    EXPECT_EQ(pal[3 * 40], 63);                 // Russia's red
+    EXPECT_EQ(pal[3 * 249 + 2], 20);            // the widget face the program also sets
+
+    const int lib = fgi_open((dir / "dkova.dat").string().c_str());
+    ASSERT_GT(lib, 0);
+    for (const PictureCase& c : kPictures) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = slurp(dir / c.name);
+        unsigned char header[128];
+        ASSERT_EQ(fg_pcxhead((dir / c.name).string().c_str(), header), 0);
+        plat::PcxPicture p;
+        ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0);
+        EXPECT_EQ(p.width, c.w);
+        EXPECT_EQ(p.height, c.h);
+        EXPECT_EQ(p.minx, 0);
+        EXPECT_EQ(p.miny, 0);
+        EXPECT_EQ(p.pal6, title.pal6);
+        const long size = fgi_filesize(c.name, lib);
+        if (c.in_library) {
+            ASSERT_EQ(size, long(bytes.size()));
+            std::vector<uint8_t> member(static_cast<size_t>(size));
+            EXPECT_EQ(fgi_readnext(member.data(), int(size), lib), int(size));
+            EXPECT_EQ(member, bytes);
+        } else {
+            EXPECT_EQ(size, 0);
+        }
+    }
+    fgi_close(lib);
+}
+
+TEST_F(SampleWorld, FontsLoadFromFilesAndLibrary)
+{
+    for (const char* f : {"TINY.FGF", "ARIAL9.FGF"}) {
+        const int h = fgf_load((dir / f).string().c_str());
+        EXPECT_GT(h, 0) << f;
+        fgf_unload(h);
+    }
+    const int lib = fgi_open((dir / "dkova.dat").string().c_str());
+    ASSERT_GT(lib, 0);
+    for (const char* f : {"WINDOW.FGF", "NORMAL.FGF"}) {
+        const long size = fgi_filesize(f, lib);
+        ASSERT_GT(size, 0) << f;
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        fgi_readnext(bytes.data(), int(size), lib);
+        const int h = fgf_define(bytes.data(), size);
+        EXPECT_GT(h, 0) << f;
+        fgf_unload(h);
+    }
+    fgi_close(lib);
+}
+
+TEST_F(SampleWorld, TargetDataAgreesWithTheBuiltInGeography)
+{
+    tgt_data_file t;
+    std::string err;
+    ASSERT_TRUE(read_tgt_data_file((dir / "VESKARO.BIN").string(), t, err)) << err;
+    EXPECT_EQ(slurp(dir / "VESKARO.BIN"), slurp(dir / "TGTDAT.BIN"));
+    ASSERT_GE(t.sites.size(), 495u);           // choke points at their record indexes
+    EXPECT_EQ(t.sites[0].kind, TGT_KIND_AIRFIELD);
+    EXPECT_EQ(t.sites[0].allegiance, 0);
+    std::map<std::string, int> side_of;
+    for (const tgt_site_rec& s : t.sites) side_of[s.name] = s.allegiance;
+    for (const char* n : {"KRISTIANSAND", "RYGGE", "BERGEN"}) EXPECT_EQ(side_of.count(n) ? side_of[n] : -1, 0) << n;
+    for (const char* n : {"SEVERMORSK", "APATITY", "ALAKURTTI"}) EXPECT_EQ(side_of.count(n) ? side_of[n] : -1, 1) << n;
+    // Base references: airbases, then ports, each numbered by its index.
+    size_t bases = 0;
+    while (bases < t.sites.size() && (t.sites[bases].kind == 18 || t.sites[bases].kind == 12)) ++bases;
+    ASSERT_EQ(t.brefs.size(), bases);
+    for (size_t i = 0; i < bases; ++i) EXPECT_EQ(t.brefs[i].name, t.sites[i].name);
+    // Every site stands in a cell of its side; every road node on land.
+    for (const tgt_site_rec& s : t.sites) {
+        const int x = s.pos[0], y = s.pos[1];
+        if (x == 0 || x == 399 || y == 399) continue;    // harbours off the map
+        EXPECT_EQ(t.alleg_mtx[size_t((399 - y) / 10 * 40 + x / 10)], s.allegiance) << s.name;
+    }
+    const std::vector<uint8_t> lb = slurp(dir / "GD_LND.PCX");
+    plat::PcxPicture land;
+    ASSERT_EQ(plat::decode_pcx(lb.data(), lb.size(), land), 0);
+    for (const node_type& n : route)
+        EXPECT_EQ(land.pixels[size_t((400 - n.y) * 400 + n.x)], 15) << "road node " << n.index;
+}
+
+TEST_F(SampleWorld, SimulatorDirectoryAndTexts)
+{
+    EXPECT_EQ(fs::file_size(dir / "KORVAN" / "_KORVAN.EXE"), 1690241u);
+    EXPECT_TRUE(fs::is_directory(dir / "KORVAN" / "CFG"));
+    // Text files: CRLF lines no longer than the readers take.
+    for (const char* f : {"ATTKPTTN.DAT", "KVHELP.HLP"}) {
+        std::ifstream in(dir / f, std::ios::binary);
+        std::string line;
+        int lines = 0;
+        while (std::getline(in, line)) {
+            ++lines;
+            ASSERT_FALSE(line.empty()) << f;
+            EXPECT_EQ(line.back(), '\r') << f << " line " << lines;
+            EXPECT_LE(line.size(), 119u) << f << " line " << lines;
+        }
+        EXPECT_GT(lines, 100) << f;
+    }
+}
+
+TEST_F(SampleWorld, SameRunSameBytes)
+{
+    const fs::path again = dir.string() + "_again";
+    fs::remove_all(again);
+    ASSERT_EQ(run_generator(again), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path rel = fs::relative(entry.path(), dir);
+        EXPECT_EQ(crc_of(entry.path()), crc_of(again / rel)) << rel;
+    }
+    fs::remove_all(again);
+    // Pinned: a change of the world shows here and must be meant.
+    const std::map<std::string, uint32_t> pinned = {
+        {"VESKARO.BIN", 3403540840u}, {"dkova.dat", 3720179344u},  {"MAPTEST.PCX", 3142172317u},
+        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u},
+    };
+    for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
+}
