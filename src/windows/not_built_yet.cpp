@@ -79,8 +79,9 @@ int not_built_yet_list_row_of(mwindow&, int, int)
     return -1;
 }
 
-void not_built_yet_victory_widgets(mwindow&, int)
+Target_Site* not_built_yet_get_tsite_ptr(const char*)
 {
     static bool said = false;
-    say_once(said, "Victory Conditions buttons and text fields");
+    say_once(said, "get_tsite_ptr (site look-up by name)");
+    return nullptr;
 }

@@ -30,5 +30,6 @@ void not_built_yet_mission_list_keys(mwindow& win);
 // mission member in it (-1 when none).
 void not_built_yet_list_reset(mwindow& win);
 int not_built_yet_list_row_of(mwindow& win, int mission, int index);
-// The Victory Conditions window's buttons and text fields enabled for a side.
-void not_built_yet_victory_widgets(mwindow& win, int side);
+class Target_Site;
+// The site a typed name names (null: none found).
+Target_Site* not_built_yet_get_tsite_ptr(const char* name);

@@ -2,11 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "model/lists.h"
+#include "model/victory.h"
+#include "shell/ui/button.h"
+#include "shell/ui/gstring.h"
+#include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
 #include "windows/shell_services.h"
@@ -76,8 +81,52 @@ int mwindow::special_act(int choice, int mission, int index)
 
 void mwindow::special_validate(int side)
 {
-    if (win_number == WIN_VICTORY)
-        not_built_yet_victory_widgets(*this, side);
+    if (win_number != WIN_VICTORY || !widgets || widgets->buttons.size() < 2)
+        return;
+    Button* add = widgets->buttons[0].get();
+    Button* del = widgets->buttons[1].get();
+    add->set_able(0);
+    del->set_able(0);
+    int chosen = 6;
+    for (int i = 0; i < 6; ++i)
+        if (box_state(alleg_boxes[i]) == 1)
+            chosen = i;
+    // A node counts for the side of its kind; a kind other than 0 or 1 counts as 6.
+    auto counts_for = [side](const victory_c& v) {
+        int kind = v.node_kind == 0 || v.node_kind == 1 ? v.node_kind : 6;
+        return kind == side;
+    };
+    bool on_site = false;
+    int counted = 0;
+    for (const victory_c& v : vic_cond) {
+        if (!v.site || !counts_for(v))
+            continue;
+        ++counted;
+        if (v.site == vctry_site && v.side == chosen)
+            on_site = true;
+    }
+    if (on_site)
+        del->set_able(1);
+    else if (counted < 10)
+        add->set_able(1);
+    for (auto& field : widgets->text_fields)
+        field->set_abled(0);
+    const victory_c* first = nullptr;
+    for (const victory_c& v : vic_cond)
+        if (v.site && v.site == vctry_site && counts_for(v)) {
+            first = &v;
+            break;
+        }
+    if (!first)
+        return;
+    for (size_t i = 0; i + 1 < widgets->text_fields.size(); i += 2) {
+        const char* text = widgets->text_fields[i]->getstring();
+        if (std::strlen(text) > 3 && not_built_yet_get_tsite_ptr(text) == first->site) {
+            widgets->text_fields[i]->set_abled(1);
+            widgets->text_fields[i + 1]->set_abled(1);
+            break;
+        }
+    }
 }
 
 VideoDirector::~VideoDirector()

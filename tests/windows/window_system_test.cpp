@@ -11,6 +11,9 @@
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "model/site.h"
+#include "model/victory.h"
+#include "shell/ui/button.h"
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
@@ -398,6 +401,45 @@ TEST_F(WindowSystem, KindsOwnTheirWidgets)
     EXPECT_EQ(site.special_act(3, 0, 0), 0);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(box_state(site.cat_boxes[i]), i == 3 ? 1 : 0) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowSystem, VictoryButtonsFollowTheConditions)
+{
+    mwindow& vw = *Window[WIN_VICTORY];
+    Button* add = vw.widgets->buttons[0].get();
+    Button* del = vw.widgets->buttons[1].get();
+    Target_Site selected_site, other_site;
+    vw.vctry_site = &selected_site;
+    reset_vic_cond();
+    vw.special_validate(0);
+    EXPECT_EQ(add->is_abled(), 1);
+    EXPECT_EQ(del->is_abled(), 0);
+
+    // Ten NATO conditions elsewhere: nothing more can be added for NATO.
+    for (int i = 0; i < 10; ++i) {
+        vic_cond[i].site = &other_site;
+        vic_cond[i].node_kind = 0;
+        vic_cond[i].side = 0;
+    }
+    vw.special_validate(0);
+    EXPECT_EQ(add->is_abled(), 0);
+    EXPECT_EQ(del->is_abled(), 0);
+    vw.special_validate(1);
+    EXPECT_EQ(add->is_abled(), 1);
+
+    // A condition on the selected site for the chosen allegiance can be deleted.
+    vic_cond[10].site = &selected_site;
+    vic_cond[10].node_kind = 1;
+    vic_cond[10].side = 6;  // no allegiance box ticked: the choice is 6
+    vw.special_validate(1);
+    EXPECT_EQ(del->is_abled(), 1);
+    EXPECT_EQ(add->is_abled(), 0);
+    reset_vic_cond();
+    vw.vctry_site = nullptr;
 }
 
 }  // namespace
