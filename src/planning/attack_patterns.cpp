@@ -12,6 +12,8 @@
 #include "platform/dos.h"
 #include "shell/helpers.h"
 #include "shell/not_built_yet.h"
+#include "shell/screen.h"
+#include "planning/weapons.h"
 
 ATTK_PTTRN_TYPE* a_pttns[MAX_PATTERNS] = {};
 
@@ -104,7 +106,6 @@ void clear_at_patterns()
 
 int read_at_patterns(int show_progress)
 {
-    (void)show_progress;  // the progress panel is only asked for by later callers
     clear_at_patterns();
     FILE* fp = plat::open_existing("ATTKPTTN.DAT", "r");
     if (fp == nullptr) {
@@ -121,6 +122,8 @@ int read_at_patterns(int show_progress)
     int next_node = 0;      // nodes filled in the current route
     int last_kind = 0;
 
+    if (show_progress)
+        progress_box(0, "Reading Attack Patterns");
     std::string line;
     int ch = 0;
     bool at_end = false;
@@ -148,6 +151,8 @@ int read_at_patterns(int show_progress)
         const std::vector<std::string> w = split_words(line);
         if (w.size() < 2)
             continue;
+        if (show_progress)
+            progress_box(2, patterns, 20);
         const std::string& key = w[0];
         const bool known = key == "ATTACK_PATTERN" || key == "ATTACK_VARIANT" || key == "PCX" ||
                            key == "NAME" || key == "DESC0" || key == "DESC1" ||
@@ -246,6 +251,8 @@ int read_at_patterns(int show_progress)
         }
     }
     std::fclose(fp);
+    if (show_progress)
+        progress_box(1);
     if (!problem.empty()) {
         clear_at_patterns();
         // The file is refused whole: a pattern library half read would give
@@ -411,4 +418,21 @@ int vrfy_weps_2_pttn(flight* f)
         f->reset_attack_pattern();
     }
     return 1;
+}
+
+int get_appropriate_attk_pattern(flight* f, attk_pttrns kind)
+{
+    int C = kind;
+    if (kind == NO_PATTERN && f->attk_pattern_specified)
+        C = f->attk_kind;
+    switch (store_role(f)) {
+    case 2: return C == STAND_OFF_ATTACK ? C : LAYDOWN_ATTACK;
+    case 3: return LAYDOWN_ATTACK;
+    case 4:
+    case 6: return C == LAYDOWN_ATTACK ? C : STAND_OFF_ATTACK;
+    case 5: return Global_Mode == 2 ? ALARM_ATTACK : CG_ALARM_ATTACK;
+    case 7: return MOBILE_ATTACK;
+    case 8: return SEA_MISSILE_ATTACK;
+    default: return NO_PATTERN;
+    }
 }

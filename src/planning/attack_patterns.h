@@ -65,3 +65,8 @@ const char* attk_pcx(int kind, int variant);
 
 // Chooses the flight's pattern kind from the stores it carries; result 1.
 int vrfy_weps_2_pttn(flight* f);
+
+// The pattern kind that suits the flight's store role, starting from `kind`
+// (or the flight's own kind when `kind` is 0 and its pattern is specified).
+// Changes nothing.
+int get_appropriate_attk_pattern(flight* f, attk_pttrns kind);

@@ -200,3 +200,30 @@ TEST_F(Patterns, KindFromTheStoresCarried)
     vrfy_weps_2_pttn(f);
     EXPECT_EQ(f->attk_variant, 4);
 }
+
+TEST_F(Patterns, KindFromTheStoreRole)
+{
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    Global_Mode = 2;
+    EXPECT_EQ(get_appropriate_attk_pattern(f, NO_PATTERN), LAYDOWN_ATTACK);  // unguided bombs
+    EXPECT_EQ(get_appropriate_attk_pattern(f, STAND_OFF_ATTACK), STAND_OFF_ATTACK);
+    f->attk_pattern_specified = 1;
+    f->attk_kind = MOBILE_ATTACK;  // a mobile pattern asks for anti-radar stores
+    EXPECT_EQ(get_appropriate_attk_pattern(f, NO_PATTERN), ALARM_ATTACK);
+    Global_Mode = 1;
+    EXPECT_EQ(get_appropriate_attk_pattern(f, NO_PATTERN), CG_ALARM_ATTACK);
+    // A stand-off strike on a runway: anti-runway stores, laid down.
+    Target_Site* s = site_at(5, 10, 10, 1, "Strip");
+    structures(s, {48});
+    f->attk_kind = STAND_OFF_ATTACK;
+    f->tgt_area_specified = 1;
+    f->Set_Assigned_Tgt(0, s->targets[0]);
+    EXPECT_EQ(get_appropriate_attk_pattern(f, NO_PATTERN), LAYDOWN_ATTACK);
+    struct { int task; int kind; } tasks[] = {{11, MOBILE_ATTACK}, {7, SEA_MISSILE_ATTACK}, {0, NO_PATTERN}};
+    for (auto t : tasks) {
+        f->task = t.task;
+        EXPECT_EQ(get_appropriate_attk_pattern(f, NO_PATTERN), t.kind) << t.task;
+    }
+    EXPECT_EQ(f->attk_kind, STAND_OFF_ATTACK);  // nothing changed
+}
