@@ -30,6 +30,54 @@ void not_built_yet_narrowcast_after_ground_delete()
 {
 }
 
+// The rows of a list after member k of mission n has gone: its row is
+// destroyed, the mission's other rows count one member less and the later
+// ones move down one index.
+void remove_member_row(shrt_mis_desc** rows, int& total, int n, int k)
+{
+    for (int i = 0; i < total; ++i) {
+        if (rows[i] != nullptr && rows[i]->mission == n && rows[i]->index == k) {
+            delete rows[i];
+            for (int j = i; j < total - 1; ++j)
+                rows[j] = rows[j + 1];
+            rows[total - 1] = nullptr;
+            --total;
+            break;
+        }
+    }
+    for (int i = 0; i < total; ++i) {
+        if (rows[i] == nullptr || rows[i]->mission != n)
+            continue;
+        --rows[i]->count;
+        if (rows[i]->index > k)
+            --rows[i]->index;
+    }
+}
+
+// Targets in mission n after its member k has gone: later members move
+// down one index; a reference to member k itself is cleared.
+void renumber_member_refs(int n, int k)
+{
+    auto fix = [n, k](int& tgt_mission, int& tgt_index) {
+        if (tgt_mission != n || (tgt_mission == 0 && tgt_index == 0))
+            return;
+        if (tgt_index == k) {
+            tgt_mission = 0;
+            tgt_index = 0;
+        } else if (tgt_index > k) {
+            --tgt_index;
+        }
+    };
+    for (dblink* l = flts_start; l != nullptr; l = l->next) {
+        auto* f = static_cast<flight*>(l);
+        fix(f->tgt_mission, f->tgt_index);
+    }
+    for (dblink* l = grps_start; l != nullptr; l = l->next) {
+        auto* g = static_cast<group*>(l);
+        fix(g->tgt_mission, g->tgt_index);
+    }
+}
+
 // Removes every row of mission number n from a mission list.
 void remove_rows(shrt_mis_desc** rows, int& total, int n)
 {
@@ -201,4 +249,58 @@ int del_grd_miss(int index)
     Global_Grd_Mission = -1;
     Global_Grd_Group = 0;
     return -1;
+}
+
+int del_air_flight()
+{
+    if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || plane_miss[GAM_Subscript] == nullptr)
+        return 0;
+    plane_mission* m = plane_miss[GAM_Subscript];
+    const int k = Global_Air_Flight;
+    if (m->count < 2 || k < 0 || k >= m->count)
+        return 0;
+    const int n = m->number;
+    m->delete_flight(k);
+    remove_member_row(air_mssns, Total_Air_Flights, n, k);
+    renumber_member_refs(n, k);
+    Global_Air_Flight = 0;
+    return 1;
+}
+
+int del_sea_group()
+{
+    if (GSM_Subscript < 0 || GSM_Subscript >= Qty_Sh_Ms || ship_miss[GSM_Subscript] == nullptr)
+        return 0;
+    ship_mission* m = ship_miss[GSM_Subscript];
+    const int k = Global_Sea_Group;
+    if (m->count < 2 || k < 0 || k >= m->count)
+        return 0;
+    const int n = m->number;
+    not_built_yet_supply_refund(m);
+    m->delete_group(k);
+    remove_member_row(sea_mssns, Total_Sea_Groups, n, k);
+    renumber_member_refs(n, k);
+    Global_Sea_Group = 0;
+    return 1;
+}
+
+int del_grd_group()
+{
+    return del_grd_group(GGM_Subscript, Global_Grd_Group);
+}
+
+int del_grd_group(int mission_index, int group_index)
+{
+    if (mission_index < 0 || mission_index >= Qty_Gr_Ms || ground_miss[mission_index] == nullptr)
+        return 0;
+    ground_mission* m = ground_miss[mission_index];
+    if (m->count < 2 || group_index < 0 || group_index >= m->count)
+        return 0;
+    const int n = m->number;
+    not_built_yet_supply_refund(m);
+    m->delete_group(group_index);
+    remove_member_row(grd_mssns, Total_Grd_Groups, n, group_index);
+    renumber_member_refs(n, group_index);
+    Global_Grd_Group = 0;
+    return 1;
 }

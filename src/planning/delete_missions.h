@@ -21,6 +21,16 @@ int del_sea_miss(int index);
 int del_grd_miss();
 int del_grd_miss(int index);
 
+// Deleting one member of the current mission (the last member is never
+// deleted: result 0), or group group_index of ground_miss entry
+// mission_index. The member's row goes, the later members and the targets
+// pointing at them move down one index, and a target naming the deleted
+// member is cleared. Result 1 after the deletion.
+int del_air_flight();
+int del_sea_group();
+int del_grd_group();
+int del_grd_group(int mission_index, int group_index);
+
 // Lowers by one every stored mission number above n and clears the
 // references to n. Run by the deleters after mission n has gone.
 void renumber_missions_after(int n);

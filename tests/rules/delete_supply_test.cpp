@@ -160,3 +160,45 @@ TEST_F(Supply, AirMissionsPayWithoutAGroundMissionAndLaterNumbersFollowDeletions
     EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
     EXPECT_EQ(a->supply, 60);
 }
+
+TEST_F(Deleting, OneMemberOfAMission)
+{
+    base* a = airbase_at(1, 10, 10);
+    plane_mission* m = air(4, 4, 1);
+    for (int i = 0; i < 3; ++i)
+        add_row(m, add_flight(m, 2, 8, 2));
+    a->Add_Timeslot(slot(8, 0, 4, 2, 1));
+    plane_mission* other = air(5, 9, 1);
+    flight* at_two = add_flight(other, 8, 8, 2);
+    flight* at_one = add_flight(other, 8, 8, 2);
+    at_two->tgt_mission = 4;
+    at_two->tgt_index = 2;
+    at_one->tgt_mission = 4;
+    at_one->tgt_index = 1;
+    GAM_Subscript = 0;
+    Global_Air_Mission = 4;
+    Global_Air_Flight = 1;
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(m->count, 2);
+    EXPECT_EQ(Total_Air_Flights, 2);
+    EXPECT_EQ(air_mssns[0]->index, 0);
+    EXPECT_EQ(air_mssns[1]->index, 1);
+    EXPECT_EQ(air_mssns[1]->count, 2);
+    EXPECT_EQ(at_two->tgt_index, 1);
+    EXPECT_EQ(at_one->tgt_mission, 0);  // its target is gone
+    EXPECT_EQ(at_one->tgt_index, 0);
+    EXPECT_EQ(slots_of(a, 4), "08:00/1/1");
+    EXPECT_EQ(Global_Air_Flight, 0);
+
+    GAM_Subscript = 1;  // a mission of two flights keeps its last one
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(del_air_flight(), 0);
+    EXPECT_EQ(other->count, 1);
+
+    ground_mission* g = ground(6, 13);
+    add_group(g, 8, 58, 1);
+    add_group(g, 8, 58, 1);
+    EXPECT_EQ(del_grd_group(0, 1), 1);
+    EXPECT_EQ(del_grd_group(0, 0), 0);
+    EXPECT_EQ(del_grd_group(3, 0), 0);
+}

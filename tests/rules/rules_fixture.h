@@ -73,6 +73,17 @@ protected:
         for (auto& row : Alleg_Array)
             row = nullptr;
         clear_at_patterns();
+        // Mission-list rows (their flights and groups are gone by now).
+        auto clear_rows = [](shrt_mis_desc** rows, int& total) {
+            for (int i = 0; i < total; ++i) {
+                delete rows[i];
+                rows[i] = nullptr;
+            }
+            total = 0;
+        };
+        clear_rows(air_mssns, Total_Air_Flights);
+        clear_rows(sea_mssns, Total_Sea_Groups);
+        clear_rows(grd_mssns, Total_Grd_Groups);
     }
 
     base* airbase_at(int site_id, int x, int y, int side = 0)
