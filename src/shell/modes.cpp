@@ -28,6 +28,7 @@
 #include "shell/not_built_yet.h"
 #include "shell/screen.h"
 #include "windows/mwindow.h"
+#include "windows/not_built_yet.h"
 #include "windows/victory_cleanup.h"
 
 namespace {
@@ -65,15 +66,15 @@ void apply_mode_states(int mode)
 
 void forget_map(bool picture_first)
 {
-    not_built_yet_note("clear_images (waypoint icons)");
+    not_built_yet_clear_images(-1);
     if (!picture_first)
-        not_built_yet_note("clear_map_painted");
+        not_built_yet_clear_map_painted(0);
     if (Window[0] != nullptr) {
         Window[0]->refresh_sourceimage();
         Window[0]->redraw_flag = 1;
     }
     if (picture_first)
-        not_built_yet_note("clear_map_painted");
+        not_built_yet_clear_map_painted(0);
     rebuild_screen = 1;
 }
 

@@ -28,6 +28,7 @@
 #include "shell/screen.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "windows/not_built_yet.h"
 #include "windows/victory_cleanup.h"
 
 int holdspot[NUM_WINDOWS] = {};
@@ -443,7 +444,9 @@ void program_main(int argc, char** argv)
     Initialize_Windows();
     stuff_mapholder();
     choose_mode(cl);
-    not_built_yet_note("set_views, reset_scanner_wins, Set_Mission_Globals");
+    not_built_yet_note("set_views");
+    not_built_yet_reset_scanner_wins();
+    not_built_yet_Set_Mission_Globals();
     if (Global_Mode != 0 && !player_ac_set)
         not_built_yet_Set_Player_AC_Dlg(0);
     for (mwindow* w : Window)
