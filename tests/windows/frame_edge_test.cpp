@@ -1,0 +1,179 @@
+// Edge cases of the frame input, the drawing sequence and the contents frame.
+#include <cstring>
+
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "windows/mwindow.h"
+#include "windows/window_fixture.h"
+
+namespace {
+
+using FrameEdges = WindowTest;
+
+TEST_F(FrameEdges, ClicksOnTheFrameOfAPlainWindowDoNothing)
+{
+    open(WIN_ALLIANCES, 1);
+    screen_rebuild();
+    mwindow& al = *Window[WIN_ALLIANCES];
+    int x0 = al.x, y0 = al.y;
+    for (auto [px, py] : {std::pair{al.x + al.w + 6, al.y + 50}, {al.x + 50, al.y + al.h + 6}}) {
+        hb.move(px, py).down(1).up(1);
+        poll();
+        EXPECT_EQ(al.react(0), 0);
+        EXPECT_EQ(al.x, x0);
+        EXPECT_EQ(al.y, y0);
+    }
+}
+
+TEST_F(FrameEdges, AKeyOnAPlainWindowRedrawsItsContents)
+{
+    open(WIN_ALLIANCES, 1);
+    screen_rebuild();
+    mwindow& al = *Window[WIN_ALLIANCES];
+    al.redraw_flag = 1;
+    aux = 72;
+    EXPECT_EQ(al.react(0), 0);
+    EXPECT_EQ(al.redraw_flag, 0);  // the contents were drawn and cached again
+    EXPECT_EQ(aux, 0);
+}
+
+TEST_F(FrameEdges, ArrowKeysStopAtTheirLimits)
+{
+    open(WIN_THEATRE_MAP, 1);
+    screen_rebuild();
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.w = 200;
+    map.scroll_x = map.pcx_maxx - map.pcx_minx - 1 - map.w - 1;
+    aux = 77;
+    map.react(0);
+    EXPECT_EQ(map.scroll_x, map.pcx_maxx - map.pcx_minx - 1 - map.w);
+    aux = 77;
+    map.react(0);
+    EXPECT_EQ(map.scroll_x, map.pcx_maxx - map.pcx_minx - 1 - map.w);
+    map.scroll_y = 0;
+    aux = 72;
+    map.react(0);
+    EXPECT_EQ(map.scroll_y, 0);
+}
+
+TEST_F(FrameEdges, VerticalThumbDraggedToTheTopStopsAtOne)
+{
+    open(WIN_THEATRE_MAP, 1);
+    screen_rebuild();
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    int tx = map.x + map.w + 6, ty = map.y + map.frame_h + map.vthumb_pos + map.vthumb_len / 2;
+    hb.move(tx, ty).down(1);
+    poll();
+    // A small first move confines the mouse to the bar; then up to the top.
+    hb.move(tx, ty - 5).polls(2).move(tx, 1).polls(2).up(1);
+    EXPECT_EQ(map.react(0), RC_VTHUMB);
+    EXPECT_EQ(map.scroll_y, 1);
+}
+
+TEST_F(FrameEdges, ThumbMovedBackLeavesNoTrace)
+{
+    open(WIN_THEATRE_MAP, 1);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.w = 150;
+    screen_rebuild();
+    fg_setpage(plat::visual_page());
+    map.scroll_x = 0;
+    map.movebars(1, 1);
+    auto before = visible_page();
+    map.scroll_x = 200;
+    map.movebars(1);
+    map.scroll_x = 0;
+    map.movebars(1);
+    EXPECT_EQ(visible_page(), before);
+}
+
+TEST_F(FrameEdges, BoxDrawnAgainTakesNoSecondSlotAndModeZeroRestores)
+{
+    mwindow& al = *Window[WIN_ALLIANCES];
+    open(WIN_ALLIANCES, BACK_LEVEL);
+    int x0 = al.x;
+    al.draw(3);
+    EXPECT_TRUE(al.minimized);
+    EXPECT_EQ(free_spot[0], 1);
+    al.draw(3);
+    EXPECT_EQ(al.icon_slot, 0);
+    EXPECT_EQ(free_spot[1], 0);
+    al.draw(0);
+    EXPECT_FALSE(al.minimized);
+    EXPECT_EQ(al.x, x0);
+    EXPECT_EQ(free_spot[0], 0);
+}
+
+TEST_F(FrameEdges, ScrollableWindowKeepsAtLeast45)
+{
+    open(WIN_THEATRE_MAP, 1);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.w = 40;
+    map.h = 30;
+    map.scroll_x = 10;
+    map.draw(0);
+    EXPECT_EQ(map.w, 45);
+    EXPECT_EQ(map.h, 45);
+    map.w = 300;
+    map.scroll_x = 150;  // the view reaches past the right edge
+    map.draw(0);
+    EXPECT_EQ(map.scroll_x + map.w, map.img_w);
+}
+
+TEST_F(FrameEdges, CoveredWindowIsNotDrawnAndTheMapIsNeverCached)
+{
+    open(WIN_FLIGHT_CONTROL, 2);
+    open(WIN_VICTORY, 1);
+    screen_rebuild();
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    EXPECT_EQ(fc.totally_obscured(), 1);
+    auto before = visible_page();
+    fc.redraw_flag = 1;
+    fg_setpage(plat::visual_page());
+    EXPECT_EQ(fc.draw(0), 1);
+    EXPECT_EQ(visible_page(), before);
+    EXPECT_EQ(fc.redraw_flag, 1);
+
+    open(WIN_THEATRE_MAP, 1);
+    Window[WIN_VICTORY]->focus_level = 2;
+    screen_rebuild();
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->redraw_flag, 1);
+    EXPECT_EQ(image_holder[WIN_THEATRE_MAP], nullptr);
+}
+
+TEST_F(FrameEdges, VisibleWidthStopsAtTheScreenEdge)
+{
+    mwindow& al = *Window[WIN_ALLIANCES];
+    open(WIN_ALLIANCES, 1);
+    al.x = 500;
+    al.update_graphic(0);
+    EXPECT_EQ(al.vis_w, 639 - 500);
+    al.x = 700;
+    al.update_graphic(0);
+    EXPECT_EQ(al.vis_w, 0);
+}
+
+TEST_F(FrameEdges, ContentsClicksOnlyInTheFrontWindow)
+{
+    open(WIN_ALLIANCES, 2);
+    mwindow& al = *Window[WIN_ALLIANCES];
+    // Not in front: ignored at once, the release is not awaited (the script
+    // holds nothing, so a wait would run it dry).
+    EXPECT_EQ(al.normal_inside_react_1(al.x + 5, al.y + 5), 1);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->normal_inside_react_1(0, 0), 0);
+    EXPECT_EQ(Window[7]->normal_inside_react_2(0, 0), 0);
+}
+
+TEST_F(FrameEdges, CachedPictureBeforeAnyIsNothing)
+{
+    open(WIN_ALLIANCES, 1);
+    mwindow& al = *Window[WIN_ALLIANCES];
+    al.outer = rect{al.x - 13, al.y - 12, al.x + al.w + 13, al.y + al.h + 12};
+    auto before = visible_page();
+    fg_setpage(plat::visual_page());
+    EXPECT_EQ(al.show_pcx(1), 1);
+    EXPECT_EQ(visible_page(), before);
+}
+
+}  // namespace
