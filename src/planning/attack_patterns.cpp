@@ -8,6 +8,7 @@
 
 #include "model/flight.h"
 #include "model/lists.h"
+#include "files/tokenizer.h"
 #include "model/target.h"
 #include "platform/dos.h"
 #include "shell/helpers.h"
@@ -26,21 +27,16 @@ namespace {
 
 constexpr size_t LINE_LIMIT = 200;
 
-// Words of a line split at single blanks (two blanks give an empty word).
+// Words of a line, split by the shared splitter (single blanks; a quoted
+// run stays one word).
 std::vector<std::string> split_words(const std::string& line)
 {
-    std::vector<std::string> words;
-    std::string cur;
-    for (char ch : line) {
-        if (ch == ' ') {
-            words.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    words.push_back(cur);
-    return words;
+    constexpr int MAX_WORDS = 64;
+    char buf[LINE_LIMIT + 1];
+    std::memcpy(buf, line.c_str(), line.size() + 1);
+    char* words[MAX_WORDS];
+    const int n = ssplit(buf, words, MAX_WORDS);
+    return std::vector<std::string>(words, words + n);
 }
 
 // The words after the first, joined by single blanks.
