@@ -122,6 +122,25 @@ void renumber_missions_after(int n)
             u->clear_assignment();
         }
     }
+    // So are reservations that the release could not reach (a member
+    // without a home base): no record may keep the deleted number, which the
+    // next mission down is about to take.
+    auto drop_slots = [n](base* const* table, int qty) {
+        for (int b = 0; b < qty; ++b) {
+            base* ab = table[b];
+            if (ab == nullptr)
+                continue;
+            for (int i = 0; i < ab->tslot_qty;) {
+                if (ab->tslots[i] != nullptr && ab->tslots[i]->mission == n)
+                    ab->Delete_Timeslot(i);
+                else
+                    ++i;
+            }
+        }
+    };
+    drop_slots(Airbase, airbase_qty);
+    drop_slots(Port, port_qty);
+    drop_slots(phantom_base, ttl_phantom_bases);
     renumber_after_mission_delete(n);
 }
 

@@ -202,3 +202,18 @@ TEST_F(Deleting, OneMemberOfAMission)
     EXPECT_EQ(del_grd_group(0, 0), 0);
     EXPECT_EQ(del_grd_group(3, 0), 0);
 }
+
+TEST_F(Deleting, NoReservationKeepsTheDeletedNumber)
+{
+    base* a = airbase_at(1, 10, 10);
+    plane_mission* m = air(0, 4, -1);  // no start site: the release cannot run
+    add_flight(m, 2, 8, 1);
+    air(1, 4, 1);
+    a->Add_Timeslot(slot(8, 0, 0, 0, 1));
+    a->Add_Timeslot(slot(9, 0, 1, 0, 1));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(del_air_miss(0), -1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(slots_of(a, 0), "09:00/1/0");  // only the former mission 1's
+    EXPECT_EQ(a->tslot_qty, 1);
+}

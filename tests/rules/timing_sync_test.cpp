@@ -197,3 +197,33 @@ TEST_F(Sync, NoBlockLeavesTheMissionAsItWas)
     EXPECT_EQ(wpt_secs(f->wpts[0]), hms(7, 0));
     EXPECT_EQ(wpt_secs(f->wpts[1]), 0);
 }
+
+TEST_F(Sync, SeaArrivalsInsideTheWindowOnly)
+{
+    world_status_conf[0] = 5;
+    world_status_conf[1] = 8;
+    base* p = port_at(2, 50, 50);
+    ship_mission* s = sea(1, 16, 2);
+    for (int i = 0; i < 2; ++i)
+        add_group(s, 12, 36, 1, {wp(50, 50, 0, 15), wp(60, 50), wp(50, 50, 0, 2)});
+    EXPECT_EQ(s->synchronize(0), 1);
+    int arrivals = 0;
+    for (int i = 0; i < p->tslot_qty; ++i) {
+        const TIMESLOT_TYPE& t = *p->tslots[i];
+        EXPECT_EQ(t.day, 5);
+        if (t.action != 2)
+            continue;
+        ++arrivals;
+        EXPECT_EQ(tslot_time(t), wpt_secs(s->groups[t.index]->wpts[2]));
+    }
+    EXPECT_EQ(arrivals, 2);
+    EXPECT_EQ(changes[3], 2);
+    EXPECT_EQ(wpt_secs(s->groups[1]->wpts[2]) - wpt_secs(s->groups[0]->wpts[2]), 900);
+
+    // A voyage that ends after the window reserves no arrival.
+    ship_mission* far = sea(2, 16, 2);
+    group* g = add_group(far, 12, 36, 1, {wp(50, 50, 0, 15), wp(250, 50), wp(50, 50, 0, 2)});
+    EXPECT_EQ(far->synchronize(0), 1);
+    EXPECT_EQ(slots_of(p, 2).find("/2/"), std::string::npos);
+    EXPECT_GT(wpt_secs(g->wpts[2]), hms(16, 0));
+}
