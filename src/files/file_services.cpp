@@ -48,21 +48,6 @@ void file_progress(int mode, long done, long total, const char* text)
     progress_box(mode, done, total, text);
 }
 
-void not_built_yet_verify_tslots(flight*)
-{
-    note("verify_tslots");
-}
-
-void not_built_yet_Delete_Timeslot(base*, int)
-{
-    note("base::Delete_Timeslot");
-}
-
-void not_built_yet_set_target(flight*)
-{
-    note("flight::set_target");
-}
-
 void not_built_yet_set_airbase_rwys()
 {
     note("set_airbase_rwys");

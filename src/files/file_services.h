@@ -23,15 +23,6 @@ void file_progress(int mode, long done, long total, const char* text);
 // with a hook set, messages go to the hook and no panel is drawn.
 void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook);
 
-// PLACEHOLDER: re-reserves a flight's pending timeslots.
-void not_built_yet_verify_tslots(flight* f);
-
-// PLACEHOLDER: removes timeslot n of a base, closing the gap.
-void not_built_yet_Delete_Timeslot(base* b, int n);
-
-// PLACEHOLDER: works a flight's targets out again from its route.
-void not_built_yet_set_target(flight* f);
-
 // PLACEHOLDER: gathers each airfield's runway structures.
 void not_built_yet_set_airbase_rwys();
 

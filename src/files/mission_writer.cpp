@@ -18,6 +18,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
+#include "model/timeslots.h"
 #include "platform/dos.h"
 #include "shell/helpers.h"
 #include "shell/not_built_yet.h"
@@ -373,10 +374,8 @@ void mission_writer::base_entry(base* b, bool airfield, int number, bool with_sl
         int i = 0;
         while (i < b->tslot_qty && i < MAX_TSLOTS) {
             if (b->tslots[i] != nullptr && b->tslots[i]->hour >= limit) {
-                const int before = b->tslot_qty;
-                not_built_yet_Delete_Timeslot(b, i);
-                if (b->tslot_qty < before)
-                    continue;
+                b->Delete_Timeslot(i);
+                continue;
             }
             ++i;
         }
@@ -528,7 +527,7 @@ int save_mission_file(const char* name)
         plane_mission* m = plane_miss[i];
         for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k)
             if (m->flights[k] != nullptr && m->flights[k]->end_edit != 0)
-                not_built_yet_verify_tslots(m->flights[k]);
+                verify_tslots(m->flights[k]);
     }
 
     mission_writer w;

@@ -276,7 +276,7 @@ int WW_tgt_review(int, int side)
                         continue;
                     if (task == 1 && (f->tgt_mission != 0 || f->tgt_index != 0))
                         continue;
-                    not_built_yet_set_target(f);
+                    f->set_target();
                 }
             }
         }
