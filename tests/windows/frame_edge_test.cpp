@@ -177,3 +177,42 @@ TEST_F(FrameEdges, CachedPictureBeforeAnyIsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameEdges, MaximiseFitsTheMapOnTheScreen)
+{
+    open(WIN_THEATRE_MAP, 1);
+    screen_rebuild();
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    hb.move(map.x + map.w - 10 + 3, map.y - 11 + 3).down(1).up(1);
+    poll();
+    EXPECT_EQ(map.react(0), RC_MAXIMISE);
+    EXPECT_EQ(map.x, 15);
+    EXPECT_EQ(map.y, 12 + 8);
+    EXPECT_EQ(map.h, 399 - 2 * 12 - 9);
+    EXPECT_EQ(map.w, map.img_w - 1);          // the view at offset 0 ends inside the picture
+    EXPECT_EQ(map.scroll_y, map.img_h - map.h);
+}
+
+TEST_F(FrameEdges, RightClickZoomsAboutTheMouse)
+{
+    open(WIN_THEATRE_MAP, 1);
+    screen_rebuild();
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    int old_sy = map.scroll_y;
+    hb.click(100, 100, 2);
+    poll();
+    EXPECT_EQ(map.react(0), RC_ZOOM_IN);
+    EXPECT_FLOAT_EQ(map.zoomfactor, 1.2f);
+    EXPECT_EQ(map.scroll_x, 0);
+    EXPECT_EQ(map.scroll_y, static_cast<int>(((100 - map.y) + old_sy) * 1.2f) - map.h / 2);
+    // Shift with the right button zooms out again.
+    hb.hold(plat::kLeftShift).click(100, 100, 2);
+    poll();
+    EXPECT_EQ(map.react(0), RC_ZOOM_OUT);
+    EXPECT_FLOAT_EQ(map.zoomfactor, 1.0f);
+    hb.release(plat::kLeftShift);
+}
+
+}  // namespace

@@ -137,6 +137,11 @@ void WindowTest::poll()
     leftcount = count;
     fg_mousebut(2, &count, &x, &y);
     rightcount = count;
+    // As the main loop does: after a click the buttons read 1 or 2, right winning.
+    if (leftcount > 0)
+        mousebuts = 1;
+    if (rightcount > 0)
+        mousebuts = 2;
 }
 
 int WindowTest::pixel(int x, int y) const
