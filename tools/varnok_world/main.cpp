@@ -8,9 +8,11 @@
 // "KORVAN" with its "CFG" subfolder. The same run always gives the same bytes.
 #include "world.h"
 
+#include "files/config_file.h"
 #include "platform/fg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,7 +114,22 @@ int main(int argc, char** argv)
     // command-and-control release's.
     write_file(dir / "KORVAN" / "_KORVAN.EXE", std::vector<uint8_t>(1690241, 0));
 
-        int shown = 0;
+        // The configuration points the program at the simulator's directory
+    // inside the world (a relative name: a DOS drive and root would become
+    // the absolute "/KORVAN"). Start mode: simulator missions, with the last
+    // file not reopened: the world has no scenario data for a campaign yet,
+    // and with no mission file the program starts in an empty simulator
+    // mission on the sites of the target data.
+    FILE_CONFIG_TYPE cfg;
+    config_defaults(cfg);
+    cfg.flags0 = uint8_t((cfg.flags0 & ~(CFG0_MODE_MASK | CFG0_AUTOLOAD)) | (2 << CFG0_MODE_SHIFT));
+    std::memset(cfg.sim_dir, 0, sizeof cfg.sim_dir);
+    std::snprintf(cfg.sim_dir, sizeof cfg.sim_dir, "%s", "KORVAN");
+    std::vector<uint8_t> cfg_bytes(FILE_CONFIG_SIZE);
+    pack(cfg, cfg_bytes.data());
+    write_file(dir / "KOVA.CFG", cfg_bytes);
+
+    int shown = 0;
     for (const std::string& problem : check_world(w, pictures))
         if (shown++ < 40) fail(problem);
     return g_failed ? 1 : 0;

@@ -57,8 +57,10 @@ std::array<uint8_t, 768> make_palette()
     set(p, ink::kSea3, 14, 24, 36);
     set(p, ink::kSeaShallow, 18, 29, 40);
     set(p, ink::kCoastLine, 8, 11, 13);
-    static const int land[8][3] = {{27, 33, 19}, {31, 35, 21}, {35, 37, 23}, {38, 37, 25},
-                                   {41, 38, 27}, {43, 40, 32}, {45, 42, 36}, {49, 47, 43}};
+    // Lowland green through moorland to bare fell: kept darker than the
+    // white of Finland's routes and markers.
+    static const int land[8][3] = {{26, 33, 19}, {30, 35, 21}, {34, 36, 23}, {37, 36, 25},
+                                   {39, 36, 27}, {40, 36, 29}, {42, 38, 32}, {44, 41, 36}};
     for (int i = 0; i < 8; ++i) set(p, ink::kLand0 + i, land[i][0], land[i][1], land[i][2]);
     set(p, ink::kRoad, 50, 42, 26);
     set(p, ink::kRiver, 16, 27, 40);

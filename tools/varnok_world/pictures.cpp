@@ -71,11 +71,11 @@ Picture occupation_picture(const World& w)
                 if (qx >= 0 && qy >= 0 && qx < 320 && qy < 320 && p.get(qx, qy) == 79) q.at(px, py) = 110;
             }
         }
-    // The zone grid, dotted, so the cells can be told apart.
+    // The zone grid, dotted over the land, so the cells can be told apart.
     for (int k = 8; k < 320; k += 8)
         for (int i = 0; i < 320; i += 2) {
-            q.at(k, i) = 24;
-            q.at(i, k) = 24;
+            if (q.get(k, i) == 0) q.at(k, i) = 24;
+            if (q.get(i, k) == 0) q.at(i, k) = 24;
         }
     return q;
 }
@@ -135,9 +135,7 @@ Picture desktop_picture(const World& w)
 Picture logo_picture()
 {
     Picture p(400, 200, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 400; ++x)
-            if ((x / 4 + y / 4) % 2 == 0 && y > 150) p.at(x, y) = 201;
+    p.fill_rect(0, 160, 399, 197, 128);
     p.fill_rect(0, 0, 399, 1, 25);
     p.fill_rect(0, 198, 399, 199, 17);
     // An emblem: a compass rose over a ring.

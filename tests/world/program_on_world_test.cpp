@@ -1,0 +1,80 @@
+// The program started from its entry on the sample world, on the scripted
+// backend: the configuration of the world brings it up in simulator-mission
+// mode with the world's desktop, fonts and pictures.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramOnWorld : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        shell_test::reset_program_state();
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("varnok_world_run_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
+        const std::string arg = dir.string();
+        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        shell_test::release_program();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+        HeadlessTest::TearDown();
+    }
+    fs::path dir, old_cwd;
+};
+
+}  // namespace
+
+TEST_F(ProgramOnWorld, StartsInSimulatorModeOnTheWorldsDesktop)
+{
+    bool reached = false;
+    hb.polls(5).marker([&] {
+        reached = true;
+        EXPECT_EQ(Global_Mode, 2);
+        // The bottom-right corner of the screen shows the desktop picture.
+        plat::PcxPicture desk;
+        std::ifstream in("korvann.pcx", std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), desk), 0);
+        const uint8_t* page = plat::page_pixels(plat::visual_page());
+        EXPECT_EQ(page[399 * 640 + 639], desk.pixels[399 * 640 + 639]);
+        // A picture of the start for people to look at.
+        plat::write_page_png(plat::visual_page(), (fs::temp_directory_path() / "varnok_world_start.png").string());
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    try {
+        const char* words[] = {"varnok", nullptr};
+        program_main(1, const_cast<char**>(words));
+    } catch (const plat::ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_TRUE(reached);
+}
