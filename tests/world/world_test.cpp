@@ -2,6 +2,7 @@
 // every file of it, and the same run gives the same bytes.
 #include "files/target_data.h"
 #include "model/roads.h"
+#include "planning/attack_patterns.h"
 #include "platform/fg.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -206,4 +208,38 @@ TEST_F(SampleWorld, SameRunSameBytes)
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
+}
+
+TEST_F(SampleWorld, AttackPatternsReadByTheProgram)
+{
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    const int read = read_at_patterns(0);
+    fs::current_path(old);
+    ASSERT_EQ(read, 1);
+    std::map<int, std::vector<int>> variants;   // kind -> variants in file order
+    for (const ATTK_PTTRN_TYPE* p : a_pttns) {
+        ASSERT_NE(p, nullptr);
+        variants[p->kind].push_back(p->variant);
+        if (p->variant == 0)
+            for (int i = 0; i < 6; ++i) {
+                const ATTK_ROUTE_TYPE built_in = Get_Attk_Route(p->kind, i);
+                ASSERT_EQ(p->route[i].qty_nodes, built_in.qty_nodes) << int(p->kind) << " route " << i;
+                for (int n = 0; n < built_in.qty_nodes; ++n) {
+                    EXPECT_EQ(p->route[i].node[n].x, built_in.node[n].x);
+                    EXPECT_EQ(p->route[i].node[n].y, built_in.node[n].y);
+                    EXPECT_EQ(p->route[i].node[n].action, built_in.node[n].action);
+                }
+            }
+        EXPECT_EQ(std::strpbrk(p->name, "\r\n"), nullptr) << "line end kept in " << p->name;
+    }
+    // Every kind, variants 0, 1, 2 ... without gaps; seven laydown variants.
+    for (int kind = 1; kind <= 6; ++kind) {
+        const std::vector<int>& v = variants[kind];
+        ASSERT_GE(v.size(), 2u) << kind;
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i], int(i)) << kind;
+    }
+    EXPECT_EQ(variants[1].size(), 7u);
+    EXPECT_STREQ(variant_name(1, 1), "Runway Cut");
+    clear_at_patterns();
 }

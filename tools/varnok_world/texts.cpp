@@ -2,6 +2,8 @@
 // Both are written with CRLF line ends, as the simulator's DOS files are.
 #include "world.h"
 
+#include "planning/attack_patterns.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -22,22 +24,10 @@ const char* action_word(int a) { return a == 1 ? "STRIKE" : a == 2 ? "STRIKE_THE
 // targets itself carry exactly the library's variant 0.
 Route builtin_route(int kind, int v)
 {
-    static const int k1[6][2] = {{2048, -1024}, {0, 0}, {6144, -3072}, {-4096, 2048}, {8192, -4096}, {-10240, 4096}};
-    static const int k3[6] = {-10240, -16384, -22528, -28672, 30720, 26624};
-    static const int k4[6][4] = {{0, -18432, 0, 8192},        {0, -18432, 0, 8192},       {-8192, -18432, -8192, 0},
-                                 {-8192, -18432, -8192, 0},   {-8192, -8192, 2048, 2048}, {-8192, -8192, 2048, 2048}};
-    static const int k5[6][4] = {{-4096, 18432, -14336, 28672}, {4096, 18432, 14336, 28672},
-                                 {26624, -26624, 16384, -16384}, {-26624, -26624, -16384, -16384},
-                                 {-18432, 4096, -28672, 14336},  {18432, 4096, 28672, 14336}};
-    switch (kind) {
-    case 1: return {{0, -9216, 700, 0}, {k1[v][0], -5120, 700, 0}, {k1[v][1], 2048, 700, 1}, {4096, 6144, 2000, 0}};
-    case 2: return {{0, 0, 1000, 2}, {1024, 0, 1000, 0}};
-    case 3: return {{-6144, 24576, 1000, 0}, {0, k3[v], 700, 0}, {0, -8192, 7000, 0}, {0, 2048, 7000, 1}, {8192, 2048, 2000, 0}};
-    case 4: case 6:
-        return {{-4096, -12048, 2000, 0}, {k4[v][0], k4[v][1], 500, 1}, {k4[v][2], k4[v][3], 500, 0}, {12288, 0, 2000, 0}};
-    default:
-        return {{0, -32768, 2000, 0}, {k5[v][0], k5[v][1], 2000, 0}, {k5[v][2], k5[v][3], 2000, 2}, {0, -32768, 2000, 0}};
-    }
+    const ATTK_ROUTE_TYPE r = Get_Attk_Route(kind, v);
+    Route out;
+    for (int i = 0; i < r.qty_nodes; ++i) out.push_back({r.node[i].x, r.node[i].y, r.node[i].alt, r.node[i].action});
+    return out;
 }
 
 struct Variant {
