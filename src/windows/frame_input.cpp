@@ -230,11 +230,16 @@ int mwindow::react(int raised_now)
             list_first -= list_shown;
             if (list_first < 0)
                 list_first = 0;
+            // The rows and the bar show the new page at once.
+            not_built_yet_fill_missions(*this);
+            movebars(2);
         } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104) &&
                    list_first + list_shown < list_count) {
             list_first += list_shown;
             if (list_first > list_count - list_shown)
                 list_first = list_count - list_shown;
+            not_built_yet_fill_missions(*this);
+            movebars(2);
         } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
             code = RC_VTHUMB;
         } else if (minimized && fbtn_hit(max_btn)) {
