@@ -54,6 +54,36 @@ TEST_F(Gfx, FontCodecRoundTrips)
     }
 }
 
+// A one-glyph font written byte by byte in the documented layout: header,
+// one glyph entry, then the rows of the bitmap, most significant bit leftmost.
+TEST_F(Gfx, FontBytesFollowTheFileLayout)
+{
+    const std::vector<uint8_t> bytes = {
+        'V', 'K', 'F', '1', 'A', 'A', 2, 1, 3, 0, 0, 0,   // codes 'A'..'A', ascent 2, descent 1
+        4, 3, 0xFF, 0,                                    // advance 4, width 3, left offset -1
+        0xA0, 0x40, 0xE0};                                // rows 101, 010, 111
+    int h = fgf_define(bytes.data(), long(bytes.size()));
+    ASSERT_GE(h, 1);
+    fgf_select(h);
+    EXPECT_EQ(fgf_width("AB", 2), 4 + 3);                // B takes the default advance
+    EXPECT_EQ(fgf_height("A", 1), 3);
+    fg_setcolor(9);
+    fgf_justify(-1, -1);
+    fg_move(10, 20);                                      // baseline on row 20
+    fgf_print("A", 1);
+    const char* rows[] = {"101", "010", "111"};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(px(0, 9 + c, 19 + r), rows[r][c] == '1' ? 9 : 0) << r << "," << c;
+    EXPECT_EQ(ink(0).count, 6);
+    EXPECT_EQ(plat::encode_vkf1([&] {
+                  plat::FontData f;
+                  plat::decode_vkf1(bytes.data(), bytes.size(), f);
+                  return f;
+              }()),
+              bytes);
+}
+
 TEST_F(Gfx, WidthHeightAndCountedForms)
 {
     int h = define_test_font();

@@ -44,6 +44,36 @@ TEST_F(Gfx, PcxCodecRoundTripsAtOddWidths)
     }
 }
 
+// A picture written out byte by byte as the PCX layout has it, so that the
+// reader and the writer cannot agree on a private variant: a 3 x 2 picture,
+// lines padded to 4 bytes, runs flagged by the two top bits, a pixel of 0xC0
+// or more escaped as a run of one, then marker 12 and the palette.
+TEST_F(Gfx, PcxBytesFollowTheFileLayout)
+{
+    std::vector<uint8_t> file(128, 0);
+    const uint8_t head[] = {10, 5, 1, 8, 0, 0, 0, 0, 2, 0, 1, 0, 72, 0, 72, 0};
+    std::copy(std::begin(head), std::end(head), file.begin());
+    file[65] = 1;                      // planes
+    file[66] = 4;                      // bytes per line
+    file[68] = 1;                      // palette information
+    const uint8_t lines[] = {0xC3, 7, 0,   0xC1, 0xC5, 0xC2, 1, 0};
+    file.insert(file.end(), std::begin(lines), std::end(lines));
+    file.push_back(12);
+    std::vector<uint8_t> pal6(768);
+    for (int i = 0; i < 768; ++i) {
+        pal6[size_t(i)] = uint8_t(i % 64);
+        file.push_back(uint8_t((i % 64) << 2 | (i % 64) >> 4));
+    }
+
+    plat::PcxPicture pic;
+    ASSERT_EQ(plat::decode_pcx(file.data(), file.size(), pic), 0);
+    EXPECT_EQ(pic.width, 3);
+    EXPECT_EQ(pic.height, 2);
+    EXPECT_EQ(pic.pixels, (std::vector<uint8_t>{7, 7, 7, 0xC5, 1, 1}));
+    EXPECT_TRUE(std::equal(pal6.begin(), pal6.end(), pic.pal6.begin()));
+    EXPECT_EQ(plat::encode_pcx(pic.pixels.data(), 3, 2, pal6.data()), file);
+}
+
 TEST_F(Gfx, MakepcxAndShowpcxRoundTripThroughFiles)
 {
     std::vector<uint8_t> pal = test_palette();
