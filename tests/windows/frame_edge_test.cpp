@@ -1,10 +1,14 @@
 // Edge cases of the frame input, the drawing sequence and the contents frame.
 #include <cstring>
 
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "windows/mwindow.h"
+#include "windows/shell_services.h"
 #include "windows/window_fixture.h"
 
 namespace {
@@ -213,6 +217,39 @@ TEST_F(FrameEdges, RightClickZoomsAboutTheMouse)
     EXPECT_EQ(map.react(0), RC_ZOOM_OUT);
     EXPECT_FLOAT_EQ(map.zoomfactor, 1.0f);
     hb.release(plat::kLeftShift);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameEdges, RightClickOnZoomInJumpsToTheSelectedFlight)
+{
+    plane_mission* m = new plane_mission();
+    m->create_new_flight();
+    m->flights[0]->pos.x = 50;
+    m->flights[0]->pos.y = 300;  // row 100 of the picture, counted from the top
+    plane_miss[0] = m;
+    Qty_Pl_Ms = 1;
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    global_pref = 0;
+
+    open(WIN_THEATRE_MAP, 1);
+    screen_rebuild();
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    hb.click(map.x + map.w - 34 + 4, map.y - 11 + 4, 2);
+    poll();
+    EXPECT_EQ(map.react(0), RC_ZOOM_IN);
+    EXPECT_FLOAT_EQ(map.zoomfactor, MAX_ZOOMFACTOR);
+    EXPECT_EQ(map.zoom_int, MAX_ZOOM_INT);
+    EXPECT_EQ(map.scroll_y, static_cast<int>(100 * MAX_ZOOMFACTOR) - map.h / 2);
+    EXPECT_EQ(map.zoom_jump[0], 0);
+
+    plane_miss[0] = nullptr;
+    Qty_Pl_Ms = 0;
+    GAM_Subscript = -1;
+    delete m;
 }
 
 }  // namespace
