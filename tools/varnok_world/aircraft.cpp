@@ -58,7 +58,10 @@ const AircraftSpec kAircraft[] = {
     {"Tu26.PCX", Shape::Bomber, {162, 35}, {74, 63}, {100, 49}, 22},
 };
 
-// Outline: every body pixel next to the background gets the dark edge.
+// Outline: every body pixel next to the background gets the dark edge. The
+// Armaments window outlines its own drawing in 29 in one place and 15 in
+// another; the pictures use neither (greys 17 to 28 and a dark blue), so
+// either outline shows on them.
 void outline(Picture& p)
 {
     Picture q = p;
@@ -85,13 +88,13 @@ void wing(Picture& p, const Pt& root, const Pt& tip, double root_chord, double t
 Picture draw(const AircraftSpec& a)
 {
     Picture p(252, 74, 0);
-    const uint8_t far_shade = uint8_t(a.body - 2), near_shade = uint8_t(a.body + 1), light = uint8_t(a.body + 3);
+    const uint8_t far_shade = uint8_t(a.body - 2), near_shade = uint8_t(a.body + 1), light = uint8_t(std::min(a.body + 3, 28));
     const Pt c = a.centre;
     const double y = c.y;
     switch (a.shape) {
     case Shape::TopView: {
         // Seen straight from above, nose up: a delta wing across the picture.
-        p.polygon({{125, 8}, {176, 52}, {74, 52}}, a.body);
+        p.polygon({{125, 6}, {148, 28}, {184, 42}, {184, 56}, {66, 56}, {66, 42}, {102, 28}}, a.body);
         p.polygon({{121, 2}, {129, 2}, {131, 68}, {119, 68}}, near_shade);
         p.polygon({{125, 56}, {144, 70}, {106, 70}}, far_shade);
         p.disc(125, 20, 3, 126);

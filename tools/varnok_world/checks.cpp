@@ -120,6 +120,9 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
                 bad.push_back(id + ": its name and " + o.name + " contain one another");
         }
     }
+    for (int index : bottleneck_records())
+        if (index >= int(w.sites.size()) || w.sites[size_t(index)].kind != 3)
+            bad.push_back("record " + std::to_string(index) + " is no choke point");
     for (int k = 0; k <= 18; ++k)
         if (!kinds.count(k)) bad.push_back("no site of kind " + std::to_string(k));
 
@@ -127,9 +130,12 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     // waypoints a route can hold.
     for (const SiteSpec& a : w.sites)
         for (const SiteSpec& b : w.sites)
-            if (&a < &b && a.kind == TGT_KIND_PORT && b.kind == TGT_KIND_PORT && a.side == b.side &&
-                a.circuit == b.circuit) {
+            if (&a < &b && a.kind == TGT_KIND_PORT && b.kind == TGT_KIND_PORT && a.circuit == b.circuit) {
                 const int hs = int(a.approach.size()), hd = int(b.approach.size());
+                // A ferry run between any two ports of one lane.
+                if (2 + hs + hd + std::abs(a.junction - b.junction) + 1 > 30)
+                    bad.push_back("ferry " + a.name + " to " + b.name + " too long");
+                if (a.side != b.side) continue;
                 const int supply = 2 + 2 * hs + 2 * hd + 2 * (std::abs(a.junction - b.junction) + 1) + 2;
                 if (supply >= 30) bad.push_back("sea supply " + a.name + " to " + b.name + " too long");
             }

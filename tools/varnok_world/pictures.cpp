@@ -11,6 +11,9 @@ namespace {
 
 constexpr double kBigMapScale = 5.159780;   // 1.2 to the ninth power
 
+// The masks: colour 15 marks the valid sectors. (The program's per-cell land
+// table, if it is ever built, is to be derived from GD_LND.PCX: a cell holding
+// any 15 is land.)
 Picture mask_picture(const World& w, bool water)
 {
     Picture m(400, 400, 0);
@@ -235,10 +238,17 @@ std::vector<NamedPicture> make_pictures(const World& w)
     out.push_back({"GD_LND.PCX", mask_picture(w, false)});
     out.push_back({"GD_WTR.PCX", mask_picture(w, true)});
     out.push_back({"MAP_ABST.PCX", mask_picture(w, true)});
+    // The pickers place this picture at x + 115 or x + 116 (two windows
+    // differ): a one-column shift that the 1-pixel theatre tolerates; the
+    // picture follows column = x, row = 360 - y.
     out.push_back({"POLIMAP5.PCX", render_map(w, 400, 361, View{1, 0, 1, 360}, MapStyle::Political)});
     out.push_back({"thum.pcx", render_map(w, 101, 101, View{0.25, 0, 0.25, 100}, MapStyle::Political)});
     out.push_back({"thum2.pcx", render_map(w, 199, 200, View{0.5, 1, 0.5, 201}, MapStyle::Political)});
     out.push_back({"newoccu.pcx", occupation_picture(w)});
+    // The Supply window draws a theatre point at (x + 0.8 px, y + 320 - 0.8 py)
+    // over a picture placed at (x + 3, y + 2): the picture follows the
+    // window's own mapping, pixel (0.8 px - 3, 318 - 0.8 py), so routes and
+    // gauges fall on their sites.
     out.push_back({"sply3.pcx", render_map(w, 320, 320, View{0.8, -3, 0.8, 318}, MapStyle::Outline)});
     out.push_back({"victory0.pcx", render_map(w, 400, 360, View{1, -1, 1, 360}, MapStyle::Political)});
     out.push_back({"PROFSCAL.PCX", profile_scale()});

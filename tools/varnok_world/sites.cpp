@@ -161,6 +161,10 @@ struct StructureSet {
         const int jy = int(pick(seed, uint64_t(i), 1) % 21) - 10;
         list.push_back({uint8_t(kind), grid[i][0] * 60 + jx, grid[i][1] * 60 + jy, 0, {}});
     }
+    // Runways carry length, width and heading (degrees) in their three
+    // further values: the heading gives the window's runway designators and
+    // diagram; the first value is kept as the runway length, whichever of the
+    // first two a reader takes for it.
     void runway(int heading, int length)
     {
         const int i = drawn++;
@@ -237,8 +241,12 @@ struct Placer {
             if (std::hypot(s.x - x, s.y - y) < spacing) return false;
         return true;
     }
-    // Sites keep off the zone rows' borders (y a multiple of 10), off the
-    // theatre's edges, and below the northern limit of the map pickers.
+    // Sites keep off the zone rows' borders: the two row rules of the
+    // occupation matrix, (400 - y) / 10 and (399 - y) / 10, disagree when y
+    // is a multiple of 10 and y = 0 falls outside it; with y never a multiple
+    // of 10 every rule gives a site the same cell (the program still guards
+    // row 40). Sites also keep off the theatre's edges and below the northern
+    // limit of the map pickers (y 360, less the icons' height).
     static bool position_ok(int x, int y) { return x >= 1 && x <= 398 && y >= 1 && y <= 355 && y % 10 != 0; }
 
     bool land_ok(int x, int y, double margin) const { return terrain.at(x, y) < -margin; }
@@ -380,7 +388,18 @@ const PortSpec kPorts[] = {
 };
 
 // Choke points guarding the entries into each movement zone: the ids of the
-// program's bottleneck table. Record index = id + 1 (see make_world).
+// program's bottleneck table, per zone, and the roads that enter the zone.
+//
+// Site ids of the other sites: only airbases and ports get an id from the
+// files, yet the bottleneck table and the advisors' priority choke points
+// compare the ids of other sites. Airbases and ports are numbered by their
+// record index (airbase i is record i, port j record A + j), and start-up
+// raises every table id above 26 by one when the command-and-control data
+// is in use (always): so the world is built for other sites whose id is
+// their record index too. The choke point for table id n is record n + 1,
+// a kind-3 site on a road into that zone; the world therefore holds more
+// than 495 records. A program that leaves other sites without an id loses
+// nothing by this.
 struct Bottleneck {
     int zone;
     std::vector<int> ids;
@@ -402,6 +421,14 @@ const std::vector<Bottleneck>& bottlenecks()
 }
 
 }  // namespace
+
+std::vector<int> bottleneck_records()
+{
+    std::vector<int> out;
+    for (const Bottleneck& b : bottlenecks())
+        for (int id : b.ids) out.push_back(id + 1);
+    return out;
+}
 
 World build_world()
 {

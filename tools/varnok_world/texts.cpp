@@ -110,6 +110,9 @@ std::vector<std::vector<std::vector<int>>> attack_pattern_keys()
     return keys;
 }
 
+// NAME, DESC0 and DESC1 lines end right after their last word (no trailing
+// blank): the reader joins the words and must not keep the line end; the
+// generator leaves nothing there that could depend on it.
 std::string attack_patterns_text()
 {
     std::ostringstream o;

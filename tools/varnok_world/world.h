@@ -79,6 +79,8 @@ struct World {
 };
 
 World build_world();
+// Record indexes that must hold the choke points of the bottleneck table.
+std::vector<int> bottleneck_records();
 tgt_data_file target_data_of(const World& w);
 
 // ---- Pictures --------------------------------------------------------------
