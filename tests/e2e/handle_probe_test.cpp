@@ -1,0 +1,114 @@
+// Virtual-buffer handles over a session of the program: with every window
+// open, drawn and cached, the main loop's idle probe (the lowest free handle)
+// stays below its warning mark, and menus and the progress panel give back
+// every handle they take, so that the probe reads the same afterwards.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/menu.h"
+#include "shell/screen.h"
+#include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+class HandleProbe : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        plat::reset_graphics();
+        shell_test::reset_program_state();
+        dir = std::make_unique<shell_test::TempDir>("probe_e2e");
+        shell_test::write_startup_files();
+    }
+    void TearDown() override
+    {
+        shell_test::release_program();
+        dir.reset();
+        plat::reset_graphics();
+        HeadlessTest::TearDown();
+    }
+    int run()
+    {
+        char name[] = "varnok";
+        char* argv[] = {name, nullptr};
+        try {
+            program_main(1, argv);
+        } catch (const plat::ProgramExit& e) {
+            return e.code;
+        }
+        return -1000;
+    }
+
+    std::unique_ptr<shell_test::TempDir> dir;
+};
+
+// The number the idle probe of the main loop reads: the lowest free handle.
+int probe()
+{
+    static unsigned char bytes[16];
+    const int h = fg_vbdefine(bytes, 4, 4);
+    if (h >= 0)
+        fg_vbundef(h);
+    return h;
+}
+
+TEST_F(HandleProbe, AllWindowsOpenStayBelowTheMarkAndNothingLeaks)
+{
+    int idle = -1;
+    hb.polls(5).marker([] {
+        for (int i = 0; i < NUM_WINDOWS; ++i)
+            if (Window[i] != nullptr && Window[i]->state == WIN_CLOSED)
+                Toggle_Window(i);
+    });
+    hb.polls(60).marker([&] {
+        int open = 0;
+        for (int i = 0; i < NUM_WINDOWS; ++i) {
+            if (Window[i] == nullptr || Window[i]->state != WIN_OPEN)
+                continue;
+            ++open;
+            // Scrolling windows are drawn in full every time, and windows
+            // hidden behind others are not drawn; the rest keep a cached
+            // picture under a handle of their own.
+            if (Window[i]->scrollable == 0 && !Window[i]->totally_obscured()) {
+                EXPECT_GE(Window[i]->cache_vb, 0) << "window " << i << " is not cached";
+            }
+        }
+        EXPECT_GE(open, 12);
+        idle = probe();
+        EXPECT_GE(idle, 0);
+        EXPECT_LE(idle, 29);
+    });
+    // A drop-down menu opened and closed again.
+    hb.press('w', plat::kAlt).polls(4).key(27, 0).polls(10).marker([&] { EXPECT_EQ(probe(), idle); });
+    // The progress panel over a piece of long work.
+    hb.marker([&] {
+        progress_box(0, "Working");
+        progress_box(2, 5, 10);
+        EXPECT_EQ(probe(), idle + 1);
+        progress_box(1);
+        EXPECT_EQ(probe(), idle);
+    });
+    // A window closed and opened again through its menu toggle.
+    hb.marker([] { Toggle_Window(WIN_SUPPLY); }).polls(30).marker([] { Toggle_Window(WIN_SUPPLY); });
+    hb.polls(30).marker([&] { EXPECT_EQ(probe(), idle); });
+    hb.polls(2).press('x', plat::kAlt);
+
+    testing::internal::CaptureStderr();
+    const int code = run();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_EQ(errors.find("Gettin' close"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Out of Handles"), std::string::npos) << errors;
+}
+
+}  // namespace
