@@ -204,7 +204,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3403540840u}, {"dkova.dat", 1920808378u},  {"MAPTEST.PCX", 641787956u},
+        {"VESKARO.BIN", 3192554774u}, {"dkova.dat", 186033758u},  {"MAPTEST.PCX", 1388180979u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
@@ -242,4 +242,62 @@ TEST_F(SampleWorld, AttackPatternsReadByTheProgram)
     EXPECT_EQ(variants[1].size(), 7u);
     EXPECT_STREQ(variant_name(1, 1), "Runway Cut");
     clear_at_patterns();
+}
+
+// Until the program's help reader is here: the file keeps the help format
+// for every context the program names.
+TEST_F(SampleWorld, HelpHasEveryContext)
+{
+    static const char* contexts[] = {
+        "HLP_ADV_AIR", "HLP_AIR_BASES", "HLP_AIR_WPT_CTRL", "HLP_ALLIANCES", "HLP_VICTORY", "HLP_ADD_AIR_MISS",
+        "HLP_ADD_GRD_MISS", "HLP_ADD_SEA_MISS", "HLP_FLIGHT_TGT_DLG", "HLP_ADV_GROUND", "HLP_GRD_WPT_CTRL",
+        "HLP_RESERVES_DLG", "HLP_ARMAMENT", "HLP_WPT_PROF", "HLP_OCCUPATION", "HLP_OOB_DTL_DLG", "HLP_OOB",
+        "HLP_CONFIG_DLG", "HLP_ADV_SEA", "HLP_SEA_WPT_CTRL", "HLP_AIR_SCAN", "HLP_GRD_SCAN", "HLP_SEA_SCAN",
+        "HLP_SET_PLAYER_AC_DLG", "HLP_SIM_VICT_DLG", "HLP_DAMAGE_DLG", "HLP_ADV_SUPPLY", "HLP_SUPPLY_WIN", "HLP_MAP",
+        "HLP_GET_BASE_SOURCE", "HLP_GET_BASE_TARGET", "HLP_GET_PORT_SOURCE", "HLP_GET_PORT_TARGET", "HLP_HELP",
+        "HLP_MAP_AIR", "HLP_MAP_GRD", "HLP_MAP_SEA", "HLP_MISS_DTL_DLG", "HLP_TARGETS", "HLP_CMPN_GEN",
+        "HLP_OVR_CAP", "HLP_USR_AFFCT", "HLP_CMPN_SCEN", "HLP_e", "HLP_f", "HLP_g"};
+    struct Section {
+        int pages_said = 0, pages = 0, lines = 0, most_on_a_page = 0;
+    };
+    std::map<std::string, Section> sections;
+    std::ifstream in(dir / "KVHELP.HLP", std::ios::binary);
+    std::string line, current;
+    int on_page = 0;
+    bool expect_count = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string first = line.substr(0, line.find(' '));
+        if (first.find("HELP_CONTEXT") != std::string::npos) {
+            current = line.substr(line.find(' ') + 1);
+            expect_count = true;
+            continue;
+        }
+        if (current.empty()) continue;
+        Section& s = sections[current];
+        if (expect_count) {
+            s.pages_said = std::stoi(line.substr(line.find(' ') + 1));
+            expect_count = false;
+        } else if (first == "NEWPAGE") {
+            ++s.pages;
+            on_page = 0;
+        } else if (first == "<B>" || first == "<F>" || first == "<R>" || first == "<H>" || first == "<N>") {
+            EXPECT_EQ(line.size(), 4u) << "tag line with text in " << current;
+            ++on_page;                                  // half a line, rounded up
+        } else {
+            ++s.lines;
+            ++on_page;
+            EXPECT_LE(line.size(), 100u) << current << ": " << line;
+        }
+        s.most_on_a_page = std::max(s.most_on_a_page, on_page);
+    }
+    for (const char* c : contexts) {
+        ASSERT_TRUE(sections.count(c)) << c;
+        const Section& s = sections[c];
+        EXPECT_GE(s.pages_said, 1) << c;
+        EXPECT_LE(s.pages_said, 9) << c;
+        EXPECT_EQ(s.pages, s.pages_said) << c;
+        EXPECT_LE(s.lines, 229) << c;
+        EXPECT_LE(s.most_on_a_page, 21) << c;     // the panel holds about twenty lines
+    }
 }

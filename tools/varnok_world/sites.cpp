@@ -385,6 +385,13 @@ const PortSpec kPorts[] = {
     {BALTICS, "Liepene", 1, 3, 256, 82},
     {DENMARK, "Esbjerghavn", 0, 3, 62, 42},
     {DENMARK, "Fanoby", 0, 2, 80, 32},
+    // Supply harbours outside the theatre for the sides that reach open
+    // water at the edge: emergency airlifts and reinforcements by sea start
+    // there. (The Baltics' coast lies only on the inner sea, whose open end
+    // is the southern edge, where no harbour may stand.)
+    {SWEDEN, "Vastkust", 0, 5, 0, 0, true, 0, 141},
+    {FINLAND, "Vienansatama", 2, 0, 0, 0, true, 399, 198},
+    {DENMARK, "Nordsohavn", 0, 3, 0, 0, true, 0, 31},
 };
 
 // Choke points guarding the entries into each movement zone: the ids of the
