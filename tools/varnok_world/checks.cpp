@@ -140,6 +140,16 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
                 if (supply >= 30) bad.push_back("sea supply " + a.name + " to " + b.name + " too long");
             }
 
+    // Every side's navy can sail between two of its own ports on one lane.
+    for (int side = 0; side < 6; ++side) {
+        std::map<int, int> per_lane;
+        for (const SiteSpec& s : w.sites)
+            if (s.kind == TGT_KIND_PORT && s.side == side) ++per_lane[s.circuit];
+        bool two = false;
+        for (const auto& [lane, n] : per_lane) two = two || n >= 2;
+        if (!two) bad.push_back("side " + std::to_string(side) + " has no two ports on one lane");
+    }
+
     // 6. The victory and defeat nodes, held by their sides.
     const std::pair<const char*, int> nodes6[] = {{"KRISTIANSAND", NATO}, {"RYGGE", NATO},     {"BERGEN", NATO},
                                                   {"SEVERMORSK", RUSSIA},  {"APATITY", RUSSIA}, {"ALAKURTTI", RUSSIA}};

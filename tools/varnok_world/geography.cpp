@@ -38,6 +38,8 @@ std::vector<std::pair<int, int>> road_legs()
 }
 
 // The sea lanes the program's sea planning follows, in node order.
+// PLACEHOLDER: a copy of the program's built-in lanes until the sea planning
+// holds them; then this reads the program's tables.
 const std::vector<std::vector<Pt>>& sea_lanes()
 {
     static const std::vector<std::vector<Pt>> lanes = {

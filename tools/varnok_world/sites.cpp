@@ -382,7 +382,7 @@ const PortSpec kPorts[] = {
     {FINLAND, "Oulusaari", 1, 7, 262, 185},
     {FINLAND, "Haminalahti", 2, 0, 386, 185},
     {BALTICS, "Ventava", 1, 2, 265, 44},
-    {BALTICS, "Liepene", 1, 3, 256, 82},
+    {BALTICS, "Liepene", 1, 1, 250, 14},
     {DENMARK, "Esbjerghavn", 0, 3, 62, 42},
     {DENMARK, "Fanoby", 0, 2, 80, 32},
     // Supply harbours outside the theatre for the sides that reach open
@@ -407,6 +407,8 @@ const PortSpec kPorts[] = {
 // a kind-3 site on a road into that zone; the world therefore holds more
 // than 495 records. A program that leaves other sites without an id loses
 // nothing by this.
+// PLACEHOLDER: the ids and roads are a copy of the program's bottleneck table
+// until the program holds it; then this reads that table.
 struct Bottleneck {
     int zone;
     std::vector<int> ids;
@@ -645,7 +647,6 @@ World build_world()
 
     for (size_t i = 0; i < w.sites.size(); ++i) {
         SiteSpec& s = w.sites[i];
-        if (s.kind != 5 && s.x > 0 && s.x < 399 && s.y > 0 && s.y < 399) s.side = placer.cell_side_at(s.x, s.y);
         s.structures = structures_for(s.kind, i * 31 + 7);
     }
     return w;
