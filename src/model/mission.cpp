@@ -22,7 +22,21 @@ mission::mission()
     store(&mis_start, &mis_end);
 }
 
-mission::~mission() { remove(&mis_start, &mis_end); }
+mission::~mission()
+{
+    remove(&mis_start, &mis_end);
+    // No site may keep this mission among its incoming supply or ferry
+    // missions, whatever tasks its flights or groups had at the end.
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        for (int i = 0; i < MAX_SUPPLY_SLOTS; ++i) {
+            if (s->supply_missions[i] == this)
+                s->supply_missions[i] = nullptr;
+            if (s->ferry_missions[i] == this)
+                s->ferry_missions[i] = nullptr;
+        }
+    }
+}
 
 void mission::miss_decr_conditional()
 {
@@ -70,6 +84,18 @@ void renumber_tslots(base* b, int mission_number, int n)
         TIMESLOT_TYPE* t = b->tslots[i];
         if (t != nullptr && t->mission == mission_number && t->index > n)
             --t->index;
+    }
+}
+
+// Units name their flight or group by (mission number, index): after member
+// n of the mission left, the units of the later members follow them down.
+void renumber_unit_marks(int mission_number, bool air, int n)
+{
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && u->mission == mission_number && (u->medium == MEDIUM_AIR) == air &&
+            u->index > n)
+            --u->index;
     }
 }
 
@@ -137,6 +163,7 @@ void plane_mission::delete_flight(int n)
     // (ferry and supply missions), so every airbase is renumbered.
     for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
         renumber_tslots(Airbase[i], number, n);
+    renumber_unit_marks(number, true, n);
 }
 
 ship_mission::ship_mission()
@@ -177,6 +204,7 @@ void ship_mission::delete_group(int n)
     close_member_gap(groups, count, n);
     for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
         renumber_tslots(Port[i], number, n);
+    renumber_unit_marks(number, false, n);
 }
 
 ground_mission::ground_mission()
@@ -213,6 +241,7 @@ void ground_mission::delete_group(int n)
     delete g;
     groups[n] = nullptr;
     close_member_gap(groups, count, n);
+    renumber_unit_marks(number, false, n);
 }
 
 shrt_mis_desc::shrt_mis_desc(::mission* m, ::flight* f)

@@ -231,3 +231,51 @@ TEST_F(Missions, ListRowsAndTheirBackPointers)
     delete grow;
     EXPECT_EQ(g->groups[0]->get_desc_ptr(), nullptr);
 }
+
+TEST_F(Missions, UnitsOfLaterMembersFollowThemDown)
+{
+    plane_mission* m = air_mission(3, 3);
+    FULL_MOBILE_TYPE* first = unit(MEDIUM_AIR, 3, 0);
+    FULL_MOBILE_TYPE* last = unit(MEDIUM_AIR, 3, 2);
+    FULL_MOBILE_TYPE* ship = unit(MEDIUM_SEA, 3, 2);     // not a flight's unit
+    FULL_MOBILE_TYPE* other = unit(MEDIUM_AIR, 5, 2);    // another mission's
+    m->delete_flight(1);
+    EXPECT_EQ(first->index, 0);
+    EXPECT_EQ(last->index, 1);
+    EXPECT_EQ(ship->index, 2);
+    EXPECT_EQ(other->index, 2);
+    // The flight that moved into slot 1 finds and frees its own aircraft.
+    m->flights[1]->release_planes_pilots();
+    EXPECT_EQ(last->mission, -1);
+
+    for (bool sea : {true, false}) {
+        mission* gm = sea ? static_cast<mission*>(group_mission(6, 2, ship_miss, Qty_Sh_Ms))
+                          : static_cast<mission*>(group_mission(7, 2, ground_miss, Qty_Gr_Ms));
+        FULL_MOBILE_TYPE* u = unit(sea ? MEDIUM_SEA : MEDIUM_GROUND, gm->number, 1);
+        FULL_MOBILE_TYPE* plane = unit(MEDIUM_AIR, gm->number, 1);
+        if (sea)
+            static_cast<ship_mission*>(gm)->delete_group(0);
+        else
+            static_cast<ground_mission*>(gm)->delete_group(0);
+        EXPECT_EQ(u->index, 0) << sea;
+        EXPECT_EQ(plane->index, 1) << sea;
+    }
+}
+
+TEST_F(Missions, NoSiteKeepsADeletedMission)
+{
+    auto* s = new Target_Site();
+    plane_mission* m = air_mission(0, 1);
+    plane_mission* stays = air_mission(1);
+    m->flights[0]->task = 2;  // no longer a supply flight
+    s->supply_missions[2] = m;
+    s->supply_missions[5] = stays;
+    s->ferry_missions[0] = m;
+    delete m;
+    plane_miss[0] = nullptr;
+    EXPECT_EQ(s->supply_missions[2], nullptr);
+    EXPECT_EQ(s->supply_missions[5], stays);
+    EXPECT_EQ(s->ferry_missions[0], nullptr);
+    EXPECT_EQ(s->being_supplied(MEDIUM_AIR), 1);
+    EXPECT_EQ(s->ferrying(MEDIUM_AIR), 0);
+}
