@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/flight.h"
+#include "model/group.h"
 #include "model/site.h"
 #include "platform/random.h"
 
@@ -19,6 +21,16 @@ FULL_MOBILE_TYPE::~FULL_MOBILE_TYPE()
 {
     remove(&mob_start, &mob_end);
     owning_site = nullptr;
+    // A flight or group keeps its units' pointers even after releasing them;
+    // none may outlive the unit.
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        for (FULL_MOBILE_TYPE*& a : static_cast<::flight*>(d)->aircraft)
+            if (a == this)
+                a = nullptr;
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        for (FULL_MOBILE_TYPE*& a : static_cast<::group*>(d)->units)
+            if (a == this)
+                a = nullptr;
 }
 
 int FULL_MOBILE_TYPE::set_owning_site()

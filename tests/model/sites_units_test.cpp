@@ -211,6 +211,25 @@ TEST_F(Units, PoolStaysDense)
     EXPECT_EQ(made[2]->next, nullptr);
 }
 
+TEST_F(Units, ARemovedUnitLeavesNoPointerInItsFlightOrGroup)
+{
+    plane_mission* am = air_mission(0, 1);
+    ground_mission* gm = group_mission(1, 1, ground_miss, Qty_Gr_Ms);
+    flight* f = am->flights[0];
+    group* g = gm->groups[0];
+    FULL_MOBILE_TYPE* plane = unit(MEDIUM_AIR, 0, 0);
+    FULL_MOBILE_TYPE* truck = unit(MEDIUM_GROUND, 1, 0);
+    f->aircraft[3] = plane;
+    g->units[8] = truck;
+    f->release_planes_pilots();  // released, yet still listed by the flight
+    EXPECT_EQ(remove_mobile(0), 1);
+    EXPECT_EQ(remove_mobile(0), 1);
+    EXPECT_EQ(f->aircraft[3], nullptr);
+    EXPECT_EQ(g->units[8], nullptr);
+    am->delete_flight(0);  // no use of the freed units
+    gm->delete_group(0);
+}
+
 TEST_F(Units, PoolRefusesTheUnitPastItsCapacity)
 {
     Num_Mobiles = MAX_MOBILES;
