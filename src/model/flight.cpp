@@ -127,6 +127,10 @@ flight::~flight()
             desc->flt = nullptr;
         desc = nullptr;
     }
+    // The map's and the bookmarks' lists are rebuilt by their owners; until
+    // then they must not name a dead flight.
+    table_forget(flights_shown, ttl_flts_shn, this);
+    table_forget(bkmkd_flts, ttl_bkmkd_flights, this);
 
     // Free the aircraft that still fly this flight; a unit that has since
     // been given to another flight or group is left alone.

@@ -79,6 +79,10 @@ group::~group()
             desc->grp = nullptr;
         desc = nullptr;
     }
+    // As for flights: the map's and the bookmarks' lists keep no dead group.
+    table_forget(groups_shown, ttl_grps_shn, this);
+    table_forget(groups_2_show, ttl_grps_2_shw, this);
+    table_forget(bkmkd_grps, ttl_bkmkd_groups, this);
 
     for (FULL_WYPT_TYPE*& w : wpts) {
         delete w;

@@ -174,6 +174,20 @@ int table_remove(T** table, int& count, int i)
     return 1;
 }
 
+// Takes every entry equal to obj out of a dense table (as table_remove).
+template <class T, int N>
+void table_forget(T* (&table)[N], int& count, const T* obj)
+{
+    if (count < 0 || count > N)
+        return;
+    for (int i = 0; i < count;) {
+        if (table[i] == obj)
+            table_remove(table, count, i);
+        else
+            ++i;
+    }
+}
+
 // Index of obj among the entries in use, -1 when absent.
 template <class T>
 int table_find(T* const* table, int count, const T* obj)

@@ -145,6 +145,43 @@ TEST_F(Flights, DestroyingAFlightDropsEveryTargetLink)
     EXPECT_EQ(c->tgt_index, 0);
 }
 
+TEST_F(Flights, DeadFlightsAndGroupsLeaveTheMapAndBookmarkLists)
+{
+    plane_mission* am = air_mission(0, 2);
+    ship_mission* sm = group_mission(1, 2, ship_miss, Qty_Sh_Ms);
+    flight* f0 = am->flights[0];
+    flight* f1 = am->flights[1];
+    group* g1 = sm->groups[1];
+    flights_shown[0] = f0;
+    flights_shown[1] = f1;
+    flights_shown[2] = f0;
+    ttl_flts_shn = 3;
+    flight::bkmkd_flts[0] = f0;
+    flight::ttl_bkmkd_flights = 1;
+    groups_shown[0] = sm->groups[0];
+    groups_shown[1] = g1;
+    ttl_grps_shn = 2;
+    groups_2_show[0] = g1;
+    ttl_grps_2_shw = 1;
+    group::bkmkd_grps[0] = g1;
+    group::ttl_bkmkd_groups = 1;
+
+    am->delete_flight(0);
+    EXPECT_EQ(ttl_flts_shn, 1);
+    EXPECT_EQ(flights_shown[0], f1);
+    EXPECT_EQ(flights_shown[1], nullptr);
+    EXPECT_EQ(flight::ttl_bkmkd_flights, 0);
+    sm->delete_group(1);
+    EXPECT_EQ(ttl_grps_shn, 1);
+    EXPECT_EQ(ttl_grps_2_shw, 0);
+    EXPECT_EQ(group::ttl_bkmkd_groups, 0);
+    EXPECT_EQ(groups_shown[1], nullptr);
+    delete am;
+    delete sm;
+    EXPECT_EQ(ttl_flts_shn, 0);
+    EXPECT_EQ(ttl_grps_shn, 0);
+}
+
 TEST_F(Flights, SupplyFlightFreesTheSupplySlot)
 {
     auto* s1 = new Target_Site();
