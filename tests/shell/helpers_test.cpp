@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "shell/helpers.h"
@@ -79,3 +81,38 @@ TEST_F(HelpersTest, PrintflatDrawsNothingForEmptyOrOverlongText)
     EXPECT_EQ(px(0, 10, 10), 33);
 }
 
+
+TEST_F(HelpersTest, PrintTimeStylesAndWidth)
+{
+    shell_test::write_startup_files();
+    const int font = fgf_load("TINY.FGF");
+    ASSERT_GT(font, 0);
+    fgf_select(font);
+    struct Drawn {
+        std::set<int> colours;
+        int x1 = 640, x2 = -1;
+    };
+    auto draw = [&](auto&& print) {
+        fg_erase();
+        print();
+        Drawn d;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (int c = px(0, x, y); c != 0) {
+                    d.colours.insert(c);
+                    d.x1 = std::min(d.x1, x);
+                    d.x2 = std::max(d.x2, x);
+                }
+        return d;
+    };
+    Drawn flat = draw([] { print_time(3725, 100, 50); });
+    EXPECT_EQ(flat.colours, std::set<int>{15});
+    EXPECT_EQ(draw([] { print_time(3725, 100, 50, 4); }).colours, std::set<int>{25});
+    // Any other style is raised text, drawn one pixel up and left.
+    Drawn raised = draw([] { print_time(3725, 100, 50, 2); });
+    EXPECT_EQ(raised.x1, flat.x1 - 1);
+    // With seconds the text is longer ("01:02:05" against "01:02").
+    Drawn secs = draw([] { print_time(3725, 100, 50, 0, -1, 0, 1); });
+    EXPECT_EQ(secs.x1, flat.x1);
+    EXPECT_GT(secs.x2, flat.x2);
+}
