@@ -4,6 +4,7 @@
 #include "model/group.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "windows/victory_cleanup.h"
 
 int mission::last_mis_deleted = -1;
 int plane_mission::player_mission = -1;
@@ -376,6 +377,9 @@ void renumber_after_mission_delete(int deleted)
     renumber_rows(air_mssns, Total_Air_Flights, deleted);
     renumber_rows(sea_mssns, Total_Sea_Groups, deleted);
     renumber_rows(grd_mssns, Total_Grd_Groups, deleted);
+    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
+        if (SIM_COND_TYPE* c = sim_cond[i]; c != nullptr && c->mission >= 0)
+            c->mission = renumbered(c->mission, deleted);
 
     if (plane_mission::player_mission == deleted)
         player_ac_set = 0;

@@ -125,9 +125,10 @@ struct shrt_mis_desc {
 // Covers the missions themselves (through last_mis_deleted and
 // miss_decr_conditional), the refuelling partners, the targets of flights and
 // groups, the reservations of every airbase, port and extra base, the units,
-// the mission-list rows, the player's mission and the current selections
-// (whose table subscripts are looked up again). Records kept outside the plan
-// model (the simulator's victory conditions) are their owners' business.
+// the mission-list rows, the simulator's victory conditions (one naming the
+// deleted mission gets mission -1, which their check drops), the player's
+// mission and the current selections (whose table subscripts are looked up
+// again).
 void renumber_after_mission_delete(int deleted);
 
 // The first mission of the mission list with this number, null when none.

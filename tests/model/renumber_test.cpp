@@ -2,6 +2,7 @@
 
 #include "model/roads.h"
 #include "plan_fixture.h"
+#include "windows/victory_cleanup.h"
 
 using Renumbering = PlanTest;
 
@@ -75,6 +76,24 @@ TEST_F(Renumbering, EveryStoredMissionNumberFollowsADeletion)
     delete row;
     sea_mssns[0] = nullptr;
     Total_Sea_Groups = 0;
+}
+
+TEST_F(Renumbering, SimulatorVictoryConditionsFollowTheirMissions)
+{
+    SIM_COND_TYPE conds[4] = {{0, 0, 1, 50}, {1, 1, 0, 100}, {2, 2, 0, 75},
+                              {SIM_COND_NO_AMMO, -1, -1, -1}};
+    for (int i = 0; i < 4; ++i)
+        sim_cond[i] = &conds[i];
+    num_cond = 4;
+    renumber_after_mission_delete(1);
+    EXPECT_EQ(conds[0].mission, 0);
+    EXPECT_EQ(conds[1].mission, -1);  // named the deleted mission
+    EXPECT_EQ(conds[2].mission, 1);
+    EXPECT_EQ(conds[3].mission, -1);
+    EXPECT_EQ(conds[2].index, 0);
+    for (auto& c : sim_cond)
+        c = nullptr;
+    num_cond = 0;
 }
 
 TEST_F(Renumbering, SitesMayBeDeletedBeforeMissions)
