@@ -374,8 +374,10 @@ void mission_writer::base_entry(base* b, bool airfield, int number, bool with_sl
         int i = 0;
         while (i < b->tslot_qty && i < MAX_TSLOTS) {
             if (b->tslots[i] != nullptr && b->tslots[i]->hour >= limit) {
+                const int before = b->tslot_qty;
                 b->Delete_Timeslot(i);
-                continue;
+                if (b->tslot_qty < before)
+                    continue;
             }
             ++i;
         }

@@ -284,3 +284,31 @@ TEST(BaseNumbering, AirbasesThenPortsThenExtraBases)
     Global_Mode = 1;
     EXPECT_EQ(sim_translate_bases(0), 0);
 }
+
+TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
+{
+    TempDir dir;
+    for (const int mode : {1, 2}) {
+        reset_plan();
+        build_theatre();
+        Global_Mode = mode;
+        world_status_conf[1] = mode == 1 ? 10 : 0;
+        const int hours[] = {12, 19, 20};
+        const int sim_hours[] = {9};
+        const int* h = mode == 1 ? hours : sim_hours;
+        const int n = mode == 1 ? 3 : 1;
+        for (int i = 0; i < n; ++i) {
+            Airbase[0]->tslots[i] = new TIMESLOT_TYPE();
+            Airbase[0]->tslots[i]->hour = static_cast<int8_t>(h[i]);
+            Airbase[0]->tslots[i]->action = 1;
+        }
+        Airbase[0]->tslot_qty = n;
+        sim_translate_bases(0);
+        ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
+        const std::string f = read_file(dir.file("F.CFG"));
+        const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
+                                             : "BASE NATO AIRFIELD BODO 0 0 0.000000 0 \r\n3DP 100 200 0 1024 1024 0\r\nTIMESLOTS 0\r\n";
+        EXPECT_NE(f.find(expect), std::string::npos) << f;
+        EXPECT_EQ(Airbase[0]->tslot_qty, mode == 1 ? 1 : 0);
+    }
+}
