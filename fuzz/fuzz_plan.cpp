@@ -1,0 +1,103 @@
+#include "fuzz_plan.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+
+namespace fuzz_plan {
+
+const std::string& dir()
+{
+    static const std::string d = [] {
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("varnok_fuzz_" + std::to_string(::getpid())))
+                            .string();
+        std::filesystem::create_directories(p);
+        // The simulator-mode loader reads its file from the current directory.
+        std::filesystem::current_path(p);
+        return p;
+    }();
+    return d;
+}
+
+namespace {
+
+base* add_base(bool airfield, const char* name, int x, int y, int id)
+{
+    auto* b = new base();
+    b->kind = airfield ? SITE_AIRFIELD : SITE_PORT;
+    std::snprintf(b->name, sizeof b->name, "%s", name);
+    b->pos.x = x;
+    b->pos.y = y;
+    b->site_id = id;
+    if (airfield)
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    else
+        table_append(Port, port_qty, MAX_BASE_TABLE, b);
+    return b;
+}
+
+}  // namespace
+
+void reset()
+{
+    set_file_ui_hook([](const std::vector<std::string>&) {});
+    dir();
+    for (int i = 0; i < MAX_MISS_TABLE; ++i) {
+        delete plane_miss[i];
+        plane_miss[i] = nullptr;
+        delete ship_miss[i];
+        ship_miss[i] = nullptr;
+        delete ground_miss[i];
+        ground_miss[i] = nullptr;
+    }
+    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
+    Num_Missions = 0;
+    while (tgts_start != nullptr)
+        delete static_cast<Target_Site*>(tgts_start);
+    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
+        Airbase[i] = nullptr;
+        Port[i] = nullptr;
+        phantom_base[i] = nullptr;
+        delete base_ref[i];
+        base_ref[i] = nullptr;
+    }
+    for (auto& t : Target)
+        t = nullptr;
+    airbase_qty = port_qty = other_tgt_qty = ttl_phantom_bases = 0;
+    for (auto& c : sim_cond) {
+        delete c;
+        c = nullptr;
+    }
+    num_cond = 0;
+    for (auto& z : flak_zone) {
+        delete z;
+        z = nullptr;
+    }
+    flak_areas = 0;
+    mis_file_rems_used = 0;
+    player_ac_set = 0;
+
+    add_base(true, "BODO", 100, 200, 0);
+    base* rovik = add_base(true, "ROVIK", 120, 300, 1);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new target();
+        t->type = i == 0 ? 48 : 44;
+        t->x = 10 + 20 * i;
+        t->y = 20 + 20 * i;
+        rovik->targets[i] = t;
+    }
+    rovik->target_qty = 2;
+    add_base(false, "NORDPORT", 50, 60, 2);
+}
+
+}  // namespace fuzz_plan

@@ -1,0 +1,14 @@
+// The small plan that the fuzz targets read into: a clean plan, three bases
+// and a site with two structures, and messages swallowed.
+#pragma once
+
+#include <string>
+
+namespace fuzz_plan {
+
+// Empties the plan and builds the theatre again.
+void reset();
+// A private directory for the files of one fuzz run (made once).
+const std::string& dir();
+
+}  // namespace fuzz_plan

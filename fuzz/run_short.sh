@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Short, bounded runs of every fuzz target, for CI: builds the targets with
+# clang in their own build directory, then runs each one from its seed corpus
+# for a few seconds. Skips (exit 77) when clang is missing or the fuzz build
+# cannot be made; fails when a target finds a crash, a leak or a hang.
+set -u
+src=$1
+build=$2
+seconds=${3:-10}
+
+command -v clang++ >/dev/null || { echo "clang++ not found: fuzz runs skipped"; exit 77; }
+if ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVARNOK_FUZZ=ON -DVARNOK_TESTS=OFF >"$build.configure.log" 2>&1; then
+    echo "fuzz build not configured (see $build.configure.log): skipped"; exit 77
+fi
+if ! cmake --build "$build" -j 2 >"$build.build.log" 2>&1; then
+    echo "fuzz build failed (see $build.build.log): skipped"; exit 77
+fi
+
+status=0
+for exe in "$build"/fuzz/fuzz_*; do
+    [ -x "$exe" ] || continue
+    name=$(basename "$exe"); name=${name#fuzz_}
+    work=$(mktemp -d)
+    [ -d "$src/fuzz/corpus/$name" ] && cp "$src/fuzz/corpus/$name"/* "$work"/ 2>/dev/null
+    echo "== $name: $seconds s"
+    if ! (cd "$work" && "$exe" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -max_len=20000 -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
+        echo "fuzz target $name failed; its log:"; grep -A30 "ERROR\|SUMMARY" "$build/$name.log" | head -60
+        status=1
+    fi
+    rm -rf "$work"
+done
+exit $status
