@@ -29,6 +29,25 @@ const std::string& dir()
     return d;
 }
 
+std::string& last_message()
+{
+    static std::string m;
+    return m;
+}
+
+std::string slurp(const std::string& path)
+{
+    std::string out;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            out.append(buf, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
 namespace {
 
 base* add_base(bool airfield, const char* name, int x, int y, int id)
@@ -50,7 +69,11 @@ base* add_base(bool airfield, const char* name, int x, int y, int id)
 
 void reset()
 {
-    set_file_ui_hook([](const std::vector<std::string>&) {});
+    set_file_ui_hook([](const std::vector<std::string>& lines) {
+        last_message().clear();
+        for (const std::string& l : lines)
+            last_message() += l + " | ";
+    });
     dir();
     for (int i = 0; i < MAX_MISS_TABLE; ++i) {
         delete plane_miss[i];

@@ -10,5 +10,9 @@ namespace fuzz_plan {
 void reset();
 // A private directory for the files of one fuzz run (made once).
 const std::string& dir();
+// The last message the file code gave the user.
+std::string& last_message();
+// The bytes of a file.
+std::string slurp(const std::string& path);
 
 }  // namespace fuzz_plan

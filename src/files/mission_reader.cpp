@@ -331,6 +331,8 @@ int mission_reader::run()
         for (int i = 0; i < Qty_Pl_Ms; ++i) check(plane_miss[i]);
         for (int i = 0; i < Qty_Sh_Ms; ++i) check(ship_miss[i]);
         for (int i = 0; i < Qty_Gr_Ms; ++i) check(ground_miss[i]);
+        if (Global_Mode == 2 && total == 0)
+            refuse("the file holds no mission");
         if (Num_Missions != total)
             corner_write(line_no_, "The mission count differs from the missions read.");
         Num_Missions = total;

@@ -84,6 +84,9 @@ void mission_writer::remark_anchor(const char* anchor, bool surround)
     if (surround)
         out += "\n";
     out += line;
+    // A remark read from the file's last line may lack its line end.
+    if (line[0] == '\0' || line[std::strlen(line) - 1] != '\n')
+        out += "\n";
     if (surround || std::strcmp(anchor, "Conflict generator Mission file") == 0)
         out += "\n";
     ++remark_index_;
@@ -98,6 +101,8 @@ void mission_writer::completion()
         out += "\n;COMPLETION <timeout min> <timeout sec> <num cond> <exit> <complete pcent>\n";
     } else if (mis_file_rems_used > 0 && std::strstr(mis_file_rems[0], "timeout") != nullptr) {
         out += mis_file_rems[0];
+        if (mis_file_rems[0][std::strlen(mis_file_rems[0]) - 1] != '\n')
+            out += "\n";
         out += "\n";
         ++remark_index_;
     }

@@ -182,11 +182,14 @@ TEST(MissionFileRead, FrameRules)
     EXPECT_EQ(read_text("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
     EXPECT_EQ(Num_Missions, 0);
 
-    // A mission of no known medium makes no mission.
+    // A mission of no known medium makes no mission; the count becomes the
+    // number of missions read, and a simulator mission needs one.
     reset_plan();
     EXPECT_EQ(read_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
     EXPECT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(Num_Missions, 1);
+    reset_plan();
+    EXPECT_EQ(read_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
 
     // Pilots in campaign mode: the flight ends with its last pilot line.
     reset_plan();
