@@ -25,7 +25,7 @@ for exe in "$build"/fuzz/fuzz_*; do
     [ -d "$src/fuzz/corpus/$name" ] && cp "$src/fuzz/corpus/$name"/* "$work"/ 2>/dev/null
     echo "== $name: $seconds s"
     if ! (cd "$work" && "$exe" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -max_len=20000 -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
+            -max_len=20000 -close_fd_mask=2 -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
         echo "fuzz target $name failed; its log:"; grep -A30 "ERROR\|SUMMARY" "$build/$name.log" | head -60
         status=1
     fi
