@@ -13,7 +13,11 @@ if ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWith
         -DVARNOK_FUZZ=ON -DVARNOK_TESTS=OFF >"$build.configure.log" 2>&1; then
     echo "fuzz build not configured (see $build.configure.log): skipped"; exit 77
 fi
-if ! cmake --build "$build" -j 2 >"$build.build.log" 2>&1; then
+targets=()
+for f in "$src"/fuzz/*.cpp; do
+    grep -q LLVMFuzzerTestOneInput "$f" && targets+=("fuzz_$(basename "$f" .cpp)")
+done
+if ! cmake --build "$build" -j 2 --target "${targets[@]}" >"$build.build.log" 2>&1; then
     echo "fuzz build failed (see $build.build.log): skipped"; exit 77
 fi
 
