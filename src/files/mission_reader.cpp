@@ -530,9 +530,9 @@ void mission_reader::rec_mission()
     m->mis_type = purpose == NO_MATCH ? -1 : purpose;
     if (status != NO_MATCH)
         m->status = status;
+    // The start site (or the simulator's base number) is carried as read: it
+    // names a base through a search, never as an index.
     const int site = n(5);
-    if (site < -1 || site >= MAX_BASE_TABLE)
-        refuse("a base number outside -1 to 149");
     if (Global_Mode == 2)
         m->sim_base = site;
     else

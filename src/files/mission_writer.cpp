@@ -265,7 +265,13 @@ void mission_writer::write_route(flight* f)
 
 std::string mission_writer::aircraft_target(const flight* f, int i) const
 {
-    static const target none;
+    // An aircraft whose target was not found writes the word of a structure
+    // without keyword, not a made-up structure.
+    static const target none = [] {
+        target t;
+        t.type = -1;
+        return t;
+    }();
     const target& t = f->assigned[i] != nullptr ? *f->assigned[i] : none;
     const char* key = tgt_keyword(t.type);
     std::string s;
