@@ -11,6 +11,29 @@ namespace {
 
 constexpr double kBigMapScale = 5.159780;   // 1.2 to the ninth power
 
+// Farmland seen from above: strips of fields of varying size and crop,
+// with hedges between them. Deterministic: sizes and crops follow the
+// field's place.
+void fields(Picture& p, int seed)
+{
+    int y = 0, row = 0;
+    while (y < p.h) {
+        const int hgt = 34 + int((row * 37 + seed * 11) % 29);
+        int x = -int((row * 53 + seed) % 40), col = 0;
+        while (x < p.w) {
+            const int wid = 45 + int((col * 71 + row * 29 + seed * 5) % 50);
+            const uint8_t crop = uint8_t(ink::kLand0 + (col * 7 + row * 3 + seed) % 4);
+            p.fill_rect(x, y, x + wid - 1, y + hgt - 1, crop);
+            p.fill_rect(x, y, x, y + hgt - 1, ink::kLand0 + 5);
+            x += wid;
+            ++col;
+        }
+        p.fill_rect(0, y, p.w - 1, y, ink::kLand0 + 5);
+        y += hgt;
+        ++row;
+    }
+}
+
 // The masks: colour 15 marks the valid sectors. (The program's per-cell land
 // table, if it is ever built, is to be derived from GD_LND.PCX: a cell holding
 // any 15 is land.)
@@ -174,12 +197,7 @@ Picture ground_background(int variant)
 {
     // The Damage Detail backgrounds: 0 fields, 1 quay, 2 open water, 3 dam.
     Picture p(359, 359, 230);
-    for (int y = 0; y < 359; ++y)
-        for (int x = 0; x < 359; ++x) {
-            const int field = ((x + 7 * (y / 60)) / 72 + (y / 60)) % 3;
-            p.at(x, y) = uint8_t(ink::kLand0 + field);
-            if (y % 60 == 0 || (x + 7 * (y / 60)) % 72 == 0) p.at(x, y) = ink::kLand0 + 4;
-        }
+    fields(p, variant);
     if (variant == 1) {
         p.fill_rect(0, 0, 358, 140, ink::kSea3);
         p.fill_rect(0, 141, 358, 200, 24);
@@ -205,9 +223,7 @@ Picture pattern_background()
 {
     // The ground under an attack pattern: fields, a river and a road.
     Picture p(299, 195, 229);
-    for (int y = 0; y < 195; ++y)
-        for (int x = 0; x < 299; ++x)
-            p.at(x, y) = uint8_t(ink::kLand0 + ((x / 45 + y / 38) % 3 == 0 ? 1 : 0));
+    fields(p, 7);
     for (int x = 0; x < 299; ++x) {
         const double y = 150 + 18 * std::sin(x / 40.0);
         p.fill_rect(x, int(y), x, int(y) + 3, ink::kRiver);
