@@ -4,7 +4,7 @@
 
 #include "shell/helpers.h"
 #include "shell/mainloop.h"
-#include "shell/not_built_yet.h"
+#include "shell/not_built_yet.h"  // OK_Box until the message boxes land
 #include "shell/screen.h"
 
 namespace {
@@ -37,7 +37,7 @@ void file_message_box(const std::vector<std::string>& lines)
     std::vector<const char*> text;
     for (const std::string& l : lines)
         text.push_back(l.c_str());
-    not_built_yet_message_box(text.data(), static_cast<int>(text.size()), 1);
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
     set_mouse(0);
 }
 
