@@ -315,3 +315,42 @@ TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
         EXPECT_EQ(Airbase[0]->tslot_qty, mode == 1 ? 1 : 0);
     }
 }
+
+TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
+{
+    TempDir dir;
+    for (const int mode : {2, 1}) {
+        reset_plan();
+        Global_Mode = mode;
+        auto* gm = new ground_mission();
+        ground_miss[0] = gm;
+        Qty_Gr_Ms = 1;
+        Num_Missions = 1;
+        gm->create_new_group();
+        group* g = gm->groups[0];
+        g->unit_type = 62;
+        g->pos.x = 5;
+        g->pos.y = 395;
+        FULL_WYPT_TYPE w;
+        w.x = 120;
+        w.y = 200;
+        w.x_off = 1500;
+        w.y_off = 1024;
+        g->Add_waypoint(w);
+        w.index = 1;
+        g->Add_waypoint(w);
+        ASSERT_EQ(save_mission_file(dir.file("O.CFG").c_str()), 1);
+        const std::string f = read_file(dir.file("O.CFG"));
+        if (mode == 2) {
+            // 1500 + 1024 carries into the next sector; 1024 + 1024 does not.
+            EXPECT_NE(f.find("WAYPOINT 0 121 200 0 476 2048 NO_ACTION 0 0 0\r\n"), std::string::npos) << f;
+            EXPECT_NE(f.find("WP_ROUTE 3 0 0\r\n"), std::string::npos);
+            EXPECT_NE(f.find("WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\r\n"), std::string::npos);
+        } else {
+            EXPECT_NE(f.find("WAYPOINT 0 120 200 0 1500 1024 NO_ACTION 0 0 0\r\n"), std::string::npos) << f;
+            EXPECT_NE(f.find("WP_ROUTE 2 0 0\r\n"), std::string::npos);
+            EXPECT_EQ(f.find("WAYPOINT 99"), std::string::npos);
+        }
+        EXPECT_NE(f.find("FLAK 1\r\n0 399 17 383\r\n"), std::string::npos);
+    }
+}
