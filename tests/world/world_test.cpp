@@ -261,6 +261,9 @@ TEST_F(SampleWorld, HelpHasEveryContext)
         int pages_said = 0, pages = 0, lines = 0, most_on_a_page = 0;
     };
     std::map<std::string, Section> sections;
+    const int help_font = fgf_load((dir / "ARIAL9.FGF").string().c_str());
+    ASSERT_GT(help_font, 0);
+    fgf_select(help_font);
     std::ifstream in(dir / "KVHELP.HLP", std::ios::binary);
     std::string line, current;
     int on_page = 0;
@@ -288,6 +291,8 @@ TEST_F(SampleWorld, HelpHasEveryContext)
             ++s.lines;
             ++on_page;
             EXPECT_LE(line.size(), 100u) << current << ": " << line;
+            // The text area is 560 wide less the margins of 12 and 20.
+            EXPECT_LE(fgf_width(line.c_str(), int(line.size())), 528) << current << ": " << line;
         }
         s.most_on_a_page = std::max(s.most_on_a_page, on_page);
     }
@@ -300,4 +305,5 @@ TEST_F(SampleWorld, HelpHasEveryContext)
         EXPECT_LE(s.lines, 229) << c;
         EXPECT_LE(s.most_on_a_page, 21) << c;     // the panel holds about twenty lines
     }
+    fgf_unload(help_font);
 }
