@@ -321,3 +321,20 @@ TEST_F(ProgramTest, AltEAfterASaveReturnsToTheSimulatorWithTheMission)
     ASSERT_EQ(cfg_after.size(), FILE_CONFIG_SIZE);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cfg_after[CFG_OFS_LAST_SIM])), "MYMIS.CFG");
 }
+
+TEST_F(ProgramTest, IdleChecksReportLowMemoryOnStandardErrorWithoutWaiting)
+{
+    hb.set_free_memory(900000);
+    at_main_loop([] {
+        EXPECT_EQ(MAP_BUFFER_SIZE, 477800L);
+        EXPECT_EQ(MAX_ZOOM_INT, 3);
+    });
+    hb.polls(10);
+    alt_x();
+    ::testing::internal::CaptureStderr();
+    const int code = run({"SIMULATOR"});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(err.find("Low memory condition!"), std::string::npos);
+    EXPECT_NE(err.find("Memory Low: 900000"), std::string::npos);
+}
