@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <set>
 
 namespace world {
 
@@ -606,30 +605,34 @@ World build_world()
         others.push_back(s);
     }
 
-    // Fixed sites of the scenario stories: the airfield that is never fed by
-    // a port is "Visby" (above); its neighbours get the rest.
-    // Every other site: one attempt per zone cell, near the roads.
+    // Every other site: one attempt per land cell and pass, near the roads,
+    // its kind taken in turn from a mix weighted towards towns, dumps and
+    // defences, until the records reach 540 (of 552). The cells are visited
+    // in a fixed shuffled order, so every side's land fills alike.
     static const int kind_cycle[] = {4, 2, 7, 9, 0, 16, 14, 1, 4, 8, 6, 3, 10, 15, 2, 11, 17, 13, 4, 7, 9, 2, 16, 3};
     const int wanted_others = 540 - int(airbases.size() + ports.size());
+    std::vector<int> cell_order;
+    for (int i = 4 * 40; i < 1600; ++i) cell_order.push_back(i);
+    std::sort(cell_order.begin(), cell_order.end(), [](int a, int b) { return pick(a, 77) < pick(b, 77); });
     int cycle = 0;
     for (int pass = 0; pass < 4 && int(others.size() + chokes.size()) < wanted_others; ++pass)
-        for (int r = 4; r < 40 && int(others.size() + chokes.size()) < wanted_others; ++r)
-            for (int c = 0; c < 40 && int(others.size() + chokes.size()) < wanted_others; ++c) {
-                const uint8_t side = w.alleg[size_t(r * 40 + c)];
-                if (side == NO_SIDE) continue;
-                int x = 10 * c + 2 + int(pick(r, c, pass) % 7);
-                int y = 399 - 10 * r - 8 + int(pick(c, r, pass + 10) % 7);
-                if (!placer.snap(x, y, side, 9, 2.5, 24, 3)) continue;
-                SiteSpec s;
-                s.kind = kind_cycle[cycle++ % int(std::size(kind_cycle))];
-                if (s.kind == 3 && road_distance(x, y) > 3) s.kind = 4;
-                s.x = x;
-                s.y = y;
-                s.side = side;
-                s.name = names.make(side, uint64_t(x) * 1000 + uint64_t(y));
-                placed.push_back(s);
-                others.push_back(s);
-            }
+        for (size_t k = 0; k < cell_order.size() && int(others.size() + chokes.size()) < wanted_others; ++k) {
+            const int r = cell_order[k] / 40, c = cell_order[k] % 40;
+            const uint8_t side = w.alleg[size_t(r * 40 + c)];
+            if (side == NO_SIDE) continue;
+            int x = 10 * c + 2 + int(pick(r, c, pass) % 7);
+            int y = 399 - 10 * r - 8 + int(pick(c, r, pass + 10) % 7);
+            if (!placer.snap(x, y, side, 9, 2.5, 24, 3)) continue;
+            SiteSpec s;
+            s.kind = kind_cycle[cycle++ % int(std::size(kind_cycle))];
+            if (s.kind == 3 && road_distance(x, y) > 3) s.kind = 4;
+            s.x = x;
+            s.y = y;
+            s.side = side;
+            s.name = names.make(side, uint64_t(x) * 1000 + uint64_t(y));
+            placed.push_back(s);
+            others.push_back(s);
+        }
 
     // Records: airbases, ports, then the other sites with every choke point
     // of the bottleneck table at its own record index.
