@@ -99,17 +99,18 @@ bool pay(std::vector<charge>& list, long& S, M* const* table, const int& qty, Co
     return deleted;
 }
 
-// Largest number of missions of one medium charged in one call: the whole
-// table.
-constexpr size_t MAX_CHARGED = MAX_MISS_TABLE;
+// At most this many missions of one medium are charged in one call.
+constexpr size_t MAX_CHARGED = 99;
 
 }  // namespace
 
+// The ground missions are charged first. The air missions that start here
+// are charged only when the ground step paid something and deleted nothing,
+// as the campaign's rules have it (every mission already paid its units'
+// cost when it was made). The result is -1 after any deletion, 1 when the
+// supply changed, 0 when nothing did.
 int Target_Site::adjust_sorties_2_supply(int, int)
 {
-    bool deleted = false;
-    bool paid = false;
-
     // Ground missions whose first unit belongs to this site.
     std::vector<std::pair<int, int>> collected;
     for (int i = 0; i < Qty_Gr_Ms && collected.size() < MAX_CHARGED; ++i) {
@@ -124,48 +125,42 @@ int Target_Site::adjust_sorties_2_supply(int, int)
         if (u->owning_site == this)
             collected.push_back({m->number, m->mis_type});
     }
-    if (!collected.empty()) {
-        std::vector<charge> list = ranked(collected, GROUND_PRIORITY);
-        long S = supply;
-        deleted |= pay(list, S, ground_miss, Qty_Gr_Ms,
+    if (collected.empty())
+        return 0;
+    std::vector<charge> list = ranked(collected, GROUND_PRIORITY);
+    long S = supply;
+    bool deleted = pay(list, S, ground_miss, Qty_Gr_Ms,
                        [](ground_mission* m, int j) {
                            if (j < 0)
                                return m->groups[0] != nullptr ? Unit_Cost(m->groups[0]->unit_type) : 0;
                            return m->groups[j] != nullptr ? m->groups[j]->count : 0;
                        },
                        [](int i) { del_grd_miss(i); });
-        if (S != supply) {
-            supply = static_cast<int>(S);
-            paid = true;
-        }
-    }
-
-    // Air missions that start here, charged whether or not a ground mission
-    // was paid for first.
-    if (kind == SITE_AIRFIELD) {
-        collected.clear();
-        for (int i = 0; i < Qty_Pl_Ms && collected.size() < MAX_CHARGED; ++i) {
-            plane_mission* m = plane_miss[i];
-            if (m != nullptr && this_hour_and_own(m) && m->start_site == site_id)
-                collected.push_back({m->number, m->mis_type});
-        }
-        if (!collected.empty()) {
-            std::vector<charge> list = ranked(collected, AIR_PRIORITY);
-            long S = supply;
-            deleted |= pay(list, S, plane_miss, Qty_Pl_Ms,
-                           [](plane_mission* m, int j) {
-                               if (j < 0)
-                                   return m->flights[0] != nullptr ? Unit_Cost(m->flights[0]->ac_type) : 0;
-                               return m->flights[j] != nullptr ? m->flights[j]->count : 0;
-                           },
-                           [](int i) { del_air_miss(i); });
-            if (S != supply) {
-                supply = static_cast<int>(S);
-                paid = true;
-            }
-        }
-    }
+    if (S == supply)
+        return deleted ? -1 : 0;
+    supply = static_cast<int>(S);
     if (deleted)
         return -1;
-    return paid ? 1 : 0;
+
+    // Air missions that start here.
+    if (kind != SITE_AIRFIELD)
+        return 1;
+    collected.clear();
+    for (int i = 0; i < Qty_Pl_Ms && collected.size() < MAX_CHARGED; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m != nullptr && this_hour_and_own(m) && m->start_site == site_id)
+            collected.push_back({m->number, m->mis_type});
+    }
+    list = ranked(collected, AIR_PRIORITY);
+    S = supply;
+    deleted = pay(list, S, plane_miss, Qty_Pl_Ms,
+                  [](plane_mission* m, int j) {
+                      if (j < 0)
+                          return m->flights[0] != nullptr ? Unit_Cost(m->flights[0]->ac_type) : 0;
+                      return m->flights[j] != nullptr ? m->flights[j]->count : 0;
+                  },
+                  [](int i) { del_air_miss(i); });
+    supply = static_cast<int>(S);
+    // The ground step has paid: the supply changed in any case.
+    return deleted ? -1 : 1;
 }

@@ -141,24 +141,62 @@ TEST_F(Supply, TheAirbasePaysInPriorityOrderAndDeletesTheRest)
     EXPECT_EQ(changes[12], 1);
 }
 
-TEST_F(Supply, AirMissionsPayWithoutAGroundMissionAndLaterNumbersFollowDeletions)
+TEST_F(Supply, AirMissionsAreChargedOnlyAfterTheGroundMissionsPaid)
 {
     base* a = airbase_at(1, 100, 100);
-    a->supply = 50;
-    plane_mission* big = air(0, 2, 1);  // CAP first in the order: 80, too dear
-    add_flight(big, 8, 8, 4);
-    plane_mission* small = air(1, 4, 1);  // renumbered to 0 before it is looked up
-    add_flight(small, 2, 8, 2);
-    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
-    EXPECT_EQ(Qty_Pl_Ms, 1);
-    EXPECT_EQ(small->number, 0);
-    EXPECT_EQ(a->supply, 10);
-
     a->supply = 100;
-    Target_Site* depot = site_at(5, 100, 100, 0, "Depot");
-    EXPECT_EQ(depot->adjust_sorties_2_supply(1, 0), 0);  // not an airbase: no air step
+    plane_mission* cap = air(0, 2, 1);
+    add_flight(cap, 8, 8, 2);
+    // No ground mission of the hour: nothing is charged, not even the air.
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 0);
+    EXPECT_EQ(a->supply, 100);
+    EXPECT_EQ(Qty_Pl_Ms, 1);
+
+    // Ground missions 1 (type 10, 20 trucks: 100, too dear) and 2 (type 13,
+    // 2 trucks: 10). Mission 1 goes first by its type and is deleted; the
+    // sorted 2 becomes 1 and is still found and charged. After a deletion
+    // the air missions are not looked at.
+    auto convoy = [&](int number, int mis_type, int trucks) {
+        ground_mission* m = ground(number, mis_type);
+        group* g = add_group(m, 12, 49, trucks);
+        FULL_MOBILE_TYPE* u = unit_at(1, 49, 0, 1, 100, 100);
+        u->mission = number;
+        g->units[0] = u;
+        return m;
+    };
+    a->supply = 50;
+    ground_mission* cheap = convoy(2, 13, 2);
+    convoy(1, 10, 20);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(cheap->number, 1);
+    EXPECT_EQ(a->supply, 40);
+    EXPECT_EQ(Qty_Pl_Ms, 1);  // the CAP (40) was not charged
+
+    // A ground mission that cannot pay its first unit pays nothing, and the
+    // call ends there.
+    a->supply = 3;
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
+    EXPECT_EQ(Qty_Gr_Ms, 0);
+    EXPECT_EQ(a->supply, 3);
+    EXPECT_EQ(cap->number, 0);
+
+    // Ground paid and no air mission to charge: the supply changed, result 1.
+    plane_mission* later = air(1, 4, 2);  // starts elsewhere
+    add_flight(later, 2, 8, 2);
+    a->supply = 100;
+    convoy(2, 13, 2);
+    del_air_miss(cap);
     EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
-    EXPECT_EQ(a->supply, 60);
+    EXPECT_EQ(a->supply, 90);
+
+    // A site that is no airbase charges its ground missions only.
+    Target_Site* depot = site_at(5, 200, 200, 0, "Depot");
+    depot->supply = 100;
+    ground_mission* g = convoy(2, 13, 2);
+    g->groups[0]->units[0]->owning_site = depot;
+    EXPECT_EQ(depot->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(depot->supply, 90);
 }
 
 TEST_F(Deleting, OneMemberOfAMission)
