@@ -94,7 +94,7 @@ std::vector<int> ac_candidates(int task, int side)
     case 12: L = r ? std::vector<int>{21, 24} : std::vector<int>{1, 14, 2}; break;
     default: break;
     }
-    const bool combat = task <= 3 || (task >= 7 && task <= 11);
+    const bool combat = (task >= 0 && task <= 3) || (task >= 7 && task <= 11);
     if (!r && combat) {
         if (side == 2)
             L.insert(L.begin(), 16);

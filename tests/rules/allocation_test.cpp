@@ -2,6 +2,7 @@
 // allocation in a zone, and the zone weights they leave behind.
 #include <array>
 
+#include "model/allocation.h"
 #include "planning/delete_missions.h"
 #include "rules_fixture.h"
 
@@ -42,12 +43,17 @@ TEST_F(Allocation, AircraftTypeFromThePreferenceLists)
     base* b = airbase_at(1, 100, 100);
     unit_at(0, 17, 0, 1, 100, 100);
     unit_at(0, 4, 0, 1, 100, 100);   // E-767
-    AcCall c = get_ac(b, 4, 1, 1000);
+    AcCall c = get_ac(b, 4, 2, 1000);
     EXPECT_EQ(c.result, 1);
     EXPECT_EQ(c.type, 17);
-    c = get_ac(b, 4, 2, 1000, hms(9, 0), 4, 1);
+    EXPECT_EQ(c.count, 1);  // the one R-767; the E-767 is no candidate
+    c = get_ac(b, 4, 1, 1000, hms(9, 0), 4, 1);
     EXPECT_EQ(c.result, 0);  // the one R-767 is taken now: no candidate left
     EXPECT_EQ(get_ac(b, 6, 1, 0).result, 0);
+    // A task outside 0 to 12 has no candidates, whatever the side.
+    for (int task : {-1, 13})
+        for (int side : {0, 1, 2, 3})
+            EXPECT_TRUE(ac_candidates(task, side).empty()) << task << " " << side;
 
     struct { int side; int expected; } sides[] = {{2, 16}, {3, 9}, {5, 5}, {1, 33}};
     for (auto s : sides) {
