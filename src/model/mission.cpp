@@ -1,5 +1,7 @@
 #include "model/mission.h"
 
+#include <cstdio>
+
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/site.h"
@@ -306,9 +308,13 @@ void renumber_base(base* b, int deleted)
 {
     if (b == nullptr)
         return;
-    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i)
-        if (TIMESLOT_TYPE* t = b->tslots[i]; t != nullptr && t->mission > deleted)
+    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
+        TIMESLOT_TYPE* t = b->tslots[i];
+        if (t == nullptr)
+            std::puts("Timeslot doesn't exist!");
+        else if (t->mission > deleted)
             --t->mission;
+    }
 }
 
 template <class M>

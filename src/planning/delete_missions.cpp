@@ -8,6 +8,7 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "model/zone.h"
+#include "windows/victory_cleanup.h"
 
 namespace {
 
@@ -54,19 +55,42 @@ void remove_member_row(shrt_mis_desc** rows, int& total, int n, int k)
     }
 }
 
+// The simulator's victory conditions name a mission member by number and
+// index: after member k of mission n has gone, a condition on it is
+// dropped and those on the later members follow them down.
+void renumber_sim_conds(int n, int k)
+{
+    if (num_cond > MAX_SIM_COND)
+        num_cond = MAX_SIM_COND;
+    for (int i = 0; i < num_cond;) {
+        SIM_COND_TYPE* c = sim_cond[i];
+        if (c != nullptr && c->kind != SIM_COND_NO_AMMO && c->mission == n && c->index == k) {
+            delete c;
+            for (int j = i; j < num_cond - 1; ++j)
+                sim_cond[j] = sim_cond[j + 1];
+            sim_cond[--num_cond] = nullptr;
+            if (num_cond == 0)
+                sim_vic_cond_set = 0;
+            continue;
+        }
+        if (c != nullptr && c->kind != SIM_COND_NO_AMMO && c->mission == n && c->index > k)
+            --c->index;
+        ++i;
+    }
+}
+
 // Targets in mission n after its member k has gone: later members move
-// down one index; a reference to member k itself is cleared.
+// down one index; a reference to member k itself moves to the mission's
+// first member.
 void renumber_member_refs(int n, int k)
 {
     auto fix = [n, k](int& tgt_mission, int& tgt_index) {
         if (tgt_mission != n || (tgt_mission == 0 && tgt_index == 0))
             return;
-        if (tgt_index == k) {
-            tgt_mission = 0;
+        if (tgt_index == k)
             tgt_index = 0;
-        } else if (tgt_index > k) {
+        else if (tgt_index > k)
             --tgt_index;
-        }
     };
     for (dblink* l = flts_start; l != nullptr; l = l->next) {
         auto* f = static_cast<flight*>(l);
@@ -76,6 +100,7 @@ void renumber_member_refs(int n, int k)
         auto* g = static_cast<group*>(l);
         fix(g->tgt_mission, g->tgt_index);
     }
+    renumber_sim_conds(n, k);
 }
 
 // Removes every row of mission number n from a mission list.

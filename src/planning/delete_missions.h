@@ -2,8 +2,8 @@
 // after a mission is deleted every number above it is lowered by one
 // wherever a mission number is stored (missions, target references, list
 // rows, base reservations, units, the player's mission, the current
-// selections, partner missions), and references to the deleted mission are
-// cleared.
+// selections, partner missions, the simulator's victory conditions), and
+// references to the deleted mission are cleared.
 #pragma once
 
 class plane_mission;
@@ -25,7 +25,8 @@ int del_grd_miss(int index);
 // deleted: result 0), or group group_index of ground_miss entry
 // mission_index. The member's row goes, the later members and the targets
 // pointing at them move down one index, and a target naming the deleted
-// member is cleared. Result 1 after the deletion.
+// member names the mission's first member instead. Result 1 after the
+// deletion.
 int del_air_flight();
 int del_sea_group();
 int del_grd_group();

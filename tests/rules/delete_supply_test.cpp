@@ -1,6 +1,7 @@
 // Deleting whole missions with the renumbering, and the sortie adjustment
 // to an airbase's supply.
 #include "planning/delete_missions.h"
+#include "windows/victory_cleanup.h"
 #include "rules_fixture.h"
 
 using Deleting = RulesTest;
@@ -16,6 +17,28 @@ void add_row(mission* m, flight* f)
 void add_row(mission* m, group* g, shrt_mis_desc** rows, int& total)
 {
     rows[total++] = new shrt_mis_desc(m, g);
+}
+
+void set_sim_conds(std::initializer_list<SIM_COND_TYPE> conds)
+{
+    for (SIM_COND_TYPE*& c : sim_cond) {
+        delete c;
+        c = nullptr;
+    }
+    num_cond = 0;
+    for (const SIM_COND_TYPE& c : conds)
+        sim_cond[num_cond++] = new SIM_COND_TYPE(c);
+    sim_vic_cond_set = 1;
+}
+
+// The conditions in use, as "kind/mission/index".
+std::string sim_conds()
+{
+    std::string s;
+    for (int i = 0; i < num_cond; ++i)
+        s += (s.empty() ? "" : " ") + std::to_string(sim_cond[i]->kind) + "/" +
+             std::to_string(sim_cond[i]->mission) + "/" + std::to_string(sim_cond[i]->index);
+    return s;
 }
 
 }  // namespace
@@ -52,6 +75,7 @@ TEST_F(Deleting, EveryStoredNumberFollowsTheDeletion)
     f3->tgt_mission = 1;
     f3->tgt_index = 0;
     a->supply_missions[0] = m1;
+    set_sim_conds({{0, 3, 0, 100}, {2, 1, 0, 100}, {1, 0, 0, 50}, {4, -1, -1, -1}});
     plane_mission::player_mission = 3;
     plane_mission::player_mission_subscrpt = 1;
     player_ac_set = 1;
@@ -84,6 +108,8 @@ TEST_F(Deleting, EveryStoredNumberFollowsTheDeletion)
     EXPECT_EQ(player_ac_set, 1);
     EXPECT_EQ(GSM_Subscript, -1);
     EXPECT_EQ(Global_Sea_Mission, -1);
+    EXPECT_EQ(sim_conds(), "0/2/0 2/-1/0 1/0/0 4/-1/-1");  // the sea mission's: none, dropped at the check
+    EXPECT_EQ(sim_vic_cond_set, 1);
 
     // The ground mission (now 1) takes its two rows with it.
     EXPECT_EQ(del_grd_miss(0), -1);
@@ -216,14 +242,16 @@ TEST_F(Deleting, OneMemberOfAMission)
     GAM_Subscript = 0;
     Global_Air_Mission = 4;
     Global_Air_Flight = 1;
+    set_sim_conds({{2, 4, 1, 50}, {0, 4, 2, 50}, {0, 5, 1, 50}});
     EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(sim_conds(), "0/4/1 0/5/1");  // the deleted flight's condition is dropped
     EXPECT_EQ(m->count, 2);
     EXPECT_EQ(Total_Air_Flights, 2);
     EXPECT_EQ(air_mssns[0]->index, 0);
     EXPECT_EQ(air_mssns[1]->index, 1);
     EXPECT_EQ(air_mssns[1]->count, 2);
     EXPECT_EQ(at_two->tgt_index, 1);
-    EXPECT_EQ(at_one->tgt_mission, 0);  // its target is gone
+    EXPECT_EQ(at_one->tgt_mission, 4);  // its flight is gone: the mission's first
     EXPECT_EQ(at_one->tgt_index, 0);
     EXPECT_EQ(slots_of(a, 4), "08:00/1/1");
     EXPECT_EQ(Global_Air_Flight, 0);

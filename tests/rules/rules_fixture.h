@@ -24,6 +24,7 @@
 #include "model/zone.h"
 #include "planning/attack_patterns.h"
 #include "shell/helpers.h"
+#include "windows/victory_cleanup.h"
 
 inline FULL_WYPT_TYPE wp(int x, int y, int alt = 0, int action = 0, int h = 0, int m = 0, int s = 0)
 {
@@ -73,6 +74,12 @@ protected:
         for (auto& row : Alleg_Array)
             row = nullptr;
         clear_at_patterns();
+        for (SIM_COND_TYPE*& c : sim_cond) {
+            delete c;
+            c = nullptr;
+        }
+        num_cond = 0;
+        sim_vic_cond_set = 0;
         // Mission-list rows (their flights and groups are gone by now).
         auto clear_rows = [](shrt_mis_desc** rows, int& total) {
             for (int i = 0; i < total; ++i) {
