@@ -44,6 +44,12 @@ bool hostile(int own, int s)
 int flight::set_target()
 {
     if (tgt_area_specified) {
+        // The named target site must still exist; when it does not, the
+        // flight's targeting is left as it is and the user is told.
+        if (find_named_site(tgt_area_type, tgt_area_name) == nullptr) {
+            targeting_trouble("The flight's target site no longer exists.");
+            return 0;
+        }
         for (int k = 0; k < 6; ++k)
             Set_Assigned_Tgt(k, nullptr);
         for (ATTK_ROUTE_TYPE*& r : attk_routes) {
@@ -51,8 +57,6 @@ int flight::set_target()
             r = nullptr;
         }
         attk_routes_qty = 0;
-        // The old site is not needed to recompute: whether or not it still
-        // exists, the targeting starts afresh.
         tgt_area_specified = 0;
         attk_pattern_specified = 0;
         delete[] tgt_area_name;
@@ -125,7 +129,7 @@ int flight::set_target()
         for (int i = 0; i < other_tgt_qty; ++i)
             consider(Target[i]);
     }
-    if (task != 7 && nearest == nullptr) {
+    if (nearest == nullptr) {
         targeting_trouble("No hostile site lies near the flight's route.");
         return 0;
     }

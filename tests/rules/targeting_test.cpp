@@ -202,6 +202,15 @@ TEST_F(Retarget, TheStrikeWaypointAndTheNearestHostileSite)
     EXPECT_EQ(f->set_target(), 1);
     EXPECT_EQ(near->targets[0]->is_targeted(), 1);
     EXPECT_EQ(near->targets[1]->is_targeted(), 1);
+    // A named site that is gone: reported, and the targeting is kept.
+    std::strcpy(near->name, "Renamed");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f->set_target(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    EXPECT_EQ(f->assigned[0], near->targets[0]);
+    EXPECT_EQ(f->tgt_area_specified, 1);
+    EXPECT_STREQ(f->tgt_area_name, "Near");
+    std::strcpy(near->name, "Near");
 
     flight* g = add_flight(m, 2, 8, 1, {wp(0, 0, 0, 1), wp(30, 0), wp(0, 0, 0, 2)});
     EXPECT_EQ(g->set_target(), 1);
@@ -269,4 +278,12 @@ TEST_F(Retarget, AntiShipFlightsTakeTheNearestHostileConvoy)
     testing::internal::CaptureStderr();
     EXPECT_EQ(s->set_target(), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    // An anti-ship flight needs a hostile site near its route as well.
+    ship_mission* convoy = sea(1, 17, 1, 1);
+    add_group(convoy, 12, 36, 1)->pos.x = 10;
+    flight* a = add_flight(lone, 7, 8, 1, {wp(0, 0, 0, 1), wp(5, 5, 0, 8)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(a->set_target(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    EXPECT_EQ(a->tgt_mission, 0);
 }
