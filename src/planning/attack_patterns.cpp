@@ -147,8 +147,16 @@ int read_at_patterns(int show_progress)
         const std::vector<std::string> w = split_words(line);
         if (w.size() < 2)
             continue;
-        if (show_progress)
-            progress_box(2, patterns, 20);
+        // The panel advances once this line is taken, however it ends.
+        struct Advance {
+            int show;
+            const int& patterns;
+            ~Advance()
+            {
+                if (show)
+                    progress_box(2, patterns, 20);
+            }
+        } advance{show_progress, patterns};
         const std::string& key = w[0];
         const bool known = key == "ATTACK_PATTERN" || key == "ATTACK_VARIANT" || key == "PCX" ||
                            key == "NAME" || key == "DESC0" || key == "DESC1" ||
@@ -253,12 +261,10 @@ int read_at_patterns(int show_progress)
         clear_at_patterns();
         // The file is refused whole: a pattern library half read would give
         // flights routes that the file did not mean.
-        const bool variants = problem == "Too many variants!";
-        const std::string where = "Trouble with ATTKPTTN.DAT, line " + std::to_string(line_no);
-        const std::string what = variants ? std::string() : problem + ".";
-        const char* lines[3] = {variants ? "Too many variants!" : "Can't read patterns!", where.c_str(),
-                                what.c_str()};
-        OK_Box(lines, variants ? 2 : 3, 1);
+        const std::string title = problem.back() == '!' ? problem : problem + "!";
+        const std::string where = "Line " + std::to_string(line_no) + ".";
+        const char* lines[3] = {title.c_str(), "Trouble with ATTKPTTN.DAT", where.c_str()};
+        OK_Box(lines, 3, 1);
         return 0;
     }
     return 1;

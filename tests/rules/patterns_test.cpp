@@ -46,12 +46,14 @@ std::string pattern(const char* kind, int variant, const char* name, int first_x
     return s;
 }
 
-int read_text(const std::string& text)
+int read_text(const std::string& text, std::string* said = nullptr)
 {
     PatternFile f(text);
     testing::internal::CaptureStderr();
     int r = read_at_patterns(0);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (said != nullptr)
+        *said = err;
     return r;
 }
 
@@ -132,9 +134,15 @@ TEST_F(Patterns, ABadFileIsRefusedWhole)
     };
     for (auto& c : cases) {
         ASSERT_EQ(read_text(pattern("SEA_MISSILE_ATTACK", 1, "Good")), 1);
-        EXPECT_EQ(read_text(c.text), 0) << c.what;
+        std::string said;
+        EXPECT_EQ(read_text(c.text, &said), 0) << c.what;
         EXPECT_EQ(loaded(), 0) << c.what;
+        EXPECT_NE(said.find("Trouble with ATTKPTTN.DAT"), std::string::npos) << c.what;
     }
+    std::string said;
+    read_text(pattern("MOBILE_ATTACK", 0, "P") + pattern("MOBILE_ATTACK", 31, "P"), &said);
+    EXPECT_NE(said.find("Too many variants!"), std::string::npos);
+    EXPECT_NE(said.find("Line 25."), std::string::npos);
     // Long texts are cut to their fields; unknown words only reported.
     ASSERT_EQ(read_text("ATTACK_PATTERN NO_SUCH\nNAME " + std::string(50, 'n') +
                         "\nATTACK_ROUTE 1\nATTACK_NODE 1 2 3 4 5 6 WHAT\n"),
