@@ -153,7 +153,8 @@ long flight::Get_waypoint_time_digital(int n, int mode)
         r = loops * B / D;
     }
     if (mode == 1)
-        return r > 0 ? static_cast<long>(r) : -1;
+        return r >= 0 ? static_cast<long>(r) : -1;
+    // No whole loop fits (speed 0): the patrol waypoints get no time.
     if (r <= 0)
         return 0;
     long time = static_cast<long>(T0);

@@ -43,6 +43,12 @@ TEST_F(Timing, PatrolLoopsFitBetweenArrivalAndPatrolEnd)
     f->Set_waypoint_time_digital(3, hms(0, 30));
     EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), (86 * 75 * 3600L) / (88200 - 36200));
     EXPECT_EQ(f->loops, 86);
+    // Too short for one loop: patrol speed 0, and no time for the patrol.
+    f->Set_waypoint_time_digital(3, hms(10, 5));
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), 0);
+    EXPECT_EQ(f->loops, 0);
+    EXPECT_EQ(f->Get_Wpt_Speed(2), 0.0);
+    EXPECT_EQ(f->Get_waypoint_time_digital(2), 0);
 
     // Without a patrol-loop waypoint nothing can be computed.
     f->wpts[3]->action = 0;
