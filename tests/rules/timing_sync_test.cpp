@@ -204,6 +204,29 @@ TEST_F(Sync, NoBlockLeavesTheMissionAsItWas)
     EXPECT_EQ(wpt_secs(f->wpts[1]), 0);
 }
 
+TEST_F(Sync, AnArrivalSearchThatCannotSettleEnds)
+{
+    // The landing base is booked every 2 minutes up to the window end: the
+    // arrival is pushed past the end, pulled back 15 minutes, pushed on
+    // again, and so on. The search gives up and the mission is left as it was.
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    base* land = airbase_at(2, 120, 100);
+    for (int i = 0; i < 240; ++i)
+        land->Add_Timeslot(slot(8 + (2 * i) / 60, (2 * i) % 60));
+    a->Add_Timeslot(slot(12, 0, 5, 0, 1));  // the mission's old take-off
+    plane_mission* m = air(5, 13, 1);
+    flight* f = add_flight(m, 12, 14, 1, {wp(100, 100, 0, 1, 12, 0), wp(120, 100, 0, 2, 13, 0)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m->synchronize(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot find timeslot!!!"), std::string::npos);
+    EXPECT_EQ(slots_of(a, 5), "12:00/1/0");
+    EXPECT_EQ(slots_of(land, 5), "");
+    EXPECT_EQ(land->tslot_qty, 240);
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(12, 0));
+    EXPECT_EQ(wpt_secs(f->wpts[1]), hms(13, 0));
+}
+
 TEST_F(Sync, SeaArrivalsInsideTheWindowOnly)
 {
     world_status_conf[0] = 5;
