@@ -255,47 +255,77 @@ TEST_F(Allocation, ZoneWeightsReturnWhenTheMissionsAreDeleted)
     world_status_conf[1] = 8;
     base* a = airbase_at(1, 100, 100, 1);
     base* p = port_at(2, 205, 105);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 6; ++i)
         unit_at(0, 29, 1, 1, 100, 100);  // Su-25: weight 2
     for (int i = 0; i < 3; ++i)
         unit_at(2, 40, 0, 2, 205, 105);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         unit_at(1, 68, 0, 3, 300, 300);  // SA-11: weight 3
     int start[ZONE_ROWS][ZONE_COLS];
     std::memcpy(start, zone_array, sizeof start);
 
-    auto take_air = [&](int number) {
+    // The units a member took are tied to it, as the wizards do.
+    auto tie = [](int number, int index, auto* member, auto& slots) {
+        int k = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            if (Mobile[i]->mission == number && Mobile[i]->index == index)
+                slots[k++] = Mobile[i];
+        (void)member;
+    };
+    // An air mission of `flights` flights of `size` Su-25 each.
+    auto take_air = [&](int number, int flights, int size) {
         plane_mission* m = air(number, 4, 1, 1);
-        add_flight(m, 11, 29, 2);
-        AcCall c = get_ac(a, 11, 2, 100, hms(8, 0), 4, number, 0);
-        return c.result;
+        for (int k = 0; k < flights; ++k) {
+            flight* f = add_flight(m, 11, 29, size);
+            if (get_ac(a, 11, size, 100, hms(8, 0), 4, number, k).result != 1)
+                return 0;
+            tie(number, k, f, f->aircraft);
+        }
+        return 1;
     };
     auto take_sea = [&](int number) {
         ship_mission* m = sea(number, 16, 2);
-        add_group(m, 7, 40, 2);
+        group* g = add_group(m, 7, 40, 2);
         int seat = 0, type = 0, count = 2;
         long t = hms(8, 0);
-        return p->Get_Unit(16, 7, number, 0, &seat, &type, &count, &t, 0);
+        const int r = p->Get_Unit(16, 7, number, 0, &seat, &type, &count, &t, 0);
+        tie(number, 0, g, g->units);
+        return r;
     };
-    auto take_ground = [&](int number) {
+    auto take_ground = [&](int number, int groups) {
         ground_mission* m = ground(number, 13);
-        add_group(m, 8, 68, 2);
         miss_zone z;
         z.setcenter(300, 300);
-        z.allegiance = 1;
-        int seat = 0, type = 0, count = 2;
-        return z.get_unit(13, 8, number, 0, &seat, &type, &count, -1);
+        z.allegiance = 1;  // the SA-11 is on the east's lists
+        for (int k = 0; k < groups; ++k) {
+            group* g = add_group(m, 8, 68, 2);
+            int seat = 0, type = 0, count = 2;
+            if (z.get_unit(13, 8, number, k, &seat, &type, &count, -1) != 1)
+                return 0;
+            tie(number, k, g, g->units);
+        }
+        return 1;
     };
-    ASSERT_EQ(take_air(0), 1);
+    ASSERT_EQ(take_air(0, 2, 1), 1);
     ASSERT_EQ(take_sea(1), 1);
-    ASSERT_EQ(take_ground(2), 1);
-    ASSERT_EQ(take_air(3), 1);
-    EXPECT_EQ(zone_total(), 4 * 2 + 2 * 1 + 2 * 3);
+    ASSERT_EQ(take_ground(2, 2), 1);
+    ASSERT_EQ(take_air(3, 2, 2), 1);
+    EXPECT_EQ(zone_total(), 6 * 2 + 2 * 1 + 4 * 3);
+
+    // One flight of mission 0 goes; the other moves to index 0 with its
+    // aircraft.
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(zone_total(), 5 * 2 + 2 * 1 + 4 * 3);
+    EXPECT_EQ(plane_miss[0]->flights[0]->aircraft[0]->index, 0);
+    EXPECT_EQ(del_grd_group(0, 0), 1);
+    EXPECT_EQ(zone_total(), 5 * 2 + 2 * 1 + 2 * 3);
 
     EXPECT_EQ(del_sea_miss(0), -1);  // missions 0, 2, 3 become 0, 1, 2
-    EXPECT_EQ(zone_total(), 4 * 2 + 2 * 3);
+    EXPECT_EQ(zone_total(), 5 * 2 + 2 * 3);
     EXPECT_EQ(del_air_miss(0), -1);
-    EXPECT_EQ(zone_total(), 2 * 2 + 2 * 3);
+    EXPECT_EQ(zone_total(), 4 * 2 + 2 * 3);
     ASSERT_EQ(take_sea(2), 1);
     EXPECT_EQ(del_grd_miss(0), -1);
     EXPECT_EQ(del_air_miss(0), -1);
