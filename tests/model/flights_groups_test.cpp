@@ -386,3 +386,28 @@ TEST_F(Groups, VerifyWaypointLocationsWalksAndSearches)
     g->verify_wpt_locs([](int, int) { return false; });
     EXPECT_EQ(g->wpts[1]->x, 300);
 }
+
+TEST_F(Flights, DestroyingAMissionDropsItsFlightsTargetLinks)
+{
+    plane_mission* am = air_mission(0, 2);
+    ship_mission* sm = group_mission(1, 1, ship_miss, Qty_Sh_Ms);
+    group* convoy = sm->groups[0];
+    flight* striker = am->flights[0];
+    flight* hunted = am->flights[1];
+    striker->tgt_mission = 1;
+    striker->tgt_index = 0;
+    convoy->set_flts_targeted_here(striker);
+    convoy->tgt_mission = 0;  // the convoy shoots at flight 1
+    convoy->tgt_index = 1;
+    hunted->set_grps_targeted_here(convoy);
+    target depot;
+    striker->Set_Assigned_Tgt(4, &depot);
+
+    delete am;
+    plane_miss[0] = nullptr;
+    EXPECT_EQ(flts_start, nullptr);
+    EXPECT_EQ(convoy->get_is_targeted(), 0);
+    EXPECT_EQ(convoy->tgt_mission, 0);
+    EXPECT_EQ(convoy->tgt_index, 0);
+    EXPECT_EQ(depot.is_targeted(), 0);
+}
