@@ -41,8 +41,8 @@ public:
     int attk_pattern_specified = 0;
     int launch_state = 0;
     int tgt_area_type = -1;
-    char* tgt_area_name = nullptr;
-    THR_POS_TYPE* tgt_area_pos = nullptr;
+    char* tgt_area_name = nullptr;         // owned, made with new char[]
+    THR_POS_TYPE* tgt_area_pos = nullptr;  // owned, made with new
     ::target* assigned[6] = {};
     int attk_kind = 0;
     int attk_variant = -1;

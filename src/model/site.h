@@ -77,7 +77,7 @@ class base : public Target_Site {
 public:
     int tslot_qty = 0;
     TIMESLOT_TYPE* tslots[MAX_TSLOTS] = {};
-    int32_t* approach[MAX_APPROACH] = {};  // heap records of five int32
+    int32_t* approach[MAX_APPROACH] = {};  // owned records of five int32 (new int32_t[5])
     int8_t approach_qty = 0;
     int junction = -1;
     int8_t circuit = -1;
