@@ -354,3 +354,22 @@ TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
         EXPECT_NE(f.find("FLAK 1\r\n0 399 17 383\r\n"), std::string::npos);
     }
 }
+
+TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
+{
+    const std::string file = "NUM_MISSIONS 1\n" + grd_text + "\n" + occupation_rows(40);
+    reset_plan();
+    for (auto& row : Alleg_Mtx)
+        for (auto& cell : row)
+            cell = 1;
+    ASSERT_EQ(read_text(file, 2), 1);
+    EXPECT_EQ(redo_allegiances, 0);
+    reset_plan();
+    for (auto& row : Alleg_Mtx)
+        for (auto& cell : row)
+            cell = 1;
+    Alleg_Mtx[39][39] = 2;
+    ASSERT_EQ(read_text(file, 2), 1);
+    EXPECT_EQ(redo_allegiances, 1);
+    EXPECT_EQ(Alleg_Mtx[39][39], 1);
+}
