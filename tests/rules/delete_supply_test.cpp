@@ -225,6 +225,21 @@ TEST_F(Supply, AirMissionsAreChargedOnlyAfterTheGroundMissionsPaid)
     EXPECT_EQ(depot->supply, 90);
 }
 
+TEST_F(Supply, AtMost99MissionsOfAMediumAreCharged)
+{
+    base* a = airbase_at(1, 100, 100);
+    a->supply = 1000;
+    for (int n = 0; n < 100; ++n) {
+        ground_mission* m = ground(n, 13);
+        group* g = add_group(m, 12, 49, 1);
+        FULL_MOBILE_TYPE* u = unit_at(1, 49, 0, 1, 100, 100);
+        u->mission = n;
+        g->units[0] = u;
+    }
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(a->supply, 1000 - 99 * 5);
+}
+
 TEST_F(Deleting, OneMemberOfAMission)
 {
     base* a = airbase_at(1, 10, 10);

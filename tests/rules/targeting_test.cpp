@@ -84,6 +84,17 @@ TEST_F(Targeting, IngressPlacementAndResizing)
     EXPECT_EQ(escort->wpts[1]->x, 56);  // the others follow the ingress point
     EXPECT_EQ(escort->wpts[1]->y, 60);
 
+    // With angle 0 the ingress waypoint stays where it is.
+    Target_Site* flat = site({44}, 1, 300, 300, 1, "Flat");
+    plane_mission* m2 = air(1, 4, 1);
+    flight* f2 = add_flight(m2, 2, 8, 1, {wp(0, 0, 0, 1), wp(50, 50, 0, 3), wp(60, 60, 0, 8)});
+    coord c;
+    c.x = -1;
+    f2->set_target(1, flat->pos, 5, &c);
+    EXPECT_EQ(f2->wpts[1]->x, 50);
+    EXPECT_EQ(f2->wpts[1]->y, 50);
+    EXPECT_EQ(c.x, 50);  // the ingress point as it was found
+
     f->resize_targeting(-1, 4, 2);
     EXPECT_EQ(s->targets[2]->is_targeted(), 0);
     EXPECT_EQ(s->targets[3]->is_targeted(), 0);
@@ -98,7 +109,7 @@ TEST_F(Targeting, IngressPlacementAndResizing)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(m->set_target(0, s->pos, 5), 1);
     EXPECT_EQ(escort->set_target(0, s->pos, 5), 0);  // escorts target nothing
-    EXPECT_EQ(air(1, 5, 1)->set_target(0, s->pos, 5), 0);  // no targeting for this type
+    EXPECT_EQ(air(2, 5, 1)->set_target(0, s->pos, 5), 0);  // no targeting for this type
 }
 
 TEST_F(Targeting, GroundGroupsForWeaselsAndMobileStrikes)
