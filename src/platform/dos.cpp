@@ -223,7 +223,8 @@ std::vector<std::string> dir_scan(const std::string& dos_pattern)
 
 // ---- Safe writer ---------------------------------------------------------------------
 
-SafeWriter::SafeWriter(const std::string& dos_path) : display_name_(dos_path)
+SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
+    : display_name_(dos_path), sync_(sync)
 {
     auto target = resolve_for_write(dos_path);
     if (!target) {
@@ -309,7 +310,8 @@ bool SafeWriter::commit()
         fail(errno ? std::strerror(errno) : "write error");
         return false;
     }
-    if (::fsync(::fileno(fp_)) != 0 && errno != EINVAL && errno != EROFS) {
+    if (sync_ == WriteSync::to_disk && ::fsync(::fileno(fp_)) != 0 && errno != EINVAL &&
+        errno != EROFS) {
         fail(std::strerror(errno));
         return false;
     }
@@ -335,9 +337,9 @@ std::string SafeWriter::error() const
 }
 
 bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
-                       std::string* error)
+                       std::string* error, WriteSync sync)
 {
-    SafeWriter w(dos_path);
+    SafeWriter w(dos_path, sync);
     bool done = w.write(data, n) && w.commit();
     if (!done && error) *error = w.error();
     return done;
@@ -379,6 +381,14 @@ const std::string& work_dir()
 }
 
 std::string work_path(const std::string& name) { return join(work_dir(), name); }
+
+bool is_working_file(const std::string& path)
+{
+    if (work_dir_path.empty() || path.empty()) return false;
+    std::filesystem::path p = std::filesystem::path(host_path(path)).lexically_normal();
+    return p.has_filename() &&
+           p.parent_path() == std::filesystem::path(work_dir_path).lexically_normal();
+}
 
 // ---- Free memory, heap, date ------------------------------------------------------
 

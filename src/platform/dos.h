@@ -55,9 +55,21 @@ bool dos_wildcard_match(const std::string& pattern, const std::string& name);
 // checked, the data flushed to disk and the temporary renamed over the old file.
 // On any failure the old file stays as it was, the temporary is removed and
 // error() says which file failed and why.
+//
+// How far the data is pushed before the rename: the user's files are synced
+// to the disk, so that a crash or a power cut leaves the old file or the new
+// one whole. Working files of the private working directory are not the
+// user's data and go with the directory at exit: for them the sync (the
+// costly part of a small write) is skipped; every write and the close are
+// still checked and the rename still replaces the file whole.
+enum class WriteSync {
+    to_disk,       // fsync before the rename (the default)
+    working_file,  // no fsync: only for files in the private working directory
+};
+
 class SafeWriter {
 public:
-    explicit SafeWriter(const std::string& dos_path);
+    explicit SafeWriter(const std::string& dos_path, WriteSync sync = WriteSync::to_disk);
     ~SafeWriter();
     SafeWriter(const SafeWriter&) = delete;
     SafeWriter& operator=(const SafeWriter&) = delete;
@@ -85,13 +97,14 @@ private:
     std::string target_;
     std::string temp_;
     FILE* fp_ = nullptr;
+    WriteSync sync_ = WriteSync::to_disk;
     bool committed_ = false;
     std::string error_;
 };
 
 // The whole file in one go. On failure *error (when given) holds the message.
 bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
-                       std::string* error = nullptr);
+                       std::string* error = nullptr, WriteSync sync = WriteSync::to_disk);
 
 // ---- Private working directory -----------------------------------------------------
 // Working files (window pictures, the editor's screen image) live in a
@@ -101,6 +114,10 @@ void work_dir_init();
 const std::string& work_dir();
 std::string work_path(const std::string& name);  // work_dir() + "/" + name
 void work_dir_remove();                           // also runs at exit
+// True when the path names a file directly inside the private working
+// directory (once that directory exists); such a file may be written with
+// WriteSync::working_file.
+bool is_working_file(const std::string& path);
 
 // ---- Free memory, heap, date -------------------------------------------------------
 // Bytes of free memory: the system's MemAvailable, unless set (tests and the

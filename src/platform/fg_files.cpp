@@ -39,7 +39,11 @@ long read_existing_prefix(const char* name, uint8_t* out, size_t n)
 bool write_file_replacing(const char* name, const std::vector<uint8_t>& bytes)
 {
     if (!name || !*name) return false;
-    return plat::write_file_safely(name, bytes.data(), bytes.size());
+    // The windows' pictures in the private working directory are not synced
+    // to the disk; every other file is.
+    plat::WriteSync sync = plat::is_working_file(name) ? plat::WriteSync::working_file
+                                                       : plat::WriteSync::to_disk;
+    return plat::write_file_safely(name, bytes.data(), bytes.size(), nullptr, sync);
 }
 
 }  // namespace plat::gfx
