@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "views/contents_placeholders.h"
 #include "windows/frame_buttons.h"
+#include "windows/list_rows.h"
 #include "windows/map_settings.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
@@ -43,6 +44,86 @@ void wait_release()
     do
         poll_mouse(&mx, &my, &b);
     while (b != 0);
+}
+
+// The table index of the mission numbered `number` (-1 when none).
+template <class M>
+int subscript_of(M* const* table, int qty, int number)
+{
+    for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+        if (table[i] && table[i]->number == number)
+            return i;
+    return -1;
+}
+
+// Up, Page Up, Down and Page Down on a mission list with rows: the selection
+// of the list's medium moves by one row or one page and the desktop is
+// redrawn around it.
+void mission_list_keys(mwindow& win)
+{
+    const bool up = aux == 72 || aux == 73;
+    const bool down = aux == 80 || aux == 81;
+    const int n = list_rows_usable(win);
+    if ((!up && !down) || n <= 0)
+        return;
+    const bool page = aux == 73 || aux == 81;
+    const int step = page ? win.list_shown : 1;
+
+    int *sel_mission, *sel_member, *subscript, *wypt;
+    switch (win.win_number) {
+    case WIN_AIR_MISSIONS:
+        sel_mission = &Global_Air_Mission, sel_member = &Global_Air_Flight;
+        subscript = &GAM_Subscript, wypt = &Global_Air_Wypt;
+        break;
+    case WIN_SEA_MISSIONS:
+        sel_mission = &Global_Sea_Mission, sel_member = &Global_Sea_Group;
+        subscript = &GSM_Subscript, wypt = &Global_Sea_Wypt;
+        break;
+    default:
+        sel_mission = &Global_Grd_Mission, sel_member = &Global_Grd_Group;
+        subscript = &GGM_Subscript, wypt = &Global_Grd_Wypt;
+        break;
+    }
+
+    if (up) {
+        int row = list_row_of(win, *sel_mission, *sel_member);
+        if (row >= 0) {
+            win.list_sel = row - step < 0 ? 0 : row - step;
+            if (!page && win.list_sel < 1)
+                win.unpush_corner(0);
+        }
+        if (win.list_first < 0)
+            win.list_first = 0;
+        if (win.list_sel < win.list_first)
+            win.list_first = win.list_sel;
+    } else {
+        int row = list_row_of(win, *sel_mission, *sel_member, n - 2);
+        if (row >= 0) {
+            win.list_sel = row + step > n - 1 ? n - 1 : row + step;
+            if (!page && win.list_sel >= n - 1)
+                win.unpush_corner(0);
+        }
+        if (win.list_sel - win.list_first > win.list_shown - 1)
+            win.list_first = win.list_sel - (win.list_shown - 1);
+    }
+    // A selection kept from a longer list may lie past the rows now shown.
+    if (win.list_sel > n - 1)
+        win.list_sel = n - 1;
+    if (win.list_sel < 0)
+        win.list_sel = 0;
+
+    const shrt_mis_desc* r = list_rows(win.win_number)[win.list_sel];
+    if (!r)
+        return;
+    *sel_mission = r->mission;
+    *sel_member = r->index;
+    int found = win.win_number == WIN_AIR_MISSIONS   ? subscript_of(plane_miss, Qty_Pl_Ms, r->mission)
+                : win.win_number == WIN_SEA_MISSIONS ? subscript_of(ship_miss, Qty_Sh_Ms, r->mission)
+                                                     : subscript_of(ground_miss, Qty_Gr_Ms, r->mission);
+    if (found >= 0)
+        *subscript = found;
+    *wypt = 0;
+    Broadcast();
 }
 
 }  // namespace
@@ -226,20 +307,25 @@ int mwindow::react(int raised_now)
                 movebars(2);
             }
             set_mouse(1);
-        } else if (in(mx, X + W - FW, X + W) && in(my, Y, Y + FH + VTO) && list_first > 0) {
-            list_first -= list_shown;
-            if (list_first < 0)
-                list_first = 0;
-            // The rows and the bar show the new page at once.
-            not_built_yet_fill_missions(*this);
-            movebars(2);
-        } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104) &&
-                   list_first + list_shown < list_count) {
-            list_first += list_shown;
-            if (list_first > list_count - list_shown)
-                list_first = list_count - list_shown;
-            not_built_yet_fill_missions(*this);
-            movebars(2);
+        } else if (in(mx, X + W - FW, X + W) && in(my, Y, Y + FH + VTO)) {
+            // A click on the bar above the thumb pages up, and is the bar's
+            // even when the list is at its top already.
+            if (list_first > 0) {
+                list_first -= list_shown;
+                if (list_first < 0)
+                    list_first = 0;
+                // The rows and the bar show the new page at once.
+                not_built_yet_fill_missions(*this);
+                movebars(2);
+            }
+        } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104)) {
+            if (list_first + list_shown < list_count) {
+                list_first += list_shown;
+                if (list_first > list_count - list_shown)
+                    list_first = list_count - list_shown;
+                not_built_yet_fill_missions(*this);
+                movebars(2);
+            }
         } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
             code = RC_VTHUMB;
         } else if (minimized && fbtn_hit(max_btn)) {
@@ -270,7 +356,7 @@ int mwindow::react(int raised_now)
             if (!react_keys())
                 return 0;
         } else if (win_type == 1 && list_count > 0) {
-            not_built_yet_mission_list_keys(*this);
+            mission_list_keys(*this);
         }
     }
 

@@ -60,23 +60,10 @@ int not_built_yet_icons_under_mouse()
     return 0;
 }
 
-void not_built_yet_mission_list_keys(mwindow&)
-{
-    static bool said = false;
-    say_once(said, "mission-list keys");
-}
-
 void not_built_yet_list_reset(mwindow&)
 {
     static bool said = false;
     say_once(said, "mission-list reset");
-}
-
-int not_built_yet_list_row_of(mwindow&, int, int)
-{
-    static bool said = false;
-    say_once(said, "mission-list row look-up");
-    return -1;
 }
 
 Target_Site* not_built_yet_get_tsite_ptr(const char*)

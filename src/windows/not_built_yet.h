@@ -23,13 +23,9 @@ void not_built_yet_show_scale(mwindow& win);
 // The waypoint details under the mouse on a right click (icon properties):
 // the number of icons hit, none while the icons are not built.
 int not_built_yet_icons_under_mouse();
-// Up, Down, Page Up and Page Down on a mission list move its selection.
-void not_built_yet_mission_list_keys(mwindow& win);
 
-// A mission list's filtered list refilled from its side filter; the row of a
-// mission member in it (-1 when none).
+// A mission list's filtered list refilled from its side filter.
 void not_built_yet_list_reset(mwindow& win);
-int not_built_yet_list_row_of(mwindow& win, int mission, int index);
 class Target_Site;
 // The site a typed name names (null: none found).
 Target_Site* not_built_yet_get_tsite_ptr(const char* name);

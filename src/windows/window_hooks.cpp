@@ -12,6 +12,7 @@
 #include "shell/ui/button.h"
 #include "shell/ui/gstring.h"
 #include "windows/content_widgets.h"
+#include "windows/list_rows.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
 #include "windows/shell_services.h"
@@ -51,7 +52,7 @@ int mwindow::special_act(int choice, int mission, int index)
         if (choice >= 0 && choice < 6 && box_state(side_boxes[choice]) == 0)
             set_box_state(side_boxes[choice], 1);
         not_built_yet_list_reset(*this);
-        int row = not_built_yet_list_row_of(*this, mission, index);
+        int row = list_row_of(*this, mission, index);
         list_first = row < 0 ? 0 : row;
         if (list_first > list_count - list_shown)
             list_first = list_count - list_shown;
