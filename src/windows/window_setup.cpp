@@ -146,18 +146,20 @@ int mwindow::init(int x_, int y_, int w_, int h_, int scrollable_, const char* i
                     &pcx_maxy);
         if (pcx_maxx < pcx_minx || pcx_maxy < pcx_miny || pcx_minx < 0 || pcx_miny < 0)
             abort_program("Graphic is not a PCX file.");
-        wwsize = (pcx_maxy + 1) * (pcx_maxx + 1);
+        // The header's extent decides the buffer; a picture larger than the
+        // map's buffer is no window picture of this program (and its size
+        // would not even fit the size fields).
+        long long size = static_cast<long long>(pcx_maxy + 1) * (pcx_maxx + 1);
+        if (size > MAP_BUFFER_SIZE)
+            abort_program((std::string("Graphic too large: ") + image_name).c_str());
+        wwsize = static_cast<int>(size);
         if (winbuffer[number]) {
             corner_write("Unexpected!!");
             delete[] winbuffer[number];
         }
         long bytes = wwsize;
-        if (number == WIN_THEATRE_MAP) {
-            // The map's buffer holds its zoomed pictures too.
-            if (wwsize > MAP_BUFFER_SIZE)
-                abort_program((std::string("Graphic too large: ") + image_name).c_str());
-            bytes = MAP_BUFFER_SIZE;
-        }
+        if (number == WIN_THEATRE_MAP)
+            bytes = MAP_BUFFER_SIZE;  // the map's buffer holds its zoomed pictures too
         winbuffer[number] = new char[bytes]();
         src_vb = fg_vbdefine(winbuffer[number], pcx_maxx - pcx_minx + 1, pcx_maxy - pcx_miny + 1);
         src_size = wwsize;

@@ -442,4 +442,22 @@ TEST_F(WindowSystem, VictoryButtonsFollowTheConditions)
     vw.vctry_site = nullptr;
 }
 
+TEST_F(WindowSystem, PictureLargerThanAnyBufferStopsTheSetUp)
+{
+    // A profile picture whose header claims 65,536 x 65,536 pixels.
+    std::vector<uint8_t> px(4, 60), pal(768, 0);
+    std::vector<uint8_t> bytes = plat::encode_pcx(px.data(), 2, 2, pal.data());
+    bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0xFF;
+    write_bytes("BIGPROF.PCX", bytes);
+    mwindow win;
+    testing::internal::CaptureStdout();
+    try {
+        win.init(15, 240, 350, 150, 0, "BIGPROF.PCX", WIN_PROFILE, 0, 0, "Mission Profile", "e.tmp", "5.tmp");
+        ADD_FAILURE() << "the set-up went on";
+    } catch (const plat::ProgramExit& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Graphic too large: BIGPROF.PCX"), std::string::npos);
+}
+
 }  // namespace
