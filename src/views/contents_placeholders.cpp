@@ -98,3 +98,11 @@ void not_built_yet_vrfy_buttons_able(mwindow&)
         std::fprintf(stderr, "PLACEHOLDER vrfy_buttons_able: mission-list buttons not built yet\n");
     said = true;
 }
+
+void not_built_yet_sort_missions(int, int, int)
+{
+    static bool said = false;
+    if (!said)
+        std::fprintf(stderr, "PLACEHOLDER sort_missions: mission-list sorting not built yet; rows keep their order\n");
+    said = true;
+}

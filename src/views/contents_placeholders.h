@@ -23,3 +23,5 @@ void not_built_yet_update_prof(mwindow& win, int mode);
 // A mission list's rows, scroll of rows and buttons.
 void not_built_yet_fill_missions(mwindow& win);
 void not_built_yet_vrfy_buttons_able(mwindow& win);
+// Orders the first `count` rows of a mission list by a sort mode (0 to 3).
+void not_built_yet_sort_missions(int mode, int window, int count);

@@ -7,6 +7,7 @@
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
 #include "windows/shell_services.h"
+#include "windows/window_boxes.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ void hold_view(mwindow& win)
 
 int mwindow::draw(int mode)
 {
-    if (win_type == -1)
-        return 0;
-    if (totally_obscured())
+    if (win_type == -1 || totally_obscured())
         return 1;
     set_mouse(0);
     fgf_select(boldsys);
@@ -193,6 +192,13 @@ int mwindow::draw(int mode)
                 if (list_count > 0)
                     movebars(3, 1);
                 draw_corners();
+                // The first chosen sort button orders the rows; with none
+                // chosen they keep their order.
+                for (int mode = 0; mode < 4; ++mode)
+                    if (box_state(sort_boxes[mode]) == 1) {
+                        not_built_yet_sort_missions(mode, win_number, list_count);
+                        break;
+                    }
                 if (!drawn_once && write_pcx(0))
                     drawn_once = 1;
                 update_graphic();

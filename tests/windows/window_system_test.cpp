@@ -42,7 +42,7 @@ TEST_F(WindowSystem, SetUpGivesEachKindItsSizeAndFiles)
         EXPECT_EQ(Window[slot]->state, WIN_NOT_IN_USE);
         EXPECT_EQ(Window[slot]->win_number, -1);
         EXPECT_EQ(Window[slot]->focus_level, BACK_LEVEL);
-        EXPECT_EQ(Window[slot]->draw(0), 0);
+        EXPECT_EQ(Window[slot]->draw(0), 1);  // nothing drawn
     }
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         if (Window[i]->win_number < 0)
