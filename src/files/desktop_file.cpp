@@ -142,6 +142,8 @@ void apply_record(mwindow& win, const window_push_strct& r)
     std::memcpy(win.title, r.title, sizeof win.title);
     win.title[sizeof win.title - 1] = 0;
     win.title_len = static_cast<int>(std::strlen(win.title));
+    if (win.minimized)
+        win.cut_short_title();  // the box shows the restored title
     for (int i = 0; i < 6; ++i)
         if (v[21 + i] != -1)
             set_box_state(win.side_boxes[i], v[21 + i] == 1);

@@ -133,6 +133,8 @@ public:
     void minimise_to_box();
     // Brings a minimised window back to its saved geometry.
     void restore_from_box();
+    // The title as the minimised box shows it (short_title).
+    void cut_short_title();
 
     // Fields, in the order of the window object.
     char pcx_header[128] = {};

@@ -262,6 +262,11 @@ void mwindow::minimise_to_box()
     w = 75;
     h = 12;
     minimized = 1;
+    cut_short_title();
+}
+
+void mwindow::cut_short_title()
+{
     // The box shows the title, or the longest start of it narrower than 71
     // pixels in the bold font.
     int old_font = fgf_select(boldsys);

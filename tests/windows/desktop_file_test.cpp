@@ -81,9 +81,11 @@ TEST_F(DesktopFile, MinimisedWindowComesBackInItsSlot)
     Window[WIN_ALLIANCES]->restore_from_box();
     Window[WIN_SUPPLY]->restore_from_box();
     Window[WIN_SUPPLY]->set_active(WIN_CLOSED);
+    std::strcpy(Window[WIN_SUPPLY]->short_title, " ");  // as after set-up, never minimised
     ASSERT_EQ(Restore_Desktop(), 1);
     mwindow& sup = *Window[WIN_SUPPLY];
     EXPECT_TRUE(sup.minimized);
+    EXPECT_STREQ(sup.short_title, "Supply");  // the box shows its title
     EXPECT_EQ(sup.icon_slot, 1);
     EXPECT_EQ(sup.x, 100);
     EXPECT_EQ(sup.y, 382);
