@@ -219,6 +219,30 @@ TEST_F(FrameEdges, RightClickZoomsAboutTheMouse)
     hb.release(plat::kLeftShift);
 }
 
+TEST_F(FrameEdges, ShiftRightClickZoomsOutAboutThePointUnderTheMouse)
+{
+    open(WIN_THEATRE_MAP, 1);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.w = 200;
+    map.h = 100;
+    map.zoomfactor = 1.44f;
+    map.zoom_int = 2;
+    map.stuff_n_rescale(-1.0f, -1, -1);
+    map.scroll_x = 150;
+    map.scroll_y = 150;
+    screen_rebuild();
+    const int mx = map.x + 100, my = map.y + 50;
+    const float px = (150 + 100) / 1.44f, py = (150 + 50) / 1.44f;  // picture point under the mouse
+    hb.hold(plat::kLeftShift).click(mx, my, 2);
+    poll();
+    EXPECT_EQ(map.react(0), RC_ZOOM_OUT);
+    hb.release(plat::kLeftShift);
+    EXPECT_FLOAT_EQ(map.zoomfactor, 1.2f);
+    // The same picture point is in the middle of the view again.
+    EXPECT_NEAR((map.scroll_x + map.w / 2) / map.zoomfactor, px, 1.5f);
+    EXPECT_NEAR((map.scroll_y + map.h / 2) / map.zoomfactor, py, 1.5f);
+}
+
 }  // namespace
 
 namespace {
