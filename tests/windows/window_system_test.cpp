@@ -460,4 +460,53 @@ TEST_F(WindowSystem, PictureLargerThanAnyBufferStopsTheSetUp)
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Graphic too large: BIGPROF.PCX"), std::string::npos);
 }
 
+TEST_F(WindowSystem, BoxEdgesTitleAndScrollBarsAtTheirPixels)
+{
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    open(WIN_THEATRE_MAP, 1);
+    open(WIN_ALLIANCES, 2);
+    map.x = 40;
+    map.y = 40;
+    map.w = 200;
+    map.h = 100;
+    map.scroll_x = 100;
+    map.scroll_y = 150;
+    Window[WIN_ALLIANCES]->minimise_to_box();
+    Window[WIN_ALLIANCES]->focus_level = BACK_LEVEL;
+    screen_rebuild();
+
+    // The box: light outer edge left and top, dark edge right and bottom, the
+    // face in 200 and the title in 29.
+    const mwindow& box = *Window[WIN_ALLIANCES];
+    EXPECT_EQ(pixel(box.x - 1, box.y + 5), 25);
+    EXPECT_EQ(pixel(box.x + 30, box.y - 1), 25);
+    EXPECT_EQ(pixel(box.x + box.w + 16, box.y + 5), 19);
+    EXPECT_EQ(pixel(box.x + 30, box.y + box.h + 1), 19);
+    int title_pixels = 0;
+    for (int yy = box.y; yy <= box.y + 9; ++yy)
+        for (int xx = box.x + 3; xx < box.x + 74; ++xx)
+            title_pixels += pixel(xx, yy) == 29;
+    EXPECT_GT(title_pixels, 10);
+
+    // The horizontal thumb in its trough below the view.
+    const int X = map.x, Y = map.y, W = map.w, H = map.h;
+    const int HTO = map.hthumb_pos, HTL = map.hthumb_len;
+    ASSERT_GT(HTO, 2);
+    const int mid_x = X + HTO + HTL / 2;
+    EXPECT_EQ(pixel(mid_x, Y + H + 6), 249);
+    EXPECT_EQ(pixel(mid_x, Y + H + 2), 25);
+    EXPECT_EQ(pixel(mid_x, Y + H + 12 - 1), 17);
+    EXPECT_EQ(pixel(X + HTO, Y + H + 6), 25);
+    EXPECT_EQ(pixel(X + HTO + HTL, Y + H + 6), 17);
+    EXPECT_EQ(pixel(X + 1, Y + H + 6), 200);  // the trough
+    // The vertical thumb in its trough right of the view.
+    const int VTO = map.vthumb_pos, VTL = map.vthumb_len;
+    const int mid_y = Y + 12 + VTO + VTL / 2;
+    EXPECT_EQ(pixel(X + W + 7, mid_y), 249);
+    EXPECT_EQ(pixel(X + W + 2, mid_y), 25);
+    EXPECT_EQ(pixel(X + W + 13 - 1, mid_y), 17);
+    EXPECT_EQ(pixel(X + W + 7, Y + 12 + VTO - 1), 25);
+    EXPECT_EQ(pixel(X + W + 7, Y + 12 + VTO + VTL - 1), 17);
+}
+
 }  // namespace
