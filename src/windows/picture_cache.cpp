@@ -12,9 +12,13 @@
 int mwindow::write_pcx(int mode)
 {
     if (mode == 0) {
-        return fg_makepcx(x - frame_w, x + w + frame_w, y - frame_h, y + h + frame_h, bkgrnd_file) == 0
-                   ? 1
-                   : 0;
+        // The static picture is shown wherever the window goes later, so it is
+        // taken only of a frame that lies wholly on the screen; otherwise the
+        // window is drawn in full again next time.
+        int x1 = x - frame_w, x2 = x + w + frame_w, y1 = y - frame_h, y2 = y + h + frame_h;
+        if (x1 < 0 || y1 < 0 || x2 > 639 || y2 > 399)
+            return 0;
+        return fg_makepcx(x1, x2, y1, y2, bkgrnd_file) == 0 ? 1 : 0;
     }
     if (mode != 1 || win_number < 0)
         return 0;

@@ -145,6 +145,29 @@ TEST_F(WindowSystem, MoveKeepsTheFrameOnScreen)
     EXPECT_EQ(fc.y, 12 + 4);
 }
 
+TEST_F(WindowSystem, StaticPictureIsTakenOnlyOfAWholeFrame)
+{
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    open(WIN_FLIGHT_CONTROL, 1);
+    fc.x = 300;  // the frame runs past the right edge of the screen
+    screen_rebuild();
+    EXPECT_FALSE(fc.drawn_once);
+    // Moved back on the screen, it is drawn whole, and its static picture is
+    // taken now.
+    fc.x = 15;
+    fc.redraw_flag = 1;
+    screen_rebuild();
+    EXPECT_TRUE(fc.drawn_once);
+    EXPECT_EQ(pixel(fc.x + fc.w + 13, fc.y + 40), 17);  // the right edge of the frame
+    EXPECT_EQ(pixel(fc.x + fc.w + 7, fc.y + 40), 200);
+    // Moved once more, the static picture shows the whole frame.
+    fc.x = 30;
+    fc.redraw_flag = 1;
+    screen_rebuild();
+    EXPECT_EQ(pixel(fc.x + fc.w + 13, fc.y + 40), 17);
+    EXPECT_EQ(pixel(fc.x - 13, fc.y + 40), 25);
+}
+
 TEST_F(WindowSystem, CloseButtonClosesTheWindow)
 {
     first_desktop(*this);
