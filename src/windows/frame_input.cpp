@@ -66,8 +66,17 @@ void mission_list_keys(mwindow& win)
     const int n = list_rows_usable(win);
     if ((!up && !down) || n <= 0)
         return;
+    // Rows visible at once: the smaller of the count and 5, at least 1 (the
+    // value the rows' painting keeps; not yet set before the first painting).
+    if (win.list_shown < 1 || win.list_shown > n)
+        win.list_shown = n < 5 ? n : 5;
     const bool page = aux == 73 || aux == 81;
     const int step = page ? win.list_shown : 1;
+    // A selection kept from a longer list may lie past the rows now shown.
+    if (win.list_sel > n - 1)
+        win.list_sel = n - 1;
+    if (win.list_sel < 0)
+        win.list_sel = 0;
 
     int *sel_mission, *sel_member, *subscript, *wypt;
     switch (win.win_number) {
@@ -106,12 +115,6 @@ void mission_list_keys(mwindow& win)
         if (win.list_sel - win.list_first > win.list_shown - 1)
             win.list_first = win.list_sel - (win.list_shown - 1);
     }
-    // A selection kept from a longer list may lie past the rows now shown.
-    if (win.list_sel > n - 1)
-        win.list_sel = n - 1;
-    if (win.list_sel < 0)
-        win.list_sel = 0;
-
     const shrt_mis_desc* r = list_rows(win.win_number)[win.list_sel];
     if (!r)
         return;

@@ -124,10 +124,13 @@ TEST_F(MissionListFrame, SelectionKeptFromALongerListIsHeldToTheRows)
     mwindow& list = *Window[WIN_AIR_MISSIONS];
     screen_rebuild();
     list.list_sel = 9;  // the list had ten rows before it was refilled
+    list.list_shown = 0;      // and its rows were not painted since
     Global_Air_Mission = 99;  // no row shows the selection
     aux = 80;
     list.react(0);
     EXPECT_EQ(list.list_sel, 3);
+    EXPECT_EQ(list.list_shown, 4);
+    EXPECT_LE(list.list_first, list.list_sel);
     EXPECT_EQ(Global_Air_Mission, 11);
     EXPECT_EQ(Global_Air_Flight, 1);
 }
