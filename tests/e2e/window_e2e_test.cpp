@@ -94,4 +94,35 @@ TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }
 
+TEST_F(WindowE2E, ResizeTheMapAndRaiseItByClicks)
+{
+    hb.polls(5).marker([] {
+        mwindow& map = *Window[WIN_THEATRE_MAP];
+        ASSERT_EQ(map.state, WIN_OPEN);
+        ASSERT_GT(map.focus_level, 1);
+        ASSERT_EQ(map.x, 15);
+        ASSERT_EQ(map.y, 25);
+        ASSERT_EQ(map.w, 398);
+        ASSERT_EQ(map.h, 189);
+    });
+    // The resize button at (x + w, y + h + 1), dragged 150 left and 60 up.
+    const int bx = 15 + 398 + 4, by = 25 + 189 + 1 + 4;
+    hb.move(bx, by).down(1).polls(6).move(bx - 150, by - 60).polls(4).up(1).polls(10).marker([this] {
+        mwindow& map = *Window[WIN_THEATRE_MAP];
+        EXPECT_EQ(map.w, 248);
+        EXPECT_EQ(map.h, 129);
+        EXPECT_EQ(vpx(map.x + map.w + 13, map.y + 60), 17);  // the frame's new right edge
+    });
+    // A click on the map's view raises it to the front.
+    hb.click(100, 100).polls(10).marker([] {
+        EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 1);
+        int fronts = 0;
+        for (mwindow* w : Window)
+            fronts += w && w->state == WIN_OPEN && w->focus_level == 1;
+        EXPECT_EQ(fronts, 1);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
 }  // namespace
