@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Short, bounded runs of every fuzz target, for CI: builds the targets with
 # clang in their own build directory, then runs each one from its seed corpus
-# for a few seconds. Skips (exit 77) when clang is missing or the fuzz build
-# cannot be made; fails when a target finds a crash, a leak or a hang.
+# for a few seconds. Skips (exit 77) when clang is missing or cannot be
+# configured; fails when a target does not build or finds a crash, a leak or
+# a hang.
 set -u
 src=$1
 build=$2
@@ -18,7 +19,7 @@ for f in "$src"/fuzz/*.cpp; do
     grep -q LLVMFuzzerTestOneInput "$f" && targets+=("fuzz_$(basename "$f" .cpp)")
 done
 if ! cmake --build "$build" -j 2 --target "${targets[@]}" >"$build.build.log" 2>&1; then
-    echo "fuzz build failed (see $build.build.log): skipped"; exit 77
+    echo "fuzz build failed:"; tail -40 "$build.build.log"; exit 1
 fi
 
 status=0
