@@ -5,7 +5,9 @@
 // The folder gets every file the program reads at start and in simulator
 // mode: pictures, the picture library with two fonts, the two plain fonts,
 // the target data, attack patterns, help texts and the simulator's directory
-// "KORVAN" with its "CFG" subfolder. The same run always gives the same bytes.
+// "KORVAN" with its "CFG" subfolder, and the sample simulator mission
+// "SAMPLE.CFG" that the configuration opens. The same run always gives the
+// same bytes.
 #include "world.h"
 
 #include "files/config_file.h"
@@ -114,17 +116,27 @@ int main(int argc, char** argv)
     // command-and-control release's.
     write_file(dir / "KORVAN" / "_KORVAN.EXE", std::vector<uint8_t>(1690241, 0));
 
-        // The configuration points the program at the simulator's directory
+    // The sample simulator mission, planned on the sites of the target data
+    // and written by the program's own writer.
+    for (const std::string& problem : write_sample_mission(dir.string(), "SAMPLE.CFG"))
+        fail("sample mission: " + problem);
+
+    // The configuration points the program at the simulator's directory
     // inside the world (a relative name: a DOS drive and root would become
-    // the absolute "/KORVAN"). Start mode: simulator missions, with the last
-    // file not reopened: the world has no scenario data for a campaign yet,
-    // and with no mission file the program starts in an empty simulator
-    // mission on the sites of the target data.
+    // the absolute "/KORVAN"). Start mode: simulator missions, reopening the
+    // last file, which is the sample mission. The world has no scenario data
+    // for a campaign yet. The sample has no briefing file: the program writes
+    // briefings itself ("Generate Briefing") and hands a mission over without
+    // one when none exists.
     FILE_CONFIG_TYPE cfg;
     config_defaults(cfg);
-    cfg.flags0 = uint8_t((cfg.flags0 & ~(CFG0_MODE_MASK | CFG0_AUTOLOAD)) | (2 << CFG0_MODE_SHIFT));
+    cfg.flags0 = uint8_t((cfg.flags0 & ~CFG0_MODE_MASK) | CFG0_AUTOLOAD | (2 << CFG0_MODE_SHIFT));
     std::memset(cfg.sim_dir, 0, sizeof cfg.sim_dir);
     std::snprintf(cfg.sim_dir, sizeof cfg.sim_dir, "%s", "KORVAN");
+    std::memset(cfg.last_sim, 0, sizeof cfg.last_sim);
+    std::snprintf(cfg.last_sim, sizeof cfg.last_sim, "%s", "SAMPLE.CFG");
+    std::memset(cfg.last_brf, 0, sizeof cfg.last_brf);
+    std::snprintf(cfg.last_brf, sizeof cfg.last_brf, "%s", "SAMPLE.BRF");
     std::vector<uint8_t> cfg_bytes(FILE_CONFIG_SIZE);
     pack(cfg, cfg_bytes.data());
     write_file(dir / "KOVA.CFG", cfg_bytes);

@@ -133,6 +133,14 @@ std::vector<NamedPicture> aircraft_pictures();
 std::string attack_patterns_text();
 std::string help_text();
 
+// ---- The sample simulator mission -------------------------------------------
+
+// Plans the sample mission through the program's plan on the sites of the
+// target data already written into `folder` and writes it there as `file`
+// through the program's mission-file writer. Empty when written; otherwise
+// what went wrong.
+std::vector<std::string> write_sample_mission(const std::string& folder, const std::string& file);
+
 // ---- Checks ----------------------------------------------------------------
 
 // Every rule the world must keep for the program's built-in data; empty when

@@ -1,0 +1,220 @@
+// The world's sample simulator mission: read back by the program's reader on
+// the world's own sites it loads whole, every plan link in place, and writing
+// it again gives the same file.
+#include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "platform/fg.h"
+#include "shell/globals.h"
+#include "windows/victory_cleanup.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void clear_plan()
+{
+    while (mis_start != nullptr)
+        delete static_cast<mission*>(mis_start);
+    for (int i = 0; i < MAX_MISS_TABLE; ++i)
+        plane_miss[i] = nullptr, ship_miss[i] = nullptr, ground_miss[i] = nullptr;
+    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = Num_Missions = 0;
+    while (tgts_start != nullptr)
+        delete static_cast<Target_Site*>(tgts_start);
+    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
+        Airbase[i] = Port[i] = phantom_base[i] = nullptr;
+        delete base_ref[i];
+        base_ref[i] = nullptr;
+    }
+    for (auto& t : Target)
+        t = nullptr;
+    airbase_qty = port_qty = other_tgt_qty = ttl_phantom_bases = 0;
+    for (auto& c : sim_cond) {
+        delete c;
+        c = nullptr;
+    }
+    for (auto& z : flak_zone) {
+        delete z;
+        z = nullptr;
+    }
+    num_cond = flak_areas = 0;
+    std::memset(mis_file_rems, 0, sizeof mis_file_rems);
+    mis_file_rems_used = 0;
+    std::memset(Alleg_Mtx, 0, sizeof Alleg_Mtx);
+    for (int& w : world_status_conf)
+        w = 0;
+    redo_allegiances = 0;
+    sim_vic_cond_set = 0;
+}
+
+class SampleMission : public ::testing::Test {
+protected:
+    static fs::path dir;
+    static void SetUpTestSuite()
+    {
+        dir = fs::temp_directory_path() / ("varnok_world_mission_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
+        const std::string arg = dir.string();
+        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    void SetUp() override
+    {
+        old = fs::current_path();
+        fs::current_path(dir);
+        clear_plan();
+        set_file_ui_hook([this](const std::vector<std::string>& lines) { messages.push_back(lines); });
+        Global_Mode = 2;
+        Global_Veskaro = 1;
+    }
+    void TearDown() override
+    {
+        clear_plan();
+        set_file_ui_hook(nullptr);
+        fs::current_path(old);
+    }
+
+    // 15 where the land mask shows land at sector (x, y).
+    static int land_at(int x, int y)
+    {
+        static plat::PcxPicture mask;
+        if (mask.pixels.empty()) {
+            const std::string bytes = slurp(dir / "GD_LND.PCX");
+            EXPECT_EQ(plat::decode_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mask), 0);
+        }
+        return mask.pixels[size_t((400 - y) * 400 + x)];
+    }
+
+    fs::path old;
+    std::vector<std::vector<std::string>> messages;
+};
+fs::path SampleMission::dir;
+
+TEST_F(SampleMission, ConfigurationReopensTheSample)
+{
+    const std::string bytes = slurp(dir / "KOVA.CFG");
+    ASSERT_EQ(bytes.size(), FILE_CONFIG_SIZE);
+    FILE_CONFIG_TYPE cfg;
+    unpack(reinterpret_cast<const uint8_t*>(bytes.data()), cfg);
+    EXPECT_EQ((cfg.flags0 & CFG0_MODE_MASK) >> CFG0_MODE_SHIFT, 2);
+    EXPECT_TRUE(cfg.flags0 & CFG0_AUTOLOAD);
+    EXPECT_STREQ(cfg.last_sim, "SAMPLE.CFG");
+    EXPECT_TRUE(fs::exists(dir / cfg.last_sim));
+}
+
+TEST_F(SampleMission, LoadsWholeOnTheWorldsSites)
+{
+    ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+    ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(Num_Missions, 4);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    ASSERT_EQ(Qty_Sh_Ms, 1);
+    ASSERT_EQ(Qty_Pl_Ms, 2);
+
+    // Victory conditions and the flak area of the guns.
+    EXPECT_EQ(num_cond, 3);
+    EXPECT_EQ(exit_on_cond, 1);
+    EXPECT_EQ(flak_areas, 1);
+
+    // Ground air defence on land at the target airfield, first group guns.
+    ground_mission* gm = ground_miss[0];
+    EXPECT_EQ(gm->allegiance, 1);
+    ASSERT_EQ(gm->count, 2);
+    EXPECT_EQ(gm->groups[0]->unit_type, 62);
+    for (int k = 0; k < gm->count; ++k)
+        for (int i = 0; i < gm->groups[k]->wpt_count; ++i)
+            EXPECT_EQ(land_at(gm->groups[k]->wpts[i]->x, gm->groups[k]->wpts[i]->y), 15) << "ground wpt " << i;
+
+    // The ships leave their port and stay at sea.
+    ship_mission* sm = ship_miss[0];
+    group* ships = sm->groups[0];
+    ASSERT_NE(ships, nullptr);
+    EXPECT_EQ(ships->Airbase_Number, sm->start_site);
+    ASSERT_EQ(ships->wpt_count, 5);
+    for (int i = 1; i < ships->wpt_count; ++i)
+        EXPECT_NE(land_at(ships->wpts[i]->x, ships->wpts[i]->y), 15) << "sea wpt " << i;
+
+    // The strike: four aircraft on structures of the Russian airfield, an
+    // attack pattern, and the escort linked to it.
+    plane_mission* strike_m = plane_miss[0];
+    ASSERT_EQ(strike_m->count, 2);
+    flight* strike = strike_m->flights[0];
+    flight* escort = strike_m->flights[1];
+    EXPECT_EQ(strike->task, 2);
+    EXPECT_EQ(strike->count, 4);
+    ASSERT_NE(strike->tgt_area_name, nullptr);
+    EXPECT_EQ(std::string(strike->tgt_area_name).substr(0, 9), "ALAKURTTI");
+    const base* target_base = nullptr;
+    for (int i = 0; i < airbase_qty; ++i)
+        if (std::strcmp(Airbase[i]->name, "ALAKURTTI") == 0) target_base = Airbase[i];
+    ASSERT_NE(target_base, nullptr);
+    EXPECT_EQ(target_base->allegiance, 1);
+    for (int a = 0; a < 4; ++a) {
+        ASSERT_NE(strike->assigned[a], nullptr) << a;
+        bool of_site = false;
+        for (int t = 0; t < target_base->target_qty; ++t)
+            of_site = of_site || target_base->targets[t] == strike->assigned[a];
+        EXPECT_TRUE(of_site) << a;
+    }
+    EXPECT_EQ(strike->attk_routes_qty, 6);
+    EXPECT_EQ(strike->flts_tgt_here[0], escort);
+    EXPECT_EQ(strike->wpts[0]->action, 1);
+    EXPECT_EQ(strike->wpts[strike->wpt_count - 1]->action, 2);
+
+    // The patrol comes back whole: its landing stands after the loop.
+    flight* cap = plane_miss[1]->flights[0];
+    ASSERT_EQ(cap->wpt_count, 5);
+    EXPECT_EQ(cap->wpts[3]->action, 7);
+    EXPECT_EQ(cap->wpts[4]->action, 2);
+
+    // Both air missions leave from NATO airbases of the world.
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        const base* home = nullptr;
+        for (int b = 0; b < airbase_qty; ++b)
+            if (Airbase[b]->site_id == plane_miss[i]->start_site) home = Airbase[b];
+        ASSERT_NE(home, nullptr) << i;
+        EXPECT_EQ(home->allegiance, 0) << home->name;
+    }
+
+    // Written again from what was read: the same file.
+    sim_translate_bases(0);
+    const fs::path again = dir / "AGAIN.CFG";
+    ASSERT_EQ(save_mission_file(again.string().c_str()), 1);
+    EXPECT_EQ(slurp(again), slurp(dir / "SAMPLE.CFG"));
+    fs::remove(again);
+}
+
+}  // namespace
