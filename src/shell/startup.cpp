@@ -31,8 +31,6 @@
 #include "windows/not_built_yet.h"
 #include "windows/victory_cleanup.h"
 
-int holdspot[NUM_WINDOWS] = {};
-
 namespace {
 
 std::string upper(const std::string& s)
