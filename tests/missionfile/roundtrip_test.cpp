@@ -74,7 +74,16 @@ TEST(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
     const std::string b = read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 1);
     EXPECT_EQ(a, b);
     EXPECT_TRUE(messages().empty());
-    for (const char* line : {"NUM_MISSIONS 3 INCLUDE_PILOTS\r\n\r\nWORLD_STATUS 2 10 0 0 \r\n",
+    EXPECT_EQ(a.rfind(";Conflict generator Mission file, campaign sample\r\n\r\nNUM_MISSIONS 4", 0), 0u);
+    for (const char* line : {"NUM_MISSIONS 4 INCLUDE_PILOTS\r\n\r\nWORLD_STATUS 2 10 0 0 \r\n",
+                             "MISSION GBASED FINNISH ANTI_ARMOUR OK 5 0 2\r\n;DKOVA_VC AGEN\r\n",
+                             "\r\nATTACK_PATTERN LAYDOWN_ATTACK 1\r\nATTACK_ROUTE 2\r\n"
+                             "ATTACK_NODE 10 20 300 0 0 0 PASS\r\nATTACK_NODE 0 0 100 4 5 6 STRIKE\r\n"
+                             "\r\nPIL BRAVEHEART",
+                             "MISSION SHIP SWEDISH SEA_SUPPLY OK 5 3 1\r\nGROUP 2 OIL_TANKER SUPPLY OK \r\n"
+                             "3DP 399 60 0 0 0 0\r\nWP_ROUTE 2 0 0\r\n",
+                             "WAYPOINT 1 390 70 0 300 400 UN_LOAD 14 0 0\r\nTARGET MISSION 1 GROUP 0\r\n\r\n"
+                             "\r\n;all active missions end here\r\n\r\nNUM_BASES 3\r\n",
                              "GROUP 3 BEDFORD_1 SUPPLY OK \r\n", "GROUP 1 MOBRIDGE ESCORT RESERVED \r\n",
                              "LEAD TARGET RUNWAY \"\" 10 20 0 0 0 0\r\n",
                              "LEAD TARGET HANGAR8 \"30\" 40 0 1 2 3 -1\r\n",
@@ -190,4 +199,12 @@ TEST(MissionFileRead, CampaignFixtureValues)
     EXPECT_EQ(Port[0]->supply, 6500);
     EXPECT_EQ(Port[0]->tslots[0]->action, 10);
     EXPECT_EQ(Num_Bases, 3);
+    // The sea mission and its group start from the port the file numbers 5.
+    EXPECT_EQ(ship_miss[0]->start_site, 5);
+    EXPECT_EQ(ship_miss[0]->groups[0]->Airbase_Number, 5);
+    EXPECT_EQ(ship_miss[0]->groups[0]->wpts[1]->action, 9);
+    EXPECT_EQ(ground_miss[0]->vc_gen, 2);
+    EXPECT_EQ(f->attk_kind, 1);
+    EXPECT_EQ(f->attk_routes[0]->node[1].p5, 6);
+    EXPECT_EQ(mis_file_rems_used, 2);
 }
