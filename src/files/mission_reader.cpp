@@ -234,7 +234,9 @@ void mission_reader::split(const std::string& line)
 
 void mission_reader::marker(const char* m) const
 {
-    corner_write(line_no_, (std::string("\nUnexpected Condition ") + m + "!").c_str());
+    // Marker 21 has its blank before the line break.
+    const char* lead = std::strcmp(m, "21") == 0 ? " \nUnexpected Condition " : "\nUnexpected Condition ";
+    corner_write(line_no_, (std::string(lead) + m + "!").c_str());
 }
 
 void mission_reader::refuse(const std::string& why) const

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files/config_file.h"
 #include "files/file_services.h"
@@ -18,9 +19,14 @@
 
 namespace {
 
+// "Can't open the file " and the name; a file that opened but was refused
+// gets the reason on a line of its own.
 void refuse_box(const std::string& file, const std::string& why)
 {
-    file_message_box({"Can't open file!", "Can't open the file " + file + ".", why});
+    std::vector<std::string> lines = {"Can't open file!", "Can't open the file " + file};
+    if (why != lines[1])
+        lines.push_back(why);
+    file_message_box(lines);
 }
 
 // Builds one site of the file into the plan's tables. The decoder has
@@ -158,6 +164,7 @@ void number_bases(const tgt_data_file& data)
                         break;
                     }
                     b->site_id = ref.refnum;
+                    delete base_ref[next_ref];
                     base_ref[next_ref] = new BASE_REF_TYPE();
                     base_ref[next_ref]->number = ref.refnum;
                     std::snprintf(base_ref[next_ref]->name, sizeof base_ref[next_ref]->name, "%s",

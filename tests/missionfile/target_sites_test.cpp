@@ -134,6 +134,9 @@ TEST(TargetSites, WrongSizeOrMissingFileIsRefused)
         EXPECT_EQ(tgts_start, nullptr) << name;
         ASSERT_EQ(messages().size(), 1u) << name;
         EXPECT_EQ(messages()[0][0], "Can't open file!");
+        EXPECT_EQ(messages()[0][1], "Can't open the file " + dir.file(name)) << name;
+        // A missing file says no more; a refused one names the reason.
+        EXPECT_EQ(messages()[0].size(), std::string(name) == "MISSING.BIN" ? 2u : 3u) << name;
     }
 }
 
