@@ -373,3 +373,63 @@ TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
     EXPECT_EQ(redo_allegiances, 1);
     EXPECT_EQ(Alleg_Mtx[39][39], 1);
 }
+
+TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
+{
+    // What a simulator mission file carries that the plan does not keep: a
+    // remark at no anchor, a declared count above the missions read, pilot
+    // lines, the file's flak areas and a base in a sector without a theatre
+    // base.
+    const std::string text =
+        ";a remark at no anchor\n"
+        "NUM_MISSIONS 5\n"
+        "MISSION GBASED NATO AIR_DEFENSE OK -1 0 1\n"
+        "GROUP 4 ZSU_23_4_SHILKA ESCORT OK \n"
+        "3DP 10 10 0 1024 1024 0\n"
+        "WP_ROUTE 1 0 0\n"
+        "WAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\n"
+        "TARGET MISSION 0 GROUP 0\n"
+        "\n"
+        "MISSION PLANE NATO CAP OK 0 1 1\n"
+        "FLIGHT 1 F16 ESCORT OK \n" + pylons() +
+        "3DP 100 200 0 1024 1024 0\n"
+        "WP_ROUTE 1 0 0\n"
+        "WAYPOINT 0 100 200 0 1024 1024 TAKE_OFF 1 0 0\n"
+        "TARGET MISSION 0 GROUP 0\n"
+        "PIL ACE 0 0 0 0 0 1 2 3 4 5 6 \n"
+        "NUM_BASES 2\n"
+        "BASE NATO AIRFIELD BODO 0 100 1 10 \n"
+        "3DP 100 200 0 1024 1024 0\n"
+        "TIMESLOTS 1\n"
+        "TIMESLOT 0 1 0 TAKE_OFF CAP 1 0\n"
+        "BASE NATO AIRFIELD FARAWAY 1 100 1 10 \n"
+        "3DP 300 300 0 1024 1024 0\n"
+        "TIMESLOTS 0\n"
+        "FLAK 1\n"
+        "100 210 110 200\n";
+    reset_plan();
+    build_theatre();
+    const int rovik_sim_num = Airbase[1]->sim_num;
+    ASSERT_EQ(read_text(text, 2), 1);
+    EXPECT_EQ(Num_Missions, 2);
+    EXPECT_STREQ(plane_miss[0]->flights[0]->pilots[0]->name, "trovlen");
+    ASSERT_EQ(flak_areas, 1);
+    EXPECT_EQ(flak_zone[0]->width, 10);
+    EXPECT_EQ(flak_zone[0]->height, 10);
+    EXPECT_EQ(flak_zone[0]->center_x, 105);
+    EXPECT_EQ(flak_zone[0]->center_y, 205);
+    EXPECT_EQ(Airbase[1]->sim_num, rovik_sim_num);  // FARAWAY matched no theatre base
+    EXPECT_STREQ(base_ref[1]->name, "FARAWAY");
+
+    TempDir dir;
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file(dir.file("L.CFG").c_str()), 1);
+    const std::string out = read_file(dir.file("L.CFG"));
+    EXPECT_EQ(out.rfind("NUM_MISSIONS 2\r\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("remark at no anchor"), std::string::npos);
+    EXPECT_EQ(out.find("PIL "), std::string::npos);
+    EXPECT_EQ(out.find("FARAWAY"), std::string::npos);
+    EXPECT_NE(out.find("NUM_BASES 1\r\n\r\nBASE NATO AIRFIELD BODO 0 100 1.000000 10 \r\n"), std::string::npos);
+    // The flak areas come from the anti-aircraft ground missions, not the file.
+    EXPECT_NE(out.find("FLAK 1\r\n0 22 22 0\r\n"), std::string::npos) << out;
+}
