@@ -295,17 +295,16 @@ bool mission_reader::count_ok() const
 int mission_reader::run()
 {
     file_progress(0, 0, 0, "Reading Mission Data");
-    Qty_Pl_Ms = -1;
-    Qty_Sh_Ms = -1;
-    Qty_Gr_Ms = -1;
-
+    // A file that cannot be opened leaves the plan as it was, counts included.
     f_ = plat::open_existing(name_, "rb");
     if (f_ == nullptr) {
-        Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
         file_progress(1, 0, 0, nullptr);
         file_message_box({"Request Failed!", "Cannot open the specified file.", name_});
         return 0;
     }
+    Qty_Pl_Ms = -1;
+    Qty_Sh_Ms = -1;
+    Qty_Gr_Ms = -1;
     Num_Missions = 0;
 
     try {

@@ -125,9 +125,18 @@ TEST(MissionFileRead, MissingFile)
 {
     reset_plan();
     Global_Mode = 2;
+    ground_miss[0] = new ground_mission();
+    Qty_Gr_Ms = 1;
+    Num_Missions = 1;
     EXPECT_EQ(read_mission_file("/no/such/dir/X.CFG"), 0);
     ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0][0], "Request Failed!");
     EXPECT_EQ(messages()[0][1], "Cannot open the specified file.");
+    // The plan is untouched, its counts included.
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(Num_Missions, 1);
+    EXPECT_NE(ground_miss[0], nullptr);
 }
 
 TEST(MissionFileRead, FrameRules)
