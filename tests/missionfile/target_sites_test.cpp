@@ -1,5 +1,6 @@
 // The theatre's sites from the simulator's target data, in both modes, and
 // the simulator version test.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include "files/mission_file.h"
 #include "files/target_data.h"
 #include "files/target_sites.h"
+#include "model/flight.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
 #include "plan_fixture.h"
@@ -164,4 +167,43 @@ TEST(TargetSites, VersionTestBySize)
     EXPECT_EQ(Check_4_Veskaro(), -1);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0][1], "Can't find file _KORVAN.EXE!");
+}
+
+TEST(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
+{
+    // A re-targeted flight gives up its named target area first; with no
+    // mission purpose it then stops, so the area flag tells who was reviewed.
+    reset_plan();
+    build_theatre();
+    Global_Mode = 2;
+    auto make = [](int slot, int side, std::initializer_list<std::pair<int, int>> flights) {
+        auto* m = new plane_mission();
+        plane_miss[slot] = m;
+        m->allegiance = static_cast<int8_t>(side);
+        m->mis_type = -1;
+        for (const auto& [task, tgt_mission] : flights) {
+            m->create_new_flight();
+            flight* f = m->flights[m->count - 1];
+            f->allegiance = m->allegiance;
+            f->task = task;
+            f->tgt_mission = tgt_mission;
+            f->tgt_area_specified = 1;
+            f->tgt_area_type = 18;
+            f->tgt_area_name = new char[6];
+            std::strcpy(f->tgt_area_name, "ROVIK");
+        }
+        return m;
+    };
+    plane_mission* east = make(0, 3, {{1, 0}, {1, 1}, {11, 0}, {2, 0}});
+    plane_mission* west = make(1, 0, {{1, 0}});
+    Qty_Pl_Ms = 2;
+
+    EXPECT_EQ(WW_tgt_review(0, 3), 1);
+    EXPECT_EQ(east->flights[0]->tgt_area_specified, 0);  // wild weasel, no mobile target
+    EXPECT_EQ(east->flights[1]->tgt_area_specified, 1);  // targets a flight or group
+    EXPECT_EQ(east->flights[2]->tgt_area_specified, 0);  // mobile strike
+    EXPECT_EQ(east->flights[3]->tgt_area_specified, 1);  // a plain strike is not reviewed
+    EXPECT_EQ(west->flights[0]->tgt_area_specified, 1);  // another side
+    EXPECT_EQ(WW_tgt_review(), 1);
+    EXPECT_EQ(west->flights[0]->tgt_area_specified, 0);
 }
