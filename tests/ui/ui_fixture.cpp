@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 
 plat::FontData block_font(int ascent, int descent, int advance, int w_advance)
@@ -77,4 +78,22 @@ int UiTest::count(int page, int x1, int x2, int y1, int y2, int c)
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) n += px(page, x, y) == c;
     return n;
+}
+
+std::string UiTest::diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int minx = 1 << 30, maxx = -1, miny = 1 << 30, maxy = -1, n = 0;
+    for (int y = 0; y < plat::kScreenH; ++y)
+        for (int x = 0; x < plat::kScreenW; ++x) {
+            size_t i = size_t(y) * plat::kScreenW + size_t(x);
+            if (a[i] == b[i]) continue;
+            ++n;
+            minx = std::min(minx, x);
+            maxx = std::max(maxx, x);
+            miny = std::min(miny, y);
+            maxy = std::max(maxy, y);
+        }
+    if (n == 0) return "same";
+    return std::to_string(n) + " px differ in x " + std::to_string(minx) + ".." +
+           std::to_string(maxx) + ", y " + std::to_string(miny) + ".." + std::to_string(maxy);
 }

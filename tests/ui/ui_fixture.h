@@ -33,6 +33,8 @@ protected:
         const uint8_t* p = plat::page_pixels(page);
         return {p, p + plat::kScreenW * plat::kScreenH};
     }
+    // "same", or the bounding box of the pixels where two screens differ.
+    static std::string diff(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b);
     // Fills a page with a pattern so that restored areas can be compared.
     static void pattern(int page, int seed = 1);
     // Number of pixels of colour c in the inclusive rectangle of a page.

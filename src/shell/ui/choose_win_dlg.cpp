@@ -1,0 +1,55 @@
+// The window list: brings a chosen open window to the front.
+#include <vector>
+
+#include "shell/globals.h"
+#include "shell/menu.h"
+#include "shell/ui/help.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/widget.h"
+#include "windows/mwindow.h"
+
+namespace {
+const char* const kWindowNames[NUM_WINDOWS] = {
+    "Theater Map",       "Mission Profile",     "Armament",
+    "Air Mission Control", "Sea Mission Control", "Ground Mission Control",
+    "Flight Control",    "SEA_WPT_CTRL",        "GRD_WPT_CTRL",
+    "Air Bases",         "Alliances",           "Site Status",
+    "Supply",            "Occupation",          "Victory Conditions",
+    "Order Of Battle",   nullptr,
+};
+
+void wait_for_no_buttons()
+{
+    while (BP()) {
+    }
+}
+}  // namespace
+
+int Choose_Win_Dlg()
+{
+    std::vector<const char*> names;
+    std::vector<int> numbers;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        // Window 16 is never listed.
+        if (i == 16 || Window[i] == nullptr || Window[i]->state != WIN_OPEN) continue;
+        names.push_back(kWindowNames[i]);
+        numbers.push_back(i);
+    }
+    if (names.empty()) return 0;
+
+    int chosen = radio_dlg("Window List", "Please Select Window", static_cast<int>(names.size()),
+                           names.data());
+    if (chosen < 0) {
+        wait_for_no_buttons();
+        return 0;
+    }
+    mwindow* win = Window[numbers[static_cast<size_t>(chosen)]];
+    if (win->focus_level == 1) return 0;
+    Demote_All_Above(win->focus_level);
+    win->focus_level = 1;
+    set_help_context();
+    set_help_context();
+    rebuild_screen = 1;
+    wait_for_no_buttons();
+    return 1;
+}

@@ -1,0 +1,131 @@
+// The reader of the help file. The file is outside input: every line length,
+// page count, page and line limit and tag is checked, and a section that
+// breaks a rule is refused with a reason instead of being shown in part.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "shell/ui/help.h"
+
+namespace {
+
+// The words of a line split at blanks; the line end is not part of a word.
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+// One whole line without its line end (CR LF or LF). False at the end.
+bool read_line(FILE* f, std::string& line)
+{
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+bool tag_of(const std::string& word, help_line::kind_t& kind)
+{
+    static const struct {
+        const char* tag;
+        help_line::kind_t kind;
+    } tags[] = {{"<B>", help_line::BOLD}, {"<F>", help_line::FLAT}, {"<R>", help_line::RED},
+                {"<H>", help_line::HIDE}, {"<N>", help_line::SHOW}};
+    for (const auto& t : tags)
+        if (word == t.tag) {
+            kind = t.kind;
+            return true;
+        }
+    return false;
+}
+
+help_read_result bad(std::string* why, const std::string& reason)
+{
+    if (why) *why = reason;
+    return HELP_BAD_SECTION;
+}
+
+}  // namespace
+
+help_read_result read_help_section(const char* file, const char* keyword, help_section& out,
+                                   std::string* why)
+{
+    out = help_section{};
+    FILE* f = plat::open_existing(file, "rb");
+    if (f == nullptr) return HELP_NO_FILE;
+    struct Closer {
+        FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{f};
+
+    // The section header: first word containing "HELP_CONTEXT", second word
+    // equal to the keyword (case counts).
+    std::string line;
+    bool found = false;
+    while (read_line(f, line)) {
+        std::vector<std::string> w = words_of(line);
+        if (w.size() >= 2 && w[0].find("HELP_CONTEXT") != std::string::npos && w[1] == keyword) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) return HELP_NO_SECTION;
+
+    // The page count, the second word of the next line.
+    if (!read_line(f, line)) return HELP_NO_SECTION;
+    std::vector<std::string> w = words_of(line);
+    if (w.size() < 2) return bad(why, "no page count");
+    char* end = nullptr;
+    errno = 0;
+    long pages = std::strtol(w[1].c_str(), &end, 10);
+    if (end == w[1].c_str() || *end != '\0' || errno != 0 || pages < 0)
+        return bad(why, "bad page count");
+    if (pages == 0) return HELP_NO_SECTION;
+    if (pages > HELP_MAX_PAGES) return bad(why, "too many pages");
+    out.page_count = static_cast<int>(pages);
+
+    int text_lines = 0;
+    while (read_line(f, line)) {
+        if (line.size() > HELP_MAX_FILE_LINE) return bad(why, "line too long");
+        w = words_of(line);
+        if (!w.empty() && w[0] == "HELP_CONTEXT") break;
+        if (!w.empty() && w[0] == "NEWPAGE") {
+            if (static_cast<int>(out.pages.size()) >= out.page_count)
+                return bad(why, "more pages than the page count");
+            out.pages.emplace_back();
+            continue;
+        }
+        if (out.pages.empty()) continue;   // nothing belongs to a page yet
+        help_line hl;
+        if (!w.empty() && tag_of(w[0], hl.kind)) {
+            out.pages.back().push_back(hl);
+            continue;
+        }
+        if (++text_lines > HELP_MAX_LINES) return bad(why, "too many lines");
+        hl.kind = help_line::TEXT;
+        // Longer lines do not fit the panel: the rest is cut.
+        hl.text = line.substr(0, HELP_MAX_CHARS);
+        out.pages.back().push_back(hl);
+    }
+    if (static_cast<int>(out.pages.size()) != out.page_count)
+        return bad(why, "fewer pages than the page count");
+    return HELP_OK;
+}
