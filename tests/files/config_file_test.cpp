@@ -17,9 +17,10 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        // An Enter for each confirmation box that a save shows.
+        // An Enter for each confirmation box that a save shows. A box empties
+        // the keyboard when it opens, so a few polls pass before each key.
         for (int i = 0; i < 3; ++i)
-            hb.press(plat::hk::Enter);
+            hb.polls(6).press(plat::hk::Enter);
         fake_shell_reset();
         File_Config = FILE_CONFIG_TYPE{};
         mapo = 0;
