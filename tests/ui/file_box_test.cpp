@@ -1,0 +1,172 @@
+// The file chooser and the pick list: the listing, the proposal, keys,
+// typing, clicks into the list, the answers and the screen put back.
+#include <cstring>
+#include <fstream>
+
+#include "shell/ui/file_box.h"
+#include "ui_fixture.h"
+
+namespace {
+void touch(const std::string& name)
+{
+    std::ofstream(name) << "x";
+}
+}  // namespace
+
+class FileBoxTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        pattern(0, 7);
+        before_ = page_copy(0);
+    }
+    void expect_restored() { EXPECT_EQ(diff(page_copy(fg_getvpage()), before_), "same"); }
+    // Keys after the dialog has opened (it empties the keyboard first).
+    plat::headless::HeadlessBackend& start() { return hb.polls(8); }
+    std::vector<uint8_t> before_;
+};
+
+TEST_F(FileBoxTest, ListingExclusionsLimitAndFirstCharacterSort)
+{
+    for (const char* n : {"ZETA.CFG", "ALPHA2.CFG", "ALPHA1.CFG", "MISSION.CFG", "kova.cfg",
+                          "ADDON3.CFG", "XADDON10.CFG", "NOTES.TXT"})
+        touch(n);
+    std::filesystem::create_directory("DIR.CFG");
+    std::vector<std::string> l = file_box_list("*.CFG");
+    // The directory gives names in byte order; the sort keeps that order for
+    // names with the same first character.
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], "ALPHA1.CFG");
+    EXPECT_EQ(l[1], "ALPHA2.CFG");
+    EXPECT_EQ(l[2], "ZETA.CFG");
+    // A directory part of the wildcard is not used: only this directory.
+    std::filesystem::create_directory("sub");
+    touch("sub/INNER.CFG");
+    EXPECT_EQ(file_box_list("sub/*.CFG"), l);
+    EXPECT_EQ(file_box_list("../*.CFG"), l);
+
+    for (int i = 0; i < 40; ++i) touch("M" + std::to_string(100 + i) + ".CFG");
+    EXPECT_EQ(file_box_list("*.CFG").size(), 33u);
+}
+
+TEST_F(FileBoxTest, ProposalEnterAndCancel)
+{
+    touch("BETA.CFG");
+    touch("ALPHA.CFG");
+    char name[260] = "NONE";
+    start().key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");   // the first of the list is proposed
+    expect_restored();
+
+    std::strcpy(name, "MINE.CFG");
+    start().key(0, 80).key(27, 0);
+    EXPECT_EQ(File_Box("*.CFG", name, "Open"), name);
+    EXPECT_STREQ(name, "NONE");
+    expect_restored();
+
+    std::strcpy(name, "MINE.CFG");
+    start().key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "MINE.CFG");     // a proposal of 3 or more characters stays
+
+    std::strcpy(name, "AB");
+    start().key(0, 80).key(13, 0);      // Down selects the second entry
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "BETA.CFG");
+}
+
+TEST_F(FileBoxTest, TypingSearchesByPrefixOrStartsEditing)
+{
+    for (const char* n : {"ALPHA.CFG", "BETA.CFG", "BEST.CFG", "BRAVO.CFG"}) touch(n);
+    char name[260] = "NONE";
+    start().key('b', 0).key('e', 0).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "BEST.CFG");     // first in the list beginning with "BE"
+
+    // No name begins with Q: the field holds Q and the user types on.
+    start().key('q', 0).polls(3).key('1', 0).key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "Q1");
+}
+
+TEST_F(FileBoxTest, AnEmptyEditIsRefused)
+{
+    touch("ALPHA.CFG");
+    char name[260] = "NONE";
+    // Click the field, rub the text out, Enter: refused, the old text back.
+    int L = 319 - 65, T = 199 - 110;
+    hb.polls(8).click(L + 80, T + 29).polls(3);   // beyond the text: caret at the end
+    for (int i = 0; i < 9; ++i) hb.key(8, 0);
+    hb.key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");
+
+    // ".." names a directory: refused the same way.
+    hb.polls(8).click(L + 80, T + 29).polls(3);   // beyond the text: caret at the end
+    for (int i = 0; i < 9; ++i) hb.key(8, 0);
+    hb.key('.', 0).key('.', 0).key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");
+}
+
+TEST_F(FileBoxTest, EmptyDirectoryStillOpens)
+{
+    char name[260] = "NONE";
+    start().key(0, 80).key(0, 81).key(0, 118).key(27, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "NONE");
+    expect_restored();
+}
+
+TEST_F(FileBoxTest, ClicksIntoTheListAndOnTheButtons)
+{
+    for (int i = 0; i < 15; ++i) touch("F" + std::to_string(10 + i) + ".CFG");
+    int L = 319 - 65, T = 199 - 110, C = L + 65;
+    char name[260] = "NONE";
+    // The third row of the list window (rows 12 high from T + 50).
+    hb.polls(8).click(L + 50, T + 50 + 2 * 12 + 5).polls(3).click(C - 49 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "F12.CFG");
+    expect_restored();
+
+    // The track below the thumb: a page down (10 rows), then OK.
+    hb.polls(8).click(L + 115, T + 170).polls(3).click(C - 49 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "F20.CFG");
+
+    // Ctrl+PgDn then Home: the top row of the last page; Cancel by click.
+    hb.polls(8).key(0, 118).key(0, 71).polls(3).click(C - 6 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "NONE");
+}
+
+TEST_F(FileBoxTest, PickListRowsAndAnswers)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 37; ++i) texts.push_back("Item " + std::to_string(i));
+    std::vector<const char*> items;
+    for (const auto& t : texts) items.push_back(t.c_str());
+    char buffer[40];
+    // 37 items: rows 10 high, pages of 12 rows. PgDn from the first: row 12.
+    hb.polls(8).key(0, 81).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 37, items.data(), 0), 12);
+    EXPECT_STREQ(buffer, "Item 12");
+    expect_restored();
+
+    hb.polls(8).key(0, 80).key(27, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 37, items.data(), 0), -1);
+    EXPECT_STREQ(buffer, "NONE");
+
+    // A click on the fourth row of a short list (rows 12 high).
+    int W = 169, L = 319 - W / 2, T = 199 - 110;
+    hb.polls(8).click(L + 20, T + 50 + 3 * 12 + 4).polls(3).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 5, items.data(), 0), 3);
+
+    // 40 items break the limit: reported, and the list is not shown.
+    std::vector<const char*> forty(40, "x");
+    hb.polls(8).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 40, forty.data(), 0), -1);
+    EXPECT_STREQ(buffer, "NONE");
+}
