@@ -284,3 +284,21 @@ TEST_F(BoxTest, WindowListBringsAWindowToTheFront)
 
     for (int i = 0; i < NUM_WINDOWS; ++i) Window[i] = saved[i];
 }
+
+TEST_F(BoxTest, WithoutTheGraphicsScreenBoxesWriteTheirLinesAndDoNothing)
+{
+    fg_setmode(3);
+    const char* lines[] = {"Trouble!", "The file could not be saved."};
+    const char* items[] = {"A", "B"};
+    int s = 1;
+    int* states[] = {&s, &s};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(OK_Box(lines, 2, 1), 1);
+    EXPECT_EQ(OK_Cancel_Box(lines, 2, 1, 1, -1), 0);
+    EXPECT_EQ(chkbox_dlg("T", "P", 2, items, states), -1);
+    EXPECT_EQ(radio_dlg("T", "P", 2, items), -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("The file could not be saved."), std::string::npos);
+    EXPECT_EQ(s, 1);
+    EXPECT_TRUE(hb.script_done());
+}

@@ -19,6 +19,11 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
                int** states, int help_ctx)
 {
     if (!box_limits_ok(count, 12, "qtyitems < 13", title)) return -1;
+    if (!box_can_show()) {
+        const char* lines[] = {title ? title : "", prompt ? prompt : ""};
+        box_lines_to_stderr(lines, 2);
+        return -1;
+    }
     UnseenDrawing unseen;
     list_layout L = measure_list_box(title, prompt, count, items, -1, -1);
 

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "shell/helpers.h"
 #include "shell/ui/kit_services.h"
+#include "shell/ui/modal.h"
 #include "shell/ui/pictures.h"
 
 void Dropbox::init(int nx, int ny, int c, const char* l, int n, const char* const* list)
@@ -111,7 +112,7 @@ void Dropbox::repos(int nx, int ny)
 
 int Dropbox::react()
 {
-    if (grayed) return -1;
+    if (grayed || !box_can_show()) return -1;
     set_mouse(0);
     arrow.press();
     while (LBP()) {

@@ -260,6 +260,11 @@ bool ListDialog::edit_field(const std::string& remembered)
 
 bool ListDialog::run(std::string& field_text)
 {
+    if (!box_can_show()) {
+        const char* lines[] = {title_.c_str()};
+        box_lines_to_stderr(lines, 1);
+        return false;
+    }
     int old_shape = mouse_shape, old_stat = mouse_stat;
     if (mouse_shape == 0) mouse_to(1);
 

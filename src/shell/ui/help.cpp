@@ -141,6 +141,7 @@ Help::Help()
 
 void Help::show(bool all)
 {
+    if (!box_can_show()) return;
     int cminx = 0, cmaxx = 0, cminy = 0, cmaxy = 0;
     fg_getclip(&cminx, &cmaxx, &cminy, &cmaxy);
     fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());

@@ -2,6 +2,7 @@
 #include "shell/ui/modal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/fg.h"
@@ -87,6 +88,18 @@ bool box_limits_ok(int count, int limit, const char* assertion, const char* titl
     const char* lines[] = {"Program Error!", "A box could not be shown:", broken};
     OK_Box(lines, 3, 1);
     return false;
+}
+
+bool box_can_show()
+{
+    int mode = fg_getmode();
+    return mode >= 20 && mode <= 29;
+}
+
+void box_lines_to_stderr(const char* const* lines, int count)
+{
+    for (int i = 0; i < count; ++i) std::fprintf(stderr, "%s\n", lines[i] ? lines[i] : "");
+    std::fflush(stderr);
 }
 
 void box_screen_shot()

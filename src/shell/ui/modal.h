@@ -53,6 +53,13 @@ private:
 // a message box naming the assertion and the box is abandoned (false).
 bool box_limits_ok(int count, int limit, const char* assertion, const char* title);
 
+// A box needs the graphics screen. Without it (before the graphics mode is
+// set, or after the program went back to text mode on its way out) nobody
+// could see or answer the box: its lines go to standard error and the box
+// gives the answer that does nothing (OK for a message, Cancel otherwise).
+bool box_can_show();
+void box_lines_to_stderr(const char* const* lines, int count);
+
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
 

@@ -26,6 +26,10 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
     const char* title = (titled && count > 0) ? lines[0] : nullptr;
     if (!box_limits_ok(count, 12, "qtyitems < 13", title)) return kind == KIND_OK ? 1 : 0;
 
+    if (!box_can_show()) {
+        box_lines_to_stderr(lines, count);
+        return kind == KIND_OK ? 1 : 0;
+    }
     std::optional<UnseenDrawing> unseen;
     if (kind != KIND_OK) unseen.emplace();
 

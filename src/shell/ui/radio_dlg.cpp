@@ -19,6 +19,11 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
 {
     if (!box_limits_ok(count, 18, "qtyitems < 19", title)) return -1;
     if (count <= 0) return -1;
+    if (!box_can_show()) {
+        const char* lines[] = {title ? title : "", prompt ? prompt : ""};
+        box_lines_to_stderr(lines, 2);
+        return -1;
+    }
     UnseenDrawing unseen;
     list_layout L = measure_list_box(title, prompt, count, items, x, y);
 
