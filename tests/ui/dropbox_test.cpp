@@ -132,3 +132,22 @@ TEST_F(DropboxTest, GreyedListDrawsEmptyAndDoesNotOpen)
     EXPECT_EQ(d.react(), -1);
     EXPECT_TRUE(hb.script_done());
 }
+
+TEST_F(DropboxTest, HighlightingLeavesNoTraceOfThePlainText)
+{
+    make(100, 100, 1);
+    int rh = d.get_row_height(), top = 100 + rh + 1, H = 10;
+    int plain_left = -1, plain_rows = 0;
+    // Bravo is highlighted on opening; move to Charlie and look at Bravo's row:
+    // plain again, with no raised ink left and its plain ink exactly as tall
+    // as a glyph (8 rows), not smeared over a shifted copy.
+    hb.polls(5).key(0, kDown).polls(2).marker([&] {
+        plain_left = count(0, 100, 100 + d.get_width() + 3, top, top + H - 1, 15);
+        for (int y = top; y < top + H; ++y)
+            plain_rows += count(0, 100, 100 + d.get_width() + 3, y, y, 29) > 0;
+        EXPECT_GT(count(0, 100, 100 + d.get_width() + 3, top + H, top + 2 * H - 1, 15), 0);
+    }).key(27, 0);
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(plain_left, 0);
+    EXPECT_EQ(plain_rows, 8);
+}

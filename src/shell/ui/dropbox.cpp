@@ -180,9 +180,11 @@ int Dropbox::react()
     int hl = 0;
     for (int r = 0; r < n; ++r)
         if (rows[r] == current) hl = r;
+    // The highlight lies exactly on the row's plain text, so that rubbing one
+    // look out removes it whole before the other is drawn.
     auto highlight = [&](int r, bool on) {
-        fgf_justify(0, -1);
-        int base = top + (r + 1) * H - 2;
+        fgf_justify(0, 1);
+        int base = top + 2 + r * H;
         if (on) {
             print3d(cx, base, items[rows[r]], 2, colour);
             print3d(cx, base, items[rows[r]], 1);
