@@ -2,6 +2,7 @@
 // styles, the string helpers, live button state and the Point's viewport.
 #include <cstring>
 
+#include "shell/ui/panel.h"
 #include "shell/ui/widget.h"
 #include "ui_fixture.h"
 
@@ -120,4 +121,21 @@ TEST_F(UiTest, PointTakesTheClipRectangleAsViewport)
     fg_setcolor(33);
     p.draw();
     EXPECT_EQ(vis(110, 60), 33);
+}
+
+TEST_F(UiTest, PanelTransferCopiesItsRectangleBetweenPages)
+{
+    pattern(0, 1);
+    pattern(1, 2);
+    std::vector<uint8_t> page0 = page_copy(0);
+    Panel p;
+    p.init(100, 50, 20, 10, 1, 1);
+    fg_transfer(&p, 1, 0);
+    // x 100..120, y 50..60 (both edges) now hold page 1's pixels; nothing else moved.
+    for (int y = 49; y <= 61; ++y)
+        for (int x = 99; x <= 121; ++x) {
+            bool inside = x >= 100 && x <= 120 && y >= 50 && y <= 60;
+            EXPECT_EQ(px(0, x, y), inside ? px(1, x, y) : page0[size_t(y) * 640 + size_t(x)])
+                << x << "," << y;
+        }
 }
