@@ -1,6 +1,8 @@
 // The program started from its entry on the sample world, on the scripted
 // backend: the configuration of the world brings it up in simulator-mission
-// mode with the world's desktop, fonts and pictures.
+// mode with the world's desktop, fonts and pictures, reopening the sample
+// mission. Start-up must ask nothing on the way: the last file is there, so
+// neither the file chooser nor the "No files!" box has to wait for a key.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
