@@ -4,6 +4,7 @@
 #include "model/roads.h"
 #include "planning/attack_patterns.h"
 #include "platform/fg.h"
+#include "shell/ui/help.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -244,66 +245,36 @@ TEST_F(SampleWorld, AttackPatternsReadByTheProgram)
     clear_at_patterns();
 }
 
-// Until the program's help reader is here: the file keeps the help format
-// for every context the program names.
+// Every help context the program names has its section, read by the
+// program's own help reader, and every page fits the viewer's panel.
 TEST_F(SampleWorld, HelpHasEveryContext)
 {
-    static const char* contexts[] = {
-        "HLP_ADV_AIR", "HLP_AIR_BASES", "HLP_AIR_WPT_CTRL", "HLP_ALLIANCES", "HLP_VICTORY", "HLP_ADD_AIR_MISS",
-        "HLP_ADD_GRD_MISS", "HLP_ADD_SEA_MISS", "HLP_FLIGHT_TGT_DLG", "HLP_ADV_GROUND", "HLP_GRD_WPT_CTRL",
-        "HLP_RESERVES_DLG", "HLP_ARMAMENT", "HLP_WPT_PROF", "HLP_OCCUPATION", "HLP_OOB_DTL_DLG", "HLP_OOB",
-        "HLP_CONFIG_DLG", "HLP_ADV_SEA", "HLP_SEA_WPT_CTRL", "HLP_AIR_SCAN", "HLP_GRD_SCAN", "HLP_SEA_SCAN",
-        "HLP_SET_PLAYER_AC_DLG", "HLP_SIM_VICT_DLG", "HLP_DAMAGE_DLG", "HLP_ADV_SUPPLY", "HLP_SUPPLY_WIN", "HLP_MAP",
-        "HLP_GET_BASE_SOURCE", "HLP_GET_BASE_TARGET", "HLP_GET_PORT_SOURCE", "HLP_GET_PORT_TARGET", "HLP_HELP",
-        "HLP_MAP_AIR", "HLP_MAP_GRD", "HLP_MAP_SEA", "HLP_MISS_DTL_DLG", "HLP_TARGETS", "HLP_CMPN_GEN",
-        "HLP_OVR_CAP", "HLP_USR_AFFCT", "HLP_CMPN_SCEN", "HLP_e", "HLP_f", "HLP_g"};
-    struct Section {
-        int pages_said = 0, pages = 0, lines = 0, most_on_a_page = 0;
-    };
-    std::map<std::string, Section> sections;
-    const int help_font = fgf_load((dir / "ARIAL9.FGF").string().c_str());
+    struct InWorld {
+        fs::path old = fs::current_path();
+        explicit InWorld(const fs::path& d) { fs::current_path(d); }
+        ~InWorld() { fs::current_path(old); }
+    } in_world(dir);
+    const int help_font = fgf_load("ARIAL9.FGF");
     ASSERT_GT(help_font, 0);
     fgf_select(help_font);
-    std::ifstream in(dir / "KVHELP.HLP", std::ios::binary);
-    std::string line, current;
-    int on_page = 0;
-    bool expect_count = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string first = line.substr(0, line.find(' '));
-        if (first.find("HELP_CONTEXT") != std::string::npos) {
-            current = line.substr(line.find(' ') + 1);
-            expect_count = true;
-            continue;
+    for (int c = 0; c < NUM_HELP_CONTEXTS; ++c) {
+        help_section section;
+        std::string why;
+        ASSERT_EQ(read_help_section("KVHELP.HLP", contexts[c], section, &why), HELP_OK)
+            << contexts[c] << ": " << why;
+        EXPECT_GE(section.page_count, 1) << contexts[c];
+        for (const std::vector<help_line>& page : section.pages) {
+            int on_page = 0;
+            for (const help_line& line : page) {
+                ++on_page;   // a tag line counts like a text line, to be safe
+                if (line.kind != help_line::TEXT) continue;
+                EXPECT_LE(line.text.size(), 100u) << contexts[c] << ": " << line.text;
+                // The text area is 560 wide less the margins of 12 and 20.
+                EXPECT_LE(fgf_width(line.text.c_str(), int(line.text.size())), 528)
+                    << contexts[c] << ": " << line.text;
+            }
+            EXPECT_LE(on_page, 21) << contexts[c];   // the panel holds about twenty lines
         }
-        if (current.empty()) continue;
-        Section& s = sections[current];
-        if (expect_count) {
-            s.pages_said = std::stoi(line.substr(line.find(' ') + 1));
-            expect_count = false;
-        } else if (first == "NEWPAGE") {
-            ++s.pages;
-            on_page = 0;
-        } else if (first == "<B>" || first == "<F>" || first == "<R>" || first == "<H>" || first == "<N>") {
-            EXPECT_EQ(line.size(), 4u) << "tag line with text in " << current;
-            ++on_page;                                  // half a line, rounded up
-        } else {
-            ++s.lines;
-            ++on_page;
-            EXPECT_LE(line.size(), 100u) << current << ": " << line;
-            // The text area is 560 wide less the margins of 12 and 20.
-            EXPECT_LE(fgf_width(line.c_str(), int(line.size())), 528) << current << ": " << line;
-        }
-        s.most_on_a_page = std::max(s.most_on_a_page, on_page);
-    }
-    for (const char* c : contexts) {
-        ASSERT_TRUE(sections.count(c)) << c;
-        const Section& s = sections[c];
-        EXPECT_GE(s.pages_said, 1) << c;
-        EXPECT_LE(s.pages_said, 9) << c;
-        EXPECT_EQ(s.pages, s.pages_said) << c;
-        EXPECT_LE(s.lines, 229) << c;
-        EXPECT_LE(s.most_on_a_page, 21) << c;     // the panel holds about twenty lines
     }
     fgf_unload(help_font);
 }
