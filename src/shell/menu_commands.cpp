@@ -2,8 +2,18 @@
 // away (Hide_Menu) and returns -2 so that every menu level closes.
 #include "shell/menu_commands.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/mission_file.h"
+#include "files/tokenizer.h"
+#include "platform/dos.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
 #include "shell/mainloop.h"
@@ -24,6 +34,65 @@ int toggle(int window, bool move_mouse)
 }
 
 }  // namespace
+
+int sim_file_valid(const char* name)
+{
+    static const char* const keywords[] = {
+        ";",          "COMPLETION", "CONDITION", "NUM_MISSIONS", "WORLD_STATUS",
+        "MISSION",    "GROUP",      "3DP",        "WP_ROUTE",  "WAYPOINT",     "TARGET",
+        "PYLON",      "FLIGHT",     "ATTACK_PATTERN", "ATTACK_ROUTE", "ATTACK_NODE", "PIL",
+        "LEAD",       "TWO",        "THREE",      "FOUR",      "FIVE",         "SIX",
+        "NUM_BASES",  "TIMESLOT",   "BASE",
+    };
+    FILE* f = plat::open_existing(name != nullptr ? name : "", "rb");
+    if (f == nullptr)
+        return 0;
+    int result = 1;
+    int skip = 0;
+    char line[MAX_FILE_LINE + 2];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        const size_t n = std::strlen(line);
+        const bool has_end = n > 0 && line[n - 1] == '\n';
+        if (!has_end && !std::feof(f)) {
+            // Longer than any line a mission file holds.
+            result = 0;
+            break;
+        }
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        // The simulator's files end their lines with CR LF; the CR is not
+        // part of any word.
+        std::string text(line);
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        char* words[64];
+        const int count = ssplit(buffer.data(), words, 64);
+        const char* first = words[0];
+        // An empty line: the first word is only the line end.
+        bool known = std::strcmp(first, "\n") == 0;
+        for (const char* k : keywords)
+            if (!known && std::strstr(first, k) != nullptr) {
+                known = true;
+                break;
+            }
+        if (known)
+            continue;
+        if (std::strstr(first, "FLAK") != nullptr) {
+            skip = count > 1 ? std::atoi(words[1]) : 0;
+            if (skip < 0)
+                skip = 0;
+            continue;
+        }
+        // An unknown word: acceptable only on a last line without a line end.
+        result = has_end ? 0 : 1;
+        break;
+    }
+    std::fclose(f);
+    return result;
+}
 
 int uk_spellings()
 {

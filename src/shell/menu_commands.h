@@ -63,5 +63,11 @@ int f_map_scl();
 int f_map_prop();
 int f_map_nfllw();
 
+// 1 when the file reads as a simulator mission file: every line begins with
+// a mission-file keyword (flak lines counted by their "FLAK" record), or an
+// unknown word stands on a last line without a line end. 0 otherwise, or when
+// the file cannot be read.
+int sim_file_valid(const char* name);
+
 // 1 when the configuration asks for UK spellings ("Theatre").
 int uk_spellings();

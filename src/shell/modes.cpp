@@ -9,6 +9,8 @@
 
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
 #include "files/alleg_array.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -205,11 +207,13 @@ int set_sim_mode(int show)
     delete_all_sites(show);
     // The victory nodes named sites that no longer exist.
     reset_vic_cond();
-    not_built_yet_note("set_sites_for_sim_mode (the simulator's sites from its target data)");
+    set_sites_for_sim_mode(show);
+    // Capital units: no unit type is one, so there is no allowance to set.
     for (int& v : world_status_conf)
         v = 0;
     clear_list_heads();
-    not_built_yet_note("the mission file's kept remark lines");
+    for (int i = 0; i < mis_file_rems_used && i < MAX_REMARKS; ++i)
+        mis_file_rems[i][0] = 0;
     Global_Mode = 2;
     push_mis_qty = 0;
     apply_mode_states(2);
@@ -344,7 +348,14 @@ int delete_all_missions(int ask, int show)
     }
     num_cond = 0;
     sim_vic_cond_set = 0;
-    not_built_yet_note("the flak areas and the simulator's time-out and completion values");
+    for (FLAK_ZONE_TYPE*& z : flak_zone) {
+        delete z;
+        z = nullptr;
+    }
+    flak_areas = 0;
+    tmout_min = tmout_sec = 0;
+    exit_on_cond = 0;
+    cmplt_pct = 0;
     player_ac_set = 0;
     flight::player_flight = -1;
     plane_mission::player_mission = -1;

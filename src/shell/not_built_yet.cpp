@@ -64,18 +64,6 @@ int not_built_yet_player_flight_choosable()
 }
 
 
-int not_built_yet_read_mission_file(const char* name)
-{
-    std::fprintf(stderr, "PLACEHOLDER: read_mission_file (%s) is not built yet\n", name);
-    return 0;
-}
-
-int not_built_yet_sim_file_valid(const char* name)
-{
-    std::fprintf(stderr, "PLACEHOLDER: sim_file_valid (%s) is not built yet\n", name);
-    return 0;
-}
-
 void not_built_yet_File_Box(const char* wildcard, char* name, const char*)
 {
     std::fprintf(stderr, "PLACEHOLDER: File_Box (%s) is not built yet\n", wildcard);

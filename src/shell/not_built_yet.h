@@ -29,10 +29,6 @@ int not_built_yet_player_flight_choosable();
 // A menu command of a later issue: puts the menus away and closes every menu
 // level (-2), doing nothing else.
 int not_built_yet_menu_command(const char* name);
-// The mission-file reader: nothing is read (0).
-int not_built_yet_read_mission_file(const char* name);
-// The quick check of a simulator mission file: not confirmed (0).
-int not_built_yet_sim_file_valid(const char* name);
 // The file chooser: nothing chosen, the name is left "NONE".
 void not_built_yet_File_Box(const char* wildcard, char* name, const char* title);
 // The campaign-to-simulator conversion: not converted (0).

@@ -9,6 +9,8 @@
 
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
 #include "files/alleg_array.h"
 #include "model/lists.h"
 #include "model/roads.h"
@@ -22,6 +24,7 @@
 #include "shell/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
+#include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/not_built_yet.h"
 #include "shell/pictures.h"
@@ -85,9 +88,9 @@ bool is_mission_file_name(const std::string& name)
 // the sites to it. 1 when read.
 int load_mission_file(const char* name)
 {
-    const int ok = not_built_yet_read_mission_file(name);
-    if (ok)
-        not_built_yet_note("match_sites_2_alleg (when the occupation changed)");
+    const int ok = read_mission_file(name);
+    if (ok && redo_allegiances)
+        not_built_yet_note("match_sites_2_alleg (the occupation changed)");
     return ok;
 }
 
@@ -108,7 +111,7 @@ void choose_mode(const command_line& cl)
         if (File_Config.flags0 & CFG0_AUTOLOAD) {
             std::snprintf(simfile, sizeof simfile, "%s", File_Config.last_sim);
             std::snprintf(sim_brffile, sizeof sim_brffile, "%s", File_Config.last_brf);
-            if (file_exists(simfile) != 0 && not_built_yet_sim_file_valid(simfile))
+            if (file_exists(simfile) != 0 && sim_file_valid(simfile))
                 loaded = load_mission_file(simfile) != 0;
         }
         if (!loaded) {
@@ -311,7 +314,7 @@ int Initialize_System(int chipset)
     }
     for (auto& p : Mobile) p = nullptr;
     for (auto& p : Alleg_Array) p = nullptr;
-    for (auto& p : wep_set) p = nullptr;
+    // wep_set is emptied by setup_weps below, which frees what it held.
     clear_at_patterns();
     for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
     not_built_yet_note("the flak-area, computer-side and hidden-side tables");
@@ -348,7 +351,8 @@ int Initialize_System(int chipset)
     Initialize_AC_Data3();
     setup_weps();
     read_config(0);
-    not_built_yet_note("Check_4_Veskaro and the bottleneck table");
+    Check_4_Veskaro();
+    not_built_yet_note("the bottleneck table of the current target data");
     not_built_yet_note("get_AI_alls");
     return 1;
 }

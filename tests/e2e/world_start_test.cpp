@@ -1,0 +1,120 @@
+// The program started on the sample world: its configuration starts it in
+// simulator-mission mode and reopens the last simulator mission.
+#include <filesystem>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/lists.h"
+#include "platform/dos.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/menu_commands.h"
+#include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorldStart : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        shell_test::reset_program_state();
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("vk_e2e_world_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
+        const std::string arg = dir.string();
+        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        shell_test::release_program();
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+        HeadlessTest::TearDown();
+    }
+    int run(std::vector<std::string> words)
+    {
+        words.insert(words.begin(), "varnok");
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        try {
+            program_main(static_cast<int>(words.size()), argv.data());
+        } catch (const plat::ProgramExit& e) {
+            return e.code;
+        }
+        return -1000;
+    }
+    fs::path dir, old_cwd;
+};
+
+}  // namespace
+
+TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
+{
+    ASSERT_EQ(sim_file_valid("SAMPLE.CFG"), 1);
+    bool reached = false;
+    hb.polls(5).marker([&] {
+        reached = true;
+        EXPECT_EQ(Global_Mode, 2);
+        EXPECT_STREQ(simfile, "SAMPLE.CFG");
+        EXPECT_GT(Num_Missions, 0);
+        EXPECT_EQ(push_mis_qty, Num_Missions);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(WorldStart, MissionFileNamedOnTheCommandLine)
+{
+    hb.polls(5).marker([&] {
+        EXPECT_EQ(Global_Mode, 2);
+        EXPECT_STREQ(simfile, "SAMPLE.CFG");
+        EXPECT_GT(Num_Missions, 0);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"/F", "sample.cfg"}), 0);
+}
+
+TEST_F(WorldStart, MissionFileCheck)
+{
+    struct Case {
+        const char* text;
+        int valid;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"MISSIONS 3\r\n", 1},                        // contains "MISSION"
+        {"; remark\r\n\r\nBASE 1\r\n", 1},
+        {"BASE 1\r\nNONSENSE\r\n", 0},
+        {"BASE 1\r\nNONSENSE", 1},                    // last line without a line end
+        {"FLAK 2\r\nxx\r\nyy\r\nBASE\r\n", 1},        // two lines skipped unread
+        {"FLAK 1\r\nxx\r\nyy\r\n", 0},
+        {" BASE\r\n", 0},                              // a leading blank: empty first word
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string name = "T" + std::to_string(n++) + ".CFG";
+        FILE* f = std::fopen(name.c_str(), "wb");
+        std::fputs(c.text, f);
+        std::fclose(f);
+        EXPECT_EQ(sim_file_valid(name.c_str()), c.valid) << c.text;
+    }
+    EXPECT_EQ(sim_file_valid("missing.cfg"), 0);
+}
