@@ -15,6 +15,8 @@
 #include "shell/modes.h"
 #include "shell/not_built_yet.h"
 #include "shell/screen.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/help.h"
 #include "windows/mwindow.h"
 
 namespace {
@@ -59,7 +61,7 @@ void trouble(const char* line1, const char* line2)
 {
     beep();
     const char* lines[] = {"Trouble!", line1, line2};
-    not_built_yet_message_box(lines, line2 ? 3 : 2, 1);
+    OK_Box(lines, line2 ? 3 : 2, 1);
 }
 
 // The front window was iconised or closed by its own frame button: it goes
@@ -237,7 +239,7 @@ bool handle_keys()
             rtn_2_kv = 0;
             terminate_prog();
         case 59:
-            not_built_yet_file_help_screen();
+            file_help_screen();
             pass_on = true;
             break;
         case 60: not_built_yet_save_files(0); break;
@@ -262,7 +264,7 @@ bool handle_keys()
         case 128:
             break;
         case 129:
-            not_built_yet_Choose_Win_Dlg();
+            Choose_Win_Dlg();
             wait_left_release();
             break;
         default:

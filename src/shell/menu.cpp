@@ -21,6 +21,7 @@
 #include "shell/screen.h"
 #include "shell/ui/button.h"
 #include "shell/ui/widget.h"
+#include "shell/ui/msgbox.h"
 
 // ---- Menu tables ----------------------------------------------------------------
 
@@ -373,7 +374,7 @@ int run_level(MenuLevel& m)
             if (!screen_shot(0)) {
                 beep();
                 const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
-                not_built_yet_message_box(lines, 3, 1);
+                OK_Box(lines, 3, 1);
             }
         }
 
@@ -737,7 +738,7 @@ int do_menu(int start)
             if (!screen_shot(0)) {
                 beep();
                 const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
-                not_built_yet_message_box(lines, 3, 1);
+                OK_Box(lines, 3, 1);
             } else {
                 beep();
             }

@@ -20,6 +20,8 @@
 #include "shell/menu.h"
 #include "shell/modes.h"
 #include "shell/not_built_yet.h"
+#include "shell/ui/help.h"
+#include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
 
 namespace {
@@ -132,7 +134,7 @@ int menu_file_2dos()
         const int shape = mouse_shape;
         mouse_to(1);
         const char* lines[] = {"Changes Made!", "Do you want to save before exiting?"};
-        const int answer = not_built_yet_question_box(lines, 2, 1, 1, -1);
+        const int answer = OK_Cancel_Box(lines, 2, 1, 1, -1);
         mouse_to(shape);
         if (answer == 0)
             return 0;
@@ -147,7 +149,12 @@ int menu_file_2dos()
 
 int menu_cmpn_open() { return not_built_yet_menu_command("Open Campaign"); }
 int menu_cmpn_save() { return not_built_yet_menu_command("Save Campaign"); }
-int menu_cmpn_rvt() { return not_built_yet_menu_command("Revert Campaign"); }
+int menu_cmpn_rvt()
+{
+    Hide_Menu();
+    testbox("Revert Dialog");
+    return -2;
+}
 int menu_cmpn_bkp() { return not_built_yet_menu_command("Backup Campaign..."); }
 int menu_cmpn_rstr() { return not_built_yet_menu_command("Restore Campaign..."); }
 int menu_sim_new() { return not_built_yet_menu_command("New Simulation"); }
@@ -184,7 +191,12 @@ int menu_thea_oob() { return toggle(15, false); }
 
 // ---- Window ------------------------------------------------------------------------------
 
-int menu_win_winlst() { return not_built_yet_menu_command("Choose_Win_Dlg (the window list)"); }
+int menu_win_winlst()
+{
+    Hide_Menu();
+    Choose_Win_Dlg();
+    return -2;
+}
 
 int menu_win_save_dsktp()
 {
@@ -223,7 +235,12 @@ int menu_win_close_all()
 
 // ---- Help and the map switches -----------------------------------------------------------
 
-int menu_hlp_hlp() { return not_built_yet_menu_command("help_index_dlg"); }
+int menu_hlp_hlp()
+{
+    Hide_Menu();
+    help_index_dlg();
+    return -2;
+}
 int menu_hlp_about() { return not_built_yet_menu_command("About_Dialog"); }
 int f_map_img() { return not_built_yet_menu_command("map_feature_dlg: Map"); }
 int f_map_sams() { return not_built_yet_menu_command("map_feature_dlg: SAMs"); }

@@ -29,6 +29,7 @@
 #include "shell/menu.h"
 #include "shell/not_built_yet.h"
 #include "shell/screen.h"
+#include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
 #include "windows/victory_cleanup.h"
@@ -91,7 +92,7 @@ bool ask_before_switch()
             mouse_to(1);
             const char* lines[] = {"Changes Made!", "Do you want to save this",
                                    "mission before continuing?"};
-            const int answer = not_built_yet_question_box(lines, 3, 1, 1, -1);
+            const int answer = OK_Cancel_Box(lines, 3, 1, 1, -1);
             mouse_to(shape);
             if (answer == 0)
                 return false;
@@ -273,7 +274,7 @@ int delete_all_missions(int ask, int show)
         beep();
         const char* lines[] = {"Delete All Missions?", "If you press \"OK\" all existing",
                                "missions will be deleted!."};
-        if (not_built_yet_question_box(lines, 3, 1, 0, -1) == 0)
+        if (OK_Cancel_Box(lines, 3, 1) == 0)
             return 0;
     }
     set_mouse(0);
@@ -370,7 +371,7 @@ int delete_all_missions(int ask, int show)
         beep();
         const char* lines[] = {"Delete All Mobiles?", "If you press \"OK\" all existing",
                                "mobiles will be deleted!."};
-        if (not_built_yet_question_box(lines, 3, 1, 0, -1) == 0)
+        if (OK_Cancel_Box(lines, 3, 1) == 0)
             return 0;
     }
     set_mouse(0);
@@ -475,6 +476,6 @@ void print_mem()
     char bytes[64];
     std::snprintf(bytes, sizeof bytes, "Bytes: %ld", plat::free_memory());
     const char* lines[] = {"Memory Status", bytes};
-    not_built_yet_message_box(lines, 2, 1);
+    OK_Box(lines, 2, 1);
     set_mouse(0);
 }

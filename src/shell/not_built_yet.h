@@ -6,14 +6,13 @@
 // then delete its placeholder here.
 #pragma once
 
+// The message boxes and the help context have landed; code that reached them
+// through this header still does.
+#include "shell/ui/help.h"
+#include "shell/ui/msgbox.h"
+
 // Writes "PLACEHOLDER: <what> is not built yet" to standard error.
 void not_built_yet_note(const char* what);
-
-// The message boxes: the lines go to standard error; the box answers 1 (OK)
-// and the question box 0 (Cancel), the answer for "nothing done".
-int not_built_yet_message_box(const char* const* lines, int count, int titled);
-int not_built_yet_question_box(const char* const* lines, int count, int titled,
-                               int yes_no_cancel, int help);
 
 // The save sequence of the current mode: nothing is saved (-2, "refused").
 // A test may put a stand-in of its own in save_files_test_stand_in.
@@ -29,23 +28,11 @@ int not_built_yet_player_flight_choosable();
 // A menu command of a later issue: puts the menus away and closes every menu
 // level (-2), doing nothing else.
 int not_built_yet_menu_command(const char* name);
-// The file chooser: nothing chosen, the name is left "NONE".
-void not_built_yet_File_Box(const char* wildcard, char* name, const char* title);
 // The campaign-to-simulator conversion: not converted (0).
 int not_built_yet_cnvrt_cmpn_mis_2_sim();
-
-// The help viewer: F1 shows nothing yet.
-void not_built_yet_file_help_screen();
-// The window list dialog of Alt+0: nothing chosen.
-void not_built_yet_Choose_Win_Dlg();
 
 // Services that other parts of the program call by their own names and that
 // are not built yet. Each is defined alone in a file of its own
 // (placeholder_*.cpp) so that the real one replaces it by deleting that file.
-// PLACEHOLDER: the help context follows the front window once the help
-// viewer lands; until then it is not kept (returns 1).
-int set_help_context();
-// PLACEHOLDER: the message box; the lines go to standard error (returns 1).
-int OK_Box(const char* const* lines, int count, int titled);
 // PLACEHOLDER: the map window's display-switch menu; nothing changes (0).
 int map_feature_dlg(int x, int y, int w, int h);

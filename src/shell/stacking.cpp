@@ -3,6 +3,7 @@
 #include "shell/globals.h"
 #include "shell/menu.h"
 #include "shell/not_built_yet.h"
+#include "shell/ui/help.h"
 #include "windows/mwindow.h"
 
 namespace {

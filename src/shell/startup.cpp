@@ -29,6 +29,9 @@
 #include "shell/not_built_yet.h"
 #include "shell/pictures.h"
 #include "shell/screen.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/file_box.h"
+#include "shell/ui/help.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
@@ -125,11 +128,11 @@ void choose_mode(const command_line& cl)
                 beep();
                 const char* lines[] = {"No files!", "There are no valid Simulator files",
                                        "in the current directory."};
-                not_built_yet_message_box(lines, 3, 1);
+                OK_Box(lines, 3, 1);
                 Broadcast();
             } else {
                 std::snprintf(simfile, sizeof simfile, "NONE");
-                not_built_yet_File_Box("*.CFG", simfile, "Select a Simulator File");
+                File_Box("*.CFG", simfile, "Select a Simulator File");
                 if (std::strcmp(simfile, "NONE") != 0)
                     load_mission_file(simfile);
             }

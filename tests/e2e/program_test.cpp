@@ -65,12 +65,19 @@ protected:
         return plat::page_pixels(plat::visual_page())[y * plat::kScreenW + x];
     }
 
-    // Lets the program reach its main loop, then checks the state there.
+    // Lets the program reach its main loop (past the emptying of the
+    // keyboard at the end of start-up), then checks the state there.
     void at_main_loop(std::function<void()> check)
     {
-        hb.polls(5).marker(std::move(check));
+        hb.polls(30).marker(std::move(check));
     }
     void alt_x() { hb.polls(2).press('x', plat::kAlt); }
+    // Enter for the message box that start-up shows ("No files!" when the
+    // directory holds no simulator mission, the reader's box for a file that
+    // cannot be opened). The box empties the keyboard as it opens, so the
+    // Enter comes after enough polls for start-up to reach the box; the box
+    // polls away the rest.
+    void answer_start_box() { hb.polls(300).key(13, 0); }
 
     std::unique_ptr<shell_test::TempDir> dir;
 };
@@ -104,6 +111,7 @@ TEST_F(ProgramTest, StartsInCampaignModeByDefaultAndAltXEndsWithZero)
 
 TEST_F(ProgramTest, SimulatorWordStartsSimulatorModeAndRecordsTheLastFiles)
 {
+    answer_start_box();
     at_main_loop([&] {
         EXPECT_EQ(Global_Mode, 2);
         EXPECT_EQ(command_ovrd, 1);
@@ -121,6 +129,7 @@ TEST_F(ProgramTest, SimulatorWordStartsSimulatorModeAndRecordsTheLastFiles)
 
 TEST_F(ProgramTest, NamedMissionFileThatCannotBeReadEndsInNoMode)
 {
+    answer_start_box();
     at_main_loop([&] {
         EXPECT_EQ(Global_Mode, 0);
         EXPECT_EQ(main_menu[2].state, inactive);
@@ -131,6 +140,7 @@ TEST_F(ProgramTest, NamedMissionFileThatCannotBeReadEndsInNoMode)
 
 TEST_F(ProgramTest, AltEWithAFailedSaveKeepsTheProgramRunning)
 {
+    answer_start_box();
     bool still_running = false;
     at_main_loop([] {});
     hb.press('e', plat::kAlt).polls(3).marker([&] { still_running = true; });
@@ -141,6 +151,7 @@ TEST_F(ProgramTest, AltEWithAFailedSaveKeepsTheProgramRunning)
 
 TEST_F(ProgramTest, MenuBarOpensAtTheTopEdgeAndClosesBelowIt)
 {
+    answer_start_box();
     std::vector<uint8_t> desktop;
     at_main_loop([&] {
         const uint8_t* p = plat::page_pixels(plat::visual_page());
@@ -161,6 +172,7 @@ TEST_F(ProgramTest, MenuBarOpensAtTheTopEdgeAndClosesBelowIt)
 
 TEST_F(ProgramTest, HotKeysOpenTheirMenusButAltADoesNothingInSimulatorMode)
 {
+    answer_start_box();
     at_main_loop([] {});
     hb.move(300, 300);
     hb.press('a', plat::kAlt).polls(4).marker([&] { EXPECT_NE(vpx(637, 18), 19); });
@@ -175,6 +187,7 @@ TEST_F(ProgramTest, HotKeysOpenTheirMenusButAltADoesNothingInSimulatorMode)
 
 TEST_F(ProgramTest, MissionsMenuOpensAWindowInFront)
 {
+    answer_start_box();
     at_main_loop([] {});
     hb.move(300, 300);
     // Alt+M, then Down twice to "Sea Mission Control" and Enter.
@@ -237,6 +250,7 @@ TEST_F(ProgramTest, StartUpFailuresEndWithTheirCodes)
 
 TEST_F(ProgramTest, OnlyMode20StillStarts)
 {
+    answer_start_box();
     plat::set_mode_support(plat::ModeSupport::Only20);
     at_main_loop([] { EXPECT_EQ(fg_getmode(), 20); });
     alt_x();
@@ -245,6 +259,7 @@ TEST_F(ProgramTest, OnlyMode20StillStarts)
 
 TEST_F(ProgramTest, ClickOnAClearWindowBehindRaisesItAndHotKeysStackWindows)
 {
+    answer_start_box();
     at_main_loop([] {});
     // The Theatre Map lies behind, but nothing covers it: one click raises it.
     hb.click(200, 100).polls(20).marker([] {
@@ -271,6 +286,7 @@ TEST_F(ProgramTest, ClickOnAClearWindowBehindRaisesItAndHotKeysStackWindows)
 
 TEST_F(ProgramTest, ClickOnTheDesktopIsNotConsumedAndAltSevenTakesAScreenShot)
 {
+    answer_start_box();
     at_main_loop([] {});
     // A click where no window lies and a key in the same pass: the key counts.
     hb.click(637, 390).press('7', plat::kAlt).polls(4);
@@ -310,6 +326,7 @@ TEST_F(ProgramTest, AltEAfterASaveReturnsToTheSimulatorWithTheMission)
     dir->write("KOVA.CFG", std::vector<uint8_t>(bytes, bytes + FILE_CONFIG_SIZE));
     save_files_test_stand_in = save_mymis;
 
+    answer_start_box();
     at_main_loop([] { EXPECT_EQ(Global_Mode, 2); });
     hb.press('e', plat::kAlt).polls(10);
     EXPECT_EQ(run({}), 2);
@@ -324,6 +341,7 @@ TEST_F(ProgramTest, AltEAfterASaveReturnsToTheSimulatorWithTheMission)
 
 TEST_F(ProgramTest, IdleChecksReportLowMemoryOnStandardErrorWithoutWaiting)
 {
+    answer_start_box();
     hb.set_free_memory(900000);
     at_main_loop([] {
         EXPECT_EQ(MAP_BUFFER_SIZE, 477800L);

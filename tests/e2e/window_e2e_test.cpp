@@ -55,6 +55,8 @@ protected:
 
 TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)
 {
+    // Enter for the "No files!" box: the directory holds no simulator mission.
+    hb.polls(300).key(13, 0);
     hb.polls(5).marker([] {
         ASSERT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 1);
         EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->x, 15);
@@ -96,6 +98,8 @@ TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)
 
 TEST_F(WindowE2E, ResizeTheMapAndRaiseItByClicks)
 {
+    // Enter for the "No files!" box: the directory holds no simulator mission.
+    hb.polls(300).key(13, 0);
     hb.polls(5).marker([] {
         mwindow& map = *Window[WIN_THEATRE_MAP];
         ASSERT_EQ(map.state, WIN_OPEN);

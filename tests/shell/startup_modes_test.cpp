@@ -188,6 +188,8 @@ TEST_F(StartupModesTest, FilecopyCopiesWholeFilesOnly)
 
 TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMode)
 {
+    shell_test::write_startup_files();  // the simulator's target data among them
+    boldsys = regsys = tiny = fgf_load("ARIAL9.FGF");
     Global_Mode = 1;
     push_mis_qty = Num_Missions = 0;
     EXPECT_EQ(work_pending(), 0);
@@ -197,9 +199,10 @@ TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMod
     EXPECT_EQ(menu0b[2].state, active);
     EXPECT_EQ(menu0a[0].state, active);
 
-    // One unsaved mission: the question comes and is cancelled.
+    // One unsaved mission: the question comes and Esc cancels it.
     Num_Missions = 1;
     EXPECT_EQ(work_pending(), 1);
+    hb.polls(100).key(27, 0);
     EXPECT_EQ(set_cmpn_mode(0), 0);
     EXPECT_EQ(Global_Mode, 2);
     Num_Missions = 0;
@@ -215,4 +218,6 @@ TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMod
     EXPECT_EQ(Global_Mode, 0);
     EXPECT_EQ(main_menu[2].state, inactive);
     EXPECT_EQ(menu0a[4].state, active);
+    fgf_unload(-1);
+    boldsys = regsys = tiny = 0;
 }

@@ -1,6 +1,8 @@
 #include "shell_world.h"
 
 #include <fstream>
+
+#include "files/target_data.h"
 #include <unistd.h>
 
 namespace shell_test {
@@ -104,6 +106,11 @@ void write_startup_files()
     put("PROFSCAL.PCX", plain_pcx(587, 101, 25));
     put("F111-3.PCX", plain_pcx(150, 100, 26));
     put("ARMBACK2.PCX", plain_pcx(150, 100, 27));
+    put("_KORVAN.EXE", {});  // a simulator of the first version: no version box
+    std::string error;
+    put("VESKARO.BIN", encode_tgt_data(tgt_data_file{}, error));  // a theatre without sites
+    const std::string patterns = "; no attack patterns\r\n";
+    put("ATTKPTTN.DAT", std::vector<uint8_t>(patterns.begin(), patterns.end()));
     plat::write_library("dkova.dat", {{"WINDOW.FGF", block_font(6, 8, 2)},
                                       {"NORMAL.FGF", block_font(5, 8, 2)}});
 }
