@@ -356,3 +356,20 @@ TEST_F(ProgramTest, IdleChecksReportLowMemoryOnStandardErrorWithoutWaiting)
     EXPECT_NE(err.find("Low memory condition!"), std::string::npos);
     EXPECT_NE(err.find("Memory Low: 900000"), std::string::npos);
 }
+
+TEST_F(ProgramTest, CloseButtonWithUnsavedWorkAsksAndEscKeepsTheProgramRunning)
+{
+    bool still_running = false;
+    at_main_loop([] {
+        changes[2] = 1;
+        plat::request_close();
+    });
+    // "Changes Made!": Esc cancels the end.
+    hb.polls(100).key(27, 0).polls(30).marker([&] {
+        still_running = true;
+        changes[2] = 0;
+    });
+    alt_x();
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(still_running);
+}
