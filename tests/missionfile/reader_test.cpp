@@ -442,3 +442,22 @@ TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
     // The flak areas come from the anti-aircraft ground missions, not the file.
     EXPECT_NE(out.find("FLAK 1\r\n0 22 22 0\r\n"), std::string::npos) << out;
 }
+
+TEST(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
+{
+    // After a group's target line one line is looked at: a MISSION line is
+    // handled, a FLAK line is dropped (its area line is then an unknown line).
+    std::string second = grd_text;
+    second.replace(second.find("-1 0 1"), 6, "-1 1 1");
+    reset_plan();
+    ASSERT_EQ(read_text("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
+    EXPECT_EQ(Qty_Gr_Ms, 2);
+    EXPECT_EQ(flak_areas, 0);
+
+    // A flight's trailer drops every line up to the next MISSION, FLIGHT or
+    // NUM_BASES line, which is then handled.
+    reset_plan();
+    ASSERT_EQ(read_text("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 4\n"), 2), 1);
+    EXPECT_EQ(flak_areas, 0);
+    EXPECT_EQ(Num_Bases, 4);
+}
