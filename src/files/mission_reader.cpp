@@ -1052,11 +1052,15 @@ void mission_reader::occupation()
     for (int r = 0; r < ALLEG_ROWS; ++r) {
         need_line(line, "the occupation block");
         split(line);
-        // Each row is ";" followed by the 40 values.
+        // Each row is ";" followed by the 40 values. A cell holds a side, 0
+        // to 5, or 6 for none; any other value means none as well (as in the
+        // target data), so no side table is ever indexed by it.
         if (nw_ < ALLEG_COLS + 1)
             refuse("an occupation row of fewer than 40 values");
-        for (int c = 0; c < ALLEG_COLS; ++c)
-            alleg_[static_cast<size_t>(r * ALLEG_COLS + c)] = static_cast<int8_t>(n(c + 1));
+        for (int c = 0; c < ALLEG_COLS; ++c) {
+            const int8_t v = static_cast<int8_t>(n(c + 1));
+            alleg_[static_cast<size_t>(r * ALLEG_COLS + c)] = v < 0 || v > 6 ? 6 : v;
+        }
     }
     alleg_set_ = true;
     if (read_raw(line))

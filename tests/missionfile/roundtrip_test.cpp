@@ -162,7 +162,7 @@ TEST(MissionFileRead, SimulatorFixtureValues)
     EXPECT_EQ(flak_zone[0]->center_x, 120);
     EXPECT_EQ(flak_zone[0]->center_y, 300);
     EXPECT_EQ(Alleg_Mtx[0][0], 0);
-    EXPECT_EQ(Alleg_Mtx[0][3], -1);
+    EXPECT_EQ(Alleg_Mtx[0][3], 6);  // a value outside 0 to 6 means no side
     EXPECT_EQ(Alleg_Mtx[5][1], 6);
     EXPECT_EQ(redo_allegiances, 1);
     EXPECT_NE(base_ref[2], nullptr);
