@@ -134,3 +134,18 @@ TEST_F(CountBoxTest, UpdateFromTheVisualPageDrawsOffPage)
     EXPECT_GT(count(0, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
     EXPECT_GT(count(1, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
 }
+
+TEST_F(CountBoxTest, ATimeCounterStopsAtAWholeDayOnlyWhenUpdated)
+{
+    // A maximum past one day: show() enables the increment below maximum - 1;
+    // update() also stops it at 86400 seconds.
+    CountBox c;
+    fgf_select(regsys);
+    c.init(0, 200, 100, 249, "Time", 90000, CB_TIME);
+    c.update(86400);
+    EXPECT_FALSE(c.get_increment().is_abled());
+    c.show();
+    EXPECT_TRUE(c.get_increment().is_abled());
+    c.update(86399);
+    EXPECT_TRUE(c.get_increment().is_abled());
+}

@@ -79,11 +79,11 @@ void CountBox::set_button(Button& b, bool on)
     else b.dis_able();
 }
 
-void CountBox::set_arrows()
+void CountBox::set_arrows(bool day_limit)
 {
     if (enabled && !grayed) {
         bool up = value < maximum - 1;
-        if (kind == CB_TIME && value >= 86400) up = false;
+        if (day_limit && kind == CB_TIME && value >= 86400) up = false;
         set_button(increment, up);
         set_button(decrement, value > minimum);
     } else {
@@ -108,7 +108,7 @@ void CountBox::show()
     fg_setcolor(grayed ? KC_CHECK_IN : KC_LIGHT);
     fg_draw(x + field_width + 18, y + row_height);
     fg_draw(x, y + row_height);
-    set_arrows();
+    set_arrows(false);
 }
 
 void CountBox::fill_inside() const
@@ -133,7 +133,7 @@ void CountBox::update(long v, long max)
     fill_inside();
     fgf_justify(1, 1);
     print3d(x + field_width - 3, y + 2, value_text(value).c_str(), 1);
-    set_arrows();
+    set_arrows(true);
     off.finish(x + 1, x + field_width + 17, y + 1, y + row_height - 1);
 }
 

@@ -44,7 +44,9 @@ public:
     const Button& get_decrement() const { return decrement; }
 
 private:
-    void set_arrows();
+    // day_limit: a time counter's increment also stops at a whole day
+    // (the rule of update, not of show).
+    void set_arrows(bool day_limit);
     void set_button(Button& b, bool on);
     void fill_inside() const;
     int step(int speed) const;
