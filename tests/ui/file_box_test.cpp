@@ -46,6 +46,14 @@ TEST_F(FileBoxTest, ListingExclusionsLimitAndFirstCharacterSort)
     EXPECT_EQ(file_box_list("sub/*.CFG"), l);
     EXPECT_EQ(file_box_list("../*.CFG"), l);
 
+    // Any case matches the wildcard, and the first character counts without
+    // regard to case: "beta.cfg" stands between the A and Z names.
+    touch("beta.cfg");
+    l = file_box_list("*.CFG");
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[2], "beta.cfg");
+    EXPECT_EQ(l[3], "ZETA.CFG");
+
     for (int i = 0; i < 40; ++i) touch("M" + std::to_string(100 + i) + ".CFG");
     EXPECT_EQ(file_box_list("*.CFG").size(), 33u);
 }

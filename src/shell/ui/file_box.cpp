@@ -459,9 +459,11 @@ std::vector<std::string> file_box_list(const char* wildcard)
         if (static_cast<int>(names.size()) >= kMaxFiles) break;
     }
     // By the first character only, keeping the directory's order otherwise.
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
-    });
+    // Names are compared as the case-blind file system saw them (in capitals),
+    // so that "beta.cfg" stands between "ALPHA.CFG" and "CHARLIE.CFG".
+    auto first = [](const std::string& n) { return std::toupper(static_cast<unsigned char>(n[0])); };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return first(a) < first(b); });
     return names;
 }
 
