@@ -160,7 +160,9 @@ void Gstring::hidecurs()
 void Gstring::check_for_blink()
 {
     long now = fg_getclock();
-    if (blink_timer < 0) blink_timer = now;
+    // The first use starts the timer; so does a clock that went back (the
+    // tick count starts again at midnight).
+    if (blink_timer < 0 || now < blink_timer) blink_timer = now;
     if (now - blink_timer >= 5) {
         if (caret_visible) hidecurs();
         else showcurs();
