@@ -151,3 +151,26 @@ TEST_F(DropboxTest, HighlightingLeavesNoTraceOfThePlainText)
     EXPECT_EQ(plain_left, 0);
     EXPECT_EQ(plain_rows, 8);
 }
+
+TEST_F(DropboxTest, TooManyItemsAreReportedAndTheListCut)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 37; ++i) names.push_back("Item " + std::to_string(i));
+    std::vector<const char*> items;
+    for (const std::string& n : names) items.push_back(n.c_str());
+    std::vector<uint8_t> before = page_copy(0);
+    bool boxed = false;
+    // The report is a message box: Enter answers it.
+    hb.polls(6).marker([&] { boxed = page_copy(fg_getvpage()) != before; }).key(13, 0);
+    fgf_select(regsys);
+    d.init(100, 100, 60, "Kind", 37, items.data());
+    EXPECT_TRUE(boxed);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_EQ(page_copy(fg_getvpage()), before);
+    // The list holds the first 36: the 36th can be made current, the 37th not.
+    std::vector<int> avail(37, 1);
+    d.update(36, avail.data(), 35);
+    EXPECT_EQ(d.get_current(), 35);
+    d.update(36, avail.data(), 36);
+    EXPECT_EQ(d.get_current(), 35);
+}

@@ -14,11 +14,9 @@
 void Dropbox::init(int nx, int ny, int c, const char* l, int n, const char* const* list)
 {
     colour = c;
-    if (n > kMaxItems) {
-        // The lists are the program's own; a longer one is reported and cut.
-        corner_write("Too many items!");
-        n = kMaxItems;
-    }
+    // The lists are the program's own; a longer one is a slip of the program,
+    // reported in a message box, and the list is cut to what it can hold.
+    if (!box_limits_ok(n, kMaxItems, "Too many items!", nullptr)) n = kMaxItems;
     if (n < 0) n = 0;
     x = nx;
     y = ny;
