@@ -2,6 +2,7 @@
 // the screen put back, flashing lines, screen shots and limits.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -300,5 +301,32 @@ TEST_F(BoxTest, WithoutTheGraphicsScreenBoxesWriteTheirLinesAndDoNothing)
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("The file could not be saved."), std::string::npos);
     EXPECT_EQ(s, 1);
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(BoxTest, HelpButtonOpensTheViewerOverTheBoxAndBothPutTheScreenBack)
+{
+    std::ofstream("KVHELP.HLP", std::ios::binary)
+        << "HELP_CONTEXT HLP_CONFIG_DLG\nPAGES 1\nNEWPAGE\nSome help\n";
+    const char* lines[] = {"Question", "Save the changes?"};
+    int W = 260, H = kRow * 7;
+    int cx = left(W) + W / 2, by = top(H) + H - 25;
+    std::vector<uint8_t> with_box;
+    bool viewer_over_box = false;
+    // The viewer's frame (outer colour 200) stands at (39, 39), outside the box.
+    hb.polls(6)
+        .marker([&] { with_box = page_copy(fg_getvpage()); })
+        .move(cx + 57 + 3, by + 3).down(1).polls(2).up(1)
+        .polls(4)
+        .marker([&] { viewer_over_box = vis(41, 100) == 200; })
+        .key(27, 0)     // closes the viewer
+        .polls(4)
+        .marker([&] { EXPECT_EQ(diff(page_copy(fg_getvpage()), with_box), "same"); })
+        .key(27, 0);    // then the box
+    Help::curr_context = 46;
+    EXPECT_EQ(OK_Cancel_Box(lines, 2, 1, 1, 17), 0);
+    EXPECT_TRUE(viewer_over_box);
+    EXPECT_EQ(Help::curr_context, 17);
+    expect_restored();
     EXPECT_TRUE(hb.script_done());
 }
