@@ -178,3 +178,59 @@ TEST_F(FileBoxTest, PickListRowsAndAnswers)
     EXPECT_EQ(pick_list_dlg("Topics", buffer, 40, forty.data(), 0), -1);
     EXPECT_STREQ(buffer, "NONE");
 }
+
+TEST_F(FileBoxTest, PartsOfTheFileChooserStandInTheirPlaces)
+{
+    touch("ALPHA.CFG");
+    touch("BRAVO.CFG");
+    touch("CHARLIE.CFG");
+    char name[260] = "NONE";
+    const int L = 319 - 65, T = 199 - 110, C = L + 65;
+    start().marker([&] {
+        EXPECT_EQ(vis(L, T + 100), 25);            // frame: light outer edge
+        EXPECT_EQ(vis(L + 2, T + 100), 200);       // and its outer face
+        EXPECT_EQ(vis(L + 10, T + 100), 25);       // list frame at L+10
+        EXPECT_EQ(vis(L + 16, T + 184), 151);      // list window background
+        EXPECT_EQ(vis(L + 106, T + 184), 151);
+        EXPECT_EQ(vis(L + 120, T + 100), 17);      // the track's right line
+        EXPECT_EQ(vis(L + 112, T + 100), 25);      // the thumb's light edge
+        EXPECT_EQ(vis(L + 112, T + 45 + 5), 25);   // up arrow at T+45
+        EXPECT_EQ(vis(L + 112, T + 180 + 5), 25);  // down arrow at T+180
+        EXPECT_EQ(vis(C - 49, T + 196 + 5), 25);   // " OK "
+        EXPECT_EQ(vis(C - 6, T + 196 + 5), 25);    // " Cancel "
+        EXPECT_EQ(vis(L + 12, T + 29), 151);       // text field, 151 behind the text
+        // The selected first row raised (white), the second plain (29).
+        EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 50, T + 61, 15), 0);
+        EXPECT_EQ(count(fg_getvpage(), L + 15, L + 106, T + 63, T + 73, 15), 0);
+        EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 63, T + 73, 29), 0);
+    }).key(27, 0);
+    File_Box("*.CFG", name, "Open");
+    expect_restored();
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(FileBoxTest, PartsOfThePickListStandInTheirPlaces)
+{
+    const char* items[33];
+    for (const char*& i : items) i = "Topic";
+    char buffer[40];
+    // Up to 32 items the list frame is 145 high, above it 141: the down arrow
+    // stands at T + H + 35. W is at least 169: L = 319 - 84, R = L + 169.
+    const int L = 319 - 169 / 2, R = L + 169, T = 199 - 110;
+    for (int n : {5, 33}) {
+        int H = n <= 32 ? 145 : 141;
+        start().marker([&] {
+            EXPECT_EQ(vis(L - 20, T + 100), 25) << n;       // frame from L-20
+            EXPECT_EQ(vis(L - 18, T + 100), 200) << n;
+            EXPECT_EQ(vis(R + 20, T + 100), 17) << n;       // to R+20
+            EXPECT_EQ(vis(L - 10, T + 100), 25) << n;       // list frame at L-10
+            EXPECT_EQ(vis(R - 2 + 8, T + 100), 17) << n;    // track's right line
+            EXPECT_EQ(vis(R - 2, T + 45 + 5), 25) << n;     // up arrow
+            EXPECT_EQ(vis(R - 2, T + H + 35 + 5), 25) << n; // down arrow
+            EXPECT_EQ(vis(319 - 49, T + 196 + 5), 25) << n; // " OK "
+        }).key(27, 0);
+        EXPECT_EQ(pick_list_dlg("Topics", buffer, n, items, 0), -1);
+        expect_restored();
+        EXPECT_TRUE(hb.script_done());
+    }
+}
