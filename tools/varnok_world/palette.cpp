@@ -52,10 +52,13 @@ std::array<uint8_t, 768> make_palette()
 
     // Map artwork (muted, so that the routes and rings in the sides' colours
     // stand out on land and at sea).
-    set(p, ink::kSeaDeep, 9, 16, 28);
-    set(p, ink::kSea2, 11, 20, 32);
-    set(p, ink::kSea3, 14, 24, 36);
-    set(p, ink::kSeaShallow, 18, 29, 40);
+    // The sea is kept well lighter than the standard blue (1) of Sweden's
+    // routes and rings and the magenta (5) of the Baltics', which would sink
+    // into a navy-dark sea.
+    set(p, ink::kSeaDeep, 19, 32, 47);
+    set(p, ink::kSea2, 22, 36, 50);
+    set(p, ink::kSea3, 26, 40, 53);
+    set(p, ink::kSeaShallow, 31, 45, 56);
     set(p, ink::kCoastLine, 8, 11, 13);
     // Lowland green through moorland to bare fell: kept darker than the
     // white of Finland's routes and markers.
