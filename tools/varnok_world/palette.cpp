@@ -77,7 +77,7 @@ std::array<uint8_t, 768> make_palette()
     set(p, ink::kIce, 52, 56, 60);
     set(p, ink::kBorder, 44, 18, 18);
     // Side tints of the political map (land of sides 0..5, then hills).
-    static const int tint[6][3] = {{22, 34, 22}, {42, 23, 21}, {23, 28, 42}, {44, 45, 48}, {37, 24, 38}, {45, 42, 20}};
+    static const int tint[6][3] = {{22, 34, 22}, {42, 23, 21}, {36, 33, 50}, {44, 45, 48}, {42, 24, 36}, {45, 42, 20}};
     for (int s = 0; s < 6; ++s) {
         set(p, 201 + s, tint[s][0], tint[s][1], tint[s][2]);
         set(p, 207 + s, tint[s][0] * 4 / 5, tint[s][1] * 4 / 5, tint[s][2] * 4 / 5);
