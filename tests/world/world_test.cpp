@@ -205,8 +205,8 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3064212920u},  {"MAPTEST.PCX", 1498425627u},
-        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 2909868423u},
+        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 2001263037u},  {"MAPTEST.PCX", 2425849316u},
+        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
         {"KOVA.CFG", 3700166245u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;

@@ -44,7 +44,9 @@ std::vector<std::vector<Pt>> rivers(const Terrain& t)
             p = {p.x + dx - bend * dy, p.y + dy + bend * dx};
             river.push_back(p);
         }
-        if (river.size() > 8) out.push_back(river);
+        // A river that stalls inland would show as a stray squiggle: only
+        // those that reach the sea are drawn.
+        if (river.size() > 8 && t.at(p.x, p.y) >= 0.5) out.push_back(river);
     }
     return out;
 }
