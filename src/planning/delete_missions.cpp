@@ -8,6 +8,8 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "model/zone.h"
+#include "shell/globals.h"
+#include "windows/mwindow.h"
 #include "windows/victory_cleanup.h"
 
 namespace {
@@ -25,10 +27,16 @@ void not_built_yet_supply_refund(mission* m)
                  m->number);
 }
 
-// PLACEHOLDER: marking windows for redrawing (Narrowcast) belongs to the
-// window system, which is not built yet.
-void not_built_yet_narrowcast_after_ground_delete()
+// A deleted ground mission leaves its sites: the Air Base Control, Site
+// Status and Theatre Map windows show them, and the screen is rebuilt on the
+// main loop's next pass when any of them is visible.
+void narrowcast_after_ground_delete()
 {
+    const int base = Narrowcast(WIN_AIR_BASE);
+    const int status = Narrowcast(WIN_SITE_STATUS);
+    const int map = Narrowcast(WIN_THEATRE_MAP);
+    if (base || status || map)
+        rebuild_screen = 1;
 }
 
 // The rows of a list after member k of mission n has gone: its row is
@@ -286,7 +294,7 @@ int del_grd_miss(int index)
     delete m;
     table_remove(ground_miss, Qty_Gr_Ms, index);
     --Num_Missions;
-    not_built_yet_narrowcast_after_ground_delete();
+    narrowcast_after_ground_delete();
 
     renumber_missions_after(n);
     GGM_Subscript = -1;

@@ -11,7 +11,9 @@
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "model/mission.h"
 #include "model/site.h"
+#include "planning/delete_missions.h"
 #include "model/victory.h"
 #include "shell/ui/button.h"
 #include "windows/content_widgets.h"
@@ -115,6 +117,28 @@ TEST_F(WindowSystem, NarrowcastAndBroadcast)
     EXPECT_EQ(Window[WIN_ALLIANCES]->redraw_flag, 1);
     EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 0);  // drawn and cached again
     EXPECT_TRUE(Window[WIN_FLIGHT_CONTROL]->drawn_once);
+}
+
+TEST_F(WindowSystem, DeletingAGroundMissionMarksItsSiteWindows)
+{
+    for (bool visible : {false, true}) {
+        auto* m = new ground_mission();
+        m->number = 0;
+        ground_miss[0] = m;
+        Qty_Gr_Ms = 1;
+        Num_Missions = 1;
+        for (int w : {WIN_AIR_BASE, WIN_SITE_STATUS, WIN_THEATRE_MAP, WIN_FLIGHT_CONTROL})
+            Window[w]->redraw_flag = 0;
+        if (visible)
+            open(WIN_SITE_STATUS, 1);
+        rebuild_screen = 0;
+        EXPECT_EQ(del_grd_miss(0), -1);
+        EXPECT_EQ(Qty_Gr_Ms, 0);
+        for (int w : {WIN_AIR_BASE, WIN_SITE_STATUS, WIN_THEATRE_MAP})
+            EXPECT_EQ(Window[w]->redraw_flag, 1) << w;
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 0);
+        EXPECT_EQ(rebuild_screen, visible ? 1 : 0);  // only when one of them shows
+    }
 }
 
 TEST_F(WindowSystem, MoveByTitleBar)
