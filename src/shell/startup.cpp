@@ -70,21 +70,11 @@ const chipset_name kChipsets[] = {
     {"SIS", 34},
 };
 
-// Names of ".CFG" files that are not simulator missions.
-const char* const kNotMissionFiles[] = {
-    "ADDON1.CFG", "ADDON2.CFG", "ADDON3.CFG", "ADDON4.CFG", "ADDON5.CFG",
-    "ADDON6.CFG", "ADDON7.CFG", "ADDON8.CFG", "ADDON9.CFG", "ADDON10.CFG",
-    "KOVA.CFG",   "KOVAD.CFG",  "KORVAN.CFG", "MISSION.CFG", "MISTEST.CFG",
-    "DEVTOOLS.CFG",
-};
-
+// A ".CFG" file is a simulator mission unless its name holds one of the
+// program's own configuration names; the file chooser keeps that list.
 bool is_mission_file_name(const std::string& name)
 {
-    const std::string u = upper(name);
-    for (const char* excluded : kNotMissionFiles)
-        if (u.find(excluded) != std::string::npos)
-            return false;
-    return true;
+    return !excluded_cfg_name(name);
 }
 
 // Reads a mission file and, when the occupation it holds changed, matches
@@ -320,7 +310,8 @@ int Initialize_System(int chipset)
     // wep_set is emptied by setup_weps below, which frees what it held.
     clear_at_patterns();
     for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
-    not_built_yet_note("the flak-area, computer-side and hidden-side tables");
+    for (auto& p : flak_zone) p = nullptr;
+    not_built_yet_note("the computer-side and hidden-side tables");
 
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         holdspot[i] = -1;
