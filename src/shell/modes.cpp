@@ -31,6 +31,7 @@
 #include "shell/screen.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
+#include "windows/window_hooks.h"
 #include "windows/not_built_yet.h"
 #include "windows/victory_cleanup.h"
 
@@ -339,6 +340,7 @@ int delete_all_missions(int ask, int show)
     Global_Sea_Mission = GSM_Subscript = -1;
     Global_Grd_Mission = GGM_Subscript = -1;
     Global_Air_Flight = Global_Air_Wypt = 0;
+    Global_Follow_Wypt = 0;
     Global_Sea_Group = Global_Sea_Wypt = 0;
     Global_Grd_Group = Global_Grd_Wypt = 0;
     Num_Missions = 0;

@@ -10,6 +10,7 @@
 #include "shell/modes.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "windows/window_hooks.h"
 
 namespace {
 
@@ -220,4 +221,19 @@ TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMod
     EXPECT_EQ(menu0a[4].state, active);
     fgf_unload(-1);
     boldsys = regsys = tiny = 0;
+}
+
+TEST_F(StartupModesTest, DeletingAllMissionsForgetsTheWholeSelection)
+{
+    Global_Air_Mission = GAM_Subscript = Global_Sea_Mission = GSM_Subscript = 3;
+    Global_Grd_Mission = GGM_Subscript = 3;
+    Global_Air_Flight = Global_Air_Wypt = Global_Follow_Wypt = 1;
+    Global_Sea_Group = Global_Sea_Wypt = Global_Grd_Group = Global_Grd_Wypt = 1;
+    EXPECT_EQ(delete_all_missions(0, 0), 1);
+    for (int v : {Global_Air_Mission, GAM_Subscript, Global_Sea_Mission, GSM_Subscript,
+                  Global_Grd_Mission, GGM_Subscript})
+        EXPECT_EQ(v, -1);
+    for (int v : {Global_Air_Flight, Global_Air_Wypt, Global_Follow_Wypt, Global_Sea_Group,
+                  Global_Sea_Wypt, Global_Grd_Group, Global_Grd_Wypt})
+        EXPECT_EQ(v, 0);
 }
