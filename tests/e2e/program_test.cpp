@@ -373,3 +373,30 @@ TEST_F(ProgramTest, CloseButtonWithUnsavedWorkAsksAndEscKeepsTheProgramRunning)
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_TRUE(still_running);
 }
+
+namespace {
+
+int saves_asked = 0;
+
+int refuse_and_count(int)
+{
+    ++saves_asked;
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRunning)
+{
+    saves_asked = 0;
+    save_files_test_stand_in = refuse_and_count;
+    answer_start_box();
+    at_main_loop([] {});
+    hb.press('s', plat::kCtrl).polls(10).marker([] { EXPECT_EQ(saves_asked, 1); });
+    hb.press(plat::hk::F2).polls(10).marker([] { EXPECT_EQ(saves_asked, 2); });
+    // Alt+9 does nothing at all: no save, and the program runs on.
+    hb.press('9', plat::kAlt).polls(10).marker([] { EXPECT_EQ(saves_asked, 2); });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+    EXPECT_EQ(saves_asked, 2);  // Alt+X ends without saving
+}
