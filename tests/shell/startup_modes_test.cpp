@@ -5,6 +5,9 @@
 
 #include "files/config_file.h"
 #include "model/lists.h"
+#include "model/flight.h"
+#include "model/mission.h"
+#include "model/units.h"
 #include "platform/dos.h"
 #include "shell/menu.h"
 #include "shell/modes.h"
@@ -236,4 +239,35 @@ TEST_F(StartupModesTest, DeletingAllMissionsForgetsTheWholeSelection)
     for (int v : {Global_Air_Flight, Global_Air_Wypt, Global_Follow_Wypt, Global_Sea_Group,
                   Global_Sea_Wypt, Global_Grd_Group, Global_Grd_Wypt})
         EXPECT_EQ(v, 0);
+}
+
+TEST_F(StartupModesTest, UnitsKeptAfterDeletingAllMissionsAreFreeAgain)
+{
+    shell_test::write_startup_files();
+    boldsys = regsys = tiny = fgf_load("ARIAL9.FGF");
+    auto* m = new plane_mission();
+    m->number = 0;
+    plane_miss[0] = m;
+    Qty_Pl_Ms = Num_Missions = 1;
+    ASSERT_GE(m->create_new_flight(), 0);
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_AIR;
+    u->mission = 0;
+    u->index = 0;
+    u->seat = 0;
+    u->flight = m->flights[0];
+    m->flights[0]->aircraft[0] = u;
+    ASSERT_GE(enter_mobile(u), 0);
+
+    // "Delete All Missions?" OK, "Delete All Mobiles?" Cancel.
+    hb.polls(100).key(13, 0).polls(100).key(27, 0);
+    EXPECT_EQ(delete_all_missions(1, 0), 0);
+    EXPECT_EQ(plane_miss[0], nullptr);
+    ASSERT_EQ(Mobile[0], u);
+    EXPECT_EQ(u->mission, -1);
+    EXPECT_EQ(u->index, -1);
+    EXPECT_EQ(u->seat, -1);
+    EXPECT_EQ(u->flight, nullptr);  // the flight is gone
+    fgf_unload(-1);
+    boldsys = regsys = tiny = 0;
 }
