@@ -400,3 +400,18 @@ TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRu
     EXPECT_EQ(run({"SIMULATOR"}), 0);
     EXPECT_EQ(saves_asked, 2);  // Alt+X ends without saving
 }
+
+TEST_F(ProgramTest, AltZeroListsTheOpenWindowsAndBringsTheChosenOneToTheFront)
+{
+    answer_start_box();
+    at_main_loop([] { EXPECT_EQ(Window[0]->focus_level, 3); });
+    // The list offers the open windows in slot order; Enter takes the first,
+    // the Theatre Map, which comes to the front of the others.
+    hb.press('0', plat::kAlt).polls(100).key(13, 0).polls(20).marker([] {
+        EXPECT_EQ(Window[0]->focus_level, 1);
+        EXPECT_EQ(Window[6]->focus_level, 2);
+        EXPECT_EQ(Window[3]->focus_level, 3);
+    });
+    alt_x();
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
