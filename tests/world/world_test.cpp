@@ -2,6 +2,7 @@
 // every file of it, and the same run gives the same bytes.
 #include "files/target_data.h"
 #include "model/roads.h"
+#include "model/tables.h"
 #include "planning/attack_patterns.h"
 #include "platform/fg.h"
 #include "shell/ui/help.h"
@@ -121,6 +122,58 @@ TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
     fgi_close(lib);
 }
 
+// The Armaments window loads the picture its aircraft table names for each
+// type, library first, and places the station markers from the type's layout
+// points: every picture must exist at a size the panel holds, and the
+// airframe (not a transparent colour) must lie under the outer and centre
+// points and along the way from each outer point to the centre.
+TEST_F(SampleWorld, EveryAircraftPictureCarriesItsStations)
+{
+    Initialize_WEP_Data();
+    Initialize_AC_Data();
+    Initialize_AC_Data2();
+    Initialize_AC_Data3();
+    const int lib = fgi_open((dir / "dkova.dat").string().c_str());
+    ASSERT_GT(lib, 0);
+    auto transparent = [](uint8_t c) { return c == 0 || c == 248 || c == 250 || c == 252 || c == 254; };
+    for (int type = 0; type < NUM_AC_TYPES; ++type) {
+        const AC_DATA_TYPE& ac = AC[type];
+        SCOPED_TRACE(std::to_string(type) + " " + ac.picture);
+        ASSERT_NE(ac.picture[0], 0);
+        EXPECT_GT(fgi_filesize(ac.picture, lib), 0);
+        const std::vector<uint8_t> bytes = slurp(dir / ac.picture);
+        plat::PcxPicture p;
+        ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0);
+        EXPECT_LE(p.width, 252);
+        EXPECT_LE(p.height, 74);
+        const ac_point* pts = ac.layout_pts;
+        if (ac.station_pt_count > 0) {
+            // Markers at listed spots, drawn in 44, which is transparent in
+            // this picture: the spots must carry that colour.
+            for (int i = 0; i < ac.station_pt_count; ++i) {
+                const ac_point& sp = ac.station_pts[i];
+                ASSERT_TRUE(sp.x >= 0 && sp.y >= 0 && sp.x < p.width && sp.y < p.height);
+                EXPECT_EQ(p.pixels[size_t(sp.y * p.width + sp.x)], 44) << sp.x << "," << sp.y;
+            }
+            continue;
+        }
+        if (pts[2].x < 0) continue;   // the type has no station markers
+        for (int outer = 0; outer < 2; ++outer) {
+            if (pts[outer].x < 0) continue;   // a type with one row of stations
+            for (int step = 0; step <= 4; ++step) {
+                const int x = pts[outer].x + (pts[2].x - pts[outer].x) * step / 4;
+                const int y = pts[outer].y + (pts[2].y - pts[outer].y) * step / 4;
+                // The F-111's centre point lies below any picture the panel
+                // holds; the way towards it is checked as far as the picture.
+                if (y >= p.height && step > 0) break;
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < p.width && y < p.height) << x << "," << y;
+                EXPECT_FALSE(transparent(p.pixels[size_t(y * p.width + x)])) << "nothing under " << x << "," << y;
+            }
+        }
+    }
+    fgi_close(lib);
+}
+
 TEST_F(SampleWorld, FontsLoadFromFilesAndLibrary)
 {
     for (const char* f : {"TINY.FGF", "ARIAL9.FGF"}) {
@@ -205,7 +258,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 2001263037u},  {"MAPTEST.PCX", 2425849316u},
+        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3217160911u},  {"MAPTEST.PCX", 2425849316u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
         {"KOVA.CFG", 3700166245u},
     };

@@ -16,6 +16,7 @@ struct AircraftSpec {
     Shape shape;
     Pt far_tip, near_tip, centre;   // the type's layout points (or our own)
     uint8_t body;                   // grey of the airframe
+    Pt marker_centre{-1, -1};       // a centre point of the markers off the picture
 };
 
 // Layout points of the types that have them; the others get points of
@@ -32,7 +33,7 @@ const AircraftSpec kAircraft[] = {
     {"F16.PCX", Shape::Fighter, {152, 38}, {80, 63}, {93, 50}, 25},
     {"F18.PCX", Shape::Fighter, {147, 34}, {68, 61}, {94, 50}, 24},
     {"F22.PCX", Shape::Fighter, {164, 37}, {74, 64}, {93, 53}, 23},
-    {"F111.PCX", Shape::Bomber, {192, 22}, {77, 62}, {108, 46}, 24},
+    {"F111.PCX", Shape::Bomber, {192, 22}, {77, 62}, {108, 46}, 24, {108, 98}},
     {"F117A.PCX", Shape::Stealth, {165, 30}, {70, 64}, {100, 47}, 19},
     {"Harrier.PCX", Shape::Attack, {151, 36}, {69, 64}, {82, 44}, 22},
     {"Hercules.PCX", Shape::Transport, {200, 18}, {50, 68}, {118, 43}, 23},
@@ -83,6 +84,9 @@ void wing(Picture& p, const Pt& root, const Pt& tip, double root_chord, double t
     p.polygon({{root.x - root_chord * 0.35, root.y}, {tip.x - tip_chord * 0.5, tip.y},
                {tip.x + tip_chord * 0.5, tip.y}, {root.x + root_chord * 0.65, root.y}},
               c);
+    // The fill leaves the tip's own row open; the station marker placed on
+    // the tip point must still sit on the wing.
+    p.disc(tip.x, tip.y, 1.5, c);
 }
 
 Picture draw(const AircraftSpec& a)
@@ -136,6 +140,16 @@ Picture draw(const AircraftSpec& a)
               a.body);
     p.fill_rect(int(nose + 20), int(y - half + 2), int(tail - 12), int(y - half + 2), light);
     wing(p, {c.x, y + 2}, a.near_tip, chord, tip_chord, near_shade);
+    if (a.marker_centre.x > 0) {
+        // The type's markers step from the tips towards a centre point below
+        // the picture: glove pylons along those ways, as far as the picture
+        // reaches.
+        for (const Pt& tip : {a.far_tip, a.near_tip}) {
+            const double t = std::min(1.0, (p.h - 1 - tip.y) / (a.marker_centre.y - tip.y));
+            const Pt end{tip.x + (a.marker_centre.x - tip.x) * t, tip.y + (a.marker_centre.y - tip.y) * t};
+            p.line(tip.x, tip.y, end.x, end.y, near_shade, 4);
+        }
+    }
     // Tailplane and fin.
     p.polygon({{tail - 24, y + 1}, {tail - 14, y + 14}, {tail - 6, y + 14}, {tail - 4, y + 1}}, near_shade);
     p.polygon({{tail - 20, y - 3}, {tail - 10, y - 22}, {tail - 3, y - 22}, {tail - 2, y - 3}}, a.body);
