@@ -117,6 +117,30 @@ void close_member_gap(M** slots, int& count, int n)
     --count;
 }
 
+// Creates a member in the first free slot after the last one; 0 when full.
+template <class M, class Owner>
+int add_member(M** slots, int& count, Owner* owner)
+{
+    if (count >= MAX_MEMBERS || count < 0)
+        return 0;
+    int slot = count;
+    slots[slot] = new M(owner);
+    slots[slot]->index = slot;
+    ++count;
+    return slot;
+}
+
+// Deletes every member of a table and leaves it empty.
+template <class M>
+void delete_members(M* (&slots)[MAX_MEMBERS], int& count)
+{
+    for (M*& m : slots) {
+        delete m;
+        m = nullptr;
+    }
+    count = 0;
+}
+
 }  // namespace
 
 plane_mission::plane_mission()
@@ -126,23 +150,13 @@ plane_mission::plane_mission()
 
 plane_mission::~plane_mission()
 {
-    for (flight*& f : flights) {
-        delete f;
-        f = nullptr;
-    }
-    count = 0;
+    delete_members(flights, count);
     partner_mission = -1;
 }
 
 int plane_mission::create_new_flight()
 {
-    if (count >= MAX_MEMBERS || count < 0)
-        return 0;
-    int slot = count;
-    flights[slot] = new flight(this);
-    flights[slot]->index = slot;
-    ++count;
-    return slot;
+    return add_member(flights, count, this);
 }
 
 void plane_mission::delete_flight(int n)
@@ -176,22 +190,12 @@ ship_mission::ship_mission()
 
 ship_mission::~ship_mission()
 {
-    for (group*& g : groups) {
-        delete g;
-        g = nullptr;
-    }
-    count = 0;
+    delete_members(groups, count);
 }
 
 int ship_mission::create_new_group()
 {
-    if (count >= MAX_MEMBERS || count < 0)
-        return 0;
-    int slot = count;
-    groups[slot] = new group(this);
-    groups[slot]->index = slot;
-    ++count;
-    return slot;
+    return add_member(groups, count, this);
 }
 
 void ship_mission::delete_group(int n)
@@ -217,22 +221,12 @@ ground_mission::ground_mission()
 
 ground_mission::~ground_mission()
 {
-    for (group*& g : groups) {
-        delete g;
-        g = nullptr;
-    }
-    count = 0;
+    delete_members(groups, count);
 }
 
 int ground_mission::create_new_group()
 {
-    if (count >= MAX_MEMBERS || count < 0)
-        return 0;
-    int slot = count;
-    groups[slot] = new group(this);
-    groups[slot]->index = slot;
-    ++count;
-    return slot;
+    return add_member(groups, count, this);
 }
 
 void ground_mission::delete_group(int n)
