@@ -2,6 +2,7 @@
 
 #include "model/group.h"
 #include "model/mission.h"
+#include "model/targeted_here.h"
 #include "model/zone.h"
 #include "model/site.h"
 #include "model/target.h"
@@ -225,36 +226,6 @@ void flight::Set_Assigned_Tgt(int slot, ::target* t)
     }
 }
 
-namespace {
-
-template <class T>
-int store_first_free(T** table, T* p)
-{
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (table[i] == nullptr) {
-            table[i] = p;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-// Clears every entry equal to p, so that no stale copy outlives it.
-template <class T>
-int clear_all(T** table, T* p)
-{
-    int found = 0;
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (p != nullptr && table[i] == p) {
-            table[i] = nullptr;
-            found = 1;
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 int flight::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
 int flight::set_grps_targeted_here(::group* g) { return store_first_free(grps_tgt_here, g); }
 int flight::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
@@ -262,14 +233,7 @@ int flight::clear_grps_targeted_here(::group* g) { return clear_all(grps_tgt_her
 
 int flight::get_is_targeted() const
 {
-    int n = 0;
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (flts_tgt_here[i] != nullptr)
-            ++n;
-        if (grps_tgt_here[i] != nullptr)
-            ++n;
-    }
-    return n;
+    return count_targeted_here(flts_tgt_here, grps_tgt_here);
 }
 
 void flight::release_planes_pilots()

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "model/mission.h"
+#include "model/targeted_here.h"
 #include "model/zone.h"
 #include "model/site.h"
 #include "model/units.h"
@@ -223,35 +224,6 @@ double group::Get_Wpt_Speed(int n, double dist) const
     return dist / ((t1 - t0) / 3600.0);
 }
 
-namespace {
-
-template <class T>
-int store_first_free(T** table, T* p)
-{
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (table[i] == nullptr) {
-            table[i] = p;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-template <class T>
-int clear_all(T** table, T* p)
-{
-    int found = 0;
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (p != nullptr && table[i] == p) {
-            table[i] = nullptr;
-            found = 1;
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 int group::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
 int group::set_grps_targeted_here(group* g) { return store_first_free(grps_tgt_here, g); }
 int group::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
@@ -259,14 +231,7 @@ int group::clear_grps_targeted_here(group* g) { return clear_all(grps_tgt_here, 
 
 int group::get_is_targeted() const
 {
-    int n = 0;
-    for (int i = 0; i < MAX_TGT_HERE; ++i) {
-        if (flts_tgt_here[i] != nullptr)
-            ++n;
-        if (grps_tgt_here[i] != nullptr)
-            ++n;
-    }
-    return n;
+    return count_targeted_here(flts_tgt_here, grps_tgt_here);
 }
 
 void group::clear_bottleneck(int n)

@@ -1,0 +1,46 @@
+// The targeted-here tables of flights and groups: which flights and groups
+// have this one as their target. Both kinds keep the same two tables.
+#pragma once
+
+#include "model/flight.h"
+
+// Stores p in the first empty entry; 0 when the table is full.
+template <class T>
+int store_first_free(T** table, T* p)
+{
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (table[i] == nullptr) {
+            table[i] = p;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Clears every entry equal to p, so that no stale copy outlives it.
+template <class T>
+int clear_all(T** table, T* p)
+{
+    int found = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (p != nullptr && table[i] == p) {
+            table[i] = nullptr;
+            found = 1;
+        }
+    }
+    return found;
+}
+
+// How many flights and groups in all have this one as their target.
+template <class F, class G>
+int count_targeted_here(F* const* flts, G* const* grps)
+{
+    int n = 0;
+    for (int i = 0; i < MAX_TGT_HERE; ++i) {
+        if (flts[i] != nullptr)
+            ++n;
+        if (grps[i] != nullptr)
+            ++n;
+    }
+    return n;
+}
