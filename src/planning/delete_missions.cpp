@@ -142,6 +142,32 @@ void clear_site_slots(mission* m)
     }
 }
 
+// Deletes mission m, entry idx of its table, with its members: release
+// frees what each member holds before it is deleted; then the mission's list
+// rows, its site slots and its table entry go.
+template <class M, class Member, class Release>
+void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, int idx,
+                  shrt_mis_desc** rows, int& total, Release release)
+{
+    const int n = m->number;
+    const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
+    not_built_yet_supply_refund(m);
+    for (int k = 0; k < c; ++k) {
+        Member* x = members[k];
+        if (x == nullptr)
+            continue;
+        release(x);
+        delete x;
+        members[k] = nullptr;
+    }
+    m->count = 0;
+    remove_rows(rows, total, n);
+    clear_site_slots(m);
+    delete m;
+    table_remove(table, qty, idx);
+    --Num_Missions;
+}
+
 }  // namespace
 
 void renumber_missions_after(int n)
@@ -198,27 +224,15 @@ int del_air_miss(plane_mission* m)
         return 0;
     const int s = m->start_site;
     const int n = m->number;
-    const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
     if (n == plane_mission::player_mission)
         player_ac_set = 0;
 
-    not_built_yet_supply_refund(m);
-    for (int k = 0; k < c; ++k) {
-        flight* f = m->flights[k];
-        if (f == nullptr)
-            continue;
-        f->release_planes_pilots();
-        f->home_base = s;
-        f->release_tslots();
-        delete f;
-        m->flights[k] = nullptr;
-    }
-    m->count = 0;
-    remove_rows(air_mssns, Total_Air_Flights, n);
-    clear_site_slots(m);
-    delete m;
-    table_remove(plane_miss, Qty_Pl_Ms, idx);
-    --Num_Missions;
+    drop_mission(m, m->flights, plane_miss, Qty_Pl_Ms, idx, air_mssns, Total_Air_Flights,
+                 [s](flight* f) {
+                     f->release_planes_pilots();
+                     f->home_base = s;
+                     f->release_tslots();
+                 });
 
     renumber_missions_after(n);
     GAM_Subscript = -1;
@@ -239,25 +253,12 @@ int del_sea_miss(int index)
     ship_mission* m = ship_miss[index];
     const int n = m->number;
     const int s = m->start_site;
-    const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
-
-    not_built_yet_supply_refund(m);
-    for (int k = 0; k < c; ++k) {
-        group* g = m->groups[k];
-        if (g == nullptr)
-            continue;
-        g->release_units_pilots();
-        g->Airbase_Number = s;
-        g->release_tslots();
-        delete g;
-        m->groups[k] = nullptr;
-    }
-    m->count = 0;
-    remove_rows(sea_mssns, Total_Sea_Groups, n);
-    clear_site_slots(m);
-    delete m;
-    table_remove(ship_miss, Qty_Sh_Ms, index);
-    --Num_Missions;
+    drop_mission(m, m->groups, ship_miss, Qty_Sh_Ms, index, sea_mssns, Total_Sea_Groups,
+                 [s](group* g) {
+                     g->release_units_pilots();
+                     g->Airbase_Number = s;
+                     g->release_tslots();
+                 });
 
     renumber_missions_after(n);
     GSM_Subscript = -1;
@@ -277,23 +278,8 @@ int del_grd_miss(int index)
         return 0;
     ground_mission* m = ground_miss[index];
     const int n = m->number;
-    const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
-
-    not_built_yet_supply_refund(m);
-    for (int k = 0; k < c; ++k) {
-        group* g = m->groups[k];
-        if (g == nullptr)
-            continue;
-        g->release_units_pilots();
-        delete g;
-        m->groups[k] = nullptr;
-    }
-    m->count = 0;
-    remove_rows(grd_mssns, Total_Grd_Groups, n);
-    clear_site_slots(m);
-    delete m;
-    table_remove(ground_miss, Qty_Gr_Ms, index);
-    --Num_Missions;
+    drop_mission(m, m->groups, ground_miss, Qty_Gr_Ms, index, grd_mssns, Total_Grd_Groups,
+                 [](group* g) { g->release_units_pilots(); });
     narrowcast_after_ground_delete();
 
     renumber_missions_after(n);
