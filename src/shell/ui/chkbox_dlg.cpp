@@ -27,35 +27,8 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
     UnseenDrawing unseen;
     list_layout L = measure_list_box(title, prompt, count, items, -1, -1);
 
-    fgf_select(regsys);
-    Button ok, cancel, helpb;
-    bool with_help = help_ctx != -1;
-    int by = L.top + L.H - 25;
-    ok.init(L.cx + (with_help ? -70 : -55), by, " OK ", 0);
-    cancel.init(L.cx + (with_help ? -20 : -5), by, " Cancel ", 0);
-    if (with_help) {
-        helpb.init(L.cx + 25, by, " Help ", 0);
-        ok.repos(L.cx - 70, by);
-        cancel.repos(L.cx - 20, by);
-        helpb.repos(L.cx + 25, by);
-    }
-    box_area area(L.left, L.top, L.W, L.H);
-    area.take_in(ok);
-    area.take_in(cancel);
-    if (with_help) area.take_in(helpb);
-    SavedArea saved;
-    area.save(saved);
-    Bevel frame;
-    if (title && title[0]) frame.init(L.left, L.top, L.W, L.H, 1, title);
-    else frame.init(L.left, L.top, L.W, L.H, 1);
-    frame.show();
-    if (help_ctx != -1) Help::curr_context = help_ctx;
-    fgf_select(regsys);
-    if (with_help) helpb.show();
-    ok.show();
-    cancel.show();
-    fgf_justify(0, 0);
-    print3d(L.cx, L.top + 30, prompt, 1);
+    list_box_frame box;
+    box.open(L, title, prompt, help_ctx, -70, -20, 25, true);
 
     std::vector<std::unique_ptr<Gcheckbox>> boxes;
     for (int i = 0; i < count; ++i) {
@@ -76,16 +49,9 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
         fgf_select(regsys);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousebuts == 1) {
-            if (ok.hit()) {
-                ok.react();
-                result = 1;
-            } else if (cancel.hit()) {
-                cancel.react();
-                result = -1;
-            } else if (with_help && helpb.hit()) {
-                helpb.react();
-                help.show();
-            } else {
+            bool on_button = false;
+            result = box.click(on_button);
+            if (!on_button) {
                 for (auto& b : boxes) {
                     if (b->hit()) {
                         if (b->is_checked()) b->uncheck();
@@ -100,13 +66,10 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
             } while (bt == 1);
         }
         if (result != 0) break;
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126) box_screen_shot();
-        else if (key == 13) result = 1;
-        else if (key == 27) result = -1;
+        result = box.read_key();
     }
 
-    saved.restore();
+    box.saved.restore();
     while (LBP()) {
     }
     if (result == 1) {

@@ -27,35 +27,8 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
     UnseenDrawing unseen;
     list_layout L = measure_list_box(title, prompt, count, items, x, y);
 
-    fgf_select(regsys);
-    Button ok, cancel, helpb;
-    bool with_help = help_ctx != -1;
-    int by = L.top + L.H - 25;
-    ok.init(L.cx + (with_help ? -80 : -55), by, " OK ", 0);
-    cancel.init(L.cx + (with_help ? -35 : -5), by, " Cancel ", 0);
-    if (with_help) {
-        helpb.init(L.cx + 33, by, " Help ", 0);
-        ok.repos(L.cx - 80, by);
-        cancel.repos(L.cx - 35, by);
-        helpb.repos(L.cx + 33, by);
-    }
-    box_area area(L.left, L.top, L.W, L.H);
-    area.take_in(ok);
-    area.take_in(cancel);
-    if (with_help) area.take_in(helpb);
-    SavedArea saved;
-    if (!keep_screen) area.save(saved);
-    Bevel frame;
-    if (title && title[0]) frame.init(L.left, L.top, L.W, L.H, 1, title);
-    else frame.init(L.left, L.top, L.W, L.H, 1);
-    frame.show();
-    if (help_ctx != -1) Help::curr_context = help_ctx;
-    fgf_select(regsys);
-    if (with_help) helpb.show();
-    ok.show();
-    cancel.show();
-    fgf_justify(0, 0);
-    print3d(L.cx, L.top + 30, prompt, 1);
+    list_box_frame box;
+    box.open(L, title, prompt, help_ctx, -80, -35, 33, !keep_screen);
 
     if (initial > count - 1) initial = count - 1;
     if (initial < 0) initial = 0;
@@ -85,16 +58,9 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
         fgf_select(regsys);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousebuts == 1) {
-            if (ok.hit()) {
-                ok.react();
-                result = 1;
-            } else if (cancel.hit()) {
-                cancel.react();
-                result = -1;
-            } else if (with_help && helpb.hit()) {
-                helpb.react();
-                help.show();
-            } else {
+            bool on_button = false;
+            result = box.click(on_button);
+            if (!on_button) {
                 for (int i = 0; i < count; ++i) {
                     if (i != chosen && radios[i]->hit()) {
                         choose(i);
@@ -104,15 +70,13 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
             }
         }
         if (result != 0) break;
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126) box_screen_shot();
-        else if (key == 13) result = 1;
-        else if (key == 27) result = -1;
-        else if (key == 0 && aux == 72) choose(chosen == 0 ? count - 1 : chosen - 1);
+        result = box.read_key();
+        if (result != 0) break;
+        if (key == 0 && aux == 72) choose(chosen == 0 ? count - 1 : chosen - 1);
         else if (key == 0 && aux == 80) choose(chosen == count - 1 ? 0 : chosen + 1);
     }
 
-    if (!keep_screen) saved.restore();
+    if (!keep_screen) box.saved.restore();
     while (LBP()) {
     }
     return result == 1 ? chosen : -1;
