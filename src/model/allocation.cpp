@@ -22,6 +22,16 @@ std::vector<pool_entry>& allocation_pool()
     return pool;
 }
 
+std::vector<pool_entry>& base_pool(const base* b, int medium)
+{
+    return gather_pool(
+        medium, [b](const FULL_MOBILE_TYPE* u) { return u->home_site == b->site_id; },
+        [b](const FULL_MOBILE_TYPE* u) {
+            return u->allegiance == b->allegiance && u->pilot.pos.x == b->pos.x &&
+                   u->pilot.pos.y == b->pos.y;
+        });
+}
+
 bool departure_time_search(const base* b, long& t, long before, long after, long step, int limit,
                            long restart_gap, int mission, int index)
 {
@@ -181,22 +191,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
     if (want < 1)
         return 0;
 
-    std::vector<pool_entry>& pool = allocation_pool();
-    pool.clear();
-    for (int i = 0; i < Num_Mobiles; ++i) {
-        const FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u != nullptr && u->medium == 0 && u->home_site == site_id && u->mission == -1 &&
-            u->status == UNIT_OK)
-            pool.push_back({i, u->type, u->status});
-    }
-    if (Global_Reserved_Sanctity != 2) {
-        for (int i = 0; i < Num_Mobiles; ++i) {
-            const FULL_MOBILE_TYPE* u = Mobile[i];
-            if (u != nullptr && u->medium == 0 && u->status == UNIT_RESERVED &&
-                u->allegiance == allegiance && u->pilot.pos.x == pos.x && u->pilot.pos.y == pos.y)
-                pool.push_back({i, u->type, u->status});
-        }
-    }
+    std::vector<pool_entry>& pool = base_pool(this, 0);
     if (Global_Mode == 1 && pool.empty())
         return 0;
 

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "model/units.h"
+
 class base;
 
 // One usable unit of a call: its index in Mobile, type and status.
@@ -17,6 +19,35 @@ struct pool_entry {
 // The pool of one call, reused between calls so that no allocation happens
 // once it has grown to the unit table's size.
 std::vector<pool_entry>& allocation_pool();
+
+// Fills the pool of one call: the free units of the medium (no mission,
+// status OK) for which free_here holds, then, unless the reserve policy
+// forbids it, the reserves of the medium for which reserve_here holds.
+template <class FreeHere, class ReserveHere>
+std::vector<pool_entry>& gather_pool(int medium, FreeHere free_here, ReserveHere reserve_here)
+{
+    std::vector<pool_entry>& pool = allocation_pool();
+    pool.clear();
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && u->medium == medium && u->mission == -1 && u->status == UNIT_OK &&
+            free_here(u))
+            pool.push_back({i, u->type, u->status});
+    }
+    if (Global_Reserved_Sanctity != 2) {
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            if (u != nullptr && u->medium == medium && u->status == UNIT_RESERVED &&
+                reserve_here(u))
+                pool.push_back({i, u->type, u->status});
+        }
+    }
+    return pool;
+}
+
+// The pool of a base: its own free units of the medium, and the reserves of
+// its side standing at its position.
+std::vector<pool_entry>& base_pool(const base* b, int medium);
 
 // Entries of pool of type `type` accepted by `take`, in pool order, at most
 // `limit` of them, appended to out (cleared first). Result the number taken.

@@ -101,22 +101,7 @@ TIMESLOT_TYPE slot_at(int day, long t, int action, int mis_type, int mission, in
 int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat, int* type,
                    int* count, long* time, int)
 {
-    std::vector<pool_entry>& pool = allocation_pool();
-    pool.clear();
-    for (int i = 0; i < Num_Mobiles; ++i) {
-        const FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u != nullptr && u->medium == 2 && u->home_site == site_id && u->mission == -1 &&
-            u->status == UNIT_OK)
-            pool.push_back({i, u->type, u->status});
-    }
-    if (Global_Reserved_Sanctity != 2) {
-        for (int i = 0; i < Num_Mobiles; ++i) {
-            const FULL_MOBILE_TYPE* u = Mobile[i];
-            if (u != nullptr && u->medium == 2 && u->status == UNIT_RESERVED &&
-                u->allegiance == allegiance && u->pilot.pos.x == pos.x && u->pilot.pos.y == pos.y)
-                pool.push_back({i, u->type, u->status});
-        }
-    }
+    std::vector<pool_entry>& pool = base_pool(this, 2);
     if (Global_Mode == 1 && pool.empty())
         return 0;
     const std::vector<int> L = ship_candidates(task, allegiance);
@@ -182,21 +167,8 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
         return left <= x && x <= right && top <= y && y <= bottom;
     };
 
-    std::vector<pool_entry>& pool = allocation_pool();
-    pool.clear();
-    for (int i = 0; i < Num_Mobiles; ++i) {
-        const FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u != nullptr && u->medium == 1 && inside(u) && u->mission == -1 && u->status == UNIT_OK)
-            pool.push_back({i, u->type, u->status});
-    }
-    if (Global_Reserved_Sanctity != 2) {
-        for (int i = 0; i < Num_Mobiles; ++i) {
-            const FULL_MOBILE_TYPE* u = Mobile[i];
-            if (u != nullptr && u->medium == 1 && u->status == UNIT_RESERVED &&
-                u->allegiance == allegiance && inside(u))
-                pool.push_back({i, u->type, u->status});
-        }
-    }
+    std::vector<pool_entry>& pool = gather_pool(
+        1, inside, [&](const FULL_MOBILE_TYPE* u) { return u->allegiance == allegiance && inside(u); });
     if (Global_Mode == 1 && pool.empty())
         return 0;
     const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);
