@@ -179,18 +179,33 @@ int work_pending()
     return 0;
 }
 
-int set_cmpn_mode(int show)
+namespace {
+
+// The start of a switch into either mode: the map is forgotten, the user may
+// refuse the switch (false), then every mission, site and victory condition
+// goes.
+bool clear_world_for_switch(bool picture_first, int show)
 {
-    forget_map(false);
+    forget_map(picture_first);
     if (!ask_before_switch())
-        return 0;
+        return false;
     if (flts_start != nullptr)
         forget_bookmarks();
     // The missions go before the sites: deleting a flight still reads the
     // sites it supplies and targets.
     delete_all_missions(0, show);
     delete_all_sites(show);
+    // The victory nodes named sites that no longer exist.
     reset_vic_cond();
+    return true;
+}
+
+}  // namespace
+
+int set_cmpn_mode(int show)
+{
+    if (!clear_world_for_switch(false, show))
+        return 0;
     Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
     clear_list_heads();
     Global_Mode = 1;
@@ -200,15 +215,8 @@ int set_cmpn_mode(int show)
 
 int set_sim_mode(int show)
 {
-    forget_map(true);
-    if (!ask_before_switch())
+    if (!clear_world_for_switch(true, show))
         return 0;
-    if (flts_start != nullptr)
-        forget_bookmarks();
-    delete_all_missions(0, show);
-    delete_all_sites(show);
-    // The victory nodes named sites that no longer exist.
-    reset_vic_cond();
     set_sites_for_sim_mode(show);
     // Capital units: no unit type is one, so there is no allowance to set.
     for (int& v : world_status_conf)
