@@ -67,33 +67,29 @@ void draw_box(mwindow& win)
     fbtn_show(win.max_btn);
 }
 
+// One axis of hold_view: the size at least 45 and the view inside a picture
+// of img pixels along it.
+void hold_axis(int& size, int& scroll, int img)
+{
+    if (size < 45)
+        size = 45;
+    if (scroll + size >= img && scroll > 0) {
+        scroll = img - size;
+        if (scroll < 0)
+            scroll = 0;
+    }
+    if (scroll + size >= img && scroll <= 0) {
+        size = img - 1;
+        if (scroll < 0)
+            scroll = 0;
+    }
+}
+
 // A scrollable window keeps at least 45 x 45 and a view inside its picture.
 void hold_view(mwindow& win)
 {
-    if (win.w < 45)
-        win.w = 45;
-    if (win.h < 45)
-        win.h = 45;
-    if (win.scroll_x + win.w >= win.img_w && win.scroll_x > 0) {
-        win.scroll_x = win.img_w - win.w;
-        if (win.scroll_x < 0)
-            win.scroll_x = 0;
-    }
-    if (win.scroll_x + win.w >= win.img_w && win.scroll_x <= 0) {
-        win.w = win.img_w - 1;
-        if (win.scroll_x < 0)
-            win.scroll_x = 0;
-    }
-    if (win.scroll_y + win.h >= win.img_h && win.scroll_y > 0) {
-        win.scroll_y = win.img_h - win.h;
-        if (win.scroll_y < 0)
-            win.scroll_y = 0;
-    }
-    if (win.scroll_y + win.h >= win.img_h && win.scroll_y <= 0) {
-        win.h = win.img_h - 1;
-        if (win.scroll_y < 0)
-            win.scroll_y = 0;
-    }
+    hold_axis(win.w, win.scroll_x, win.img_w);
+    hold_axis(win.h, win.scroll_y, win.img_h);
 }
 
 }  // namespace
