@@ -18,6 +18,7 @@
 #include "shell/not_built_yet.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 
@@ -45,20 +46,7 @@ protected:
     }
 
     // Runs the program with the words after its name; the exit code.
-    int run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "varnok");
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        try {
-            program_main(static_cast<int>(words.size()), argv.data());
-        } catch (const plat::ProgramExit& e) {
-            return e.code;
-        }
-        return -1000;
-    }
+    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
 
     int vpx(int x, int y) const
     {

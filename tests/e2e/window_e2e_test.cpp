@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 
@@ -34,20 +35,7 @@ protected:
         plat::reset_graphics();
         HeadlessTest::TearDown();
     }
-    int run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "varnok");
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        try {
-            program_main(static_cast<int>(words.size()), argv.data());
-        } catch (const plat::ProgramExit& e) {
-            return e.code;
-        }
-        return -1000;
-    }
+    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
     int vpx(int x, int y) const { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
 
     std::unique_ptr<shell_test::TempDir> dir;

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "model/lists.h"
@@ -14,6 +12,7 @@
 #include "shell/menu_commands.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/program_run.h"
 #include "support/shell_world.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +28,7 @@ protected:
         old_cwd = fs::current_path();
         dir = fs::temp_directory_path() / ("vk_e2e_world_" + std::to_string(getpid()));
         fs::remove_all(dir);
-        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
-        const std::string arg = dir.string();
-        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
         fs::current_path(dir);
     }
     void TearDown() override
@@ -46,20 +38,7 @@ protected:
         fs::remove_all(dir);
         HeadlessTest::TearDown();
     }
-    int run(std::vector<std::string> words)
-    {
-        words.insert(words.begin(), "varnok");
-        std::vector<char*> argv;
-        for (std::string& w : words)
-            argv.push_back(w.data());
-        argv.push_back(nullptr);
-        try {
-            program_main(static_cast<int>(words.size()), argv.data());
-        } catch (const plat::ProgramExit& e) {
-            return e.code;
-        }
-        return -1000;
-    }
+    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
     fs::path dir, old_cwd;
 };
 

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/fg.h"
@@ -18,6 +16,7 @@
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/program_run.h"
 #include "support/shell_world.h"
 
 namespace fs = std::filesystem;
@@ -33,14 +32,7 @@ protected:
         old_cwd = fs::current_path();
         dir = fs::temp_directory_path() / ("varnok_world_run_" + std::to_string(getpid()));
         fs::remove_all(dir);
-        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
-        const std::string arg = dir.string();
-        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
         fs::current_path(dir);
     }
     void TearDown() override

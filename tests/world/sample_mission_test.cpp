@@ -14,11 +14,9 @@
 #include "platform/fg.h"
 #include "shell/globals.h"
 #include "windows/victory_cleanup.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
@@ -79,14 +77,7 @@ protected:
     {
         dir = fs::temp_directory_path() / ("varnok_world_mission_" + std::to_string(getpid()));
         fs::remove_all(dir);
-        const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
-        const std::string arg = dir.string();
-        char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 

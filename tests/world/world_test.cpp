@@ -6,12 +6,10 @@
 #include "planning/attack_patterns.h"
 #include "platform/fg.h"
 #include "shell/ui/help.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -32,18 +30,6 @@ std::vector<uint8_t> slurp(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int run_generator(const fs::path& dir)
-{
-    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
-    const std::string arg = dir.string();
-    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 uint32_t crc_of(const fs::path& path)
 {
     const std::vector<uint8_t> b = slurp(path);
@@ -57,7 +43,7 @@ protected:
     {
         dir = fs::temp_directory_path() / ("varnok_world_test_" + std::to_string(getpid()));
         fs::remove_all(dir);
-        ASSERT_EQ(run_generator(dir), 0);
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 };
@@ -249,7 +235,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
 {
     const fs::path again = dir.string() + "_again";
     fs::remove_all(again);
-    ASSERT_EQ(run_generator(again), 0);
+    ASSERT_EQ(shell_test::make_sample_world(again), 0);
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), dir);
