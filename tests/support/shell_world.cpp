@@ -150,10 +150,8 @@ void reset_program_state()
     init_menus();
 }
 
-void release_program()
+void release_windows()
 {
-    delete_all_missions(0, 0);
-    delete_all_sites(0);
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         delete Window[i];
         Window[i] = nullptr;
@@ -162,6 +160,13 @@ void release_program()
         delete[] image_holder[i];
         image_holder[i] = nullptr;
     }
+}
+
+void release_program()
+{
+    delete_all_missions(0, 0);
+    delete_all_sites(0);
+    release_windows();
     delete[] pcx_buffer;
     pcx_buffer = nullptr;
     Global_Mode = 0;

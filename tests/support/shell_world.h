@@ -51,6 +51,8 @@ namespace shell_test {
 // Puts the program's globals back to their values before start-up, so that
 // a test can run the program from its entry.
 void reset_program_state();
+// Frees every window with its memory pictures and image buffer.
+void release_windows();
 // Frees what a run of the program made (windows, pictures, plan), so that a
 // later run in the same test program leaks nothing.
 void release_program();

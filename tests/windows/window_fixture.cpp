@@ -7,6 +7,7 @@
 #include "platform/fg.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
+#include "support/shell_world.h"
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/shell_services.h"
@@ -107,14 +108,7 @@ void WindowTest::SetUp()
 
 void WindowTest::TearDown()
 {
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        delete Window[i];
-        Window[i] = nullptr;
-        delete[] winbuffer[i];
-        winbuffer[i] = nullptr;
-        delete[] image_holder[i];
-        image_holder[i] = nullptr;
-    }
+    shell_test::release_windows();
     delete[] mapholder;
     mapholder = nullptr;
     delete cwd;
