@@ -155,16 +155,7 @@ bool handle_click()
     const int old_level = W->focus_level;
 
     if (W->clearview() && !W->minimized) {
-        for (int i = 0; i < NUM_WINDOWS; ++i) {
-            if (i == w || !is_open(i))
-                continue;
-            int& lv = Window[i]->focus_level;
-            if (lv < old_level) {
-                lv = lv + 1 > 17 ? 17 : lv + 1;
-                if (lv == 2 && !Window[i]->minimized)
-                    Window[i]->retitle();
-            }
-        }
+        push_back_above(w, old_level);
         W->focus_level = 1;
         W->retitle();
         set_help_context();
