@@ -72,21 +72,16 @@ protected:
         return m;
     }
 
-    base* airbase(int site_id)
-    {
-        auto* b = new base();
-        b->kind = SITE_AIRFIELD;
-        b->site_id = site_id;
-        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-        return b;
-    }
+    base* airbase(int site_id) { return add_base(SITE_AIRFIELD, site_id, Airbase, airbase_qty); }
+    base* port(int site_id) { return add_base(SITE_PORT, site_id, Port, port_qty); }
 
-    base* port(int site_id)
+    // A base of the given kind, appended to its table.
+    static base* add_base(int kind, int site_id, base** table, int& qty)
     {
         auto* b = new base();
-        b->kind = SITE_PORT;
+        b->kind = kind;
         b->site_id = site_id;
-        table_append(Port, port_qty, MAX_BASE_TABLE, b);
+        table_append(table, qty, MAX_BASE_TABLE, b);
         return b;
     }
 
