@@ -2,6 +2,7 @@
 
 #include "model/group.h"
 #include "model/mission.h"
+#include "model/route_table.h"
 #include "model/targeted_here.h"
 #include "model/zone.h"
 #include "model/site.h"
@@ -169,16 +170,8 @@ flight::~flight()
 
 int flight::Add_waypoint(FULL_WYPT_TYPE w)
 {
-    int k = w.index;
-    if (wpt_count < 0 || wpt_count >= MAX_WPTS || k < 0 || k > wpt_count)
+    if (!insert_waypoint(wpts, wpt_count, w))
         return 0;
-    wpts[wpt_count] = new FULL_WYPT_TYPE();
-    for (int j = wpt_count; j > k; --j) {
-        *wpts[j] = *wpts[j - 1];
-        wpts[j]->index += 1;
-    }
-    *wpts[k] = w;
-    ++wpt_count;
     map_painted = 0;
     return 1;
 }
@@ -196,15 +189,7 @@ void flight::Del_waypoint(int n)
     } else if (selected && n < Global_Air_Wypt) {
         --Global_Air_Wypt;  // keep the selection on the same waypoint
     }
-    if (n < wpt_count) {
-        --wpt_count;
-        for (int j = n; j < wpt_count; ++j) {
-            *wpts[j] = *wpts[j + 1];
-            wpts[j]->index = j;
-        }
-        delete wpts[wpt_count];
-        wpts[wpt_count] = nullptr;
-    }
+    remove_waypoint(wpts, wpt_count, n);
     if (selected && Global_Air_Wypt > wpt_count - 1)
         Global_Air_Wypt = wpt_count > 0 ? wpt_count - 1 : 0;
     map_painted = 0;

@@ -1,0 +1,38 @@
+// The waypoint table of a flight or group: both keep their route as
+// wpts[0 .. wpt_count-1], each waypoint numbered by its slot.
+#pragma once
+
+#include "model/flight.h"
+#include "model/plan_types.h"
+
+// Inserts w at slot w.index (0..wpt_count), moving the later waypoints up
+// one; 1 done, 0 when the table is full or the slot lies outside it.
+inline int insert_waypoint(FULL_WYPT_TYPE** wpts, int& wpt_count, const FULL_WYPT_TYPE& w)
+{
+    int k = w.index;
+    if (wpt_count < 0 || wpt_count >= MAX_WPTS || k < 0 || k > wpt_count)
+        return 0;
+    wpts[wpt_count] = new FULL_WYPT_TYPE();
+    for (int j = wpt_count; j > k; --j) {
+        *wpts[j] = *wpts[j - 1];
+        wpts[j]->index += 1;
+    }
+    *wpts[k] = w;
+    ++wpt_count;
+    return 1;
+}
+
+// Takes the waypoint at slot n (below wpt_count) out, moving the later
+// waypoints down one; n at or past the end changes nothing.
+inline void remove_waypoint(FULL_WYPT_TYPE** wpts, int& wpt_count, int n)
+{
+    if (n < wpt_count) {
+        --wpt_count;
+        for (int j = n; j < wpt_count; ++j) {
+            *wpts[j] = *wpts[j + 1];
+            wpts[j]->index = j;
+        }
+        delete wpts[wpt_count];
+        wpts[wpt_count] = nullptr;
+    }
+}
