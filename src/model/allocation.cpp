@@ -164,20 +164,6 @@ void fill_default_pilot(PILOT_MISSNFILE_TYPE* p)
     std::memcpy(p->values, vals, sizeof vals);
 }
 
-TIMESLOT_TYPE departure_slot(int day, long t, int action, int mis_type, int mission, int index)
-{
-    TIMESLOT_TYPE r;
-    const WPT_TIME_TYPE w = wpt_time(t);
-    r.day = static_cast<int8_t>(day);
-    r.hour = static_cast<int8_t>(w.hour);
-    r.minute = static_cast<int8_t>(w.minute);
-    r.action = action;
-    r.mis_type = mis_type;
-    r.mission = mission;
-    r.index = static_cast<int8_t>(index);
-    return r;
-}
-
 constexpr int TAKEOFF_LIMIT = 480;
 
 }  // namespace
@@ -220,7 +206,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
             *ac_type = chosen;
             *time = t;
             if (mis_type != 1) {
-                Add_Timeslot(departure_slot(0, t, 1, mis_type, mission, index));
+                Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
                 ++changes[12];
             }
             return 1;
@@ -341,7 +327,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
                 }
             }
         }
-        Add_Timeslot(departure_slot(day, t, 1, mis_type, mission, index));
+        Add_Timeslot(timeslot_at(day, t, 1, mis_type, mission, index));
     }
     return 1;
 }

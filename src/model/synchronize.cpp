@@ -167,16 +167,7 @@ void roll_back(Snapshot& s, base* const* table, int qty, int number)
 
 TIMESLOT_TYPE make_slot(int day, long s, int action, const mission* m, int index)
 {
-    TIMESLOT_TYPE r;
-    const WPT_TIME_TYPE t = wpt_time(s);
-    r.day = static_cast<int8_t>(day);
-    r.hour = static_cast<int8_t>(t.hour);
-    r.minute = static_cast<int8_t>(t.minute);
-    r.action = action;
-    r.mis_type = m->mis_type;
-    r.mission = m->number;
-    r.index = static_cast<int8_t>(index);
-    return r;
+    return timeslot_at(day, s, action, m->mis_type, m->number, index);
 }
 
 // Departure search: from t, the first time whose block [t - before, t + w]

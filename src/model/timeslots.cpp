@@ -274,3 +274,17 @@ int verify_tslots(group* g)
     }
     return 1;
 }
+
+TIMESLOT_TYPE timeslot_at(int day, long t, int action, int mis_type, int mission, int index)
+{
+    TIMESLOT_TYPE r;
+    const WPT_TIME_TYPE w = wpt_time(t);
+    r.day = static_cast<int8_t>(day);
+    r.hour = static_cast<int8_t>(w.hour);
+    r.minute = static_cast<int8_t>(w.minute);
+    r.action = action;
+    r.mis_type = mis_type;
+    r.mission = mission;
+    r.index = static_cast<int8_t>(index);
+    return r;
+}

@@ -20,6 +20,10 @@ inline constexpr int WINDOW_SECONDS = 28800;  // the eight-hour planning window
 // Time of a reservation in seconds: hour * 3600 + minute * 60.
 long tslot_time(const TIMESLOT_TYPE& t);
 
+// The reservation record of an action at time t (seconds of the day, hours
+// taken whole) on the given day, for member index of the mission.
+TIMESLOT_TYPE timeslot_at(int day, long t, int action, int mis_type, int mission, int index);
+
 // The airbase (Airbase) or port (Port) whose site id is id; null when none.
 base* find_airbase(int site_id);
 base* find_port(int site_id);

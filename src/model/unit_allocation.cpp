@@ -82,20 +82,6 @@ std::vector<pool_entry> select_units(const std::vector<pool_entry>& pool, const 
     return {};
 }
 
-TIMESLOT_TYPE slot_at(int day, long t, int action, int mis_type, int mission, int index)
-{
-    TIMESLOT_TYPE r;
-    const WPT_TIME_TYPE w = wpt_time(t);
-    r.day = static_cast<int8_t>(day);
-    r.hour = static_cast<int8_t>(w.hour);
-    r.minute = static_cast<int8_t>(w.minute);
-    r.action = action;
-    r.mis_type = mis_type;
-    r.mission = mission;
-    r.index = static_cast<int8_t>(index);
-    return r;
-}
-
 }  // namespace
 
 int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat, int* type,
@@ -113,7 +99,7 @@ int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat
         *type = L[0];
         *time = t;
         if (mis_type != 1) {
-            Add_Timeslot(slot_at(0, t, 1, mis_type, mission, index));
+            Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
             ++changes[12];
         }
         return 1;
@@ -150,7 +136,7 @@ int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat
     *type = sel[0].type;
     *count = static_cast<int>(sel.size());
     *time = t;
-    Add_Timeslot(slot_at(world_status_conf[0], t, 15, mis_type, mission, index));
+    Add_Timeslot(timeslot_at(world_status_conf[0], t, 15, mis_type, mission, index));
     return 1;
 }
 
