@@ -128,23 +128,10 @@ void remove_rows(shrt_mis_desc** rows, int& total, int n)
     }
 }
 
-// Forgets m in the supply and ferry slots of every site.
-void clear_site_slots(mission* m)
-{
-    for (dblink* n = tgts_start; n != nullptr; n = n->next) {
-        auto* s = static_cast<Target_Site*>(n);
-        for (int i = 0; i < MAX_SUPPLY_SLOTS; ++i) {
-            if (s->supply_missions[i] == m)
-                s->supply_missions[i] = nullptr;
-            if (s->ferry_missions[i] == m)
-                s->ferry_missions[i] = nullptr;
-        }
-    }
-}
-
 // Deletes mission m, entry idx of its table, with its members: release
 // frees what each member holds before it is deleted; then the mission's list
-// rows, its site slots and its table entry go.
+// rows and its table entry go (deleting a mission clears it from the supply
+// and ferry slots of every site).
 template <class M, class Member, class Release>
 void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, int idx,
                   shrt_mis_desc** rows, int& total, Release release)
@@ -162,7 +149,6 @@ void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, in
     }
     m->count = 0;
     remove_rows(rows, total, n);
-    clear_site_slots(m);
     delete m;
     table_remove(table, qty, idx);
     --Num_Missions;
