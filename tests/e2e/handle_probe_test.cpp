@@ -14,41 +14,15 @@
 #include "shell/screen.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 
 namespace {
 
-class HandleProbe : public HeadlessTest {
+class HandleProbe : public shell_test::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        plat::reset_graphics();
-        shell_test::reset_program_state();
-        dir = std::make_unique<shell_test::TempDir>("probe_e2e");
-        shell_test::write_startup_files();
-    }
-    void TearDown() override
-    {
-        shell_test::release_program();
-        dir.reset();
-        plat::reset_graphics();
-        HeadlessTest::TearDown();
-    }
-    int run()
-    {
-        char name[] = "varnok";
-        char* argv[] = {name, nullptr};
-        try {
-            program_main(1, argv);
-        } catch (const plat::ProgramExit& e) {
-            return e.code;
-        }
-        return -1000;
-    }
-
-    std::unique_ptr<shell_test::TempDir> dir;
+    HandleProbe() : ProgramRunTest("probe_e2e", false) {}
 };
 
 // The number the idle probe of the main loop reads: the lowest free handle.

@@ -24,29 +24,14 @@
 
 namespace {
 
-class ProgramTest : public HeadlessTest {
+class ProgramTest : public shell_test::ProgramRunTest {
 protected:
-    void SetUp() override
+    ProgramTest() : ProgramRunTest("e2e_", true) {}
+    void after_release() override
     {
-        HeadlessTest::SetUp();
-        plat::reset_graphics();
-        shell_test::reset_program_state();
-        dir = std::make_unique<shell_test::TempDir>(
-            std::string("e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        shell_test::write_startup_files();
-    }
-    void TearDown() override
-    {
-        shell_test::release_program();
-        dir.reset();
-        plat::reset_graphics();
         plat::set_mode_support(plat::ModeSupport::Normal);
         save_files_test_stand_in = nullptr;
-        HeadlessTest::TearDown();
     }
-
-    // Runs the program with the words after its name; the exit code.
-    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
 
     int vpx(int x, int y) const
     {
@@ -66,8 +51,6 @@ protected:
     // Enter comes after enough polls for start-up to reach the box; the box
     // polls away the rest.
     void answer_start_box() { hb.polls(300).key(13, 0); }
-
-    std::unique_ptr<shell_test::TempDir> dir;
 };
 
 }  // namespace

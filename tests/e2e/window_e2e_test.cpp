@@ -17,28 +17,10 @@
 
 namespace {
 
-class WindowE2E : public HeadlessTest {
+class WindowE2E : public shell_test::ProgramRunTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        plat::reset_graphics();
-        shell_test::reset_program_state();
-        dir = std::make_unique<shell_test::TempDir>(
-            std::string("wine2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        shell_test::write_startup_files();
-    }
-    void TearDown() override
-    {
-        shell_test::release_program();
-        dir.reset();
-        plat::reset_graphics();
-        HeadlessTest::TearDown();
-    }
-    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
+    WindowE2E() : ProgramRunTest("wine2e_", true) {}
     int vpx(int x, int y) const { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
-
-    std::unique_ptr<shell_test::TempDir> dir;
 };
 
 TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)

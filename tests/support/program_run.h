@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/fg.h"
 #include "shell/startup.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
 
 namespace shell_test {
 
@@ -46,5 +50,47 @@ inline int run_program(std::vector<std::string> words)
     }
     return -1000;
 }
+
+// A test that runs the program from its entry: the program's globals reset,
+// a fresh directory holding the start-up files entered, and all of it
+// released again afterwards. The directory's tag is tag, followed by the
+// test's name when per_test is set.
+class ProgramRunTest : public HeadlessTest {
+protected:
+    explicit ProgramRunTest(std::string tag, bool per_test)
+        : tag_(std::move(tag)), per_test_(per_test)
+    {
+    }
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        plat::reset_graphics();
+        reset_program_state();
+        std::string name = tag_;
+        if (per_test_)
+            name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = std::make_unique<TempDir>(name);
+        write_startup_files();
+    }
+    void TearDown() override
+    {
+        release_program();
+        dir.reset();
+        plat::reset_graphics();
+        after_release();
+        HeadlessTest::TearDown();
+    }
+    // What a test resets beyond the program, after it is released.
+    virtual void after_release() {}
+
+    // Runs the program with the words after its name; the exit code.
+    int run(std::vector<std::string> words = {}) { return run_program(std::move(words)); }
+
+    std::unique_ptr<TempDir> dir;
+
+private:
+    std::string tag_;
+    bool per_test_;
+};
 
 }  // namespace shell_test
