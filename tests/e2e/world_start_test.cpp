@@ -19,27 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class WorldStart : public HeadlessTest {
+class WorldStart : public shell_test::SampleWorldRunTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        shell_test::reset_program_state();
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("vk_e2e_world_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        shell_test::release_program();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-        HeadlessTest::TearDown();
-    }
-    int run(std::vector<std::string> words) { return shell_test::run_program(std::move(words)); }
-    fs::path dir, old_cwd;
+    WorldStart() : SampleWorldRunTest("vk_e2e_world_") {}
 };
 
 }  // namespace

@@ -93,4 +93,35 @@ private:
     bool per_test_;
 };
 
+// A test that runs the program on a freshly generated sample world: the
+// generator fills a private directory (named by tag and the process), which
+// the test enters, and it is removed again afterwards.
+class SampleWorldRunTest : public HeadlessTest {
+protected:
+    explicit SampleWorldRunTest(std::string tag) : tag_(std::move(tag)) {}
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        reset_program_state();
+        old_cwd = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() / (tag_ + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        ASSERT_EQ(make_sample_world(dir), 0);
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override
+    {
+        release_program();
+        std::filesystem::current_path(old_cwd);
+        std::filesystem::remove_all(dir);
+        HeadlessTest::TearDown();
+    }
+    int run(std::vector<std::string> words = {}) { return run_program(std::move(words)); }
+
+    std::filesystem::path dir, old_cwd;
+
+private:
+    std::string tag_;
+};
+
 }  // namespace shell_test

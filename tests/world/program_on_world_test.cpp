@@ -23,26 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramOnWorld : public HeadlessTest {
+class ProgramOnWorld : public shell_test::SampleWorldRunTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        shell_test::reset_program_state();
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("varnok_world_run_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        shell_test::release_program();
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
-        HeadlessTest::TearDown();
-    }
-    fs::path dir, old_cwd;
+    ProgramOnWorld() : SampleWorldRunTest("varnok_world_run_") {}
 };
 
 }  // namespace
