@@ -170,7 +170,7 @@ TEST_F(Sync, SeaAndGroundRoutesFollowTheLeadAtCommonSpeed)
     EXPECT_EQ(wpt_secs(g->wpts[2]) - wpt_secs(g->wpts[1]), 2700);   // at an unload waypoint
     EXPECT_EQ(wpt_secs(g->wpts[3]) - wpt_secs(g->wpts[2]), 86400);  // at an as-tasked one
 
-    group* escort = add_group(s, 7, 40, 1, {wp(50, 50, 0, 15), wp(60, 50)});
+    add_group(s, 7, 40, 1, {wp(50, 50, 0, 15), wp(60, 50)});
     s->synchronize(0);
     const long fast = static_cast<long>(distance(*g->wpts[0], *g->wpts[1]) / 35.0 * 3600.0);
     EXPECT_EQ(wpt_secs(g->wpts[1]) - wpt_secs(g->wpts[0]), fast);  // the anti-ship group leads
