@@ -67,20 +67,8 @@ flight::~flight()
 {
     remove(&flts_start, &flts_end);
 
-    // A supply flight frees the supply slot that names its mission.
-    if (task == TASK_SUPPLY && mission != nullptr) {
-        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
-            auto* s = static_cast<Target_Site*>(d);
-            if (s->being_supplied() == 0)
-                continue;
-            for (::mission*& m : s->supply_missions) {
-                if (m == mission) {
-                    m = nullptr;
-                    break;
-                }
-            }
-        }
-    }
+    if (task == TASK_SUPPLY && mission != nullptr)
+        free_supply_slot(mission);
 
     for (FULL_WYPT_TYPE*& w : wpts) {
         delete w;

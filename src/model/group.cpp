@@ -62,19 +62,8 @@ group::~group()
 {
     remove(&grps_start, &grps_end);
 
-    if (task == TASK_SUPPLY && mission != nullptr) {
-        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
-            auto* s = static_cast<Target_Site*>(d);
-            if (s->being_supplied() == 0)
-                continue;
-            for (::mission*& m : s->supply_missions) {
-                if (m == mission) {
-                    m = nullptr;
-                    break;
-                }
-            }
-        }
-    }
+    if (task == TASK_SUPPLY && mission != nullptr)
+        free_supply_slot(mission);
 
     if (desc != nullptr) {
         if (desc->grp == this)

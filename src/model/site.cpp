@@ -74,6 +74,21 @@ int Target_Site::being_supplied(int medium) const
     return n;
 }
 
+void free_supply_slot(const ::mission* m)
+{
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        if (s->being_supplied() == 0)
+            continue;
+        for (::mission*& slot : s->supply_missions) {
+            if (slot == m) {
+                slot = nullptr;
+                break;
+            }
+        }
+    }
+}
+
 int Target_Site::ferrying(int medium) const
 {
     for (::mission* m : ferry_missions)

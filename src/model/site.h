@@ -104,6 +104,10 @@ public:
     ~base() override;
 };
 
+// A supply flight or group that goes frees, at every site it was supplying,
+// the first incoming-supply slot that names its mission.
+void free_supply_slot(const ::mission* m);
+
 class miss_zone {
 public:
     int left = 0;
