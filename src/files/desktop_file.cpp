@@ -10,8 +10,11 @@
 #include "platform/dos.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
 #include "windows/window_boxes.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/requests.h"
+#include "windows/minimised_slots.h"
+#include "windows/help_context.h"
 
 namespace {
 

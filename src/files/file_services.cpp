@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "shell/helpers.h"
-#include "shell/mainloop.h"
+#include "shell/ui/helpers.h"
 #include "shell/not_built_yet.h"  // OK_Box until the message boxes land
-#include "shell/screen.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/msgbox.h"
 
 namespace {
 

@@ -20,8 +20,9 @@
 #include "model/target.h"
 #include "model/timeslots.h"
 #include "platform/dos.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/not_built_yet.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "planning/delete_missions.h"
+#include "model/lists.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/globals.h"
 #include "windows/mwindow.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "model/lists.h"
+#include "shell/ui/requests.h"
 
 namespace {
 

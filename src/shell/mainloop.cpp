@@ -9,15 +9,20 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/not_built_yet.h"
-#include "shell/screen.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/help.h"
 #include "windows/mwindow.h"
+#include "model/lists.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
 
 namespace {
 

@@ -13,15 +13,19 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/not_built_yet.h"
-#include "shell/screen.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/button.h"
 #include "shell/ui/widget.h"
 #include "shell/ui/msgbox.h"
+#include "shell/globals.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
 
 // ---- Menu tables ----------------------------------------------------------------
 

@@ -15,7 +15,7 @@
 #include "files/tokenizer.h"
 #include "platform/dos.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell/modes.h"
@@ -23,6 +23,10 @@
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "model/lists.h"
 
 namespace {
 

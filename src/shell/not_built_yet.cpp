@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/fg.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 
 void not_built_yet_note(const char* what)
 {

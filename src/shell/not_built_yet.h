@@ -10,6 +10,7 @@
 // through this header still does.
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
+#include "windows/map_features.h"
 
 // Writes "PLACEHOLDER: <what> is not built yet" to standard error.
 void not_built_yet_note(const char* what);

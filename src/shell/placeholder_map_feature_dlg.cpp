@@ -2,6 +2,7 @@
 // nothing is chosen and nothing changes (0). Delete this file when the menu
 // commands land.
 #include "shell/not_built_yet.h"
+#include "windows/map_features.h"
 
 int map_feature_dlg(int, int, int, int)
 {

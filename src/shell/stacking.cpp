@@ -5,6 +5,8 @@
 #include "shell/not_built_yet.h"
 #include "shell/ui/help.h"
 #include "windows/mwindow.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
 
 namespace {
 

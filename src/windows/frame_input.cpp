@@ -17,7 +17,10 @@
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/map_features.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/requests.h"
 
 char* mapholder = nullptr;
 long mem_req = 0;
@@ -282,3 +284,7 @@ int manip_map_mem(int s)
     }
     return 1;
 }
+
+long MAP_BUFFER_SIZE = 477800;
+int MAX_ZOOM_INT = 3;
+float MAX_ZOOMFACTOR = 1.728f;

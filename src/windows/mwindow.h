@@ -6,7 +6,14 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
-#include "shell/globals.h"
+#include "shell/ui/requests.h"
+
+constexpr int NUM_WINDOWS = 17;
+
+// The desktop picture "korvann.pcx" in its virtual buffer (-1 none), and the
+// map colour of each side.
+extern int pcx_handle;
+extern int alleg_clr[6];
 
 class Button;
 class Panel;
@@ -249,10 +256,3 @@ void send_to_back(mwindow& win);
 // The front window (open, at level 1, lowest window number), or null.
 mwindow* front_window();
 
-// ---- Redraw requests ----
-// Marks one window for redrawing (a mission list at the front, or the window
-// named by `except`, is not marked); 1 when it is open and not minimised.
-int Narrowcast(int window, int except = 0);
-// Marks every window and rebuilds the whole desktop at once.
-int Broadcast();
-int Broadcast(int);

@@ -13,6 +13,7 @@ void not_built_yet_Set_Mission_Globals()
 }
 
 #include "windows/mwindow.h"
+#include "shell/ui/kit_globals.h"
 
 void not_built_yet_mission_list_setup(mwindow& win)
 {

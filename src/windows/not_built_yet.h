@@ -4,6 +4,7 @@
 // and returns what tells its caller "nothing was done". Replace each call by
 // the real service when it lands, then delete its placeholder here.
 #pragma once
+#include "windows/mwindow.h"
 
 // The mission lists' rebuild from the plan.
 void not_built_yet_reset_scanner_wins();

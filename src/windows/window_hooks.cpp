@@ -15,8 +15,9 @@
 #include "windows/list_rows.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
 #include "windows/window_boxes.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 int Global_Follow_Wypt = 0;
 

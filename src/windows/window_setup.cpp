@@ -10,7 +10,12 @@
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
 #include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/requests.h"
+#include "windows/map_source.h"
+#include "windows/minimised_slots.h"
 
 mwindow* Window[NUM_WINDOWS] = {};
 char* winbuffer[NUM_WINDOWS] = {};

@@ -21,6 +21,10 @@
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/map_source.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "files/target_data.h"
+#include "shell/ui/kit_globals.h"
 
 #include <gtest/gtest.h>
 

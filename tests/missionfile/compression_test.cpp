@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files/compression.h"
+#include "shell/ui/kit_globals.h"
 
 namespace fs = std::filesystem;
 

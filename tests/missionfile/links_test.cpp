@@ -10,6 +10,8 @@
 #include "model/target.h"
 #include "model/units.h"
 #include "plan_fixture.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
 
 using namespace mf_test;
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "plan_fixture.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

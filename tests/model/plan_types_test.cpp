@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/plan_types.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -4,7 +4,10 @@
 
 #include "plan_fixture.h"
 #include "platform/random.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
+#include "shell/ui/kit_globals.h"
 
 using Sites = PlanTest;
 

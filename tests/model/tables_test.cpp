@@ -9,6 +9,8 @@
 #include "model/roads.h"
 #include "model/site.h"
 #include "model/tables.h"
+#include "model/time_distance.h"
+#include "shell/ui/kit_globals.h"
 
 TEST(EnumNames, SampledRowsAndFallbacks)
 {

@@ -5,6 +5,7 @@
 #include "model/allocation.h"
 #include "planning/delete_missions.h"
 #include "rules_fixture.h"
+#include "model/lists.h"
 
 namespace {
 

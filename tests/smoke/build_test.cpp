@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "shell/ui/kit_globals.h"
 #include <zlib.h>
 
 // The build links the core libraries and zlib.

@@ -19,6 +19,10 @@
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/screen.h"
+#include "windows/minimised_slots.h"
 
 namespace {
 
