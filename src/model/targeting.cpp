@@ -16,7 +16,6 @@
 #include "model/target.h"
 #include "model/attack_patterns.h"
 #include "shell/ui/helpers.h"
-#include "shell/not_built_yet.h"
 #include "shell/ui/msgbox.h"
 
 namespace {

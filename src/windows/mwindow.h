@@ -26,23 +26,6 @@ class minicheckbox;
 class Target_Site;
 struct kind_widgets;
 
-// Window kinds.
-enum window_kinds {
-    WIN_THEATRE_MAP = 0,
-    WIN_PROFILE = 1,
-    WIN_ARMAMENTS = 2,
-    WIN_AIR_MISSIONS = 3,
-    WIN_SEA_MISSIONS = 4,
-    WIN_GROUND_MISSIONS = 5,
-    WIN_FLIGHT_CONTROL = 6,
-    WIN_AIR_BASE = 9,
-    WIN_ALLIANCES = 10,
-    WIN_SITE_STATUS = 11,
-    WIN_SUPPLY = 12,
-    WIN_OCCUPATION = 13,
-    WIN_VICTORY = 14,
-    WIN_ORDER_OF_BATTLE = 15,
-};
 
 inline constexpr int BACK_LEVEL = 17;  // focus level of closed and minimised windows
 
@@ -132,6 +115,10 @@ public:
     int stuff_n_rescale(float zoom, int x, int y);
     void refresh_sourceimage();
     void repaint();
+    // The Theatre Map's overlays painted into its source image (1 painted,
+    // 0 nothing painted) and its scale bar, drawn when off is 0.
+    int update_pasted_background();
+    int show_scale(int off);
     void reload_sourceimage(int) {}
     int rescale(float, int, int) { return 1; }
 

@@ -1,5 +1,4 @@
 #include "files/target_data.h"
-#include "shell/ui/kit_globals.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "files/compression.h"
-#include "shell/ui/kit_globals.h"
 
 namespace fs = std::filesystem;
 

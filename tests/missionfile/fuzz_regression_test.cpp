@@ -8,7 +8,6 @@
 #include "files/mission_file.h"
 #include "model/lists.h"
 #include "plan_fixture.h"
-#include "shell/ui/kit_globals.h"
 
 using namespace mf_test;
 

@@ -11,7 +11,6 @@
 #include "model/units.h"
 #include "plan_fixture.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
 
 using namespace mf_test;
 

@@ -13,7 +13,6 @@
 #include "plan_fixture.h"
 #include "shell/globals.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
 
 using namespace mf_test;
 

@@ -17,7 +17,6 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "plan_fixture.h"
-#include "shell/ui/kit_globals.h"
 
 using namespace mf_test;
 

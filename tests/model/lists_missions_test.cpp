@@ -4,7 +4,6 @@
 
 #include "plan_fixture.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
 
 namespace {
 

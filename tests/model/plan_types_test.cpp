@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "model/plan_types.h"
-#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "shell/ui/helpers.h"
 #include "model/lists.h"
 #include "model/time_distance.h"
-#include "shell/ui/kit_globals.h"
 
 using Sites = PlanTest;
 

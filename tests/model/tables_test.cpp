@@ -10,7 +10,6 @@
 #include "model/site.h"
 #include "model/tables.h"
 #include "model/time_distance.h"
-#include "shell/ui/kit_globals.h"
 
 TEST(EnumNames, SampledRowsAndFallbacks)
 {

@@ -3,7 +3,6 @@
 #include "model/site.h"
 #include "model/victory.h"
 #include "support/headless_test.h"
-#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.h"
-#include "shell/ui/kit_globals.h"
 
 // The first draws from state 1, worked out by hand from
 // state = state * 22695477 + 1 (mod 2^64), result = bits 32..62 of the state.

@@ -9,7 +9,6 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "support/headless_test.h"
-#include "shell/ui/kit_globals.h"
 #include "shell/ui/screen.h"
 
 namespace fs = std::filesystem;

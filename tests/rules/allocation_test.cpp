@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/allocation.h"
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 #include "rules_fixture.h"
 #include "model/lists.h"
 

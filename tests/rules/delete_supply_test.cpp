@@ -1,6 +1,6 @@
 // Deleting whole missions with the renumbering, and the sortie adjustment
 // to an airbase's supply.
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 #include "model/sim_conditions.h"
 #include "rules_fixture.h"
 #include "model/lists.h"

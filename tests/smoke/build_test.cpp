@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "shell/ui/kit_globals.h"
 #include <zlib.h>
 
 // The build links the core libraries and zlib.

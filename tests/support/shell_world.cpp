@@ -127,8 +127,8 @@ void write_startup_files()
 #include "windows/mwindow.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
-#include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
+#include "shell/ui/kit_globals.h"
 
 namespace shell_test {
 

@@ -9,9 +9,9 @@
 #include "shell/globals.h"
 #include "windows/mwindow.h"
 #include "windows/window_fixture.h"
-#include "shell/ui/kit_globals.h"
 #include "windows/map_source.h"
 #include "windows/minimised_slots.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "windows/mwindow.h"
 #include "model/sim_conditions.h"
 #include "windows/window_fixture.h"
-#include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
 
 namespace {

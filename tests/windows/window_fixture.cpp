@@ -11,9 +11,9 @@
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
 #include "windows/minimised_slots.h"
 #include "windows/mwindow.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

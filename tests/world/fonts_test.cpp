@@ -1,7 +1,6 @@
 // The committed fonts load through the program's font loader and have the
 // sizes the screens are laid out for.
 #include "platform/fg.h"
-#include "shell/ui/kit_globals.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,25 @@ enum menu_active : int32_t {
     selected = 1,   // enabled and marked; a window: open
 };
 
+// Window kinds: a window's number in the window table, which the redraw
+// requests take.
+enum window_kinds {
+    WIN_THEATRE_MAP = 0,
+    WIN_PROFILE = 1,
+    WIN_ARMAMENTS = 2,
+    WIN_AIR_MISSIONS = 3,
+    WIN_SEA_MISSIONS = 4,
+    WIN_GROUND_MISSIONS = 5,
+    WIN_FLIGHT_CONTROL = 6,
+    WIN_AIR_BASE = 9,
+    WIN_ALLIANCES = 10,
+    WIN_SITE_STATUS = 11,
+    WIN_SUPPLY = 12,
+    WIN_OCCUPATION = 13,
+    WIN_VICTORY = 14,
+    WIN_ORDER_OF_BATTLE = 15,
+};
+
 // Defined in windows/window_manager.cpp.
 // Marks one window for redrawing (a mission list at the front, or the window
 // named by `except`, is not marked); 1 when it is open and not minimised.
