@@ -10,6 +10,7 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/delete_missions.h"
+#include "model/lists.h"
 
 namespace {
 

@@ -17,7 +17,8 @@
 #include "shell/globals.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -8,9 +8,13 @@
 #include "platform/dos.h"
 #include "windows/map_settings.h"
 #include "files/file_services.h"
-#include "windows/shell_services.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/requests.h"
 
 FILE_CONFIG_TYPE File_Config;
+int command_ovrd = 0;
 char Global_Sim_Editor[260] = {};
 char path_2_kova[260] = {};
 

@@ -63,6 +63,9 @@ inline constexpr uint8_t CFG2_AI_SIDES = 0x3F;
 inline constexpr uint8_t CFG2_EXTERNAL_EDITOR = 0x40;
 
 extern FILE_CONFIG_TYPE File_Config;
+// 1 when the command line chose the mode (the configuration's mode is then
+// not used).
+extern int command_ovrd;
 extern char Global_Sim_Editor[260];
 extern char path_2_kova[260];
 

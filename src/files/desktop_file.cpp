@@ -9,9 +9,12 @@
 #include "files/file_services.h"
 #include "platform/dos.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
 #include "windows/window_boxes.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/requests.h"
+#include "windows/minimised_slots.h"
+#include "windows/help_context.h"
+#include "planning/mission_lists.h"
 
 namespace {
 
@@ -276,8 +279,8 @@ int Restore_Desktop()
     }
     settle_levels();
     if (lists_open)
-        not_built_yet_reset_scanner_wins();
-    not_built_yet_Set_Mission_Globals();
+        reset_scanner_wins();
+    Set_Mission_Globals();
     rebuild_screen = 1;
     set_help_context();
     return 1;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "shell/helpers.h"
-#include "shell/mainloop.h"
-#include "shell/not_built_yet.h"  // OK_Box until the message boxes land
-#include "shell/screen.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/msgbox.h"
 
 namespace {
 
@@ -13,11 +13,6 @@ std::function<void(const std::vector<std::string>&)>& ui_hook()
 {
     static std::function<void(const std::vector<std::string>&)> hook;
     return hook;
-}
-
-void note(const char* what)
-{
-    std::fprintf(stderr, "PLACEHOLDER: %s is not built yet\n", what);
 }
 
 }  // namespace
@@ -46,24 +41,4 @@ void file_progress(int mode, long done, long total, const char* text)
     if (ui_hook())
         return;
     progress_box(mode, done, total, text);
-}
-
-void not_built_yet_set_airbase_rwys()
-{
-    note("set_airbase_rwys");
-}
-
-void not_built_yet_certify_zone_capacities()
-{
-    note("certify_zone_capacities");
-}
-
-int not_built_yet_get_cptls_at_base(base*)
-{
-    static bool said = false;
-    if (!said) {
-        said = true;
-        note("base::get_cptls_at_base");
-    }
-    return 0;
 }

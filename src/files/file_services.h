@@ -1,15 +1,10 @@
-// The services of the shell and of the plan's rules that the file code
-// calls. Those whose home code has not been built yet go through one
-// PLACEHOLDER each, named not_built_yet_<what>: it says so on standard error
-// and fakes no result. The code that builds them replaces these calls.
+// The message box and progress panel of the file code, which tests,
+// benchmarks and fuzz targets can turn away from the screen.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
-
-class flight;
-class base;
 
 // A message to the user: a beep, OK_Box with the lines (the first the
 // title), and the mouse cursor hidden afterwards.
@@ -22,14 +17,3 @@ void file_progress(int mode, long done, long total, const char* text);
 // Tests, benchmarks and fuzz targets run the file code without a screen:
 // with a hook set, messages go to the hook and no panel is drawn.
 void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook);
-
-// PLACEHOLDER: gathers each airfield's runway structures.
-void not_built_yet_set_airbase_rwys();
-
-// PLACEHOLDER: the zone-capacity check before a save. Until it is built no
-// zone is checked or trimmed and the save goes on.
-void not_built_yet_certify_zone_capacities();
-
-// PLACEHOLDER: the capital aircraft at a base (the campaign engine's count).
-// Until it is built the count is 0, the answer for "none to remove".
-int not_built_yet_get_cptls_at_base(base* b);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
-#include "windows/victory_cleanup.h"  // SIM_COND_TYPE, sim_cond, num_cond
+#include "model/sim_conditions.h"  // SIM_COND_TYPE, sim_cond, num_cond
 
 class target;
 
@@ -33,6 +33,8 @@ inline constexpr int ALLEG_COLS = 40;
 inline constexpr int MAX_FILE_LINE = 512;
 
 extern int world_status_mssn[4];
+// Missions in the plan after the last mission-file read.
+extern int push_mis_qty;
 extern int tmout_min;
 extern int tmout_sec;
 extern int exit_on_cond;

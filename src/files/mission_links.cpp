@@ -9,7 +9,8 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
 
 target* match_target_pointer(THR_POS_TYPE pos, const target& t)
 {
@@ -112,7 +113,7 @@ void purge_bad_cptl_units()
         base* b = Airbase[i];
         if (b == nullptr)
             continue;
-        int excess = not_built_yet_get_cptls_at_base(b) - b->cptl_units_allwd;
+        int excess = b->get_cptls_at_base() - b->cptl_units_allwd;
         // No unit type is a capital unit, so no base holds any to remove.
         if (excess <= 0)
             continue;

@@ -25,10 +25,10 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 
 int world_status_mssn[4] = {};
+int push_mis_qty = 0;
 int tmout_min = 0;
 int tmout_sec = 0;
 int exit_on_cond = 0;

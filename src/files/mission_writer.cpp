@@ -20,8 +20,11 @@
 #include "model/target.h"
 #include "model/timeslots.h"
 #include "platform/dos.h"
-#include "shell/helpers.h"
-#include "shell/not_built_yet.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/not_built_yet.h"
+#include "shell/ui/kit_globals.h"
+#include "files/save_files.h"
+#include "planning/player_flight.h"
 
 namespace {
 
@@ -120,7 +123,7 @@ void mission_writer::completion()
             continue;
         }
         if (player_ac_set == 0)
-            not_built_yet_Set_Player_AC_Dlg(0);
+            Set_Player_AC_Dlg(0);
         flight* pf = nullptr;
         if (player_ac_set != 0)
             pf = mission_flight(find_mission(plane_mission::player_mission), flight::player_flight);
@@ -515,7 +518,7 @@ void mission_writer::run()
 int save_mission_file(const char* name)
 {
     const std::string file = name != nullptr ? name : "";
-    not_built_yet_certify_zone_capacities();
+    certify_zone_capacities();
 
     // Missions are named by number across the plan; a file whose numbers do
     // not run from 0 to the count would be refused when it is read back.

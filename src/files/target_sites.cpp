@@ -14,8 +14,8 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "platform/dos.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ int set_sites_for_sim_mode(int show)
             const uint8_t v = data.alleg_mtx[static_cast<size_t>(r * ALLEG_COLS + c)];
             Alleg_Mtx[r][c] = static_cast<int8_t>(v > 6 ? 6 : v);
         }
-    not_built_yet_set_airbase_rwys();
+    set_airbase_rwys();
     if (show)
         file_progress(1, 0, 0, nullptr);
     return 1;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 
 int ssplit(char* line, char** words, int max_words)
 {

@@ -12,7 +12,8 @@
 #include "model/timeslots.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
 
 std::vector<pool_entry>& allocation_pool()
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/units.h"
+#include "model/lists.h"
 
 class base;
 

@@ -8,16 +8,12 @@
 #include "model/flight.h"
 #include "model/mission.h"
 
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/time_distance.h"
 
 namespace {
 
 constexpr double SECTOR_MILES = 2.56;
-
-long wpt_digital(const FULL_WYPT_TYPE* w)
-{
-    return w->hour * 3600L + w->minute * 60L + w->second;
-}
 
 double horizontal_miles(const FULL_WYPT_TYPE* a, const FULL_WYPT_TYPE* b)
 {

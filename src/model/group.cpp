@@ -9,9 +9,10 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/fg.h"
-#include "shell/mainloop.h"
-#include "shell/pictures.h"
-#include "shell/helpers.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/helpers.h"
+#include "model/time_distance.h"
+#include "shell/ui/keys_cursor.h"
 
 group* group::bkmkd_grps[MAX_BKMKD] = {};
 int group::ttl_bkmkd_groups = 0;

@@ -6,7 +6,8 @@
 #include "model/group.h"
 #include "model/site.h"
 #include "model/units.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "model/lists.h"
 
 int mission::last_mis_deleted = -1;
 int plane_mission::player_mission = -1;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "shell/ui/geometry.h"
 
 // Enumerations are plain integers; these names only document a field's range.
 using mistype = int;
@@ -58,19 +59,6 @@ struct WPT_TIME_TYPE {
     int32_t hour = 0;
     int32_t minute = 0;
     int32_t second = 0;
-};
-
-// A screen point and a screen rectangle.
-struct coord {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-struct rect {
-    int32_t x1 = 0;
-    int32_t y1 = 0;
-    int32_t x2 = 0;
-    int32_t y2 = 0;
 };
 
 // One take-off, landing or launch reservation at a base.

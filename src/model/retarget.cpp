@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "files/alleg_array.h"
+#include "model/alleg_array.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/mission.h"
@@ -12,7 +12,9 @@
 #include "model/targeting.h"
 #include "model/target.h"
 #include "model/timeslots.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
 
 namespace {
 

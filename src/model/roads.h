@@ -6,6 +6,7 @@
 
 #include "model/lists.h"
 #include "model/plan_types.h"
+#include "model/time_distance.h"
 
 inline constexpr int NUM_ROAD_NODES = 85;
 

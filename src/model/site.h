@@ -90,6 +90,8 @@ public:
     // Reservations (timeslots.cpp). Add_Timeslot refuses a record beyond the
     // table's 240 entries (result 0); Delete_Timeslot ignores an n not in use.
     int Add_Timeslot(TIMESLOT_TYPE t);
+    // The capital aircraft whose owning site is this base.
+    int get_cptls_at_base();
     void Delete_Timeslot(int n);
     int get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,
                   waypoint_actions action, int kind, int direction = 1);
@@ -125,3 +127,9 @@ public:
     int get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
                  int* count, int grp_kind);
 };
+
+// Gathers each airfield's runway structures into its runway fields.
+void set_airbase_rwys();
+// The first site whose name equals `name` (upper-cased, double quotes
+// stripped); null when none does.
+Target_Site* get_tsite_ptr(const char* name);

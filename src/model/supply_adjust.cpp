@@ -10,7 +10,8 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/units.h"
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
+#include "model/lists.h"
 
 namespace {
 

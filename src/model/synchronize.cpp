@@ -12,7 +12,9 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/timeslots.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
 
 namespace {
 
@@ -48,11 +50,6 @@ std::vector<Member*> member_order(Member* const* members, int count, const int (
         if (!placed[i] && members[i] != nullptr)
             order.push_back(members[i]);
     return order;
-}
-
-long wpt_digital(const FULL_WYPT_TYPE* w)
-{
-    return w->hour * 3600L + w->minute * 60L + w->second;
 }
 
 long whole_minutes(long t)

@@ -14,9 +14,9 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "planning/attack_patterns.h"
-#include "shell/helpers.h"
-#include "shell/not_built_yet.h"
+#include "model/attack_patterns.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/msgbox.h"
 
 namespace {
 

@@ -3,14 +3,15 @@
 // types, a first pass for the wanted number and a fallback to the largest
 // number of one type. A sea group also gets its launch reservation; a ground
 // supply convoy is cut to the supply its site can spare.
-#include "campaign/backdoor.h"
+#include "model/backdoor.h"
 #include "model/allocation.h"
 #include "model/enums.h"
 #include "model/site.h"
 #include "model/timeslots.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
 
 std::vector<int> ship_candidates(int task, int side)
 {

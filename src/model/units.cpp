@@ -6,6 +6,7 @@
 #include "model/group.h"
 #include "model/site.h"
 #include "platform/random.h"
+#include "model/lists.h"
 
 FULL_MOBILE_TYPE::FULL_MOBILE_TYPE()
 {

@@ -9,15 +9,21 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/not_built_yet.h"
-#include "shell/screen.h"
+#include "shell/ui/not_built_yet.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/help.h"
 #include "windows/mwindow.h"
+#include "model/lists.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
+#include "files/save_files.h"
 
 namespace {
 
@@ -204,7 +210,7 @@ bool handle_keys()
     bool handled = false;
     bool pass_on = false;
     if (key == 19) {
-        not_built_yet_save_files(0);
+        save_files(0);
         handled = true;
     } else if (key != 0) {
         pass_on = true;
@@ -221,7 +227,7 @@ bool handle_keys()
         case 17: menu_hot_key(4); break;
         case 35: menu_hot_key(5); break;
         case 18:
-            if (not_built_yet_save_files(0) >= 1) {
+            if (save_files(0) >= 1) {
                 rtn_2_kv = 1;
                 terminate_prog();
             }
@@ -233,7 +239,7 @@ bool handle_keys()
             file_help_screen();
             pass_on = true;
             break;
-        case 60: not_built_yet_save_files(0); break;
+        case 60: save_files(0); break;
         case 63: Maximize_Window(); break;
         case 64: Rotate_Windows(1); break;
         case 106: Close_Window(); break;
@@ -242,7 +248,7 @@ bool handle_keys()
         case 112: print_mem(); break;
         case 113: delete_all_missions(1, 1); break;
         case 125:
-            if (!not_built_yet_cnvrt_cmpn_mis_2_sim())
+            if (!cnvrt_cmpn_mis_2_sim())
                 trouble("Did not properly convert Mission!", nullptr);
             pass_on = true;
             break;

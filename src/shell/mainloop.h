@@ -13,18 +13,6 @@ void main_loop_reset();
 // One pass of the loop.
 void main_loop_pass();
 
-// Keyboard.
-int check_spcl_keys(unsigned char* key, unsigned char* aux);
-void flushkey();
-int shift_stat();
-int shift_pressed();
-int tab_stat();
-
 // Windows.
 void reread_foci();
 int show_window(int window);
-
-// Cursor.
-void mouse_to(int shape);
-void set_mouse(int visible);
-void set_mouse(int visible, int force);

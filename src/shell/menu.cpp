@@ -13,15 +13,21 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/not_built_yet.h"
-#include "shell/screen.h"
+#include "shell/ui/not_built_yet.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/button.h"
 #include "shell/ui/widget.h"
 #include "shell/ui/msgbox.h"
+#include "shell/globals.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "files/save_files.h"
+#include "planning/player_flight.h"
 
 // ---- Menu tables ----------------------------------------------------------------
 
@@ -272,7 +278,7 @@ void press_return_box_from_menu()
 // The "Set Player Flight" button on the bar.
 bool player_flight_button_enabled()
 {
-    return not_built_yet_player_flight_choosable() != 0;
+    return player_flight_choosable() != 0;
 }
 
 void draw_item(const cmd& item, int tx, int baseline, int style)
@@ -426,7 +432,7 @@ int run_level(MenuLevel& m)
                         // is saved first and the program ends only when the
                         // save succeeded.
                         press_return_box_from_menu();
-                        if (not_built_yet_save_files(0) > 0) {
+                        if (save_files(0) > 0) {
                             rtn_2_kv = 1;
                             terminate_prog();
                         }
@@ -800,15 +806,15 @@ int do_menu(int start)
                 wait_for_mouse_buttons();
                 draw_return_box(2, false);
                 in_box = false;
-                if (not_built_yet_save_files(0) > 0) {
+                if (save_files(0) > 0) {
                     rtn_2_kv = 1;
                     terminate_prog();
                 }
             } else if (player_btn.is_abled() && player_btn.hit(px, py)) {
                 player_btn.react();
-                const int r = not_built_yet_Set_Player_AC_Dlg(1);
+                const int r = Set_Player_AC_Dlg(1);
                 if (r >= 0)
-                    not_built_yet_set_player_flight_zero();
+                    set_player_flight_zero();
                 close_bar();
                 return -2;
             } else {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "shell/globals.h"
+#include "shell/ui/requests.h"
 
 // One menu item.
 struct cmd {
@@ -70,7 +71,6 @@ int menu_file_sim();
 // Item states.
 int set_active(int item, menu_active state);
 int set_active(int menu, int item, menu_active state);
-void Activate_Menu(int window, menu_active state);
 
 // Window stacking.
 int Toggle_Window(int window);

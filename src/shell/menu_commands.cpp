@@ -15,14 +15,19 @@
 #include "files/tokenizer.h"
 #include "platform/dos.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell/modes.h"
-#include "shell/not_built_yet.h"
+#include "shell/ui/not_built_yet.h"
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "model/lists.h"
+#include "files/save_files.h"
 
 namespace {
 
@@ -101,10 +106,10 @@ int uk_spellings()
     return (File_Config.flags0 & CFG0_UK_SPELLING) ? 1 : 0;
 }
 
-int not_built_yet_menu_command(const char* name)
+int command_not_built(const char* name)
 {
     Hide_Menu();
-    not_built_yet_note(name);
+    not_built_yet(name);
     return -2;
 }
 
@@ -113,13 +118,13 @@ int not_built_yet_menu_command(const char* name)
 int menu_file_rtnkova()
 {
     Hide_Menu();
-    if (not_built_yet_save_files(0) < 1)
+    if (save_files(0) < 1)
         return -2;
     rtn_2_kv = 1;
     terminate_prog();
 }
 
-int menu_file_pref() { return not_built_yet_menu_command("Config_Dlg (Preferences...)"); }
+int menu_file_pref() { return command_not_built("Config_Dlg (Preferences...)"); }
 
 // Also the way out of the window's close button.
 int menu_file_2dos()
@@ -138,7 +143,7 @@ int menu_file_2dos()
         mouse_to(shape);
         if (answer == 0)
             return 0;
-        if (answer == 1 && not_built_yet_save_files(0) < 1)
+        if (answer == 1 && save_files(0) < 1)
             return 0;
     }
     rtn_2_kv = 0;
@@ -147,30 +152,30 @@ int menu_file_2dos()
 
 // ---- Campaign and Simulator ----------------------------------------------------------
 
-int menu_cmpn_open() { return not_built_yet_menu_command("Open Campaign"); }
-int menu_cmpn_save() { return not_built_yet_menu_command("Save Campaign"); }
+int menu_cmpn_open() { return command_not_built("Open Campaign"); }
+int menu_cmpn_save() { return command_not_built("Save Campaign"); }
 int menu_cmpn_rvt()
 {
     Hide_Menu();
     testbox("Revert Dialog");
     return -2;
 }
-int menu_cmpn_bkp() { return not_built_yet_menu_command("Backup Campaign..."); }
-int menu_cmpn_rstr() { return not_built_yet_menu_command("Restore Campaign..."); }
-int menu_sim_new() { return not_built_yet_menu_command("New Simulation"); }
-int menu_sim_open() { return not_built_yet_menu_command("Open Simulation..."); }
-int menu_sim_save() { return not_built_yet_menu_command("Save Simulation"); }
-int menu_sim_save_as() { return not_built_yet_menu_command("Save Simulation As..."); }
-int menu_sim_set_vict() { return not_built_yet_menu_command("Set Victory Conditions..."); }
-int menu_sim_gen_brf() { return not_built_yet_menu_command("Generate Briefing"); }
-int menu_sim_edit_brf() { return not_built_yet_menu_command("Edit Briefing..."); }
+int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
+int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
+int menu_sim_new() { return command_not_built("New Simulation"); }
+int menu_sim_open() { return command_not_built("Open Simulation..."); }
+int menu_sim_save() { return command_not_built("Save Simulation"); }
+int menu_sim_save_as() { return command_not_built("Save Simulation As..."); }
+int menu_sim_set_vict() { return command_not_built("Set Victory Conditions..."); }
+int menu_sim_gen_brf() { return command_not_built("Generate Briefing"); }
+int menu_sim_edit_brf() { return command_not_built("Edit Briefing..."); }
 
 // ---- Advisors --------------------------------------------------------------------------
 
-int menu_adv_air() { return not_built_yet_menu_command("the air advisor"); }
-int menu_adv_sea() { return not_built_yet_menu_command("the sea advisor"); }
-int menu_adv_grd() { return not_built_yet_menu_command("the ground advisor"); }
-int menu_adv_sply() { return not_built_yet_menu_command("the supply advisor"); }
+int menu_adv_air() { return command_not_built("the air advisor"); }
+int menu_adv_sea() { return command_not_built("the sea advisor"); }
+int menu_adv_grd() { return command_not_built("the ground advisor"); }
+int menu_adv_sply() { return command_not_built("the supply advisor"); }
 
 // ---- Missions and Theater: one window each ------------------------------------------------
 
@@ -241,11 +246,11 @@ int menu_hlp_hlp()
     help_index_dlg();
     return -2;
 }
-int menu_hlp_about() { return not_built_yet_menu_command("About_Dialog"); }
-int f_map_img() { return not_built_yet_menu_command("map_feature_dlg: Map"); }
-int f_map_sams() { return not_built_yet_menu_command("map_feature_dlg: SAMs"); }
-int f_map_rdr() { return not_built_yet_menu_command("map_feature_dlg: Radar"); }
-int f_map_arflds() { return not_built_yet_menu_command("map_feature_dlg: Sites"); }
-int f_map_scl() { return not_built_yet_menu_command("map_feature_dlg: Scale"); }
-int f_map_prop() { return not_built_yet_menu_command("map_feature_dlg: Icn Prpties"); }
-int f_map_nfllw() { return not_built_yet_menu_command("map_feature_dlg: Auto-Follow"); }
+int menu_hlp_about() { return command_not_built("About_Dialog"); }
+int f_map_img() { return command_not_built("map_feature_dlg: Map"); }
+int f_map_sams() { return command_not_built("map_feature_dlg: SAMs"); }
+int f_map_rdr() { return command_not_built("map_feature_dlg: Radar"); }
+int f_map_arflds() { return command_not_built("map_feature_dlg: Sites"); }
+int f_map_scl() { return command_not_built("map_feature_dlg: Scale"); }
+int f_map_prop() { return command_not_built("map_feature_dlg: Icn Prpties"); }
+int f_map_nfllw() { return command_not_built("map_feature_dlg: Auto-Follow"); }

@@ -71,3 +71,9 @@ int sim_file_valid(const char* name);
 
 // 1 when the configuration asks for UK spellings ("Theatre").
 int uk_spellings();
+
+// The window list: brings a chosen open window to the front. 1 when a
+// window was brought to the front, else 0.
+int Choose_Win_Dlg();
+// The Help menu's topic list. Returns 1.
+int help_index_dlg();

@@ -11,7 +11,7 @@
 #include "files/desktop_file.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
-#include "files/alleg_array.h"
+#include "model/alleg_array.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -24,16 +24,20 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
-#include "shell/not_built_yet.h"
-#include "shell/screen.h"
+#include "shell/ui/not_built_yet.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
 #include "windows/window_hooks.h"
-#include "windows/not_built_yet.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "files/save_files.h"
+#include "windows/map_features.h"
 
 namespace {
 
@@ -70,15 +74,15 @@ void apply_mode_states(int mode)
 
 void forget_map(bool picture_first)
 {
-    not_built_yet_clear_images(-1);
+    clear_images(-1);
     if (!picture_first)
-        not_built_yet_clear_map_painted(0);
+        clear_map_painted(0);
     if (Window[0] != nullptr) {
         Window[0]->refresh_sourceimage();
         Window[0]->redraw_flag = 1;
     }
     if (picture_first)
-        not_built_yet_clear_map_painted(0);
+        clear_map_painted(0);
     rebuild_screen = 1;
 }
 
@@ -97,7 +101,7 @@ bool ask_before_switch()
             mouse_to(shape);
             if (answer == 0)
                 return false;
-            if (answer == 1 && not_built_yet_save_files(0) < 1)
+            if (answer == 1 && save_files(0) < 1)
                 return false;
         }
         if (Window[6] != nullptr) {

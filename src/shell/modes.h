@@ -13,12 +13,6 @@ int delete_all_missions(int ask, int show);
 // from the last mission-file read, or any unsaved-work counter.
 int work_pending();
 
-// The orderly end: never returns. Exit code Global_Mode when rtn_2_kv is set,
-// else 0. "NONE" prints nothing.
-[[noreturn]] void terminate_prog(const char* msg);
-[[noreturn]] void terminate_prog();
-// The fatal end: the message on standard output, exit code 1.
-[[noreturn]] void abort_program(const char* msg);
 
 // Byte-for-byte copy through the safe writer; 1 done, 0 failed.
 int filecopy(const char* from, const char* to);

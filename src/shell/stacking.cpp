@@ -2,9 +2,10 @@
 // each window's focus level, 1 the front window and 17 the back.
 #include "shell/globals.h"
 #include "shell/menu.h"
-#include "shell/not_built_yet.h"
 #include "shell/ui/help.h"
 #include "windows/mwindow.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
 
 namespace {
 

@@ -11,31 +11,39 @@
 #include "files/desktop_file.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
-#include "files/alleg_array.h"
+#include "model/alleg_array.h"
 #include "model/lists.h"
 #include "model/roads.h"
 #include "model/tables.h"
-#include "planning/attack_patterns.h"
+#include "model/attack_patterns.h"
 #include "planning/weapons.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/not_built_yet.h"
-#include "shell/pictures.h"
-#include "shell/screen.h"
+#include "shell/ui/not_built_yet.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/file_box.h"
 #include "shell/ui/help.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "windows/mem_warn.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/minimised_slots.h"
+#include "windows/help_context.h"
+#include "files/attack_pattern_file.h"
+#include "planning/mission_lists.h"
+#include "planning/player_flight.h"
 
 namespace {
 
@@ -83,7 +91,7 @@ int load_mission_file(const char* name)
 {
     const int ok = read_mission_file(name);
     if (ok && redo_allegiances)
-        not_built_yet_note("match_sites_2_alleg (the occupation changed)");
+        not_built_yet("match_sites_2_alleg (the occupation changed)");
     return ok;
 }
 
@@ -130,7 +138,7 @@ void choose_mode(const command_line& cl)
         return;
     }
     set_cmpn_mode(0);
-    not_built_yet_note("Read_Cmpn_Data (the campaign load)");
+    not_built_yet("Read_Cmpn_Data (the campaign load)");
     set_node_controllers();
 }
 
@@ -311,7 +319,7 @@ int Initialize_System(int chipset)
     clear_at_patterns();
     for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
     for (auto& p : flak_zone) p = nullptr;
-    not_built_yet_note("the computer-side and hidden-side tables");
+    not_built_yet("the computer-side and hidden-side tables");
 
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         holdspot[i] = -1;
@@ -346,8 +354,8 @@ int Initialize_System(int chipset)
     setup_weps();
     read_config(0);
     Check_4_Veskaro();
-    not_built_yet_note("the bottleneck table of the current target data");
-    not_built_yet_note("get_AI_alls");
+    not_built_yet("the bottleneck table of the current target data");
+    not_built_yet("get_AI_alls");
     return 1;
 }
 
@@ -440,11 +448,11 @@ void program_main(int argc, char** argv)
     Initialize_Windows();
     stuff_mapholder();
     choose_mode(cl);
-    not_built_yet_note("set_views");
-    not_built_yet_reset_scanner_wins();
-    not_built_yet_Set_Mission_Globals();
+    not_built_yet("set_views");
+    reset_scanner_wins();
+    Set_Mission_Globals();
     if (Global_Mode != 0 && !player_ac_set)
-        not_built_yet_Set_Player_AC_Dlg(0);
+        Set_Player_AC_Dlg(0);
     for (mwindow* w : Window)
         if (w != nullptr)
             w->redraw_flag = 1;

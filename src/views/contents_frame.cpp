@@ -6,9 +6,9 @@
 #include "platform/input.h"
 #include "views/contents_placeholders.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
-int global_pref = 0;
 int sply_occs_nd_updt = 0;
 
 int mwindow::update_graphic(int mode)

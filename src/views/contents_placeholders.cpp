@@ -1,7 +1,8 @@
 #include "views/contents_placeholders.h"
 
-#include <cstdio>
+#include <string>
 
+#include "shell/ui/not_built_yet.h"
 #include "windows/mwindow.h"
 
 namespace {
@@ -9,14 +10,10 @@ namespace {
 const char* const kStageNames[] = {"widget placement", "fixed contents", "changing contents",
                                    "click handling"};
 
-void say_once(int kind, contents_stage stage, const char* what)
+void say_once(int, contents_stage stage, const char* what)
 {
-    static bool said[NUM_WINDOWS][4] = {};
-    if (kind < 0 || kind >= NUM_WINDOWS || said[kind][stage])
-        return;
-    said[kind][stage] = true;
-    std::fprintf(stderr, "PLACEHOLDER %s of the %s window (kind %d): not built yet\n",
-                 kStageNames[stage], what, kind);
+    const std::string service = std::string(kStageNames[stage]) + " of the " + what + " window";
+    not_built_yet(service.c_str());
 }
 
 int not_built_yet_theatre_map_contents(contents_stage s) { say_once(0, s, "Theatre Map"); return 0; }
@@ -59,50 +56,32 @@ int not_built_yet_contents(mwindow& win, contents_stage stage)
 
 void not_built_yet_update_map(mwindow& win, int)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER update_map: routes and icons not built yet; the view is pasted bare\n");
-    said = true;
+    not_built_yet("update_map");
     // What is built of the map: its view of the source image.
     win.repaint();
 }
 
 void not_built_yet_update_show_mes(mwindow&, int)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER update_show_mes: not built yet\n");
-    said = true;
+    not_built_yet("update_show_mes");
 }
 
 void not_built_yet_update_prof(mwindow&, int)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER update_prof: Mission Profile figures not built yet\n");
-    said = true;
+    not_built_yet("update_prof");
 }
 
 void not_built_yet_fill_missions(mwindow&)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER fill_missions: mission-list rows not built yet\n");
-    said = true;
+    not_built_yet("fill_missions");
 }
 
 void not_built_yet_vrfy_buttons_able(mwindow&)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER vrfy_buttons_able: mission-list buttons not built yet\n");
-    said = true;
+    not_built_yet("vrfy_buttons_able");
 }
 
 void not_built_yet_sort_missions(int, int, int)
 {
-    static bool said = false;
-    if (!said)
-        std::fprintf(stderr, "PLACEHOLDER sort_missions: mission-list sorting not built yet; rows keep their order\n");
-    said = true;
+    not_built_yet("sort_missions");
 }

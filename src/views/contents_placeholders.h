@@ -2,6 +2,7 @@
 // built yet: one PLACEHOLDER per kind, which draws nothing (the window shows
 // its frame only) and says so once on standard error.
 #pragma once
+#include "windows/mwindow.h"
 
 class mwindow;
 

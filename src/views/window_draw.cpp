@@ -6,8 +6,10 @@
 #include "views/contents_placeholders.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
 #include "windows/window_boxes.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
 
 namespace {
 

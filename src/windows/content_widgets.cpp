@@ -4,7 +4,6 @@
 
 #include "model/enums.h"
 #include "platform/fg.h"
-#include "shell/globals.h"
 #include "shell/ui/button.h"
 #include "shell/ui/checkbox.h"
 #include "shell/ui/countbox.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/radio.h"
 #include "windows/frame_pictures.h"
 #include "windows/mwindow.h"
+#include "shell/ui/kit_globals.h"
 
 kind_widgets::kind_widgets() = default;
 kind_widgets::~kind_widgets() = default;

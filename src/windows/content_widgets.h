@@ -4,6 +4,7 @@
 // window (cat_boxes, level_boxes, alleg_boxes, side_boxes, sort_boxes) hold
 // the check boxes and radio buttons that the desktop file keeps.
 #pragma once
+#include "windows/mwindow.h"
 
 #include <memory>
 #include <vector>

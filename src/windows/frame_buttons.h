@@ -1,6 +1,7 @@
 // The frame buttons of a window as the frame code uses them. A null button
 // (a kind without that button) is never hit and draws nothing.
 #pragma once
+#include "windows/mwindow.h"
 
 class Button;
 class mwindow;

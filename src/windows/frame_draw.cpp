@@ -6,7 +6,10 @@
 #include "platform/input.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 namespace {
 

@@ -16,8 +16,11 @@
 #include "windows/map_settings.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "windows/mission_list_hooks.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/map_features.h"
 
 namespace {
 
@@ -182,7 +185,7 @@ int mwindow::react(int raised_now)
                         copy_map_name(image_name, sizeof image_name, mapname(picture));
                         stuff_mapholder();
                     }
-                    not_built_yet_clear_images(0);
+                    clear_images(0);
                     refresh_sourceimage();
                 }
                 if (result == 2) {
@@ -269,7 +272,7 @@ int mwindow::react(int raised_now)
                         if (code == RC_ZOOM_OUT)
                             icon_cycle = 0;
                     } else {
-                        int hits = not_built_yet_icons_under_mouse();
+                        int hits = icons_under_mouse();
                         if (hits <= icon_cycle)
                             icon_cycle = 0;
                         if (hits == 0) {
@@ -376,7 +379,7 @@ int mwindow::react(int raised_now)
         if (raised_now)
             return RC_MINIMISE;
         if (win_number == WIN_THEATRE_MAP)
-            not_built_yet_clear_images(0);
+            clear_images(0);
         minimise_to_box();
         focus_level = BACK_LEVEL;
         redraw_flag = 1;
@@ -754,7 +757,7 @@ void mwindow::react_zoom(int code)
     }
     set_mouse(0);
     stuff_n_rescale(jump_zoom, cx, cy);
-    not_built_yet_update_pasted_background(*this);
+    update_pasted_background();
     if (scroll_x > img_w - w)
         scroll_x = img_w - w;
     if (scroll_x < 0)

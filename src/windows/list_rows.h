@@ -2,6 +2,7 @@
 // row per flight (Air Mission Control) or group (Sea and Ground Mission
 // Control), from the first to list_count - 1.
 #pragma once
+#include "windows/mwindow.h"
 
 struct shrt_mis_desc;
 class mwindow;

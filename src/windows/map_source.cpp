@@ -11,8 +11,11 @@
 #include "platform/fg.h"
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "windows/mission_list_hooks.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/requests.h"
+#include "windows/map_features.h"
 
 char* mapholder = nullptr;
 long mem_req = 0;
@@ -207,13 +210,13 @@ void mwindow::refresh_sourceimage()
             stuff_vb();
         else
             stuff_n_rescale(-1.0f, -1, -1);
-        not_built_yet_clear_images(0);
-        not_built_yet_clear_map_painted(0);
-        not_built_yet_update_pasted_background(*this);
+        clear_images(0);
+        clear_map_painted(0);
+        update_pasted_background();
     } else if (win_number == WIN_PROFILE) {
         stuff_vb();
-        not_built_yet_clear_images(1);
-        not_built_yet_clear_map_painted(1);
+        clear_images(1);
+        clear_map_painted(1);
     }
 }
 
@@ -242,7 +245,7 @@ void mwindow::repaint()
         fg_vbopen(src_vb);
         fg_vbpaste(sx, sx + 64, sy, sy + 24, x, y + 24);
         fg_vbclose();
-        not_built_yet_show_scale(*this);
+        show_scale(0);
         fg_vbopen(src_vb);
         fg_vbpaste(sx + 65, sx + vis_w, sy, sy + 24, x + 65, y + 24);
         fg_vbpaste(sx, sx + vis_w, sy + 25, sy + vis_h, x, y + vis_h);
@@ -282,3 +285,7 @@ int manip_map_mem(int s)
     }
     return 1;
 }
+
+long MAP_BUFFER_SIZE = 477800;
+int MAX_ZOOM_INT = 3;
+float MAX_ZOOMFACTOR = 1.728f;

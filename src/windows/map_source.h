@@ -10,11 +10,14 @@ extern long mem_req;     // size of the allocation last announced to the out-of-
 
 // Reads the Theatre Map window's picture into mapholder. Returns 1.
 int stuff_mapholder();
-// Frees (s = 1) or re-creates (any other s) the map's large buffer; 1 when
-// it did so, 0 when it was already so.
-int manip_map_mem(int s);
 
 // The file name of map picture i: 0 and every unknown value "MAPTEST.PCX",
 // 1 to 6 "MAP1.PCX" to "MAP6.PCX".
 const char* mapname(int i);
 void copy_map_name(char* field, size_t n, const char* name);
+
+// The zoom limits and the size of the map's large buffer, set at start-up
+// from the memory band.
+extern long MAP_BUFFER_SIZE;         // Theatre Map zoom buffer
+extern int MAX_ZOOM_INT;             // zoom steps of 1.2 allowed
+extern float MAX_ZOOMFACTOR;         // 1.2 to the power MAX_ZOOM_INT

@@ -6,7 +6,14 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
-#include "shell/globals.h"
+#include "shell/ui/requests.h"
+
+constexpr int NUM_WINDOWS = 17;
+
+// The desktop picture "korvann.pcx" in its virtual buffer (-1 none), and the
+// map colour of each side.
+extern int pcx_handle;
+extern int alleg_clr[6];
 
 class Button;
 class Panel;
@@ -19,23 +26,6 @@ class minicheckbox;
 class Target_Site;
 struct kind_widgets;
 
-// Window kinds.
-enum window_kinds {
-    WIN_THEATRE_MAP = 0,
-    WIN_PROFILE = 1,
-    WIN_ARMAMENTS = 2,
-    WIN_AIR_MISSIONS = 3,
-    WIN_SEA_MISSIONS = 4,
-    WIN_GROUND_MISSIONS = 5,
-    WIN_FLIGHT_CONTROL = 6,
-    WIN_AIR_BASE = 9,
-    WIN_ALLIANCES = 10,
-    WIN_SITE_STATUS = 11,
-    WIN_SUPPLY = 12,
-    WIN_OCCUPATION = 13,
-    WIN_VICTORY = 14,
-    WIN_ORDER_OF_BATTLE = 15,
-};
 
 inline constexpr int BACK_LEVEL = 17;  // focus level of closed and minimised windows
 
@@ -125,6 +115,10 @@ public:
     int stuff_n_rescale(float zoom, int x, int y);
     void refresh_sourceimage();
     void repaint();
+    // The Theatre Map's overlays painted into its source image (1 painted,
+    // 0 nothing painted) and its scale bar, drawn when off is 0.
+    int update_pasted_background();
+    int show_scale(int off);
     void reload_sourceimage(int) {}
     int rescale(float, int, int) { return 1; }
 
@@ -249,10 +243,3 @@ void send_to_back(mwindow& win);
 // The front window (open, at level 1, lowest window number), or null.
 mwindow* front_window();
 
-// ---- Redraw requests ----
-// Marks one window for redrawing (a mission list at the front, or the window
-// named by `except`, is not marked); 1 when it is open and not minimised.
-int Narrowcast(int window, int except = 0);
-// Marks every window and rebuilds the whole desktop at once.
-int Broadcast();
-int Broadcast(int);

@@ -7,7 +7,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
+#include "shell/ui/helpers.h"
 
 int mwindow::write_pcx(int mode)
 {

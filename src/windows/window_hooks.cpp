@@ -14,9 +14,11 @@
 #include "windows/content_widgets.h"
 #include "windows/list_rows.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "windows/mission_list_hooks.h"
 #include "windows/window_boxes.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "model/site.h"
 
 int Global_Follow_Wypt = 0;
 
@@ -51,7 +53,7 @@ int mwindow::special_act(int choice, int mission, int index)
         fgf_select(regsys);
         if (choice >= 0 && choice < 6 && box_state(side_boxes[choice]) == 0)
             set_box_state(side_boxes[choice], 1);
-        not_built_yet_list_reset(*this);
+        list_reset(*this);
         int row = list_row_of(*this, mission, index);
         list_first = row < 0 ? 0 : row;
         if (list_first > list_count - list_shown)
@@ -122,7 +124,7 @@ void mwindow::special_validate(int side)
         return;
     for (size_t i = 0; i + 1 < widgets->text_fields.size(); i += 2) {
         const char* text = widgets->text_fields[i]->getstring();
-        if (std::strlen(text) > 3 && not_built_yet_get_tsite_ptr(text) == first->site) {
+        if (std::strlen(text) > 3 && get_tsite_ptr(text) == first->site) {
             widgets->text_fields[i]->set_abled(1);
             widgets->text_fields[i + 1]->set_abled(1);
             break;

@@ -7,7 +7,13 @@
 
 #include "platform/fg.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
+#include "model/lists.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
+#include "shell/ui/widget.h"
 
 namespace {
 
@@ -27,6 +33,9 @@ bool is_mission_list(int kind)
 }
 
 }  // namespace
+
+int pcx_handle = -1;
+int alleg_clr[6] = {2, 40, 1, 15, 5, 44};
 
 void mwindow::set_active(menu_active s)
 {

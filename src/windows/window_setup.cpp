@@ -9,8 +9,13 @@
 #include "windows/content_widgets.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "windows/not_built_yet.h"
-#include "windows/shell_services.h"
+#include "windows/mission_list_hooks.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/requests.h"
+#include "windows/map_source.h"
+#include "windows/minimised_slots.h"
 
 mwindow* Window[NUM_WINDOWS] = {};
 char* winbuffer[NUM_WINDOWS] = {};
@@ -229,7 +234,7 @@ int mwindow::init(int x_, int y_, int w_, int h_, int first_row, const char* tit
     filt_y = y + h - 89;
     list_count = 0;
     redraw_flag = 1;
-    not_built_yet_mission_list_setup(*this);
+    mission_list_setup(*this);
     list_first = first_row;
     list_sel = 0;
     scrollable = 0;

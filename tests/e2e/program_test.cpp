@@ -15,12 +15,16 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
-#include "shell/not_built_yet.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
+#include "model/lists.h"
+#include "shell/ui/requests.h"
+#include "windows/map_source.h"
+#include "files/save_files.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
+#include "windows/minimised_slots.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "support/shell_world.h"
+#include "files/mission_file.h"
 
 namespace fs = std::filesystem;
 

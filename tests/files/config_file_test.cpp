@@ -7,8 +7,8 @@
 #include "files/temp_cwd.h"
 #include "windows/map_settings.h"
 #include "windows/fake_shell.h"
-#include "windows/shell_services.h"
 #include "support/headless_test.h"
+#include "model/lists.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "model/target.h"
 #include "model/units.h"
 #include "plan_fixture.h"
+#include "model/lists.h"
 
 using namespace mf_test;
 

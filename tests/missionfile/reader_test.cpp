@@ -11,6 +11,7 @@
 #include "model/site.h"
 #include "plan_fixture.h"
 #include "shell/globals.h"
+#include "model/lists.h"
 
 using namespace mf_test;
 

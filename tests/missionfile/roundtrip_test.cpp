@@ -12,6 +12,7 @@
 #include "model/target.h"
 #include "plan_fixture.h"
 #include "shell/globals.h"
+#include "model/lists.h"
 
 using namespace mf_test;
 

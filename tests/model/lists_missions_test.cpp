@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plan_fixture.h"
+#include "model/lists.h"
 
 namespace {
 

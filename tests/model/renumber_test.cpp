@@ -2,7 +2,7 @@
 
 #include "model/roads.h"
 #include "plan_fixture.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
 
 using Renumbering = PlanTest;
 

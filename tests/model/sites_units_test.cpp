@@ -4,7 +4,9 @@
 
 #include "plan_fixture.h"
 #include "platform/random.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
 
 using Sites = PlanTest;
 

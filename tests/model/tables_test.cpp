@@ -9,6 +9,7 @@
 #include "model/roads.h"
 #include "model/site.h"
 #include "model/tables.h"
+#include "model/time_distance.h"
 
 TEST(EnumNames, SampledRowsAndFallbacks)
 {

@@ -3,8 +3,9 @@
 #include <array>
 
 #include "model/allocation.h"
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 #include "rules_fixture.h"
+#include "model/lists.h"
 
 namespace {
 

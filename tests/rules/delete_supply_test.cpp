@@ -1,8 +1,9 @@
 // Deleting whole missions with the renumbering, and the sortie adjustment
 // to an airbase's supply.
-#include "planning/delete_missions.h"
-#include "windows/victory_cleanup.h"
+#include "model/delete_missions.h"
+#include "model/sim_conditions.h"
 #include "rules_fixture.h"
+#include "model/lists.h"
 
 using Deleting = RulesTest;
 using Supply = RulesTest;

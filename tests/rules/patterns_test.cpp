@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "rules_fixture.h"
+#include "model/lists.h"
+#include "files/attack_pattern_file.h"
+#include "planning/attack_patterns.h"
 
 namespace {
 

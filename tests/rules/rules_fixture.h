@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "campaign/backdoor.h"
-#include "files/alleg_array.h"
+#include "model/backdoor.h"
+#include "model/alleg_array.h"
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -22,9 +22,10 @@
 #include "model/timeslots.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "planning/attack_patterns.h"
-#include "shell/helpers.h"
-#include "windows/victory_cleanup.h"
+#include "model/attack_patterns.h"
+#include "shell/ui/helpers.h"
+#include "model/sim_conditions.h"
+#include "model/lists.h"
 
 inline FULL_WYPT_TYPE wp(int x, int y, int alt = 0, int action = 0, int h = 0, int m = 0, int s = 0)
 {

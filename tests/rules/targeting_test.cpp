@@ -1,5 +1,6 @@
 // Flight targeting from a site and from the flight's own route.
 #include "rules_fixture.h"
+#include "model/lists.h"
 
 class Targeting : public RulesTest {
 protected:

@@ -1,5 +1,6 @@
 // Zone capacity and base reservations.
 #include "rules_fixture.h"
+#include "model/time_distance.h"
 
 using Zones = RulesTest;
 using Timeslots = RulesTest;

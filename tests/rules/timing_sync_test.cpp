@@ -1,5 +1,7 @@
 // Route timing, speed and fuel; mission synchronisation.
 #include "rules_fixture.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
 
 using Timing = RulesTest;
 using Sync = RulesTest;

@@ -3,8 +3,9 @@
 #include <set>
 #include <string>
 
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "shell_fixture.h"
+#include "windows/minimised_slots.h"
 
 using HelpersTest = ShellTest;
 

@@ -1,12 +1,17 @@
 #include <vector>
 
 #include "platform/input.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "files/config_file.h"
 #include "platform/dos.h"
 #include "shell/menu.h"
-#include "shell/not_built_yet.h"
 #include "shell_fixture.h"
+#include "model/lists.h"
+#include "shell/globals.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/screen.h"
+#include "files/save_files.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #include <string>
 
 #include "platform/input.h"
-#include "shell/helpers.h"
-#include "shell/screen.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/screen.h"
 #include "shell_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 using ScreenTest = ShellTest;
 

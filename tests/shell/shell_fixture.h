@@ -8,6 +8,7 @@
 #include "platform/fg.h"
 #include "shell/globals.h"
 #include "support/shell_world.h"
+#include "shell/ui/kit_globals.h"
 
 class ShellTest : public HeadlessTest {
 protected:

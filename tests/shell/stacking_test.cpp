@@ -2,6 +2,9 @@
 #include "shell/menu.h"
 #include "shell_fixture.h"
 #include "windows/mwindow.h"
+#include "shell/globals.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -14,6 +14,11 @@
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "windows/window_hooks.h"
+#include "files/mission_file.h"
+#include "shell/globals.h"
+#include "shell/ui/requests.h"
+#include "windows/map_source.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -125,6 +125,10 @@ void write_startup_files()
 #include "shell/menu.h"
 #include "shell/modes.h"
 #include "windows/mwindow.h"
+#include "files/config_file.h"
+#include "files/mission_file.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/kit_globals.h"
 
 namespace shell_test {
 

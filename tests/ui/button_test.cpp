@@ -5,6 +5,7 @@
 #include "shell/ui/panel.h"
 #include "shell/ui/pictures.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 TEST_F(UiTest, TextButtonSizeEdgesAndSensitiveRectangle)
 {

@@ -3,6 +3,8 @@
 #include "shell/ui/minicheckbox.h"
 #include "shell/ui/radio.h"
 #include "ui_fixture.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/kit_globals.h"
 
 TEST_F(UiTest, CheckboxToggleDrawsTheXAndTheRaisedLabel)
 {

@@ -2,6 +2,7 @@
 // maximum, the time-of-day text, blanking and the greyed look.
 #include "shell/ui/countbox.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 class CountBoxTest : public UiTest {
 protected:

@@ -2,6 +2,7 @@
 // the opened list, the move up near the bottom edge, and the screen put back.
 #include "shell/ui/dropbox.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 const char* kItems[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo"};

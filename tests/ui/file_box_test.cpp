@@ -5,6 +5,7 @@
 
 #include "shell/ui/file_box.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 void touch(const std::string& name)

@@ -2,6 +2,7 @@
 // keys, the click-to-caret and the shared caret blink.
 #include "shell/ui/gstring.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 constexpr int kHome = 71, kLeft = 75, kRight = 77, kEnd = 79, kDel = 83;

@@ -8,6 +8,9 @@
 #include "shell/ui/help.h"
 #include "ui_fixture.h"
 #include "windows/mwindow.h"
+#include "shell/menu_commands.h"
+#include "windows/help_context.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

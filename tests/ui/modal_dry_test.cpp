@@ -10,6 +10,7 @@
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 TEST_F(UiTest, EveryModalLoopFailsOnADryScript)
 {

@@ -10,6 +10,10 @@
 #include "shell/ui/msgbox.h"
 #include "ui_fixture.h"
 #include "windows/mwindow.h"
+#include "shell/ui/requests.h"
+#include "shell/menu_commands.h"
+#include "model/lists.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 constexpr int kRow = 12;   // "H" of the regular test font (10) + 2

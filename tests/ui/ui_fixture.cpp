@@ -1,4 +1,5 @@
 #include "ui_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 #include <unistd.h>
 

@@ -14,6 +14,7 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
+#include "shell/ui/kit_globals.h"
 
 // A font whose glyphs are solid blocks: each printable glyph fills columns
 // 0..advance-2 of the ascent rows (no ink below the baseline); space has no

@@ -5,6 +5,8 @@
 #include "shell/ui/panel.h"
 #include "shell/ui/widget.h"
 #include "ui_fixture.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/kit_globals.h"
 
 TEST_F(UiTest, Print3dStylesDrawTheirLayers)
 {

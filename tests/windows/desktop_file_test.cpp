@@ -6,11 +6,13 @@
 #include "files/desktop_file.h"
 #include "model/plan_types.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "windows/fake_shell.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
+#include "shell/ui/requests.h"
+#include "windows/minimised_slots.h"
 
 namespace {
 

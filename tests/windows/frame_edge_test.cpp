@@ -8,8 +8,10 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
 #include "windows/window_fixture.h"
+#include "windows/map_source.h"
+#include "windows/minimised_slots.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

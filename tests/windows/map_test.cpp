@@ -13,8 +13,9 @@
 #include "windows/map_coords.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
 #include "windows/window_fixture.h"
+#include "shell/ui/requests.h"
 
 namespace {
 

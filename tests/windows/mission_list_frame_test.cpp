@@ -10,8 +10,8 @@
 #include "shell/globals.h"
 #include "shell/ui/button.h"
 #include "windows/mwindow.h"
-#include "windows/shell_services.h"
 #include "windows/window_fixture.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include "files/desktop_file.h"
 #include "platform/fg.h"
 #include "shell/globals.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 #include "support/shell_world.h"
 #include "windows/fake_shell.h"
 #include "windows/map_source.h"
-#include "windows/shell_services.h"
+#include "model/lists.h"
+#include "windows/minimised_slots.h"
+#include "windows/mwindow.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -13,12 +13,16 @@
 #include "windows/mwindow.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 #include "model/victory.h"
 #include "shell/ui/button.h"
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
 #include "windows/window_fixture.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/screen.h"
+#include "windows/minimised_slots.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "support/shell_world.h"
+#include "model/lists.h"
 
 namespace fs = std::filesystem;
 

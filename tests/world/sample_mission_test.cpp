@@ -13,7 +13,7 @@
 #include "model/target.h"
 #include "platform/fg.h"
 #include "shell/globals.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>

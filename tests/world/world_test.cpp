@@ -3,10 +3,11 @@
 #include "files/target_data.h"
 #include "model/roads.h"
 #include "model/tables.h"
-#include "planning/attack_patterns.h"
+#include "model/attack_patterns.h"
 #include "platform/fg.h"
 #include "shell/ui/help.h"
 #include "support/program_run.h"
+#include "files/attack_pattern_file.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -26,11 +26,12 @@
 #include "model/tables.h"
 #include "model/target.h"
 #include "model/timeslots.h"
-#include "planning/attack_patterns.h"
+#include "model/attack_patterns.h"
 #include "planning/weapons.h"
 #include "platform/random.h"
 #include "shell/globals.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "files/attack_pattern_file.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Both are written with CRLF line ends, as the simulator's DOS files are.
 #include "world.h"
 
-#include "planning/attack_patterns.h"
+#include "model/attack_patterns.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "platform/fg.h"
-#include "shell/helpers.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/widget.h"
 
 void Bevel::init(int nx, int ny, int w, int h, int thin)
 {

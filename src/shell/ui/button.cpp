@@ -5,7 +5,10 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 void Button::init(int nx, int ny, const char* text, int)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shell/ui/widget.h"
+#include "shell/ui/kit_globals.h"
 
 class Button : public Point {
 public:

@@ -3,7 +3,10 @@
 #include "shell/ui/checkbox.h"
 
 #include "platform/fg.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 void Gcheckbox::init(int nx, int ny, const char* l)
 {

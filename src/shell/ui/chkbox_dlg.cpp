@@ -5,15 +5,15 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/button.h"
 #include "shell/ui/checkbox.h"
 #include "shell/ui/help.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/list_layout.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/msgbox.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 int chkbox_dlg(const char* title, const char* prompt, int count, const char* const* items,
                int** states, int help_ctx)

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "platform/fg.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/pictures.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 namespace {
 // Steps by kind and speed (0..3); speeds outside 1..3 act as 0.

@@ -6,10 +6,13 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/helpers.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/helpers.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/pictures.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 void Dropbox::init(int nx, int ny, int c, const char* l, int n, const char* const* list)
 {

@@ -9,14 +9,17 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/button.h"
 #include "shell/ui/gstring.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/panel.h"
 #include "shell/ui/pictures.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 namespace {
 // The clock tick of the last caret toggle, shared by every field; -1 until

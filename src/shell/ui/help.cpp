@@ -3,17 +3,18 @@
 
 #include <string>
 
-#include "files/config_file.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/button.h"
 #include "shell/ui/file_box.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/msgbox.h"
-#include "windows/mwindow.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 int32_t Help::curr_context = NUM_HELP_CONTEXTS;
 
@@ -253,43 +254,4 @@ void Help::show(bool all)
 void file_help_screen()
 {
     help.show();
-}
-
-int set_help_context()
-{
-    mwindow* front = front_window();
-    if (front == nullptr) {
-        Help::curr_context = NUM_HELP_CONTEXTS;
-        return 1;
-    }
-    switch (front->win_number) {
-    case WIN_THEATRE_MAP: Help::curr_context = 28; break;
-    case WIN_PROFILE: Help::curr_context = 13; break;
-    case WIN_ARMAMENTS: Help::curr_context = 12; break;
-    case WIN_AIR_MISSIONS: Help::curr_context = 20; break;
-    case WIN_SEA_MISSIONS: Help::curr_context = 22; break;
-    case WIN_GROUND_MISSIONS: Help::curr_context = 21; break;
-    case WIN_FLIGHT_CONTROL: Help::curr_context = 2; break;
-    case WIN_AIR_BASE: Help::curr_context = 1; break;
-    case WIN_ALLIANCES: Help::curr_context = 3; break;
-    case WIN_SITE_STATUS: Help::curr_context = 34; break;
-    case WIN_SUPPLY: Help::curr_context = 27; break;
-    case WIN_OCCUPATION: Help::curr_context = 14; break;
-    case WIN_VICTORY: Help::curr_context = 4; break;
-    case WIN_ORDER_OF_BATTLE: Help::curr_context = 16; break;
-    default: break;
-    }
-    return 1;
-}
-
-int help_index_dlg()
-{
-    if (File_Config.flags0 & CFG0_UK_SPELLING) idx[28] = "Theatre Map";
-    char buffer[40] = {};
-    int chosen = pick_list_dlg("Choose a Help Topic", buffer, NUM_HELP_TOPICS, idx, 0);
-    if (chosen < 0) return 1;
-    Help::curr_context = chosen;
-    help.show(true);
-    set_help_context();
-    return 1;
 }

@@ -31,10 +31,6 @@ extern const char* idx[NUM_HELP_TOPICS];
 
 // F1: the help of the front window.
 void file_help_screen();
-// Sets curr_context from the window in front; 46 when none. Returns 1.
-int set_help_context();
-// The Help menu's topic list. Returns 1.
-int help_index_dlg();
 
 // ---- The help file ------------------------------------------------------------
 // One line of a page: a text line, or one of the tags <B> <F> <R> <H> <N>.

@@ -4,12 +4,12 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/help.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/modal.h"
 #include "shell/ui/msgbox.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/widget.h"
 
 list_layout measure_list_box(const char* title, const char* prompt, int count,
                              const char* const* items, int x, int y)

@@ -2,8 +2,9 @@
 #include "shell/ui/minicheckbox.h"
 
 #include "platform/fg.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/pictures.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 void minicheckbox::init(int nx, int ny)
 {

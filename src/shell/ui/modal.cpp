@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "platform/fg.h"
-#include "shell/globals.h"
 #include "shell/ui/button.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/msgbox.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/screen.h"
 
 SavedArea::~SavedArea()
 {

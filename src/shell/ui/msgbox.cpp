@@ -8,12 +8,13 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/button.h"
 #include "shell/ui/help.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/modal.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/widget.h"
 
 namespace {
 

@@ -35,9 +35,5 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
               int help);
 int radio_dlg(const char* title, const char* prompt, int count, const char* const* items);
 
-// The window list: brings a chosen open window to the front. 1 when a
-// window was brought to the front, else 0.
-int Choose_Win_Dlg();
-
 // Stands behind the Revert Campaign command: shows nothing, returns 1.
 int testbox(const char* name);

@@ -2,7 +2,9 @@
 #include "shell/ui/panel.h"
 
 #include "platform/fg.h"
-#include "shell/ui/kit_services.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
 
 void Panel::init(int nx, int ny, int w, int h, int r, int t, int c)
 {

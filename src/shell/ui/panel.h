@@ -1,7 +1,7 @@
 // A filled rectangle with a raised or sunken border, single or double.
 #pragma once
 
-#include "model/plan_types.h"
+#include "shell/ui/geometry.h"
 #include "shell/ui/widget.h"
 
 class Panel : public Point {

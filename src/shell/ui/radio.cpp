@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "platform/fg.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/pictures.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/widget.h"
 
 void Gradio::show(int offpage)
 {

@@ -5,8 +5,8 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/kit_services.h"
 #include "shell/ui/panel.h"
+#include "shell/ui/keys_cursor.h"
 
 void getviewsettings(viewporttype* v)
 {

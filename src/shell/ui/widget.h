@@ -12,7 +12,6 @@
 // absolute screen pixels, every rectangle including both edges.
 #pragma once
 
-#include "shell/globals.h"
 
 // Palette indexes that give the kit its look.
 enum kit_colours {

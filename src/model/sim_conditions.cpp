@@ -1,14 +1,9 @@
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
 
 #include <cstdio>
 
 #include "model/lists.h"
 #include "model/mission.h"
-#include "platform/dos.h"
-#include "platform/fg.h"
-#include "platform/input.h"
-#include "windows/map_source.h"
-#include "windows/shell_services.h"
 
 SIM_COND_TYPE* sim_cond[MAX_SIM_COND] = {};
 int num_cond = 0;
@@ -62,32 +57,3 @@ int verify_sim_conds()
     sim_vic_cond_set = num_cond != 0 ? 1 : 0;
     return num_cond;
 }
-
-void mem_warn()
-{
-    if (!plat::heap_ok())
-        terminate_prog("Heap is corrupted.");
-    if (imagehandle)
-        fgi_close(imagehandle);
-    fgf_unload(-1);
-    fg_mousefin();
-    fg_setmode(3);
-    fg_reset();
-    std::printf("Location   Size\n");
-    std::printf("--------   ----\n");
-    bool last_used = false;
-    for (const plat::HeapBlock& b : plat::heap_walk()) {
-        if (b.used != last_used)
-            std::printf("%7lX    %7lu    %s\n", b.location, b.size, b.used ? "used" : "free");
-        last_used = b.used;
-    }
-    std::printf("Mem requested: %7lu", static_cast<unsigned long>(mem_req));
-    std::fflush(stdout);
-    plat::program_exit(0);
-}
-
-int run_test_2(int) { return 1; }
-void toggle(bool* b) { *b = !*b; }
-int run_the_flights() { return 1; }
-int run_the_groups() { return 1; }
-int read_nav_file(int, char*) { return 1; }

@@ -1,40 +1,26 @@
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 
 #include "platform/fg.h"
-#include "shell/mainloop.h"
+#include "shell/ui/keys_cursor.h"
 #include "shell/ui/widget.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-long digital_time(WPT_TIME_TYPE t)
-{
-    return static_cast<long>(t.hour) * 3600 + static_cast<long>(t.minute) * 60 + t.second;
-}
-
-WPT_TIME_TYPE wpt_time(long seconds)
-{
-    WPT_TIME_TYPE t;
-    t.hour = static_cast<int32_t>(seconds / 3600);
-    t.minute = static_cast<int32_t>((seconds % 3600) / 60);
-    t.second = static_cast<int32_t>(seconds % 60);
-    return t;
-}
-
 void time_text(long seconds, int with_seconds, char* out)
 {
-    WPT_TIME_TYPE t = wpt_time(seconds);
-    int h = t.hour;
+    int h = static_cast<int>(seconds / 3600);
+    const int minute = static_cast<int>((seconds % 3600) / 60);
+    const int second = static_cast<int>(seconds % 60);
     if (h < 0)
         h += 24;
     if (h > 23)
         h -= 24;
     // Hours far outside a day are still printed in two digits' worth of room.
     h = ((h % 100) + 100) % 100;
-    int m = std::abs(t.minute) % 100;
-    int s = std::abs(t.second) % 100;
+    int m = std::abs(minute) % 100;
+    int s = std::abs(second) % 100;
     if (with_seconds)
         std::snprintf(out, 9, "%02d:%02d:%02d", h, m, s);
     else
@@ -62,24 +48,6 @@ void print_time(long seconds, int x, int y, int style)
 }
 
 void print_time(long seconds, int x, int y) { print_time(seconds, x, y, 0, -1, 0, 0); }
-
-long distance(THR_POS_TYPE a, THR_POS_TYPE b)
-{
-    double dx = std::fabs(static_cast<double>(b.x) - a.x) * 2.56;
-    double dy = std::fabs(static_cast<double>(b.y) - a.y) * 2.56;
-    return static_cast<long>(std::sqrt(dx * dx + dy * dy));
-}
-
-long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b)
-{
-    THR_POS_TYPE pa;
-    pa.x = a.x;
-    pa.y = a.y;
-    THR_POS_TYPE pb;
-    pb.x = b.x;
-    pb.y = b.y;
-    return distance(pa, pb);
-}
 
 void corner_write(int line, const char* text, int wait)
 {

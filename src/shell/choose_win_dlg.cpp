@@ -7,6 +7,9 @@
 #include "shell/ui/msgbox.h"
 #include "shell/ui/widget.h"
 #include "windows/mwindow.h"
+#include "shell/ui/requests.h"
+#include "shell/menu_commands.h"
+#include "windows/help_context.h"
 
 namespace {
 const char* const kWindowNames[NUM_WINDOWS] = {

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "platform/fg.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/mainloop.h"
-#include "shell/screen.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/screen.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/panel.h"
 #include "shell/ui/widget.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

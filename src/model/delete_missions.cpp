@@ -1,4 +1,4 @@
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 
 #include <cstdio>
 
@@ -8,23 +8,20 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/globals.h"
-#include "windows/mwindow.h"
-#include "windows/victory_cleanup.h"
+#include "model/sim_conditions.h"
+#include "model/lists.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/not_built_yet.h"
 
 namespace {
 
-// PLACEHOLDER: the campaign engine's supply refund (load_stores and
-// pay_4_units with the unload action) is not built yet. Simulator missions
-// are never charged, so nothing is owed there.
-void not_built_yet_supply_refund(mission* m)
+// The campaign engine's supply refund (load_stores and pay_4_units with the
+// unload action) is not built yet. Simulator missions are never charged, so
+// nothing is owed there.
+void supply_refund(mission*)
 {
-    static bool said = false;
-    if (Global_Mode == 2 || said)
-        return;
-    said = true;
-    std::fprintf(stderr, "PLACEHOLDER: the supply refund of deleted missions (mission %d) is not built yet\n",
-                 m->number);
+    if (Global_Mode != 2)
+        not_built_yet("the supply refund of deleted missions (load_stores, pay_4_units)");
 }
 
 // A deleted ground mission leaves its sites: the Air Base Control, Site
@@ -138,7 +135,7 @@ void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, in
 {
     const int n = m->number;
     const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
-    not_built_yet_supply_refund(m);
+    supply_refund(m);
     for (int k = 0; k < c; ++k) {
         Member* x = members[k];
         if (x == nullptr)
@@ -300,7 +297,7 @@ int del_sea_group()
     if (m->count < 2 || k < 0 || k >= m->count)
         return 0;
     const int n = m->number;
-    not_built_yet_supply_refund(m);
+    supply_refund(m);
     m->delete_group(k);
     remove_member_row(sea_mssns, Total_Sea_Groups, n, k);
     renumber_member_refs(n, k);
@@ -321,7 +318,7 @@ int del_grd_group(int mission_index, int group_index)
     if (m->count < 2 || group_index < 0 || group_index >= m->count)
         return 0;
     const int n = m->number;
-    not_built_yet_supply_refund(m);
+    supply_refund(m);
     m->delete_group(group_index);
     remove_member_row(grd_mssns, Total_Grd_Groups, n, group_index);
     renumber_member_refs(n, group_index);

@@ -4,8 +4,8 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
-#include "shell/mainloop.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The simulator's victory conditions and their clean-up before they are
-// edited or saved, the out-of-memory handler and the small test hooks.
+// edited or saved.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +25,3 @@ extern int32_t sim_vic_cond_set; // 1 when any condition is set
 // Drops the conditions that name no existing mission member and keeps the
 // no-ammunition entry last. Returns the number left.
 int verify_sim_conds();
-
-// The out-of-memory handler: lists the heap and ends the program (exit code 0).
-[[noreturn]] void mem_warn();
-
-int run_test_2(int);
-void toggle(bool* b);
-int run_the_flights();
-int run_the_groups();
-int read_nav_file(int, char*);

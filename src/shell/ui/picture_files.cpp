@@ -1,10 +1,10 @@
 // Picture and font loading, library first.
-#include "shell/pictures.h"
+#include "shell/ui/picture_files.h"
 
 #include <vector>
 
 #include "platform/fg.h"
-#include "shell/globals.h"
+#include "shell/ui/kit_globals.h"
 
 int showpcx(const char* name, int flags)
 {

@@ -5,7 +5,7 @@
 // y1, y2).
 #pragma once
 
-#include "model/plan_types.h"
+#include "shell/ui/geometry.h"
 
 enum push_stat : int {
     pop = 0,

@@ -1,6 +1,6 @@
 // The title fade, the clip save, the screen shot and the rect forms of the
 // kit's calls. The progress panel is in progress_box.cpp.
-#include "shell/screen.h"
+#include "shell/ui/screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,10 +9,10 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
-#include "shell/helpers.h"
-#include "shell/mainloop.h"
-#include "shell/pictures.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 void fadein(const char* picture, int delay)
 {

@@ -1,3 +1,3 @@
-#include "files/alleg_array.h"
+#include "model/alleg_array.h"
 
 signed char* Alleg_Array[ALLEG_SIDES] = {};

@@ -1,14 +1,7 @@
-// Small helpers that every subsystem calls: times of day and their
-// printing, distances on the theatre grid, the diagnostic text sink, the test
-// for a file on disk or in the picture library, flat text, the warning sound
-// and the slots of the minimised-window boxes.
+// Small helpers that every subsystem calls: the printing of times of day,
+// the diagnostic text sink, the test for a file on disk or in the picture
+// library, flat text and the warning sound.
 #pragma once
-
-#include "model/plan_types.h"
-
-// Times: the digital form of a time is its count of seconds.
-long digital_time(WPT_TIME_TYPE t);
-WPT_TIME_TYPE wpt_time(long seconds);
 
 // The text that print_time shows: "hh:mm" or "hh:mm:ss", the hour brought
 // into 0..23 by one step of 24 either way. out needs room for 9 characters.
@@ -19,10 +12,6 @@ void print_time(long seconds, int x, int y, int style, int justify_x, int justif
                 int with_seconds);
 void print_time(long seconds, int x, int y, int style);
 void print_time(long seconds, int x, int y);
-
-// Distances in miles between whole sectors (2.56 miles a sector).
-long distance(THR_POS_TYPE a, THR_POS_TYPE b);
-long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b);
 
 // The sink for one-line diagnostics: written to standard error, never
 // waited on.
@@ -45,8 +34,3 @@ void printflat(int x, int y, const char* text);
 
 // The warning sound: silent while SoundOff is set, which it always is.
 void beep();
-
-// Slots of the minimised-window boxes.
-int get_free_spot();
-void set_free_spot(int slot);
-void reclaim_free_spot(int slot);

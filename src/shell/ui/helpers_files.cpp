@@ -1,18 +1,18 @@
-// Shared helpers: files on disk and in the picture library, flat text, the
-// warning sound and the minimised-window slots.
+// Shared helpers: files on disk and in the picture library, flat text and
+// the warning sound.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
 
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/globals.h"
-#include "shell/mainloop.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 
 int file_exists(const char* name)
 {
@@ -99,27 +99,4 @@ void beep()
     fg_sound(410, 1);
     fg_sound(400, 1);
     fg_sound(410, 1);
-}
-
-int get_free_spot()
-{
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        if (free_spot[i] == 0) {
-            free_spot[i] = 1;
-            return i;
-        }
-    }
-    return -1;
-}
-
-void set_free_spot(int slot)
-{
-    if (slot >= 0 && slot < NUM_WINDOWS)
-        free_spot[slot] = 0;
-}
-
-void reclaim_free_spot(int slot)
-{
-    if (slot >= 0 && slot < NUM_WINDOWS)
-        free_spot[slot] = 1;
 }

@@ -1,3 +1,0 @@
-#include "campaign/backdoor.h"
-
-unsigned char backdoor = 0;

@@ -1,0 +1,3 @@
+#include "model/backdoor.h"
+
+unsigned char backdoor = 0;

@@ -1,0 +1,40 @@
+#include "model/time_distance.h"
+
+#include <cmath>
+
+long digital_time(WPT_TIME_TYPE t)
+{
+    return static_cast<long>(t.hour) * 3600 + static_cast<long>(t.minute) * 60 + t.second;
+}
+
+WPT_TIME_TYPE wpt_time(long seconds)
+{
+    WPT_TIME_TYPE t;
+    t.hour = static_cast<int32_t>(seconds / 3600);
+    t.minute = static_cast<int32_t>((seconds % 3600) / 60);
+    t.second = static_cast<int32_t>(seconds % 60);
+    return t;
+}
+
+long wpt_digital(const FULL_WYPT_TYPE* w)
+{
+    return w->hour * 3600L + w->minute * 60L + w->second;
+}
+
+long distance(THR_POS_TYPE a, THR_POS_TYPE b)
+{
+    double dx = std::fabs(static_cast<double>(b.x) - a.x) * 2.56;
+    double dy = std::fabs(static_cast<double>(b.y) - a.y) * 2.56;
+    return static_cast<long>(std::sqrt(dx * dx + dy * dy));
+}
+
+long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b)
+{
+    THR_POS_TYPE pa;
+    pa.x = a.x;
+    pa.y = a.y;
+    THR_POS_TYPE pb;
+    pb.x = b.x;
+    pb.y = b.y;
+    return distance(pa, pb);
+}

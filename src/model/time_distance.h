@@ -1,0 +1,14 @@
+// Times of day and distances of the plan: the digital form of a time is its
+// count of seconds; distances are in miles between whole sectors (2.56 miles
+// a sector).
+#pragma once
+
+#include "model/plan_types.h"
+
+long digital_time(WPT_TIME_TYPE t);
+WPT_TIME_TYPE wpt_time(long seconds);
+// The digital time of a waypoint.
+long wpt_digital(const FULL_WYPT_TYPE* w);
+
+long distance(THR_POS_TYPE a, THR_POS_TYPE b);
+long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b);
