@@ -1,8 +1,10 @@
 #include "fuzz_plan.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -22,11 +24,24 @@ const std::string& dir()
                          ("varnok_fuzz_" + std::to_string(::getpid())))
                             .string();
         std::filesystem::create_directories(p);
-        // The simulator-mode loader reads its file from the current directory.
-        std::filesystem::current_path(p);
         return p;
     }();
     return d;
+}
+
+InDir::InDir() : back_(::open(".", O_RDONLY | O_DIRECTORY))
+{
+    if (::chdir(dir().c_str()) != 0)
+        std::abort();
+}
+
+InDir::~InDir()
+{
+    if (back_ >= 0) {
+        if (::fchdir(back_) != 0)
+            std::abort();
+        ::close(back_);
+    }
 }
 
 std::string& last_message()
@@ -46,6 +61,15 @@ std::string slurp(const std::string& path)
         std::fclose(f);
     }
     return out;
+}
+
+bool put(const std::string& path, const void* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // and a site with two structures, and messages swallowed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace fuzz_plan {
@@ -10,9 +11,24 @@ namespace fuzz_plan {
 void reset();
 // A private directory for the files of one fuzz run (made once).
 const std::string& dir();
+// Makes that directory the current one for one input (the program reads its
+// data files from the current directory) and goes back afterwards, so that
+// the fuzzer's own relative paths (corpus, artifacts) keep their meaning.
+class InDir {
+public:
+    InDir();
+    ~InDir();
+    InDir(const InDir&) = delete;
+    InDir& operator=(const InDir&) = delete;
+
+private:
+    int back_;
+};
 // The last message the file code gave the user.
 std::string& last_message();
 // The bytes of a file.
 std::string slurp(const std::string& path);
+// Writes the bytes as the file; false when it cannot be written.
+bool put(const std::string& path, const void* data, size_t size);
 
 }  // namespace fuzz_plan

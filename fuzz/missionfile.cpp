@@ -41,6 +41,7 @@ bool carried_back(const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const fuzz_plan::InDir here;
     if (size < 1)
         return 0;
     fuzz_plan::reset();

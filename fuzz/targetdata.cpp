@@ -48,6 +48,7 @@ const std::vector<uint8_t>& base_image()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const fuzz_plan::InDir here;
     std::vector<uint8_t> file = base_image();
     if (file.size() != TGT_DATA_SIZE)
         return 0;

@@ -1,6 +1,8 @@
 // The reader of the attack-pattern library "ATTKPTTN.DAT".
 #include "files/attack_pattern_file.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,13 +52,15 @@ void copy_text(char* dst, size_t cap, const std::string& src)
 }
 
 // A decimal integer with an optional sign; reading stops at the first other
-// character. false when no digit was read.
-bool read_number(const std::string& word, long& out)
+// character. false when no digit was read or the value lies outside lo..hi
+// (a number too large for any field counts as outside).
+bool read_number(const std::string& word, long lo, long hi, long& out)
 {
     const char* p = word.c_str();
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(p, &end, 10);
-    return end != p;
+    return end != p && errno != ERANGE && out >= lo && out <= hi;
 }
 
 int kind_of(const std::string& word)
@@ -100,7 +104,17 @@ int read_at_patterns(int show_progress)
     int next_route = 0;     // routes begun in the current pattern
     ATTK_ROUTE_TYPE* route = nullptr;
     int next_node = 0;      // nodes filled in the current route
+    int route_line = 0;     // the line that announced the current route
     int last_kind = 0;
+    // A route must hold every node it announces: a missing node would send
+    // the flight through the target's centre at altitude 0.
+    auto route_complete = [&] {
+        if (route == nullptr || next_node >= route->qty_nodes)
+            return true;
+        problem = "Fewer nodes than the route announces";
+        line_no = route_line;
+        return false;
+    };
 
     if (show_progress)
         progress_box(0, "Reading Attack Patterns");
@@ -122,10 +136,15 @@ int read_at_patterns(int show_progress)
                 break;
         }
         ++line_no;
-        if (!line.empty() && line.back() == '\r')
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (too_long) {
             problem = "Line too long";
+            break;
+        }
+        // A NUL would cut the line's text where the file goes on.
+        if (line.find('\0') != std::string::npos) {
+            problem = "NUL byte in a line";
             break;
         }
         const std::vector<std::string> w = split_words(line);
@@ -148,6 +167,8 @@ int read_at_patterns(int show_progress)
         if (!known)
             continue;
 
+        if ((key == "ATTACK_PATTERN" || key == "ATTACK_ROUTE") && !route_complete())
+            break;
         if (key == "ATTACK_PATTERN") {
             if (patterns >= MAX_PATTERNS) {
                 problem = "Too many patterns";
@@ -172,7 +193,7 @@ int read_at_patterns(int show_progress)
         }
         if (key == "ATTACK_VARIANT") {
             long v = 0;
-            if (!read_number(w[1], v) || v < 0) {
+            if (!read_number(w[1], 0, INT32_MAX, v)) {
                 problem = "Bad variant number";
                 break;
             }
@@ -196,13 +217,14 @@ int read_at_patterns(int show_progress)
                 problem = "Too many routes in a pattern";
                 break;
             }
-            if (!read_number(w[1], n) || n < 0 || n > ROUTE_NODES) {
+            if (!read_number(w[1], 0, ROUTE_NODES, n)) {
                 problem = "Bad node count";
                 break;
             }
             route = &cur->route[next_route++];
             route->qty_nodes = static_cast<int32_t>(n);
             next_node = 0;
+            route_line = line_no;
         } else {  // ATTACK_NODE
             if (route == nullptr) {
                 problem = "Node before its route";
@@ -219,7 +241,7 @@ int read_at_patterns(int show_progress)
             long v[6];
             bool ok = true;
             for (int i = 0; i < 6; ++i)
-                ok = ok && read_number(w[i + 1], v[i]);
+                ok = ok && read_number(w[i + 1], INT32_MIN, INT32_MAX, v[i]);
             if (!ok) {
                 problem = "Bad node value";
                 break;
@@ -239,6 +261,8 @@ int read_at_patterns(int show_progress)
         }
     }
     std::fclose(fp);
+    if (problem.empty())
+        route_complete();
     if (show_progress)
         progress_box(1);
     if (!problem.empty()) {
@@ -250,6 +274,12 @@ int read_at_patterns(int show_progress)
         const char* lines[3] = {title.c_str(), "Trouble with ATTKPTTN.DAT", where.c_str()};
         OK_Box(lines, 3, 1);
         return 0;
+    }
+    if (patterns == 0) {
+        // An empty library is taken, but every flight would then go without
+        // a pattern: the user hears of it.
+        const char* lines[2] = {"No attack pattern found!", "Trouble with ATTKPTTN.DAT"};
+        OK_Box(lines, 2, 1);
     }
     return 1;
 }

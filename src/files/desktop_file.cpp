@@ -245,17 +245,30 @@ int Restore_Desktop()
         tell_cannot_open("");
         return 0;
     }
+    // Only whole records are taken; a record that names another slot or a slot
+    // that holds no window is not reopened. The file is checked before any
+    // window is closed: without one usable record it is no desktop, and the
+    // windows stay as they are.
+    const size_t records = got / DESKTOP_RECORD_SIZE;
+    std::vector<window_push_strct> read(records);
+    bool usable = false;
+    for (size_t i = 0; i < records; ++i) {
+        unpack(bytes.data() + i * DESKTOP_RECORD_SIZE, read[i]);
+        int32_t& slot = read[i].word[0];
+        if (slot == -1 || (slot == static_cast<int32_t>(i) && real_window(slot)))
+            usable = true;
+        else
+            slot = -1;
+    }
+    if (!usable) {
+        file_message_box({"Can't restore the desktop!", "The file KOVAD.CFG holds no usable",
+                          "window record."});
+        return 0;
+    }
     if (got != DESKTOP_FILE_SIZE)
         std::fprintf(stderr, "KOVAD.CFG: %zu of %zu bytes; missing records left as they were\n",
                      got, DESKTOP_FILE_SIZE);
-    // Only whole records are taken; a record that names another slot or a slot
-    // that holds no window is not reopened.
-    for (size_t i = 0; i < got / DESKTOP_RECORD_SIZE; ++i) {
-        unpack(bytes.data() + i * DESKTOP_RECORD_SIZE, save_win[i]);
-        int32_t& slot = save_win[i].word[0];
-        if (slot != -1 && (slot != static_cast<int32_t>(i) || !real_window(slot)))
-            slot = -1;
-    }
+    std::copy(read.begin(), read.end(), save_win);
 
     for (mwindow* win : Window) {
         if (!win || win->state == WIN_NOT_IN_USE)

@@ -205,6 +205,10 @@ bool mission_reader::read_raw(std::string& out)
     }
     if (out.size() > static_cast<size_t>(MAX_FILE_LINE) + 1)
         refuse("a line longer than " + std::to_string(MAX_FILE_LINE) + " characters");
+    // A NUL would cut the line where the file goes on, and the cut line may
+    // not read back once written.
+    if (out.find('\0') != std::string::npos)
+        refuse("a NUL byte in the line");
     return true;
 }
 

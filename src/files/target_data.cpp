@@ -151,6 +151,9 @@ bool decode_tgt_data(const uint8_t* data, size_t size, const std::string& file_n
     const int32_t n = get_i32(data);
     const int32_t m = get_i32(data + TGT_BREF_COUNT_OFS);
     if (n < 0 || n > TGT_MAX_SITES) return refuse(file_name + ": bad site count " + std::to_string(n));
+    // A theatre without sites (an all-zero file, for one) would make every
+    // target match nothing, silently.
+    if (n == 0) return refuse(file_name + ": the file holds no site");
     if (m < 0 || m > TGT_MAX_BREFS)
         return refuse(file_name + ": bad base-reference count " + std::to_string(m));
 

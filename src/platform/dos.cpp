@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 
 extern char** environ;
 
@@ -223,6 +225,37 @@ std::vector<std::string> dir_scan(const std::string& dos_pattern)
 
 // ---- Safe writer ---------------------------------------------------------------------
 
+namespace {
+
+// Removes the temporaries "<prefix>PID-XXXXXX" in dir whose process no
+// longer runs. Those of a running process (another instance saving the same
+// file) and names that are not of this form are left alone.
+void remove_stale_temporaries(const std::string& dir, const std::string& prefix)
+{
+    for (const std::string& entry : list_dir(dir)) {
+        if (entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* digits = entry.c_str() + prefix.size();
+        char* end = nullptr;
+        errno = 0;
+        const long pid = std::strtol(digits, &end, 10);
+        if (end == digits || *end != '-' || errno != 0 || pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlink(join(dir, entry).c_str());
+    }
+}
+
+// Makes a rename in dir durable. A failure is not reported: the file itself
+// is already on the disk and in place.
+void sync_directory(const std::string& dir)
+{
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
 SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
     : display_name_(dos_path), sync_(sync)
 {
@@ -239,7 +272,12 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         fail("no file name");
         return;
     }
-    std::string tmpl = join(dir, "." + name + ".XXXXXX");
+    // Temporaries are named ".NAME.varnok-PID-XXXXXX", so that the program
+    // knows its own: one that a killed save left behind is removed by the
+    // next save of the same file, once the process that made it is gone.
+    const std::string prefix = "." + name + ".varnok-";
+    remove_stale_temporaries(dir, prefix);
+    std::string tmpl = join(dir, prefix + std::to_string(::getpid()) + "-XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
@@ -327,6 +365,11 @@ bool SafeWriter::commit()
     }
     temp_.clear();
     committed_ = true;
+    if (sync_ == WriteSync::to_disk) {
+        std::string dir, name;
+        split_path(target_, dir, name);
+        sync_directory(dir);
+    }
     return true;
 }
 

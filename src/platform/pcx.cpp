@@ -72,6 +72,10 @@ int decode_pcx(const uint8_t* data, size_t size, PcxPicture& out)
     int bpl = get16(data + 66);
     int w = maxx - minx + 1, h = maxy - miny + 1;
     if (w <= 0 || h <= 0 || bpl < w || int64_t(w) * h > kMaxPixels) return 2;
+    // A run covers at most 63 bytes of a line, so each line takes at least
+    // one data byte per 63: data too short for the declared lines is refused
+    // before the picture is allocated.
+    if (int64_t(size - kHeader) < int64_t(h) * ((bpl + 62) / 63)) return 2;
     out.minx = minx;
     out.maxx = maxx;
     out.miny = miny;

@@ -3,12 +3,14 @@
 #include "shell/modes.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "files/config_file.h"
 #include "files/desktop_file.h"
+#include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
 #include "model/alleg_array.h"
@@ -142,23 +144,31 @@ std::string stem_of(const std::string& path)
 }
 
 // Hands the saved mission and its briefing to the simulator's directory.
-void hand_over_to_simulator()
+// false after telling the user which copy failed and why: the simulator
+// would otherwise start on the file it had before.
+bool hand_over_to_simulator()
 {
     std::string dir = path_2_kova;
     if (dir.empty() || dir.back() != '\\')
         dir += '\\';
-    if (file_exists(simfile) == 1)
-        filecopy(simfile, (dir + "ADDON1.CFG").c_str());
+    std::string why;
+    auto copy = [&why](const std::string& from, const std::string& to) {
+        if (filecopy(from.c_str(), to.c_str(), &why))
+            return true;
+        file_message_box({"Copy failed!", "The mission was not handed to the simulator:", why});
+        return false;
+    };
+    if (file_exists(simfile) == 1 && !copy(simfile, dir + "ADDON1.CFG"))
+        return false;
     std::string upper = simfile;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper.find(".CFG") == std::string::npos)
-        return;
+        return true;
     const std::string briefing = stem_of(simfile) + ".BRF";
-    if (file_exists(briefing.c_str()) == 1) {
-        filecopy(briefing.c_str(), (dir + "ADDON1.BRF").c_str());
-        filecopy(briefing.c_str(), (dir + "CFG\\ADDON1.BRF").c_str());
-    }
+    if (file_exists(briefing.c_str()) == 1)
+        return copy(briefing, dir + "ADDON1.BRF") && copy(briefing, dir + "CFG\\ADDON1.BRF");
+    return true;
 }
 
 void close_graphics_resources()
@@ -405,8 +415,6 @@ int delete_all_missions(int ask, int show)
 
 void terminate_prog(const char* msg)
 {
-    close_graphics_resources();
-
     if (Global_Mode == 2 && (File_Config.flags0 & CFG0_AUTOLOAD))
         save_config_last_files(simfile, sim_brffile);
 
@@ -415,11 +423,16 @@ void terminate_prog(const char* msg)
         if (c != 0)
             change_flag = 1;
 
+    bool handed_over = true;
     if (Global_Mode == 2 && change_flag == 0 && std::strstr(simfile, "NONE") == nullptr)
-        hand_over_to_simulator();
+        handed_over = hand_over_to_simulator();
 
     if (File_Config.flags0 & CFG0_SAVE_DESKTOP)
         Save_Desktop();
+
+    // After the file work, whose failures are told in boxes that need the
+    // fonts.
+    close_graphics_resources();
 
     fg_setpage(0);
     fg_erase();
@@ -436,7 +449,7 @@ void terminate_prog(const char* msg)
         std::fputs(msg, stdout);
         std::fflush(stdout);
     }
-    plat::program_exit(rtn_2_kv ? Global_Mode : 0);
+    plat::program_exit(rtn_2_kv && handed_over ? Global_Mode : 0);
 }
 
 void terminate_prog()
@@ -456,11 +469,14 @@ void abort_program(const char* msg)
     plat::program_exit(1);
 }
 
-int filecopy(const char* from, const char* to)
+int filecopy(const char* from, const char* to, std::string* why)
 {
     FILE* in = plat::open_existing(from, "rb");
-    if (in == nullptr)
+    if (in == nullptr) {
+        if (why != nullptr)
+            *why = std::string(from) + ": " + std::strerror(errno);
         return 0;
+    }
     plat::SafeWriter out(to);
     char buffer[3072];
     bool ok = out.ok();
@@ -478,8 +494,10 @@ int filecopy(const char* from, const char* to)
     if (ok)
         ok = out.commit();
     if (!ok) {
-        const std::string why = out.error().empty() ? std::string(from) + ": read failed" : out.error();
-        std::fprintf(stderr, "Copy of %s to %s failed: %s\n", from, to, why.c_str());
+        const std::string reason = out.error().empty() ? std::string(from) + ": read failed" : out.error();
+        std::fprintf(stderr, "Copy of %s to %s failed: %s\n", from, to, reason.c_str());
+        if (why != nullptr)
+            *why = reason;
         return 0;
     }
     return 1;

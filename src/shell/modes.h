@@ -3,6 +3,8 @@
 // hands a saved simulator mission to the simulator, and the fatal end.
 #pragma once
 
+#include <string>
+
 int set_cmpn_mode(int show);
 int set_sim_mode(int show);
 int set_no_mode(int);
@@ -14,8 +16,9 @@ int delete_all_missions(int ask, int show);
 int work_pending();
 
 
-// Byte-for-byte copy through the safe writer; 1 done, 0 failed.
-int filecopy(const char* from, const char* to);
+// Byte-for-byte copy through the safe writer; 1 done, 0 failed (with the
+// reason, naming the file, in *why when given).
+int filecopy(const char* from, const char* to, std::string* why = nullptr);
 
 // The memory status box of Alt+F9.
 void print_mem();

@@ -336,8 +336,14 @@ int Initialize_System(int chipset)
     boldsys = fontload("WINDOW.FGF", nullptr);
     regsys = fontload("NORMAL.FGF", nullptr);
     helpsys = fgf_load("ARIAL9.FGF");
-    if (tiny == 0 || boldsys == 0 || regsys == 0 || helpsys == 0)
-        abort_program("Unable to load font file.");
+    // The message names the font that failed, and the library it comes from.
+    const char* failed = tiny == 0      ? "font file TINY.FGF"
+                         : boldsys == 0 ? "font WINDOW.FGF from the picture library dkova.dat"
+                         : regsys == 0  ? "font NORMAL.FGF from the picture library dkova.dat"
+                         : helpsys == 0 ? "font file ARIAL9.FGF"
+                                        : nullptr;
+    if (failed != nullptr)
+        abort_program(("Unable to load " + std::string(failed) + ".").c_str());
 
     for (int i = 0; i < NUM_WINDOWS; ++i)
         free_spot[i] = 0;

@@ -210,9 +210,23 @@ TEST_F(ProgramTest, StartUpFailuresEndWithTheirCodes)
     shell_test::reset_program_state();
     plat::reset_graphics();
 
-    // A missing font: abort with code 1.
+    // A missing font: abort with code 1, naming the font (and the library
+    // for a font read from it).
     std::filesystem::remove("TINY.FGF");
+    testing::internal::CaptureStdout();
     EXPECT_EQ(run({"SIMULATOR"}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unable to load font file TINY.FGF."),
+              std::string::npos);
+    shell_test::write_startup_files();
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    plat::reset_graphics();
+    plat::write_library("dkova.dat", {{"NORMAL.FGF", shell_test::block_font(5, 8, 2)}});
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"SIMULATOR"}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "Unable to load font WINDOW.FGF from the picture library dkova.dat."),
+              std::string::npos);
     shell_test::write_startup_files();
     shell_test::release_program();
     shell_test::reset_program_state();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -127,6 +128,8 @@ TEST(TargetData, RefusesWhatBreaksABound)
     const Case cases[] = {
         {"site count", [](auto& b) { b[0] = 0x29; b[1] = 0x02; }},                 // 553
         {"negative site count", [](auto& b) { b[3] = 0x80; }},
+        {"no site", [](auto& b) { b[0] = 0; }},
+        {"all zero", [](auto& b) { std::fill(b.begin(), b.end(), uint8_t{0}); }},
         {"base-reference count", [](auto& b) { b[530476] = 78; }},
         {"name without end", [](auto& b) { std::memset(&b[4 + 2], 'A', 24); }},
         {"name of 21", [](auto& b) { std::memset(&b[4 + 2], 'A', 21); b[4 + 23] = 0; }},

@@ -105,6 +105,8 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"inverted flak area", 2, h + grd_text + "\nFLAK 1\n20 10 10 20\n"},
         {"short occupation row", 2, h + grd_text + "\n" + occupation_rows(39)},
         {"line too long", 2, h + long_line + "\n" + grd_text},
+        {"a NUL in a remark", 2, h + grd_text + std::string(";note\0cut\n", 10)},
+        {"a NUL in a record", 2, h + std::string("MISSION GBASED NATO INTC OK -1 0 1\0\n", 36) + grd_text.substr(35)},
     };
     for (const Case& c : cases) {
         reset_plan();
@@ -120,6 +122,11 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         EXPECT_EQ(messages()[0][0], "Request Failed!") << c.why;
         EXPECT_EQ(messages()[0][1], "The specified file is not") << c.why;
     }
+    reset_plan();
+    build_theatre();
+    read_text(h + grd_text + std::string(";note\0cut\n", 10), 2);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
 }
 
 TEST(MissionFileRead, MissingFile)

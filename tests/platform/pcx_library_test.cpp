@@ -74,6 +74,34 @@ TEST_F(Gfx, PcxBytesFollowTheFileLayout)
     EXPECT_EQ(plat::encode_pcx(pic.pixels.data(), 3, 2, pal6.data()), file);
 }
 
+// A header that declares a huge picture over a few data bytes is refused
+// before anything is allocated for it; a picture that fits its data is not.
+TEST_F(Gfx, PcxDataTooShortForTheDeclaredLinesIsRefusedBeforeAllocating)
+{
+    std::vector<uint8_t> file(128, 0);
+    const uint8_t head[] = {10, 5, 1, 8, 0, 0, 0, 0, 0xFF, 0x1F, 0xFF, 0x1F};   // 8192 x 8192
+    std::copy(std::begin(head), std::end(head), file.begin());
+    file[65] = 1;
+    file[66] = 0x00;
+    file[67] = 0x20;                   // 8192 bytes per line
+    file.push_back(0xFF);              // one run of 63
+    plat::PcxPicture pic;
+    EXPECT_EQ(plat::decode_pcx(file.data(), file.size(), pic), 2);
+    EXPECT_EQ(pic.pixels.capacity(), 0u);
+    EXPECT_EQ(pic.width, 0);
+
+    // 2 lines of 126 bytes: two runs of 63 each, the least data they can take.
+    file[8] = 125, file[9] = 0, file[10] = 1, file[11] = 0, file[66] = 126, file[67] = 0;
+    file.resize(128);
+    for (uint8_t b : {0xFF, 4, 0xFF, 4, 0xFF, 5, 0xFF, 5}) file.push_back(b);
+    ASSERT_EQ(plat::decode_pcx(file.data(), file.size(), pic), 0);
+    ASSERT_EQ(pic.pixels.size(), 252u);
+    EXPECT_EQ(pic.pixels[0], 4);
+    EXPECT_EQ(pic.pixels[251], 5);
+    file.pop_back();
+    EXPECT_EQ(plat::decode_pcx(file.data(), file.size(), pic), 2);
+}
+
 TEST_F(Gfx, MakepcxAndShowpcxRoundTripThroughFiles)
 {
     std::vector<uint8_t> pal = test_palette();

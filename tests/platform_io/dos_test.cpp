@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/headless_test.h"
 
@@ -199,6 +201,36 @@ TEST_F(Dos, SafeWriterReportsAMissingDirectoryAndAFailedRename)
     EXPECT_EQ(error.rfind("TARGET.CFG: ", 0), 0u) << error;
     EXPECT_TRUE(fs::is_directory("TARGET.CFG/inside"));
     EXPECT_EQ(plat::dir_scan("*.*").size(), 0u);
+}
+
+// A save killed on the way leaves its temporary behind; the next save of the
+// same file removes it once its process is gone, and nothing else.
+TEST_F(Dos, SafeWriterRemovesTheStaleTemporariesOfItsTarget)
+{
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead), live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".CAMPAIGN.CG.varnok-" + d + "-a1B2c3"};
+    const std::vector<std::string> kept = {
+        ".CAMPAIGN.CG.varnok-" + live + "-a1B2c3",   // another instance still saving
+        ".MISSION.CFG.varnok-" + d + "-a1B2c3",      // another file's
+        ".CAMPAIGN.CG.varnok-x-a1B2c3", ".CAMPAIGN.CG.a1B2c3", "CAMPAIGN.CG.varnok-" + d + "-a"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& n : names) put(n, "left");
+
+    plat::SafeWriter w("CAMPAIGN.CG");
+    ASSERT_TRUE(w.ok());
+    for (const std::string& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+    for (const std::string& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+    // Its own temporary carries the same mark.
+    int own = 0;
+    for (auto& e : fs::directory_iterator("."))
+        own += e.path().filename().string().rfind(".CAMPAIGN.CG.varnok-" + std::to_string(::getpid()) + "-", 0) == 0;
+    EXPECT_EQ(own, 1);
+    EXPECT_TRUE(w.write("x", 1) && w.commit());
+    EXPECT_EQ(get("CAMPAIGN.CG"), "x");
 }
 
 TEST_F(Dos, WorkingDirectoryIsPrivateAndRemovable)

@@ -134,6 +134,19 @@ TEST_F(Patterns, ABadFileIsRefusedWhole)
         {"data before a pattern", "NAME Orphan\n" + pattern("MOBILE_ATTACK", 0, "P")},
         {"a short node", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 2 PASS\n"},
         {"a line too long", pattern("MOBILE_ATTACK", 0, "P") + "NAME " + std::string(300, 'x') + "\n"},
+        {"fewer nodes than announced, at the end",
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 2\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
+        {"fewer nodes than announced, then a route",
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 3\nATTACK_NODE 1 2 3 4 5 6 PASS\nATTACK_ROUTE 0\n"},
+        {"a route without nodes, then a pattern", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\n" +
+                                                      pattern("MOBILE_ATTACK", 1, "P")},
+        {"a node value beyond 32 bits",
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 4294967396 2 3 4 5 6 PASS\n"},
+        {"a node value beyond 64 bits",
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 -99999999999999999999 3 4 5 6 PASS\n"},
+        {"a node count beyond 64 bits", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 18446744073709551617\n"},
+        {"a NUL in a name", pattern("MOBILE_ATTACK", 0, std::string("P\0Q", 3).c_str()) +
+                                std::string("NAME A\0B\n", 9)},
     };
     for (auto& c : cases) {
         ASSERT_EQ(read_text(pattern("SEA_MISSILE_ATTACK", 1, "Good")), 1);
@@ -146,6 +159,18 @@ TEST_F(Patterns, ABadFileIsRefusedWhole)
     read_text(pattern("MOBILE_ATTACK", 0, "P") + pattern("MOBILE_ATTACK", 31, "P"), &said);
     EXPECT_NE(said.find("Too many variants!"), std::string::npos);
     EXPECT_NE(said.find("Line 25."), std::string::npos);
+    // A short route is named by the line that announced it.
+    read_text(pattern("MOBILE_ATTACK", 0, "P") + "ATTACK_PATTERN LAYDOWN_ATTACK\nATTACK_ROUTE 2\n" +
+                  "ATTACK_NODE 1 2 3 4 5 6 PASS\nNAME late\n",
+              &said);
+    EXPECT_NE(said.find("Fewer nodes than the route announces!"), std::string::npos);
+    EXPECT_NE(said.find("Line 25."), std::string::npos);
+    // Node values take the whole range of their 32-bit fields.
+    ASSERT_EQ(read_text("ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\n"
+                        "ATTACK_NODE -2147483648 2147483647 3 4 5 6 PASS\n"),
+              1);
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].x, INT32_MIN);
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].y, INT32_MAX);
     // Long texts are cut to their fields; unknown words only reported.
     ASSERT_EQ(read_text("ATTACK_PATTERN NO_SUCH\nNAME " + std::string(50, 'n') +
                         "\nATTACK_ROUTE 1\nATTACK_NODE 1 2 3 4 5 6 WHAT\n"),
@@ -158,6 +183,26 @@ TEST_F(Patterns, ABadFileIsRefusedWhole)
     testing::internal::CaptureStderr();
     EXPECT_EQ(read_at_patterns(0), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot open pattern file."), std::string::npos);
+}
+
+TEST_F(Patterns, CarriageReturnsAndAnEmptyLibrary)
+{
+    // CR CR LF ends leave no CR in names or picture names.
+    std::string text = pattern("LAYDOWN_ATTACK", 1, "Low");
+    for (size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 3))
+        text.insert(p, "\r");
+    ASSERT_EQ(read_text(text), 1);
+    EXPECT_STREQ(a_pttns[0]->name, "Low");
+    EXPECT_STREQ(a_pttns[0]->pcx, "PT_1.PCX");
+    EXPECT_STREQ(a_pttns[0]->desc0, "low and fast");
+
+    // A file without a pattern is an empty library, and the user is told.
+    std::string said;
+    EXPECT_EQ(read_text("; no patterns here\r\n", &said), 1);
+    EXPECT_EQ(loaded(), 0);
+    EXPECT_NE(said.find("No attack pattern found!"), std::string::npos);
+    read_text(pattern("LAYDOWN_ATTACK", 1, "Low"), &said);
+    EXPECT_EQ(said.find("No attack pattern"), std::string::npos);
 }
 
 TEST_F(Patterns, BuiltInRoutes)

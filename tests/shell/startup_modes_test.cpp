@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/config_file.h"
+#include "files/file_services.h"
 #include "model/lists.h"
 #include "model/flight.h"
 #include "model/mission.h"
@@ -168,15 +169,35 @@ TEST_F(StartupModesTest, MissionNamedWithADirectoryTakesItsBriefingFromHere)
     EXPECT_EQ(dir->read("korvan/CFG/ADDON1.BRF"), std::vector<uint8_t>{8});
 }
 
-TEST_F(StartupModesTest, MissingSimulatorDirectoryWritesNothingAndStillEnds)
+// A copy that fails is told with the file and the reason, and the program
+// does not end with the code that starts the simulator.
+TEST_F(StartupModesTest, AFailedHandOverIsToldAndDoesNotStartTheSimulator)
 {
+    std::vector<std::vector<std::string>> told;
+    set_file_ui_hook([&told](const std::vector<std::string>& lines) { told.push_back(lines); });
     dir->write("MYMIS.CFG", {1});
-    std::strcpy(path_2_kova, "C:\\NOWHERE");
+    dir->write("MYMIS.BRF", {2});
     Global_Mode = 2;
     std::strcpy(simfile, "MYMIS.CFG");
+
+    std::strcpy(path_2_kova, "C:\\NOWHERE");
     rtn_2_kv = 1;
-    EXPECT_EQ(end_program(), 2);
+    EXPECT_EQ(end_program(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir->path() / "NOWHERE"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0][0], "Copy failed!");
+    EXPECT_EQ(told[0][2], "C:\\NOWHERE\\ADDON1.CFG: the directory does not exist");
+
+    // The simulator's directory without its CFG folder: the last copy fails.
+    told.clear();
+    std::filesystem::create_directories(dir->path() / "korvan");
+    std::strcpy(path_2_kova, "korvan");
+    rtn_2_kv = 1;
+    EXPECT_EQ(end_program(), 0);
+    EXPECT_TRUE(dir->exists("korvan/ADDON1.BRF"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0][2], "korvan\\CFG\\ADDON1.BRF: the directory does not exist");
+    set_file_ui_hook(nullptr);
 }
 
 TEST_F(StartupModesTest, FilecopyCopiesWholeFilesOnly)

@@ -108,8 +108,17 @@ void write_startup_files()
     put("ARMBACK2.PCX", plain_pcx(150, 100, 27));
     put("_KORVAN.EXE", {});  // a simulator of the first version: no version box
     std::string error;
-    put("VESKARO.BIN", encode_tgt_data(tgt_data_file{}, error));  // a theatre without sites
-    const std::string patterns = "; no attack patterns\r\n";
+    // A theatre of one site that is no base, and one attack pattern: the
+    // program refuses a theatre without sites and tells of an empty library.
+    tgt_data_file theatre;
+    tgt_site_rec depot;
+    depot.name = "DEPOT";
+    depot.pos = {200, 200, 0, 0, 0, 0};
+    theatre.sites.push_back(depot);
+    put("VESKARO.BIN", encode_tgt_data(theatre, error));
+    const std::string patterns =
+        "ATTACK_PATTERN MOBILE_ATTACK\r\nATTACK_VARIANT 0\r\nNAME Run in\r\n"
+        "ATTACK_ROUTE 1\r\nATTACK_NODE 0 0 1000 0 0 0 STRIKE_THEN_TURN\r\n";
     put("ATTKPTTN.DAT", std::vector<uint8_t>(patterns.begin(), patterns.end()));
     plat::write_library("dkova.dat", {{"WINDOW.FGF", block_font(6, 8, 2)},
                                       {"NORMAL.FGF", block_font(5, 8, 2)}});

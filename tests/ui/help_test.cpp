@@ -117,6 +117,34 @@ TEST_F(UiTest, HelpSectionsAreReadWithEveryRuleChecked)
     EXPECT_EQ(read_help_section("KVHELP.HLP", "HLP_MAP", s), HELP_NO_FILE);
 }
 
+TEST_F(UiTest, HelpFileLinesAreBoundedWholeAndWithoutCarriageReturns)
+{
+    // CR CR LF ends: no CR is left in a keyword or a text.
+    write_file("HELP_CONTEXT HLP_MAP\r\r\nPAGES 1\r\r\nNEWPAGE\r\r\nred\r\r\n");
+    help_section s;
+    ASSERT_EQ(read_help_section("KVHELP.HLP", "HLP_MAP", s), HELP_OK);
+    EXPECT_EQ(s.pages[0][0].text, "red");
+
+    // Every line is bounded and refused with its number, inside the section
+    // and on the way to it: a NUL byte, or a line past the bound.
+    const std::string section = "HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\n";
+    struct Case {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {section + std::string("te\0xt\n", 6), "line 4: a NUL byte"},
+        {std::string("a\0b\n", 4) + section, "line 1: a NUL byte"},
+        {"intro\n" + std::string(4 << 20, 'x') + "\n" + section, "line 2: line too long"},
+        {std::string(4 << 20, 'x'), "line 1: line too long"},
+    };
+    for (const Case& c : cases) {
+        write_file(c.file);
+        std::string why;
+        EXPECT_EQ(read_help_section("KVHELP.HLP", "HLP_MAP", s, &why), HELP_BAD_SECTION) << c.why;
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 TEST_F(UiTest, HelpMessagesForMissingHelp)
 {
     pattern(0, 5);

@@ -165,6 +165,27 @@ TEST_F(DesktopFile, NoFileChangesNothing)
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->state, WIN_OPEN);
 }
 
+TEST_F(DesktopFile, ADamagedFileIsReportedAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"shorter than one record", std::vector<unsigned char>(DESKTOP_RECORD_SIZE - 1, 0)},
+        {"no record names its own window", std::vector<unsigned char>(DESKTOP_FILE_SIZE, 0x7F)},
+    };
+    for (const Case& c : cases) {
+        open(WIN_THEATRE_MAP, 1);
+        fake_ok_boxes.clear();
+        write_bytes("KOVAD.CFG", c.bytes);
+        EXPECT_EQ(Restore_Desktop(), 0) << c.what;
+        EXPECT_EQ(Window[WIN_THEATRE_MAP]->state, WIN_OPEN) << c.what;
+        EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 1) << c.what;
+        ASSERT_EQ(fake_ok_boxes.size(), 1u) << c.what;
+        EXPECT_EQ(fake_ok_boxes[0][0], "Can't restore the desktop!") << c.what;
+    }
+}
+
 TEST_F(DesktopFile, FailedSaveTellsTheUser)
 {
     std::filesystem::create_directory("KOVAD.CFG");

@@ -57,13 +57,16 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
 
     // 1. Roads on land.
     const auto& nodes = road_nodes();
-    for (const auto& [a, b] : road_legs())
+    for (const auto& leg : road_legs()) {
+        // Plain copies: clang before 16 cannot capture a structured binding in a lambda.
+        const int a = leg.first, b = leg.second;
         along(nodes[size_t(a)].x, nodes[size_t(a)].y, nodes[size_t(b)].x, nodes[size_t(b)].y, [&](int x, int y) {
             if (y < 1) return;
             if (px(lnd, x, y) != 15 || is_sea_ink(px(map, x, y)))
                 bad.push_back("road " + std::to_string(a) + "-" + std::to_string(b) + " at sea at " +
                               std::to_string(x) + "," + std::to_string(y));
         });
+    }
     // 2. Sea lanes and port approaches at sea.
     auto sea_leg = [&](const Pt& p, const Pt& q, const std::string& what, bool strict_map) {
         along(p.x, p.y, q.x, q.y, [&](int x, int y) {
@@ -154,7 +157,9 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     // 6. The victory and defeat nodes, held by their sides.
     const std::pair<const char*, int> nodes6[] = {{"KRISTIANSAND", NATO}, {"RYGGE", NATO},     {"BERGEN", NATO},
                                                   {"SEVERMORSK", RUSSIA},  {"APATITY", RUSSIA}, {"ALAKURTTI", RUSSIA}};
-    for (const auto& [name, side] : nodes6) {
+    for (const auto& node : nodes6) {
+        const char* const name = node.first;
+        const int side = node.second;
         auto it = std::find_if(w.sites.begin(), w.sites.end(), [&](const SiteSpec& s) { return s.name == name; });
         if (it == w.sites.end() || it->side != side) bad.push_back(std::string(name) + " missing or not held by its side");
     }

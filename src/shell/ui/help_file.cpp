@@ -27,19 +27,32 @@ std::vector<std::string> words_of(const std::string& line)
     return words;
 }
 
-// One whole line without its line end (CR LF or LF). False at the end.
-bool read_line(FILE* f, std::string& line)
+enum class line_read { END, OK, TOO_LONG, NUL };
+
+// One line without its line end (LF, before it any CRs). Reading stops a few
+// bytes past the longest line taken, so a file without line ends costs no
+// more than one line; a NUL is refused, as it would cut the line's text.
+line_read read_line(FILE* f, std::string& line, int& line_no)
 {
+    constexpr size_t kRawLimit = HELP_MAX_FILE_LINE + 8;   // room for the CRs
     line.clear();
     int c;
     bool any = false;
     while ((c = std::fgetc(f)) != EOF) {
         any = true;
         if (c == '\n') break;
+        if (line.size() >= kRawLimit) {
+            ++line_no;
+            return line_read::TOO_LONG;
+        }
         line.push_back(static_cast<char>(c));
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
+    if (!any) return line_read::END;
+    ++line_no;
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > HELP_MAX_FILE_LINE) return line_read::TOO_LONG;
+    if (line.find('\0') != std::string::npos) return line_read::NUL;
+    return line_read::OK;
 }
 
 bool tag_of(const std::string& word, help_line::kind_t& kind)
@@ -63,6 +76,13 @@ help_read_result bad(std::string* why, const std::string& reason)
     return HELP_BAD_SECTION;
 }
 
+// The reason for a line that was not read whole.
+help_read_result bad_line(std::string* why, line_read r, int line_no)
+{
+    return bad(why, "line " + std::to_string(line_no) +
+                        (r == line_read::NUL ? ": a NUL byte" : ": line too long"));
+}
+
 }  // namespace
 
 help_read_result read_help_section(const char* file, const char* keyword, help_section& out,
@@ -79,8 +99,11 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     // The section header: first word containing "HELP_CONTEXT", second word
     // equal to the keyword (case counts).
     std::string line;
+    int line_no = 0;
+    line_read r;
     bool found = false;
-    while (read_line(f, line)) {
+    while ((r = read_line(f, line, line_no)) != line_read::END) {
+        if (r != line_read::OK) return bad_line(why, r, line_no);
         std::vector<std::string> w = words_of(line);
         if (w.size() >= 2 && w[0].find("HELP_CONTEXT") != std::string::npos && w[1] == keyword) {
             found = true;
@@ -90,7 +113,9 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     if (!found) return HELP_NO_SECTION;
 
     // The page count, the second word of the next line.
-    if (!read_line(f, line)) return HELP_NO_SECTION;
+    r = read_line(f, line, line_no);
+    if (r == line_read::END) return HELP_NO_SECTION;
+    if (r != line_read::OK) return bad_line(why, r, line_no);
     std::vector<std::string> w = words_of(line);
     if (w.size() < 2) return bad(why, "no page count");
     char* end = nullptr;
@@ -103,8 +128,8 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     out.page_count = static_cast<int>(pages);
 
     int text_lines = 0;
-    while (read_line(f, line)) {
-        if (line.size() > HELP_MAX_FILE_LINE) return bad(why, "line too long");
+    while ((r = read_line(f, line, line_no)) != line_read::END) {
+        if (r != line_read::OK) return bad_line(why, r, line_no);
         w = words_of(line);
         if (!w.empty() && w[0] == "HELP_CONTEXT") break;
         if (!w.empty() && w[0] == "NEWPAGE") {

@@ -45,7 +45,9 @@ int Broadcast(int);
 extern int rebuild_screen;
 
 // Defined in shell/modes.cpp: the orderly end (exit code Global_Mode when
-// the end returns to the simulator, else 0; "NONE" prints nothing) and the
+// the end returns to the simulator, else 0; 0 as well when the mission could
+// not be handed to the simulator's directory, so that the simulator is not
+// started on a stale file; "NONE" prints nothing) and the
 // fatal end (the message on standard output, exit code 1). Neither returns.
 [[noreturn]] void terminate_prog(const char* msg);
 [[noreturn]] void terminate_prog();
