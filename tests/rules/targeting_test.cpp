@@ -71,6 +71,24 @@ TEST_F(Targeting, StrikeAssignmentWithTheRunwayAndCaptureRules)
     EXPECT_EQ(e->tgt_area_specified, 0);
 }
 
+TEST_F(Targeting, AFailedStrikeAssignmentLeavesNoSlotFilled)
+{
+    Target_Site* s = site({44});
+    plane_mission* others = air(0, 4, 1);
+    for (int i = 0; i < 5; ++i)
+        add_flight(others, 2, 8, 1)->set_target(0, s->pos, 5);
+    ASSERT_EQ(s->targets[0]->is_targeted(), 5);
+    plane_mission* m = air(1, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    testing::internal::CaptureStderr();
+    f->set_target(0, s->pos, 5);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    EXPECT_EQ(f->assigned[0], nullptr);
+    EXPECT_EQ(f->assigned[1], nullptr);
+    EXPECT_EQ(s->targets[0]->is_targeted(), 5);
+    EXPECT_EQ(s->targets[0]->get_is_courter(f), 0);
+}
+
 TEST_F(Targeting, IngressPlacementAndResizing)
 {
     Target_Site* s = site({44, 45, 46, 47});
