@@ -336,6 +336,9 @@ int flight::set_target(int n, THR_POS_TYPE pos, int kind, coord* c)
         targeting_trouble("The target site does not exist.");
         return 0;
     }
+    // A new target site: no slot keeps a structure of the previous one.
+    for (int k = 0; k < 6; ++k)
+        Set_Assigned_Tgt(k, nullptr);
     drop_mission_target(this);
     set_area_pos(this, pos);
     tgt_area_type = (kind == SITE_AIRFIELD || kind == SITE_PORT) ? kind : site->kind;

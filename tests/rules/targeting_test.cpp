@@ -89,6 +89,21 @@ TEST_F(Targeting, AFailedStrikeAssignmentLeavesNoSlotFilled)
     EXPECT_EQ(s->targets[0]->get_is_courter(f), 0);
 }
 
+TEST_F(Targeting, ReTargetingLeavesNothingOfThePreviousSite)
+{
+    Target_Site* first = site({44, 45, 46, 47});
+    Target_Site* second = site({44}, 1, 200, 200, 1, "Holm");
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 4);
+    f->set_target(0, first->pos, 5);
+    ASSERT_EQ(slots(f, first), (std::vector<int>{0, 1, 2, 3}));
+    f->set_target(1, second->pos, 5);
+    EXPECT_EQ(slots(f, second), (std::vector<int>{0, 0, 0, 0}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(first->targets[i]->is_targeted(), 0) << i;
+    EXPECT_EQ(second->targets[0]->is_targeted(), 4);
+}
+
 TEST_F(Targeting, IngressPlacementAndResizing)
 {
     Target_Site* s = site({44, 45, 46, 47});
