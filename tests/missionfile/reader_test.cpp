@@ -354,6 +354,9 @@ TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
         }
         Airbase[0]->tslot_qty = n;
         sim_translate_bases(0);
+        // A save that fails keeps every reservation.
+        EXPECT_EQ(save_mission_file(dir.file("no/F.CFG").c_str()), 0);
+        EXPECT_EQ(Airbase[0]->tslot_qty, n);
         ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
         const std::string f = read_file(dir.file("F.CFG"));
         const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
