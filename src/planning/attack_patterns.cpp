@@ -1,5 +1,7 @@
 #include "planning/attack_patterns.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,13 +60,12 @@ void copy_text(char* dst, size_t cap, const std::string& src)
 }
 
 // A decimal integer with an optional sign; reading stops at the first other
-// character. false when no digit was read.
-bool read_number(const std::string& word, long& out)
+// character, and a word without digits reads 0. Held to the 32-bit range of
+// the fields it fills.
+long read_number(const std::string& word)
 {
-    const char* p = word.c_str();
-    char* end = nullptr;
-    out = std::strtol(p, &end, 10);
-    return end != p;
+    const long v = std::strtol(word.c_str(), nullptr, 10);
+    return std::clamp<long>(v, INT32_MIN, INT32_MAX);
 }
 
 int kind_of(const std::string& word)
@@ -187,16 +188,14 @@ int read_at_patterns(int show_progress)
             break;
         }
         if (key == "ATTACK_VARIANT") {
-            long v = 0;
-            if (!read_number(w[1], v) || v < 0) {
-                problem = "Bad variant number";
-                break;
-            }
+            // A variant above 30 is kept on its pattern, where no lookup of a
+            // variant finds it, and ends the reading.
+            const long v = read_number(w[1]);
+            cur->variant = static_cast<int8_t>(std::clamp<long>(v, INT8_MIN, INT8_MAX));
             if (v > MAX_PATTERN_VARIANT) {
                 problem = "Too many variants!";
                 break;
             }
-            cur->variant = static_cast<int8_t>(v);
         } else if (key == "PCX") {
             copy_text(cur->pcx, sizeof cur->pcx, w[1]);
         } else if (key == "NAME") {
@@ -207,12 +206,12 @@ int read_at_patterns(int show_progress)
         } else if (key == "DESC1") {
             copy_text(cur->desc1, sizeof cur->desc1, joined_rest(w));
         } else if (key == "ATTACK_ROUTE") {
-            long n = 0;
             if (next_route >= PATTERN_ROUTES) {
                 problem = "Too many routes in a pattern";
                 break;
             }
-            if (!read_number(w[1], n) || n < 0 || n > ROUTE_NODES) {
+            const long n = read_number(w[1]);
+            if (n < 0 || n > ROUTE_NODES) {
                 problem = "Bad node count";
                 break;
             }
@@ -224,8 +223,8 @@ int read_at_patterns(int show_progress)
                 problem = "Node before its route";
                 break;
             }
-            if (next_node >= route->qty_nodes) {
-                problem = "More nodes than the route announces";
+            if (next_node >= ROUTE_NODES) {
+                problem = "More nodes than a route holds";
                 break;
             }
             if (w.size() < 8) {
@@ -233,13 +232,8 @@ int read_at_patterns(int show_progress)
                 break;
             }
             long v[6];
-            bool ok = true;
             for (int i = 0; i < 6; ++i)
-                ok = ok && read_number(w[i + 1], v[i]);
-            if (!ok) {
-                problem = "Bad node value";
-                break;
-            }
+                v[i] = read_number(w[i + 1]);
             ATTK_NODE_TYPE& node = route->node[next_node++];
             node.x = static_cast<int32_t>(v[0]);
             node.y = static_cast<int32_t>(v[1]);
@@ -258,9 +252,8 @@ int read_at_patterns(int show_progress)
     if (show_progress)
         progress_box(1);
     if (!problem.empty()) {
-        clear_at_patterns();
-        // The file is refused whole: a pattern library half read would give
-        // flights routes that the file did not mean.
+        // Reading stops at the refused line; the patterns read before it
+        // stay in the library.
         const std::string title = problem.back() == '!' ? problem : problem + "!";
         const std::string where = "Line " + std::to_string(line_no) + ".";
         const char* lines[3] = {title.c_str(), "Trouble with ATTKPTTN.DAT", where.c_str()};
