@@ -90,8 +90,6 @@ bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capt
             if (capture_rule && t->type == RUNWAY)
                 continue;
             assign(k, t);
-            if (f->assigned[k] == nullptr)
-                continue;
             if (k == 0 && t->type == RUNWAY)
                 runway_mode = true;
             break;
