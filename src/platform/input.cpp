@@ -206,7 +206,10 @@ void fg_mousefin()
 
 void fg_mousevis(int on)
 {
-    in().visible = on != 0;
+    // The main loop sets the cursor on every pass: only a change is shown.
+    const bool visible = on != 0;
+    if (in().visible == visible) return;
+    in().visible = visible;
     visual_touched();
 }
 
