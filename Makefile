@@ -1,6 +1,7 @@
-# Varnok Command: the two commands users need.
+# Varnok Command: the two commands users need, and the benchmarks.
 #   make run   installs what is missing, builds, prepares demo/ and starts the program
 #   make test  installs what is missing, builds with sanitizers and runs every test
+#   make bench installs what is missing, builds the benchmarks in Release and runs them
 
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
@@ -9,10 +10,11 @@ SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
             zlib1g-dev libsdl2-dev clang libclang-rt-dev
 
-TEST_DIR := build/test
-RUN_DIR  := build/release
+TEST_DIR  := build/test
+RUN_DIR   := build/release
+BENCH_DIR := build/bench
 
-.PHONY: run test deps
+.PHONY: run test bench deps
 
 deps:
 	@missing=""; \
@@ -41,3 +43,12 @@ run: deps
 	rm -rf demo
 	$(RUN_DIR)/varnok_world demo
 	cd demo && ../$(RUN_DIR)/varnok
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVARNOK_TESTS=OFF -DVARNOK_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@status=0; for b in $(BENCH_DIR)/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  echo "== $$(basename $$b)"; \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$$b" || status=1; \
+	done; exit $$status

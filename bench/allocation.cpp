@@ -9,7 +9,7 @@
 #include "model/tables.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "planning/delete_missions.h"
+#include "model/delete_missions.h"
 #include "model/lists.h"
 
 namespace {

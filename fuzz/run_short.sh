@@ -10,8 +10,12 @@ build=$2
 seconds=${3:-10}
 
 command -v clang++ >/dev/null || { echo "clang++ not found: fuzz runs skipped"; exit 77; }
-if ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Configured once; later runs only bring the targets up to date (the build
+# re-runs the configuration itself when a CMakeLists.txt changed).
+if [ ! -f "$build/CMakeCache.txt" ] &&
+   ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVARNOK_FUZZ=ON -DVARNOK_TESTS=OFF >"$build.configure.log" 2>&1; then
+    rm -f "$build/CMakeCache.txt"
     echo "fuzz build not configured (see $build.configure.log): skipped"; exit 77
 fi
 targets=()
@@ -29,8 +33,11 @@ for exe in "$build"/fuzz/fuzz_*; do
     work=$(mktemp -d)
     [ -d "$src/fuzz/corpus/$name" ] && cp "$src/fuzz/corpus/$name"/* "$work"/ 2>/dev/null
     echo "== $name: $seconds s"
-    if ! (cd "$work" && "$exe" "$work" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -max_len=20000 -close_fd_mask=2 -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
+    # libFuzzer checks its total time between inputs; the outer timeout
+    # bounds the run even when one input is slow.
+    if ! (cd "$work" && timeout -k 5 $((seconds + 60)) "$exe" "$work" -max_total_time="$seconds" \
+            -timeout=10 -rss_limit_mb=2048 -max_len=20000 -close_fd_mask=2 \
+            -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
         echo "fuzz target $name failed; its log:"; grep -A30 "ERROR\|SUMMARY" "$build/$name.log" | head -60
         status=1
     fi

@@ -1,6 +1,7 @@
 // The reader of the attack-pattern library "ATTKPTTN.DAT".
 #include "files/attack_pattern_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -51,16 +52,15 @@ void copy_text(char* dst, size_t cap, const std::string& src)
     std::strncpy(dst, src.c_str(), cap - 1);
 }
 
-// A decimal integer with an optional sign; reading stops at the first other
-// character. false when no digit was read or the value lies outside lo..hi
-// (a number too large for any field counts as outside).
+// A decimal integer with an optional sign, read as a prefix: reading stops at
+// the first other character and a word without digits reads 0. false when the
+// value lies outside lo..hi (a number too large for any field counts as
+// outside), so that no value wraps into its field.
 bool read_number(const std::string& word, long lo, long hi, long& out)
 {
-    const char* p = word.c_str();
-    char* end = nullptr;
     errno = 0;
-    out = std::strtol(p, &end, 10);
-    return end != p && errno != ERANGE && out >= lo && out <= hi;
+    out = std::strtol(word.c_str(), nullptr, 10);
+    return errno != ERANGE && out >= lo && out <= hi;
 }
 
 int kind_of(const std::string& word)
@@ -107,13 +107,20 @@ int read_at_patterns(int show_progress)
     int route_line = 0;     // the line that announced the current route
     int last_kind = 0;
     // A route must hold every node it announces: a missing node would send
-    // the flight through the target's centre at altitude 0.
-    auto route_complete = [&] {
+    // the flight through the target's centre at altitude 0. The pattern that
+    // holds such a route is dropped (true); those before it stay.
+    auto drop_incomplete = [&] {
         if (route == nullptr || next_node >= route->qty_nodes)
-            return true;
+            return false;
+        delete a_pttns[--patterns];
+        a_pttns[patterns] = nullptr;
+        cur = nullptr;
+        route = nullptr;
+        return true;
+    };
+    auto refuse_incomplete = [&] {
         problem = "Fewer nodes than the route announces";
         line_no = route_line;
-        return false;
     };
 
     if (show_progress)
@@ -167,8 +174,10 @@ int read_at_patterns(int show_progress)
         if (!known)
             continue;
 
-        if ((key == "ATTACK_PATTERN" || key == "ATTACK_ROUTE") && !route_complete())
+        if ((key == "ATTACK_PATTERN" || key == "ATTACK_ROUTE") && drop_incomplete()) {
+            refuse_incomplete();
             break;
+        }
         if (key == "ATTACK_PATTERN") {
             if (patterns >= MAX_PATTERNS) {
                 problem = "Too many patterns";
@@ -192,16 +201,18 @@ int read_at_patterns(int show_progress)
             break;
         }
         if (key == "ATTACK_VARIANT") {
+            // A variant above 30 is kept on its pattern, where no lookup of a
+            // variant finds it, and ends the reading.
             long v = 0;
-            if (!read_number(w[1], 0, INT32_MAX, v)) {
+            if (!read_number(w[1], INT32_MIN, INT32_MAX, v)) {
                 problem = "Bad variant number";
                 break;
             }
+            cur->variant = static_cast<int8_t>(std::clamp<long>(v, INT8_MIN, INT8_MAX));
             if (v > MAX_PATTERN_VARIANT) {
                 problem = "Too many variants!";
                 break;
             }
-            cur->variant = static_cast<int8_t>(v);
         } else if (key == "PCX") {
             copy_text(cur->pcx, sizeof cur->pcx, w[1]);
         } else if (key == "NAME") {
@@ -230,8 +241,8 @@ int read_at_patterns(int show_progress)
                 problem = "Node before its route";
                 break;
             }
-            if (next_node >= route->qty_nodes) {
-                problem = "More nodes than the route announces";
+            if (next_node >= ROUTE_NODES) {
+                problem = "More nodes than a route holds";
                 break;
             }
             if (w.size() < 8) {
@@ -261,14 +272,14 @@ int read_at_patterns(int show_progress)
         }
     }
     std::fclose(fp);
-    if (problem.empty())
-        route_complete();
+    // A line refused inside a route leaves that route short as well.
+    if (drop_incomplete() && problem.empty())
+        refuse_incomplete();
     if (show_progress)
         progress_box(1);
     if (!problem.empty()) {
-        clear_at_patterns();
-        // The file is refused whole: a pattern library half read would give
-        // flights routes that the file did not mean.
+        // Reading stops at the refused line; the patterns read before it
+        // stay in the library.
         const std::string title = problem.back() == '!' ? problem : problem + "!";
         const std::string where = "Line " + std::to_string(line_no) + ".";
         const char* lines[3] = {title.c_str(), "Trouble with ATTKPTTN.DAT", where.c_str()};

@@ -133,6 +133,7 @@ private:
     void vc_line(const std::string& line);
     mission* current_mission() const;
     void rollback();
+    void number_densely();
     void commit();
     void match_file_bases();
 
@@ -323,19 +324,8 @@ int mission_reader::run()
         ++Qty_Sh_Ms;
         ++Qty_Gr_Ms;
 
-        // Missions are named by number across the plan: the numbers must run
-        // from 0 without gaps or repeats, or links and the writer go wrong.
         const int total = Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms;
-        std::vector<char> seen(static_cast<size_t>(total), 0);
-        auto check = [&](mission* m) {
-            if (m->number < 0 || m->number >= total || seen[static_cast<size_t>(m->number)])
-                refuse("mission number " + std::to_string(m->number) +
-                       " is repeated or out of the run 0 to " + std::to_string(total - 1));
-            seen[static_cast<size_t>(m->number)] = 1;
-        };
-        for (int i = 0; i < Qty_Pl_Ms; ++i) check(plane_miss[i]);
-        for (int i = 0; i < Qty_Sh_Ms; ++i) check(ship_miss[i]);
-        for (int i = 0; i < Qty_Gr_Ms; ++i) check(ground_miss[i]);
+        number_densely();
         if (Global_Mode == 2 && total == 0)
             refuse("the file holds no mission");
         if (Num_Missions != total)
@@ -1073,6 +1063,63 @@ void mission_reader::occupation()
 
 // ---------------------------------------------------------------------------------
 // Putting in place what was gathered
+
+// Missions are named by number across the plan, and the plan's numbers run
+// from 0 without gaps. A file whose numbers have gaps or start above 0 is
+// renumbered in the numbers' order (the smallest becomes 0), and every
+// number the file stores for a mission goes along: targets, conditions and
+// reservations. A stored number that names no mission of the file is no
+// target and no condition's mission; a reservation keeps it. A repeated or
+// negative number cannot be placed and refuses the file.
+void mission_reader::number_densely()
+{
+    std::vector<mission*> all;
+    for (int i = 0; i < Qty_Pl_Ms; ++i) all.push_back(plane_miss[i]);
+    for (int i = 0; i < Qty_Sh_Ms; ++i) all.push_back(ship_miss[i]);
+    for (int i = 0; i < Qty_Gr_Ms; ++i) all.push_back(ground_miss[i]);
+    std::vector<int> numbers;
+    for (const mission* m : all) {
+        if (m->number < 0)
+            refuse("mission number " + std::to_string(m->number) + " is negative");
+        numbers.push_back(m->number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i] == numbers[i - 1])
+            refuse("mission number " + std::to_string(numbers[i]) + " is repeated");
+    if (numbers.empty() || numbers.back() == static_cast<int>(numbers.size()) - 1)
+        return;
+
+    // The new number of a stored number, -1 when it names no mission.
+    auto dense = [&numbers](int n) {
+        const auto it = std::lower_bound(numbers.begin(), numbers.end(), n);
+        return it != numbers.end() && *it == n ? static_cast<int>(it - numbers.begin()) : -1;
+    };
+    auto retarget = [&](int& tgt_mission, int& tgt_index) {
+        if (tgt_mission == 0 && tgt_index == 0)
+            return;
+        tgt_mission = dense(tgt_mission);
+        if (tgt_mission < 0)
+            tgt_mission = tgt_index = 0;
+    };
+    for (mission* m : all) {
+        for (int k = 0; k < MAX_MEMBERS; ++k) {
+            if (flight* f = mission_flight(m, k))
+                retarget(f->tgt_mission, f->tgt_index);
+            if (group* g = mission_group(m, k))
+                retarget(g->tgt_mission, g->tgt_index);
+        }
+    }
+    for (SIM_COND_TYPE& c : conds_)
+        if (c.kind != 4 && c.mission >= 0)
+            c.mission = dense(c.mission);
+    for (file_base& b : bases_)
+        for (TIMESLOT_TYPE& t : b.tslots)
+            if (const int n = dense(t.mission); n >= 0)
+                t.mission = n;
+    for (mission* m : all)
+        m->number = dense(m->number);
+}
 
 void mission_reader::commit()
 {

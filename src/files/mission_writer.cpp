@@ -65,7 +65,25 @@ private:
     void occupation();
 
     int remark_index_ = 0;
+    std::vector<std::pair<base*, TIMESLOT_TYPE*>> far_;  // not written, dropped after
+
+public:
+    // Removes from the plan the reservations that run() left out.
+    void drop_far_timeslots();
 };
+
+void mission_writer::drop_far_timeslots()
+{
+    for (auto [b, t] : far_) {
+        for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
+            if (b->tslots[i] == t) {
+                b->Delete_Timeslot(i);
+                break;
+            }
+        }
+    }
+    far_.clear();
+}
 
 std::string mission_writer::position(THR_POS_TYPE p, bool convert) const
 {
@@ -382,26 +400,22 @@ void mission_writer::base_entry(base* b, bool airfield, int number, bool with_sl
         out += "TIMESLOTS 0\n\n\n";
         return;
     }
-    if (airfield) {
-        // Reservations eight hours or more past the clock hour are dropped.
-        const int limit = world_status_conf[1] + 8;
-        int i = 0;
-        while (i < b->tslot_qty && i < MAX_TSLOTS) {
-            if (b->tslots[i] != nullptr && b->tslots[i]->hour >= limit) {
-                const int before = b->tslot_qty;
-                b->Delete_Timeslot(i);
-                if (b->tslot_qty < before)
-                    continue;
-            }
-            ++i;
-        }
-    }
+    // An airfield's reservations eight hours or more past the clock hour
+    // are not written, and leave the plan once the file is written.
+    const int limit = world_status_conf[1] + 8;
     const int qty = std::clamp(b->tslot_qty, 0, MAX_TSLOTS);
-    out += "TIMESLOTS " + num(qty) + "\n";
+    std::vector<const TIMESLOT_TYPE*> kept;
     for (int i = 0; i < qty; ++i) {
-        const TIMESLOT_TYPE* t = b->tslots[i];
+        TIMESLOT_TYPE* t = b->tslots[i];
         if (t == nullptr)
             continue;
+        if (airfield && t->hour >= limit)
+            far_.push_back({b, t});
+        else
+            kept.push_back(t);
+    }
+    out += "TIMESLOTS " + num(static_cast<long>(kept.size())) + "\n";
+    for (const TIMESLOT_TYPE* t : kept) {
         out += "TIMESLOT " + num(t->day) + " " + num(t->hour) + " " + num(t->minute) + " " +
                (airfield ? airbase_tslot_action_text(t->action) : action_text(t->action, mis_record::port_tslot, 0)) +
                purpose_text(t->mis_type, airfield ? mis_record::airbase_tslot : mis_record::port_tslot, 0) +
@@ -563,6 +577,7 @@ int save_mission_file(const char* name)
         file_message_box({"Save Failed!", "The mission file was not written.", sw.error()});
         return 0;
     }
+    w.drop_far_timeslots();
     return 1;
 }
 

@@ -5,36 +5,6 @@
 
 #include "shell/ui/helpers.h"
 
-int ssplit(char* line, char** words, int max_words)
-{
-    int count = 0;
-    words[0] = line;
-    if (max_words < 1)
-        return 1;
-    const size_t len = std::strlen(line);
-    size_t pos = 0;
-    while (pos < len && line[pos] != '\0') {
-        if (line[pos] == '"') {
-            // Pass the quoted run: stand on the character after the closing
-            // quote, or at the end of the line when there is none.
-            ++pos;
-            while (pos < len && line[pos] != '"')
-                ++pos;
-            if (pos < len)
-                ++pos;
-            if (pos >= len)
-                break;
-        }
-        if (line[pos] == ' ' && count + 1 < max_words) {
-            line[pos] = '\0';
-            ++count;
-            words[count] = line + pos + 1;
-        }
-        ++pos;
-    }
-    return count + 1;
-}
-
 namespace {
 
 struct tgt_key {

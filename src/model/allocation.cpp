@@ -125,7 +125,8 @@ int range_of(int type)
 // One range pass: for each type of L, the entries accepted by `take` whose
 // type is in range, up to `limit`. Returns the first type's entries that
 // reach `limit` (winner true), else the last type's yield; `most` gets the
-// largest number of one type and `rejected` the largest range_max refused.
+// largest number of one type and `rejected` the largest range_max that this
+// pass refused (0 when it refused none).
 template <class Take>
 std::vector<pool_entry> range_pass(const std::vector<pool_entry>& pool, const std::vector<int>& L,
                                    int limit, long need, Take take, bool& winner, int& most,
@@ -134,6 +135,7 @@ std::vector<pool_entry> range_pass(const std::vector<pool_entry>& pool, const st
     std::vector<pool_entry> got, last;
     winner = false;
     most = 0;
+    rejected = 0;
     for (int type : L) {
         const bool in_range = range_of(type) >= need;
         int n = collect_type(pool, type, limit, [&](const pool_entry& e) {
@@ -187,14 +189,11 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
 
     if (Global_Mode == 2) {
         int chosen = -1;
-        long largest = 0;
         for (int type : L) {
             if (range_of(type) >= need) {
                 chosen = type;
                 break;
             }
-            if (range_of(type) > largest)
-                largest = range_of(type);
         }
         if (chosen >= 0) {
             long t = 0;
@@ -212,11 +211,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
             }
             return 1;
         }
-        // Simulator missions take no units: no type reaches the distance.
-        if (!L.empty() && pool.empty()) {
-            *range = largest;
-            return -1;
-        }
+        // No type reaches the distance: the passes over the pool follow.
     }
 
     // First pass, without the range test: only tells whether any aircraft of
@@ -258,16 +253,10 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
                 sel = range_pass(pool, L, M, need, active, winner, most, rejected);
             }
         }
-        if (static_cast<int>(sel.size()) < want) {
-            long rejected_c = 0;
-            std::vector<pool_entry> c = range_pass(pool, L, want, need, reserve, winner, most, rejected_c);
-            // The largest range refused in any pass is the one reported.
-            if (rejected_c > rejected)
-                rejected = rejected_c;
-            // Reserves replace the active aircraft only when they give more.
-            if (c.size() > sel.size())
-                sel = c;
-        }
+        // Fewer than wanted: the reserves' pass gives the selection, even
+        // when it yields fewer than passes A and B did.
+        if (static_cast<int>(sel.size()) < want)
+            sel = range_pass(pool, L, want, need, reserve, winner, most, rejected);
     } else {
         sel = range_pass(pool, L, want, need, any, winner, most, rejected);
         if (!winner) {

@@ -189,14 +189,12 @@ void flight::Set_Assigned_Tgt(int slot, ::target* t)
         return;
     if (assigned[slot] != nullptr)
         assigned[slot]->clear_courter(this, static_cast<char>(slot));
-    assigned[slot] = nullptr;
-    if (t != nullptr) {
-        // A structure with six attackers already refuses a seventh; the slot
-        // then stays empty so that records and slots keep matching.
-        if (t->set_courter(this, static_cast<char>(slot)) ||
-            t->get_is_courter(this, static_cast<char>(slot)))
-            assigned[slot] = t;
-    }
+    assigned[slot] = t;
+    // A structure holds six attacker records: a seventh attacker gets the
+    // structure all the same, without a record.
+    if (t != nullptr && !t->set_courter(this, static_cast<char>(slot)) &&
+        !t->get_is_courter(this, static_cast<char>(slot)))
+        t->unrecorded_attackers = true;
 }
 
 int flight::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }

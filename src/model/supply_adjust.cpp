@@ -108,8 +108,8 @@ constexpr size_t MAX_CHARGED = 99;
 // The ground missions are charged first. The air missions that start here
 // are charged only when the ground step paid something and deleted nothing,
 // as the campaign's rules have it (every mission already paid its units'
-// cost when it was made). The result is -1 after any deletion, 1 when the
-// supply changed, 0 when nothing did.
+// cost when it was made). The result is -1 after any deletion; otherwise
+// the last step's: 1 when it paid, 0 when it collected or paid nothing.
 int Target_Site::adjust_sorties_2_supply(int, int)
 {
     // Ground missions whose first unit belongs to this site.
@@ -152,6 +152,8 @@ int Target_Site::adjust_sorties_2_supply(int, int)
         if (m != nullptr && this_hour_and_own(m) && m->start_site == site_id)
             collected.push_back({m->number, m->mis_type});
     }
+    if (collected.empty())
+        return 0;
     list = ranked(collected, AIR_PRIORITY);
     S = supply;
     deleted = pay(list, S, plane_miss, Qty_Pl_Ms,
@@ -161,7 +163,8 @@ int Target_Site::adjust_sorties_2_supply(int, int)
                       return m->flights[j] != nullptr ? m->flights[j]->count : 0;
                   },
                   [](int i) { del_air_miss(i); });
+    if (S == supply)
+        return deleted ? -1 : 0;
     supply = static_cast<int>(S);
-    // The ground step has paid: the supply changed in any case.
     return deleted ? -1 : 1;
 }

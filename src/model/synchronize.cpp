@@ -277,6 +277,9 @@ int plane_mission::synchronize(int from_master)
     long ta = lead->Get_waypoint_time_digital(lead_last);
     long L = 0;
     const bool patrol = mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
+    // A patrol that lands after midnight lands on the next day, and its
+    // arrivals are reserved on that day.
+    int arrival_day = d;
     auto set_loop_times = [&]() {
         for (int i = 0; i < n_members; ++i) {
             flight* f = flights[i];
@@ -291,8 +294,10 @@ int plane_mission::synchronize(int from_master)
         if (lead_last >= 1)
             L = static_cast<long>(legs[lead_last - 1]);
         ta = wpt_digital(lead->wpts[0]) + (mis_type == 2 ? 14000 : 28000);
-        if (ta > DAY_SECONDS)
+        if (ta > DAY_SECONDS) {
             ta -= DAY_SECONDS;
+            arrival_day = d + 1;
+        }
         for (int i = 0; i < n_members; ++i) {
             flight* f = flights[i];
             if (f == nullptr)
@@ -345,7 +350,7 @@ int plane_mission::synchronize(int from_master)
         if (own > s)
             s = own + 60;
         s = whole_minutes(s);
-        land->Add_Timeslot(make_slot(d, s, 2, this, F->index));
+        land->Add_Timeslot(make_slot(arrival_day, s, 2, this, F->index));
         F->Set_waypoint_time_digital(F->wpt_count - 1, static_cast<unsigned long>(s));
     }
     return 1;

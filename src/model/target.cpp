@@ -12,6 +12,12 @@ target::~target()
             c.attacker->assigned[c.slot] = nullptr;
         c = targeting_record{};
     }
+    if (!unrecorded_attackers)
+        return;
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        for (::target*& slot : static_cast<flight*>(d)->assigned)
+            if (slot == this)
+                slot = nullptr;
 }
 
 bool tgt_type_hidden(int type) { return type == 49 || type == 83 || type == 84; }

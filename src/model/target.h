@@ -33,13 +33,16 @@ public:
     targeting_record courters[MAX_COURTERS];
     int pic_x = -1;
     int pic_y = -1;
+    // A flight slot holds this structure without an attacker record (the
+    // records were full when it was assigned).
+    bool unrecorded_attackers = false;
 
     static target* oth_nearby[MAX_OTH_NEARBY];
     static int ttl_oth_nearby;
 
     target() = default;
-    // Empties the assigned slot of every attacker that still names this
-    // structure, so no flight keeps a pointer to it.
+    // Empties every flight slot that still names this structure, recorded
+    // attacker or not, so no flight keeps a pointer to it.
     virtual ~target();
 
     int is_targeted() const;

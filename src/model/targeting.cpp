@@ -70,6 +70,11 @@ bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capt
         to = 6;
     const int n = structure_count(site);
     bool runway_mode = false;
+    bool filled[6] = {};
+    auto assign = [&](int k, target* t) {
+        f->Set_Assigned_Tgt(k, t);
+        filled[k] = f->assigned[k] != nullptr;
+    };
 
     // Pass 1: free, intact (unless the site's status is 1) structures; once
     // slot 0 took a runway, only runways.
@@ -84,9 +89,7 @@ bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capt
                 continue;
             if (capture_rule && t->type == RUNWAY)
                 continue;
-            f->Set_Assigned_Tgt(k, t);
-            if (f->assigned[k] == nullptr)
-                continue;
+            assign(k, t);
             if (k == 0 && t->type == RUNWAY)
                 runway_mode = true;
             break;
@@ -95,7 +98,7 @@ bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capt
     auto give_first = [&](int k, auto accept) {
         for (int i = 0; i < n && f->assigned[k] == nullptr; ++i)
             if (usable(site->targets[i]) && accept(site->targets[i]))
-                f->Set_Assigned_Tgt(k, site->targets[i]);
+                assign(k, site->targets[i]);
     };
     if (!runway_mode) {
         for (int k = from; k < to; ++k)
@@ -109,10 +112,18 @@ bool strike_assignment(flight* f, Target_Site* site, int from, int to, bool capt
             if (f->assigned[k] == nullptr)
                 give_first(k, [](target* t) { return t->type == RUNWAY; });
     }
+    bool whole = true;
     for (int k = from; k < to; ++k)
         if (f->assigned[k] == nullptr)
-            return false;
-    return true;
+            whole = false;
+    if (!whole) {
+        // No half-made targeting: the slots this call filled give their
+        // structures up again before the failure is reported.
+        for (int k = from; k < to; ++k)
+            if (filled[k])
+                f->Set_Assigned_Tgt(k, nullptr);
+    }
+    return whole;
 }
 
 int attack_kind_from_site(int t)
@@ -323,6 +334,9 @@ int flight::set_target(int n, THR_POS_TYPE pos, int kind, coord* c)
         targeting_trouble("The target site does not exist.");
         return 0;
     }
+    // A new target site: no slot keeps a structure of the previous one.
+    for (int k = 0; k < 6; ++k)
+        Set_Assigned_Tgt(k, nullptr);
     drop_mission_target(this);
     set_area_pos(this, pos);
     tgt_area_type = (kind == SITE_AIRFIELD || kind == SITE_PORT) ? kind : site->kind;

@@ -256,22 +256,23 @@ int verify_tslots(group* g)
     if (g->wpt_count < 1)
         return 1;
     const int mis_type = g->mission != nullptr ? g->mission->mis_type : 0;
-    // A sea group's departure is a launch (action 15) kept at the port
-    // spacing, like the launches that the allocation and synchronisation
-    // reserve; an older take-off record of the group is released with it.
+    // A re-reserved departure and arrival at the port are a take-off (1)
+    // and a landing (2) at the airfield spacing. The group's launch record
+    // (15) from its allocation or synchronisation is its departure too: it
+    // is released with the take-off, so that no second departure remains.
     if (flag == 1 || flag == 3) {
         FULL_WYPT_TYPE* w = g->wpts[0];
         WPT_TIME_TYPE t{w->hour, w->minute, w->second};
-        g->release_tslots(15);
         g->release_tslots(1);
-        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 15, SITE_PORT);
+        g->release_tslots(15);
+        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 1, SITE_AIRFIELD);
         store_time(w, t);
     }
     if (flag == 2 || flag == 3) {
         FULL_WYPT_TYPE* w = g->wpts[g->wpt_count - 1];
         WPT_TIME_TYPE t{w->hour, w->minute, w->second};
         g->release_tslots(2);
-        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 2, SITE_PORT);
+        home->get_tslot(mis_type, g->Get_Mission_Number(), g->index, &t, 2, SITE_AIRFIELD);
         store_time(w, t);
     }
     return 1;

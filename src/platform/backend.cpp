@@ -17,6 +17,7 @@ private:
 NullBackend null_backend;
 Backend* current = &null_backend;
 uint64_t last_present_ms = 0;
+uint64_t visual_changes = 0;
 
 constexpr uint64_t kPresentIntervalMs = 20;
 
@@ -30,8 +31,11 @@ void set_backend(Backend* b)
     last_present_ms = 0;
 }
 
+uint64_t visual_serial() { return visual_changes; }
+
 void visual_touched()
 {
+    ++visual_changes;
     uint64_t now = current->now_ms();
     if (now - last_present_ms >= kPresentIntervalMs) {
         last_present_ms = now;
@@ -42,6 +46,7 @@ void visual_touched()
 
 void present_now()
 {
+    ++visual_changes;
     last_present_ms = current->now_ms();
     current->present();
 }

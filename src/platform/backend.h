@@ -36,8 +36,9 @@ public:
     // on demand (the test script) queues its next key here.
     virtual void want_key() {}
 
-    // A blocking read found nothing: wait a little for input. False when no
-    // input can ever come, so the read gives up instead of hanging.
+    // A blocking read or an idle pass found nothing: wait for input, at most
+    // until the next clock tick. False when no input can ever come, so the
+    // read gives up instead of hanging.
     virtual bool wait_input() { return false; }
 
     // Drawing calls keep a window alive during long work that polls no
@@ -59,5 +60,9 @@ void set_backend(Backend* b);
 // load, through present_now().
 void visual_touched();
 void present_now();
+
+// Counts the changes of the visual page (drawing, page flips, palette loads),
+// so that a backend presents only when something changed.
+uint64_t visual_serial();
 
 }  // namespace plat

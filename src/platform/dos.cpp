@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -435,9 +436,8 @@ bool is_working_file(const std::string& path)
 
 // ---- Free memory, heap, date ------------------------------------------------------
 
-long free_memory()
+static long system_free_memory()
 {
-    if (free_memory_is_set) return free_memory_set;
     std::ifstream in("/proc/meminfo");
     std::string key;
     long value = 0;
@@ -452,6 +452,21 @@ long free_memory()
     }
     // No figure from the system: take a value that selects the largest band.
     return 16000000L;
+}
+
+long free_memory()
+{
+    if (free_memory_is_set) return free_memory_set;
+    // The idle main loop asks on every pass: the system is read at most
+    // once a second.
+    using clock = std::chrono::steady_clock;
+    static clock::time_point read_at;
+    static long last = -1;
+    const clock::time_point now = clock::now();
+    if (last >= 0 && now - read_at < std::chrono::seconds(1)) return last;
+    read_at = now;
+    last = system_free_memory();
+    return last;
 }
 
 void set_free_memory(long bytes)

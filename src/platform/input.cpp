@@ -18,6 +18,7 @@ struct InputState {
     bool visible = false;
     int x = 320, y = 200;
     int held = 0;                     // bit 0 left, bit 1 right
+    int unseen = 0;                   // pressed since the last fg_mousepos
     int presses[2] = {0, 0};
     int press_x[2] = {0, 0}, press_y[2] = {0, 0};
     MouseLimits lim{0, kScreenMaxX, 0, kScreenMaxY};
@@ -107,6 +108,7 @@ void host_mouse_button(int button, bool down)
     int i = button - 1;
     if (down) {
         if (!(s.held & bit)) {
+            s.unseen |= bit;
             ++s.presses[i];
             s.press_x[i] = s.x;
             s.press_y[i] = s.y;
@@ -122,6 +124,7 @@ void host_focus_lost()
     InputState& s = in();
     s.shift &= ~(kRightShift | kLeftShift | kCtrl | kAlt);
     s.held = 0;
+    s.unseen = 0;
 }
 
 void request_close() { in().close_request = true; }
@@ -186,6 +189,7 @@ int fg_mouseini()
     s.initialised = true;
     s.visible = false;
     s.held = 0;
+    s.unseen = 0;
     s.presses[0] = s.presses[1] = 0;
     s.lim = MouseLimits{0, kScreenMaxX, 0, kScreenMaxY};
     s.x = 320;
@@ -202,7 +206,10 @@ void fg_mousefin()
 
 void fg_mousevis(int on)
 {
-    in().visible = on != 0;
+    // The main loop sets the cursor on every pass: only a change is shown.
+    const bool visible = on != 0;
+    if (in().visible == visible) return;
+    in().visible = visible;
     visual_touched();
 }
 
@@ -221,10 +228,15 @@ void fg_mouse256(const unsigned char* bitmap, int w, int h, int hotx, int hoty)
 void fg_mousepos(int* x, int* y, int* buttons)
 {
     backend().pump();
-    const InputState& s = in();
+    InputState& s = in();
     if (x) *x = s.x;
     if (y) *y = s.y;
-    if (buttons) *buttons = s.held;
+    // A press released before any query saw it (a tap between two polls)
+    // still shows as held to this one query, so that no click is lost.
+    if (buttons) {
+        *buttons = s.held | s.unseen;
+        s.unseen = 0;
+    }
 }
 
 void fg_mousebut(int button, int* count, int* x, int* y)

@@ -16,7 +16,8 @@ void fg_mousevis(int on);
 // Cursor picture: w x h bytes, bottom row first, colour 0 transparent; the
 // hot spot counts from the picture's top-left corner.
 void fg_mouse256(const unsigned char* bitmap, int w, int h, int hotx, int hoty);
-// Position and held buttons (bit 0 left, bit 1 right).
+// Position and held buttons (bit 0 left, bit 1 right). A button pressed and
+// released since the last such query shows as held once.
 void fg_mousepos(int* x, int* y, int* buttons);
 // Presses of button 1 (left) or 2 (right) since the last query of that
 // button; reading clears the count. With presses, x/y are where the latest

@@ -12,6 +12,7 @@
 #include "plan_fixture.h"
 #include "shell/globals.h"
 #include "model/lists.h"
+#include "model/sim_conditions.h"
 
 using namespace mf_test;
 
@@ -92,7 +93,7 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"11 attack nodes", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 1\nATTACK_ROUTE 11\n")},
         {"patrol loop of 40", 2, h + "MISSION PLANE NATO CAP OK 0 0 1\nFLIGHT 1 F16 REFUEL OK \n" + pylons() + "3DP 100 200 0 1024 1024 0\n;DKOVA FW CODE 2\n;WPT_LOOP 40\nWP_ROUTE 30 0 0\n"},
         {"pilot name of 20", 1, h + air_mission("1", "PIL ABCDEFGHIJKLMNOPQRST 0 0 0 0 0 1 2 3 4 5 6 \n")},
-        {"mission number out of the run", 2, "NUM_MISSIONS 1\nMISSION GBASED NATO INTC OK -1 5 0\n"},
+        {"negative mission number", 2, "NUM_MISSIONS 1\nMISSION GBASED NATO INTC OK -1 -2 0\n"},
         {"two missions numbered 0", 2, "NUM_MISSIONS 2\nMISSION GBASED NATO INTC OK -1 0 0\nMISSION GBASED NATO INTC OK -1 0 0\n"},
         {"seven conditions", 2, h + "CONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\n" + grd_text},
         {"condition count 9", 2, h + "COMPLETION 1 0 9 0 50\n" + grd_text},
@@ -127,6 +128,43 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
     read_text(h + grd_text + std::string(";note\0cut\n", 10), 2);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
+}
+
+TEST(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
+{
+    // Missions 5, 2 and 9 become 1, 0 and 2, and every number the file
+    // stores goes along; a target of a mission the file lacks is no target.
+    auto grd = [](int number, int tgt_mission, int tgt_index) {
+        return "MISSION GBASED NATO INTC OK -1 " + std::to_string(number) +
+               " 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\nWP_ROUTE 1 0 0\n"
+               "WAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\nTARGET MISSION " +
+               std::to_string(tgt_mission) + " GROUP " + std::to_string(tgt_index) + "\n\n";
+    };
+    const std::string text = "NUM_MISSIONS 3\nCONDITION KILLED 9 0 50\n" + grd(5, 9, 0) + grd(2, 0, 0) +
+                             grd(9, 7, 1) +
+                             "BASE NATO AIRFIELD BODO 0 0 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 2\n"
+                             "TIMESLOT 0 8 0 TAKE_OFF NO_MISSION 5 0\nTIMESLOT 0 9 0 TAKE_OFF NO_MISSION 4 0\n";
+    reset_plan();
+    build_theatre();
+    ASSERT_EQ(read_text(text, 2), 1);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(Qty_Gr_Ms, 3);
+    EXPECT_EQ(ground_miss[0]->number, 1);
+    EXPECT_EQ(ground_miss[1]->number, 0);
+    EXPECT_EQ(ground_miss[2]->number, 2);
+    EXPECT_EQ(ground_miss[0]->groups[0]->tgt_mission, 2);
+    EXPECT_EQ(ground_miss[1]->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(ground_miss[2]->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(ground_miss[2]->groups[0]->tgt_index, 0);
+    ASSERT_NE(sim_cond[0], nullptr);
+    EXPECT_EQ(sim_cond[0]->mission, 2);
+    ASSERT_EQ(Airbase[0]->tslot_qty, 2);
+    EXPECT_EQ(Airbase[0]->tslots[0]->mission, 1);
+    EXPECT_EQ(Airbase[0]->tslots[1]->mission, 4);  // names no mission: kept
+    // The plan now writes out.
+    TempDir dir;
+    sim_translate_bases(0);
+    EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
 }
 
 TEST(MissionFileRead, MissingFile)
@@ -324,6 +362,9 @@ TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
         }
         Airbase[0]->tslot_qty = n;
         sim_translate_bases(0);
+        // A save that fails keeps every reservation.
+        EXPECT_EQ(save_mission_file(dir.file("no/F.CFG").c_str()), 0);
+        EXPECT_EQ(Airbase[0]->tslot_qty, n);
         ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
         const std::string f = read_file(dir.file("F.CFG"));
         const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"

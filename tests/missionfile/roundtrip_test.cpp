@@ -97,6 +97,41 @@ TEST(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
     EXPECT_EQ(a.find("OCCUPATION"), std::string::npos);
 }
 
+TEST(MissionFileRoundTrip, EightAircraftOnOneStructure)
+{
+    // The fixture's strike flight twice, every aircraft on ROVIK's runway:
+    // the structure records six attackers, and all eight keep their target
+    // through a read and a write.
+    std::string text = read_file(fixture("SIMPLE.CFG"));
+    const std::string hangar = "\"HANGAR8\" 30 40 0 1 2 3", runway = "\"RUNWAY\" 10 20 0 0 0 0";
+    for (size_t at; (at = text.find(hangar)) != std::string::npos;)
+        text.replace(at, hangar.size(), runway);
+    const size_t strike = text.find("FLIGHT 4 SLX STRIKE OK"), escort = text.find("FLIGHT 2 F16 ESCORT OK");
+    ASSERT_NE(escort, std::string::npos);
+    text.insert(escort, text.substr(strike, escort - strike));
+    const std::string two = "AF_KILL OK 0 2 2";
+    text.replace(text.find(two), two.size(), "AF_KILL OK 0 2 3");
+    TempDir dir;
+    write_file(dir.file("E.CFG"), text);
+    auto check = [](const char* when) {
+        const target* rwy = Airbase[1]->targets[0];
+        ASSERT_NE(plane_miss[0], nullptr) << when;
+        for (int f = 0; f < 2; ++f)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(plane_miss[0]->flights[f]->assigned[k], rwy) << when << " " << f << " " << k;
+        EXPECT_EQ(rwy->is_targeted(), 6) << when;
+    };
+    const std::string a = read_then_write(dir.file("E.CFG"), dir.file("A.CFG"), 2);
+    check("first read");
+    const std::string b = read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 2);
+    check("second read");
+    EXPECT_EQ(a, b);
+    size_t lines = 0;
+    for (size_t at = 0; (at = a.find(runway + "\r\n", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 8u);
+}
+
 TEST(MissionFileRead, SimulatorFixtureValues)
 {
     reset_plan();

@@ -212,13 +212,15 @@ TEST_F(Flights, AssignedTargetsAndAttackerRecordsMatch)
     EXPECT_EQ(t1.get_is_courter(f, 0), 0);
     EXPECT_EQ(t2.get_is_courter(f, 0), 1);
 
-    // A structure with six attackers refuses the seventh; the slot stays empty.
+    // A structure with six attackers records no seventh; the slot holds it
+    // all the same.
     flight others[5];
     for (int i = 0; i < 5; ++i)
         others[i].Set_Assigned_Tgt(0, &t1);
     EXPECT_EQ(t1.is_targeted(), 6);
     f->Set_Assigned_Tgt(2, &t1);
-    EXPECT_EQ(f->assigned[2], nullptr);
+    EXPECT_EQ(f->assigned[2], &t1);
+    EXPECT_EQ(t1.is_targeted(), 6);
     f->Set_Assigned_Tgt(9, &t1);  // no such slot
 
     m->delete_flight(0);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "plan_fixture.h"
+#include "model/delete_missions.h"
 #include "model/lists.h"
 
 namespace {
@@ -122,12 +123,7 @@ TEST_F(Missions, DeletionRenumbersDenseMissionNumbers)
 {
     for (int n = 0; n < 4; ++n)
         air_mission(n);
-    // What the deleters do: remember the number, renumber every other mission.
-    mission::last_mis_deleted = 1;
-    delete plane_miss[1];
-    table_remove(plane_miss, Qty_Pl_Ms, 1);
-    for (dblink* d = mis_start; d != nullptr; d = d->next)
-        static_cast<mission*>(d)->miss_decr_conditional();
+    EXPECT_EQ(del_air_miss(1), -1);
     std::vector<int> numbers;
     for (int i = 0; i < Qty_Pl_Ms; ++i)
         numbers.push_back(plane_miss[i]->number);

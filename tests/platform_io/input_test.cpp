@@ -249,7 +249,6 @@ TEST_F(Mouse, PressCountsAreClearedOnReadAndKeepThePressPosition)
     int count, x, y, b;
     fg_mousepos(&x, &y, &b);                   // first click
     fg_mousepos(&x, &y, &b);                   // second click
-    EXPECT_EQ(b, 0);                           // a click leaves no button held
     fg_mousebut(1, &count, &x, &y);            // the move; two presses counted
     EXPECT_EQ(count, 2);
     EXPECT_EQ(x, 30);                          // where the latest press happened
@@ -281,6 +280,24 @@ TEST_F(Mouse, HeldButtonsAndRelease)
     EXPECT_EQ(b, 2);
     fg_mousepos(&x, &y, &b);
     EXPECT_EQ(b, 0);
+}
+
+TEST_F(Mouse, APressReleasedBetweenTwoQueriesShowsOnce)
+{
+    // A tap: down and up arrive between two queries.
+    hb.click(10, 20).polls(1).click(30, 40).down(2).up(2).polls(1);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);   // seen once as held
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);   // then released
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);   // the second tap
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);   // the right button held: no left tap is shown again
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);   // the right button was seen while held: no extra report
+    EXPECT_EQ(plat::mouse_buttons(), 0);
 }
 
 TEST_F(Mouse, LimitsClampNowAndLater)

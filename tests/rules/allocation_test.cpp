@@ -88,10 +88,14 @@ TEST_F(Allocation, ReservesAndTheRangePasses)
     EXPECT_EQ(r2->seat, 1);
     EXPECT_STREQ(c.pilots[1].name, r2->pilot.name);
 
-    // Out of range: -1 and the largest range refused.
-    c = get_ac(b, 8, 2, 3000, hms(9, 0), 4, 1);
-    EXPECT_EQ(c.result, -1);
-    EXPECT_EQ(c.range, 1090);
+    // Out of range: -1 and the largest range refused by the last pass; under
+    // policy 0 that is the reserves' pass, which refused none here.
+    for (int policy : {0, 1}) {
+        Global_Reserved_Sanctity = policy;
+        c = get_ac(b, 8, 2, 3000, hms(9, 0), 4, 1);
+        EXPECT_EQ(c.result, -1) << policy;
+        EXPECT_EQ(c.range, policy == 0 ? 0 : 1090) << policy;
+    }
 
     // Policy 2: reserves are never looked at.
     clear_plan();
@@ -101,8 +105,11 @@ TEST_F(Allocation, ReservesAndTheRangePasses)
     EXPECT_EQ(get_ac(b, 8, 1, 100).result, 0);
 }
 
-TEST_F(Allocation, FewerAircraftThanWantedAreStillTaken)
+TEST_F(Allocation, FewerAircraftThanWanted)
 {
+    // One free F-16 in range, two wanted. Policy 1 takes it. Under policy 0
+    // the reserves' pass follows, finds none, and its empty yield stands:
+    // -1 with range 0.
     world_status_conf[1] = 8;
     for (int policy : {0, 1}) {
         clear_plan();
@@ -111,11 +118,29 @@ TEST_F(Allocation, FewerAircraftThanWantedAreStillTaken)
         base* b = airbase_at(1, 100, 100);
         FULL_MOBILE_TYPE* f16 = unit_at(0, 8, 0, 1, 100, 100);
         AcCall c = get_ac(b, 8, 2, 2000);
-        EXPECT_EQ(c.result, 1) << "policy " << policy;
-        EXPECT_EQ(c.count, 1) << "policy " << policy;
-        EXPECT_EQ(f16->mission, 0);
-        EXPECT_EQ(changes[12], 1);
+        EXPECT_EQ(c.result, policy == 0 ? -1 : 1) << "policy " << policy;
+        EXPECT_EQ(c.count, policy == 0 ? 2 : 1) << "policy " << policy;
+        EXPECT_EQ(f16->mission, policy == 0 ? -1 : 0) << "policy " << policy;
+        EXPECT_EQ(changes[12], policy == 0 ? 0 : 1) << "policy " << policy;
+        if (policy == 0)
+            EXPECT_EQ(c.range, 0);
     }
+    // Policy 0, two free F-16 and a reserve Jas 39 (the list's last type),
+    // three wanted: passes A and B give the two F-16, the reserves' pass
+    // yields the one Jas 39, and its selection stands.
+    clear_plan();
+    reset_rules_state();
+    Global_Reserved_Sanctity = 0;
+    base* b = airbase_at(1, 100, 100);
+    FULL_MOBILE_TYPE* f16s[] = {unit_at(0, 8, 0, 1, 100, 100), unit_at(0, 8, 0, 1, 100, 100)};
+    FULL_MOBILE_TYPE* jas = unit_at(0, 16, 0, 7, 100, 100, UNIT_RESERVED);
+    AcCall c = get_ac(b, 8, 3, 100);
+    EXPECT_EQ(c.result, 1);
+    EXPECT_EQ(c.count, 1);
+    EXPECT_EQ(c.type, 16);
+    EXPECT_EQ(jas->mission, 0);
+    for (FULL_MOBILE_TYPE* f : f16s)
+        EXPECT_EQ(f->mission, -1);
 }
 
 TEST_F(Allocation, TakeOffTimeAndReservation)
@@ -149,9 +174,17 @@ TEST_F(Allocation, TakeOffTimeAndReservation)
     EXPECT_EQ(c.pilots[2].values[0], 19);
     EXPECT_EQ(slots_of(b, 0), "00:06/1/0");
     EXPECT_EQ(changes[12], 1);
+    // No type in range: the pool follows, and in this mode it is empty.
     c = get_ac(b, 5, 3, 6000);
+    EXPECT_EQ(c.result, 0);
+    EXPECT_EQ(c.range, 6000);
+    // Aircraft based there go through the range passes as in a campaign.
+    Global_Reserved_Sanctity = 1;
+    FULL_MOBILE_TYPE* e767 = unit_at(0, 4, 0, 1, 100, 100);
+    c = get_ac(b, 5, 1, 6000, hms(1, 0), 4, 2);
     EXPECT_EQ(c.result, -1);
     EXPECT_EQ(c.range, 5754);
+    EXPECT_EQ(e767->mission, -1);
 }
 
 TEST_F(Allocation, ShipsAtAPort)

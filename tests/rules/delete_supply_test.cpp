@@ -208,14 +208,19 @@ TEST_F(Supply, AirMissionsAreChargedOnlyAfterTheGroundMissionsPaid)
     EXPECT_EQ(a->supply, 3);
     EXPECT_EQ(cap->number, 0);
 
-    // Ground paid and no air mission to charge: the supply changed, result 1.
+    // Ground paid and no air mission to charge: the ground's payment is
+    // kept, but the air step collected nothing, so the result is 0.
     plane_mission* later = air(1, 4, 2);  // starts elsewhere
     add_flight(later, 2, 8, 2);
     a->supply = 100;
     convoy(2, 13, 2);
     del_air_miss(cap);
-    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 0);
     EXPECT_EQ(a->supply, 90);
+    // An air mission that starts here and is paid makes the result 1.
+    add_flight(air(3, 2, 1), 8, 8, 1);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(a->supply, 90 - 10 - 20);
 
     // A site that is no airbase charges its ground missions only.
     Target_Site* depot = site_at(5, 200, 200, 0, "Depot");
@@ -237,7 +242,7 @@ TEST_F(Supply, AtMost99MissionsOfAMediumAreCharged)
         u->mission = n;
         g->units[0] = u;
     }
-    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 1);
+    EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), 0);  // no air mission to charge
     EXPECT_EQ(a->supply, 1000 - 99 * 5);
 }
 

@@ -118,47 +118,65 @@ TEST_F(Patterns, TheFileFillsTheLibrary)
     EXPECT_EQ(f->attk_variant, 0);  // specified, but not recognised
 }
 
-TEST_F(Patterns, ABadFileIsRefusedWhole)
+TEST_F(Patterns, ARefusedLineEndsTheReadingAndKeepsThePatternsBefore)
 {
     std::string too_many;
-    for (int i = 0; i < 31; ++i)
-        too_many += pattern("MOBILE_ATTACK", i % 30, "P");
-    std::string seven_routes = pattern("MOBILE_ATTACK", 0, "P") + "ATTACK_ROUTE 1\n";
-    struct { const char* what; std::string text; } cases[] = {
-        {"variant 31", pattern("MOBILE_ATTACK", 31, "P")},
-        {"31 patterns", too_many},
-        {"a seventh route", seven_routes},
-        {"11 nodes", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 11\n"},
-        {"more nodes than announced", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 0\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
-        {"a node before its route", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
-        {"data before a pattern", "NAME Orphan\n" + pattern("MOBILE_ATTACK", 0, "P")},
-        {"a short node", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 2 PASS\n"},
-        {"a line too long", pattern("MOBILE_ATTACK", 0, "P") + "NAME " + std::string(300, 'x') + "\n"},
+    for (int i = 0; i < 30; ++i)
+        too_many += pattern("MOBILE_ATTACK", i, "P");
+    std::string eleven_nodes = "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 10\n";
+    for (int i = 0; i < 11; ++i)
+        eleven_nodes += "ATTACK_NODE 1 2 3 4 5 6 PASS\n";
+    // (what, text after one good pattern of 23 lines, patterns kept, refused line)
+    // A pattern left with a route shorter than it announces is never kept.
+    struct { const char* what; std::string text; int kept; int line; } cases[] = {
+        {"variant 31", pattern("MOBILE_ATTACK", 31, "P"), 2, 25},
+        {"31 patterns", too_many, 30, 24 + 29 * 23},
+        {"a seventh route", pattern("MOBILE_ATTACK", 0, "P") + "ATTACK_ROUTE 1\n", 2, 47},
+        {"11 nodes", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 11\n", 2, 25},
+        {"an eleventh node", eleven_nodes, 2, 36},
+        {"a node before its route", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_NODE 1 2 3 4 5 6 PASS\n", 2, 25},
+        {"a short node", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 2 PASS\n", 1, 26},
+        {"a line too long", "NAME " + std::string(300, 'x') + "\n", 1, 24},
         {"fewer nodes than announced, at the end",
-         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 2\nATTACK_NODE 1 2 3 4 5 6 PASS\n"},
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 2\nATTACK_NODE 1 2 3 4 5 6 PASS\n", 1, 25},
         {"fewer nodes than announced, then a route",
-         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 3\nATTACK_NODE 1 2 3 4 5 6 PASS\nATTACK_ROUTE 0\n"},
-        {"a route without nodes, then a pattern", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\n" +
-                                                      pattern("MOBILE_ATTACK", 1, "P")},
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 3\nATTACK_NODE 1 2 3 4 5 6 PASS\nATTACK_ROUTE 0\n", 1, 25},
+        {"a route without nodes, then a pattern",
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\n" + pattern("MOBILE_ATTACK", 1, "P"), 1, 25},
         {"a node value beyond 32 bits",
-         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 4294967396 2 3 4 5 6 PASS\n"},
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 4294967396 2 3 4 5 6 PASS\n", 1, 26},
         {"a node value beyond 64 bits",
-         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 -99999999999999999999 3 4 5 6 PASS\n"},
-        {"a node count beyond 64 bits", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 18446744073709551617\n"},
-        {"a NUL in a name", pattern("MOBILE_ATTACK", 0, std::string("P\0Q", 3).c_str()) +
-                                std::string("NAME A\0B\n", 9)},
+         "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 1\nATTACK_NODE 1 -99999999999999999999 3 4 5 6 PASS\n", 1, 26},
+        {"a node count beyond 64 bits", "ATTACK_PATTERN MOBILE_ATTACK\nATTACK_ROUTE 18446744073709551617\n", 2, 25},
+        {"a NUL in a name", pattern("MOBILE_ATTACK", 0, "P") + std::string("NAME A\0B\n", 9), 2, 47},
     };
     for (auto& c : cases) {
-        ASSERT_EQ(read_text(pattern("SEA_MISSILE_ATTACK", 1, "Good")), 1);
         std::string said;
-        EXPECT_EQ(read_text(c.text, &said), 0) << c.what;
-        EXPECT_EQ(loaded(), 0) << c.what;
+        EXPECT_EQ(read_text(pattern("SEA_MISSILE_ATTACK", 1, "Good") + c.text, &said), 0) << c.what;
+        EXPECT_EQ(loaded(), c.kept) << c.what;
+        ASSERT_NE(a_pttns[0], nullptr) << c.what;
+        EXPECT_STREQ(a_pttns[0]->name, "Good") << c.what;
         EXPECT_NE(said.find("Trouble with ATTKPTTN.DAT"), std::string::npos) << c.what;
+        EXPECT_NE(said.find("Line " + std::to_string(c.line) + "."), std::string::npos) << c.what << said;
     }
     std::string said;
     read_text(pattern("MOBILE_ATTACK", 0, "P") + pattern("MOBILE_ATTACK", 31, "P"), &said);
     EXPECT_NE(said.find("Too many variants!"), std::string::npos);
     EXPECT_NE(said.find("Line 25."), std::string::npos);
+    EXPECT_EQ(a_pttns[1]->variant, 31);  // the offending pattern keeps its number
+    EXPECT_STREQ(variant_name(2, 0), "P");
+    // Data before the first pattern is refused as well.
+    EXPECT_EQ(read_text("NAME Orphan\n" + pattern("MOBILE_ATTACK", 0, "P"), &said), 0);
+    EXPECT_EQ(loaded(), 0);
+    // Numbers are read as decimal prefixes: "7x" is 7, a word without digits 0.
+    ASSERT_EQ(read_text("ATTACK_PATTERN MOBILE_ATTACK\nATTACK_VARIANT 7x\nATTACK_ROUTE 2y\n"
+                        "ATTACK_NODE 12abc none -3 4 5 6 PASS\nATTACK_NODE 1 2 3 4 5 6 PASS\n"),
+              1);
+    EXPECT_EQ(a_pttns[0]->variant, 7);
+    EXPECT_EQ(a_pttns[0]->route[0].qty_nodes, 2);
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].x, 12);
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].y, 0);
+    EXPECT_EQ(a_pttns[0]->route[0].node[0].alt, -3);
     // A short route is named by the line that announced it.
     read_text(pattern("MOBILE_ATTACK", 0, "P") + "ATTACK_PATTERN LAYDOWN_ATTACK\nATTACK_ROUTE 2\n" +
                   "ATTACK_NODE 1 2 3 4 5 6 PASS\nNAME late\n",

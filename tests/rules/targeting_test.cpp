@@ -72,6 +72,63 @@ TEST_F(Targeting, StrikeAssignmentWithTheRunwayAndCaptureRules)
     EXPECT_EQ(e->tgt_area_specified, 0);
 }
 
+TEST_F(Targeting, AFailedStrikeAssignmentLeavesNoSlotFilled)
+{
+    Target_Site* first = site({44, 45});
+    Target_Site* nothing = site({49, 83}, 1, 250, 250, 1, "Nothing");
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    f->set_target(0, first->pos, 5);
+    testing::internal::CaptureStderr();
+    f->set_target(1, nothing->pos, 5);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    EXPECT_EQ(f->assigned[0], nullptr);
+    EXPECT_EQ(f->assigned[1], nullptr);
+    EXPECT_EQ(first->targets[0]->is_targeted() + first->targets[1]->is_targeted(), 0);
+}
+
+TEST_F(Targeting, AStructureWithSixAttackersTakesMoreWithoutRecords)
+{
+    // Two strikes of four on a site of one structure: all eight aircraft
+    // get it, the first six with an attacker record.
+    Target_Site* s = site({44});
+    plane_mission* m = air(0, 4, 1);
+    flight* a = add_flight(m, 2, 8, 4);
+    flight* b = add_flight(m, 2, 8, 4);
+    a->set_target(0, s->pos, 5);
+    b->set_target(0, s->pos, 5);
+    EXPECT_EQ(slots(a, s), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(slots(b, s), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(s->targets[0]->is_targeted(), 6);
+    EXPECT_EQ(s->targets[0]->get_is_courter(b, 3), 0);
+    // Releasing an unrecorded slot leaves the records alone.
+    b->Set_Assigned_Tgt(3, nullptr);
+    EXPECT_EQ(s->targets[0]->is_targeted(), 6);
+    b->Set_Assigned_Tgt(3, s->targets[0]);
+    // The structure's deletion empties every slot that names it.
+    delete s->targets[0];
+    s->targets[0] = nullptr;
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(a->assigned[k], nullptr) << k;
+        EXPECT_EQ(b->assigned[k], nullptr) << k;
+    }
+}
+
+TEST_F(Targeting, ReTargetingLeavesNothingOfThePreviousSite)
+{
+    Target_Site* first = site({44, 45, 46, 47});
+    Target_Site* second = site({44}, 1, 200, 200, 1, "Holm");
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 4);
+    f->set_target(0, first->pos, 5);
+    ASSERT_EQ(slots(f, first), (std::vector<int>{0, 1, 2, 3}));
+    f->set_target(1, second->pos, 5);
+    EXPECT_EQ(slots(f, second), (std::vector<int>{0, 0, 0, 0}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(first->targets[i]->is_targeted(), 0) << i;
+    EXPECT_EQ(second->targets[0]->is_targeted(), 4);
+}
+
 TEST_F(Targeting, IngressPlacementAndResizing)
 {
     Target_Site* s = site({44, 45, 46, 47});

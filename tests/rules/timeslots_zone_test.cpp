@@ -214,16 +214,17 @@ TEST_F(Timeslots, VerifyReReservesThePendingTimes)
     EXPECT_EQ(slots_of(a, 3), "07:02/1/0 07:30/2/0");
     EXPECT_EQ(wpt_secs(f->wpts[0]), hms(7, 2));
 
-    // A sea group's launch keeps the port spacing and the launch action.
+    // A sea group re-reserves a take-off and a landing at the airfield
+    // spacing; its old launch record goes with the old take-off.
     base* p = port_at(5, 100, 100);
     ship_mission* sm = sea(4, 16, 5);
     group* g = add_group(sm, 0, 40, 2, {wp(100, 100, 0, 15, 8, 0), wp(120, 100, 0, 0, 9, 0)});
-    p->Add_Timeslot(slot(8, 10, 99));
+    p->Add_Timeslot(slot(8, 1, 99));
     p->Add_Timeslot(slot(7, 45, 4, 0, 15));  // the old launch
-    g->end_edit = 1;
+    g->end_edit = 3;
     EXPECT_EQ(verify_tslots(g), 1);
-    EXPECT_EQ(slots_of(p, 4), "08:30/15/0");
-    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(8, 30));
+    EXPECT_EQ(slots_of(p, 4), "08:04/1/0 09:00/2/0");
+    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(8, 4));
 
     ground_mission* gm = ground(5, 13);
     group* gg = add_group(gm, 0, 58, 1, {wp(1, 1)});

@@ -128,6 +128,7 @@ TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
     struct Case { int mis_type, hour; long landing; const char* slot; };
     for (Case c : {Case{2, 20, hms(23, 53, 20), "23:53/2/0"}, Case{6, 18, hms(1, 46, 40), nullptr}}) {
         clear_plan();
+        world_status_conf[0] = 2;
         world_status_conf[1] = c.hour;
         base* a = airbase_at(1, 100, 100);
         plane_mission* m = air(0, c.mis_type, 1);
@@ -143,6 +144,11 @@ TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
             EXPECT_EQ(slots_of(a, 0), std::string(c.hour == 20 ? "20:00/1/0 " : "") + c.slot);
             EXPECT_EQ(wpt_secs(f->wpts[3]), hms(23, 53));
         }
+        // The landing after midnight is reserved on the next day.
+        ASSERT_EQ(a->tslot_qty, 2);
+        for (int i = 0; i < a->tslot_qty; ++i)
+            EXPECT_EQ(a->tslots[i]->day, a->tslots[i]->action == 2 && c.hour == 18 ? 3 : 2)
+                << c.mis_type << " " << int(a->tslots[i]->hour);
     }
 }
 

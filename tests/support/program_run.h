@@ -21,7 +21,7 @@ namespace shell_test {
 
 // Runs the sample world generator into dir: its exit code, or -1 when it
 // could not be started or did not exit by itself.
-inline int make_sample_world(const std::filesystem::path& dir)
+inline int generate_sample_world(const std::filesystem::path& dir)
 {
     const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
     const std::string arg = dir.string();
@@ -32,6 +32,35 @@ inline int make_sample_world(const std::filesystem::path& dir)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The sample world of this test run, generated once: by the sample_world
+// test that ctest runs before the tests needing it, or here by the first
+// test that asks when a test program runs on its own. Read-only: a test
+// that writes copies it first (make_sample_world).
+inline const std::filesystem::path& shared_sample_world()
+{
+    static const std::filesystem::path dir = std::filesystem::path(VARNOK_BINARY_DIR) / "sample_world";
+    if (!std::filesystem::exists(dir)) {
+        // Made aside and renamed, so that the directory is whole once it exists.
+        const std::filesystem::path part = dir.string() + ".part" + std::to_string(getpid());
+        std::filesystem::remove_all(part);
+        std::error_code ec;
+        if (generate_sample_world(part) == 0)
+            std::filesystem::rename(part, dir, ec);
+        std::filesystem::remove_all(part, ec);
+    }
+    return dir;
+}
+
+// A private copy of the sample world in dir: 0, or -1 when there is none.
+inline int make_sample_world(const std::filesystem::path& dir)
+{
+    const std::filesystem::path& world = shared_sample_world();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::copy(world, dir, std::filesystem::copy_options::recursive, ec);
+    return ec || !std::filesystem::exists(world) ? -1 : 0;
 }
 
 // Runs the program from its entry with the words after its name: its exit
@@ -93,9 +122,9 @@ private:
     bool per_test_;
 };
 
-// A test that runs the program on a freshly generated sample world: the
-// generator fills a private directory (named by tag and the process), which
-// the test enters, and it is removed again afterwards.
+// A test that runs the program on the sample world: a private copy of it
+// (named by tag and the process), which the test enters, and which is
+// removed again afterwards.
 class SampleWorldRunTest : public HeadlessTest {
 protected:
     explicit SampleWorldRunTest(std::string tag) : tag_(std::move(tag)) {}

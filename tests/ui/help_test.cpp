@@ -88,13 +88,18 @@ TEST_F(UiTest, HelpSectionsAreReadWithEveryRuleChecked)
         {"HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\n" + many("x", 229), "HLP_MAP", HELP_OK},
         {"HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\n" + std::string(201, 'y') + "\n", "HLP_MAP",
          HELP_BAD_SECTION},
+        // Words are split at every blank: a second blank makes an empty
+        // word, and a line that starts with a blank starts with one.
+        {"HELP_CONTEXT  HLP_MAP\nPAGES 1\nNEWPAGE\n", "HLP_MAP", HELP_NO_SECTION},
+        {"HELP_CONTEXT HLP_MAP\nPAGES 1\n NEWPAGE\n", "HLP_MAP", HELP_BAD_SECTION},
+        {"HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\n", nullptr, HELP_NO_SECTION},  // no context
     };
     for (const Case& c : cases) {
         write_file(c.file);
         help_section s;
         std::string why;
         EXPECT_EQ(read_help_section("kvhelp.hlp", c.keyword, s, &why), c.expect)
-            << c.keyword << " " << c.file.substr(0, 60) << " / " << why;
+            << (c.keyword ? c.keyword : "(none)") << " " << c.file.substr(0, 60) << " / " << why;
     }
 
     write_file(good);
@@ -115,6 +120,7 @@ TEST_F(UiTest, HelpSectionsAreReadWithEveryRuleChecked)
 
     std::remove("KVHELP.HLP");
     EXPECT_EQ(read_help_section("KVHELP.HLP", "HLP_MAP", s), HELP_NO_FILE);
+    EXPECT_EQ(read_help_section("KVHELP.HLP", nullptr, s), HELP_NO_FILE);
 }
 
 TEST_F(UiTest, HelpFileLinesAreBoundedWholeAndWithoutCarriageReturns)
@@ -155,6 +161,7 @@ TEST_F(UiTest, HelpMessagesForMissingHelp)
         const char* title;
     } cases[] = {
         {nullptr, 28, "Can't Find File!"},
+        {nullptr, 46, "Can't Find File!"},
         {"HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\nx\n", 46, "No Help Available!"},
         {"HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\nx\n", 27, "No Help Available!"},
         {"HELP_CONTEXT HLP_MAP\nPAGES 4\nNEWPAGE\nx\n", 28, "Help File Error!"},

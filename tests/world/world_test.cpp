@@ -236,7 +236,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
 {
     const fs::path again = dir.string() + "_again";
     fs::remove_all(again);
-    ASSERT_EQ(shell_test::make_sample_world(again), 0);
+    ASSERT_EQ(shell_test::generate_sample_world(again), 0);
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), dir);

@@ -131,6 +131,7 @@ bool SdlBackend::open(std::string* error)
 
     start_ms_ = SDL_GetTicks64();
     last_present_ms_ = 0;
+    stale_ = true;
     palette_valid_ = false;
     shown_ = false;
     lshift_ = rshift_ = ctrl_l_ = ctrl_r_ = alt_l_ = alt_r_ = false;
@@ -191,6 +192,16 @@ void SdlBackend::draw_cursor(uint32_t* pixels, int pitch_px)
     }
 }
 
+bool SdlBackend::needs_present() const
+{
+    if (stale_ || shown_serial_ != plat::visual_serial()) return true;
+    if (!palette_valid_ || palette_serial_ != plat::palette_serial()) return true;
+    const bool cursor = plat::mouse_visible();
+    if (cursor != shown_cursor_) return true;
+    return cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
+                      plat::cursor_serial() != shown_cursor_serial_);
+}
+
 void SdlBackend::present()
 {
     if (!window_) return;
@@ -200,6 +211,12 @@ void SdlBackend::present()
         shown_ = true;
     }
     last_present_ms_ = now_ms();
+    stale_ = false;
+    shown_serial_ = plat::visual_serial();
+    shown_cursor_ = plat::mouse_visible();
+    shown_x_ = plat::mouse_x();
+    shown_y_ = plat::mouse_y();
+    shown_cursor_serial_ = plat::cursor_serial();
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) rebuild_palette();
 
     const uint8_t* page = plat::page_pixels(plat::visual_page());
@@ -272,6 +289,7 @@ void SdlBackend::handle_events()
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                        e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 last_present_ms_ = 0;   // show it again at the next poll
+                stale_ = true;
             }
             break;
         case SDL_KEYDOWN:
@@ -318,7 +336,7 @@ void SdlBackend::pump()
 {
     if (!window_) return;
     handle_events();
-    if (now_ms() - last_present_ms_ >= kPollPresentMs) present();
+    if (now_ms() - last_present_ms_ >= kPollPresentMs && needs_present()) present();
 }
 
 void SdlBackend::keep_alive()
@@ -343,7 +361,13 @@ void SdlBackend::sleep_ms(uint32_t ms)
 bool SdlBackend::wait_input()
 {
     if (!window_) return false;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(kSleepSliceMs));
+    // Show what the last polls held back, then sleep until a host event
+    // comes or the program's clock ticks on (18.2 times a second).
+    if (needs_present()) present();
+    const uint64_t now = now_ms();
+    const uint64_t next_tick = plat::first_ms_of_tick(plat::tick_of_ms(now) + 1);
+    const uint64_t wait = std::clamp<uint64_t>(next_tick > now ? next_tick - now : 1, 1, 60);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     return true;
 }
 

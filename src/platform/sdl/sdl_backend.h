@@ -46,6 +46,10 @@ public:
 private:
     void rebuild_palette();
     void draw_cursor(uint32_t* pixels, int pitch_px);
+    // Whether the window shows something else than the layer holds now:
+    // the visual page, the palette or the cursor changed, or the window was
+    // uncovered or resized.
+    bool needs_present() const;
     void handle_events();
     int held_modifiers() const;
 
@@ -60,6 +64,12 @@ private:
     uint32_t palette_serial_ = 0;
     bool palette_valid_ = false;
     uint32_t lut_[256] = {};
+    // What the last present showed.
+    bool stale_ = true;
+    uint64_t shown_serial_ = 0;
+    bool shown_cursor_ = false;
+    int shown_x_ = 0, shown_y_ = 0;
+    uint32_t shown_cursor_serial_ = 0;
     // Modifier keys held, tracked from the key events so that focus loss can
     // drop them: left/right Shift, Ctrl, Alt.
     bool lshift_ = false, rshift_ = false, ctrl_l_ = false, ctrl_r_ = false;

@@ -153,9 +153,9 @@ void Help::show(bool all)
 
     help_section section;
     std::string why;
-    help_read_result r = HELP_NO_SECTION;
-    if (curr_context >= 0 && curr_context < NUM_HELP_CONTEXTS)
-        r = read_help_section(kHelpFile, contexts[curr_context], section, &why);
+    const bool context = curr_context >= 0 && curr_context < NUM_HELP_CONTEXTS;
+    const help_read_result r =
+        read_help_section(kHelpFile, context ? contexts[curr_context] : nullptr, section, &why);
     if (r == HELP_NO_FILE) {
         beep();
         titled_box("Can't Find File!", "The file KVHELP.HLP could not", "be opened.");

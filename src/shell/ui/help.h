@@ -56,7 +56,8 @@ enum help_read_result {
     HELP_BAD_SECTION = 3,  // the section breaks the file's rules or limits
 };
 
-// Reads the section of `keyword` from the help file. `why` receives a short
-// reason for HELP_BAD_SECTION.
+// Reads the section of `keyword` from the help file; a null keyword (no
+// context) gives HELP_NO_SECTION, or HELP_NO_FILE when the file is missing.
+// `why` receives a short reason for HELP_BAD_SECTION.
 help_read_result read_help_section(const char* file, const char* keyword, help_section& out,
                                    std::string* why = nullptr);

@@ -9,22 +9,21 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "shell/ui/helpers.h"
 #include "shell/ui/help.h"
 
 namespace {
 
-// The words of a line split at blanks; the line end is not part of a word.
+// The words of a line, split by the shared splitter of the text readers:
+// every blank ends a word, so two blanks give an empty word.
 std::vector<std::string> words_of(const std::string& line)
 {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
+    constexpr int kMaxWords = 64;
+    std::vector<char> buf(line.begin(), line.end());
+    buf.push_back('\0');
+    char* words[kMaxWords];
+    const int n = ssplit(buf.data(), words, kMaxWords);
+    return std::vector<std::string>(words, words + n);
 }
 
 enum class line_read { END, OK, TOO_LONG, NUL };
@@ -95,6 +94,9 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
         FILE* f;
         ~Closer() { std::fclose(f); }
     } closer{f};
+
+    // No keyword (no context) has no section, once the file is there.
+    if (keyword == nullptr) return HELP_NO_SECTION;
 
     // The section header: first word containing "HELP_CONTEXT", second word
     // equal to the keyword (case counts).

@@ -34,3 +34,14 @@ void printflat(int x, int y, const char* text);
 
 // The warning sound: silent while SoundOff is set, which it always is.
 void beep();
+
+// Splits line in place into words: every blank outside double quotes becomes
+// a terminator and starts a new word, so two blanks give an empty word; a run
+// between double quotes (quotes included) stays one word; the line's own
+// characters, end-of-line included, stay in the last word. words[0] is the
+// start of the line. Result: the number of words, at least 1.
+//
+// At most max_words words are made: once the table is full the rest of the
+// line stays in the last word. An opening quote without its closing quote
+// runs to the end of the line.
+int ssplit(char* line, char** words, int max_words);
