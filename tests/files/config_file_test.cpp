@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "files/config_file.h"
-#include "files/temp_cwd.h"
+#include "support/temp_dir.h"
 #include "windows/map_settings.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "windows/shell_services.h"
 #include "support/headless_test.h"
 

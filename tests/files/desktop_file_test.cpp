@@ -7,10 +7,10 @@
 #include "model/plan_types.h"
 #include "shell/globals.h"
 #include "shell/helpers.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

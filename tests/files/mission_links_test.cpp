@@ -9,7 +9,7 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
-#include "plan_fixture.h"
+#include "support/mission_file_fixture.h"
 
 using namespace mf_test;
 

@@ -7,7 +7,7 @@
 
 #include "files/mission_file.h"
 #include "model/lists.h"
-#include "plan_fixture.h"
+#include "support/mission_file_fixture.h"
 
 using namespace mf_test;
 

@@ -9,7 +9,7 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "plan_fixture.h"
+#include "support/mission_file_fixture.h"
 #include "shell/globals.h"
 
 using namespace mf_test;

@@ -10,7 +10,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "plan_fixture.h"
+#include "support/mission_file_fixture.h"
 #include "shell/globals.h"
 
 using namespace mf_test;

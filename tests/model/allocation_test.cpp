@@ -4,7 +4,7 @@
 
 #include "model/allocation.h"
 #include "planning/delete_missions.h"
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/zone.h"
-#include "plan_fixture.h"
+#include "support/plan_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Route timing, speed and fuel; mission synchronisation.
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 using Timing = RulesTest;
 using Sync = RulesTest;

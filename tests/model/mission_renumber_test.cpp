@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/roads.h"
-#include "plan_fixture.h"
+#include "support/plan_fixture.h"
 #include "windows/victory_cleanup.h"
 
 using Renumbering = PlanTest;

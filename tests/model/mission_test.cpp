@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "plan_fixture.h"
+#include "support/plan_fixture.h"
 
 namespace {
 

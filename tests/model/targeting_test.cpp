@@ -1,5 +1,5 @@
 // Flight targeting from a site and from the flight's own route.
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 class Targeting : public RulesTest {
 protected:

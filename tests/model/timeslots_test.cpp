@@ -1,5 +1,5 @@
 // Zone capacity and base reservations.
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 using Zones = RulesTest;
 using Timeslots = RulesTest;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // to an airbase's supply.
 #include "planning/delete_missions.h"
 #include "windows/victory_cleanup.h"
-#include "rules_fixture.h"
+#include "support/rules_fixture.h"
 
 using Deleting = RulesTest;
 using Supply = RulesTest;

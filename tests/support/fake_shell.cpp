@@ -5,7 +5,7 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "files/file_services.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "windows/shell_services.h"
 
 std::vector<std::vector<std::string>> fake_ok_boxes;

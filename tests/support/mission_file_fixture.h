@@ -33,6 +33,6 @@ struct TempDir {
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
-std::string fixture(const std::string& name);  // path of tests/missionfile/fixtures/<name>
+std::string fixture(const std::string& name);  // path of tests/files/fixtures/<name>
 
 }  // namespace mf_test

@@ -1,4 +1,4 @@
-#include "plan_fixture.h"
+#include "support/mission_file_fixture.h"
 
 #include <unistd.h>
 
@@ -133,7 +133,7 @@ void write_file(const std::string& path, const std::string& text)
 
 std::string fixture(const std::string& name)
 {
-    return std::string(VARNOK_SOURCE_DIR) + "/tests/missionfile/fixtures/" + name;
+    return std::string(VARNOK_SOURCE_DIR) + "/tests/files/fixtures/" + name;
 }
 
 }  // namespace mf_test

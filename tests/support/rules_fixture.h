@@ -15,7 +15,7 @@
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/mission.h"
-#include "model/plan_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/site.h"
 #include "model/tables.h"
 #include "model/target.h"

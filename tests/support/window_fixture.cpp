@@ -1,4 +1,4 @@
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "shell/globals.h"
 #include "shell/helpers.h"
 #include "support/shell_world.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/shell_services.h"
 

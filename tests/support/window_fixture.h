@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/headless_test.h"
-#include "files/temp_cwd.h"
+#include "support/temp_dir.h"
 #include "windows/mwindow.h"
 
 class WindowTest : public HeadlessTest {

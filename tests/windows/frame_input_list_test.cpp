@@ -11,7 +11,7 @@
 #include "shell/ui/button.h"
 #include "windows/mwindow.h"
 #include "windows/shell_services.h"
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "shell/globals.h"
 #include "windows/mwindow.h"
 #include "windows/shell_services.h"
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "windows/victory_cleanup.h"
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "model/mission.h"
@@ -18,7 +18,7 @@
 #include "shell/ui/button.h"
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
-#include "windows/window_fixture.h"
+#include "support/window_fixture.h"
 
 namespace {
 
