@@ -25,7 +25,7 @@ protected:
         File_Config = FILE_CONFIG_TYPE{};
         mapo = 0;
     }
-    TempCwd cwd;
+    TempDir cwd{"files", TempDir::Enter};
 };
 
 std::vector<unsigned char> valid_block()

@@ -16,11 +16,11 @@ TEST(MissionFileFuzzRegressions, OwnFilesReadBack)
     const std::string dir = fixture("fuzz");
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string input = read_file(entry.path().string());
+        const std::string input = read_text_file(entry.path().string());
         ASSERT_FALSE(input.empty());
         const int mode = (input[0] & 1) ? 1 : 2;
         TempDir tmp;
-        write_file(tmp.file("IN.CFG"), input.substr(1));
+        write_text_file(tmp.file("IN.CFG"), input.substr(1));
         auto pass = [&](const std::string& from, const std::string& to) {
             reset_plan();
             build_theatre();
@@ -36,7 +36,7 @@ TEST(MissionFileFuzzRegressions, OwnFilesReadBack)
             continue;  // refused: nothing more to check
         ASSERT_TRUE(pass(tmp.file("A.CFG"), tmp.file("B.CFG"))) << entry.path();
         ASSERT_TRUE(pass(tmp.file("B.CFG"), tmp.file("C.CFG"))) << entry.path();
-        EXPECT_EQ(read_file(tmp.file("B.CFG")), read_file(tmp.file("C.CFG"))) << entry.path();
+        EXPECT_EQ(read_text_file(tmp.file("B.CFG")), read_text_file(tmp.file("C.CFG"))) << entry.path();
     }
     EXPECT_GE(seen, 2);
 }

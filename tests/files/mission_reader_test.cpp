@@ -42,10 +42,10 @@ std::string air_mission(const std::string& count, const std::string& after_route
            "TARGET MISSION 0 GROUP 0\n" + after_route;
 }
 
-int read_text(const std::string& text, int mode)
+int read_text_file(const std::string& text, int mode)
 {
     TempDir dir;
-    write_file(dir.file("T.CFG"), text);
+    write_text_file(dir.file("T.CFG"), text);
     Global_Mode = mode;
     return read_mission_file(dir.file("T.CFG").c_str());
 }
@@ -109,7 +109,7 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         reset_plan();
         build_theatre();
         const int supply = Airbase[0]->supply;
-        EXPECT_EQ(read_text(c.text, c.mode), 0) << c.why;
+        EXPECT_EQ(read_text_file(c.text, c.mode), 0) << c.why;
         EXPECT_EQ(Qty_Gr_Ms + Qty_Sh_Ms + Qty_Pl_Ms, 0) << c.why;
         EXPECT_EQ(ground_miss[0], nullptr) << c.why;
         EXPECT_EQ(plane_miss[0], nullptr) << c.why;
@@ -144,7 +144,7 @@ TEST(MissionFileRead, FrameRules)
     // Remarks, one-word and empty lines before the count; a second count
     // line replaces the first; a record with a ";" is a remark.
     reset_plan();
-    ASSERT_EQ(read_text(";first\n\nLONELY\nNUM_MISSIONS\n;second\nNUM_MISSIONS 0\nNUM_MISSIONS 1\n"
+    ASSERT_EQ(read_text_file(";first\n\nLONELY\nNUM_MISSIONS\n;second\nNUM_MISSIONS 0\nNUM_MISSIONS 1\n"
                         "FLAK 5 ;not a record\n" + grd_text,
                         2),
               1);
@@ -162,7 +162,7 @@ TEST(MissionFileRead, FrameRules)
         if (text.find('\r') != std::string::npos)
             for (size_t p = t.find('\n', 18); p != std::string::npos; p = t.find('\n', p + 2))
                 t.insert(p, "\r");
-        ASSERT_EQ(read_text(t, 2), 1);
+        ASSERT_EQ(read_text_file(t, 2), 1);
         EXPECT_EQ(ground_miss[0]->groups[0]->tgt_mission, 0);
         EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->hour, 1);
         EXPECT_EQ(ground_miss[0]->groups[0]->unit_type, 50);
@@ -171,10 +171,10 @@ TEST(MissionFileRead, FrameRules)
     // Completion words: INCLUDE_COMPLETION sets the exit flag, a later
     // COMPLETION line sets it again; campaign mode ignores both lines.
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \n" + grd_text, 2), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \n" + grd_text, 2), 1);
     EXPECT_EQ(exit_on_cond, 1);
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \nCOMPLETION 5 0 1 0 50\n"
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \nCOMPLETION 5 0 1 0 50\n"
                         "CONDITION KILLED 12 0 50\n" + grd_text,
                         2),
               1);
@@ -182,27 +182,27 @@ TEST(MissionFileRead, FrameRules)
     EXPECT_EQ(sim_cond[0]->mission, 12);
     EXPECT_EQ(sim_cond[0]->percent, 50);
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 1\nCOMPLETION 5 0 1 0 50\nCONDITION KILLED 12 0 50\n" + grd_text, 1), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nCOMPLETION 5 0 1 0 50\nCONDITION KILLED 12 0 50\n" + grd_text, 1), 1);
     EXPECT_EQ(sim_cond[0], nullptr);
     EXPECT_EQ(tmout_min, 0);
 
     // A campaign saved with no missions loads again.
     reset_plan();
-    EXPECT_EQ(read_text("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
     EXPECT_EQ(Num_Missions, 0);
 
     // A mission of no known medium makes no mission; the count becomes the
     // number of missions read, and a simulator mission needs one.
     reset_plan();
-    EXPECT_EQ(read_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
     EXPECT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(Num_Missions, 1);
     reset_plan();
-    EXPECT_EQ(read_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
 
     // Pilots in campaign mode: the flight ends with its last pilot line.
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 1\n" +
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" +
                             air_mission("2", "\nPIL ONE 0 0 0 0 0 1 2 3 4 5 6 \n\nPILOT TWO 0 0 0 0 0 6 5 4 3 2 1 \n"
                                              "PIL THREE 0 0 0 0 0 0 0 0 0 0 0 \n"),
                         1),
@@ -220,7 +220,7 @@ TEST(MissionFileWrite, RulesThatChangeWhatWasRead)
     ASSERT_EQ(read_mission_file(fixture("SIMPLE.CFG").c_str()), 1);
     sim_translate_bases(0);
     ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
-    const std::string a = read_file(dir.file("A.CFG"));
+    const std::string a = read_text_file(dir.file("A.CFG"));
     // A stand-off strike point on the target sector moves two sectors east.
     EXPECT_NE(a.find("WAYPOINT 1 122 300 50 1024 1024 STRIKE_TARGET 1 30 0\r\n"), std::string::npos);
     // Without a player flight the NO_AMMO values are all -1.
@@ -237,7 +237,7 @@ TEST(MissionFileWrite, RulesThatChangeWhatWasRead)
     mis_file_rems_used = 2;
     Global_Mode = 1;
     ASSERT_EQ(save_mission_file(dir.file("B.CFG").c_str()), 1);
-    const std::string b = read_file(dir.file("B.CFG"));
+    const std::string b = read_text_file(dir.file("B.CFG"));
     EXPECT_EQ(b.rfind(";NUM_MISSIONS here\r\nNUM_MISSIONS 0 INCLUDE_PILOTS\r\n", 0), 0u);
     EXPECT_EQ(b.find("Conflict"), std::string::npos);
 }
@@ -247,13 +247,13 @@ TEST(MissionFileWrite, RefusesGappedNumbersAndKeepsTheOldFile)
     TempDir dir;
     reset_plan();
     Global_Mode = 1;
-    write_file(dir.file("M.CFG"), "OLD");
+    write_text_file(dir.file("M.CFG"), "OLD");
     ground_miss[0] = new ground_mission();
     ground_miss[0]->number = 1;
     Qty_Gr_Ms = 1;
     Num_Missions = 1;
     EXPECT_EQ(save_mission_file(dir.file("M.CFG").c_str()), 0);
-    EXPECT_EQ(read_file(dir.file("M.CFG")), "OLD");
+    EXPECT_EQ(read_text_file(dir.file("M.CFG")), "OLD");
     EXPECT_EQ(messages().size(), 1u);
     // A directory that does not exist fails with a message, no file anywhere.
     ground_miss[0]->number = 0;
@@ -317,7 +317,7 @@ TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
         Airbase[0]->tslot_qty = n;
         sim_translate_bases(0);
         ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
-        const std::string f = read_file(dir.file("F.CFG"));
+        const std::string f = read_text_file(dir.file("F.CFG"));
         const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
                                              : "BASE NATO AIRFIELD BODO 0 0 0.000000 0 \r\n3DP 100 200 0 1024 1024 0\r\nTIMESLOTS 0\r\n";
         EXPECT_NE(f.find(expect), std::string::npos) << f;
@@ -349,7 +349,7 @@ TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
         w.index = 1;
         g->Add_waypoint(w);
         ASSERT_EQ(save_mission_file(dir.file("O.CFG").c_str()), 1);
-        const std::string f = read_file(dir.file("O.CFG"));
+        const std::string f = read_text_file(dir.file("O.CFG"));
         if (mode == 2) {
             // 1500 + 1024 carries into the next sector; 1024 + 1024 does not.
             EXPECT_NE(f.find("WAYPOINT 0 121 200 0 476 2048 NO_ACTION 0 0 0\r\n"), std::string::npos) << f;
@@ -371,14 +371,14 @@ TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
     for (auto& row : Alleg_Mtx)
         for (auto& cell : row)
             cell = 1;
-    ASSERT_EQ(read_text(file, 2), 1);
+    ASSERT_EQ(read_text_file(file, 2), 1);
     EXPECT_EQ(redo_allegiances, 0);
     reset_plan();
     for (auto& row : Alleg_Mtx)
         for (auto& cell : row)
             cell = 1;
     Alleg_Mtx[39][39] = 2;
-    ASSERT_EQ(read_text(file, 2), 1);
+    ASSERT_EQ(read_text_file(file, 2), 1);
     EXPECT_EQ(redo_allegiances, 1);
     EXPECT_EQ(Alleg_Mtx[39][39], 1);
 }
@@ -419,7 +419,7 @@ TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
     reset_plan();
     build_theatre();
     const int rovik_sim_num = Airbase[1]->sim_num;
-    ASSERT_EQ(read_text(text, 2), 1);
+    ASSERT_EQ(read_text_file(text, 2), 1);
     EXPECT_EQ(Num_Missions, 2);
     EXPECT_STREQ(plane_miss[0]->flights[0]->pilots[0]->name, "trovlen");
     ASSERT_EQ(flak_areas, 1);
@@ -433,7 +433,7 @@ TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
     TempDir dir;
     sim_translate_bases(0);
     ASSERT_EQ(save_mission_file(dir.file("L.CFG").c_str()), 1);
-    const std::string out = read_file(dir.file("L.CFG"));
+    const std::string out = read_text_file(dir.file("L.CFG"));
     EXPECT_EQ(out.rfind("NUM_MISSIONS 2\r\n", 0), 0u) << out;
     EXPECT_EQ(out.find("remark at no anchor"), std::string::npos);
     EXPECT_EQ(out.find("PIL "), std::string::npos);
@@ -450,14 +450,14 @@ TEST(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
     std::string second = grd_text;
     second.replace(second.find("-1 0 1"), 6, "-1 1 1");
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
     EXPECT_EQ(Qty_Gr_Ms, 2);
     EXPECT_EQ(flak_areas, 0);
 
     // A flight's trailer drops every line up to the next MISSION, FLIGHT or
     // NUM_BASES line, which is then handled.
     reset_plan();
-    ASSERT_EQ(read_text("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 4\n"), 2), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 4\n"), 2), 1);
     EXPECT_EQ(flak_areas, 0);
     EXPECT_EQ(Num_Bases, 4);
 }

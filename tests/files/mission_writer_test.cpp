@@ -29,7 +29,7 @@ std::string read_then_write(const std::string& in, const std::string& out, int m
     if (mode == 2)
         sim_translate_bases(0);
     EXPECT_EQ(save_mission_file(out.c_str()), 1);
-    return read_file(out);
+    return read_text_file(out);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ TEST(MissionFileRoundTrip, SimulatorFormIsAFixedPoint)
     EXPECT_GT(lf, 100u);
     EXPECT_EQ(lf, crlf);
     // The fixture's own text comes back for the records the writer keeps as read.
-    const std::string fx = read_file(fixture("SIMPLE.CFG"));
+    const std::string fx = read_text_file(fixture("SIMPLE.CFG"));
     for (const char* line : {"MISSION GBASED NATO AIR_DEFENSE OK -1 0 1\r\n;DKOVA_VC UGEN\r\n",
                              "WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\r\n",
                              ";DKOVA FW CODE 2\r\n;WPT_LOOP 3\r\nWP_ROUTE 30 0 0\r\n",

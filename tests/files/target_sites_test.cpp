@@ -81,7 +81,7 @@ TEST(TargetSites, SimulatorModeLoader)
     TempDir dir;
     write_sample(dir.file("veskaro.bin"), sample());  // found in any case
     reset_plan();
-    InDir in(dir.path);
+    InDir in(dir.path().string());
     ASSERT_EQ(set_sites_for_sim_mode(0), 1);
     ASSERT_EQ(airbase_qty, 3);
     ASSERT_EQ(port_qty, 1);
@@ -128,9 +128,9 @@ TEST(TargetSites, WrongSizeOrMissingFileIsRefused)
 {
     TempDir dir;
     write_sample(dir.file("T.BIN"), sample());
-    std::string bytes = read_file(dir.file("T.BIN"));
-    write_file(dir.file("SHORT.BIN"), bytes.substr(0, bytes.size() - 1));
-    write_file(dir.file("LONG.BIN"), bytes + "x");
+    std::string bytes = read_text_file(dir.file("T.BIN"));
+    write_text_file(dir.file("SHORT.BIN"), bytes.substr(0, bytes.size() - 1));
+    write_text_file(dir.file("LONG.BIN"), bytes + "x");
     for (const char* name : {"SHORT.BIN", "LONG.BIN", "MISSING.BIN"}) {
         reset_plan();
         EXPECT_EQ(read_tgt_data(dir.file(name).c_str()), 0) << name;
@@ -146,7 +146,7 @@ TEST(TargetSites, WrongSizeOrMissingFileIsRefused)
 TEST(TargetSites, VersionTestBySize)
 {
     TempDir dir;
-    InDir in(dir.path);
+    InDir in(dir.path().string());
     struct Case {
         long size;
         int result;

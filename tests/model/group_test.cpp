@@ -51,7 +51,7 @@ protected:
 
 TEST_F(TerrainMask, SeaWaypointIsWalkedBackOntoWater)
 {
-    shell_test::TempDir dir("mask");
+    TempDir dir("mask", TempDir::Enter);
     write_mask("GD_WTR.PCX");
     fg_setclip(10, 20, 30, 40);
     fg_setpage(0);
@@ -70,7 +70,7 @@ TEST_F(TerrainMask, SeaWaypointIsWalkedBackOntoWater)
 
 TEST_F(TerrainMask, MissingMaskLeavesTheRouteAlone)
 {
-    shell_test::TempDir dir("nomask");
+    TempDir dir("nomask", TempDir::Enter);
     testing::internal::CaptureStderr();
     g->verify_wpt_locs();
     std::string err = testing::internal::GetCapturedStderr();

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "support/rules_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -14,21 +15,11 @@ class PatternFile {
 public:
     explicit PatternFile(const std::string& text)
     {
-        char tmpl[] = "/tmp/varnok_patterns_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        std::ofstream(dir_ + "/attkpttn.dat") << text;  // found whatever its case
-    }
-    ~PatternFile()
-    {
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        dir_.write_text("attkpttn.dat", text);  // found whatever its case
     }
 
 private:
-    std::string dir_;
-    std::filesystem::path old_;
+    TempDir dir_{"patterns", TempDir::Enter};
 };
 
 std::string pattern(const char* kind, int variant, const char* name, int first_x = 0)

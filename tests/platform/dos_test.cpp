@@ -3,10 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sys/resource.h>
 
 #include "support/headless_test.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +20,12 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        old_cwd_ = fs::current_path();
-        char tmpl[] = "/tmp/varnok-dos-test-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        fs::current_path(dir_);
+        tmp_ = std::make_unique<TempDir>("dos", TempDir::Enter);
+        dir_ = tmp_->path();
     }
     void TearDown() override
     {
-        fs::current_path(old_cwd_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        tmp_.reset();
         HeadlessTest::TearDown();
     }
     static void put(const std::string& path, const std::string& bytes)
@@ -41,7 +38,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path old_cwd_;
+    std::unique_ptr<TempDir> tmp_;
     fs::path dir_;
 };
 

@@ -117,7 +117,7 @@ TEST_F(Gfx, MakepcxAndShowpcxRoundTripThroughFiles)
     EXPECT_EQ(std::memcmp(got, pal.data(), 768), 0);
 
     // DOS names: any case, backslash separator.
-    std::string dos = dir_.string() + "\\a.tmp";
+    std::string dos = dir_->path().string() + "\\a.tmp";
     EXPECT_EQ(fg_pcxhead(dos.c_str(), head), 0);
 }
 

@@ -46,20 +46,12 @@ void UiTest::SetUp()
     mousex = mousey = mousebuts = leftcount = rightcount = 0;
     key = aux = 0;
     mouse_ovrd = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vk_ui_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    dir_ = std::make_unique<TempDir>("ui", TempDir::Enter);
 }
 
 void UiTest::TearDown()
 {
-    std::filesystem::current_path(old_cwd_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    dir_.reset();
     plat::reset_graphics();
     boldsys = regsys = tiny = helpsys = 0;
     HeadlessTest::TearDown();

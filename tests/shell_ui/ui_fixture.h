@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/headless_test.h"
+#include "support/temp_dir.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/globals.h"
@@ -47,6 +49,5 @@ protected:
         mousebuts = buttons;
     }
 
-    std::filesystem::path dir_;
-    std::filesystem::path old_cwd_;
+    std::unique_ptr<TempDir> dir_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/plan_types.h"
+#include "support/temp_dir.h"
 
 class base;
 
@@ -23,16 +24,6 @@ base* add_base(bool airfield, const char* name, int x, int y, int site_id);
 // Messages shown since the last reset.
 std::vector<std::vector<std::string>>& messages();
 
-// A fresh directory for one test, removed afterwards.
-struct TempDir {
-    std::string path;
-    TempDir();
-    ~TempDir();
-    std::string file(const std::string& name) const { return path + "/" + name; }
-};
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& text);
 std::string fixture(const std::string& name);  // path of tests/files/fixtures/<name>
 
 }  // namespace mf_test

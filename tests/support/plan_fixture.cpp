@@ -109,28 +109,6 @@ void build_theatre()
     add_base(false, "NORDPORT", 50, 60, 2);
 }
 
-TempDir::TempDir()
-{
-    static int counter = 0;
-    path = (std::filesystem::temp_directory_path() /
-            ("varnok_mf_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
-               .string();
-    std::filesystem::create_directories(path);
-}
-
-TempDir::~TempDir() { std::filesystem::remove_all(path); }
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string fixture(const std::string& name)
 {
     return std::string(VARNOK_SOURCE_DIR) + "/tests/files/fixtures/" + name;

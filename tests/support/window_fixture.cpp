@@ -43,7 +43,7 @@ void WindowTest::SetUp()
 {
     HeadlessTest::SetUp();
     fake_shell_reset();
-    cwd = new TempCwd();
+    cwd = new TempDir("windows", TempDir::Enter);
     fg_setmode(24);
     fg_vbinit();
     regsys = load_font("NORMAL.FGF");

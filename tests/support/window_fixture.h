@@ -26,7 +26,7 @@ public:
     std::vector<unsigned char> visible_page() const;
 
     std::vector<unsigned char> desktop_pixels;
-    TempCwd* cwd = nullptr;
+    TempDir* cwd = nullptr;
 };
 
 // The map picture's pixel at a column and row.
