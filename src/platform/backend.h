@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -46,6 +47,9 @@ public:
 
     // The program moved the mouse itself (fg_mousemov).
     virtual void warp_mouse(int x, int y) {}
+
+    // A named moment of the program passed (see note_event).
+    virtual void event(const std::string& name) {}
 };
 
 // The backend in force. Until one is installed, a null backend is used that
@@ -59,5 +63,12 @@ void set_backend(Backend* b);
 // load, through present_now().
 void visual_touched();
 void present_now();
+
+// Named moments of the program, announced by the layers above to the backend
+// in force, so that a scripted run can wait for them instead of counting
+// polls. The window backend ignores them.
+inline constexpr const char* kEventBox = "box";              // a modal box of the kit opened
+inline constexpr const char* kEventMainLoop = "main_loop";   // the main loop made a pass
+void note_event(const char* name);
 
 }  // namespace plat

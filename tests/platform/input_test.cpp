@@ -334,6 +334,42 @@ TEST_F(Mouse, MarkersRunInScriptOrder)
     EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }
 
+// A wait step holds the head until its moment is announced after the step
+// before it was played (an earlier announcement does not count), or until
+// its condition holds; one that never comes fails at the empty-poll limit.
+TEST_F(Mouse, WaitStepsHoldTheHeadUntilTheirMoment)
+{
+    int x, y, b;
+    plat::note_event(plat::kEventBox);   // before the move: not the moment awaited
+    hb.move(1, 2).wait_for(plat::kEventBox).move(3, 4);
+    fg_mousepos(&x, &y, &b);
+    for (int i = 0; i < 5; ++i) fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 1);
+    plat::note_event(plat::kEventMainLoop);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 1);
+    plat::note_event(plat::kEventBox);
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 3);
+    EXPECT_TRUE(hb.script_done());
+
+    bool ready = false;
+    hb.wait_until([&] { return ready; }).move(5, 6);
+    fg_mousepos(&x, &y, &b);
+    ready = true;
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 5);
+
+    hb.set_empty_poll_limit(20);
+    hb.wait_for(plat::kEventBox);
+    auto poll_on = [&] {
+        for (;;) fg_mousepos(&x, &y, &b);
+    };
+    EXPECT_THROW(poll_on(), plat::headless::ScriptExhausted);
+}
+
 class Clock : public HeadlessTest {};
 
 TEST_F(Clock, VirtualClockMovesOnlyThroughWaits)

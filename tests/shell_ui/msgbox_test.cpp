@@ -47,7 +47,7 @@ TEST_F(BoxTest, OkBoxTitledLayoutAndEnter)
     // regular body ("Saved." + terminator, 7 x 5) + 40; height: rows x 7.
     int W = 35 + 40, H = kRow * 7;
     int L = left(W), T = top(H);
-    hb.polls(6).marker([&] {
+    hb.wait_for(plat::kEventBox).marker([&] {
         EXPECT_EQ(vis(L + 2, T + 30), 200);          // the frame's outer face
         EXPECT_EQ(vis(L + 4, T + 20), 17);           // inner panel below the title bar
         EXPECT_EQ(vis(L + 4, T + 16), 17);
@@ -67,7 +67,7 @@ TEST_F(BoxTest, OkBoxAnswersOneWhateverEndsIt)
 {
     const char* lines[] = {"Plain message"};
     int W = 14 * 5 + 40, H = kRow * 5;
-    hb.polls(6).key(27, 0);
+    hb.wait_for(plat::kEventBox).key(27, 0);
     EXPECT_EQ(OK_Box(lines, 1, 0), 1);
     expect_restored();
     click_at(319 - 15 + 3, top(H) + H - 25 + 3);
@@ -87,8 +87,8 @@ TEST_F(BoxTest, QuestionBoxAnswers)
         std::function<void()> script;
         int expect;
     } cases[] = {
-        {"Enter", [&] { hb.polls(6).key(13, 0); }, 1},
-        {"Escape", [&] { hb.polls(6).key(27, 0); }, 0},
+        {"Enter", [&] { hb.wait_for(plat::kEventBox).key(13, 0); }, 1},
+        {"Escape", [&] { hb.wait_for(plat::kEventBox).key(27, 0); }, 0},
         {"Yes", [&] { click_at(cx - 85 + 3, by + 3); }, 1},
         {"No", [&] { click_at(cx - 24 + 3, by + 3); }, -1},
         {"Cancel", [&] { click_at(cx + 30 + 3, by + 3); }, 0},
@@ -114,14 +114,14 @@ TEST_F(BoxTest, YesNoCancelWidthWithHelpAndTheContextStays)
     int H = kRow * 7;
     int T = top(H);
     // With a Help button the box is at least 260 wide: its frame starts at 319 - 130.
-    hb.polls(6).marker([&] {
+    hb.wait_for(plat::kEventBox).marker([&] {
         EXPECT_EQ(vis(319 - 130 + 1, T + 30), 200);
         EXPECT_NE(vis(319 - 130 - 1, T + 30), 200);
     }).key(27, 0);
     Help::curr_context = 46;
     EXPECT_EQ(OK_Cancel_Box(lines, 2, 1, 1, 17), 0);
     EXPECT_EQ(Help::curr_context, 17);
-    hb.polls(6).marker([&] {
+    hb.wait_for(plat::kEventBox).marker([&] {
         EXPECT_EQ(vis(319 - 100 + 1, T + 30), 200);
         EXPECT_NE(vis(319 - 100 - 1, T + 30), 200);
     }).key(27, 0);
@@ -202,14 +202,14 @@ TEST_F(BoxTest, CheckListStates)
 TEST_F(BoxTest, RadioListKeysAndInitial)
 {
     const char* items[] = {"Red", "Green", "Blue"};
-    hb.polls(6).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(radio_dlg("Pick", "Colour", 3, items, -1, 7, -1, -1, 0), 2);
     expect_restored();
-    hb.polls(6).key(0, 72).key(13, 0);            // Up from the first: the last
+    hb.wait_for(plat::kEventBox).key(0, 72).key(13, 0);            // Up from the first: the last
     EXPECT_EQ(radio_dlg("Pick", "Colour", 3, items), 2);
-    hb.polls(6).key(0, 80).key(0, 80).key(0, 80).key(0, 80).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(0, 80).key(0, 80).key(0, 80).key(0, 80).key(13, 0);
     EXPECT_EQ(radio_dlg("Pick", "Colour", 3, items), 1);
-    hb.polls(6).key(0, 80).key(27, 0);
+    hb.wait_for(plat::kEventBox).key(0, 80).key(27, 0);
     EXPECT_EQ(radio_dlg("Pick", "Colour", 3, items), -1);
     expect_restored();
 
@@ -225,7 +225,7 @@ TEST_F(BoxTest, RadioListKeysAndInitial)
 TEST_F(BoxTest, AltSevenTakesAScreenShotAndTheBoxStaysOpen)
 {
     const char* lines[] = {"Shot"};
-    hb.polls(6).key(0, 126).polls(3).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(0, 126).polls(3).key(13, 0);
     EXPECT_EQ(OK_Cancel_Box(lines, 1, 0), 1);
     EXPECT_TRUE(std::filesystem::exists("kova0.pcx"));
     expect_restored();
@@ -237,14 +237,14 @@ TEST_F(BoxTest, TooManyLinesIsReportedAndTheBoxAbandoned)
     for (const char*& l : lines) l = "x";
     std::string shown;
     // The report is itself a box: answer it.
-    hb.polls(6).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(OK_Cancel_Box(lines, 13, 0), 0);
     EXPECT_TRUE(hb.script_done());
-    hb.polls(6).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(OK_Box(lines, 13, 0), 1);
     std::string title(40, 'T');
     const char* titled[] = {title.c_str(), "body"};
-    hb.polls(6).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(OK_Cancel_Box(titled, 2, 1), 0);
     EXPECT_TRUE(hb.script_done());
 }
@@ -270,13 +270,13 @@ TEST_F(BoxTest, WindowListBringsAWindowToTheFront)
         return w;
     };
     mwindow* supply = open(12, 1);
-    hb.polls(6).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(Choose_Win_Dlg(), 0);   // the front window chosen
     EXPECT_EQ(supply->focus_level, 1);
 
     mwindow* oob = open(15, 2);
     rebuild_screen = 0;
-    hb.polls(6).key(0, 80).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(0, 80).key(13, 0);
     EXPECT_EQ(Choose_Win_Dlg(), 1);
     EXPECT_EQ(oob->focus_level, 1);
     EXPECT_EQ(supply->focus_level, 2);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/fg.h"
 #include "shell/globals.h"
 #include "shell/ui/button.h"
@@ -14,6 +15,11 @@
 SavedArea::~SavedArea()
 {
     if (handle_ >= 0) fg_vbundef(handle_);
+}
+
+void box_opened()
+{
+    plat::note_event(plat::kEventBox);
 }
 
 bool SavedArea::save(int x, int y, int w, int h)
