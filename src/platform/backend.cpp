@@ -51,4 +51,9 @@ void present_now()
     current->present();
 }
 
+void note_event(const char* name)
+{
+    current->event(name);
+}
+
 }  // namespace plat

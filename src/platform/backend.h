@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -47,6 +48,9 @@ public:
 
     // The program moved the mouse itself (fg_mousemov).
     virtual void warp_mouse(int x, int y) {}
+
+    // A named moment of the program passed (see note_event).
+    virtual void event(const std::string& name) {}
 };
 
 // The backend in force. Until one is installed, a null backend is used that
@@ -64,5 +68,12 @@ void present_now();
 // Counts the changes of the visual page (drawing, page flips, palette loads),
 // so that a backend presents only when something changed.
 uint64_t visual_serial();
+
+// Named moments of the program, announced by the layers above to the backend
+// in force, so that a scripted run can wait for them instead of counting
+// polls. The window backend ignores them.
+inline constexpr const char* kEventBox = "box";              // a modal box of the kit opened
+inline constexpr const char* kEventMainLoop = "main_loop";   // the main loop made a pass
+void note_event(const char* name);
 
 }  // namespace plat

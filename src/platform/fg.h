@@ -243,6 +243,10 @@ bool decode_vkf1(const uint8_t* data, size_t size, FontData& out);
 // A PNG picture of a page shown through the current palette, for people to
 // look at. Returns false when the file cannot be written.
 bool write_page_png(int page, const std::string& path);
+// The same in two steps: a page as the palette shows it now (640 x 400 RGB
+// triples, empty for a page that does not exist), and such a picture written.
+std::vector<uint8_t> page_rgb(int page);
+bool write_rgb_png(const std::vector<uint8_t>& rgb, const std::string& path);
 std::vector<uint8_t> encode_png_rgb(const uint8_t* rgb, int w, int h);
 
 }  // namespace plat

@@ -50,10 +50,10 @@ std::vector<uint8_t> encode_png_rgb(const uint8_t* rgb, int w, int h)
     return out;
 }
 
-bool write_page_png(int page, const std::string& path)
+std::vector<uint8_t> page_rgb(int page)
 {
     const uint8_t* px = page_pixels(page);
-    if (!px) return false;
+    if (!px) return {};
     const uint8_t* pal = palette_rgb6();
     std::vector<uint8_t> rgb(size_t(kScreenW) * kScreenH * 3);
     for (size_t i = 0; i < size_t(kScreenW) * kScreenH; ++i)
@@ -61,8 +61,19 @@ bool write_page_png(int page, const std::string& path)
             uint8_t v = pal[px[i] * 3 + c];
             rgb[i * 3 + size_t(c)] = uint8_t((v << 2) | (v >> 4));
         }
+    return rgb;
+}
+
+bool write_rgb_png(const std::vector<uint8_t>& rgb, const std::string& path)
+{
+    if (rgb.size() != size_t(kScreenW) * kScreenH * 3) return false;
     std::vector<uint8_t> png = encode_png_rgb(rgb.data(), kScreenW, kScreenH);
     return !png.empty() && gfx::write_file_replacing(path.c_str(), png);
+}
+
+bool write_page_png(int page, const std::string& path)
+{
+    return write_rgb_png(page_rgb(page), path);
 }
 
 }  // namespace plat

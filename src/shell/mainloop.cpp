@@ -328,6 +328,7 @@ void main_loop_reset()
 
 void main_loop_pass()
 {
+    plat::note_event(plat::kEventMainLoop);
     int x = 0, y = 0;
     fg_mousebut(1, &leftcount, &x, &y);
     fg_mousebut(2, &rightcount, &mousex, &mousey);

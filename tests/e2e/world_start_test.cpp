@@ -31,7 +31,7 @@ TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
 {
     ASSERT_EQ(sim_file_valid("SAMPLE.CFG"), 1);
     bool reached = false;
-    hb.polls(5).marker([&] {
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
         reached = true;
         EXPECT_EQ(Global_Mode, 2);
         EXPECT_STREQ(simfile, "SAMPLE.CFG");
@@ -45,7 +45,7 @@ TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
 
 TEST_F(WorldStart, MissionFileNamedOnTheCommandLine)
 {
-    hb.polls(5).marker([&] {
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
         EXPECT_EQ(Global_Mode, 2);
         EXPECT_STREQ(simfile, "SAMPLE.CFG");
         EXPECT_GT(Num_Missions, 0);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "files/config_file.h"
-#include "files/temp_cwd.h"
+#include "support/temp_dir.h"
 #include "windows/map_settings.h"
-#include "windows/fake_shell.h"
+#include "support/fake_shell.h"
 #include "support/headless_test.h"
 #include "model/lists.h"
 
@@ -25,7 +25,7 @@ protected:
         File_Config = FILE_CONFIG_TYPE{};
         mapo = 0;
     }
-    TempCwd cwd;
+    TempDir cwd{"files", TempDir::Enter};
 };
 
 std::vector<unsigned char> valid_block()

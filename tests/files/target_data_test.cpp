@@ -1,4 +1,5 @@
 #include "files/target_data.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -92,19 +93,15 @@ TEST(TargetData, LayoutAndRoundTrip)
 
 TEST(TargetData, FileOnDiskAndMissingFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "varnok_tgtdat_test";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "VESKARO.BIN").string();
+    TempDir dir("tgtdat");
+    const std::string path = dir.file("VESKARO.BIN");
     std::string err;
     const std::vector<uint8_t> bytes = encode_tgt_data(sample(), err);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    write_bytes(path, bytes);
     tgt_data_file back;
     EXPECT_TRUE(read_tgt_data_file(path, back, err)) << err;
     EXPECT_EQ(back.sites.size(), 3u);
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove(path);
     EXPECT_FALSE(read_tgt_data_file(path, back, err));
     EXPECT_EQ(err, "Can't open the file " + path);
 }

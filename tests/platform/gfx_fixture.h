@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/fg.h"
+#include "support/temp_dir.h"
 
 struct InkBox {
     int minx = 1 << 30, maxx = -1, miny = 1 << 30, maxy = -1;
@@ -71,23 +73,14 @@ protected:
     {
         plat::reset_graphics();
         fg_setmode(24);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vk_gfx_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = std::make_unique<TempDir>("gfx");
     }
     void TearDown() override
     {
         plat::reset_graphics();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const
-    {
-        std::ofstream(path(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
-    std::filesystem::path dir_;
+    std::string path(const std::string& name) const { return dir_->file(name); }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const { dir_->write(name, bytes); }
+    std::unique_ptr<TempDir> dir_;
 };

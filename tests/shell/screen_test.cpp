@@ -22,7 +22,7 @@ TEST_F(ScreenTest, ScreenShotNamesStartAtTheCountAndSkipTakenNames)
     };
     int n = 0;
     for (const Case& c : cases) {
-        shell_test::TempDir sub("shot" + std::to_string(n++));
+        TempDir sub("shot" + std::to_string(n++), TempDir::Enter);
         for (const std::string& p : c.present)
             sub.write(p, {1});
         EXPECT_EQ(screen_shot(0), 1);

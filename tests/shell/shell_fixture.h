@@ -17,8 +17,8 @@ protected:
         HeadlessTest::SetUp();
         plat::reset_graphics();
         fg_setmode(24);
-        dir = std::make_unique<shell_test::TempDir>(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::make_unique<TempDir>(
+            ::testing::UnitTest::GetInstance()->current_test_info()->name(), TempDir::Enter);
         mouse_ovrd = 0;
         mouse = 1;
     }
@@ -31,5 +31,5 @@ protected:
     }
     int px(int page, int x, int y) const { return plat::page_pixels(page)[y * plat::kScreenW + x]; }
 
-    std::unique_ptr<shell_test::TempDir> dir;
+    std::unique_ptr<TempDir> dir;
 };

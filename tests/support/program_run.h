@@ -98,7 +98,7 @@ protected:
         std::string name = tag_;
         if (per_test_)
             name += ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir = std::make_unique<TempDir>(name);
+        dir = std::make_unique<TempDir>(name, TempDir::Enter);
         write_startup_files();
     }
     void TearDown() override

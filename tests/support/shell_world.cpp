@@ -52,46 +52,6 @@ std::vector<uint8_t> plain_pcx(int w, int h, uint8_t fill, uint8_t corner)
     return plat::encode_pcx(px.data(), w, h, pal.data());
 }
 
-TempDir::TempDir(const std::string& tag)
-{
-    old_cwd_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vk_shell_" + std::to_string(::getpid()) + "_" + tag);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    std::filesystem::current_path(old_cwd_, ec);
-    std::filesystem::remove_all(dir_, ec);
-}
-
-void TempDir::write(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    std::filesystem::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void TempDir::write_text(const std::string& name, const std::string& text) const
-{
-    write(name, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-bool TempDir::exists(const std::string& name) const
-{
-    return std::filesystem::exists(dir_ / name);
-}
-
-std::vector<uint8_t> TempDir::read(const std::string& name) const
-{
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void write_startup_files()
 {
     auto put = [](const std::string& name, const std::vector<uint8_t>& bytes) {

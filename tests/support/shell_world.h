@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fg.h"
+#include "support/temp_dir.h"
 
 namespace shell_test {
 
@@ -22,24 +23,6 @@ std::vector<uint8_t> plain_pcx(int w, int h, uint8_t fill, uint8_t corner = 0);
 
 // The test palette (768 bytes, components 0..63).
 std::vector<uint8_t> test_palette();
-
-// Makes a fresh temporary directory and enters it; leaves and removes it.
-class TempDir {
-public:
-    explicit TempDir(const std::string& tag);
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return dir_; }
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-    void write_text(const std::string& name, const std::string& text) const;
-    bool exists(const std::string& name) const;
-    std::vector<uint8_t> read(const std::string& name) const;
-
-private:
-    std::filesystem::path dir_;
-    std::filesystem::path old_cwd_;
-};
 
 // Writes the start-up files into the current directory.
 void write_startup_files();

@@ -111,9 +111,26 @@ HeadlessBackend& HeadlessBackend::marker(std::function<void()> callback)
 
 HeadlessBackend& HeadlessBackend::close_window() { return add(Step{Kind::Close}); }
 
+HeadlessBackend& HeadlessBackend::wait_for(const std::string& event)
+{
+    Step s{Kind::Wait};
+    s.event = event;
+    return add(std::move(s));
+}
+
+HeadlessBackend& HeadlessBackend::wait_until(std::function<bool()> condition)
+{
+    Step s{Kind::Wait};
+    s.condition = std::move(condition);
+    return add(std::move(s));
+}
+
+void HeadlessBackend::event(const std::string& name) { events_.insert(name); }
+
 void HeadlessBackend::clear_script()
 {
     script_.clear();
+    events_.clear();
     idle_polls_ = 0;
     publish_shift();
 }
@@ -125,6 +142,13 @@ void HeadlessBackend::publish_shift()
     int bits = held_mods_;
     if (!script_.empty() && script_.front().kind == Kind::Key) bits |= script_.front().c;
     plat::host_shift_state(bits);
+}
+
+void HeadlessBackend::pop_step()
+{
+    script_.pop_front();
+    events_.clear();
+    publish_shift();
 }
 
 void HeadlessBackend::exhausted(const std::string& why)
@@ -152,8 +176,18 @@ void HeadlessBackend::pump()
         no_progress();
         return;
     }
-    idle_polls_ = 0;
     Step& s = script_.front();
+    if (s.kind == Kind::Wait) {
+        if (s.condition ? s.condition() : events_.count(s.event) > 0) {
+            idle_polls_ = 0;
+            pop_step();
+        } else {
+            publish_shift();
+            no_progress();
+        }
+        return;
+    }
+    idle_polls_ = 0;
     switch (s.kind) {
     case Kind::Hold: held_mods_ |= s.a; break;
     case Kind::Release: held_mods_ &= ~s.a; break;
@@ -180,16 +214,15 @@ void HeadlessBackend::pump()
         break;
     case Kind::Marker: {
         std::function<void()> callback = std::move(s.callback);
-        script_.pop_front();
-        publish_shift();
+        pop_step();
         if (callback) callback();
         return;
     }
     case Kind::Close: plat::request_close(); break;
-    case Kind::Key: break;
+    case Kind::Key:
+    case Kind::Wait: break;
     }
-    script_.pop_front();
-    publish_shift();
+    pop_step();
 }
 
 void HeadlessBackend::want_key()
@@ -197,9 +230,8 @@ void HeadlessBackend::want_key()
     if (script_.empty() || script_.front().kind != Kind::Key) return;
     const Step& s = script_.front();
     plat::host_key(static_cast<unsigned char>(s.a), static_cast<unsigned char>(s.b));
-    script_.pop_front();
     idle_polls_ = 0;
-    publish_shift();
+    pop_step();
 }
 
 bool HeadlessBackend::wait_input()

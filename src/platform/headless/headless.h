@@ -3,8 +3,9 @@
 //
 // Rules of the playback:
 // - every input query and fg_getclock applies at most one pending step at the
-//   head of the script (mouse, modifier, poll-wait, clock advance, marker or
-//   close button); waits and drawing play no steps;
+//   head of the script (mouse, modifier, poll-wait, clock advance, marker,
+//   close button or the wait for a named moment); waits and drawing play no
+//   steps;
 // - a key step is delivered only to a key read, and only when it is at the
 //   head; while it waits there its modifiers show in the shift state;
 // - the clock moves only through fg_waitfor, fg_stall and advance steps;
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +59,13 @@ public:
     HeadlessBackend& ticks(long n);                          // advance the clock n ticks
     HeadlessBackend& marker(std::function<void()> callback);
     HeadlessBackend& close_window();                         // the window's close button
+    // Holds the head of the script, while polls pass, until the named moment
+    // (plat::kEventBox, plat::kEventMainLoop...) has been announced since the
+    // step before it was played. Polls that pass meanwhile count towards the
+    // empty-poll limit, so a moment that never comes fails the run.
+    HeadlessBackend& wait_for(const std::string& event);
+    // The same, until the condition holds when a poll looks at it.
+    HeadlessBackend& wait_until(std::function<bool()> condition);
 
     size_t pending_steps() const { return script_.size(); }
     bool script_done() const { return script_.empty(); }
@@ -85,23 +94,28 @@ public:
     void want_key() override;
     bool wait_input() override;
     void keep_alive() override {}
+    void event(const std::string& name) override;
 
 private:
-    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker, Close };
+    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker, Close, Wait };
     struct Step {
         explicit Step(Kind k, int a_ = 0, int b_ = 0, int c_ = 0) : kind(k), a(a_), b(b_), c(c_) {}
         Kind kind;
         int a, b, c;
         long n = 0;
         std::function<void()> callback;
+        std::string event;                 // Wait: the moment awaited, or
+        std::function<bool()> condition;   // the condition awaited
     };
 
     HeadlessBackend& add(Step s);
     void publish_shift();
+    void pop_step();
     void no_progress();
     void exhausted(const std::string& why);
 
     std::deque<Step> script_;
+    std::set<std::string> events_;   // announced since the last step was played
     int held_mods_ = 0;
     bool mouse_present_ = true;
     int presents_ = 0;

@@ -42,6 +42,7 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
     }
     unseen.show();
     flushkey();
+    box_opened();
 
     int result = 0;
     while (result == 0) {

@@ -176,6 +176,7 @@ int Dropbox::react()
 
     fg_setnum(0);
     flushkey();
+    box_opened();
 
     // The highlighted row; the current item is expected among the rows.
     int hl = 0;

@@ -303,6 +303,7 @@ bool ListDialog::run(std::string& field_text)
     draw_bar();
     unseen.show();
     flushkey();
+    box_opened();
 
     int result = 0;   // 1 OK, -1 cancel
     int pending = 0;  // rows to move on the next pass (arrow buttons)

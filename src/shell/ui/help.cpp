@@ -214,6 +214,7 @@ void Help::show(bool all)
     };
 
     bool done = false;
+    box_opened();
     while (!done) {
         set_mouse(1);
         fg_mousepos(&mousex, &mousey, &mousebuts);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/fg.h"
 #include "shell/ui/button.h"
 #include "shell/ui/msgbox.h"
@@ -17,6 +18,11 @@
 SavedArea::~SavedArea()
 {
     if (handle_ >= 0) fg_vbundef(handle_);
+}
+
+void box_opened()
+{
+    plat::note_event(plat::kEventBox);
 }
 
 bool SavedArea::save(int x, int y, int w, int h)

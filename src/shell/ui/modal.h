@@ -5,6 +5,11 @@
 
 #include <vector>
 
+// A box is drawn and starts waiting for the user (after emptying the keyboard
+// and the button counts): announced to the backend as plat::kEventBox, so
+// that a scripted run can wait for it.
+void box_opened();
+
 // The screen area under a box, held in a virtual buffer while the box is open.
 class SavedArea {
 public:

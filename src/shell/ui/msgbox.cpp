@@ -116,6 +116,7 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
     }
     if (unseen) unseen->show();
     flushkey();
+    box_opened();
 
     answer a = NONE;
     long flash_tick = fg_getclock();

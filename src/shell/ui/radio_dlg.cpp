@@ -43,6 +43,7 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
     }
     unseen.show();
     flushkey();
+    box_opened();
 
     auto choose = [&](int i) {
         if (i == chosen) return;

@@ -1,0 +1,90 @@
+// Whole-file compression: streams, failures and the bound on expansion.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/compression.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+TEST(Compression, RoundTripsOfSeveralSizes)
+{
+    TempDir dir("zlib");
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4096}, size_t{4097}, size_t{300000}}) {
+        std::string text;
+        for (size_t i = 0; i < size; ++i)
+            text += static_cast<char>('A' + (i * 7 + i / 13) % 26);
+        write_text_file(dir.file("in.txt"), text);
+        ASSERT_EQ(manip_files(dir.file("in.txt").c_str(), dir.file("in.cbk").c_str(), 1), 1) << size;
+        const std::string packed = read_text_file(dir.file("in.cbk"));
+        // One plain zlib stream at level 6: zlib itself expands it.
+        std::string direct(size + 1, '\0');
+        uLongf len = static_cast<uLongf>(direct.size());
+        ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(direct.data()), &len,
+                             reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+                  Z_OK);
+        EXPECT_EQ(direct.substr(0, len), text);
+        ASSERT_EQ(manip_files(dir.file("in.cbk").c_str(), dir.file("out.txt").c_str(), 0, 0), 1);
+        EXPECT_EQ(read_text_file(dir.file("out.txt")), text);
+    }
+}
+
+TEST(Compression, FailuresLeaveTheTargetAlone)
+{
+    TempDir dir("zlib");
+    write_text_file(dir.file("target.cfg"), "OLD CONTENTS");
+    write_text_file(dir.file("garbage.mbk"), "this is not a zlib stream at all");
+    EXPECT_EQ(manip_files(dir.file("garbage.mbk").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")), "OLD CONTENTS");
+
+    // A truncated stream.
+    write_text_file(dir.file("big.txt"), std::string(100000, 'x') + "tail");
+    ASSERT_EQ(manip_files(dir.file("big.txt").c_str(), dir.file("big.mbk").c_str(), 1), 1);
+    std::string packed = read_text_file(dir.file("big.mbk"));
+    write_text_file(dir.file("cut.mbk"), packed.substr(0, packed.size() / 2));
+    EXPECT_EQ(manip_files(dir.file("cut.mbk").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")), "OLD CONTENTS");
+
+    // An empty file is no stream.
+    write_text_file(dir.file("empty.mbk"), "");
+    EXPECT_EQ(manip_files(dir.file("empty.mbk").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")), "OLD CONTENTS");
+
+    // A missing input touches nothing; a missing output directory fails.
+    EXPECT_EQ(manip_files(dir.file("missing.mbk").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")), "OLD CONTENTS");
+    EXPECT_EQ(manip_files(dir.file("big.txt").c_str(), dir.file("no/such/dir.mbk").c_str(), 1), 0);
+    EXPECT_FALSE(fs::exists(dir.file("missing.mbk")));
+}
+
+TEST(Compression, ExpansionStopsAtItsBound)
+{
+    TempDir dir("zlib");
+    write_text_file(dir.file("bomb.txt"), std::string(2000000, '\0'));
+    ASSERT_EQ(manip_files(dir.file("bomb.txt").c_str(), dir.file("bomb.z").c_str(), 1), 1);
+    write_text_file(dir.file("target.cfg"), "OLD");
+    ZlibEngine engine;
+    engine.max_output = 100000;
+    EXPECT_NE(engine.decompress(dir.file("bomb.z").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")), "OLD");
+    ZlibEngine roomy;
+    EXPECT_EQ(roomy.decompress(dir.file("bomb.z").c_str(), dir.file("target.cfg").c_str(), 0), 0);
+    EXPECT_EQ(read_text_file(dir.file("target.cfg")).size(), 2000000u);
+}
+
+TEST(Compression, Percent)
+{
+    ZlibEngine e;
+    e.length = 0;
+    EXPECT_EQ(e.percent(), 100);
+    e.length = 4096;
+    e.total_in = 1024;
+    EXPECT_EQ(e.percent(), 25);
+    e.length = 20000000;
+    e.total_in = 10000000;
+    EXPECT_EQ(e.percent(), 50);  // total_in / (length / 100)
+}

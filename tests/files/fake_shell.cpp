@@ -1,1 +1,0 @@
-#include "windows/fake_shell.inc"

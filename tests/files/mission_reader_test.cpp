@@ -1,0 +1,512 @@
+// What the mission-file reader refuses, what it accepts, and the rules that
+// make a written file differ from the one read.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/mission_file.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "support/mission_file_fixture.h"
+#include "shell/globals.h"
+#include "model/lists.h"
+#include "model/sim_conditions.h"
+
+using namespace mf_test;
+
+namespace {
+
+const std::string grd_text =
+    "MISSION GBASED NATO INTC OK -1 0 1\n"
+    "GROUP 1 M198 ESCORT OK \n"
+    "3DP 10 10 0 1024 1024 0\n"
+    "WP_ROUTE 1 0 0\n"
+    "WAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\n"
+    "TARGET MISSION 0 GROUP 0\n";
+
+std::string pylons()
+{
+    std::string s;
+    for (int i = 0; i < 20; ++i)
+        s += "PYLON " + std::to_string(i) + " NO_WEAPON\n";
+    return s;
+}
+
+std::string air_mission(const std::string& count, const std::string& after_route)
+{
+    return "MISSION PLANE NATO CAP OK 0 0 1\n"
+           "FLIGHT " + count + " F16 ESCORT OK \n" + pylons() +
+           "3DP 100 200 0 1024 1024 0\n"
+           "WP_ROUTE 1 0 0\n"
+           "WAYPOINT 0 100 200 0 1024 1024 TAKE_OFF 1 0 0\n"
+           "TARGET MISSION 0 GROUP 0\n" + after_route;
+}
+
+int read_text_file(const std::string& text, int mode)
+{
+    TempDir dir;
+    write_text_file(dir.file("T.CFG"), text);
+    Global_Mode = mode;
+    return read_mission_file(dir.file("T.CFG").c_str());
+}
+
+std::string occupation_rows(int values_in_last_row)
+{
+    std::string s = ";DKOVA_OCCUPATION\n";
+    for (int r = 0; r < 40; ++r) {
+        s += ";";
+        for (int c = 0; c < (r == 39 ? values_in_last_row : 40); ++c)
+            s += " 1";
+        s += "\n";
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
+{
+    struct Case {
+        const char* why;
+        int mode;
+        std::string text;
+    };
+    const std::string h = "NUM_MISSIONS 1\n";
+    std::string long_line(600, 'X');
+    const Case cases[] = {
+        {"no mission count", 2, grd_text},
+        {"count 0 and the end", 2, "NUM_MISSIONS 0\n"},
+        {"count 0 then a record", 2, "NUM_MISSIONS 0\n" + grd_text},
+        {"unrecognised line before the count", 2, "HELLO WORLD\nNUM_MISSIONS 1\n" + grd_text},
+        {"campaign without a count", 1, "FLAK 0\n"},
+        {"route of 31", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\nWP_ROUTE 31 0 0\n"},
+        {"ends inside a group", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\n"},
+        {"more groups than the mission has", 2, h + grd_text + "\nGROUP 1 M198 ESCORT OK \n"},
+        {"filler inside a route", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\nWP_ROUTE 3 0 0\nWAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\nWAYPOINT 1 10 10 0 1024 1024 NO_ACTION 1 0 0\nWAYPOINT 2 10 10 0 1024 1024 NO_ACTION 1 0 0\n"},
+        {"staging waypoint outside the route", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\nWP_ROUTE 1 0 5\nWAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\nTARGET MISSION 0 GROUP 0\n"},
+        {"unit count 10", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 10 M198 ESCORT OK \n"},
+        {"position outside the theatre", 2, h + "MISSION GBASED NATO INTC OK -1 0 1\nGROUP 1 M198 ESCORT OK \n3DP 401 10 0 1024 1024 0\n"},
+        {"aircraft count 7", 2, h + air_mission("7", "")},
+        {"7 attack routes", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 7\n")},
+        {"11 attack nodes", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 1\nATTACK_ROUTE 11\n")},
+        {"patrol loop of 40", 2, h + "MISSION PLANE NATO CAP OK 0 0 1\nFLIGHT 1 F16 REFUEL OK \n" + pylons() + "3DP 100 200 0 1024 1024 0\n;DKOVA FW CODE 2\n;WPT_LOOP 40\nWP_ROUTE 30 0 0\n"},
+        {"pilot name of 20", 1, h + air_mission("1", "PIL ABCDEFGHIJKLMNOPQRST 0 0 0 0 0 1 2 3 4 5 6 \n")},
+        {"negative mission number", 2, "NUM_MISSIONS 1\nMISSION GBASED NATO INTC OK -1 -2 0\n"},
+        {"two missions numbered 0", 2, "NUM_MISSIONS 2\nMISSION GBASED NATO INTC OK -1 0 0\nMISSION GBASED NATO INTC OK -1 0 0\n"},
+        {"seven conditions", 2, h + "CONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\nCONDITION KILLED 0 0 1\n" + grd_text},
+        {"condition count 9", 2, h + "COMPLETION 1 0 9 0 50\n" + grd_text},
+        {"base number 150", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 150 0 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
+        {"base name of 21", 2, h + grd_text + "\nBASE NATO AIRFIELD ABCDEFGHIJKLMNOPQRSTU 1 0 0 0 \n"},
+        {"241 timeslots", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 1 0 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 241\n"},
+        {"base without position", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 1 0 0 0 \nNOTHING HERE\n"},
+        {"unknown campaign base", 1, h + grd_text + "\nBASE NATO AIRFIELD NOWHERE 1 0 0 0 \n"},
+        {"1001 flak areas", 2, h + grd_text + "\nFLAK 1001\n"},
+        {"inverted flak area", 2, h + grd_text + "\nFLAK 1\n20 10 10 20\n"},
+        {"short occupation row", 2, h + grd_text + "\n" + occupation_rows(39)},
+        {"line too long", 2, h + long_line + "\n" + grd_text},
+        {"a NUL in a remark", 2, h + grd_text + std::string(";note\0cut\n", 10)},
+        {"a NUL in a record", 2, h + std::string("MISSION GBASED NATO INTC OK -1 0 1\0\n", 36) + grd_text.substr(35)},
+    };
+    for (const Case& c : cases) {
+        reset_plan();
+        build_theatre();
+        const int supply = Airbase[0]->supply;
+        EXPECT_EQ(read_text_file(c.text, c.mode), 0) << c.why;
+        EXPECT_EQ(Qty_Gr_Ms + Qty_Sh_Ms + Qty_Pl_Ms, 0) << c.why;
+        EXPECT_EQ(ground_miss[0], nullptr) << c.why;
+        EXPECT_EQ(plane_miss[0], nullptr) << c.why;
+        EXPECT_EQ(Num_Missions, 0) << c.why;
+        EXPECT_EQ(Airbase[0]->supply, supply) << c.why;
+        ASSERT_EQ(messages().size(), 1u) << c.why;
+        EXPECT_EQ(messages()[0][0], "Request Failed!") << c.why;
+        EXPECT_EQ(messages()[0][1], "The specified file is not") << c.why;
+    }
+    reset_plan();
+    build_theatre();
+    read_text_file(h + grd_text + std::string(";note\0cut\n", 10), 2);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
+}
+
+TEST(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
+{
+    // Missions 5, 2 and 9 become 1, 0 and 2, and every number the file
+    // stores goes along; a target of a mission the file lacks is no target.
+    auto grd = [](int number, int tgt_mission, int tgt_index) {
+        return "MISSION GBASED NATO INTC OK -1 " + std::to_string(number) +
+               " 1\nGROUP 1 M198 ESCORT OK \n3DP 10 10 0 1024 1024 0\nWP_ROUTE 1 0 0\n"
+               "WAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\nTARGET MISSION " +
+               std::to_string(tgt_mission) + " GROUP " + std::to_string(tgt_index) + "\n\n";
+    };
+    const std::string text = "NUM_MISSIONS 3\nCONDITION KILLED 9 0 50\n" + grd(5, 9, 0) + grd(2, 0, 0) +
+                             grd(9, 7, 1) +
+                             "BASE NATO AIRFIELD BODO 0 0 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 2\n"
+                             "TIMESLOT 0 8 0 TAKE_OFF NO_MISSION 5 0\nTIMESLOT 0 9 0 TAKE_OFF NO_MISSION 4 0\n";
+    reset_plan();
+    build_theatre();
+    ASSERT_EQ(read_text_file(text, 2), 1);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(Qty_Gr_Ms, 3);
+    EXPECT_EQ(ground_miss[0]->number, 1);
+    EXPECT_EQ(ground_miss[1]->number, 0);
+    EXPECT_EQ(ground_miss[2]->number, 2);
+    EXPECT_EQ(ground_miss[0]->groups[0]->tgt_mission, 2);
+    EXPECT_EQ(ground_miss[1]->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(ground_miss[2]->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(ground_miss[2]->groups[0]->tgt_index, 0);
+    ASSERT_NE(sim_cond[0], nullptr);
+    EXPECT_EQ(sim_cond[0]->mission, 2);
+    ASSERT_EQ(Airbase[0]->tslot_qty, 2);
+    EXPECT_EQ(Airbase[0]->tslots[0]->mission, 1);
+    EXPECT_EQ(Airbase[0]->tslots[1]->mission, 4);  // names no mission: kept
+    // The plan now writes out.
+    TempDir dir;
+    sim_translate_bases(0);
+    EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
+}
+
+TEST(MissionFileRead, MissingFile)
+{
+    reset_plan();
+    Global_Mode = 2;
+    ground_miss[0] = new ground_mission();
+    Qty_Gr_Ms = 1;
+    Num_Missions = 1;
+    EXPECT_EQ(read_mission_file("/no/such/dir/X.CFG"), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0][0], "Request Failed!");
+    EXPECT_EQ(messages()[0][1], "Cannot open the specified file.");
+    // The plan is untouched, its counts included.
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(Num_Missions, 1);
+    EXPECT_NE(ground_miss[0], nullptr);
+}
+
+TEST(MissionFileRead, FrameRules)
+{
+    // Remarks, one-word and empty lines before the count; a second count
+    // line replaces the first; a record with a ";" is a remark.
+    reset_plan();
+    ASSERT_EQ(read_text_file(";first\n\nLONELY\nNUM_MISSIONS\n;second\nNUM_MISSIONS 0\nNUM_MISSIONS 1\n"
+                        "FLAK 5 ;not a record\n" + grd_text,
+                        2),
+              1);
+    EXPECT_EQ(mis_file_rems_used, 3);
+    EXPECT_STREQ(mis_file_rems[0], ";first\n");
+    EXPECT_STREQ(mis_file_rems[2], "FLAK 5 ;not a record\n");
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+
+    // CRLF, LF and a last line without its end give the same plan.
+    for (const std::string& text :
+         {std::string("NUM_MISSIONS 1\r\n") + grd_text, "NUM_MISSIONS 1\n" + grd_text,
+          "NUM_MISSIONS 1\n" + grd_text.substr(0, grd_text.size() - 1)}) {
+        reset_plan();
+        std::string t = text;
+        if (text.find('\r') != std::string::npos)
+            for (size_t p = t.find('\n', 18); p != std::string::npos; p = t.find('\n', p + 2))
+                t.insert(p, "\r");
+        ASSERT_EQ(read_text_file(t, 2), 1);
+        EXPECT_EQ(ground_miss[0]->groups[0]->tgt_mission, 0);
+        EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->hour, 1);
+        EXPECT_EQ(ground_miss[0]->groups[0]->unit_type, 50);
+    }
+
+    // Completion words: INCLUDE_COMPLETION sets the exit flag, a later
+    // COMPLETION line sets it again; campaign mode ignores both lines.
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \n" + grd_text, 2), 1);
+    EXPECT_EQ(exit_on_cond, 1);
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \nCOMPLETION 5 0 1 0 50\n"
+                        "CONDITION KILLED 12 0 50\n" + grd_text,
+                        2),
+              1);
+    EXPECT_EQ(exit_on_cond, 0);
+    EXPECT_EQ(sim_cond[0]->mission, 12);
+    EXPECT_EQ(sim_cond[0]->percent, 50);
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nCOMPLETION 5 0 1 0 50\nCONDITION KILLED 12 0 50\n" + grd_text, 1), 1);
+    EXPECT_EQ(sim_cond[0], nullptr);
+    EXPECT_EQ(tmout_min, 0);
+
+    // A campaign saved with no missions loads again.
+    reset_plan();
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
+    EXPECT_EQ(Num_Missions, 0);
+
+    // A mission of no known medium makes no mission; the count becomes the
+    // number of missions read, and a simulator mission needs one.
+    reset_plan();
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(Num_Missions, 1);
+    reset_plan();
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
+
+    // Pilots in campaign mode: the flight ends with its last pilot line.
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" +
+                            air_mission("2", "\nPIL ONE 0 0 0 0 0 1 2 3 4 5 6 \n\nPILOT TWO 0 0 0 0 0 6 5 4 3 2 1 \n"
+                                             "PIL THREE 0 0 0 0 0 0 0 0 0 0 0 \n"),
+                        1),
+              1);
+    EXPECT_STREQ(plane_miss[0]->flights[0]->pilots[1]->name, "TWO");
+    EXPECT_EQ(plane_miss[0]->flights[0]->pilots[1]->values[0], 6);
+}
+
+TEST(MissionFileWrite, RulesThatChangeWhatWasRead)
+{
+    TempDir dir;
+    reset_plan();
+    build_theatre();
+    Global_Mode = 2;
+    ASSERT_EQ(read_mission_file(fixture("SIMPLE.CFG").c_str()), 1);
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
+    const std::string a = read_text_file(dir.file("A.CFG"));
+    // A stand-off strike point on the target sector moves two sectors east.
+    EXPECT_NE(a.find("WAYPOINT 1 122 300 50 1024 1024 STRIKE_TARGET 1 30 0\r\n"), std::string::npos);
+    // Without a player flight the NO_AMMO values are all -1.
+    EXPECT_NE(a.find("CONDITION NO_AMMO -1 -1 -1"), std::string::npos);
+    // The base without timeslots is written as an extra base after the others.
+    EXPECT_NE(a.find("BASE NATO AIRFIELD ROVIK 2 4000 12.000000 100 \r\n3DP 120 300 0 1024 1024 0\r\nTIMESLOTS 0\r\n"),
+              std::string::npos);
+    EXPECT_NE(a.find("NUM_BASES 3\r\n"), std::string::npos);
+
+    // Remark anchors take the kept lines in order only.
+    reset_plan();
+    std::snprintf(mis_file_rems[0], REMARK_SIZE, ";NUM_MISSIONS here\n");
+    std::snprintf(mis_file_rems[1], REMARK_SIZE, ";Conflict generator Mission file\n");
+    mis_file_rems_used = 2;
+    Global_Mode = 1;
+    ASSERT_EQ(save_mission_file(dir.file("B.CFG").c_str()), 1);
+    const std::string b = read_text_file(dir.file("B.CFG"));
+    EXPECT_EQ(b.rfind(";NUM_MISSIONS here\r\nNUM_MISSIONS 0 INCLUDE_PILOTS\r\n", 0), 0u);
+    EXPECT_EQ(b.find("Conflict"), std::string::npos);
+}
+
+TEST(MissionFileWrite, RefusesGappedNumbersAndKeepsTheOldFile)
+{
+    TempDir dir;
+    reset_plan();
+    Global_Mode = 1;
+    write_text_file(dir.file("M.CFG"), "OLD");
+    ground_miss[0] = new ground_mission();
+    ground_miss[0]->number = 1;
+    Qty_Gr_Ms = 1;
+    Num_Missions = 1;
+    EXPECT_EQ(save_mission_file(dir.file("M.CFG").c_str()), 0);
+    EXPECT_EQ(read_text_file(dir.file("M.CFG")), "OLD");
+    EXPECT_EQ(messages().size(), 1u);
+    // A directory that does not exist fails with a message, no file anywhere.
+    ground_miss[0]->number = 0;
+    EXPECT_EQ(save_mission_file(dir.file("no/M.CFG").c_str()), 0);
+    EXPECT_EQ(messages().size(), 2u);
+}
+
+TEST(BaseNumbering, AirbasesThenPortsThenExtraBases)
+{
+    reset_plan();
+    build_theatre();
+    Global_Mode = 2;
+    auto slot = [](base* b) {
+        b->tslots[0] = new TIMESLOT_TYPE();
+        b->tslot_qty = 1;
+    };
+    slot(Airbase[0]);
+    slot(Port[0]);
+    for (int i = 0; i < 3; ++i) {
+        plane_miss[i] = new plane_mission();
+        plane_miss[i]->number = i;
+    }
+    plane_miss[0]->start_site = 0;  // BODO, with timeslots
+    plane_miss[1]->start_site = 1;  // ROVIK, none
+    plane_miss[2]->start_site = 1;
+    Qty_Pl_Ms = 3;
+    ship_miss[0] = new ship_mission();
+    ship_miss[0]->start_site = 2;
+    Qty_Sh_Ms = 1;
+    EXPECT_EQ(sim_translate_bases(0), 1);
+    EXPECT_EQ(Airbase[0]->sim_num, 0);
+    EXPECT_EQ(Port[0]->sim_num, 1);
+    EXPECT_EQ(plane_miss[0]->sim_base, 0);
+    EXPECT_EQ(ship_miss[0]->sim_base, 1);
+    EXPECT_EQ(plane_miss[1]->sim_base, 2);
+    EXPECT_EQ(plane_miss[2]->sim_base, 3);
+    EXPECT_EQ(ttl_phantom_bases, 2);
+    EXPECT_EQ(phantom_base[0], Airbase[1]);
+    EXPECT_EQ(sim_translate_bases(1), 1);
+    Global_Mode = 1;
+    EXPECT_EQ(sim_translate_bases(0), 0);
+}
+
+TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
+{
+    TempDir dir;
+    for (const int mode : {1, 2}) {
+        reset_plan();
+        build_theatre();
+        Global_Mode = mode;
+        world_status_conf[1] = mode == 1 ? 10 : 0;
+        const int hours[] = {12, 19, 20};
+        const int sim_hours[] = {9};
+        const int* h = mode == 1 ? hours : sim_hours;
+        const int n = mode == 1 ? 3 : 1;
+        for (int i = 0; i < n; ++i) {
+            Airbase[0]->tslots[i] = new TIMESLOT_TYPE();
+            Airbase[0]->tslots[i]->hour = static_cast<int8_t>(h[i]);
+            Airbase[0]->tslots[i]->action = 1;
+        }
+        Airbase[0]->tslot_qty = n;
+        sim_translate_bases(0);
+        // A save that fails keeps every reservation.
+        EXPECT_EQ(save_mission_file(dir.file("no/F.CFG").c_str()), 0);
+        EXPECT_EQ(Airbase[0]->tslot_qty, n);
+        ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
+        const std::string f = read_text_file(dir.file("F.CFG"));
+        const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
+                                             : "BASE NATO AIRFIELD BODO 0 0 0.000000 0 \r\n3DP 100 200 0 1024 1024 0\r\nTIMESLOTS 0\r\n";
+        EXPECT_NE(f.find(expect), std::string::npos) << f;
+        EXPECT_EQ(Airbase[0]->tslot_qty, mode == 1 ? 1 : 0);
+    }
+}
+
+TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
+{
+    TempDir dir;
+    for (const int mode : {2, 1}) {
+        reset_plan();
+        Global_Mode = mode;
+        auto* gm = new ground_mission();
+        ground_miss[0] = gm;
+        Qty_Gr_Ms = 1;
+        Num_Missions = 1;
+        gm->create_new_group();
+        group* g = gm->groups[0];
+        g->unit_type = 62;
+        g->pos.x = 5;
+        g->pos.y = 395;
+        FULL_WYPT_TYPE w;
+        w.x = 120;
+        w.y = 200;
+        w.x_off = 1500;
+        w.y_off = 1024;
+        g->Add_waypoint(w);
+        w.index = 1;
+        g->Add_waypoint(w);
+        ASSERT_EQ(save_mission_file(dir.file("O.CFG").c_str()), 1);
+        const std::string f = read_text_file(dir.file("O.CFG"));
+        if (mode == 2) {
+            // 1500 + 1024 carries into the next sector; 1024 + 1024 does not.
+            EXPECT_NE(f.find("WAYPOINT 0 121 200 0 476 2048 NO_ACTION 0 0 0\r\n"), std::string::npos) << f;
+            EXPECT_NE(f.find("WP_ROUTE 3 0 0\r\n"), std::string::npos);
+            EXPECT_NE(f.find("WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\r\n"), std::string::npos);
+        } else {
+            EXPECT_NE(f.find("WAYPOINT 0 120 200 0 1500 1024 NO_ACTION 0 0 0\r\n"), std::string::npos) << f;
+            EXPECT_NE(f.find("WP_ROUTE 2 0 0\r\n"), std::string::npos);
+            EXPECT_EQ(f.find("WAYPOINT 99"), std::string::npos);
+        }
+        EXPECT_NE(f.find("FLAK 1\r\n0 399 17 383\r\n"), std::string::npos);
+    }
+}
+
+TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
+{
+    const std::string file = "NUM_MISSIONS 1\n" + grd_text + "\n" + occupation_rows(40);
+    reset_plan();
+    for (auto& row : Alleg_Mtx)
+        for (auto& cell : row)
+            cell = 1;
+    ASSERT_EQ(read_text_file(file, 2), 1);
+    EXPECT_EQ(redo_allegiances, 0);
+    reset_plan();
+    for (auto& row : Alleg_Mtx)
+        for (auto& cell : row)
+            cell = 1;
+    Alleg_Mtx[39][39] = 2;
+    ASSERT_EQ(read_text_file(file, 2), 1);
+    EXPECT_EQ(redo_allegiances, 1);
+    EXPECT_EQ(Alleg_Mtx[39][39], 1);
+}
+
+TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
+{
+    // What a simulator mission file carries that the plan does not keep: a
+    // remark at no anchor, a declared count above the missions read, pilot
+    // lines, the file's flak areas and a base in a sector without a theatre
+    // base.
+    const std::string text =
+        ";a remark at no anchor\n"
+        "NUM_MISSIONS 5\n"
+        "MISSION GBASED NATO AIR_DEFENSE OK -1 0 1\n"
+        "GROUP 4 ZSU_23_4_SHILKA ESCORT OK \n"
+        "3DP 10 10 0 1024 1024 0\n"
+        "WP_ROUTE 1 0 0\n"
+        "WAYPOINT 0 10 10 0 1024 1024 NO_ACTION 1 0 0\n"
+        "TARGET MISSION 0 GROUP 0\n"
+        "\n"
+        "MISSION PLANE NATO CAP OK 0 1 1\n"
+        "FLIGHT 1 F16 ESCORT OK \n" + pylons() +
+        "3DP 100 200 0 1024 1024 0\n"
+        "WP_ROUTE 1 0 0\n"
+        "WAYPOINT 0 100 200 0 1024 1024 TAKE_OFF 1 0 0\n"
+        "TARGET MISSION 0 GROUP 0\n"
+        "PIL ACE 0 0 0 0 0 1 2 3 4 5 6 \n"
+        "NUM_BASES 2\n"
+        "BASE NATO AIRFIELD BODO 0 100 1 10 \n"
+        "3DP 100 200 0 1024 1024 0\n"
+        "TIMESLOTS 1\n"
+        "TIMESLOT 0 1 0 TAKE_OFF CAP 1 0\n"
+        "BASE NATO AIRFIELD FARAWAY 1 100 1 10 \n"
+        "3DP 300 300 0 1024 1024 0\n"
+        "TIMESLOTS 0\n"
+        "FLAK 1\n"
+        "100 210 110 200\n";
+    reset_plan();
+    build_theatre();
+    const int rovik_sim_num = Airbase[1]->sim_num;
+    ASSERT_EQ(read_text_file(text, 2), 1);
+    EXPECT_EQ(Num_Missions, 2);
+    EXPECT_STREQ(plane_miss[0]->flights[0]->pilots[0]->name, "trovlen");
+    ASSERT_EQ(flak_areas, 1);
+    EXPECT_EQ(flak_zone[0]->width, 10);
+    EXPECT_EQ(flak_zone[0]->height, 10);
+    EXPECT_EQ(flak_zone[0]->center_x, 105);
+    EXPECT_EQ(flak_zone[0]->center_y, 205);
+    EXPECT_EQ(Airbase[1]->sim_num, rovik_sim_num);  // FARAWAY matched no theatre base
+    EXPECT_STREQ(base_ref[1]->name, "FARAWAY");
+
+    TempDir dir;
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file(dir.file("L.CFG").c_str()), 1);
+    const std::string out = read_text_file(dir.file("L.CFG"));
+    EXPECT_EQ(out.rfind("NUM_MISSIONS 2\r\n", 0), 0u) << out;
+    EXPECT_EQ(out.find("remark at no anchor"), std::string::npos);
+    EXPECT_EQ(out.find("PIL "), std::string::npos);
+    EXPECT_EQ(out.find("FARAWAY"), std::string::npos);
+    EXPECT_NE(out.find("NUM_BASES 1\r\n\r\nBASE NATO AIRFIELD BODO 0 100 1.000000 10 \r\n"), std::string::npos);
+    // The flak areas come from the anti-aircraft ground missions, not the file.
+    EXPECT_NE(out.find("FLAK 1\r\n0 22 22 0\r\n"), std::string::npos) << out;
+}
+
+TEST(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
+{
+    // After a group's target line one line is looked at: a MISSION line is
+    // handled, a FLAK line is dropped (its area line is then an unknown line).
+    std::string second = grd_text;
+    second.replace(second.find("-1 0 1"), 6, "-1 1 1");
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
+    EXPECT_EQ(Qty_Gr_Ms, 2);
+    EXPECT_EQ(flak_areas, 0);
+
+    // A flight's trailer drops every line up to the next MISSION, FLIGHT or
+    // NUM_BASES line, which is then handled.
+    reset_plan();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 4\n"), 2), 1);
+    EXPECT_EQ(flak_areas, 0);
+    EXPECT_EQ(Num_Bases, 4);
+}

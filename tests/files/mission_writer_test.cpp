@@ -1,0 +1,246 @@
+// Write -> read -> write of the fixture missions in both forms, and the
+// values the reader takes from them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "files/mission_file.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "support/mission_file_fixture.h"
+#include "shell/globals.h"
+#include "model/lists.h"
+
+using namespace mf_test;
+
+namespace {
+
+// Reads a file into a fresh plan of the given mode and writes it out again.
+std::string read_then_write(const std::string& in, const std::string& out, int mode)
+{
+    reset_plan();
+    build_theatre();
+    Global_Mode = mode;
+    if (mode == 1)
+        world_status_conf[1] = 10;
+    EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
+    if (mode == 2)
+        sim_translate_bases(0);
+    EXPECT_EQ(save_mission_file(out.c_str()), 1);
+    return read_text_file(out);
+}
+
+}  // namespace
+
+TEST(MissionFileRoundTrip, SimulatorFormIsAFixedPoint)
+{
+    TempDir dir;
+    const std::string a = read_then_write(fixture("SIMPLE.CFG"), dir.file("A.CFG"), 2);
+    const std::string b = read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 2);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(messages().empty());
+    // Every line ends with CRLF.
+    size_t lf = 0, crlf = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] == '\n') {
+            ++lf;
+            crlf += i > 0 && a[i - 1] == '\r';
+        }
+    EXPECT_GT(lf, 100u);
+    EXPECT_EQ(lf, crlf);
+    // The fixture's own text comes back for the records the writer keeps as read.
+    const std::string fx = read_text_file(fixture("SIMPLE.CFG"));
+    for (const char* line : {"MISSION GBASED NATO AIR_DEFENSE OK -1 0 1\r\n;DKOVA_VC UGEN\r\n",
+                             "WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\r\n",
+                             ";DKOVA FW CODE 2\r\n;WPT_LOOP 3\r\nWP_ROUTE 30 0 0\r\n",
+                             "WAYPOINT 29 92 192 200 1024 1024 PATROL 0 0 0\r\n",
+                             "LEAD TARGET AIRFIELD \"RUNWAY\" 10 20 0 0 0 0\r\n",
+                             "ATTACK_NODE -50 60 1000 0 0 0 STRIKE_THEN_TURN\r\n",
+                             ";DKOVA FW CODE 1\r\nWP_ROUTE 2 0 0\r\n",
+                             "FLAK 1\r\n108 312 132 288\r\n",
+                             "CONDITION LANDED 2 1 100\r\n",
+                             "BASE NATO AIRFIELD BODO 0 6000 1.500000 3400 \r\n"}) {
+        EXPECT_NE(fx.find(line), std::string::npos) << line;
+        EXPECT_NE(a.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
+{
+    TempDir dir;
+    const std::string a = read_then_write(fixture("CAMPAIGN.CFG"), dir.file("A.CFG"), 1);
+    const std::string b = read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 1);
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(a.rfind(";Conflict generator Mission file, campaign sample\r\n\r\nNUM_MISSIONS 4", 0), 0u);
+    for (const char* line : {"NUM_MISSIONS 4 INCLUDE_PILOTS\r\n\r\nWORLD_STATUS 2 10 0 0 \r\n",
+                             "MISSION GBASED FINNISH ANTI_ARMOUR OK 5 0 2\r\n;DKOVA_VC AGEN\r\n",
+                             "\r\nATTACK_PATTERN LAYDOWN_ATTACK 1\r\nATTACK_ROUTE 2\r\n"
+                             "ATTACK_NODE 10 20 300 0 0 0 PASS\r\nATTACK_NODE 0 0 100 4 5 6 STRIKE\r\n"
+                             "\r\nPIL BRAVEHEART",
+                             "MISSION SHIP SWEDISH SEA_SUPPLY OK 5 3 1\r\nGROUP 2 OIL_TANKER SUPPLY OK \r\n"
+                             "3DP 399 60 0 0 0 0\r\nWP_ROUTE 2 0 0\r\n",
+                             "WAYPOINT 1 390 70 0 300 400 UN_LOAD 14 0 0\r\nTARGET MISSION 1 GROUP 0\r\n\r\n"
+                             "\r\n;all active missions end here\r\n\r\nNUM_BASES 3\r\n",
+                             "GROUP 3 BEDFORD_1 SUPPLY OK \r\n", "GROUP 1 MOBRIDGE ESCORT RESERVED \r\n",
+                             "LEAD TARGET RUNWAY \"\" 10 20 0 0 0 0\r\n",
+                             "LEAD TARGET HANGAR8 \"30\" 40 0 1 2 3 -1\r\n",
+                             "\r\nPIL BRAVEHEART 0 0 0 0 0 1 2 3 -4 5 6 \r\n",
+                             "BASE NATO AIRFIELD BODO 7 6500 1.500000 3400 \r\n",
+                             "BASE SWEDISH PORT NORDPORT 5 6500 0.250000 500 \r\n",
+                             "TIMESLOT 0 11 0 LOAD SEA_SUPPLY 4 0\r\n"})
+        EXPECT_NE(a.find(line), std::string::npos) << line;
+    EXPECT_EQ(a.find("COMPLETION"), std::string::npos);
+    EXPECT_EQ(a.find("OCCUPATION"), std::string::npos);
+}
+
+TEST(MissionFileRoundTrip, EightAircraftOnOneStructure)
+{
+    // The fixture's strike flight twice, every aircraft on ROVIK's runway:
+    // the structure records six attackers, and all eight keep their target
+    // through a read and a write.
+    std::string text = read_text_file(fixture("SIMPLE.CFG"));
+    const std::string hangar = "\"HANGAR8\" 30 40 0 1 2 3", runway = "\"RUNWAY\" 10 20 0 0 0 0";
+    for (size_t at; (at = text.find(hangar)) != std::string::npos;)
+        text.replace(at, hangar.size(), runway);
+    const size_t strike = text.find("FLIGHT 4 SLX STRIKE OK"), escort = text.find("FLIGHT 2 F16 ESCORT OK");
+    ASSERT_NE(escort, std::string::npos);
+    text.insert(escort, text.substr(strike, escort - strike));
+    const std::string two = "AF_KILL OK 0 2 2";
+    text.replace(text.find(two), two.size(), "AF_KILL OK 0 2 3");
+    TempDir dir;
+    write_text_file(dir.file("E.CFG"), text);
+    auto check = [](const char* when) {
+        const target* rwy = Airbase[1]->targets[0];
+        ASSERT_NE(plane_miss[0], nullptr) << when;
+        for (int f = 0; f < 2; ++f)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(plane_miss[0]->flights[f]->assigned[k], rwy) << when << " " << f << " " << k;
+        EXPECT_EQ(rwy->is_targeted(), 6) << when;
+    };
+    const std::string a = read_then_write(dir.file("E.CFG"), dir.file("A.CFG"), 2);
+    check("first read");
+    const std::string b = read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 2);
+    check("second read");
+    EXPECT_EQ(a, b);
+    size_t lines = 0;
+    for (size_t at = 0; (at = a.find(runway + "\r\n", at)) != std::string::npos; ++at)
+        ++lines;
+    EXPECT_EQ(lines, 8u);
+}
+
+TEST(MissionFileRead, SimulatorFixtureValues)
+{
+    reset_plan();
+    build_theatre();
+    Global_Mode = 2;
+    ASSERT_EQ(read_mission_file(fixture("SIMPLE.CFG").c_str()), 1);
+    EXPECT_EQ(Num_Missions, 4);
+    EXPECT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(Qty_Sh_Ms, 1);
+    EXPECT_EQ(Qty_Pl_Ms, 2);
+    EXPECT_EQ(exit_on_cond, 1);
+    EXPECT_EQ(num_cond, 3);
+    EXPECT_EQ(sim_cond[0]->kind, 0);
+    EXPECT_EQ(sim_cond[2]->kind, 4);
+    EXPECT_EQ(winchester_array[1], 1);
+    EXPECT_EQ(winchester_array[2], -1);
+    // The remark after the last flight is read past by the flight's trailer.
+    EXPECT_EQ(mis_file_rems_used, 3);
+
+    // Ground group: offsets 1024 lower, the filler makes a route of 2.
+    group* g = ground_miss[0]->groups[0];
+    EXPECT_EQ(ground_miss[0]->vc_gen, 1);
+    EXPECT_EQ(g->unit_type, 62);
+    EXPECT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(g->pos.x_off, 0);
+    EXPECT_EQ(g->wpts[1]->x_off, 476);
+    EXPECT_EQ(g->wpts[1]->action, 12);
+
+    // The air mission's base is the theatre airbase in the file base's sector.
+    plane_mission* pm = plane_miss[0];
+    EXPECT_EQ(pm->sim_base, 0);
+    EXPECT_EQ(pm->start_site, 0);
+    flight* f = pm->flights[0];
+    EXPECT_EQ(f->home_base, 0);
+    EXPECT_EQ(f->task, 2);  // STRIKE, then a target area
+    EXPECT_EQ(f->pylons[4], 24);
+    EXPECT_EQ(std::string(f->tgt_area_name), "ROVIK\n");
+    ASSERT_NE(f->assigned[2], nullptr);
+    EXPECT_EQ(f->assigned[2]->type, 44);
+    EXPECT_EQ(f->assigned[0], Airbase[1]->targets[0]);
+    EXPECT_EQ(f->attk_kind, 3);
+    EXPECT_EQ(f->attk_routes[1]->node[0].action, 2);
+    EXPECT_STREQ(f->pilots[3]->name, "trovlen");
+    EXPECT_EQ(f->pilots[3]->values[2], 18);
+    // Patrol loops: CODE 1 gives the written count plus one; CODE 2 the loop plus one.
+    EXPECT_EQ(pm->flights[1]->wpt_count, 3);
+    EXPECT_EQ(pm->flights[1]->wpts[2]->action, 7);
+    EXPECT_EQ(plane_miss[1]->flights[0]->wpt_count, 4);
+    EXPECT_EQ(plane_miss[1]->vc_gen, 4);
+    // The escort targets flight 0 of mission 2.
+    EXPECT_EQ(f->flts_tgt_here[0], pm->flights[1]);
+    // The sea group targets mission 2, flight 1.
+    EXPECT_EQ(pm->flights[1]->grps_tgt_here[0], ship_miss[0]->groups[0]);
+
+    // Bases, flak and occupation.
+    EXPECT_EQ(Airbase[0]->sim_num, 0);
+    EXPECT_EQ(Airbase[0]->tslot_qty, 2);
+    EXPECT_EQ(Airbase[0]->tslots[1]->action, 2);
+    EXPECT_FLOAT_EQ(Airbase[0]->sim_real, 1.5f);
+    EXPECT_EQ(Port[0]->supply, 6500);  // limited by the file base's maximum
+    EXPECT_EQ(Port[0]->tslots[0]->action, 15);
+    EXPECT_EQ(ship_miss[0]->groups[0]->Airbase_Number, 2);
+    EXPECT_EQ(flak_areas, 1);
+    EXPECT_EQ(flak_zone[0]->center_x, 120);
+    EXPECT_EQ(flak_zone[0]->center_y, 300);
+    EXPECT_EQ(Alleg_Mtx[0][0], 0);
+    EXPECT_EQ(Alleg_Mtx[0][3], 6);  // a value outside 0 to 6 means no side
+    EXPECT_EQ(Alleg_Mtx[5][1], 6);
+    EXPECT_EQ(redo_allegiances, 1);
+    EXPECT_NE(base_ref[2], nullptr);
+    EXPECT_STREQ(base_ref[2]->name, "ROVIK");
+}
+
+TEST(MissionFileRead, CampaignFixtureValues)
+{
+    reset_plan();
+    build_theatre();
+    Global_Mode = 1;
+    ASSERT_EQ(read_mission_file(fixture("CAMPAIGN.CFG").c_str()), 1);
+    // Eastern sides give the eastern types of the shared words.
+    EXPECT_EQ(ground_miss[0]->groups[0]->unit_type, 63);
+    EXPECT_EQ(ground_miss[0]->groups[1]->unit_type, 70);
+    EXPECT_EQ(ground_miss[0]->start_site, 5);
+    flight* f = plane_miss[0]->flights[0];
+    EXPECT_EQ(f->home_base, 7);
+    EXPECT_STREQ(f->pilots[0]->name, "BRAVEHEART");
+    EXPECT_EQ(static_cast<int8_t>(f->pilots[0]->values[3]), -4);
+    EXPECT_EQ(f->launch_state, 0);
+    EXPECT_EQ(f->assigned[1], Airbase[1]->targets[1]);
+    flight* ferry = plane_miss[1]->flights[0];
+    EXPECT_EQ(ferry->launch_state, 2);  // the long form
+    EXPECT_EQ(ferry->assigned[0], Airbase[1]->targets[1]);
+    EXPECT_EQ(ground_miss[0]->groups[1]->flts_tgt_here[0], f);
+    // Bases are updated in place, by name.
+    EXPECT_EQ(Airbase[0]->site_id, 7);
+    EXPECT_EQ(Airbase[0]->supply, 6500);
+    EXPECT_EQ(Airbase[0]->capacity, 3400);
+    EXPECT_EQ(Airbase[1]->allegiance, 5);
+    EXPECT_EQ(Port[0]->edge, 1);
+    EXPECT_EQ(Port[0]->max_supply, 32767);
+    EXPECT_EQ(Port[0]->supply, 6500);
+    EXPECT_EQ(Port[0]->tslots[0]->action, 10);
+    EXPECT_EQ(Num_Bases, 3);
+    // The sea mission and its group start from the port the file numbers 5.
+    EXPECT_EQ(ship_miss[0]->start_site, 5);
+    EXPECT_EQ(ship_miss[0]->groups[0]->Airbase_Number, 5);
+    EXPECT_EQ(ship_miss[0]->groups[0]->wpts[1]->action, 9);
+    EXPECT_EQ(ground_miss[0]->vc_gen, 2);
+    EXPECT_EQ(f->attk_kind, 1);
+    EXPECT_EQ(f->attk_routes[0]->node[1].p5, 6);
+    EXPECT_EQ(mis_file_rems_used, 2);
+}

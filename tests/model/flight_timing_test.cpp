@@ -1,0 +1,266 @@
+// Route timing, speed and fuel; mission synchronisation.
+#include "support/rules_fixture.h"
+#include "model/lists.h"
+#include "model/time_distance.h"
+
+using Timing = RulesTest;
+using Sync = RulesTest;
+
+TEST_F(Timing, LegsTimesAndSpeeds)
+{
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, 10, 0), wp(3, 4), wp(6, 8, 0, 0, 9, 0)});
+    EXPECT_EQ(f->Get_Leg_Length(0), -1);
+    EXPECT_EQ(f->Get_Leg_Length(1), 12);  // 12.8 miles, truncated
+    const WPT_TIME_TYPE t1 = f->Get_waypoint_time(1);  // unfixed and no patrol: no time
+    EXPECT_EQ(digital_time(t1), 0);
+    EXPECT_EQ(digital_time(f->Get_waypoint_time(0)), hms(10, 0));
+    EXPECT_EQ(f->Get_Wpt_Speed(0), -1.0);
+    f->Set_waypoint_time_digital(1, hms(9, 30));
+    EXPECT_EQ(f->Get_Wpt_Speed(2), -1.0);  // ends before it starts
+    f->Set_waypoint_time_digital(2, 90000);
+    EXPECT_EQ(f->wpts[2]->hour, 25);
+    EXPECT_EQ(f->wpts[2]->minute, 0);
+    EXPECT_NEAR(f->Get_Wpt_Speed(2, 100.0), 100.0 / (90000 - hms(9, 30)) * 3600, 1e-9);
+    flight empty;
+    EXPECT_EQ(empty.Get_waypoint_time_digital(3), 0);  // no route: nothing read
+}
+
+TEST_F(Timing, PatrolLoopsFitBetweenArrivalAndPatrolEnd)
+{
+    ASSERT_EQ(AC[8].mission_speed, 450);
+    plane_mission* m = air(0, 2, 1);
+    flight* f = add_flight(m, 8, 8, 2,
+                           {wp(0, 0, 0, 1, 10, 0), wp(10, 0, 0, 6), wp(10, 10, 0, 6), wp(0, 10, 0, 7, 12, 0),
+                            wp(0, 0, 0, 2, 12, 30)});
+    // A = 25 miles to the patrol area (200 s at 450), B = 75 miles a loop,
+    // arrival 10:03:20, patrol until 12:00: 11 loops at 424 mph.
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), 424);
+    EXPECT_EQ(f->loops, 11);
+    EXPECT_EQ(f->Get_waypoint_time_digital(1), hms(10, 3, 20));
+    EXPECT_EQ(f->Get_waypoint_time_digital(2), hms(10, 3, 20) + 212);
+    EXPECT_EQ(f->Get_waypoint_time_digital(3, 3), 800);  // (A + B) / v
+    EXPECT_NEAR(f->Get_Wpt_Speed(2), 424.0, 1e-9);
+    // A patrol that ends earlier in the day ends the next day.
+    f->Set_waypoint_time_digital(3, hms(0, 30));
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), (86 * 75 * 3600L) / (88200 - 36200));
+    EXPECT_EQ(f->loops, 86);
+    // Too short for one loop: patrol speed 0, and no time for the patrol.
+    f->Set_waypoint_time_digital(3, hms(10, 5));
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), 0);
+    EXPECT_EQ(f->loops, 0);
+    EXPECT_EQ(f->Get_Wpt_Speed(2), 0.0);
+    EXPECT_EQ(f->Get_waypoint_time_digital(2), 0);
+
+    // Without a patrol-loop waypoint nothing can be computed.
+    f->wpts[3]->action = 0;
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 1), -1);
+    EXPECT_EQ(f->Get_waypoint_time_digital(2), 0);
+}
+
+TEST_F(Timing, FuelCarriedAndUsed)
+{
+    // One leg of 25.6 miles at 30,000 ft in 307 s: slow enough for no speed
+    // factor, high enough for no altitude factor; 90 for the take-off.
+    auto fuel = [this](int type, int store) {
+        plane_mission* m = air(Qty_Pl_Ms, 4, 1);
+        flight* f = add_flight(m, 2, type, 1, {wp(0, 0, 300, 1, 10, 0, 0), wp(10, 0, 300, 0, 10, 5, 7)});
+        f->pylons[0] = static_cast<int8_t>(store);
+        return f->Get_Pct_Fuel_Used(2);
+    };
+    EXPECT_NEAR(fuel(8, 0), (90 + 25.6) / 1300, 1e-9);
+    EXPECT_NEAR(fuel(8, 27), (90 + 25.6 * 1.01) / (1300 + 1120 / 4), 1e-9);
+    // A type whose internal range is the larger carries no more with a tank.
+    EXPECT_NEAR(fuel(11, 27), (90 + 25.6 * 1.01) / 3800, 1e-9);
+    // Equal ranges: the tank's share is capped away.
+    EXPECT_NEAR(fuel(1, 27), (90 + 25.6 * 1.01 * 1.07) / 5754, 1e-9);
+}
+
+TEST_F(Sync, FlightsLeaveInTaskOrderAndReserveOneBlock)
+{
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    plane_mission* m = air(5, 4, 1);
+    for (int task : {2, 0, 2, 0})
+        add_flight(m, task, 8, 2, {wp(100, 100, 0, 1), wp(110, 100, 50), wp(100, 100, 0, 2)});
+    a->Add_Timeslot(slot(12, 0, 5, 0, 2));  // an old reservation of the mission
+    EXPECT_EQ(m->synchronize(0), 1);
+    const long starts[4] = {hms(8, 4), hms(8, 0), hms(8, 6), hms(8, 2)};
+    int arrivals = 0;
+    for (int i = 0; i < 4; ++i) {
+        flight* f = m->flights[i];
+        EXPECT_EQ(wpt_secs(f->wpts[0]), starts[i]) << i;
+        EXPECT_GT(wpt_secs(f->wpts[1]), starts[i]);
+        // Each flight's landing time is its reservation.
+        for (int k = 0; k < a->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *a->tslots[k];
+            if (t.mission == 5 && t.index == i && t.action == 2) {
+                EXPECT_EQ(tslot_time(t), wpt_secs(f->wpts[2]));
+                ++arrivals;
+            }
+        }
+    }
+    EXPECT_EQ(arrivals, 4);
+    EXPECT_EQ(slots_of(a, 5).substr(0, 39), "08:00/1/1 08:02/1/3 08:04/1/0 08:06/1/2");
+}
+
+TEST_F(Sync, DepartureSpacingAtAirbaseAndPort)
+{
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    a->Add_Timeslot(slot(7, 58));
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 1, {wp(100, 100, 0, 1), wp(100, 100, 0, 2)});
+    m->synchronize(0);
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(8, 2));
+
+    base* p = port_at(2, 50, 50);
+    p->Add_Timeslot(slot(7, 45));
+    ship_mission* s = sea(1, 16, 2);
+    group* g = add_group(s, 12, 36, 1, {wp(50, 50, 0, 15), wp(60, 50)});
+    s->synchronize(0);
+    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(8, 0));
+    EXPECT_EQ(slots_of(p, 1).substr(0, 10), "08:00/15/0");
+}
+
+TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
+{
+    struct Case { int mis_type, hour; long landing; const char* slot; };
+    for (Case c : {Case{2, 20, hms(23, 53, 20), "23:53/2/0"}, Case{6, 18, hms(1, 46, 40), nullptr}}) {
+        clear_plan();
+        world_status_conf[0] = 2;
+        world_status_conf[1] = c.hour;
+        base* a = airbase_at(1, 100, 100);
+        plane_mission* m = air(0, c.mis_type, 1);
+        flight* f = add_flight(m, 8, 8, 1,
+                               {wp(100, 100, 0, 1, c.hour, 0), wp(110, 100, 50, 6), wp(100, 100, 50, 7),
+                                wp(100, 100, 0, 2)});
+        f->master = 1;
+        EXPECT_EQ(m->synchronize(1), 1);
+        EXPECT_EQ(wpt_secs(f->wpts[0]), hms(c.hour, 0));
+        EXPECT_EQ(wpt_secs(f->wpts[1]), 0);           // left to the patrol computation
+        EXPECT_EQ(wpt_secs(f->wpts[2]), c.landing);   // the last leg takes no time
+        if (c.slot != nullptr) {
+            EXPECT_EQ(slots_of(a, 0), std::string(c.hour == 20 ? "20:00/1/0 " : "") + c.slot);
+            EXPECT_EQ(wpt_secs(f->wpts[3]), hms(23, 53));
+        }
+        // The landing after midnight is reserved on the next day.
+        ASSERT_EQ(a->tslot_qty, 2);
+        for (int i = 0; i < a->tslot_qty; ++i)
+            EXPECT_EQ(a->tslots[i]->day, a->tslots[i]->action == 2 && c.hour == 18 ? 3 : 2)
+                << c.mis_type << " " << int(a->tslots[i]->hour);
+    }
+}
+
+TEST_F(Sync, BaseCaptureSupplyLeavesLaterAndLandsAtTheCapturedBase)
+{
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    base* target = airbase_at(2, 120, 100, 1);
+    plane_mission* m = air(3, 22, 1);
+    add_flight(m, 0, 8, 2, {wp(100, 100, 0, 1), wp(120, 100, 0, 2)});
+    flight* supply = add_flight(m, 12, 14, 2, {wp(100, 100, 0, 1), wp(120, 100, 0, 2)});
+    EXPECT_EQ(m->synchronize(0), 1);
+    EXPECT_EQ(slots_of(a, 3), "08:00/1/0 08:14/1/1");
+    EXPECT_EQ(wpt_secs(supply->wpts[0]), hms(8, 14));
+    EXPECT_EQ(slots_of(target, 3).size(), std::string("hh:mm/2/0 hh:mm/2/1").size());
+}
+
+TEST_F(Sync, SeaAndGroundRoutesFollowTheLeadAtCommonSpeed)
+{
+    world_status_conf[1] = 8;
+    port_at(2, 50, 50);
+    ship_mission* s = sea(1, 16, 2);
+    group* g = add_group(s, 12, 36, 1, {wp(50, 50, 0, 15), wp(60, 50, 0, 9), wp(60, 50, 0, 0), wp(60, 50, 0, 2)});
+    s->synchronize(0);
+    const long leg0 = static_cast<long>(distance(*g->wpts[0], *g->wpts[1]) / 25.0 * 3600.0);
+    EXPECT_EQ(wpt_secs(g->wpts[1]), hms(8, 0) + leg0);
+    EXPECT_EQ(wpt_secs(g->wpts[2]) - wpt_secs(g->wpts[1]), 2700);   // at an unload waypoint
+    EXPECT_EQ(wpt_secs(g->wpts[3]) - wpt_secs(g->wpts[2]), 86400);  // at an as-tasked one
+
+    add_group(s, 7, 40, 1, {wp(50, 50, 0, 15), wp(60, 50)});
+    s->synchronize(0);
+    const long fast = static_cast<long>(distance(*g->wpts[0], *g->wpts[1]) / 35.0 * 3600.0);
+    EXPECT_EQ(wpt_secs(g->wpts[1]) - wpt_secs(g->wpts[0]), fast);  // the anti-ship group leads
+
+    ground_mission* gm = ground(2, 13);
+    group* a = add_group(gm, 8, 58, 2, {wp(10, 10, 0, 0, 3, 0), wp(20, 10)});
+    group* b = add_group(gm, 0, 58, 2, {wp(10, 10, 0, 0, 4, 0), wp(20, 10), wp(30, 10)});
+    gm->synchronize(0);
+    EXPECT_EQ(wpt_secs(a->wpts[0]), hms(8, 0));
+    EXPECT_EQ(wpt_secs(b->wpts[0]), hms(8, 0));
+    EXPECT_EQ(wpt_secs(a->wpts[1]), wpt_secs(b->wpts[1]));  // b leads (escort) and a follows its legs
+    EXPECT_GT(wpt_secs(b->wpts[2]), wpt_secs(b->wpts[1]));  // its own further leg is timed too
+}
+
+TEST_F(Sync, NoBlockLeavesTheMissionAsItWas)
+{
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    base* other = airbase_at(2, 200, 200);
+    for (int i = 0; i < 240; ++i)
+        a->Add_Timeslot(slot(8 + (2 * i) / 60, (2 * i) % 60));
+    other->Add_Timeslot(slot(9, 0, 5, 0, 2));
+    plane_mission* m = air(5, 4, 1);
+    flight* f = add_flight(m, 2, 8, 1, {wp(100, 100, 0, 1, 7, 0), wp(110, 100), wp(100, 100, 0, 2, 9, 0)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m->synchronize(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot find timeslot!!!"), std::string::npos);
+    EXPECT_EQ(slots_of(other, 5), "09:00/2/0");
+    EXPECT_EQ(slots_of(a, 5), "");
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(7, 0));
+    EXPECT_EQ(wpt_secs(f->wpts[1]), 0);
+}
+
+TEST_F(Sync, AnArrivalSearchThatCannotSettleEnds)
+{
+    // The landing base is booked every 2 minutes up to the window end: the
+    // arrival is pushed past the end, pulled back 15 minutes, pushed on
+    // again, and so on. The search gives up and the mission is left as it was.
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    base* land = airbase_at(2, 120, 100);
+    for (int i = 0; i < 240; ++i)
+        land->Add_Timeslot(slot(8 + (2 * i) / 60, (2 * i) % 60));
+    a->Add_Timeslot(slot(12, 0, 5, 0, 1));  // the mission's old take-off
+    plane_mission* m = air(5, 13, 1);
+    flight* f = add_flight(m, 12, 14, 1, {wp(100, 100, 0, 1, 12, 0), wp(120, 100, 0, 2, 13, 0)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m->synchronize(0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot find timeslot!!!"), std::string::npos);
+    EXPECT_EQ(slots_of(a, 5), "12:00/1/0");
+    EXPECT_EQ(slots_of(land, 5), "");
+    EXPECT_EQ(land->tslot_qty, 240);
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(12, 0));
+    EXPECT_EQ(wpt_secs(f->wpts[1]), hms(13, 0));
+}
+
+TEST_F(Sync, SeaArrivalsInsideTheWindowOnly)
+{
+    world_status_conf[0] = 5;
+    world_status_conf[1] = 8;
+    base* p = port_at(2, 50, 50);
+    ship_mission* s = sea(1, 16, 2);
+    for (int i = 0; i < 2; ++i)
+        add_group(s, 12, 36, 1, {wp(50, 50, 0, 15), wp(60, 50), wp(50, 50, 0, 2)});
+    EXPECT_EQ(s->synchronize(0), 1);
+    int arrivals = 0;
+    for (int i = 0; i < p->tslot_qty; ++i) {
+        const TIMESLOT_TYPE& t = *p->tslots[i];
+        EXPECT_EQ(t.day, 5);
+        if (t.action != 2)
+            continue;
+        ++arrivals;
+        EXPECT_EQ(tslot_time(t), wpt_secs(s->groups[t.index]->wpts[2]));
+    }
+    EXPECT_EQ(arrivals, 2);
+    EXPECT_EQ(changes[3], 2);
+    EXPECT_EQ(wpt_secs(s->groups[1]->wpts[2]) - wpt_secs(s->groups[0]->wpts[2]), 900);
+
+    // A voyage that ends after the window reserves no arrival.
+    ship_mission* far = sea(2, 16, 2);
+    group* g = add_group(far, 12, 36, 1, {wp(50, 50, 0, 15), wp(250, 50), wp(50, 50, 0, 2)});
+    EXPECT_EQ(far->synchronize(0), 1);
+    EXPECT_EQ(slots_of(p, 2).find("/2/"), std::string::npos);
+    EXPECT_GT(wpt_secs(g->wpts[2]), hms(16, 0));
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "model/group.h"
+#include "model/mission.h"
+#include "platform/fg.h"
+#include "support/headless_test.h"
+#include "support/shell_world.h"
+#include "shell/ui/screen.h"
+
+namespace {
+
+class TerrainMask : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        fg_setmode(24);
+        m = new ship_mission();
+        m->create_new_group();
+        g = m->groups[0];
+        FULL_WYPT_TYPE w;
+        w.index = 0;
+        w.x = 150;
+        w.y = 100;
+        g->Add_waypoint(w);
+        w.index = 1;
+        w.x = 250;
+        g->Add_waypoint(w);
+        g->cur_wpt = -1;
+    }
+    void TearDown() override
+    {
+        delete m;
+        HeadlessTest::TearDown();
+    }
+
+    // Water in the western half of the theatre.
+    static void write_mask(const char* name)
+    {
+        fg_setpage(0);
+        fg_setcolor(15);
+        fg_clprect(0, 199, 0, 399);
+        ASSERT_EQ(fg_makepcx(0, 399, 0, 399, name), 0);
+        fg_erase();
+    }
+
+    ship_mission* m = nullptr;
+    group* g = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TerrainMask, SeaWaypointIsWalkedBackOntoWater)
+{
+    TempDir dir("mask", TempDir::Enter);
+    write_mask("GD_WTR.PCX");
+    fg_setclip(10, 20, 30, 40);
+    fg_setpage(0);
+    g->verify_wpt_locs();
+    EXPECT_EQ(g->wpts[0]->x, 150);
+    EXPECT_EQ(g->wpts[1]->x, 198);
+    EXPECT_EQ(g->wpts[1]->y, 100);
+    // Page and clip are as they were; the visual page was not drawn on.
+    EXPECT_EQ(fg_getpage(), 0);
+    int a, b, c, d;
+    fg_getclip(&a, &b, &c, &d);
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(d, 40);
+    EXPECT_EQ(fg_getpixel(100, 300), 0);
+}
+
+TEST_F(TerrainMask, MissingMaskLeavesTheRouteAlone)
+{
+    TempDir dir("nomask", TempDir::Enter);
+    testing::internal::CaptureStderr();
+    g->verify_wpt_locs();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(g->wpts[1]->x, 250);
+    EXPECT_NE(err.find("terrain mask"), std::string::npos);
+}

@@ -1,0 +1,234 @@
+// Zone capacity and base reservations.
+#include "support/rules_fixture.h"
+#include "model/time_distance.h"
+
+using Zones = RulesTest;
+using Timeslots = RulesTest;
+
+TEST_F(Zones, PositionsMapToRowsCountedFromTheNorth)
+{
+    struct { int x, y, row, col; } cases[] = {
+        {0, 399, 0, 0}, {0, 0, 39, 0}, {399, 200, 19, 39}, {5, 395, 0, 0}, {-5, 500, 0, 0},
+    };
+    for (auto c : cases) {
+        THR_POS_TYPE p;
+        p.x = c.x;
+        p.y = c.y;
+        int row = -1, col = -1;
+        get_zone(p, &row, &col);
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(col, c.col) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(get_object_weight(29), 2);
+    EXPECT_EQ(get_object_weight(68), 3);
+    EXPECT_EQ(get_object_weight(5), 1);
+    EXPECT_EQ(get_object_weight(500), 1);
+}
+
+TEST_F(Zones, RemainingWeightAndMissionMargin)
+{
+    THR_POS_TYPE p;
+    p.x = 105;
+    p.y = 205;
+    int row = 0, col = 0;
+    get_zone(p, &row, &col);
+    zone_array[row][col] = 74;
+    EXPECT_EQ(remaining_weight(p), 6);
+    EXPECT_EQ(safe_2_add_miss(p), 1);
+    zone_array[row][col] = 75;
+    EXPECT_EQ(safe_2_add_miss(p), 0);
+    zone_array[row][col] = 85;
+    EXPECT_EQ(remaining_weight(p), -5);
+    p.x = 400;  // outside the theatre: no room, and no table entry touched
+    EXPECT_EQ(remaining_weight(p), 0);
+}
+
+TEST_F(Zones, AdjustmentsKeepTheirValueAndRebuildSkipsStrayUnits)
+{
+    FULL_MOBILE_TYPE* su25 = unit_at(0, 29, 0, 1, 10, 10);
+    su25->mission = 4;
+    testing::internal::CaptureStderr();
+    int row = 0, col = 0;
+    get_zone(su25, &row, &col);
+    zone_array[row][col] = 78;
+    adjust_zone_array(su25, 1);
+    EXPECT_EQ(zone_array[row][col], 80);  // over capacity, reported, kept
+    zone_array[row][col] = 0;
+    adjust_zone_array(su25, -1);
+    EXPECT_EQ(zone_array[row][col], -2);  // below zero, reported, kept
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Overweight zone!"), std::string::npos);
+    EXPECT_NE(log.find("Weight trouble"), std::string::npos);
+
+    FULL_MOBILE_TYPE* stray = unit_at(1, 68, 0, 1, 450, 10);
+    stray->mission = 4;
+    FULL_MOBILE_TYPE* sa11 = unit_at(1, 68, 0, 1, 10, 10);
+    sa11->mission = 5;
+    unit_at(1, 68, 0, 1, 10, 10);  // free: never counts
+    testing::internal::CaptureStderr();
+    reset_zone_array();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Screwed up linked list!"), std::string::npos);
+    EXPECT_EQ(zone_array[row][col], 5);  // the Su-25 and the SA-11 after the stray one
+    EXPECT_EQ(zone_total(), 5);
+}
+
+TEST_F(Timeslots, InsertionKeepsTimeOrderWithTheTieRule)
+{
+    base* b = airbase_at(1, 0, 0);
+    b->Add_Timeslot(slot(10, 5, 1));
+    b->Add_Timeslot(slot(10, 0, 2));
+    b->Add_Timeslot(slot(10, 10, 3));
+    b->Add_Timeslot(slot(10, 5, 4));
+    int order[4];
+    for (int i = 0; i < 4; ++i)
+        order[i] = b->tslots[i]->mission;
+    EXPECT_EQ(std::vector<int>(order, order + 4), (std::vector<int>{2, 4, 1, 3}));
+    b->Add_Timeslot(slot(10, 0, 5));
+    EXPECT_EQ(b->tslots[1]->mission, 5);  // right after the equal entry 0
+
+    b->Delete_Timeslot(0);
+    EXPECT_EQ(b->tslots[0]->mission, 5);
+    EXPECT_EQ(b->tslot_qty, 4);
+    EXPECT_EQ(b->tslots[4], nullptr);
+    b->Delete_Timeslot(7);  // not in use: nothing happens
+    EXPECT_EQ(b->tslot_qty, 4);
+
+    testing::internal::CaptureStderr();
+    while (b->tslot_qty < MAX_TSLOTS)
+        ASSERT_EQ(b->Add_Timeslot(slot(11, 0)), 1);
+    EXPECT_EQ(b->Add_Timeslot(slot(11, 0)), 0);  // the 241st is refused
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b->tslot_qty, MAX_TSLOTS);
+}
+
+TEST_F(Timeslots, FreeTimeSearch)
+{
+    struct Case {
+        const char* what;
+        int camp_hour;
+        std::vector<TIMESLOT_TYPE> existing;
+        WPT_TIME_TYPE asked;
+        int action;
+        int kind;
+        int result;
+        long found;
+        bool reserved;
+    };
+    std::vector<Case> cases = {
+        {"empty base", 6, {}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 0), true},
+        {"one minute off", 6, {slot(6, 1)}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 4), true},
+        {"port spacing", 6, {slot(10, 10)}, {10, 0, 0}, 15, SITE_PORT, 1, hms(10, 30), true},
+        {"120 s apart do not clash", 6, {slot(6, 0)}, {6, 2, 0}, 1, SITE_AIRFIELD, 1, hms(6, 2), true},
+        {"before the window", 6, {}, {5, 59, 59}, 1, SITE_AIRFIELD, 1, hms(5, 59, 59), false},
+        {"after the window", 6, {}, {14, 0, 0}, 1, SITE_AIRFIELD, 1, hms(14, 0), false},
+        {"exactly midnight", 20, {slot(23, 57)}, {23, 58, 0}, 2, SITE_AIRFIELD, 1, hms(24, 0), true},
+    };
+    for (Case& c : cases) {
+        clear_plan();
+        world_status_conf[0] = 3;
+        world_status_conf[1] = c.camp_hour;
+        base* b = c.kind == SITE_PORT ? port_at(1, 0, 0) : airbase_at(1, 0, 0);
+        for (const TIMESLOT_TYPE& t : c.existing)
+            b->Add_Timeslot(t);
+        WPT_TIME_TYPE t = c.asked;
+        EXPECT_EQ(b->get_tslot(4, 7, 2, &t, c.action, c.kind), c.result) << c.what;
+        EXPECT_EQ(digital_time(t), c.found) << c.what;
+        const std::string mine = slots_of(b, 7);
+        EXPECT_EQ(!mine.empty(), c.reserved) << c.what << ": " << mine;
+        if (c.reserved) {
+            const TIMESLOT_TYPE* r = nullptr;
+            for (int i = 0; i < b->tslot_qty; ++i)
+                if (b->tslots[i]->mission == 7)
+                    r = b->tslots[i];
+            EXPECT_EQ(r->day, 3) << c.what;
+            EXPECT_EQ(r->index, 2) << c.what;
+            EXPECT_EQ(r->action, c.action) << c.what;
+        }
+    }
+}
+
+TEST_F(Timeslots, CrowdedBaseEndsTheSearch)
+{
+    world_status_conf[1] = 6;
+    base* b = airbase_at(1, 0, 0);
+    for (int i = 0; i < 240; ++i)
+        b->Add_Timeslot(slot(6 + (1 + 4 * i) / 60, (1 + 4 * i) % 60));
+    WPT_TIME_TYPE t{6, 0, 0};
+    EXPECT_EQ(b->get_tslot(4, 7, 0, &t, 1, SITE_AIRFIELD), 0);  // two full searches, no time
+    EXPECT_EQ(digital_time(t), hms(6, 0));
+    EXPECT_EQ(b->tslot_qty, 240);
+
+    t = {6, 0, 0};
+    EXPECT_EQ(b->get_tslot(4, 7, 0, &t, 2, SITE_AIRFIELD), 1);  // a landing is not limited
+    EXPECT_EQ(digital_time(t), hms(22, 0));
+    EXPECT_EQ(b->tslot_qty, 240);  // outside the window: not reserved
+
+    clear_plan();
+    world_status_conf[1] = 6;
+    b = airbase_at(1, 0, 0);
+    for (int i = 0; i < 240; ++i)
+        b->Add_Timeslot(slot(6 + (2 * i) / 60, (2 * i) % 60));
+    t = {6, 0, 0};
+    EXPECT_EQ(b->get_tslot(4, 7, 0, &t, 1, SITE_AIRFIELD), 1);  // 240 moves: within the limit
+    EXPECT_EQ(digital_time(t), hms(14, 0));
+    EXPECT_EQ(b->tslot_qty, 240);
+}
+
+TEST_F(Timeslots, ReleaseByActionAtEveryAirbase)
+{
+    base* a = airbase_at(1, 0, 0);
+    base* b = airbase_at(2, 50, 50);
+    plane_mission* m = air(3, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2);
+    a->Add_Timeslot(slot(8, 0, 3, 0, 1));
+    b->Add_Timeslot(slot(9, 0, 3, 0, 2));
+    a->Add_Timeslot(slot(8, 2, 3, 1, 1));  // another flight of the mission
+    f->release_tslots(2);
+    EXPECT_EQ(slots_of(a, 3), "08:00/1/0 08:02/1/1");
+    EXPECT_EQ(slots_of(b, 3), "");
+    b->Add_Timeslot(slot(9, 0, 3, 0, 2));
+    f->release_tslots();
+    EXPECT_EQ(slots_of(a, 3), "08:02/1/1");
+    EXPECT_EQ(slots_of(b, 3), "");
+
+    a->Add_Timeslot(slot(8, 0, 3, 0, 1));
+    f->home_base = -1;  // no home: nothing released
+    testing::internal::CaptureStderr();
+    f->release_tslots();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("can't release tslot"), std::string::npos);
+    EXPECT_EQ(slots_of(a, 3), "08:00/1/0 08:02/1/1");
+}
+
+TEST_F(Timeslots, VerifyReReservesThePendingTimes)
+{
+    world_status_conf[1] = 6;
+    base* a = airbase_at(1, 0, 0);
+    plane_mission* m = air(3, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, 7, 0), wp(10, 0, 0, 0, 7, 10), wp(0, 0, 0, 2, 7, 30)});
+    a->Add_Timeslot(slot(7, 0, 99));
+    a->Add_Timeslot(slot(6, 30, 3, 0, 1));  // the old take-off
+    EXPECT_EQ(verify_tslots(f), 0);
+    f->end_edit = 3;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(f->end_edit, 0);
+    EXPECT_EQ(slots_of(a, 3), "07:02/1/0 07:30/2/0");
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(7, 2));
+
+    // A sea group re-reserves a take-off and a landing at the airfield
+    // spacing; its old launch record goes with the old take-off.
+    base* p = port_at(5, 100, 100);
+    ship_mission* sm = sea(4, 16, 5);
+    group* g = add_group(sm, 0, 40, 2, {wp(100, 100, 0, 15, 8, 0), wp(120, 100, 0, 0, 9, 0)});
+    p->Add_Timeslot(slot(8, 1, 99));
+    p->Add_Timeslot(slot(7, 45, 4, 0, 15));  // the old launch
+    g->end_edit = 3;
+    EXPECT_EQ(verify_tslots(g), 1);
+    EXPECT_EQ(slots_of(p, 4), "08:04/1/0 09:00/2/0");
+    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(8, 4));
+
+    ground_mission* gm = ground(5, 13);
+    group* gg = add_group(gm, 0, 58, 1, {wp(1, 1)});
+    gg->end_edit = 2;
+    EXPECT_EQ(verify_tslots(gg), 1);  // ground groups hold no reservations
+    EXPECT_EQ(gg->end_edit, 0);
+}

@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/headless_test.h"
+#include "shell/ui/screen.h"
+#include "shell/ui/kit_globals.h"
+
+using plat::KeyCode;
+namespace hk = plat::hk;
+
+namespace {
+
+KeyCode intkey()
+{
+    unsigned char k = 0xee, a = 0xee;
+    fg_intkey(&k, &a);
+    return KeyCode{k, a};
+}
+
+}  // namespace
+
+// The codes of the hot keys and editing keys the program reacts to.
+TEST(KeyMapping, CodesOfTheKeysTheProgramUses)
+{
+    plat::reset_input();
+    struct Case {
+        int host, mods;
+        KeyCode code;
+    };
+    const Case cases[] = {
+        {'f', plat::kAlt, {0, 33}},          {'a', plat::kAlt, {0, 30}},
+        {'m', plat::kAlt, {0, 50}},          {'t', plat::kAlt, {0, 20}},
+        {'w', plat::kAlt, {0, 17}},          {'h', plat::kAlt, {0, 35}},
+        {'e', plat::kAlt, {0, 18}},          {'x', plat::kAlt, {0, 45}},
+        {hk::F1, 0, {0, 59}},                {hk::F2, 0, {0, 60}},
+        {hk::F5, 0, {0, 63}},                {hk::F6, 0, {0, 64}},
+        {hk::F3, plat::kAlt, {0, 106}},      {hk::F5, plat::kAlt, {0, 108}},
+        {hk::F6, plat::kAlt, {0, 109}},      {hk::F9, plat::kAlt, {0, 112}},
+        {hk::F10, plat::kAlt, {0, 113}},     {hk::F1, plat::kShift, {0, 84}},
+        {hk::F10, plat::kCtrl, {0, 103}},    {hk::F12, 0, {0, 134}},
+        {'6', plat::kAlt, {0, 125}},         {'7', plat::kAlt, {0, 126}},
+        {'8', plat::kAlt, {0, 127}},         {'9', plat::kAlt, {0, 128}},
+        {'0', plat::kAlt, {0, 129}},         {'1', plat::kAlt, {0, 120}},
+        {'-', plat::kAlt, {0, 130}},         {'=', plat::kAlt, {0, 131}},
+        {'s', plat::kCtrl, {19, 0}},         {'a', plat::kCtrl, {1, 0}},
+        {'z', plat::kCtrl, {26, 0}},
+        {hk::Enter, 0, {13, 0}},             {hk::Esc, 0, {27, 0}},
+        {hk::Backspace, 0, {8, 0}},          {hk::Tab, 0, {9, 0}},
+        {' ', 0, {32, 0}},                   {hk::Tab, plat::kShift, {0, 15}},
+        // Alt/Ctrl with Enter, Esc, Tab keep the plain codes; with Shift+Tab 15.
+        {hk::Enter, plat::kAlt, {13, 0}},    {hk::Esc, plat::kAlt, {27, 0}},
+        {hk::Tab, plat::kAlt, {9, 0}},       {hk::Enter, plat::kCtrl, {13, 0}},
+        {hk::Esc, plat::kCtrl, {27, 0}},     {hk::Tab, plat::kCtrl, {9, 0}},
+        {hk::Tab, plat::kAlt | plat::kShift, {0, 15}},
+        {hk::Tab, plat::kCtrl | plat::kRightShift, {0, 15}},
+        {hk::Home, 0, {0, 71}},              {hk::Up, 0, {0, 72}},
+        {hk::PgUp, 0, {0, 73}},              {hk::Left, 0, {0, 75}},
+        {hk::Right, 0, {0, 77}},             {hk::End, 0, {0, 79}},
+        {hk::Down, 0, {0, 80}},              {hk::PgDn, 0, {0, 81}},
+        {hk::Ins, 0, {0, 82}},               {hk::Del, 0, {0, 83}},
+        {hk::Left, plat::kCtrl, {0, 115}},   {hk::Right, plat::kCtrl, {0, 116}},
+        {hk::End, plat::kCtrl, {0, 117}},    {hk::PgDn, plat::kCtrl, {0, 118}},
+        {hk::Home, plat::kCtrl, {0, 119}},   {hk::PgUp, plat::kCtrl, {0, 132}},
+        // Printable keys: US layout, Shift and Caps.
+        {'b', 0, {'b', 0}},                  {'b', plat::kShift, {'B', 0}},
+        {'b', plat::kCapsLock, {'B', 0}},    {'b', plat::kCapsLock | plat::kShift, {'b', 0}},
+        {'1', plat::kShift, {'!', 0}},       {'1', plat::kCapsLock, {'1', 0}},
+        {'.', 0, {'.', 0}},                  {'/', plat::kShift, {'?', 0}},
+        // Keypad: navigation without NumLock, digits with it.
+        {hk::KP8, 0, {0, 72}},               {hk::KP8, plat::kNumLock, {'8', 0}},
+        {hk::KPPeriod, 0, {0, 83}},          {hk::KPEnter, 0, {13, 0}},
+    };
+    for (const Case& c : cases) {
+        auto k = plat::map_key(c.host, c.mods);
+        ASSERT_TRUE(k.has_value()) << "host key " << c.host << " mods " << c.mods;
+        EXPECT_EQ(int(k->key), int(c.code.key)) << "host key " << c.host << " mods " << c.mods;
+        EXPECT_EQ(int(k->aux), int(c.code.aux)) << "host key " << c.host << " mods " << c.mods;
+    }
+    EXPECT_FALSE(plat::map_key(hk::KP5, 0).has_value());
+    EXPECT_FALSE(plat::map_key(0x7fff, 0).has_value());
+}
+
+// The whole ranges of the PC keyboard codes: Alt with every letter (by keyboard
+// row), Alt with the digit row, and the function keys under each modifier.
+TEST(KeyMapping, EveryAltLetterDigitAndFunctionKeyCode)
+{
+    plat::reset_input();
+    struct Row {
+        const char* keys;
+        int first_scan;
+    };
+    for (const Row& row : {Row{"qwertyuiop", 16}, Row{"asdfghjkl", 30}, Row{"zxcvbnm", 44}})
+        for (int i = 0; row.keys[i]; ++i) {
+            SCOPED_TRACE(row.keys[i]);
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kAlt), (KeyCode{0, uint8_t(row.first_scan + i)}));
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kAlt | plat::kShift),
+                      (KeyCode{0, uint8_t(row.first_scan + i)}));
+            EXPECT_EQ(plat::map_key(row.keys[i], plat::kCtrl), (KeyCode{uint8_t(row.keys[i] - 'a' + 1), 0}));
+        }
+    const char digits[] = "1234567890";
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(digits[i]);
+        EXPECT_EQ(plat::map_key(digits[i], plat::kAlt), (KeyCode{0, uint8_t(120 + i)}));
+        EXPECT_EQ(plat::map_key(digits[i], 0), (KeyCode{uint8_t(digits[i]), 0}));
+    }
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(plat::map_key(hk::F1 + i, 0), (KeyCode{0, uint8_t(59 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kRightShift), (KeyCode{0, uint8_t(84 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kCtrl), (KeyCode{0, uint8_t(94 + i)}));
+        EXPECT_EQ(plat::map_key(hk::F1 + i, plat::kAlt), (KeyCode{0, uint8_t(104 + i)}));
+    }
+    EXPECT_EQ(plat::map_key(hk::F11, 0), (KeyCode{0, 133}));
+}
+
+TEST(KeyMapping, SetnumOffMakesTheKeypadNavigateWhateverTheHostSays)
+{
+    plat::reset_input();
+    fg_setnum(0);
+    EXPECT_EQ(plat::map_key(hk::KP4, plat::kNumLock), (KeyCode{0, 75}));
+    EXPECT_EQ(bios_shift_state() & plat::kNumLock, 0);
+    fg_setnum(1);
+    EXPECT_EQ(plat::map_key(hk::KP4, 0), (KeyCode{'4', 0}));
+    EXPECT_EQ(plat::map_key(hk::KP4, plat::kShift), (KeyCode{0, 75}));
+    plat::reset_input();
+}
+
+class Keys : public HeadlessTest {};
+
+// The script of the hot keys through the non-waiting read, with the shift
+// state check_spcl_keys reads first.
+TEST_F(Keys, HotKeysThroughIntkeyWithTheirModifiers)
+{
+    hb.press('f', plat::kAlt)
+        .press('7', plat::kAlt)
+        .press(hk::F1)
+        .press('s', plat::kCtrl)
+        .hold(plat::kAlt)
+        .polls(2)
+        .press(hk::Tab, plat::kShift)
+        .release(plat::kAlt)
+        .press(hk::Up)
+        .press(hk::Down);
+
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, plat::kAlt);   // Alt+F waits at the head
+    EXPECT_EQ(intkey(), (KeyCode{0, 33}));
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, plat::kAlt);   // Alt+7 now
+    EXPECT_EQ(intkey(), (KeyCode{0, 126}));
+    EXPECT_EQ(bios_shift_state() & 0x0f, 0);
+    EXPECT_EQ(intkey(), (KeyCode{0, 59}));
+    EXPECT_EQ(bios_shift_state() & 0x0f, plat::kCtrl);
+    EXPECT_EQ(intkey(), (KeyCode{19, 0}));
+
+    // Alt held with no key yet: check_spcl_keys keeps polling.
+    EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kShift), plat::kAlt);
+    EXPECT_EQ(intkey(), (KeyCode{0, 0}));
+    EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kShift), plat::kAlt | plat::kShift);
+    EXPECT_EQ(intkey(), (KeyCode{0, 15}));
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, 0);            // the release is applied
+
+    EXPECT_EQ(intkey(), (KeyCode{0, 72}));
+    EXPECT_EQ(intkey(), (KeyCode{0, 80}));
+    EXPECT_EQ(intkey(), (KeyCode{0, 0}));
+    EXPECT_TRUE(hb.script_done());
+}
+
+// A key read takes a key that reaches the head after a mouse step; a mouse
+// step behind a key waits until the key is read.
+TEST_F(Keys, KeysAndMouseStepsKeepTheirOrder)
+{
+    hb.move(100, 50).key('x', 0).move(200, 60).key('y', 0);
+    EXPECT_EQ(intkey(), (KeyCode{'x', 0}));   // the move, then the key
+    EXPECT_EQ(plat::mouse_x(), 100);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);                  // the second move
+    EXPECT_EQ(x, 200);
+    hb.move(300, 70);
+    fg_mousepos(&x, &y, &b);                  // the key 'y' blocks the third move
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(intkey(), (KeyCode{'y', 0}));
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 70);
+}
+
+TEST_F(Keys, ConsoleReadsGiveTwoCodesForAnExtendedKey)
+{
+    hb.key('a', 0).press(hk::Left).press(hk::Del).key(13, 0);
+    EXPECT_EQ(con_kbhit(), 1);
+    EXPECT_EQ(con_getch(), 'a');
+    EXPECT_EQ(con_getch(), 0);
+    EXPECT_EQ(con_kbhit(), 1);                // the second code is waiting
+    EXPECT_EQ(con_getch(), 75);
+    EXPECT_EQ(con_getch(), 0);
+    EXPECT_EQ(con_getch(), 83);
+    EXPECT_EQ(con_getch(), 13);
+    EXPECT_EQ(con_kbhit(), 0);
+}
+
+TEST_F(Keys, BlockingReadWithNothingScriptedFailsInsteadOfHanging)
+{
+    EXPECT_THROW(con_getch(), plat::headless::ScriptExhausted);
+
+    // A handler that does not throw: the read gives up with Esc.
+    std::vector<std::string> calls;
+    hb.set_exhausted_handler([&](const std::string& why) { calls.push_back(why); });
+    EXPECT_EQ(con_getch(), 27);
+    EXPECT_EQ(calls.size(), 1u);
+
+    // A handler that feeds the script keeps the read going.
+    hb.set_exhausted_handler([&](const std::string&) { hb.key('q', 0); });
+    EXPECT_EQ(con_getch(), 'q');
+}
+
+TEST_F(Keys, PollingADryScriptRaisesAfterTheLimit)
+{
+    hb.set_empty_poll_limit(50);
+    hb.key('k', 0);
+    EXPECT_EQ(intkey(), (KeyCode{'k', 0}));
+    for (int i = 0; i < 49; ++i) EXPECT_EQ(intkey(), (KeyCode{0, 0}));
+    EXPECT_THROW(intkey(), plat::headless::ScriptExhausted);
+}
+
+TEST_F(Keys, AKeyThatNobodyReadsRaisesInsteadOfHanging)
+{
+    hb.set_empty_poll_limit(20);
+    hb.down(1).key('z', 0).up(1);
+    auto wait_release = [] {
+        int x, y, b;
+        do fg_mousepos(&x, &y, &b);
+        while (b & 1);
+    };
+    EXPECT_THROW(wait_release(), plat::headless::ScriptExhausted);
+}
+
+TEST_F(Keys, FullQueueDropsKeysLikeAFullKeyboardBuffer)
+{
+    for (int i = 0; i < 40; ++i) plat::host_key('a' + (i % 26), 0);
+    EXPECT_EQ(plat::queued_keys(), 32);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(intkey().key, 'a' + (i % 26));
+}
+
+class Mouse : public HeadlessTest {};
+
+TEST_F(Mouse, PressCountsAreClearedOnReadAndKeepThePressPosition)
+{
+    hb.click(10, 20).click(30, 40).move(300, 100).down(2).polls(1).up(2);
+    int count, x, y, b;
+    fg_mousepos(&x, &y, &b);                   // first click
+    fg_mousepos(&x, &y, &b);                   // second click
+    fg_mousebut(1, &count, &x, &y);            // the move; two presses counted
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(x, 30);                          // where the latest press happened
+    EXPECT_EQ(y, 40);
+    fg_mousebut(1, &count, &x, &y);            // right button down
+    EXPECT_EQ(count, 0);                       // the read cleared the count
+    EXPECT_EQ(x, 300);                         // no press: the current position
+    EXPECT_EQ(y, 100);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);
+    fg_mousepos(&x, &y, &b);                   // right button up
+    EXPECT_EQ(b, 0);
+    fg_mousebut(2, &count, &x, &y);
+    EXPECT_EQ(count, 1);
+    fg_mousebut(2, &count, &x, &y);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(Mouse, HeldButtonsAndRelease)
+{
+    hb.move(5, 5).down(1).down(2).up(1).up(2);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 3);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);
+}
+
+TEST_F(Mouse, APressReleasedBetweenTwoQueriesShowsOnce)
+{
+    // A tap: down and up arrive between two queries.
+    hb.click(10, 20).polls(1).click(30, 40).down(2).up(2).polls(1);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);   // seen once as held
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);   // then released
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);   // the second tap
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);   // the right button held: no left tap is shown again
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);   // the right button was seen while held: no extra report
+    EXPECT_EQ(plat::mouse_buttons(), 0);
+}
+
+TEST_F(Mouse, LimitsClampNowAndLater)
+{
+    EXPECT_EQ(fg_mouseini(), 2);
+    fg_mousemov(0, 0);
+    fg_mouselim(1, 639, 1, 399);
+    EXPECT_EQ(plat::mouse_x(), 1);
+    EXPECT_EQ(plat::mouse_y(), 1);
+    hb.move(700, -5);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 639);
+    EXPECT_EQ(y, 1);
+    fg_mouselim(100, 200, 50, 60);
+    EXPECT_EQ(plat::mouse_x(), 200);
+    EXPECT_EQ(plat::mouse_y(), 50);
+    fg_mousemov(150, 300);
+    EXPECT_EQ(plat::mouse_x(), 150);
+    EXPECT_EQ(plat::mouse_y(), 60);
+}
+
+TEST_F(Mouse, NoPointerMeansInitialisationFails)
+{
+    hb.set_mouse_present(false);
+    EXPECT_LT(fg_mouseini(), 0);
+}
+
+TEST_F(Mouse, CursorStateIsReadable)
+{
+    const unsigned char arrow[6] = {1, 0, 2, 3, 0, 4};
+    fg_mouse256(arrow, 2, 3, 1, 1);
+    fg_mousevis(1);
+    auto c = plat::cursor_picture();
+    ASSERT_NE(c.pixels, nullptr);
+    EXPECT_EQ(c.width, 2);
+    EXPECT_EQ(c.height, 3);
+    EXPECT_EQ(c.pixels[5], 4);
+    EXPECT_EQ(c.hotx, 1);
+    EXPECT_TRUE(plat::mouse_visible());
+    fg_mousevis(0);
+    EXPECT_FALSE(plat::mouse_visible());
+}
+
+TEST_F(Mouse, MarkersRunInScriptOrder)
+{
+    std::vector<int> seen;
+    hb.move(1, 2).marker([&] { seen.push_back(plat::mouse_x()); }).move(3, 4).marker([&] {
+        seen.push_back(plat::mouse_x());
+    });
+    int x, y, b;
+    for (int i = 0; i < 4; ++i) fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+}
+
+// A wait step holds the head until its moment is announced after the step
+// before it was played (an earlier announcement does not count), or until
+// its condition holds; one that never comes fails at the empty-poll limit.
+TEST_F(Mouse, WaitStepsHoldTheHeadUntilTheirMoment)
+{
+    int x, y, b;
+    plat::note_event(plat::kEventBox);   // before the move: not the moment awaited
+    hb.move(1, 2).wait_for(plat::kEventBox).move(3, 4);
+    fg_mousepos(&x, &y, &b);
+    for (int i = 0; i < 5; ++i) fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 1);
+    plat::note_event(plat::kEventMainLoop);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 1);
+    plat::note_event(plat::kEventBox);
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 3);
+    EXPECT_TRUE(hb.script_done());
+
+    bool ready = false;
+    hb.wait_until([&] { return ready; }).move(5, 6);
+    fg_mousepos(&x, &y, &b);
+    ready = true;
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 5);
+
+    hb.set_empty_poll_limit(20);
+    hb.wait_for(plat::kEventBox);
+    auto poll_on = [&] {
+        for (;;) fg_mousepos(&x, &y, &b);
+    };
+    EXPECT_THROW(poll_on(), plat::headless::ScriptExhausted);
+}
+
+class Clock : public HeadlessTest {};
+
+TEST_F(Clock, VirtualClockMovesOnlyThroughWaits)
+{
+    long t0 = fg_getclock();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(fg_getclock(), t0);   // no real time passes
+    fg_waitfor(18);
+    EXPECT_EQ(fg_getclock() - t0, 18);
+    fg_waitfor(1);
+    EXPECT_EQ(fg_getclock() - t0, 19);
+    uint64_t ms = hb.clock_ms();
+    fg_stall(fg_measure() / 98);                                 // the fade's step: 16 ms
+    EXPECT_EQ(hb.clock_ms() - ms, 16u);
+    for (int i = 0; i < 64; ++i) fg_stall(16);                   // the whole fade: about a second
+    EXPECT_EQ(fg_getclock() - t0, 19 + 18);
+}
+
+TEST_F(Clock, AdvanceStepsMoveTheClockByWholeTicks)
+{
+    fg_stall(7);                        // somewhere inside a tick
+    long t0 = fg_getclock();            // polls are free while the script is empty
+    hb.ticks(5).polls(2);
+    long t1 = fg_getclock();            // applies the advance
+    EXPECT_EQ(t1 - t0, 5);
+    EXPECT_EQ(fg_getclock(), t1);
+    EXPECT_EQ(fg_getclock(), t1);
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(Clock, TicksRunAt18Point2065Hz)
+{
+    EXPECT_EQ(plat::tick_of_ms(1000), 18u);
+    EXPECT_EQ(plat::tick_of_ms(3600000), 65543u);   // an hour of BIOS ticks
+    for (uint64_t t : {0ull, 1ull, 17ull, 18ull, 65543ull, 1000000ull}) {
+        EXPECT_EQ(plat::tick_of_ms(plat::first_ms_of_tick(t)), t);
+        if (t) {
+            EXPECT_EQ(plat::tick_of_ms(plat::first_ms_of_tick(t) - 1), t - 1);
+        }
+    }
+}
+
+TEST_F(Clock, SoundIsSilentButRecorded)
+{
+    fg_sound(400, 1);
+    fg_sound(410, 1);
+    auto s = plat::sound_record();
+    EXPECT_EQ(s.count, 2);
+    EXPECT_EQ(s.last_frequency, 410);
+    EXPECT_EQ(fg_getclock(), 0);        // no waiting either
+}
+
+TEST_F(Clock, WaitsPresentTheScreen)
+{
+    int before = hb.presents();
+    fg_waitfor(2);
+    fg_stall(5);
+    EXPECT_EQ(hb.presents(), before + 2);
+}
+
+TEST_F(Keys, CloseRequestIsReadOnce)
+{
+    hb.close_window();
+    EXPECT_FALSE(plat::close_requested());
+    fg_getclock();
+    EXPECT_TRUE(plat::close_requested());
+    EXPECT_TRUE(plat::take_close_request());
+    EXPECT_FALSE(plat::take_close_request());
+}
+
+// Drawing keeps a window alive during long work, but never plays script steps:
+// only the program's own input and clock queries do.
+TEST_F(Clock, DrawingDoesNotPlayTheScript)
+{
+    fg_setmode(24);
+    hb.move(10, 10);
+    for (int i = 0; i < 10; ++i) {
+        fg_stall(30);                       // past the redraw interval every time
+        fg_setcolor(i);
+        fg_clprect(0, 639, 0, 399);         // on the visual page
+        fg_mousevis(i & 1);
+    }
+    EXPECT_EQ(hb.pending_steps(), 1u);
+    EXPECT_GT(hb.presents(), 10);
+    int x, y, b;
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 10);
+}

@@ -1,0 +1,33 @@
+// A desktop of real windows on the scripted backend: a fresh working
+// directory with generated pictures, the three fonts, the desktop picture and
+// the 17 windows set up as start-up sets them up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/headless_test.h"
+#include "support/temp_dir.h"
+#include "windows/mwindow.h"
+
+class WindowTest : public HeadlessTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+    // Opens windows at the given levels and rebuilds the screen.
+    void open(int window, int level);
+    // Plays the script so far and reads the mouse as the main loop does
+    // before it hands a click on; later steps are added after it.
+    void poll();
+    // Pixel of the visible page.
+    int pixel(int x, int y) const;
+    std::vector<unsigned char> visible_page() const;
+
+    std::vector<unsigned char> desktop_pixels;
+    TempDir* cwd = nullptr;
+};
+
+// The map picture's pixel at a column and row.
+int map_pattern(int x, int y);
