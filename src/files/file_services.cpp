@@ -57,13 +57,3 @@ void not_built_yet_certify_zone_capacities()
 {
     note("certify_zone_capacities");
 }
-
-int not_built_yet_get_cptls_at_base(base*)
-{
-    static bool said = false;
-    if (!said) {
-        said = true;
-        note("base::get_cptls_at_base");
-    }
-    return 0;
-}

@@ -9,7 +9,6 @@
 #include <vector>
 
 class flight;
-class base;
 
 // A message to the user: a beep, OK_Box with the lines (the first the
 // title), and the mouse cursor hidden afterwards.
@@ -29,7 +28,3 @@ void not_built_yet_set_airbase_rwys();
 // PLACEHOLDER: the zone-capacity check before a save. Until it is built no
 // zone is checked or trimmed and the save goes on.
 void not_built_yet_certify_zone_capacities();
-
-// PLACEHOLDER: the capital aircraft at a base (the campaign engine's count).
-// Until it is built the count is 0, the answer for "none to remove".
-int not_built_yet_get_cptls_at_base(base* b);

@@ -112,7 +112,7 @@ void purge_bad_cptl_units()
         base* b = Airbase[i];
         if (b == nullptr)
             continue;
-        int excess = not_built_yet_get_cptls_at_base(b) - b->cptl_units_allwd;
+        int excess = b->get_cptls_at_base() - b->get_cptl_units_allwd();
         // No unit type is a capital unit, so no base holds any to remove.
         if (excess <= 0)
             continue;

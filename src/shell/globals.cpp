@@ -21,7 +21,6 @@ int BrightColor[7] = {15, 15, 15, 15, 15, 15, 15};
 int DimColor[7] = {26, 26, 26, 26, 26, 26, 26};
 char simfile[260] = "NONE";
 char sim_brffile[260] = "";
-char cmpn_time_str[64] = " ";
 int holdspot[NUM_WINDOWS] = {};
 int dummyhandle = -1;
 unsigned char dummybuffer[16] = {};

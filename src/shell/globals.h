@@ -40,7 +40,6 @@ extern int BrightColor[7];
 extern int DimColor[7];
 extern char simfile[260];            // current simulator mission file, "NONE" when none
 extern char sim_brffile[260];        // last briefing name from the configuration
-extern char cmpn_time_str[64];       // campaign time shown on the top line
 extern int holdspot[NUM_WINDOWS];  // -1 after start-up
 extern int dummyhandle;              // 4 x 4 probe buffer of the idle check
 extern unsigned char dummybuffer[16];
