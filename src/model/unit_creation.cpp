@@ -72,7 +72,10 @@ void name_unit(FULL_MOBILE_TYPE* u)
         return;
     }
     const int n = ++hi_strt;
-    std::snprintf(name, size, "%s%s%d\"", NAME_PREFIX, n < 10 ? "00" : n < 100 ? "0" : "", n);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%s%d\"", NAME_PREFIX, n < 10 ? "00" : n < 100 ? "0" : "", n);
+    std::memcpy(name, text, size - 1);
+    name[size - 1] = '\0';
 }
 
 // Crew data from a donor of the same medium among the n units before u: r is
