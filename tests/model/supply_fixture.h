@@ -37,16 +37,18 @@ protected:
         for (auto& row : rows_)
             for (signed char& v : row)
                 v = 0;
-        for (auto& r : Alleg_Array)
-            r = nullptr;
-        hi_strt = -1;
-        backdoor = 0;
-        continuing_cmpn = 0;
-        dead_swede_subsc = -1;
+        reset_campaign_state();
         next_id_ = 1;
     }
 
     void TearDown() override
+    {
+        reset_campaign_state();
+        PlanTest::TearDown();
+    }
+
+    // No alliances, no names scanned, no flag bits, no marker.
+    static void reset_campaign_state()
     {
         for (auto& r : Alleg_Array)
             r = nullptr;
@@ -54,7 +56,6 @@ protected:
         backdoor = 0;
         continuing_cmpn = 0;
         dead_swede_subsc = -1;
-        PlanTest::TearDown();
     }
 
     // Side a's attitude toward side b (the alliance rows come into use).
