@@ -113,7 +113,7 @@ void purge_bad_cptl_units()
         base* b = Airbase[i];
         if (b == nullptr)
             continue;
-        int excess = b->get_cptls_at_base() - b->cptl_units_allwd;
+        int excess = b->get_cptls_at_base() - b->get_cptl_units_allwd();
         // No unit type is a capital unit, so no base holds any to remove.
         if (excess <= 0)
             continue;

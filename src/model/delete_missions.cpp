@@ -1,11 +1,10 @@
 #include "model/delete_missions.h"
 
-#include <cstdio>
-
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "model/supply_ledger.h"
 #include "model/units.h"
 #include "model/zone.h"
 #include "model/sim_conditions.h"
@@ -15,13 +14,14 @@
 
 namespace {
 
-// The campaign engine's supply refund (load_stores and pay_4_units with the
-// unload action) is not built yet. Simulator missions are never charged, so
-// nothing is owed there.
-void supply_refund(mission*)
+// What the mission's units cost and its supply flights or groups carried
+// goes back to their start sites before it is deleted (nothing in
+// simulator-mission mode, where nothing was charged).
+template <class M>
+void supply_refund(M* m)
 {
-    if (Global_Mode != 2)
-        not_built_yet("the supply refund of deleted missions (load_stores, pay_4_units)");
+    load_stores(m, WPT_UN_LOAD);
+    pay_4_units(m, WPT_UN_LOAD);
 }
 
 // A deleted ground mission leaves its sites: the Air Base Control, Site
@@ -135,7 +135,7 @@ void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, in
 {
     const int n = m->number;
     const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
-    supply_refund(m);
+    supply_refund(static_cast<mission*>(m));
     for (int k = 0; k < c; ++k) {
         Member* x = members[k];
         if (x == nullptr)
@@ -281,6 +281,7 @@ int del_air_flight()
     if (m->count < 2 || k < 0 || k >= m->count)
         return 0;
     const int n = m->number;
+    supply_refund(m->flights[k]);
     m->delete_flight(k);
     remove_member_row(air_mssns, Total_Air_Flights, n, k);
     renumber_member_refs(n, k);
@@ -297,7 +298,7 @@ int del_sea_group()
     if (m->count < 2 || k < 0 || k >= m->count)
         return 0;
     const int n = m->number;
-    supply_refund(m);
+    supply_refund(m->groups[k]);
     m->delete_group(k);
     remove_member_row(sea_mssns, Total_Sea_Groups, n, k);
     renumber_member_refs(n, k);
@@ -318,7 +319,7 @@ int del_grd_group(int mission_index, int group_index)
     if (m->count < 2 || group_index < 0 || group_index >= m->count)
         return 0;
     const int n = m->number;
-    supply_refund(m);
+    supply_refund(m->groups[group_index]);
     m->delete_group(group_index);
     remove_member_row(grd_mssns, Total_Grd_Groups, n, group_index);
     renumber_member_refs(n, group_index);

@@ -92,6 +92,9 @@ public:
     // Frees every aircraft unit marked with this flight.
     void release_planes_pilots();
     int Get_Mission_Number() const;
+    // The site that takes the delivery: the site at the first unloading
+    // waypoint, else at the last waypoint; null when none (supply_ledger.cpp).
+    Target_Site* get_dest_site() const;
 
     // Every change of a waypoint is accepted (1).
     int check_waypoint_validity(int, int, int) { return 1; }

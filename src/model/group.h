@@ -89,6 +89,8 @@ public:
     void verify_wpt_locs(const std::function<bool(int, int)>& valid);
 
     int Get_Mission_Number() const;
+    // As the flight's (supply_ledger.cpp).
+    Target_Site* get_dest_site() const;
 
     // Reservations at the ports (timeslots.cpp): action 0 releases all.
     void release_tslots(int action);

@@ -107,7 +107,6 @@ int Global_Reserved_Sanctity = 0;
 int changes[15] = {};
 int global_pref = 0;
 char simfile[260] = "NONE";
-char cmpn_time_str[64] = " ";
 
 int Global_Air_Mission = -1;
 int GAM_Subscript = -1;

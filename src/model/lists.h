@@ -131,10 +131,8 @@ extern int world_status_conf[6];
 extern int Global_Reserved_Sanctity;
 // Change counters; any non-zero entry means unsaved work.
 extern int changes[15];
-// The current simulator mission file ("NONE" when none) and the campaign
-// time shown on the top line.
+// The current simulator mission file ("NONE" when none).
 extern char simfile[260];
-extern char cmpn_time_str[64];
 
 // Current selections of the windows.
 extern int global_pref;  // medium of the route last selected: 0 air, 1 ground, 2 sea

@@ -48,6 +48,10 @@ public:
 
     // Lowers number by one when it is above last_mis_deleted.
     void miss_decr_conditional();
+
+    // The launch_state of the first flight or group (0 when there is none):
+    // non-zero for a mission under way from an earlier turn.
+    int get_leftover() const;
 };
 
 class plane_mission : public mission {

@@ -41,7 +41,7 @@ public:
     int need_level = 50;
     int needs_supply = 0;
     int surplus_level = 0;
-    int has_surplus = 0;
+    int surplus_flag = 0;  // read and recomputed through has_surplus()
     int idle_supply_units[3] = {};
     int supply_rate = 50;
     int sply_missions_allowed = 0;
@@ -71,6 +71,25 @@ public:
 
     // Pays this hour's new missions out of the supply (supply_adjust.cpp).
     int adjust_sorties_2_supply(int, int);
+
+    // Supply bookkeeping (site_supply.cpp).
+    void Set_Capacity();
+    void Set_MaxSply();
+    // Recomputes surplus_flag (above the surplus level and not in need) and
+    // returns it.
+    int has_surplus();
+    // Raises needs_supply and surplus_flag as the supply now stands; only
+    // has_surplus() ever lowers a flag, and a site in need has no surplus.
+    void reset_sply_flags();
+    void reset_supply_units();
+    // Distance to the nearest airbase of a hostile side; 10000 when none.
+    int closest_danger() const;
+    // Smallest distance to another site of the allegiance whose kind is
+    // kind1 or kind2; -1 when there is none.
+    int closest_site(int kind1, int kind2, int allegiance, Target_Site*) const;
+    // An airfield is usable while its runway and control tower both stand
+    // above strength 75.
+    int is_usable() const;
 };
 
 class base : public Target_Site {
@@ -90,8 +109,6 @@ public:
     // Reservations (timeslots.cpp). Add_Timeslot refuses a record beyond the
     // table's 240 entries (result 0); Delete_Timeslot ignores an n not in use.
     int Add_Timeslot(TIMESLOT_TYPE t);
-    // The capital aircraft whose owning site is this base.
-    int get_cptls_at_base();
     void Delete_Timeslot(int n);
     int get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,
                   waypoint_actions action, int kind, int direction = 1);
@@ -101,6 +118,10 @@ public:
                int* count, long* time, PILOT_MISSNFILE_TYPE** pilots, long* range);
     int Get_Unit(mistype mis_type, int task, int mission, int index, int* seat, int* type,
                  int* count, long* time, int);
+
+    // Capital units (unit_creation.cpp): no unit type is a capital unit.
+    int get_cptl_units_allwd() const { return cptl_units_allwd; }
+    int get_cptls_at_base();
 
     base();
     ~base() override;

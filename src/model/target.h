@@ -56,6 +56,8 @@ public:
     int clear_courter(flight* f, char slot);
     int clear_courter(targeting_record r);
     int hit(int px, int py) const;
+    // Weight of the structure in its site's supply capacity (site_supply.cpp).
+    int get_rel_strg_wt() const;
 };
 
 // Structure types that are never drawn, hit or counted in a site's spread.

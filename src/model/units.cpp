@@ -5,6 +5,7 @@
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/site.h"
+#include "model/site_grid.h"
 #include "platform/random.h"
 #include "model/lists.h"
 
@@ -34,25 +35,32 @@ FULL_MOBILE_TYPE::~FULL_MOBILE_TYPE()
                 a = nullptr;
 }
 
+bool FULL_MOBILE_TYPE::can_be_owned() const
+{
+    if (status == UNIT_RESERVED && Global_Reserved_Sanctity == 2)
+        return false;
+    return strength >= 75 && status != UNIT_DEAD;
+}
+
 int FULL_MOBILE_TYPE::set_owning_site()
 {
     owning_site = nullptr;
-    if (status == UNIT_RESERVED && Global_Reserved_Sanctity == 2)
+    if (!can_be_owned())
         return 0;
-    if (strength < 75 || status == UNIT_DEAD)
-        return 0;
-    const THR_POS_TYPE& p = pilot.pos;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
-        if (s->allegiance != allegiance)
-            continue;
-        if (s->pos.x - 1 <= p.x && p.x <= s->pos.x + 1 && s->pos.y - 1 <= p.y &&
-            p.y <= s->pos.y + 1) {
+        if (site_owns(*s, allegiance, pilot.pos)) {
             owning_site = s;
             return 1;
         }
     }
     return 0;
+}
+
+int FULL_MOBILE_TYPE::set_owning_site(const site_grid& grid)
+{
+    owning_site = can_be_owned() ? grid.owner(allegiance, pilot.pos) : nullptr;
+    return owning_site != nullptr ? 1 : 0;
 }
 
 void FULL_MOBILE_TYPE::clear_assignment()

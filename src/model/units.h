@@ -12,6 +12,8 @@ inline constexpr int UNIT_DEAD = 0;
 inline constexpr int UNIT_RESERVED = -2;
 inline constexpr int UNIT_NO_RESULT = 3;
 
+class site_grid;
+
 class FULL_MOBILE_TYPE : public dblink {
 public:
     int8_t medium = 0;
@@ -36,6 +38,12 @@ public:
 
     // Looks for the site that owns the unit; result 1 when one was stored.
     int set_owning_site();
+    // The same answer through a sector index of the site list.
+    int set_owning_site(const site_grid& grid);
+
+    // Whether a site can own the unit at all (alive, strong enough, and not a
+    // reserve while reserves are never used).
+    bool can_be_owned() const;
 
     // Marks the unit free of any flight or group (mission, index and seat -1,
     // flight and group links null). The zone weight is the caller's business.

@@ -12,6 +12,8 @@
 #include "files/mission_file.h"
 #include "files/target_sites.h"
 #include "model/alleg_array.h"
+#include "files/ai_allegiances.h"
+#include "model/campaign_marker.h"
 #include "model/lists.h"
 #include "model/roads.h"
 #include "model/tables.h"
@@ -361,7 +363,7 @@ int Initialize_System(int chipset)
     read_config(0);
     Check_4_Veskaro();
     not_built_yet("the bottleneck table of the current target data");
-    not_built_yet("get_AI_alls");
+    get_AI_alls();
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/campaign_marker.h"
 #include "platform/fg.h"
 #include "windows/mwindow.h"
 #include "model/lists.h"

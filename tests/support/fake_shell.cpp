@@ -11,6 +11,7 @@
 #include "shell/ui/requests.h"
 #include "windows/minimised_slots.h"
 #include "shell/ui/kit_globals.h"
+#include "model/campaign_marker.h"
 
 std::vector<std::vector<std::string>> fake_ok_boxes;
 

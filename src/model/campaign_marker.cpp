@@ -1,0 +1,93 @@
+#include "model/campaign_marker.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/units.h"
+#include "shell/ui/helpers.h"
+
+int continuing_cmpn = 0;
+int dead_swede_subsc = -1;
+char cmpn_time_str[64] = " ";
+
+namespace {
+
+constexpr int SWEDEN = 2;
+
+void store_clock(FULL_MOBILE_TYPE* u)
+{
+    for (int i = 0; i < 6; ++i)
+        u->pilot.values[i] = static_cast<uint8_t>(world_status_conf[i] & 0xFF);
+}
+
+}  // namespace
+
+bool is_campaign_marker(const FULL_MOBILE_TYPE* u)
+{
+    return u != nullptr && u->status == UNIT_DEAD && u->allegiance == SWEDEN && u->medium == MEDIUM_AIR &&
+           std::strncmp(u->pilot.name, MARKER_NAME, sizeof u->pilot.name) == 0;
+}
+
+int chk_4_dead_swede()
+{
+    continuing_cmpn = 0;
+    dead_swede_subsc = -1;
+    const int n = Num_Mobiles < MAX_MOBILES ? Num_Mobiles : MAX_MOBILES;
+    for (int i = n - 1; i >= 0; --i) {
+        if (is_campaign_marker(Mobile[i])) {
+            dead_swede_subsc = i;
+            continuing_cmpn = 1;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int update_dead_swede()
+{
+    if (dead_swede_subsc == -1)
+        continuing_cmpn = 0;
+    if (continuing_cmpn == 1 && dead_swede_subsc >= 0 && dead_swede_subsc < Num_Mobiles &&
+        Mobile[dead_swede_subsc] != nullptr) {
+        store_clock(Mobile[dead_swede_subsc]);
+        return 1;
+    }
+    if (Num_Mobiles >= MAX_MOBILES) {
+        corner_write("The unit pool is full: the campaign marker is not saved");
+        return 0;
+    }
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_AIR;
+    u->type = 0;
+    u->status = UNIT_DEAD;
+    u->allegiance = SWEDEN;
+    u->strength = 0;
+    u->mission = -1;
+    u->index = -1;
+    u->seat = -1;
+    u->home_site = 0;
+    u->purpose = 0;
+    std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", MARKER_NAME);
+    THR_POS_TYPE p;
+    if (airbase_qty > 0 && Airbase[0] != nullptr) {
+        p.x = Airbase[0]->pos.x;
+        p.y = Airbase[0]->pos.y;
+    }
+    p.x_off = 1024;
+    p.y_off = 1024;
+    u->pilot.pos = p;
+    store_clock(u);
+    enter_mobile(u);
+    dead_swede_subsc = u->subscript;
+    return 1;
+}
+
+void set_cmpn_time_str()
+{
+    const int hour = world_status_conf[1];
+    std::snprintf(cmpn_time_str, sizeof cmpn_time_str, "DAY %d%s%d:00", world_status_conf[0] + 1,
+                  hour < 10 ? "   HOUR 0" : "   HOUR ", hour);
+}
