@@ -25,6 +25,13 @@ void fg_mousepos(int* x, int* y, int* buttons);
 void fg_mousebut(int button, int* count, int* x, int* y);
 void fg_mouselim(int minx, int maxx, int miny, int maxy);  // clamps now and later
 void fg_mousemov(int x, int y);                              // clamped
+// Polls the mouse until the buttons in `buttons` (bit 0 left, bit 1 right)
+// are let go. With `alone` false the wait lasts while any of them is held;
+// with `alone` true only while exactly one button, and that one of them, is
+// held (pressing the other button too ends it). The last poll's position and
+// buttons go to x, y and held when they are given.
+void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, int* y = nullptr,
+                           int* held = nullptr);
 
 // ---- Keyboard ------------------------------------------------------------------
 // One key without waiting: (ASCII, 0), (0, scan code), or (0, 0) for none.

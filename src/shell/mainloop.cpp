@@ -52,10 +52,7 @@ void wait_left_release()
 {
     if (!mouse)
         return;
-    int x = 0, y = 0, b = 0;
-    do {
-        fg_mousepos(&x, &y, &b);
-    } while (b & 1);
+    wait_buttons_released(1);
 }
 
 void limit_mouse()

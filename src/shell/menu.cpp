@@ -954,10 +954,7 @@ void wait_for_mouse_buttons()
 {
     if (!mouse)
         return;
-    int x = 0, y = 0, b = 0;
-    do {
-        fg_mousepos(&x, &y, &b);
-    } while (b & 3);
+    wait_buttons_released(3);
 }
 
 void movemouse_rel(int dx, int dy)

@@ -55,9 +55,7 @@ int inside_react(mwindow& win)
         win.focus_level != 1)
         return 1;
     not_built_yet_contents(win, CONTENTS_CLICK);
-    do
-        fg_mousepos(&mousex, &mousey, &mousebuts);
-    while (mousebuts == 1);
+    wait_buttons_released(1, true, &mousex, &mousey, &mousebuts);
     return 1;
 }
 

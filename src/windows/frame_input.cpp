@@ -43,10 +43,7 @@ void poll_mouse(int* mx, int* my, int* b)
 
 void wait_release()
 {
-    int mx, my, b;
-    do
-        poll_mouse(&mx, &my, &b);
-    while (b != 0);
+    wait_buttons_released(3);
 }
 
 // The table index of the mission numbered `number` (-1 when none).
@@ -591,8 +588,8 @@ void mwindow::react_resize()
         ly = my;
         outline();
     }
-    while (b != 0)
-        poll_mouse(&mx, &my, &b);
+    if (b != 0)
+        wait_buttons_released(3);
     outline();
     fg_boxdepth(frame_w, frame_h);
     if (nw < 45)
