@@ -64,6 +64,23 @@ constexpr int kNumLock = 0x20;
 constexpr int kCapsLock = 0x40;
 constexpr int kInsert = 0x80;
 
+// ---- BIOS scan codes ---------------------------------------------------------------
+// The second code of fg_intkey for the keys the desktop reacts to by number.
+namespace scan {
+enum : int {
+    AltW = 17, AltE = 18, AltT = 20, AltA = 30, AltF = 33, AltH = 35, AltX = 45, AltM = 50,
+    F1 = 59, F2 = 60, F5 = 63, F6 = 64,
+    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
+    AltF3 = 106, AltF5 = 108, AltF6 = 109, AltF9 = 112, AltF10 = 113,
+    Alt6 = 125, Alt7 = 126, Alt8 = 127, Alt9 = 128, Alt0 = 129,
+};
+}  // namespace scan
+
+// ASCII codes of the keys the desktop reacts to by number.
+namespace ascii_key {
+enum : int { Backspace = 8, Enter = 13, CtrlS = 19, Esc = 27, Space = 32 };
+}  // namespace ascii_key
+
 // ---- Host keys and the key mapping -------------------------------------------------
 // A host key is the unshifted US-layout ASCII of a printable key ('a'..'z',
 // '0'..'9', ' ', '-', '=', '[', ']', '\\', ';', '\'', ',', '.', '/', '`'), or

@@ -193,20 +193,22 @@ void menu_hot_key(int title)
 // Keys: returns true when the key was handled.
 bool handle_keys()
 {
+    namespace scan = plat::scan;
+    namespace ascii_key = plat::ascii_key;
     const int special = check_spcl_keys(&key, &aux);
     if (special != 0) {
         key = 0;
         if (special == 4)
-            aux = 109;
+            aux = scan::AltF6;
         else if (special == 5)
-            aux = 129;
+            aux = scan::Alt0;
     }
     if (key == 0 && aux == 0)
         return false;
 
     bool handled = false;
     bool pass_on = false;
-    if (key == 19) {
+    if (key == ascii_key::CtrlS) {
         save_files(0);
         handled = true;
     } else if (key != 0) {
@@ -214,50 +216,50 @@ bool handle_keys()
     } else {
         handled = true;
         switch (aux) {
-        case 33: menu_hot_key(0); break;
-        case 30:
+        case scan::AltF: menu_hot_key(0); break;
+        case scan::AltA:
             if (Global_Mode != 2)
                 menu_hot_key(1);
             break;
-        case 50: menu_hot_key(2); break;
-        case 20: menu_hot_key(3); break;
-        case 17: menu_hot_key(4); break;
-        case 35: menu_hot_key(5); break;
-        case 18:
+        case scan::AltM: menu_hot_key(2); break;
+        case scan::AltT: menu_hot_key(3); break;
+        case scan::AltW: menu_hot_key(4); break;
+        case scan::AltH: menu_hot_key(5); break;
+        case scan::AltE:
             if (save_files(0) >= 1) {
                 rtn_2_kv = 1;
                 terminate_prog();
             }
             break;
-        case 45:
+        case scan::AltX:
             rtn_2_kv = 0;
             terminate_prog();
-        case 59:
+        case scan::F1:
             file_help_screen();
             pass_on = true;
             break;
-        case 60: save_files(0); break;
-        case 63: Maximize_Window(); break;
-        case 64: Rotate_Windows(1); break;
-        case 106: Close_Window(); break;
-        case 108: Minimize_Window(); break;
-        case 109: Rotate_Windows(-1); break;
-        case 112: print_mem(); break;
-        case 113: delete_all_missions(1, 1); break;
-        case 125:
+        case scan::F2: save_files(0); break;
+        case scan::F5: Maximize_Window(); break;
+        case scan::F6: Rotate_Windows(1); break;
+        case scan::AltF3: Close_Window(); break;
+        case scan::AltF5: Minimize_Window(); break;
+        case scan::AltF6: Rotate_Windows(-1); break;
+        case scan::AltF9: print_mem(); break;
+        case scan::AltF10: delete_all_missions(1, 1); break;
+        case scan::Alt6:
             if (!cnvrt_cmpn_mis_2_sim())
                 trouble("Did not properly convert Mission!", nullptr);
             pass_on = true;
             break;
-        case 126:
+        case scan::Alt7:
             if (!screen_shot(0))
                 trouble("The screen shot was not", "properly created.");
             pass_on = true;
             break;
-        case 127:
-        case 128:
+        case scan::Alt8:
+        case scan::Alt9:
             break;
-        case 129:
+        case scan::Alt0:
             Choose_Win_Dlg();
             wait_left_release();
             break;

@@ -61,8 +61,9 @@ int subscript_of(M* const* table, int qty, int number)
 // redrawn around it.
 void mission_list_keys(mwindow& win)
 {
-    const bool up = aux == 72 || aux == 73;
-    const bool down = aux == 80 || aux == 81;
+    namespace scan = plat::scan;
+    const bool up = aux == scan::Up || aux == scan::PgUp;
+    const bool down = aux == scan::Down || aux == scan::PgDn;
     const int n = list_rows_usable(win);
     if ((!up && !down) || n <= 0)
         return;
@@ -70,7 +71,7 @@ void mission_list_keys(mwindow& win)
     // value the rows' painting keeps; not yet set before the first painting).
     if (win.list_shown < 1 || win.list_shown > n)
         win.list_shown = n < 5 ? n : 5;
-    const bool page = aux == 73 || aux == 81;
+    const bool page = aux == scan::PgUp || aux == scan::PgDn;
     const int step = page ? win.list_shown : 1;
     // A selection kept from a longer list may lie past the rows now shown.
     if (win.list_sel > n - 1)
@@ -442,28 +443,29 @@ void mwindow::page_step(int bar)
 
 int mwindow::react_keys()
 {
+    namespace scan = plat::scan;
     int dir = 0;
     bool at_limit = false;
     switch (aux) {
-    case 72:
+    case scan::Up:
         at_limit = scroll_y <= pcx_miny;
         if (!at_limit)
             --scroll_y;
         dir = 2;
         break;
-    case 80:
+    case scan::Down:
         at_limit = scroll_y >= pcx_maxy - pcx_miny - h;
         if (!at_limit)
             ++scroll_y;
         dir = 2;
         break;
-    case 75:
+    case scan::Left:
         at_limit = scroll_x <= pcx_minx;
         if (!at_limit)
             --scroll_x;
         dir = 1;
         break;
-    case 77:
+    case scan::Right:
         at_limit = scroll_x >= pcx_maxx - pcx_minx - 1 - w;
         if (!at_limit)
             ++scroll_x;
