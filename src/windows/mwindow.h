@@ -198,6 +198,14 @@ public:
 
 private:
     void setup_empty_slot();
+    // Frame input: the frame part hit by a press on a normal window, on a
+    // mission list, or in the Theatre Map's contents, as a react code; the
+    // map-feature button; the work a react code asks for.
+    int normal_frame_code();
+    int list_frame_code();
+    int map_click_code();
+    int react_feature();
+    int act_on(int code, int raised_now);
     void react_zoom(int code);
     int react_keys();
     void react_resize();
