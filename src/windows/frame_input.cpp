@@ -10,13 +10,11 @@
 #include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "views/contents_placeholders.h"
 #include "windows/frame_buttons.h"
 #include "windows/list_rows.h"
 #include "windows/map_settings.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/mission_list_hooks.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
@@ -209,7 +207,7 @@ int mwindow::react_feature()
             refresh_sourceimage();
         }
         if (result == 2) {
-            not_built_yet_update_map(*this, -1);
+            update_map(-1);
             continue;
         }
         if (result == 1) {
@@ -333,7 +331,7 @@ int mwindow::list_frame_code()
         fbtn_press(up_btn);
         if (list_first > 0) {
             --list_first;
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         }
         set_mouse(1);
@@ -345,7 +343,7 @@ int mwindow::list_frame_code()
             ++list_first;
             if (list_first > list_count - list_shown)
                 list_first = list_count - list_shown;
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         }
         set_mouse(1);
@@ -357,7 +355,7 @@ int mwindow::list_frame_code()
             if (list_first < 0)
                 list_first = 0;
             // The rows and the bar show the new page at once.
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         }
     } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104)) {
@@ -365,7 +363,7 @@ int mwindow::list_frame_code()
             list_first += list_shown;
             if (list_first > list_count - list_shown)
                 list_first = list_count - list_shown;
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         }
     } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
@@ -443,7 +441,7 @@ int mwindow::finish(int code)
     set_mouse(0);
     if (code == RC_NOTHING) {
         if (win_type == 1) {
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         } else {
             update_graphic();
@@ -555,7 +553,7 @@ int mwindow::react_thumb(int code)
                 if (list_first < 0)
                     list_first = 0;
                 movebars(2);
-                not_built_yet_fill_missions(*this);
+                fill_missions();
             }
             ly = my;
         } else {

@@ -7,6 +7,7 @@
 
 #include "model/plan_types.h"
 #include "shell/ui/requests.h"
+#include "windows/window_contents.h"
 
 constexpr int NUM_WINDOWS = 17;
 
@@ -103,6 +104,14 @@ public:
     int normal_inside_react_1(int x, int y);
     int normal_inside_react_2(int x, int y);
 
+    // The kind's contents hooks that the window system calls; each does
+    // nothing when the kind's table leaves it empty.
+    void update_map(int mode);  // the Theatre Map's routes and icons, then its view
+    void fill_missions();
+    void vrfy_buttons_able();
+    void sort_missions(int mode, int count);
+    void reset_list();
+
     // Hooks.
     int special_act(int choice, int mission, int index);
     void special_validate(int side);
@@ -188,10 +197,11 @@ public:
 
     // The other widgets of the window's kind.
     kind_widgets* widgets = nullptr;
+    // The hooks of the window's kind (attached by the program at start-up).
+    const window_contents* contents = &empty_contents;
 
     // Content state kept for the contents drawing of some kinds.
-    int oob_cells[3][7] = {};
-    int supply_state = 0;
+    int oob_cells[3][7] = {};  // Order of Battle; its first cell also Site Status
     Target_Site* vctry_site = nullptr;
 
     static int last_alg_displyd;  // kept by the Flight Control contents
