@@ -240,15 +240,8 @@ int mwindow::normal_frame_code()
     } else if (fbtn_hit(right_btn)) {
         fbtn_press(right_btn);
         aux = scan::Right;
-    } else if ((minimized || scrollable) && fbtn_hit(max_btn)) {
-        fbtn_react(max_btn);
-        return RC_MAXIMISE;
-    } else if (fbtn_hit(min_btn)) {
-        fbtn_react(min_btn);
-        return RC_MINIMISE;
-    } else if (fbtn_hit(close_btn)) {
-        fbtn_react(close_btn);
-        return RC_CLOSE;
+    } else if (const int c = corner_button_code(minimized || scrollable); c != RC_NOTHING) {
+        return c;
     } else if (fbtn_hit(zoomin_btn)) {
         if (mousebuts == 2)
             zoom_jump[0] = zoom_jump[1] = -1;
@@ -287,13 +280,35 @@ int mwindow::normal_frame_code()
         return RC_HTHUMB;
     } else if (scrollable && in(mx, X + W, X + W + FW) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
         return RC_VTHUMB;
-    } else if ((in(mx, X + FW, X + W - 2 * FW) && in(my, Y - FH, Y)) ||
-               (in(mx, X - FW, X) && in(my, Y, Y + H))) {
+    } else if (on_move_edge(mx, my)) {
         return RC_MOVE;
     } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
         return win_number == WIN_THEATRE_MAP ? map_click_code() : RC_CONTENTS;
     }
     return RC_NOTHING;
+}
+
+int mwindow::corner_button_code(bool may_maximise)
+{
+    if (may_maximise && fbtn_hit(max_btn)) {
+        fbtn_react(max_btn);
+        return RC_MAXIMISE;
+    }
+    if (fbtn_hit(min_btn)) {
+        fbtn_react(min_btn);
+        return RC_MINIMISE;
+    }
+    if (fbtn_hit(close_btn)) {
+        fbtn_react(close_btn);
+        return RC_CLOSE;
+    }
+    return RC_NOTHING;
+}
+
+bool mwindow::on_move_edge(int px, int py) const
+{
+    return (in(px, x + frame_w, x + w - 2 * frame_w) && in(py, y - frame_h, y)) ||
+           (in(px, x - frame_w, x) && in(py, y, y + h));
 }
 
 int mwindow::map_click_code()
@@ -368,17 +383,9 @@ int mwindow::list_frame_code()
         }
     } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
         return RC_VTHUMB;
-    } else if (minimized && fbtn_hit(max_btn)) {
-        fbtn_react(max_btn);
-        return RC_MAXIMISE;
-    } else if (fbtn_hit(min_btn)) {
-        fbtn_react(min_btn);
-        return RC_MINIMISE;
-    } else if (fbtn_hit(close_btn)) {
-        fbtn_react(close_btn);
-        return RC_CLOSE;
-    } else if ((in(mx, X + FW, X + W - 2 * FW) && in(my, Y - FH, Y)) ||
-               (in(mx, X - FW, X) && in(my, Y, Y + H))) {
+    } else if (const int c = corner_button_code(minimized); c != RC_NOTHING) {
+        return c;
+    } else if (on_move_edge(mx, my)) {
         return RC_MOVE;
     } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
         return RC_CONTENTS;

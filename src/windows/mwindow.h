@@ -214,6 +214,11 @@ private:
     int normal_frame_code();
     int list_frame_code();
     int map_click_code();
+    // The maximise (when allowed), minimise and close buttons: the code of
+    // the one hit, else RC_NOTHING.
+    int corner_button_code(bool may_maximise);
+    // The title bar left of the buttons, or the left frame: the window moves.
+    bool on_move_edge(int px, int py) const;
     int react_feature();
     int act_on(int code, int raised_now);
     void react_zoom(int code);
