@@ -1,6 +1,7 @@
 #include "views/widget_maker.h"
 
 #include <memory>
+#include <vector>
 
 #include "model/enums.h"
 #include "shell/ui/button.h"
@@ -56,24 +57,28 @@ void widget_maker::drop_list(const char* label, int colour, int count, const cha
     k.drop_lists.push_back(std::move(d));
 }
 
-Gradio* widget_maker::box_radio(const char* label, int background)
+namespace {
+
+Gradio* add_radio(std::vector<std::unique_ptr<Gradio>>& into, const char* label, int background)
 {
     auto r = std::make_unique<Gradio>();
     r->init(0, 0, label);
     if (background >= 0)
         r->set_bkcolor(background);
-    k.box_radios.push_back(std::move(r));
-    return k.box_radios.back().get();
+    into.push_back(std::move(r));
+    return into.back().get();
+}
+
+}  // namespace
+
+Gradio* widget_maker::box_radio(const char* label, int background)
+{
+    return add_radio(k.box_radios, label, background);
 }
 
 Gradio* widget_maker::radio(const char* label, int background)
 {
-    auto r = std::make_unique<Gradio>();
-    r->init(0, 0, label);
-    if (background >= 0)
-        r->set_bkcolor(background);
-    k.radios.push_back(std::move(r));
-    return k.radios.back().get();
+    return add_radio(k.radios, label, background);
 }
 
 Gcheckbox* widget_maker::side_box(const char* label, int background)
