@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz_plan.h"
+#include "files/attack_pattern_file.h"
 #include "planning/attack_patterns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
