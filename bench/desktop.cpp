@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "shell/globals.h"
+#include "views/window_kinds.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "model/lists.h"
@@ -74,6 +75,7 @@ struct Desktop {
 
         for (int i = 0; i < NUM_WINDOWS; ++i) {
             Window[i] = new mwindow();
+            Window[i]->contents = &contents_of_kind(i);
             Window[i]->init(0, 0, 0, 0, 0, "", -1, -1, -1, "", "", "");
         }
         Window[0]->init(15, 25, 399, 189, 1, "MAPTEST.PCX", 0, 0, 190, "Theater Map", "f.tmp", "6.tmp");

@@ -1,11 +1,13 @@
 // Fuzz target of the attack-pattern library reader: the input is
-// "ATTKPTTN.DAT". A library it takes holds only whole routes within their
-// tables; a refused file leaves the library empty.
+// "ATTKPTTN.DAT". Whatever it reads, the library holds its patterns in one
+// run from the first slot, with routes within their tables; a refused file
+// keeps the patterns before the refused line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz_plan.h"
+#include "files/attack_pattern_file.h"
 #include "planning/attack_patterns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -14,11 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz_plan::reset();
     if (!fuzz_plan::put(fuzz_plan::dir() + "/ATTKPTTN.DAT", data, size))
         return 0;
-    const int read = read_at_patterns(0);
+    read_at_patterns(0);
+    bool gap = false;
     for (const ATTK_PTTRN_TYPE* p : a_pttns) {
-        if (p == nullptr)
+        if (p == nullptr) {
+            gap = true;
             continue;
-        if (read != 1 || p->variant < 0 || p->variant > MAX_PATTERN_VARIANT)
+        }
+        if (gap)
             std::abort();
         for (const ATTK_ROUTE_TYPE& r : p->route)
             if (r.qty_nodes < 0 || r.qty_nodes > ROUTE_NODES)

@@ -239,6 +239,20 @@ void fg_mousepos(int* x, int* y, int* buttons)
     }
 }
 
+void wait_buttons_released(int buttons, bool alone, int* x, int* y, int* held)
+{
+    int mx = 0, my = 0, b = 0;
+    for (;;) {
+        fg_mousepos(&mx, &my, &b);
+        const bool waiting = alone ? (b == 1 || b == 2) && (b & buttons) != 0 : (b & buttons) != 0;
+        if (!waiting)
+            break;
+    }
+    if (x) *x = mx;
+    if (y) *y = my;
+    if (held) *held = b;
+}
+
 void fg_mousebut(int button, int* count, int* x, int* y)
 {
     backend().pump();

@@ -25,6 +25,13 @@ void fg_mousepos(int* x, int* y, int* buttons);
 void fg_mousebut(int button, int* count, int* x, int* y);
 void fg_mouselim(int minx, int maxx, int miny, int maxy);  // clamps now and later
 void fg_mousemov(int x, int y);                              // clamped
+// Polls the mouse until the buttons in `buttons` (bit 0 left, bit 1 right)
+// are let go. With `alone` false the wait lasts while any of them is held;
+// with `alone` true only while exactly one button, and that one of them, is
+// held (pressing the other button too ends it). The last poll's position and
+// buttons go to x, y and held when they are given.
+void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, int* y = nullptr,
+                           int* held = nullptr);
 
 // ---- Keyboard ------------------------------------------------------------------
 // One key without waiting: (ASCII, 0), (0, scan code), or (0, 0) for none.
@@ -56,6 +63,23 @@ constexpr int kScrollLock = 0x10;
 constexpr int kNumLock = 0x20;
 constexpr int kCapsLock = 0x40;
 constexpr int kInsert = 0x80;
+
+// ---- BIOS scan codes ---------------------------------------------------------------
+// The second code of fg_intkey for the keys the desktop reacts to by number.
+namespace scan {
+enum : int {
+    AltW = 17, AltE = 18, AltT = 20, AltA = 30, AltF = 33, AltH = 35, AltX = 45, AltM = 50,
+    F1 = 59, F2 = 60, F5 = 63, F6 = 64,
+    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81,
+    AltF3 = 106, AltF5 = 108, AltF6 = 109, AltF9 = 112, AltF10 = 113,
+    Alt6 = 125, Alt7 = 126, Alt8 = 127, Alt9 = 128, Alt0 = 129,
+};
+}  // namespace scan
+
+// ASCII codes of the keys the desktop reacts to by number.
+namespace ascii_key {
+enum : int { Backspace = 8, Enter = 13, CtrlS = 19, Esc = 27, Space = 32 };
+}  // namespace ascii_key
 
 // ---- Host keys and the key mapping -------------------------------------------------
 // A host key is the unshifted US-layout ASCII of a printable key ('a'..'z',

@@ -10,6 +10,7 @@
 #include "shell/ui/requests.h"
 #include "shell/menu_commands.h"
 #include "windows/help_context.h"
+#include "windows/stacking.h"
 
 namespace {
 const char* const kWindowNames[NUM_WINDOWS] = {

@@ -18,7 +18,6 @@ unsigned char dummybuffer[16] = {};
 int low_mem_use = 0;
 
 int rebuild_screen = 0;
-int focus_levels[NUM_WINDOWS] = {};
 
 int change_flag = 0;
 int rtn_2_kv = 0;

@@ -1,11 +1,11 @@
-// The program's own run-wide state: start-up values, the focus levels read
-// at each pass, the unsaved-work flag and the way out. Everything here lives
-// for the whole run.
+// The program's own run-wide state: start-up values, the unsaved-work flag
+// and the way out. Everything here lives for the whole run.
 //
 // The kit's input, font and picture-library globals are in
 // shell/ui/kit_globals.h; the redraw request in shell/ui/requests.h; the
-// window system's in windows/; the plan's own globals (mode, missions,
-// selections, counts, change counters) with the plan model.
+// window system's (the focus levels among them) in windows/; the plan's own
+// globals (mode, missions, selections, counts, change counters) with the plan
+// model.
 #pragma once
 
 #include "windows/mwindow.h"
@@ -22,9 +22,6 @@ extern int holdspot[NUM_WINDOWS];    // -1 after start-up
 extern int dummyhandle;              // 4 x 4 probe buffer of the idle check
 extern unsigned char dummybuffer[16];
 extern int low_mem_use;
-
-// ---- Windows ----------------------------------------------------------------------
-extern int focus_levels[NUM_WINDOWS];
 
 // ---- Unsaved work and the way out -------------------------------------------------
 extern int change_flag;              // any of changes[] not 0

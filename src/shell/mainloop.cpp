@@ -24,6 +24,7 @@
 #include "shell/ui/requests.h"
 #include "windows/help_context.h"
 #include "files/save_files.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -39,23 +40,11 @@ bool is_open(int i)
     return Window[i] != nullptr && Window[i]->state == selected;
 }
 
-// The front window: the first slot, in slot order, open and at level 1.
-int front_slot()
-{
-    for (int i = 0; i < NUM_WINDOWS; ++i)
-        if (is_open(i) && Window[i]->focus_level == 1)
-            return i;
-    return -1;
-}
-
 void wait_left_release()
 {
     if (!mouse)
         return;
-    int x = 0, y = 0, b = 0;
-    do {
-        fg_mousepos(&x, &y, &b);
-    } while (b & 1);
+    wait_buttons_released(1);
 }
 
 void limit_mouse()
@@ -68,56 +57,6 @@ void trouble(const char* line1, const char* line2)
     beep();
     const char* lines[] = {"Trouble!", line1, line2};
     OK_Box(lines, line2 ? 3 : 2, 1);
-}
-
-// The front window was iconised or closed by its own frame button: it goes
-// to the back and the other windows close up behind it.
-void front_window_left(int w)
-{
-    const bool was_front = Window[w]->focus_level == 1;
-    Window[w]->focus_level = 17;
-    if (was_front)
-        set_help_context();
-    int counted = 0;
-    int smallest = 17;
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        if (!is_open(i) || Window[i]->minimized)
-            continue;
-        int& lv = Window[i]->focus_level;
-        lv = lv - 1 < 1 ? 1 : lv - 1;
-        ++counted;
-        if (lv < smallest)
-            smallest = lv;
-    }
-    if (smallest > 1 && counted > 0) {
-        // Lower the levels one window at a time until one is in front.
-        for (int guard = 0; smallest > 1 && guard < 17 * 17; ++guard) {
-            const int i = guard % NUM_WINDOWS;
-            if (!is_open(i))
-                continue;
-            int& lv = Window[i]->focus_level;
-            lv = lv - 1 < 1 ? 1 : lv - 1;
-            if (lv < smallest)
-                smallest = lv;
-        }
-    }
-    set_help_context();
-}
-
-// Every open window other than w whose level is below old_level goes one
-// level back; one that reaches level 2 gets its title redrawn inactive.
-void push_back_above(int w, int old_level)
-{
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        if (i == w || !is_open(i))
-            continue;
-        int& lv = Window[i]->focus_level;
-        if (lv < old_level) {
-            lv = lv + 1 > 17 ? 17 : lv + 1;
-            if (lv == 2 && !Window[i]->minimized)
-                Window[i]->retitle();
-        }
-    }
 }
 
 // A click (a held button or a press since the last query). Returns true when
@@ -161,18 +100,15 @@ bool handle_click()
     const int old_level = W->focus_level;
 
     if (W->clearview() && !W->minimized) {
-        push_back_above(w, old_level);
-        W->focus_level = 1;
+        raise_window(*W);
         W->retitle();
-        set_help_context();
         W->react(1);
         wait_left_release();
         return true;
     }
 
-    const int front = front_slot();
-    if (front >= 0)
-        Window[front]->retitle();
+    if (mwindow* front = front_window())
+        front->retitle();
     W->focus_level = 1;
     set_help_context();
     if (w != 13)
@@ -182,7 +118,7 @@ bool handle_click()
     else
         rebuild_screen = 1;
     wait_left_release();
-    push_back_above(w, old_level);
+    push_back_above(*W, old_level);
     set_help_context();
     return true;
 }
@@ -196,20 +132,22 @@ void menu_hot_key(int title)
 // Keys: returns true when the key was handled.
 bool handle_keys()
 {
+    namespace scan = plat::scan;
+    namespace ascii_key = plat::ascii_key;
     const int special = check_spcl_keys(&key, &aux);
     if (special != 0) {
         key = 0;
         if (special == 4)
-            aux = 109;
+            aux = scan::AltF6;
         else if (special == 5)
-            aux = 129;
+            aux = scan::Alt0;
     }
     if (key == 0 && aux == 0)
         return false;
 
     bool handled = false;
     bool pass_on = false;
-    if (key == 19) {
+    if (key == ascii_key::CtrlS) {
         save_files(0);
         handled = true;
     } else if (key != 0) {
@@ -217,50 +155,50 @@ bool handle_keys()
     } else {
         handled = true;
         switch (aux) {
-        case 33: menu_hot_key(0); break;
-        case 30:
+        case scan::AltF: menu_hot_key(0); break;
+        case scan::AltA:
             if (Global_Mode != 2)
                 menu_hot_key(1);
             break;
-        case 50: menu_hot_key(2); break;
-        case 20: menu_hot_key(3); break;
-        case 17: menu_hot_key(4); break;
-        case 35: menu_hot_key(5); break;
-        case 18:
+        case scan::AltM: menu_hot_key(2); break;
+        case scan::AltT: menu_hot_key(3); break;
+        case scan::AltW: menu_hot_key(4); break;
+        case scan::AltH: menu_hot_key(5); break;
+        case scan::AltE:
             if (save_files(0) >= 1) {
                 rtn_2_kv = 1;
                 terminate_prog();
             }
             break;
-        case 45:
+        case scan::AltX:
             rtn_2_kv = 0;
             terminate_prog();
-        case 59:
+        case scan::F1:
             file_help_screen();
             pass_on = true;
             break;
-        case 60: save_files(0); break;
-        case 63: Maximize_Window(); break;
-        case 64: Rotate_Windows(1); break;
-        case 106: Close_Window(); break;
-        case 108: Minimize_Window(); break;
-        case 109: Rotate_Windows(-1); break;
-        case 112: print_mem(); break;
-        case 113: delete_all_missions(1, 1); break;
-        case 125:
+        case scan::F2: save_files(0); break;
+        case scan::F5: Maximize_Window(); break;
+        case scan::F6: Rotate_Windows(1); break;
+        case scan::AltF3: Close_Window(); break;
+        case scan::AltF5: Minimize_Window(); break;
+        case scan::AltF6: Rotate_Windows(-1); break;
+        case scan::AltF9: print_mem(); break;
+        case scan::AltF10: delete_all_missions(1, 1); break;
+        case scan::Alt6:
             if (!cnvrt_cmpn_mis_2_sim())
                 trouble("Did not properly convert Mission!", nullptr);
             pass_on = true;
             break;
-        case 126:
+        case scan::Alt7:
             if (!screen_shot(0))
                 trouble("The screen shot was not", "properly created.");
             pass_on = true;
             break;
-        case 127:
-        case 128:
+        case scan::Alt8:
+        case scan::Alt9:
             break;
-        case 129:
+        case scan::Alt0:
             Choose_Win_Dlg();
             wait_left_release();
             break;
@@ -272,9 +210,8 @@ bool handle_keys()
     }
 
     if (pass_on) {
-        const int f = front_slot();
-        if (f >= 0) {
-            Window[f]->react(0);
+        if (mwindow* f = front_window()) {
+            f->react(0);
             set_mouse(1);
             handled = true;
         }
@@ -353,9 +290,8 @@ void main_loop_pass()
         screen_rebuild();
         reread_foci();
         if (deferred_click) {
-            const int f = front_slot();
-            if (f >= 0)
-                Window[f]->react(0);
+            if (mwindow* f = front_window())
+                f->react(0);
             wait_left_release();
             deferred_click = false;
         }
@@ -385,42 +321,3 @@ void main_loop()
     for (;;)
         main_loop_pass();
 }
-
-// ---- Windows ------------------------------------------------------------------------
-
-void reread_foci()
-{
-    for (int i = 0; i < NUM_WINDOWS; ++i)
-        focus_levels[i] = Window[i] != nullptr ? Window[i]->focus_level : 17;
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        if (Window[i] == nullptr || focus_levels[i] == 17)
-            continue;
-        for (int j = 0; j < i; ++j) {
-            if (Window[j] != nullptr && focus_levels[j] == focus_levels[i]) {
-                // The wait for a key that followed this note is left out:
-                // nothing is shown, so it would be a silent hang.
-                corner_write("Screwed up foci!");
-                return;
-            }
-        }
-    }
-}
-
-int show_window(int window)
-{
-    if (window < 0 || window >= NUM_WINDOWS || Window[window] == nullptr)
-        return 1;
-    mwindow* W = Window[window];
-    if (W->state == selected && W->focus_level == 1) {
-        rebuild_screen = 1;
-    } else if (W->state != selected) {
-        Toggle_Window(window);
-    } else {
-        Demote_All_Above(W->focus_level);
-        W->focus_level = 1;
-        set_help_context();
-    }
-    rebuild_screen = 1;
-    return 1;
-}
-

@@ -12,7 +12,3 @@
 void main_loop_reset();
 // One pass of the loop.
 void main_loop_pass();
-
-// Windows.
-void reread_foci();
-int show_window(int window);

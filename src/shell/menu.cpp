@@ -353,11 +353,31 @@ int baseline_of(const MenuLevel& m, int row)
     return m.top + (row + 1) * m.row_h - 3;
 }
 
-int run_level(MenuLevel& m)
-{
-    cmd* menu = m.menu;
-    const int count = m.count;
+// What one pass over the keyboard and the mouse asks of an open level.
+struct LevelInput {
+    int mx = 0, my = 0;         // the mouse
+    int cand = 0;               // the row to highlight
+    bool moved_by_key = false;
+    bool enter = false;         // run the highlighted row
+    bool enter_waits = true;    // after the buttons are released
+    int opening_code = 0;       // the code when the row's submenu gives nothing
+    bool leave = false;         // the level has been closed: return `result`
+    int result = 0;
+};
 
+// The row at y, or -1 when it is disabled.
+int enabled_row_at(const MenuLevel& m, int y)
+{
+    int row = (y - m.top) / m.row_h;
+    if (row > m.count - 1)
+        row = m.count - 1;
+    return m.menu[row].state != inactive ? row : -1;
+}
+
+// A left press outside the rows: the level closes, and the bar or the
+// parent level takes what the press hit.
+int level_click_outside(MenuLevel& m, int px, int py)
+{
     // The menu's own bar title: its mouse span, less the gap to the next one.
     int own_x1 = -1, own_x2 = -2;
     if (m.bar >= 0 && m.bar < 6) {
@@ -365,154 +385,179 @@ int run_level(MenuLevel& m)
         own_x2 = mouse_limits[m.bar + 1] - 2;
     }
     const int strip_bottom = m.cascade ? 18 : 19;
+    const bool on_strip = py >= 0 && py <= strip_bottom;
+    const bool on_own_title = on_strip && px >= own_x1 && px <= own_x2;
+    if (on_own_title || py < 0 || !on_strip) {
+        close_level(m);
+        if (m.cascade && parent_menu.left != -1 && px >= parent_menu.left &&
+            px <= parent_menu.right && py >= parent_menu.top && py <= parent_menu.bottom - 2)
+            return plat::scan::Left;
+        return 40;
+    }
+    close_level(m);
+    const int t = title_at(px);
+    if (t >= 0)
+        return t;
+    if (in_return_box(px)) {
+        // Back to the simulator, as from the bar: the mission is saved first
+        // and the program ends only when the save succeeded.
+        press_return_box_from_menu();
+        if (save_files(0) > 0) {
+            rtn_2_kv = 1;
+            terminate_prog();
+        }
+    }
+    // Elsewhere on the strip: the menu is closed; the bar takes this like a
+    // click outside.
+    return 40;
+}
 
-    int cur = first_enabled(menu, count);
+// A key on an open level.
+void level_key(MenuLevel& m, int cur, unsigned char k, unsigned char a, LevelInput& in)
+{
+    namespace scan = plat::scan;
+    namespace ascii_key = plat::ascii_key;
+    cmd* menu = m.menu;
+    const int count = m.count;
+    auto leave = [&](int result) {
+        close_level(m);
+        in.leave = true;
+        in.result = result;
+    };
+    if (k == 0 && a == scan::Up) {
+        in.cand = step_enabled(menu, count, cur, false);
+        in.moved_by_key = true;
+    } else if (k == ascii_key::Backspace) {
+        in.cand = step_enabled(menu, count, cur, false);
+        in.moved_by_key = true;
+    } else if ((k == 0 && a == scan::Down) || k == ascii_key::Space) {
+        in.cand = step_enabled(menu, count, cur, true);
+        in.moved_by_key = true;
+    } else if (k == 0 && (a == scan::Home || a == scan::PgUp)) {
+        in.cand = first_enabled(menu, count);
+        in.moved_by_key = true;
+    } else if (k == 0 && (a == scan::End || a == scan::PgDn)) {
+        in.cand = last_enabled(menu, count);
+        in.moved_by_key = true;
+    } else if (k == 0 && a == scan::Left) {
+        leave(scan::Left);
+    } else if (k == 0 && a == scan::Right) {
+        if (m.cascade || !menu[cur].has_submenu) {
+            leave(scan::Right);
+            return;
+        }
+        in.cand = cur;
+        in.enter = true;
+        in.enter_waits = false;
+        in.opening_code = scan::Right;
+    } else if (k == ascii_key::Esc) {
+        leave(ascii_key::Esc);
+    } else if (k == ascii_key::Enter) {
+        in.cand = cur;
+        in.enter = true;
+    } else if (k != 0 && std::isalpha(k)) {
+        const int want = std::toupper(k);
+        int found = -1;
+        for (int i = cur + 1; i < count && found < 0; ++i)
+            if (menu[i].state != inactive &&
+                std::toupper(static_cast<unsigned char>(first_nonblank(menu[i].text))) == want)
+                found = i;
+        for (int i = 0; i <= cur && found < 0; ++i)
+            if (menu[i].state != inactive &&
+                std::toupper(static_cast<unsigned char>(first_nonblank(menu[i].text))) == want)
+                found = i;
+        if (found < 0) {
+            leave(-1);
+            return;
+        }
+        in.cand = found;
+        in.moved_by_key = true;
+    } else {
+        leave(-1);
+    }
+}
+
+// One pass of input on an open level: the key, the mouse over the rows and a
+// left press.
+LevelInput read_level_input(MenuLevel& m, int cur)
+{
+    fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
+    set_mouse(1);
+    unsigned char k = 0, a = 0;
+    fg_intkey(&k, &a);
+    const bool have_key = k != 0 || a != 0;
+    if (k == 0 && a == plat::scan::Alt7) {
+        if (!screen_shot(0)) {
+            beep();
+            const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
+            OK_Box(lines, 3, 1);
+        }
+    }
+
+    LevelInput in;
+    int mb = 0;
+    fg_mousepos(&in.mx, &in.my, &mb);
+    in.cand = cur;
+
+    // Hover.
+    if (in.mx >= m.left && in.mx <= m.right && in.my >= m.top && in.my <= m.bottom - 2) {
+        const int row = enabled_row_at(m, in.my);
+        if (row >= 0)
+            in.cand = row;
+    }
+
+    if (!have_key && mouse) {
+        int presses = 0, px = 0, py = 0;
+        fg_mousebut(1, &presses, &px, &py);
+        if (presses > 0) {
+            if (px >= m.left && px <= m.right && py >= m.top && py <= m.bottom) {
+                const int row = enabled_row_at(m, py);
+                if (row >= 0)
+                    in.cand = row;
+                in.enter = true;
+            } else {
+                in.leave = true;
+                in.result = level_click_outside(m, px, py);
+                return in;
+            }
+        }
+    }
+
+    if (have_key)
+        level_key(m, cur, k, a, in);
+    return in;
+}
+
+// Moves the highlight from row cur to the row the input asks for; a key
+// takes the mouse along when it is over the rows' columns.
+void move_highlight(const MenuLevel& m, int& cur, const LevelInput& in)
+{
+    if (in.cand == cur || in.cand < 0)
+        return;
+    set_mouse(0);
+    draw_item(m.menu[cur], m.tx, baseline_of(m, cur), 0);
+    draw_item(m.menu[in.cand], m.tx, baseline_of(m, in.cand), 1);
+    set_mouse(1);
+    cur = in.cand;
+    if (in.moved_by_key && in.mx >= m.left && in.mx <= m.right)
+        fg_mousemov(in.mx, m.top + cur * m.row_h + m.row_h / 2);
+}
+
+int run_level(MenuLevel& m)
+{
+    namespace scan = plat::scan;
+    namespace ascii_key = plat::ascii_key;
+    cmd* menu = m.menu;
+    int cur = first_enabled(menu, m.count);
     fg_setnum(0);
     empty_keyboard();
 
     for (;;) {
-        fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
-        set_mouse(1);
-        unsigned char k = 0, a = 0;
-        fg_intkey(&k, &a);
-        const bool have_key = k != 0 || a != 0;
-        if (k == 0 && a == 126) {
-            if (!screen_shot(0)) {
-                beep();
-                const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
-                OK_Box(lines, 3, 1);
-            }
-        }
-
-        int mx = 0, my = 0, mb = 0;
-        fg_mousepos(&mx, &my, &mb);
-        int cand = cur;
-        bool moved_by_key = false;
-        bool enter = false;
-        bool enter_waits = true;
-        int opening_code = 0;
-
-        // Hover.
-        if (mx >= m.left && mx <= m.right && my >= m.top && my <= m.bottom - 2) {
-            int row = (my - m.top) / m.row_h;
-            if (row > count - 1)
-                row = count - 1;
-            if (menu[row].state != inactive)
-                cand = row;
-        }
-
-        if (!have_key && mouse) {
-            int presses = 0, px = 0, py = 0;
-            fg_mousebut(1, &presses, &px, &py);
-            if (presses > 0) {
-                if (px >= m.left && px <= m.right && py >= m.top && py <= m.bottom) {
-                    int row = (py - m.top) / m.row_h;
-                    if (row > count - 1)
-                        row = count - 1;
-                    if (menu[row].state != inactive)
-                        cand = row;
-                    enter = true;
-                } else {
-                    const bool on_strip = py >= 0 && py <= strip_bottom;
-                    const bool on_own_title = on_strip && px >= own_x1 && px <= own_x2;
-                    if (on_own_title || py < 0 || !on_strip) {
-                        close_level(m);
-                        if (m.cascade && parent_menu.left != -1 && px >= parent_menu.left &&
-                            px <= parent_menu.right && py >= parent_menu.top &&
-                            py <= parent_menu.bottom - 2)
-                            return 75;
-                        return 40;
-                    }
-                    close_level(m);
-                    const int t = title_at(px);
-                    if (t >= 0)
-                        return t;
-                    if (in_return_box(px)) {
-                        // Back to the simulator, as from the bar: the mission
-                        // is saved first and the program ends only when the
-                        // save succeeded.
-                        press_return_box_from_menu();
-                        if (save_files(0) > 0) {
-                            rtn_2_kv = 1;
-                            terminate_prog();
-                        }
-                    }
-                    // Elsewhere on the strip: the menu is closed; the bar
-                    // takes this like a click outside.
-                    return 40;
-                }
-            }
-        }
-
-        if (have_key) {
-            if (k == 0 && (a == 72) ) {
-                cand = step_enabled(menu, count, cur, false);
-                moved_by_key = true;
-            } else if (k == 8) {
-                cand = step_enabled(menu, count, cur, false);
-                moved_by_key = true;
-            } else if ((k == 0 && a == 80) || k == 32) {
-                cand = step_enabled(menu, count, cur, true);
-                moved_by_key = true;
-            } else if (k == 0 && (a == 71 || a == 73)) {
-                cand = first_enabled(menu, count);
-                moved_by_key = true;
-            } else if (k == 0 && (a == 79 || a == 81)) {
-                cand = last_enabled(menu, count);
-                moved_by_key = true;
-            } else if (k == 0 && a == 75) {
-                close_level(m);
-                return 75;
-            } else if (k == 0 && a == 77) {
-                if (m.cascade || !menu[cur].has_submenu) {
-                    close_level(m);
-                    return 77;
-                }
-                cand = cur;
-                enter = true;
-                enter_waits = false;
-                opening_code = 77;
-            } else if (k == 27) {
-                close_level(m);
-                return 27;
-            } else if (k == 13) {
-                cand = cur;
-                enter = true;
-            } else if (k != 0 && std::isalpha(k)) {
-                const int want = std::toupper(k);
-                int found = -1;
-                for (int i = cur + 1; i < count && found < 0; ++i)
-                    if (menu[i].state != inactive &&
-                        std::toupper(static_cast<unsigned char>(first_nonblank(menu[i].text))) == want)
-                        found = i;
-                for (int i = 0; i <= cur && found < 0; ++i)
-                    if (menu[i].state != inactive &&
-                        std::toupper(static_cast<unsigned char>(first_nonblank(menu[i].text))) == want)
-                        found = i;
-                if (found < 0) {
-                    close_level(m);
-                    return -1;
-                }
-                cand = found;
-                moved_by_key = true;
-            } else {
-                close_level(m);
-                return -1;
-            }
-        }
-
-        // Move the highlight.
-        if (cand != cur && cand >= 0) {
-            set_mouse(0);
-            draw_item(menu[cur], m.tx, baseline_of(m, cur), 0);
-            draw_item(menu[cand], m.tx, baseline_of(m, cand), 1);
-            set_mouse(1);
-            cur = cand;
-            if (moved_by_key && mx >= m.left && mx <= m.right)
-                fg_mousemov(mx, m.top + cur * m.row_h + m.row_h / 2);
-        }
-
-        if (!enter)
+        const LevelInput in = read_level_input(m, cur);
+        if (in.leave)
+            return in.result;
+        move_highlight(m, cur, in);
+        if (!in.enter)
             continue;
 
         // Run the chosen item.
@@ -522,7 +567,7 @@ int run_level(MenuLevel& m)
             const int r = menu[cur].handler();
             return r == -2 ? -2 : m.bar + 20;
         }
-        if (enter_waits)
+        if (in.enter_waits)
             wait_for_mouse_buttons();
         if (!menu[cur].has_submenu) {
             close_level(m);
@@ -533,7 +578,7 @@ int run_level(MenuLevel& m)
         const int r = menu[cur].handler();
         if (r == -2)
             return -2;
-        if (r == 75 || r == 27) {
+        if (r == scan::Left || r == ascii_key::Esc) {
             empty_keyboard();
             continue;
         }
@@ -542,7 +587,7 @@ int run_level(MenuLevel& m)
         wait_for_mouse_buttons();
         if (r >= 0 && r <= 6)
             return r;
-        return opening_code;
+        return in.opening_code;
     }
 }
 
@@ -664,12 +709,12 @@ int horizontal_menu(cmd* bar, int count, int highlight)
         const int r = bar[cur].handler();
         if (r == -2)
             return -2;
-        if (r == 27 || r == -1)
+        if (r == plat::ascii_key::Esc || r == -1)
             return -1;
         int nw = cur;
-        if (r == 75 || r == 8) {
+        if (r == plat::scan::Left || r == plat::ascii_key::Backspace) {
             nw = step_enabled(bar, count, cur, false);
-        } else if (r == 77 || r == 32) {
+        } else if (r == plat::scan::Right || r == plat::ascii_key::Space) {
             nw = step_enabled(bar, count, cur, true);
         } else if (r >= 0 && r < count) {
             nw = r;
@@ -692,7 +737,11 @@ int horizontal_menu(cmd* bar, int count, int highlight)
     }
 }
 
-int do_menu(int start)
+namespace {
+
+// The bar strip: its area saved, the face and the lines under it, the "Set
+// Player Flight" button, the return box and the titles.
+void draw_bar(Button& player_btn)
 {
     set_mouse(0);
     const int maxx = fg_getmaxx();
@@ -712,9 +761,7 @@ int do_menu(int start)
     xlimit = maxx;
     ylimit = fg_getmaxy();
     redraw = 1;
-    main_option = start == -1 ? 0 : start;
 
-    Button player_btn;
     fg_setclip(0, maxx, 0, fg_getmaxy());
     player_btn.init(433, 4, "Set Player Flight", 0);
     player_btn.set_backcolor(189);
@@ -727,12 +774,133 @@ int do_menu(int start)
         main_menu[3].text = "Theatre";
     draw_return_box(0, false);
     draw_titles(main_option);
+}
 
-    auto close_bar = [&]() {
-        set_mouse(0);
-        restore_area(h_menu);
-        set_mouse(1);
+void close_bar()
+{
+    set_mouse(0);
+    restore_area(h_menu);
+    set_mouse(1);
+}
+
+// The mouse over the strip highlights the title under it, or the return box.
+void show_bar_hover(int mx, int my, bool& in_box)
+{
+    if (my >= 0 && my <= 19) {
+        const int t = title_at(mx);
+        if (t >= 0 && t != main_option) {
+            main_option = t;
+            draw_titles(t);
+        }
+        if (in_return_box(mx)) {
+            if (!in_box) {
+                main_option = -1;
+                draw_titles(-1);
+                draw_return_box(1, false);
+                in_box = true;
+            }
+        } else if (in_box) {
+            draw_return_box(2, false);
+            in_box = false;
+        }
+    } else if (in_box) {
+        draw_return_box(2, false);
+        in_box = false;
+    }
+}
+
+// A key on the bar (or the title the bar was opened with): Esc closes it,
+// Left and Right move between the titles, and the highlighted title opens.
+// True when the bar is done, with its result in `result`.
+bool bar_key(unsigned char k, unsigned char a, int* result)
+{
+    namespace scan = plat::scan;
+    if (k == plat::ascii_key::Esc) {
+        close_bar();
+        *result = 1;
+        return true;
+    }
+    if (k == 0 && (a == scan::Right || a == scan::Left)) {
+        const bool forward = a == scan::Right;
+        int o = main_option < 0 ? 0 : main_option;
+        for (int n = 0; n < 6; ++n) {
+            o = forward ? (o + 1) % 6 : (o + 5) % 6;
+            if (title_enabled(o))
+                break;
+        }
+        main_option = o;
+    }
+    if (main_option >= 0) {
+        draw_titles(main_option);
+        const int r = horizontal_menu(main_menu, 6, main_option);
+        if (r == -2) {
+            *result = -2;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A left press on the strip: the return box, the player-flight button or a
+// title. True when the bar is done, with its result in `result`.
+bool bar_click(Button& player_btn, bool& in_box, int* result)
+{
+    auto done = [result](int r) {
+        *result = r;
+        return true;
     };
+    int presses = 0, px = 0, py = 0;
+    fg_mousebut(1, &presses, &px, &py);
+    if (presses <= 0 || py < 0 || py > 19)
+        return false;
+    if (in_return_box(px)) {
+        draw_return_box(2, true);
+        wait_for_mouse_buttons();
+        draw_return_box(2, false);
+        in_box = false;
+        if (save_files(0) > 0) {
+            rtn_2_kv = 1;
+            terminate_prog();
+        }
+        return false;
+    }
+    if (player_btn.is_abled() && player_btn.hit(px, py)) {
+        player_btn.react();
+        const int r = Set_Player_AC_Dlg(1);
+        if (r >= 0)
+            set_player_flight_zero();
+        close_bar();
+        return done(-2);
+    }
+    const int t = title_at(px);
+    if (t < 0)
+        return false;
+    int r = horizontal_menu(main_menu, 6, t);
+    if (r == -2)
+        return done(-2);
+    if (r == 27 || r == -1) {
+        close_bar();
+        return done(1);
+    }
+    if (main_option >= 0) {
+        r = horizontal_menu(main_menu, 6, main_option);
+        if (r == -2)
+            return done(-2);
+        if (r == 27 || r == -1) {
+            close_bar();
+            return done(1);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int do_menu(int start)
+{
+    main_option = start == -1 ? 0 : start;
+    Button player_btn;
+    draw_bar(player_btn);
 
     bool in_box = false;
     for (;;) {
@@ -740,7 +908,7 @@ int do_menu(int start)
         unsigned char k = 0, a = 0;
         fg_intkey(&k, &a);
         bool have_key = k != 0 || a != 0;
-        if (k == 0 && a == 126) {
+        if (k == 0 && a == plat::scan::Alt7) {
             if (!screen_shot(0)) {
                 beep();
                 const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
@@ -751,94 +919,15 @@ int do_menu(int start)
         }
         if (start != -1 && !have_key)
             have_key = true;
-        if (have_key) {
-            if (k == 27) {
-                close_bar();
-                return 1;
-            }
-            if (k == 0 && (a == 77 || a == 75)) {
-                const bool forward = a == 77;
-                int o = main_option < 0 ? 0 : main_option;
-                for (int n = 0; n < 6; ++n) {
-                    o = forward ? (o + 1) % 6 : (o + 5) % 6;
-                    if (title_enabled(o))
-                        break;
-                }
-                main_option = o;
-            }
-            if (main_option >= 0) {
-                draw_titles(main_option);
-                const int r = horizontal_menu(main_menu, 6, main_option);
-                if (r == -2)
-                    return -2;
-            }
-        }
+        int result = 0;
+        if (have_key && bar_key(k, a, &result))
+            return result;
 
         int mx = 0, my = 0, mb = 0;
         fg_mousepos(&mx, &my, &mb);
-        if (my >= 0 && my <= 19) {
-            const int t = title_at(mx);
-            if (t >= 0 && t != main_option) {
-                main_option = t;
-                draw_titles(t);
-            }
-            if (in_return_box(mx)) {
-                if (!in_box) {
-                    main_option = -1;
-                    draw_titles(-1);
-                    draw_return_box(1, false);
-                    in_box = true;
-                }
-            } else if (in_box) {
-                draw_return_box(2, false);
-                in_box = false;
-            }
-        } else if (in_box) {
-            draw_return_box(2, false);
-            in_box = false;
-        }
-
-        int presses = 0, px = 0, py = 0;
-        fg_mousebut(1, &presses, &px, &py);
-        if (presses > 0 && py >= 0 && py <= 19) {
-            if (in_return_box(px)) {
-                draw_return_box(2, true);
-                wait_for_mouse_buttons();
-                draw_return_box(2, false);
-                in_box = false;
-                if (save_files(0) > 0) {
-                    rtn_2_kv = 1;
-                    terminate_prog();
-                }
-            } else if (player_btn.is_abled() && player_btn.hit(px, py)) {
-                player_btn.react();
-                const int r = Set_Player_AC_Dlg(1);
-                if (r >= 0)
-                    set_player_flight_zero();
-                close_bar();
-                return -2;
-            } else {
-                const int t = title_at(px);
-                if (t >= 0) {
-                    int r = horizontal_menu(main_menu, 6, t);
-                    if (r == -2)
-                        return -2;
-                    if (r == 27 || r == -1) {
-                        close_bar();
-                        return 1;
-                    }
-                    if (main_option >= 0) {
-                        r = horizontal_menu(main_menu, 6, main_option);
-                        if (r == -2)
-                            return -2;
-                        if (r == 27 || r == -1) {
-                            close_bar();
-                            return 1;
-                        }
-                    }
-                }
-            }
-        }
+        show_bar_hover(mx, my, in_box);
+        if (bar_click(player_btn, in_box, &result))
+            return result;
 
         fg_mousepos(&mx, &my, &mb);
         if (my > 19) {
@@ -954,10 +1043,7 @@ void wait_for_mouse_buttons()
 {
     if (!mouse)
         return;
-    int x = 0, y = 0, b = 0;
-    do {
-        fg_mousepos(&x, &y, &b);
-    } while (b & 3);
+    wait_buttons_released(3);
 }
 
 void movemouse_rel(int dx, int dy)

@@ -72,12 +72,6 @@ int menu_file_sim();
 int set_active(int item, menu_active state);
 int set_active(int menu, int item, menu_active state);
 
-// Window stacking.
-int Toggle_Window(int window);
-void Demote_All();
-void Demote_All_Above(int level);
-void Promote_All_Beneath(int level);
-
 // Text and mouse functions of the menu module.
 void put_fgstring(const char* text, int x, int y, int style);
 char first_nonblank(const char* text);

@@ -28,6 +28,7 @@
 #include "shell/ui/requests.h"
 #include "model/lists.h"
 #include "files/save_files.h"
+#include "windows/stacking.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The commands behind the menu items. The window items, the Window menu,
-// "Rtn to KORVAN" and "Exit to DOS" are built here; the others belong to a
-// later piece of work and go to a placeholder that puts the menus away.
+// "Rtn to KORVAN" and "Exit to DOS" are built here; the others go to a
+// placeholder that puts the menus away.
 // Every command returns -2 so that every menu level closes, except "Exit to
 // DOS" when the user keeps the program running (0).
 #pragma once

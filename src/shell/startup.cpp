@@ -34,6 +34,7 @@
 #include "shell/ui/msgbox.h"
 #include "shell/ui/file_box.h"
 #include "shell/ui/help.h"
+#include "views/window_kinds.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
 #include "model/sim_conditions.h"
@@ -372,6 +373,7 @@ int Initialize_Windows()
     dummyhandle = fg_vbdefine(dummybuffer, 4, 4);
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         Window[i] = new mwindow();
+        Window[i]->contents = &contents_of_kind(i);
         Window[i]->init(0, 0, 0, 0, 0, "", -1, -1, -1, "", "", "");
     }
     const char* map_title = (File_Config.flags0 & CFG0_UK_SPELLING) ? "Theatre Map" : "Theater Map";

@@ -1,8 +1,9 @@
-// The widgets each window kind owns, made once at set-up at (0, 0) (unless a
-// place is given) and placed when the window is drawn. Within each list they
-// stand in the order the kind's table gives them; the box arrays of the
-// window (cat_boxes, level_boxes, alleg_boxes, side_boxes, sort_boxes) hold
-// the check boxes and radio buttons that the desktop file keeps.
+// The widgets each window kind owns, made once at set-up by the kind's
+// contents (at (0, 0) unless a place is given) and placed when the window is
+// drawn. Within each list they stand in the order the kind makes them; the
+// box arrays of the window (cat_boxes, level_boxes, alleg_boxes, side_boxes,
+// sort_boxes) hold the check boxes and radio buttons that the desktop file
+// keeps.
 #pragma once
 #include "windows/mwindow.h"
 
@@ -17,7 +18,6 @@ class Gstring;
 class Gradio;
 class Gcheckbox;
 class minicheckbox;
-class mwindow;
 
 struct kind_widgets {
     std::vector<std::unique_ptr<Panel>> panels;
@@ -34,7 +34,3 @@ struct kind_widgets {
     kind_widgets();
     ~kind_widgets();
 };
-
-// Makes the widgets of the window's kind (nothing for the Theatre Map, the
-// mission lists and empty slots).
-void create_content_widgets(mwindow& win);

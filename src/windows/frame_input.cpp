@@ -10,13 +10,11 @@
 #include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "views/contents_placeholders.h"
 #include "windows/frame_buttons.h"
 #include "windows/list_rows.h"
 #include "windows/map_settings.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "windows/mission_list_hooks.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
@@ -43,10 +41,7 @@ void poll_mouse(int* mx, int* my, int* b)
 
 void wait_release()
 {
-    int mx, my, b;
-    do
-        poll_mouse(&mx, &my, &b);
-    while (b != 0);
+    wait_buttons_released(3);
 }
 
 // The table index of the mission numbered `number` (-1 when none).
@@ -64,8 +59,9 @@ int subscript_of(M* const* table, int qty, int number)
 // redrawn around it.
 void mission_list_keys(mwindow& win)
 {
-    const bool up = aux == 72 || aux == 73;
-    const bool down = aux == 80 || aux == 81;
+    namespace scan = plat::scan;
+    const bool up = aux == scan::Up || aux == scan::PgUp;
+    const bool down = aux == scan::Down || aux == scan::PgDn;
     const int n = list_rows_usable(win);
     if ((!up && !down) || n <= 0)
         return;
@@ -73,7 +69,7 @@ void mission_list_keys(mwindow& win)
     // value the rows' painting keeps; not yet set before the first painting).
     if (win.list_shown < 1 || win.list_shown > n)
         win.list_shown = n < 5 ? n : 5;
-    const bool page = aux == 73 || aux == 81;
+    const bool page = aux == scan::PgUp || aux == scan::PgDn;
     const int step = page ? win.list_shown : 1;
     // A selection kept from a longer list may lie past the rows now shown.
     if (win.list_sel > n - 1)
@@ -152,8 +148,6 @@ int mwindow::react(int raised_now)
     }
     last_code = 0;
     int code = RC_NOTHING;
-    const int X = x, Y = y, W = w, H = h, FW = frame_w, FH = frame_h;
-    const int mx = mousex, my = mousey;
 
     if (minimized && fbtn_hit(max_btn)) {
         fbtn_react(max_btn);
@@ -169,186 +163,11 @@ int mwindow::react(int raised_now)
         if (aux == 0 && key == 0)
             fg_intkey(&key, &aux);
     } else if (win_type == 0) {
-        const int HTL = hthumb_len, HTO = hthumb_pos, VTL = vthumb_len, VTO = vthumb_pos;
-        if (fbtn_hit(feature_btn)) {
-            fbtn_react(feature_btn);
-            for (;;) {
-                int old_picture = mapo & MAPO_PICTURE_MASK;
-                int result = map_feature_dlg(X, Y, W, H);
-                if (result) {
-                    if ((mapo & MAPO_PICTURE_MASK) > 6)
-                        mapo = static_cast<unsigned short>(mapo & ~MAPO_PICTURE_MASK);
-                    if (((mapo & MAPO_RADAR_MASK) >> MAPO_RADAR_SHIFT) > 2)
-                        mapo = static_cast<unsigned short>(mapo & ~MAPO_RADAR_MASK);
-                    int picture = mapo & MAPO_PICTURE_MASK;
-                    if (picture != old_picture) {
-                        copy_map_name(image_name, sizeof image_name, mapname(picture));
-                        stuff_mapholder();
-                    }
-                    clear_images(0);
-                    refresh_sourceimage();
-                }
-                if (result == 2) {
-                    not_built_yet_update_map(*this, -1);
-                    continue;
-                }
-                if (result == 1) {
-                    redraw_flag = 1;
-                    rebuild_screen = 1;
-                }
-                return 0;
-            }
-        } else if (fbtn_hit(resize_btn)) {
-            fbtn_press(resize_btn);
-            code = RC_RESIZE;
-        } else if (fbtn_hit(down_btn)) {
-            fbtn_press(down_btn);
-            aux = 80;
-        } else if (fbtn_hit(up_btn)) {
-            fbtn_press(up_btn);
-            aux = 72;
-        } else if (fbtn_hit(left_btn)) {
-            fbtn_press(left_btn);
-            aux = 75;
-        } else if (fbtn_hit(right_btn)) {
-            fbtn_press(right_btn);
-            aux = 77;
-        } else if ((minimized || scrollable) && fbtn_hit(max_btn)) {
-            fbtn_react(max_btn);
-            code = RC_MAXIMISE;
-        } else if (fbtn_hit(min_btn)) {
-            fbtn_react(min_btn);
-            code = RC_MINIMISE;
-        } else if (fbtn_hit(close_btn)) {
-            fbtn_react(close_btn);
-            code = RC_CLOSE;
-        } else if (fbtn_hit(zoomin_btn)) {
-            if (mousebuts == 2)
-                zoom_jump[0] = zoom_jump[1] = -1;
-            fbtn_react(zoomin_btn);
-            code = RC_ZOOM_IN;
-        } else if (fbtn_hit(zoomout_btn)) {
-            if (mousebuts == 2)
-                zoom_jump[0] = zoom_jump[1] = -1;
-            fbtn_react(zoomout_btn);
-            code = RC_ZOOM_OUT;
-        } else if (scrollable && in(my, Y + H, Y + H + FH) &&
-                   (in(mx, X + HTO + HTL, X + W) || in(mx, X, X + HTO))) {
-            if (in(mx, X + HTO + HTL, X + W)) {
-                scroll_x += W;
-                if (scroll_x > img_w - W)
-                    scroll_x = img_w - W;
-            } else {
-                scroll_x -= W;
-                if (scroll_x < 0)
-                    scroll_x = 0;
-            }
-            page_step(1);
-        } else if (scrollable && in(mx, X + W, X + W + FW) &&
-                   (in(my, Y, Y + FH + VTO) || in(my, Y + FH + VTO + VTL, Y + H))) {
-            if (in(my, Y, Y + FH + VTO)) {
-                scroll_y -= H;
-                if (scroll_y < 0)
-                    scroll_y = 0;
-            } else {
-                scroll_y += H;
-                if (scroll_y > img_h - H)
-                    scroll_y = img_h - H;
-            }
-            page_step(2);
-        } else if (scrollable && in(mx, X + HTO, X + HTO + HTL) && in(my, Y + H, Y + H + FH)) {
-            code = RC_HTHUMB;
-        } else if (scrollable && in(mx, X + W, X + W + FW) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
-            code = RC_VTHUMB;
-        } else if ((in(mx, X + FW, X + W - 2 * FW) && in(my, Y - FH, Y)) ||
-                   (in(mx, X - FW, X) && in(my, Y, Y + H))) {
-            code = RC_MOVE;
-        } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
-            code = RC_CONTENTS;
-            if (win_number == WIN_THEATRE_MAP) {
-                if (mousebuts == 2) {
-                    if (!(mapo & MAPO_ICON_PROPS) || shift_pressed()) {
-                        code = shift_pressed() ? RC_ZOOM_OUT : RC_ZOOM_IN;
-                        if (code == RC_ZOOM_OUT)
-                            icon_cycle = 0;
-                    } else {
-                        int hits = icons_under_mouse();
-                        if (hits <= icon_cycle)
-                            icon_cycle = 0;
-                        if (hits == 0) {
-                            code = RC_ZOOM_IN;
-                        } else {
-                            ++icon_cycle;
-                            code = RC_NOTHING;
-                        }
-                    }
-                } else if (mousebuts == 3) {
-                    icon_cycle = 0;
-                    code = RC_ZOOM_OUT;
-                } else {
-                    icon_cycle = 0;
-                }
-            }
-        }
+        if (fbtn_hit(feature_btn))
+            return react_feature();
+        code = normal_frame_code();
     } else if (win_type == 1) {
-        const int VTL = vthumb_len, VTO = vthumb_pos;
-        global_pref = win_number == WIN_AIR_MISSIONS ? 0 : win_number == WIN_GROUND_MISSIONS ? 1 : 2;
-        if (fbtn_hit(up_btn)) {
-            fbtn_press(up_btn);
-            if (list_first > 0) {
-                --list_first;
-                not_built_yet_fill_missions(*this);
-                movebars(2);
-            }
-            set_mouse(1);
-        } else if (fbtn_hit(down_btn)) {
-            fbtn_press(down_btn);
-            if (list_first < 0)
-                list_first = 0;
-            if (list_first + list_shown < list_count) {
-                ++list_first;
-                if (list_first > list_count - list_shown)
-                    list_first = list_count - list_shown;
-                not_built_yet_fill_missions(*this);
-                movebars(2);
-            }
-            set_mouse(1);
-        } else if (in(mx, X + W - FW, X + W) && in(my, Y, Y + FH + VTO)) {
-            // A click on the bar above the thumb pages up, and is the bar's
-            // even when the list is at its top already.
-            if (list_first > 0) {
-                list_first -= list_shown;
-                if (list_first < 0)
-                    list_first = 0;
-                // The rows and the bar show the new page at once.
-                not_built_yet_fill_missions(*this);
-                movebars(2);
-            }
-        } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104)) {
-            if (list_first + list_shown < list_count) {
-                list_first += list_shown;
-                if (list_first > list_count - list_shown)
-                    list_first = list_count - list_shown;
-                not_built_yet_fill_missions(*this);
-                movebars(2);
-            }
-        } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
-            code = RC_VTHUMB;
-        } else if (minimized && fbtn_hit(max_btn)) {
-            fbtn_react(max_btn);
-            code = RC_MAXIMISE;
-        } else if (fbtn_hit(min_btn)) {
-            fbtn_react(min_btn);
-            code = RC_MINIMISE;
-        } else if (fbtn_hit(close_btn)) {
-            fbtn_react(close_btn);
-            code = RC_CLOSE;
-        } else if ((in(mx, X + FW, X + W - 2 * FW) && in(my, Y - FH, Y)) ||
-                   (in(mx, X - FW, X) && in(my, Y, Y + H))) {
-            code = RC_MOVE;
-        } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
-            code = RC_CONTENTS;
-        }
+        code = list_frame_code();
     }
 
     if (code == RC_HTHUMB || code == RC_VTHUMB)
@@ -365,7 +184,217 @@ int mwindow::react(int raised_now)
             mission_list_keys(*this);
         }
     }
+    return act_on(code, raised_now);
+}
 
+int mwindow::react_feature()
+{
+    fbtn_react(feature_btn);
+    for (;;) {
+        int old_picture = mapo & MAPO_PICTURE_MASK;
+        int result = map_feature_dlg(x, y, w, h);
+        if (result) {
+            if ((mapo & MAPO_PICTURE_MASK) > 6)
+                mapo = static_cast<unsigned short>(mapo & ~MAPO_PICTURE_MASK);
+            if (((mapo & MAPO_RADAR_MASK) >> MAPO_RADAR_SHIFT) > 2)
+                mapo = static_cast<unsigned short>(mapo & ~MAPO_RADAR_MASK);
+            int picture = mapo & MAPO_PICTURE_MASK;
+            if (picture != old_picture) {
+                copy_map_name(image_name, sizeof image_name, mapname(picture));
+                stuff_mapholder();
+            }
+            clear_images(0);
+            refresh_sourceimage();
+        }
+        if (result == 2) {
+            update_map(-1);
+            continue;
+        }
+        if (result == 1) {
+            redraw_flag = 1;
+            rebuild_screen = 1;
+        }
+        return 0;
+    }
+}
+
+int mwindow::normal_frame_code()
+{
+    namespace scan = plat::scan;
+    const int X = x, Y = y, W = w, H = h, FW = frame_w, FH = frame_h;
+    const int HTL = hthumb_len, HTO = hthumb_pos, VTL = vthumb_len, VTO = vthumb_pos;
+    const int mx = mousex, my = mousey;
+    if (fbtn_hit(resize_btn)) {
+        fbtn_press(resize_btn);
+        return RC_RESIZE;
+    }
+    if (fbtn_hit(down_btn)) {
+        fbtn_press(down_btn);
+        aux = scan::Down;
+    } else if (fbtn_hit(up_btn)) {
+        fbtn_press(up_btn);
+        aux = scan::Up;
+    } else if (fbtn_hit(left_btn)) {
+        fbtn_press(left_btn);
+        aux = scan::Left;
+    } else if (fbtn_hit(right_btn)) {
+        fbtn_press(right_btn);
+        aux = scan::Right;
+    } else if (const int c = corner_button_code(minimized || scrollable); c != RC_NOTHING) {
+        return c;
+    } else if (fbtn_hit(zoomin_btn)) {
+        if (mousebuts == 2)
+            zoom_jump[0] = zoom_jump[1] = -1;
+        fbtn_react(zoomin_btn);
+        return RC_ZOOM_IN;
+    } else if (fbtn_hit(zoomout_btn)) {
+        if (mousebuts == 2)
+            zoom_jump[0] = zoom_jump[1] = -1;
+        fbtn_react(zoomout_btn);
+        return RC_ZOOM_OUT;
+    } else if (scrollable && in(my, Y + H, Y + H + FH) &&
+               (in(mx, X + HTO + HTL, X + W) || in(mx, X, X + HTO))) {
+        if (in(mx, X + HTO + HTL, X + W)) {
+            scroll_x += W;
+            if (scroll_x > img_w - W)
+                scroll_x = img_w - W;
+        } else {
+            scroll_x -= W;
+            if (scroll_x < 0)
+                scroll_x = 0;
+        }
+        page_step(1);
+    } else if (scrollable && in(mx, X + W, X + W + FW) &&
+               (in(my, Y, Y + FH + VTO) || in(my, Y + FH + VTO + VTL, Y + H))) {
+        if (in(my, Y, Y + FH + VTO)) {
+            scroll_y -= H;
+            if (scroll_y < 0)
+                scroll_y = 0;
+        } else {
+            scroll_y += H;
+            if (scroll_y > img_h - H)
+                scroll_y = img_h - H;
+        }
+        page_step(2);
+    } else if (scrollable && in(mx, X + HTO, X + HTO + HTL) && in(my, Y + H, Y + H + FH)) {
+        return RC_HTHUMB;
+    } else if (scrollable && in(mx, X + W, X + W + FW) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
+        return RC_VTHUMB;
+    } else if (on_move_edge(mx, my)) {
+        return RC_MOVE;
+    } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
+        return win_number == WIN_THEATRE_MAP ? map_click_code() : RC_CONTENTS;
+    }
+    return RC_NOTHING;
+}
+
+int mwindow::corner_button_code(bool may_maximise)
+{
+    if (may_maximise && fbtn_hit(max_btn)) {
+        fbtn_react(max_btn);
+        return RC_MAXIMISE;
+    }
+    if (fbtn_hit(min_btn)) {
+        fbtn_react(min_btn);
+        return RC_MINIMISE;
+    }
+    if (fbtn_hit(close_btn)) {
+        fbtn_react(close_btn);
+        return RC_CLOSE;
+    }
+    return RC_NOTHING;
+}
+
+bool mwindow::on_move_edge(int px, int py) const
+{
+    return (in(px, x + frame_w, x + w - 2 * frame_w) && in(py, y - frame_h, y)) ||
+           (in(px, x - frame_w, x) && in(py, y, y + h));
+}
+
+int mwindow::map_click_code()
+{
+    if (mousebuts == 2) {
+        if (!(mapo & MAPO_ICON_PROPS) || shift_pressed()) {
+            const int code = shift_pressed() ? RC_ZOOM_OUT : RC_ZOOM_IN;
+            if (code == RC_ZOOM_OUT)
+                icon_cycle = 0;
+            return code;
+        }
+        int hits = icons_under_mouse();
+        if (hits <= icon_cycle)
+            icon_cycle = 0;
+        if (hits == 0)
+            return RC_ZOOM_IN;
+        ++icon_cycle;
+        return RC_NOTHING;
+    }
+    if (mousebuts == 3) {
+        icon_cycle = 0;
+        return RC_ZOOM_OUT;
+    }
+    icon_cycle = 0;
+    return RC_CONTENTS;
+}
+
+int mwindow::list_frame_code()
+{
+    const int X = x, Y = y, W = w, H = h, FW = frame_w, FH = frame_h;
+    const int VTL = vthumb_len, VTO = vthumb_pos;
+    const int mx = mousex, my = mousey;
+    global_pref = win_number == WIN_AIR_MISSIONS ? 0 : win_number == WIN_GROUND_MISSIONS ? 1 : 2;
+    if (fbtn_hit(up_btn)) {
+        fbtn_press(up_btn);
+        if (list_first > 0) {
+            --list_first;
+            fill_missions();
+            movebars(2);
+        }
+        set_mouse(1);
+    } else if (fbtn_hit(down_btn)) {
+        fbtn_press(down_btn);
+        if (list_first < 0)
+            list_first = 0;
+        if (list_first + list_shown < list_count) {
+            ++list_first;
+            if (list_first > list_count - list_shown)
+                list_first = list_count - list_shown;
+            fill_missions();
+            movebars(2);
+        }
+        set_mouse(1);
+    } else if (in(mx, X + W - FW, X + W) && in(my, Y, Y + FH + VTO)) {
+        // A click on the bar above the thumb pages up, and is the bar's
+        // even when the list is at its top already.
+        if (list_first > 0) {
+            list_first -= list_shown;
+            if (list_first < 0)
+                list_first = 0;
+            // The rows and the bar show the new page at once.
+            fill_missions();
+            movebars(2);
+        }
+    } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO + VTL, Y + H - 104)) {
+        if (list_first + list_shown < list_count) {
+            list_first += list_shown;
+            if (list_first > list_count - list_shown)
+                list_first = list_count - list_shown;
+            fill_missions();
+            movebars(2);
+        }
+    } else if (in(mx, X + W - FW, X + W) && in(my, Y + FH + VTO, Y + FH + VTO + VTL)) {
+        return RC_VTHUMB;
+    } else if (const int c = corner_button_code(minimized); c != RC_NOTHING) {
+        return c;
+    } else if (on_move_edge(mx, my)) {
+        return RC_MOVE;
+    } else if (in(mx, X, X + W) && in(my, Y, Y + H)) {
+        return RC_CONTENTS;
+    }
+    return RC_NOTHING;
+}
+
+int mwindow::act_on(int code, int raised_now)
+{
     switch (code) {
     case RC_NOTHING:
         break;
@@ -419,7 +448,7 @@ int mwindow::finish(int code)
     set_mouse(0);
     if (code == RC_NOTHING) {
         if (win_type == 1) {
-            not_built_yet_fill_missions(*this);
+            fill_missions();
             movebars(2);
         } else {
             update_graphic();
@@ -445,28 +474,29 @@ void mwindow::page_step(int bar)
 
 int mwindow::react_keys()
 {
+    namespace scan = plat::scan;
     int dir = 0;
     bool at_limit = false;
     switch (aux) {
-    case 72:
+    case scan::Up:
         at_limit = scroll_y <= pcx_miny;
         if (!at_limit)
             --scroll_y;
         dir = 2;
         break;
-    case 80:
+    case scan::Down:
         at_limit = scroll_y >= pcx_maxy - pcx_miny - h;
         if (!at_limit)
             ++scroll_y;
         dir = 2;
         break;
-    case 75:
+    case scan::Left:
         at_limit = scroll_x <= pcx_minx;
         if (!at_limit)
             --scroll_x;
         dir = 1;
         break;
-    case 77:
+    case scan::Right:
         at_limit = scroll_x >= pcx_maxx - pcx_minx - 1 - w;
         if (!at_limit)
             ++scroll_x;
@@ -530,7 +560,7 @@ int mwindow::react_thumb(int code)
                 if (list_first < 0)
                     list_first = 0;
                 movebars(2);
-                not_built_yet_fill_missions(*this);
+                fill_missions();
             }
             ly = my;
         } else {
@@ -591,8 +621,8 @@ void mwindow::react_resize()
         ly = my;
         outline();
     }
-    while (b != 0)
-        poll_mouse(&mx, &my, &b);
+    if (b != 0)
+        wait_buttons_released(3);
     outline();
     fg_boxdepth(frame_w, frame_h);
     if (nw < 45)

@@ -11,7 +11,6 @@
 #include "platform/fg.h"
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
-#include "windows/mission_list_hooks.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/picture_files.h"
 #include "shell/ui/requests.h"

@@ -7,6 +7,7 @@
 
 #include "model/plan_types.h"
 #include "shell/ui/requests.h"
+#include "windows/window_contents.h"
 
 constexpr int NUM_WINDOWS = 17;
 
@@ -103,6 +104,14 @@ public:
     int normal_inside_react_1(int x, int y);
     int normal_inside_react_2(int x, int y);
 
+    // The kind's contents hooks that the window system calls; each does
+    // nothing when the kind's table leaves it empty.
+    void update_map(int mode);  // the Theatre Map's routes and icons, then its view
+    void fill_missions();
+    void vrfy_buttons_able();
+    void sort_missions(int mode, int count);
+    void reset_list();
+
     // Hooks.
     int special_act(int choice, int mission, int index);
     void special_validate(int side);
@@ -188,16 +197,30 @@ public:
 
     // The other widgets of the window's kind.
     kind_widgets* widgets = nullptr;
+    // The hooks of the window's kind (attached by the program at start-up).
+    const window_contents* contents = &empty_contents;
 
     // Content state kept for the contents drawing of some kinds.
-    int oob_cells[3][7] = {};
-    int supply_state = 0;
+    int oob_cells[3][7] = {};  // Order of Battle; its first cell also Site Status
     Target_Site* vctry_site = nullptr;
 
     static int last_alg_displyd;  // kept by the Flight Control contents
 
 private:
     void setup_empty_slot();
+    // Frame input: the frame part hit by a press on a normal window, on a
+    // mission list, or in the Theatre Map's contents, as a react code; the
+    // map-feature button; the work a react code asks for.
+    int normal_frame_code();
+    int list_frame_code();
+    int map_click_code();
+    // The maximise (when allowed), minimise and close buttons: the code of
+    // the one hit, else RC_NOTHING.
+    int corner_button_code(bool may_maximise);
+    // The title bar left of the buttons, or the left frame: the window moves.
+    bool on_move_edge(int px, int py) const;
+    int react_feature();
+    int act_on(int code, int raised_now);
     void react_zoom(int code);
     int react_keys();
     void react_resize();

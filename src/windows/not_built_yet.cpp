@@ -1,7 +1,6 @@
 // Services of windows/ that are not built yet.
 #include "shell/ui/not_built_yet.h"
 #include "windows/map_features.h"
-#include "windows/mission_list_hooks.h"
 #include "windows/mwindow.h"
 
 int map_feature_dlg(int, int, int, int)
@@ -36,14 +35,4 @@ int mwindow::show_scale(int)
 {
     not_built_yet("show_scale (map scale bar)");
     return 0;
-}
-
-void mission_list_setup(mwindow&)
-{
-    not_built_yet("mission-list set-up");
-}
-
-void list_reset(mwindow&)
-{
-    not_built_yet("mission-list reset");
 }

@@ -14,7 +14,6 @@
 #include "windows/content_widgets.h"
 #include "windows/list_rows.h"
 #include "windows/mwindow.h"
-#include "windows/mission_list_hooks.h"
 #include "windows/window_boxes.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
@@ -53,7 +52,7 @@ int mwindow::special_act(int choice, int mission, int index)
         fgf_select(regsys);
         if (choice >= 0 && choice < 6 && box_state(side_boxes[choice]) == 0)
             set_box_state(side_boxes[choice], 1);
-        list_reset(*this);
+        reset_list();
         int row = list_row_of(*this, mission, index);
         list_first = row < 0 ? 0 : row;
         if (list_first > list_count - list_shown)

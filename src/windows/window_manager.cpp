@@ -15,6 +15,7 @@
 #include "shell/ui/requests.h"
 #include "windows/help_context.h"
 #include "shell/ui/widget.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -113,14 +114,7 @@ mwindow* front_window()
 
 void raise_window(mwindow& win)
 {
-    int L = win.focus_level;
-    for (mwindow* other : Window) {
-        if (other == &win || !is_open(other) || other->focus_level >= L)
-            continue;
-        other->focus_level = std::min(other->focus_level + 1, BACK_LEVEL);
-        if (other->focus_level == 2 && !other->minimized)
-            other->retitle();
-    }
+    push_back_above(win, win.focus_level);
     win.focus_level = 1;
     set_help_context();
 }

@@ -9,7 +9,6 @@
 #include "windows/content_widgets.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "windows/mission_list_hooks.h"
 #include "shell/ui/helpers.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/picture_files.h"
@@ -196,7 +195,13 @@ int mwindow::init(int x_, int y_, int w_, int h_, int scrollable_, const char* i
         w = kw;
         h = kh;
     }
-    create_content_widgets(*this);
+    // The kind's widgets, made with the regular font.
+    delete widgets;
+    widgets = new kind_widgets();
+    const int old_font = fgf_select(regsys);
+    if (contents->create)
+        contents->create(*this);
+    fgf_select(old_font);
     return 1;
 }
 
@@ -234,7 +239,8 @@ int mwindow::init(int x_, int y_, int w_, int h_, int first_row, const char* tit
     filt_y = y + h - 89;
     list_count = 0;
     redraw_flag = 1;
-    mission_list_setup(*this);
+    if (contents->list_setup)
+        contents->list_setup(*this);
     list_first = first_row;
     list_sel = 0;
     scrollable = 0;

@@ -18,6 +18,7 @@
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 #include "shell/ui/kit_globals.h"
+#include "windows/stacking.h"
 
 namespace {
 

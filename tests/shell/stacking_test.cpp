@@ -5,6 +5,7 @@
 #include "shell/globals.h"
 #include "shell/ui/requests.h"
 #include "shell/ui/kit_globals.h"
+#include "windows/stacking.h"
 
 namespace {
 

@@ -33,8 +33,6 @@ const std::set<std::string> kExceptions = {
     "files/mission_writer.cpp -> planning/player_flight.h",
     // The desktop file rebuilds the mission lists after it has read them.
     "files/desktop_file.cpp -> planning/mission_lists.h",
-    // Temporary: replaced by the per-kind contents tables.
-    "windows/frame_input.cpp -> views/contents_placeholders.h",
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "shell/ui/helpers.h"
 #include "support/shell_world.h"
 #include "support/fake_shell.h"
+#include "views/window_kinds.h"
 #include "windows/map_source.h"
 #include "model/lists.h"
 #include "windows/minimised_slots.h"
@@ -90,6 +91,7 @@ void WindowTest::SetUp()
     };
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         Window[i] = new mwindow();
+        Window[i]->contents = &contents_of_kind(i);
         Window[i]->init(0, 0, 0, 0, 0, "", -1, -1, -1, "", "", "");
     }
     for (const Slot& s : slots) {

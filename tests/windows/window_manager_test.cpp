@@ -454,6 +454,34 @@ TEST_F(WindowSystem, KindsOwnTheirWidgets)
         EXPECT_EQ(box_state(site.cat_boxes[i]), i == 3 ? 1 : 0) << i;
 }
 
+// A kind whose contents are not built shows its content area filled with
+// colour 249 inside the frame, and nothing else of its own.
+TEST_F(WindowSystem, EmptyContentsFillTheAreaWith249AndDrawNothingElse)
+{
+    mwindow& win = *Window[WIN_ALLIANCES];
+    win.contents = &empty_contents;
+    open(WIN_ALLIANCES, 1);
+    screen_rebuild();
+    int inside_wrong = 0, outside_drawn = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= win.x && x <= win.x + win.w && y >= win.y && y <= win.y + win.h;
+            const bool framed = x >= win.outer.x1 && x <= win.outer.x2 && y >= win.outer.y1 &&
+                                y <= win.outer.y2;
+            if (inside && pixel(x, y) != 249)
+                ++inside_wrong;
+            if (!framed && pixel(x, y) != 3)
+                ++outside_drawn;
+        }
+    EXPECT_EQ(inside_wrong, 0);
+    EXPECT_EQ(outside_drawn, 0);
+    // The cached picture holds the same: a second rebuild pastes it unchanged.
+    EXPECT_EQ(win.redraw_flag, 0);
+    auto first = visible_page();
+    screen_rebuild();
+    EXPECT_EQ(visible_page(), first);
+}
+
 }  // namespace
 
 namespace {

@@ -114,10 +114,7 @@ int Button::react()
 {
     if (!enabled) return 0;
     press();
-    int mx = 0, my = 0, b = 0;
-    do {
-        fg_mousepos(&mx, &my, &b);
-    } while (b == 1);
+    wait_buttons_released(1, true);
     show();
     return 1;
 }

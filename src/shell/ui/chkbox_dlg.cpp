@@ -61,18 +61,14 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
                     }
                 }
             }
-            int mx = 0, my = 0, bt = 0;
-            do {
-                fg_mousepos(&mx, &my, &bt);
-            } while (bt == 1);
+            wait_buttons_released(1, true);
         }
         if (result != 0) break;
         result = box.read_key();
     }
 
     box.saved.restore();
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     if (result == 1) {
         for (int i = 0; i < count; ++i) {
             if (!states[i]) continue;

@@ -116,8 +116,7 @@ int Dropbox::react()
     if (grayed || !box_can_show()) return -1;
     set_mouse(0);
     arrow.press();
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     arrow.show();
 
     // The rows: the available items in item order.
@@ -227,8 +226,7 @@ int Dropbox::react()
                     chosen = rows[row_at(py)];
                 } else if (arrow.hit(px, py)) {
                     arrow.press();
-                    while (LBP()) {
-                    }
+                    wait_buttons_released(1);
                     arrow.show();
                 }
                 break;
@@ -249,8 +247,7 @@ int Dropbox::react()
             default: r = -1; break;
             }
         } else if (k == 13) {
-            while (BP()) {
-            }
+            wait_buttons_released(3);
             chosen = rows[hl];
             break;
         } else {
@@ -264,8 +261,7 @@ int Dropbox::react()
         }
     }
 
-    while (BP()) {
-    }
+    wait_buttons_released(3);
     fg_vbopen(handle);
     fg_vbpaste(0, sw - 1, 0, sh - 1, left, bottom);
     fg_vbclose();

@@ -318,8 +318,7 @@ bool ListDialog::run(std::string& field_text)
         if (leftcount > 0) {
             prefix_.clear();
             if (g_.editable && field_.hit()) {
-                while (BP()) {
-                }
+                wait_buttons_released(3);
                 edit_field(field_.getstring());
             } else if (ok_.hit()) {
                 ok_.react();
@@ -343,8 +342,7 @@ bool ListDialog::run(std::string& field_text)
                 int row = offset_ / g_.row_h + (mousey - g_.win_y1) / g_.row_h;
                 if (row < count()) select(row);
             }
-            while (LBP()) {
-            }
+            wait_buttons_released(1);
             continue;
         }
 
@@ -432,8 +430,7 @@ bool ListDialog::run(std::string& field_text)
     pic_vb_ = -1;
     mouse_to(old_shape);
     set_mouse(old_stat);
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     return result == 1;
 }
 

@@ -288,8 +288,7 @@ int Gstring::get_input()
 {
     escape = 0;
     ret = -1;
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     leftcount = 0;
     for (;;) {
         move_caret_to_end();

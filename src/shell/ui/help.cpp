@@ -229,8 +229,7 @@ void Help::show(bool all)
                 v.prev.react();
                 turn(page - 1);
             }
-            while (LBP()) {
-            }
+            wait_buttons_released(1);
             if (done) break;
         }
         fg_intkey(&key, &aux);
@@ -246,8 +245,7 @@ void Help::show(bool all)
         }
     }
 
-    while (BP()) {
-    }
+    wait_buttons_released(3);
     saved.restore();
     fgf_select(regsys);
 }

@@ -150,10 +150,7 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
                 helpb.react();
                 help.show();
             }
-            int mx = 0, my = 0, b = 0;
-            do {
-                fg_mousepos(&mx, &my, &b);
-            } while (b == 1);
+            wait_buttons_released(1, true);
         }
         if (a != NONE) break;
         fg_intkey(&key, &aux);
@@ -167,14 +164,10 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
     }
 
     if (kind == KIND_OK) {
-        int mx = 0, my = 0, b = 0;
-        do {
-            fg_mousepos(&mx, &my, &b);
-        } while (b == 1 || b == 2);
+        wait_buttons_released(3, true);
     }
     saved.restore();
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     if (kind == KIND_OK) return 1;
     return a == YES ? 1 : a == NO ? -1 : 0;
 }

@@ -78,8 +78,7 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
     }
 
     if (!keep_screen) box.saved.restore();
-    while (LBP()) {
-    }
+    wait_buttons_released(1);
     return result == 1 ? chosen : -1;
 }
 

@@ -3,7 +3,6 @@
 // box along the bottom edge. Most redraws cost one paste of a cached picture.
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "views/contents_placeholders.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
@@ -87,6 +86,16 @@ void hold_axis(int& size, int& scroll, int img)
     }
 }
 
+// The fixed contents of the window's kind, on the content area filled with
+// colour 249 so that no earlier picture shows through or is cached with it.
+void draw_fixed_contents(mwindow& win)
+{
+    fg_setcolor(249);
+    fg_clprect(win.x, win.x + win.w, win.y, win.y + win.h);
+    if (win.contents->draw_fixed)
+        win.contents->draw_fixed(win);
+}
+
 // A scrollable window keeps at least 45 x 45 and a view inside its picture.
 void hold_view(mwindow& win)
 {
@@ -104,7 +113,8 @@ int mwindow::draw(int mode)
     fgf_select(boldsys);
     fg_setclip(0, 639, 0, 399);
     if (!minimized) {
-        not_built_yet_contents(*this, CONTENTS_PLACE);
+        if (contents->place)
+            contents->place(*this);
         int kw, kh;
         if (natural_size(win_number, &kw, &kh)) {
             w = kw;
@@ -128,14 +138,14 @@ int mwindow::draw(int mode)
         retitle();
         draw_corners(1);
         if (win_type == 1)
-            not_built_yet_vrfy_buttons_able(*this);
+            vrfy_buttons_able();
         update_graphic();
         if (win_type == 1) {
             // As in the full drawing, the bar is drawn only over rows: an empty
             // trough would cover the arrow buttons drawn with the frame.
             if (list_count > 0)
                 movebars(3, 1);
-            not_built_yet_fill_missions(*this);
+            fill_missions();
         }
         show_cursor = false;
     } else if (!boxing && !scrollable && !minimized && !redraw_flag) {
@@ -172,7 +182,7 @@ int mwindow::draw(int mode)
                 if (scrollable)
                     hold_view(*this);
                 set_outer(*this);
-                not_built_yet_contents(*this, CONTENTS_FIXED);
+                draw_fixed_contents(*this);
                 draw_frame(*this);
                 retitle();
                 draw_corners();
@@ -186,7 +196,7 @@ int mwindow::draw(int mode)
                 fg_clprect(x - 1, x + w + 1, y - 1, y + h + 1);
                 draw_frame(*this);
                 retitle();
-                not_built_yet_contents(*this, CONTENTS_FIXED);
+                draw_fixed_contents(*this);
                 if (list_count > 0)
                     movebars(3, 1);
                 draw_corners();
@@ -194,13 +204,13 @@ int mwindow::draw(int mode)
                 // chosen they keep their order.
                 for (int mode = 0; mode < 4; ++mode)
                     if (box_state(sort_boxes[mode]) == 1) {
-                        not_built_yet_sort_missions(mode, win_number, list_count);
+                        sort_missions(mode, list_count);
                         break;
                     }
                 if (!drawn_once && write_pcx(0))
                     drawn_once = 1;
                 update_graphic();
-                not_built_yet_fill_missions(*this);
+                fill_missions();
             }
         }
     }

@@ -1,0 +1,170 @@
+// Opening, raising and closing windows from the menus and the main loop: the
+// stacking order is each window's focus level, 1 the front window and 17 the
+// back.
+#include "windows/stacking.h"
+
+#include "shell/ui/helpers.h"
+#include "shell/ui/requests.h"
+#include "windows/help_context.h"
+#include "windows/mwindow.h"
+
+int focus_levels[NUM_WINDOWS] = {};
+
+namespace {
+
+bool open_window(int i)
+{
+    return Window[i] != nullptr && Window[i]->state == selected;
+}
+
+}  // namespace
+
+// The front window was iconised or closed by its own frame button: it goes
+// to the back and the other windows close up behind it.
+void front_window_left(int w)
+{
+    const bool was_front = Window[w]->focus_level == 1;
+    Window[w]->focus_level = 17;
+    if (was_front)
+        set_help_context();
+    int counted = 0;
+    int smallest = 17;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (!open_window(i) || Window[i]->minimized)
+            continue;
+        int& lv = Window[i]->focus_level;
+        lv = lv - 1 < 1 ? 1 : lv - 1;
+        ++counted;
+        if (lv < smallest)
+            smallest = lv;
+    }
+    if (smallest > 1 && counted > 0) {
+        // Lower the levels one window at a time until one is in front.
+        for (int guard = 0; smallest > 1 && guard < 17 * 17; ++guard) {
+            const int i = guard % NUM_WINDOWS;
+            if (!open_window(i))
+                continue;
+            int& lv = Window[i]->focus_level;
+            lv = lv - 1 < 1 ? 1 : lv - 1;
+            if (lv < smallest)
+                smallest = lv;
+        }
+    }
+    set_help_context();
+}
+
+// Every open window other than win whose level is below old_level goes one
+// level back; one that reaches level 2 gets its title redrawn inactive.
+void push_back_above(mwindow& win, int old_level)
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (Window[i] == &win || !open_window(i))
+            continue;
+        int& lv = Window[i]->focus_level;
+        if (lv < old_level) {
+            lv = lv + 1 > 17 ? 17 : lv + 1;
+            if (lv == 2 && !Window[i]->minimized)
+                Window[i]->retitle();
+        }
+    }
+}
+
+
+int Toggle_Window(int window)
+{
+    if (window < 0 || window >= NUM_WINDOWS || Window[window] == nullptr)
+        return 1;
+    mwindow* w = Window[window];
+    if (w->state == selected && w->focus_level == 1) {
+        Promote_All_Beneath(1);
+        w->focus_level = 17;
+        set_help_context();
+        w->set_active(active);
+        rebuild_screen = 1;
+    } else if (w->state == selected) {
+        if (w->minimized)
+            w->redraw_flag = 1;
+        Demote_All_Above(w->focus_level);
+        w->focus_level = 1;
+        rebuild_screen = 1;
+    } else if (w->state == active) {
+        Demote_All();
+        w->set_active(selected);
+        w->focus_level = 1;
+        w->save_bkgrnd();
+        rebuild_screen = 1;
+    }
+    set_help_context();
+    return 1;
+}
+
+void Demote_All()
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (open_window(i) && Window[i]->focus_level < 17)
+            ++Window[i]->focus_level;
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (open_window(i) && Window[i]->focus_level == 2) {
+            Window[i]->retitle();
+            break;
+        }
+}
+
+void Demote_All_Above(int level)
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (!open_window(i) || Window[i]->minimized || Window[i]->focus_level >= level)
+            continue;
+        if (Window[i]->focus_level < 17)
+            ++Window[i]->focus_level;
+        if (Window[i]->focus_level == 2)
+            Window[i]->retitle();
+    }
+}
+
+void Promote_All_Beneath(int level)
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (!open_window(i) || Window[i]->minimized || Window[i]->focus_level <= level)
+            continue;
+        if (Window[i]->focus_level > 1)
+            --Window[i]->focus_level;
+    }
+}
+
+void reread_foci()
+{
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        focus_levels[i] = Window[i] != nullptr ? Window[i]->focus_level : 17;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        if (Window[i] == nullptr || focus_levels[i] == 17)
+            continue;
+        for (int j = 0; j < i; ++j) {
+            if (Window[j] != nullptr && focus_levels[j] == focus_levels[i]) {
+                // The wait for a key that followed this note is left out:
+                // nothing is shown, so it would be a silent hang.
+                corner_write("Screwed up foci!");
+                return;
+            }
+        }
+    }
+}
+
+int show_window(int window)
+{
+    if (window < 0 || window >= NUM_WINDOWS || Window[window] == nullptr)
+        return 1;
+    mwindow* W = Window[window];
+    if (W->state == selected && W->focus_level == 1) {
+        rebuild_screen = 1;
+    } else if (W->state != selected) {
+        Toggle_Window(window);
+    } else {
+        Demote_All_Above(W->focus_level);
+        W->focus_level = 1;
+        set_help_context();
+    }
+    rebuild_screen = 1;
+    return 1;
+}
+
