@@ -301,7 +301,7 @@ int read_selfgen_results_file(long start_time, bool ground_only, bool collect_ki
     const int32_t hour = get_i32(bytes.data() + 8);
     if (day > world_status_conf[0])
         return 0;
-    int next_turn = hour + 8;
+    long long next_turn = static_cast<long long>(hour) + 8;
     if (next_turn == 24)
         next_turn = 0;
     if (next_turn != world_status_conf[1]) {
