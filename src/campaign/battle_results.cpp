@@ -1,12 +1,12 @@
 #include "campaign/battle_results.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "campaign/extrapolation.h"
+#include "campaign/file_bytes.h"
 #include "campaign/situation.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -283,19 +283,8 @@ const std::string& results_file_error()
 int read_selfgen_results_file(long start_time, bool ground_only, bool collect_kills)
 {
     std::vector<uint8_t> bytes;
-    {
-        FILE* f = plat::open_existing("results.dat", "rb");
-        if (f == nullptr)
-            return 0;
-        uint8_t buf[4096];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-            bytes.insert(bytes.end(), buf, buf + got);
-        const bool failed = std::ferror(f) != 0;
-        std::fclose(f);
-        if (failed || bytes.size() < RESULTS_HEAD_SIZE)
-            return 0;
-    }
+    if (!read_file_bytes("results.dat", bytes) || bytes.size() < RESULTS_HEAD_SIZE)
+        return 0;
     const int32_t n = get_i32(bytes.data());
     const int32_t day = get_i32(bytes.data() + 4);
     const int32_t hour = get_i32(bytes.data() + 8);

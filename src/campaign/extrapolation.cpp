@@ -253,7 +253,9 @@ void battle_pass(mobs_array_strct (&grid)[N][N], collide_rg rg, long t)
     }
 }
 
-void step(std::vector<mobile_move_strct>& recs, long t)
+}  // namespace
+
+void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
 {
     clear_grid(long_range);
     clear_grid(med_range);
@@ -285,8 +287,6 @@ void step(std::vector<mobile_move_strct>& recs, long t)
     }
 }
 
-}  // namespace
-
 int grid_cell(int coordinate, int cells)
 {
     const float share = static_cast<float>(coordinate * 0.0025);
@@ -298,7 +298,7 @@ long digital_time(const FULL_WYPT_TYPE* w)
     return w->hour * 3600L + w->minute * 60L + w->second;
 }
 
-int extrapolate_damage(long start_time, long end_time, int show)
+std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time)
 {
     const MissionIndex missions;
     size_t n = 0;
@@ -307,20 +307,25 @@ int extrapolate_damage(long start_time, long end_time, int show)
             ++n;
     std::vector<mobile_move_strct> recs;
     recs.reserve(n);
-
-    if (update_results_file(prgrss_create, nullptr, nullptr, 0, 0) == 0)
-        corner_write("Trouble opening file!");
     for (dblink* d = mob_start; d != nullptr; d = d->next) {
         auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
         if (u->mission != -1)
             recs.push_back(make_record(u, missions, start_time, end_time));
     }
+    return recs;
+}
+
+int extrapolate_damage(long start_time, long end_time, int show)
+{
+    if (update_results_file(prgrss_create, nullptr, nullptr, 0, 0) == 0)
+        corner_write("Trouble opening file!");
+    std::vector<mobile_move_strct> recs = gather_moving_units(start_time, end_time);
     if (show == 1)
         file_progress(0, 0, 0, "Saving Campaign Situation 2");
 
     long done = 0;
     for (long t = start_time; t < end_time; t += STEP) {
-        step(recs, t);
+        extrapolation_step(recs, t);
         if (show == 1)
             file_progress(2, done, PROGRESS_STEPS, " ");
         ++done;

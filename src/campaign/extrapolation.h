@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/plan_types.h"
 
@@ -82,6 +83,14 @@ int grid_cell(int coordinate, int cells);
 
 // The waypoint's own time in seconds of the day (0:00:00 gives 0).
 long digital_time(const FULL_WYPT_TYPE* w);
+
+// The records of every unit on a mission, in unit-list order, for a run from
+// start_time to end_time.
+std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time);
+
+// One step of a run at time t: states, movement, the grids, the battle
+// passes and the releases (logged into the open results file).
+void extrapolation_step(std::vector<mobile_move_strct>& records, long t);
 
 // Runs the battles from start_time up to, not including, end_time (seconds
 // of the day); show 1 shows the progress panel. 1 when "RESULTS.DAT" was

@@ -1,9 +1,9 @@
 #include "campaign/situation_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "campaign/file_bytes.h"
 #include "campaign/situation.h"
 #include "files/file_services.h"
 #include "model/flight.h"
@@ -605,16 +605,7 @@ int read_situation(int show)
     };
 
     std::vector<uint8_t> bytes;
-    FILE* f = plat::open_existing(*path, "rb");
-    bool read_ok = f != nullptr;
-    if (f != nullptr) {
-        uint8_t buf[65536];
-        size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
-            bytes.insert(bytes.end(), buf, buf + got);
-        read_ok = std::ferror(f) == 0;
-        std::fclose(f);
-    }
+    const bool read_ok = read_file_bytes(*path, bytes);
     if (!read_ok)
         return fail({"Problem!", "Cannot open Situation file."});
 
