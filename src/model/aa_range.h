@@ -1,5 +1,4 @@
-// The air-defence reach of each unit type, shared by the Theatre Map's
-// air-defence circles and the battles fought out at a campaign save.
+// The air-defence reach of each unit type.
 #pragma once
 
 // Reach in distance units of which one sector holds three; 0 for a type
