@@ -387,6 +387,43 @@ TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
     m->flights[0]->assigned[0] = nullptr;
 }
 
+TEST_F(ExtrapolationTest, TheLogHoldsAtMost149Events)
+{
+    plane_mission* a = air(0, 0, F16, 0, 1, {}, 10, 10);
+    plane_mission* b = air(1, 1, F16, 0, 1, {}, 10, 10);
+    mobile_move_strct attacker = rec(a);
+    mobile_move_strct victim = rec(b);
+    victim.state = MOVE_DESTROYED;
+    EXPECT_EQ(update_results_file(prgrss_append, &attacker, &victim, AIM_9S, 36000), 0);  // nothing open
+    ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+    int stored = 0;
+    for (int i = 0; i < 152; ++i)
+        stored += update_results_file(prgrss_append, &attacker, &victim, AIM_9S, 36000 + 60 * i);
+    EXPECT_EQ(stored, MAX_RESULT_EVENTS);
+    const std::vector<Logged> events = close_and_read();
+    ASSERT_EQ(events.size(), 149u);
+    EXPECT_EQ(events[0].medium, MEDIUM_AIR);
+    EXPECT_EQ(events[0].number, victim.unit->subscript);
+    EXPECT_EQ(events[0].result, 1);
+    // The first record field by field; its reserved bytes are 0.
+    const std::vector<unsigned char> file = read_bytes("RESULTS.DAT");
+    const unsigned char* e = &file[RESULTS_HEAD_SIZE];
+    EXPECT_EQ(get_i32(e), 1);
+    EXPECT_EQ(get_i32(e + 4), 0);
+    EXPECT_EQ(get_i8(e + 8), 0);
+    EXPECT_EQ(get_i8(e + 9), 0);
+    EXPECT_EQ(get_i32(e + 14), attacker.unit->subscript);
+    EXPECT_EQ(get_i32(e + 22), F16);
+    EXPECT_EQ(get_i32(e + 26), F16);
+    EXPECT_EQ(get_i32(e + 34), 10);
+    EXPECT_EQ(get_i32(e + 38), 0);
+    EXPECT_EQ(get_i32(e + 42), 0);
+    EXPECT_EQ(get_i32(e + 46), AIM_9S);
+    EXPECT_EQ(get_i32(e + RESULT_EVENT_SIZE + 38), 1);
+    EXPECT_EQ(update_results_file(prgrss_close, nullptr, nullptr, 0, 0), 0);
+    EXPECT_EQ(update_results_file(7, nullptr, nullptr, 0, 0), 1);
+}
+
 // A small war: the campaign's missions, a strike on the town and fighters of
 // both sides over it.
 class BattleRunTest : public ExtrapolationTest {
