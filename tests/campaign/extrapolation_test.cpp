@@ -145,6 +145,37 @@ TEST_F(ExtrapolationTest, PatrolLoopsBackAndAPatrolBeforeLandingFinishes)
     (void)looping;
 }
 
+TEST_F(ExtrapolationTest, UnitsWaitStartAndFinishByTheirRoutes)
+{
+    // Under way from an earlier turn: active at once, heading for its
+    // current waypoint.
+    plane_mission* under_way = air(0, 0, F16, 0, 1,
+                                   {wp(10, 10, TAKEOFF, 9), wp(20, 20, 0, 9, 30), wp(30, 30, 0, 11),
+                                    wp(10, 10, LANDING, 12)},
+                                   20, 20);
+    under_way->flights[0]->cur_wpt = 2;
+    air(1, 0, F16, 0, 1, {wp(10, 10, TAKEOFF, 11), wp(10, 10, LANDING, 12)}, 10, 10);
+    surface<ground_mission>(2, 0, TANK, 1, {wp(40, 40, 0, 10, 30), wp(90, 90, 0, 11)}, 40, 40);
+    FULL_MOBILE_TYPE* lost = unit(MEDIUM_AIR, 9, 0);  // its mission does not exist
+    lost->pilot.pos.x = lost->pilot.pos.y = 10;
+    std::vector<mobile_move_strct> recs = gather_moving_units(10 * 3600, 12 * 3600);
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[3].state, MOVE_NEVER);
+
+    auto states_at = [&](long t) {
+        extrapolation_step(recs, t);
+        return std::vector<int>{recs[0].state, recs[1].state, recs[2].state};
+    };
+    EXPECT_EQ(states_at(10 * 3600), (std::vector<int>{MOVE_ACTIVE, MOVE_WAITING, MOVE_WAITING}));
+    EXPECT_EQ(recs[0].current->index, 2);
+    EXPECT_EQ(states_at(10 * 3600 + 1800), (std::vector<int>{MOVE_ACTIVE, MOVE_WAITING, MOVE_ACTIVE}));
+    EXPECT_EQ(states_at(11 * 3600), (std::vector<int>{MOVE_ACTIVE, MOVE_ACTIVE, MOVE_FINISHED}));
+    // Ground units never move.
+    EXPECT_EQ(recs[2].x, 40);
+    EXPECT_EQ(recs[2].y, 40);
+    EXPECT_EQ(recs[3].state, MOVE_NEVER);
+}
+
 TEST_F(ExtrapolationTest, ShortSharesGatherInTheCarryAndLoseTheRemainder)
 {
     // Ten sectors in 1800 seconds from the first moving step: half a sector
