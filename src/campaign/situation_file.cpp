@@ -15,13 +15,13 @@
 #include "platform/dos.h"
 #include "shell/helpers.h"
 
-// ---- Calls up to the program (marked: not declared by a lower floor yet) ----------
-// The Theatre Map's large buffer and the zoom limit of the memory band. A
-// failed read asks the map to re-create the buffer that the turn may have
-// released for the situation's sake.
+// ---- UPWARD CALL: declared here, as no header below the campaign declares it ----
+// The Theatre Map's large buffer (windows/map_source.cpp) and the zoom limit
+// of the memory band (shell/globals.cpp). A failed read asks the map to
+// re-create the buffer that the turn may have released for the situation.
 int manip_map_mem(int s);
 extern int MAX_ZOOM_INT;
-// -------------------------------------------------------------------------------------
+// ---------------------------------------------------------------------------------
 
 namespace {
 
