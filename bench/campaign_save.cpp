@@ -1,0 +1,170 @@
+// The campaign save's own work at the tables' limits: the situation file
+// written and read back, and the eight hours of battle fought out after it.
+// 900 sites, 1,000 moving missions of six flights of 30 waypoints each, and
+// 7,500 or 15,000 units on them, of six sides that all fight each other.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "campaign/extrapolation.h"
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "files/file_services.h"
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "model/units.h"
+#include "platform/random.h"
+
+extern int MAX_ZOOM_INT;
+
+namespace {
+
+constexpr int MISSIONS = 1000;
+
+void make_sites()
+{
+    for (int n = 0; n < 900; ++n) {
+        Target_Site* s = nullptr;
+        if (n < 300) {
+            auto* b = new base();
+            if (n < 150)
+                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+            else
+                table_append(Port, port_qty, MAX_BASE_TABLE, b);
+            s = b;
+        } else {
+            s = new Target_Site();
+            table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
+        }
+        s->kind = n < 150 ? SITE_AIRFIELD : n < 300 ? SITE_PORT : 5;
+        s->site_id = n;
+        std::snprintf(s->name, sizeof s->name, "SITE %d", n);
+        s->allegiance = static_cast<int8_t>(n % 6);
+        s->pos.x = (n * 37) % 400;
+        s->pos.y = (n * 91) % 400;
+        for (int i = 0; i < 8; ++i) {
+            s->targets[i] = new ::target();
+            s->targets[i]->type = 40 + i;
+            s->strengths[i] = 100;
+        }
+        s->target_qty = 8;
+        s->live_qty = 8;
+    }
+}
+
+// Ferry missions of six flights, each flight's route a zig-zag across the
+// theatre over eight hours.
+void make_missions()
+{
+    for (int m = 0; m < MISSIONS; ++m) {
+        auto* pm = new plane_mission();
+        pm->number = m;
+        pm->mis_type = 13;
+        pm->allegiance = m % 6;
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, pm);
+        for (int f = 0; f < MAX_MEMBERS; ++f) {
+            pm->create_new_flight();
+            flight* fl = pm->flights[f];
+            fl->allegiance = pm->allegiance;
+            fl->ac_type = 8;
+            fl->task = f % 3;
+            fl->count = 3;
+            fl->pylons[0] = 1;
+            fl->pylons[1] = 3;
+            for (int w = 0; w < MAX_WPTS; ++w) {
+                FULL_WYPT_TYPE p;
+                p.index = w;
+                p.x = (m * 7 + w * 13 + f) % 400;
+                p.y = (m * 11 + w * 17) % 400;
+                p.alt = 50 + w;
+                const long t = 8 * 3600L + w * 990L;
+                p.hour = static_cast<int>(t / 3600);
+                p.minute = static_cast<int>(t % 3600 / 60);
+                p.second = static_cast<int>(t % 60);
+                fl->Add_waypoint(p);
+            }
+        }
+    }
+    Num_Missions = MISSIONS;
+}
+
+// The pool filled up to, or cut down to, units; unit i flies in mission
+// i mod 1000.
+void make_units(int units)
+{
+    while (Num_Mobiles > units)
+        remove_mobile(Num_Mobiles - 1);
+    for (int i = Num_Mobiles; i < units; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        const int m = i % MISSIONS;
+        u->type = 8;
+        u->medium = 0;
+        u->purpose = 7;
+        u->allegiance = m % 6;
+        u->mission = m;
+        u->index = static_cast<int8_t>(i / MISSIONS % MAX_MEMBERS);
+        u->seat = static_cast<int8_t>(i / (MISSIONS * MAX_MEMBERS));
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "\"VARNK%d\"", i);
+        u->pilot.pos.x = (m * 7) % 400;
+        u->pilot.pos.y = (m * 11) % 400;
+        enter_mobile(u);
+    }
+}
+
+void campaign(int units)
+{
+    static bool made = false;
+    if (!made) {
+        static const std::string dir = [] {
+            std::string d = (std::filesystem::temp_directory_path() / ("varnok_bench_" + std::to_string(getpid())))
+                                .string();
+            std::filesystem::create_directories(d);
+            std::filesystem::current_path(d);
+            return d;
+        }();
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        MAX_ZOOM_INT = 9;
+        Global_Mode = 1;
+        world_status_conf[0] = 3;
+        world_status_conf[1] = 8;
+        make_sites();
+        make_missions();
+        made = true;
+    }
+    make_units(units);
+}
+
+void BM_SaveAndReadSituation(benchmark::State& state)
+{
+    campaign(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (save_situation("CAMPAIGN.SIT", 1) != 1)
+            state.SkipWithError("not saved");
+        auto s = std::make_unique<situation>();
+        Sit = s.get();
+        if (read_situation(1) != 1)
+            state.SkipWithError("not read");
+        Sit = nullptr;
+    }
+}
+BENCHMARK(BM_SaveAndReadSituation)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+void BM_ExtrapolateEightHours(benchmark::State& state)
+{
+    campaign(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        plat::rand_reset();
+        if (extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 1) != 1)
+            state.SkipWithError("not written");
+    }
+}
+BENCHMARK(BM_ExtrapolateEightHours)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Fuzz target of the battle results reader: the input is the file. The clock
+// is set to the turn the file's head names, so that most inputs are applied
+// to a small situation and to the sites of the fuzz plan.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "campaign/battle_results.h"
+#include "campaign/situation.h"
+#include "fuzz_plan.h"
+#include "model/lists.h"
+#include "model/plan_types.h"
+
+namespace {
+
+// Units of missions 0..4 of a few types, a truck among them.
+void fill(situation& s)
+{
+    s.clear();
+    const int types[] = {8, 14, 36, 49, 63, 70};
+    for (int i = 0; i < 30; ++i) {
+        SIT_MOBILE_TYPE u;
+        std::snprintf(u.name, sizeof u.name, "\"U%d\"", i);
+        u.type = types[i % 6];
+        u.status = 1;
+        u.mission = i % 5;
+        s.add_mob(u);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz_plan::reset();
+    static auto s = std::make_unique<situation>();
+    fill(*s);
+    if (size >= 12) {
+        world_status_conf[0] = get_i32(data + 4);
+        const long long hour = static_cast<long long>(get_i32(data + 8)) + 8;
+        world_status_conf[1] = hour == 24 ? 0 : static_cast<int>(hour);
+    }
+    if (FILE* f = std::fopen((fuzz_plan::dir() + "/RESULTS.DAT").c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+        Sit = s.get();
+        read_selfgen_results_file(0, size > 20 && (data[20] & 1), size > 21 && (data[21] & 1));
+        Sit = nullptr;
+    }
+    return 0;
+}

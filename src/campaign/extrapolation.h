@@ -1,0 +1,99 @@
+// The battles of the eight hours after a campaign save, fought out by the
+// system itself: every unit on a mission moves along its route in steps of
+// 90 seconds, the moving units are sorted into three grids of different cell
+// sizes, hostile units sharing a cell fight, and strike aircraft that reach
+// their target release a store on it. Nothing in the plan changes: every
+// kill and every hit is logged into "RESULTS.DAT" for the next load.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/plan_types.h"
+
+class FULL_MOBILE_TYPE;
+class flight;
+class group;
+
+// Unit states during a run.
+inline constexpr int MOVE_WAITING = 0;
+inline constexpr int MOVE_ACTIVE = 1;
+inline constexpr int MOVE_NEVER = -1;
+inline constexpr int MOVE_FINISHED = -2;
+inline constexpr int MOVE_DESTROYED = -3;
+
+// Weapon release states.
+inline constexpr int DROP_NOT_YET = 0;
+inline constexpr int DROP_DUE = 1;
+inline constexpr int DROP_DONE = 2;
+
+// One moving unit.
+struct mobile_move_strct {
+    int32_t x = 0;  // whole sectors
+    int32_t y = 0;
+    int32_t altitude = 0;  // hundreds of feet
+    int32_t allegiance = 0;
+    FULL_MOBILE_TYPE* unit = nullptr;
+    // The unit's flight (an aircraft) or group (a ship or ground unit).
+    ::flight* flt = nullptr;
+    ::group* grp = nullptr;
+    int32_t task = 0;
+    const int8_t* stores = nullptr;  // the flight's 20 stations; none for a group
+    int32_t start_time = 0;          // seconds of the day
+    int32_t end_time = 0;
+    const FULL_WYPT_TYPE* current = nullptr;  // the waypoint it heads for
+    int8_t wpt_count = 0;
+    int32_t state = MOVE_WAITING;
+    float y_carry = 0;
+    float x_carry = 0;
+    int32_t engaged = 0;  // 0, or the range class of this step's engagement
+    int32_t drop_state = DROP_NOT_YET;
+    int32_t drop_x = -1;
+    int32_t drop_y = -1;
+};
+
+// Range class of a grid and of an engagement.
+enum collide_rg : int {
+    short_rg = 1,
+    medium_rg = 2,
+    long_rg = 3,
+};
+
+inline constexpr int CELL_SLOTS = 28;
+inline constexpr int CELL_MAX = 27;  // records a cell takes
+
+struct mobs_array_strct {
+    uint8_t count = 0;
+    mobile_move_strct* mobs[CELL_SLOTS] = {};
+};
+
+inline constexpr int LONG_CELLS = 40;
+inline constexpr int MED_CELLS = 80;
+inline constexpr int SHORT_CELLS = 120;
+
+// The battle grids, indexed [row (y)][column (x)]; reused by every run.
+extern mobs_array_strct long_range[LONG_CELLS][LONG_CELLS];
+extern mobs_array_strct med_range[MED_CELLS][MED_CELLS];
+extern mobs_array_strct short_range[SHORT_CELLS][SHORT_CELLS];
+
+// The cell of a whole-sector coordinate (0..399) in a grid of `cells` cells:
+// coordinate x 0.0025 held in single precision, times cells, truncated (so
+// that a coordinate on a cell boundary can fall into the cell below it).
+int grid_cell(int coordinate, int cells);
+
+// The waypoint's own time in seconds of the day (0:00:00 gives 0).
+long digital_time(const FULL_WYPT_TYPE* w);
+
+// The records of every unit on a mission, in unit-list order, for a run from
+// start_time to end_time.
+std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time);
+
+// One step of a run at time t: states, movement, the grids, the battle
+// passes and the releases (logged into the open results file).
+void extrapolation_step(std::vector<mobile_move_strct>& records, long t);
+
+// Runs the battles from start_time up to, not including, end_time (seconds
+// of the day); show 1 shows the progress panel. 1 when "RESULTS.DAT" was
+// written; 0 when it was not, after a message to the user (the old file then
+// stays as it was). The plan is only read.
+int extrapolate_damage(long start_time, long end_time, int show);

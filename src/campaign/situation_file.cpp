@@ -1,0 +1,622 @@
+#include "campaign/situation_file.h"
+
+#include <cstring>
+#include <memory>
+
+#include "campaign/file_bytes.h"
+#include "campaign/situation.h"
+#include "files/file_services.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/units.h"
+#include "platform/dos.h"
+#include "shell/helpers.h"
+
+// ---- UPWARD CALL: declared here, as no header below the campaign declares it ----
+// The Theatre Map's large buffer (windows/map_source.cpp) and the zoom limit
+// of the memory band (shell/globals.cpp). A failed read asks the map to
+// re-create the buffer that the turn may have released for the situation.
+int manip_map_mem(int s);
+extern int MAX_ZOOM_INT;
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t MISSION_HEAD_SIZE = 60;
+constexpr size_t FLTGRP_FIXED_SIZE = 68;
+constexpr long LOW_MEMORY = 1000000;
+
+void map_memory_back()
+{
+    if (MAX_ZOOM_INT <= 7)
+        manip_map_mem(0);
+}
+
+// ---- Writing -------------------------------------------------------------------
+
+class Out {
+public:
+    explicit Out(std::vector<uint8_t>& b) : b_(b) {}
+    void i8(int8_t v) { b_.push_back(static_cast<uint8_t>(v)); }
+    void i32(int32_t v)
+    {
+        uint8_t x[4];
+        put_i32(x, v);
+        b_.insert(b_.end(), x, x + 4);
+    }
+    void pos(const THR_POS_TYPE& p)
+    {
+        uint8_t x[THR_POS_SIZE];
+        pack(p, x);
+        b_.insert(b_.end(), x, x + THR_POS_SIZE);
+    }
+    void wpt(const FULL_WYPT_TYPE& w)
+    {
+        uint8_t x[FULL_WYPT_SIZE];
+        pack(w, x);
+        b_.insert(b_.end(), x, x + FULL_WYPT_SIZE);
+    }
+    // A fixed-width name: its text up to the terminator, zeros after.
+    void name(const char* s, size_t width)
+    {
+        const size_t len = strnlen(s, width - 1);
+        b_.insert(b_.end(), s, s + len);
+        b_.insert(b_.end(), width - len, 0);
+    }
+
+private:
+    std::vector<uint8_t>& b_;
+};
+
+void put_site(Out& o, const SIT_SITE_TYPE& s)
+{
+    o.i32(s.site_type);
+    o.name(s.name, sizeof s.name);
+    o.i8(s.alleg);
+    o.i32(s.supply);
+    o.i32(s.tgt_qty);
+    o.i8(s.str_state);
+    for (int32_t v : s.strength)
+        o.i32(v);
+    o.i32(s.str_sum);
+}
+
+void put_mob(Out& o, const SIT_MOBILE_TYPE& u)
+{
+    o.name(u.name, sizeof u.name);
+    o.i32(u.type);
+    o.i32(u.status);
+    o.i32(u.alleg);
+    o.i8(u.strength);
+    o.i8(u.slot);
+    o.i32(u.mission);
+    o.i8(u.fg_index);
+    o.i32(u.home_site);
+    o.pos(u.pos);
+}
+
+void put_fltgrp(Out& o, const fltgrp& g)
+{
+    o.i32(g.task);
+    o.i32(g.qty);
+    o.i32(g.type);
+    o.i32(g.status);
+    o.pos(g.pos);
+    o.i32(g.bneck_qty);
+    for (int i = 0; i < g.bneck_qty && i < MAX_BNECKS; ++i)
+        o.i32(g.bneck[i]);
+    o.i32(g.wp_qty);
+    o.i32(g.route_a);
+    o.i32(g.route_b);
+    for (int i = 0; i < g.wp_qty && i < MAX_WAYPOINTS; ++i)
+        o.wpt(g.wp[i]);
+    o.i32(g.tgt_mis);
+    o.i32(g.tgt_fg);
+    o.i32(g.home_base);
+}
+
+// On disk the mission's number and times come before its type and status.
+void put_mission(Out& o, const mis_info& m)
+{
+    o.i32(m.medium);
+    o.i32(m.alleg);
+    o.i32(m.mis_num);
+    for (int32_t v : m.strt_time)
+        o.i32(v);
+    o.i32(m.strt_hour);
+    o.i32(m.end_hour);
+    o.i32(m.mis_type);
+    o.i32(m.status);
+    o.i32(m.sply_carried);
+    o.i32(m.fg_qty);
+    for (int i = 0; i < m.fg_qty && i < MAX_SIT_FLTGRPS; ++i)
+        put_fltgrp(o, m.fg[i]);
+}
+
+// ---- Reading -------------------------------------------------------------------
+
+class In {
+public:
+    In(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+    size_t left() const { return n_ - at_; }
+    bool has(size_t k) const { return left() >= k; }
+    int8_t i8() { return get_i8(p_ + at_++); }
+    int32_t i32()
+    {
+        const int32_t v = get_i32(p_ + at_);
+        at_ += 4;
+        return v;
+    }
+    void pos(THR_POS_TYPE& p)
+    {
+        unpack(p_ + at_, p);
+        at_ += THR_POS_SIZE;
+    }
+    void wpt(FULL_WYPT_TYPE& w)
+    {
+        unpack(p_ + at_, w);
+        at_ += FULL_WYPT_SIZE;
+    }
+    void name(char* s, size_t width)
+    {
+        std::memcpy(s, p_ + at_, width);
+        s[width - 1] = '\0';
+        at_ += width;
+    }
+
+private:
+    const uint8_t* p_;
+    size_t n_;
+    size_t at_ = 0;
+};
+
+void get_site(In& in, SIT_SITE_TYPE& s)
+{
+    s.site_type = in.i32();
+    in.name(s.name, sizeof s.name);
+    s.alleg = in.i8();
+    s.supply = in.i32();
+    s.tgt_qty = in.i32();
+    s.str_state = in.i8();
+    for (int32_t& v : s.strength)
+        v = in.i32();
+    s.str_sum = in.i32();
+}
+
+void get_mob(In& in, SIT_MOBILE_TYPE& u)
+{
+    in.name(u.name, sizeof u.name);
+    u.type = in.i32();
+    u.status = in.i32();
+    u.alleg = in.i32();
+    u.strength = in.i8();
+    u.slot = in.i8();
+    u.mission = in.i32();
+    u.fg_index = in.i8();
+    u.home_site = in.i32();
+    in.pos(u.pos);
+}
+
+// A count read from the file, checked against its table and against the
+// bytes left for records of at least `each` bytes.
+bool count_ok(In& in, int32_t& n, int32_t limit, size_t each, const char* what, std::string& why)
+{
+    if (!in.has(4)) {
+        why = std::string("file ends before the ") + what + " count";
+        return false;
+    }
+    n = in.i32();
+    if (n < 0 || n > limit) {
+        why = std::string(what) + " count " + std::to_string(n) + " outside 0.." + std::to_string(limit);
+        return false;
+    }
+    if (!in.has(static_cast<size_t>(n) * each)) {
+        why = std::string("file ends inside the ") + what;
+        return false;
+    }
+    return true;
+}
+
+bool get_fltgrp(In& in, fltgrp& g, std::string& why)
+{
+    g.initialize();
+    if (!in.has(40)) {
+        why = "file ends inside a flight or group";
+        return false;
+    }
+    g.task = in.i32();
+    g.qty = in.i32();
+    g.type = in.i32();
+    g.status = in.i32();
+    in.pos(g.pos);
+    int32_t b = 0;
+    if (!count_ok(in, b, MAX_BNECKS, 4, "bottleneck", why))
+        return false;
+    g.bneck_qty = static_cast<int8_t>(b);
+    for (int i = 0; i < b; ++i)
+        g.bneck[i] = in.i32();
+    int32_t w = 0;
+    if (!count_ok(in, w, MAX_WAYPOINTS, FULL_WYPT_SIZE, "waypoint", why))
+        return false;
+    if (!in.has(8 + static_cast<size_t>(w) * FULL_WYPT_SIZE + 12)) {
+        why = "file ends inside a flight or group";
+        return false;
+    }
+    g.route_a = in.i32();
+    g.route_b = in.i32();
+    for (int i = 0; i < w; ++i)
+        in.wpt(g.wp[i]);
+    g.wp_qty = w;
+    g.tgt_mis = in.i32();
+    g.tgt_fg = in.i32();
+    g.home_base = in.i32();
+    return true;
+}
+
+bool get_mission(In& in, mis_info& m, std::string& why)
+{
+    if (!in.has(MISSION_HEAD_SIZE - 4)) {
+        why = "file ends inside a mission";
+        return false;
+    }
+    m.fg_qty = 0;
+    m.medium = in.i32();
+    m.alleg = in.i32();
+    m.mis_num = in.i32();
+    for (int32_t& v : m.strt_time)
+        v = in.i32();
+    m.strt_hour = in.i32();
+    m.end_hour = in.i32();
+    m.mis_type = in.i32();
+    m.status = in.i32();
+    m.sply_carried = in.i32();
+    int32_t g = 0;
+    if (!count_ok(in, g, MAX_SIT_FLTGRPS, FLTGRP_FIXED_SIZE, "flight or group", why))
+        return false;
+    for (int i = 0; i < g; ++i)
+        if (!get_fltgrp(in, m.fg[i], why))
+            return false;
+    m.fg_qty = g;
+    return true;
+}
+
+int live_site_count()
+{
+    return airbase_qty + port_qty + other_tgt_qty;
+}
+
+int live_mission_count()
+{
+    return Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms;
+}
+
+// ---- Capture -------------------------------------------------------------------
+
+// The save panel's bar: before each step is counted, on every 20th, the bar
+// shows the count of the total.
+class SaveProgress {
+public:
+    SaveProgress(int show, long total) : show_(show), total_(total) {}
+    void step()
+    {
+        if (show_ == 1 && count_ % 20 == 0)
+            file_progress(2, count_, total_, " ");
+        ++count_;
+    }
+
+private:
+    int show_;
+    long total_;
+    long count_ = 0;
+};
+
+bool capture_site(const Target_Site& t, SIT_SITE_TYPE& s)
+{
+    s.site_type = t.kind;
+    std::memset(s.name, 0, sizeof s.name);
+    std::memcpy(s.name, t.name, strnlen(t.name, sizeof s.name - 1));
+    s.alleg = t.allegiance;
+    s.supply = t.supply;
+    s.tgt_qty = t.live_qty;
+    s.str_state = t.status;
+    if (t.live_qty < 0 || t.live_qty > MAX_SIT_TGTS)
+        return false;
+    s.str_sum = 0;
+    for (int i = 0; i < MAX_SIT_TGTS; ++i) {
+        s.strength[i] = i < t.live_qty ? t.strengths[i] : -1;
+        if (i < t.live_qty)
+            s.str_sum += t.strengths[i];
+    }
+    return true;
+}
+
+template <class M>
+fltgrp capture_route(const M& m)
+{
+    fltgrp g;
+    for (int i = 0; i < m.wpt_count && i < MAX_WPTS; ++i)
+        if (m.wpts[i] != nullptr)
+            g.add_wp(*m.wpts[i]);
+    g.task = m.task;
+    g.qty = m.count;
+    g.status = m.status;
+    g.pos = m.pos;
+    g.route_a = m.route_arg1;
+    g.route_b = m.cur_wpt;
+    g.tgt_mis = m.tgt_mission;
+    g.tgt_fg = m.tgt_index;
+    return g;
+}
+
+mis_info capture_mission(const mission& m)
+{
+    mis_info info;
+    info.medium = m.medium;
+    info.alleg = m.allegiance;
+    info.mis_num = m.number;
+    std::memcpy(info.strt_time, m.created_at, sizeof info.strt_time);
+    info.strt_hour = m.start_hour;
+    info.end_hour = m.end_hour;
+    info.mis_type = m.mis_type;
+    info.status = m.status;
+    info.sply_carried = get_sply_qty(&m);
+    if (m.medium == MEDIUM_AIR) {
+        for (const flight* f : static_cast<const plane_mission&>(m).flights) {
+            if (f == nullptr)
+                continue;
+            fltgrp g = capture_route(*f);
+            g.type = f->ac_type;
+            g.home_base = f->home_base;
+            info.add_FltGrp(g);
+        }
+        return info;
+    }
+    group* const* groups = m.medium == MEDIUM_SEA ? static_cast<const ship_mission&>(m).groups
+                                                  : static_cast<const ground_mission&>(m).groups;
+    for (int i = 0; i < MAX_MEMBERS; ++i) {
+        const group* grp = groups[i];
+        if (grp == nullptr)
+            continue;
+        fltgrp g = capture_route(*grp);
+        g.type = grp->unit_type;
+        g.home_base = grp->Airbase_Number;
+        if (m.medium == MEDIUM_SEA) {
+            const int n = grp->blocked_zone_qty < 0 ? 0 : grp->blocked_zone_qty > MAX_BNECKS ? MAX_BNECKS
+                                                                                          : grp->blocked_zone_qty;
+            for (int k = 0; k < n; ++k)
+                g.bneck[k] = grp->blocked_zones[k];
+            g.bneck_qty = static_cast<int8_t>(n);
+        }
+        info.add_FltGrp(g);
+    }
+    return info;
+}
+
+bool moving_type(int t)
+{
+    return t == MT_FERRY || t == MT_SEA_SUPPLY || t == MT_LAND_SUPPLY || t == MT_BATTLEFIELD_AIR_INTERD;
+}
+
+SIT_MOBILE_TYPE capture_unit(const FULL_MOBILE_TYPE& u)
+{
+    SIT_MOBILE_TYPE r;
+    std::memcpy(r.name, u.pilot.name, strnlen(u.pilot.name, sizeof r.name - 1));
+    r.type = u.type;
+    r.status = u.status;
+    r.alleg = u.allegiance;
+    r.strength = static_cast<int8_t>(u.strength);
+    r.slot = u.seat;
+    r.mission = u.mission;
+    r.fg_index = u.index;
+    r.home_site = u.home_site;
+    r.pos = u.pilot.pos;
+    return r;
+}
+
+// Fills s from the live campaign. False (why set) when a site's count of
+// structures is outside 0..32: nothing is then written.
+bool capture(situation& s, SaveProgress& progress, std::string& why)
+{
+    std::memcpy(s.sit_time, world_status_conf, sizeof s.sit_time);
+    auto sites = [&](auto* const* table, int qty) {
+        for (int i = 0; i < qty; ++i) {
+            if (table[i] == nullptr)
+                continue;
+            progress.step();
+            SIT_SITE_TYPE r;
+            if (!capture_site(*table[i], r)) {
+                why = std::string("Site ") + r.name + " has " + std::to_string(table[i]->live_qty) + " structures.";
+                return false;
+            }
+            s.add_site(r);
+        }
+        return true;
+    };
+    if (!sites(Airbase, airbase_qty) || !sites(Port, port_qty) || !sites(Target, other_tgt_qty))
+        return false;
+
+    auto missions = [&](auto* const* table, int qty) {
+        for (int i = 0; i < qty; ++i) {
+            progress.step();
+            if (table[i] != nullptr && moving_type(table[i]->mis_type))
+                s.add_svd_Missions(capture_mission(*table[i]));
+        }
+    };
+    missions(plane_miss, Qty_Pl_Ms);
+    missions(ship_miss, Qty_Sh_Ms);
+    missions(ground_miss, Qty_Gr_Ms);
+
+    int last = -1;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        if (Mobile[i] == nullptr)
+            continue;
+        progress.step();
+        s.add_mob(capture_unit(*Mobile[i]));
+        last = i;
+    }
+    const long free_bytes = plat::free_memory();
+    if (free_bytes < LOW_MEMORY) {
+        const std::string line = "Memory Low: " + std::to_string(free_bytes) + "  p=" + std::to_string(last) +
+                                 "  MobNum=" + std::to_string(last >= 0 ? Mobile[last]->subscript : -1);
+        corner_write(line.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- The file ------------------------------------------------------------------
+
+std::vector<uint8_t> encode_situation(const situation& s)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(44 + SIT_SITE_SIZE * s.site_qty + SIT_MOBILE_SIZE * s.mob_qty + 2000 * s.mssn_qty);
+    Out o(bytes);
+    for (int32_t v : s.sit_time)
+        o.i32(v);
+    o.i32(s.site_qty);
+    for (int i = 0; i < s.site_qty; ++i)
+        put_site(o, *s.sites[i]);
+    o.i32(s.mob_qty);
+    for (int i = 0; i < s.mob_qty; ++i)
+        put_mob(o, *s.mobs[i]);
+    o.i32(s.ferry_mssn_qty);
+    o.i32(s.sply_mssn_qty);
+    o.i32(s.mssn_qty);
+    for (int i = 0; i < s.mssn_qty; ++i)
+        put_mission(o, *s.mssns[i]);
+    return bytes;
+}
+
+bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& why, int show)
+{
+    s.clear();
+    In in(data, n);
+    auto fail = [&](const std::string& what) {
+        if (!what.empty())
+            why = what;
+        s.clear();
+        return false;
+    };
+    if (!in.has(24))
+        return fail("file ends inside the clock");
+    for (int32_t& v : s.sit_time)
+        v = in.i32();
+
+    int32_t n1 = 0;
+    if (!count_ok(in, n1, MAX_SIT_SITES, SIT_SITE_SIZE, "site", why))
+        return fail("");
+    const long live_sites = live_site_count();
+    for (int i = 0; i < n1; ++i) {
+        if (show == 1 && i % 10 == 0)
+            file_progress(2, i, live_sites, " ");
+        SIT_SITE_TYPE r;
+        get_site(in, r);
+        if (r.tgt_qty < 0 || r.tgt_qty > MAX_SIT_TGTS)
+            return fail("site " + std::to_string(i) + " has " + std::to_string(r.tgt_qty) + " structures");
+        s.add_site(r);
+    }
+
+    int32_t n2 = 0;
+    if (!count_ok(in, n2, MAX_SIT_MOBS, SIT_MOBILE_SIZE, "unit", why))
+        return fail("");
+    for (int i = 0; i < n2; ++i) {
+        SIT_MOBILE_TYPE r;
+        get_mob(in, r);
+        s.add_mob(r);
+    }
+
+    if (!in.has(8))
+        return fail("file ends before the mission counts");
+    in.i32();  // the ferry and supply counts are counted again as the missions come
+    in.i32();
+    int32_t n3 = 0;
+    if (!count_ok(in, n3, MAX_SIT_MISSIONS, MISSION_HEAD_SIZE, "mission", why))
+        return fail("");
+    auto m = std::make_unique<mis_info>();
+    for (int i = 0; i < n3; ++i) {
+        if (!get_mission(in, *m, why))
+            return fail("");
+        s.add_svd_Missions(*m);
+    }
+    if (in.left() != 0)
+        return fail(std::to_string(in.left()) + " bytes after the last mission");
+    return true;
+}
+
+int save_situation(const char* path, int show)
+{
+    Sit = nullptr;
+    auto sit = std::make_unique<situation>();
+    Sit = sit.get();
+    auto done = [&](int result) {
+        if (show == 1)
+            file_progress(1, 0, 0, " ");
+        Sit = nullptr;
+        return result;
+    };
+    if (show == 1)
+        file_progress(0, 0, 0, "Saving Campaign Situation 1");
+    const long total = 2L * live_site_count() + live_mission_count();
+    SaveProgress progress(show, total);
+
+    std::string why;
+    if (!capture(*sit, progress, why)) {
+        file_message_box({"Problem!", "Cannot save campaign.sit file.", why});
+        return done(0);
+    }
+
+    plat::SafeWriter out(path);
+    if (!out.ok()) {
+        file_message_box({"Problem!", "Cannot open campaign.sit file.", out.error()});
+        return done(0);
+    }
+    for (int i = 0; i < sit->site_qty; ++i)
+        progress.step();
+    for (int i = 0; i < sit->mob_qty; ++i)
+        progress.step();
+    const std::vector<uint8_t> bytes = encode_situation(*sit);
+    if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
+        file_message_box({"Problem!", "Cannot write campaign.sit file.", out.error()});
+        return done(0);
+    }
+    return done(1);
+}
+
+int read_situation(int show)
+{
+    const auto path = plat::resolve_existing("campaign.sit");
+    if (!path || Sit == nullptr) {
+        map_memory_back();
+        return 0;
+    }
+    if (show == 1)
+        file_progress(0, 0, 0, "Reading Campaign Situation");
+    auto fail = [&](std::vector<std::string> lines) {
+        file_message_box(lines);
+        if (show == 1)
+            file_progress(1, 0, 0, " ");
+        Sit->clear();
+        map_memory_back();
+        return 0;
+    };
+
+    std::vector<uint8_t> bytes;
+    const bool read_ok = read_file_bytes(*path, bytes);
+    if (!read_ok)
+        return fail({"Problem!", "Cannot open Situation file."});
+
+    std::string why;
+    auto read = std::make_unique<situation>();
+    if (!decode_situation(bytes.data(), bytes.size(), *read, why, show)) {
+        const std::string name = path->substr(path->find_last_of('/') + 1);
+        return fail({"Problem!", "The Situation file " + name + " is damaged:", why});
+    }
+    *Sit = std::move(*read);
+    if (show == 1)
+        file_progress(1, 0, 0, " ");
+    return 1;
+}

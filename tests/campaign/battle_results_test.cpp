@@ -1,0 +1,207 @@
+#include <filesystem>
+#include <memory>
+
+#include "campaign/battle_results.h"
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "campaign_fixture.h"
+
+namespace {
+
+// One event as the file holds it.
+struct Ev {
+    int victim_mission = -1;
+    int index = 0;
+    int number = 0;  // victim's pool number, or the site's serial
+    int medium = 0;
+    int victim_type = 0;
+    int hour = 16;
+    int minute = 30;
+    int result = 1;
+};
+
+std::vector<unsigned char> results_file(int count, int day, int hour, const std::vector<Ev>& events)
+{
+    std::vector<unsigned char> b(RESULTS_HEAD_SIZE + RESULT_EVENT_SIZE * events.size(), 0);
+    put_i32(b.data(), count);
+    put_i32(b.data() + 4, day);
+    put_i32(b.data() + 8, hour);
+    for (size_t i = 0; i < events.size(); ++i) {
+        unsigned char* e = b.data() + RESULTS_HEAD_SIZE + i * RESULT_EVENT_SIZE;
+        const Ev& v = events[i];
+        put_i32(e, v.victim_mission);
+        put_i8(e + 8, static_cast<int8_t>(v.index));
+        put_i32(e + 10, v.number);
+        put_i32(e + 18, v.medium);
+        put_i32(e + 22, v.victim_type);
+        put_i32(e + 30, day);
+        put_i32(e + 34, v.hour);
+        put_i32(e + 38, v.minute);
+        put_i32(e + 50, v.result);
+    }
+    return b;
+}
+
+Ev kill(int mission, int type, int medium, int hour = 16, int minute = 30)
+{
+    Ev e;
+    e.victim_mission = mission;
+    e.victim_type = type;
+    e.medium = medium;
+    e.hour = hour;
+    e.minute = minute;
+    return e;
+}
+
+Ev hit(int serial, int index)
+{
+    Ev e;
+    e.number = serial;
+    e.index = index;
+    e.medium = EVENT_STRUCTURE;
+    e.result = EVENT_RELEASE;
+    return e;
+}
+
+// The campaign saved at day 3, 8:00 and its situation read back from disk;
+// the clock then stands at the next turn, 16:00.
+class ResultsReaderTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        build_campaign();
+        std::snprintf(Mobile[Num_Mobiles - 4]->pilot.name, 18, "\"FREE\"");
+        ASSERT_EQ(save_situation("CAMPAIGN.SIT", 0), 1);
+        sit_ = std::make_unique<situation>();
+        Sit = sit_.get();
+        ASSERT_EQ(read_situation(0), 1);
+        world_status_conf[1] = 16;
+    }
+
+    int read(const std::vector<Ev>& events, bool ground_only = false, bool collect = true)
+    {
+        write_bytes("RESULTS.DAT", results_file(static_cast<int>(events.size()), 3, 8, events));
+        return read_selfgen_results_file(16 * 3600L, ground_only, collect);
+    }
+
+    // Statuses of the situation's records of a mission.
+    std::vector<int> statuses(int mission) const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < Sit->mob_qty; ++i)
+            if (Sit->mobs[i]->mission == mission)
+                out.push_back(Sit->mobs[i]->status);
+        return out;
+    }
+
+    std::unique_ptr<situation> sit_;
+};
+
+TEST_F(ResultsReaderTest, StaleFilesAreRefusedAndOtherTurnsDeleted)
+{
+    struct Case {
+        int file_day, file_hour, day, hour;
+        int result;
+        bool kept;
+    };
+    const Case cases[] = {
+        {3, 16, 4, 0, 1, true},  // 16 + 8 = 24 is hour 0
+        {3, 16, 2, 0, 0, true},  // a later day: refused, left in place
+        {3, 8, 3, 8, 0, false},  // the same turn reloaded
+        {3, 8, 3, 0, 0, false},
+        {3, 8, 3, 16, 1, true},
+        {2, 8, 3, 16, 1, true},  // an earlier day with the matching hour
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.file_day) + "/" + std::to_string(c.file_hour) + " at " +
+                     std::to_string(c.day) + "/" + std::to_string(c.hour));
+        write_bytes("results.dat", results_file(0, c.file_day, c.file_hour, {}));
+        world_status_conf[0] = c.day;
+        world_status_conf[1] = c.hour;
+        EXPECT_EQ(read_selfgen_results_file(0, false, true), c.result);
+        EXPECT_EQ(std::filesystem::exists("results.dat"), c.kept);
+    }
+    std::filesystem::remove("results.dat");
+    EXPECT_EQ(read_selfgen_results_file(0, false, true), 0);
+}
+
+TEST_F(ResultsReaderTest, KillsMarkTheSituationRecordsAndFreeNamesakes)
+{
+    // A free aircraft whose name lies within a killed record's name.
+    FULL_MOBILE_TYPE* namesake = unit_of(14, 0, airfield);
+    std::snprintf(namesake->pilot.name, 18, "U0");
+    EXPECT_EQ(read({kill(0, 14, 0), kill(0, 14, 0), kill(4, 49, 1, 15, 59), kill(4, 49, 1, 16, 0)}), 1);
+    // Two kills of one mission and type hit two different records.
+    EXPECT_EQ(statuses(0), (std::vector<int>{UNIT_DEAD, UNIT_DEAD, UNIT_OK, UNIT_OK}));
+    EXPECT_EQ(Sit->mobs[0]->strength, 0);
+    // A minute before the start time is too early; the start itself counts.
+    EXPECT_EQ(statuses(4), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK}));
+    EXPECT_EQ(namesake->status, UNIT_DEAD);
+    EXPECT_EQ(namesake->strength, 0);
+    EXPECT_EQ(Mobile[Num_Mobiles - 5]->status, UNIT_OK);  // "FREE"
+}
+
+TEST_F(ResultsReaderTest, GroundOnlySkipsAircraftShipsAndStructures)
+{
+    FULL_MOBILE_TYPE* namesake = unit_of(14, 0, airfield);
+    std::snprintf(namesake->pilot.name, 18, "U0");
+    EXPECT_EQ(read({kill(0, 14, 0), kill(3, 36, 2), hit(town->serial, 0), kill(4, 49, 1)}, true), 1);
+    EXPECT_EQ(statuses(0), (std::vector<int>{UNIT_OK, UNIT_OK, UNIT_OK, UNIT_OK}));
+    EXPECT_EQ(statuses(3), (std::vector<int>{UNIT_OK}));
+    EXPECT_EQ(statuses(4), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK}));
+    EXPECT_EQ(town->strengths[0], 70);
+    EXPECT_EQ(namesake->status, UNIT_OK);
+}
+
+TEST_F(ResultsReaderTest, VehicleKindsMatchInOneDirection)
+{
+    for (int i = 0; i < Sit->mob_qty; ++i)
+        if (Sit->mobs[i]->mission == 4)
+            Sit->mobs[i]->type = 63;
+    Sit->mobs[Num_Mobiles - 1]->mission = 7;  // the marker stands in for a record of type 49
+    Sit->mobs[Num_Mobiles - 1]->type = 49;
+    Sit->mobs[Num_Mobiles - 1]->status = UNIT_OK;
+    EXPECT_EQ(read({kill(4, 49, 1), kill(7, 63, 1)}), 1);
+    EXPECT_EQ(statuses(4), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK}));
+    EXPECT_EQ(statuses(7), (std::vector<int>{UNIT_OK}));
+}
+
+TEST_F(ResultsReaderTest, StructureEventsFindTheSiteBySerialAndCheckTheIndex)
+{
+    EXPECT_EQ(read({hit(town->serial, 1), hit(airfield->serial, 2), hit(airfield->serial, -1),
+                    hit(static_cast<int16_t>(town->serial + 100), 0)}),
+              1);
+    EXPECT_EQ(town->strengths[1], 0);
+    EXPECT_EQ(town->status, 2);
+    EXPECT_EQ(airfield->strengths[0], 100);
+    EXPECT_EQ(airfield->strengths[1], 40);
+    EXPECT_EQ(airfield->status, 0);
+}
+
+TEST_F(ResultsReaderTest, DamagedFilesStopAtTheirEnd)
+{
+    const std::vector<unsigned char> two = results_file(2, 3, 8, {kill(0, 14, 0), kill(0, 14, 0)});
+    // Shorter than the head: nothing to judge.
+    write_bytes("RESULTS.DAT", std::vector<unsigned char>(two.begin(), two.begin() + 20));
+    EXPECT_EQ(read_selfgen_results_file(0, false, false), 0);
+    // A count larger than the records: the whole records there are applied.
+    std::vector<unsigned char> cut(two.begin(), two.end() - 10);
+    put_i32(cut.data(), 149);
+    write_bytes("RESULTS.DAT", cut);
+    EXPECT_EQ(read_selfgen_results_file(0, false, false), 1);
+    EXPECT_EQ(statuses(0), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK, UNIT_OK}));
+    // A negative count applies nothing.
+    std::vector<unsigned char> negative = two;
+    put_i32(negative.data(), -3);
+    write_bytes("RESULTS.DAT", negative);
+    EXPECT_EQ(read_selfgen_results_file(0, false, false), 1);
+    EXPECT_EQ(statuses(0), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK, UNIT_OK}));
+    // Without a situation nothing is applied.
+    Sit = nullptr;
+    write_bytes("RESULTS.DAT", two);
+    EXPECT_EQ(read_selfgen_results_file(0, false, false), 1);
+    EXPECT_EQ(sit_->mobs[1]->status, UNIT_OK);
+}
+
+}  // namespace
