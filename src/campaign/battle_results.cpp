@@ -14,7 +14,8 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/dos.h"
-#include "shell/helpers.h"
+#include "model/time_distance.h"
+#include "shell/ui/helpers.h"
 
 namespace {
 

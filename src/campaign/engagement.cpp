@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "campaign/battle_results.h"
-#include "files/alleg_array.h"
+#include "model/alleg_array.h"
 #include "model/aa_range.h"
 #include "model/enums.h"
 #include "model/flight.h"

@@ -14,7 +14,8 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/units.h"
-#include "shell/helpers.h"
+#include "model/time_distance.h"
+#include "shell/ui/helpers.h"
 
 mobs_array_strct long_range[LONG_CELLS][LONG_CELLS];
 mobs_array_strct med_range[MED_CELLS][MED_CELLS];
@@ -200,7 +201,7 @@ void move(mobile_move_strct& r, long t)
         patrol(r, r.unit->medium == MEDIUM_AIR);
         return;
     }
-    const long remaining = digital_time(w) - t;
+    const long remaining = wpt_digital(w) - t;
     if (remaining <= STEP) {
         next_waypoint(r, r.wpt_count);
         return;
@@ -293,10 +294,6 @@ int grid_cell(int coordinate, int cells)
     return static_cast<int>(static_cast<double>(share) * cells);
 }
 
-long digital_time(const FULL_WYPT_TYPE* w)
-{
-    return w->hour * 3600L + w->minute * 60L + w->second;
-}
 
 std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time)
 {

@@ -81,9 +81,6 @@ extern mobs_array_strct short_range[SHORT_CELLS][SHORT_CELLS];
 // that a coordinate on a cell boundary can fall into the cell below it).
 int grid_cell(int coordinate, int cells);
 
-// The waypoint's own time in seconds of the day (0:00:00 gives 0).
-long digital_time(const FULL_WYPT_TYPE* w);
-
 // The records of every unit on a mission, in unit-list order, for a run from
 // start_time to end_time.
 std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time);

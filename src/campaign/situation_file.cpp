@@ -13,15 +13,9 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/dos.h"
-#include "shell/helpers.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/requests.h"
 
-// ---- UPWARD CALL: declared here, as no header below the campaign declares it ----
-// The Theatre Map's large buffer (windows/map_source.cpp) and the zoom limit
-// of the memory band (shell/globals.cpp). A failed read asks the map to
-// re-create the buffer that the turn may have released for the situation.
-int manip_map_mem(int s);
-extern int MAX_ZOOM_INT;
-// ---------------------------------------------------------------------------------
 
 namespace {
 

@@ -3,6 +3,8 @@
 // of the selectable map pictures.
 #pragma once
 
+#include "shell/ui/requests.h"
+
 #include <cstddef>
 
 extern char* mapholder;  // 400 x 400, top row first; null until first loaded
@@ -19,5 +21,4 @@ void copy_map_name(char* field, size_t n, const char* name);
 // The zoom limits and the size of the map's large buffer, set at start-up
 // from the memory band.
 extern long MAP_BUFFER_SIZE;         // Theatre Map zoom buffer
-extern int MAX_ZOOM_INT;             // zoom steps of 1.2 allowed
 extern float MAX_ZOOMFACTOR;         // 1.2 to the power MAX_ZOOM_INT

@@ -15,7 +15,7 @@
 
 #include "campaign/situation.h"
 #include "files/file_services.h"
-#include "files/temp_cwd.h"
+#include "support/temp_dir.h"
 #include "model/supply_fixture.h"
 
 extern int MAX_ZOOM_INT;
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         SupplyTest::SetUp();
-        cwd_ = std::make_unique<TempCwd>();
+        cwd_ = std::make_unique<TempDir>("campaign", TempDir::Enter);
         messages.clear();
         set_file_ui_hook([this](const std::vector<std::string>& lines) { messages.push_back(lines); });
         saved_zoom_ = MAX_ZOOM_INT;
@@ -192,6 +192,6 @@ protected:
     ground_mission* land = nullptr;
 
 private:
-    std::unique_ptr<TempCwd> cwd_;
+    std::unique_ptr<TempDir> cwd_;
     int saved_zoom_ = 9;
 };

@@ -1,6 +1,6 @@
 #include "shell/mainloop.h"
 #include "shell/menu.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 #include "windows/mwindow.h"
 #include "shell/globals.h"
 #include "shell/ui/requests.h"

@@ -60,3 +60,7 @@ void Activate_Menu(int window, menu_active state);
 // s) the Theatre Map's large buffer; 1 when it did so, 0 when it was already
 // so.
 int manip_map_mem(int s);
+// Defined there too: the zoom steps of 1.2 the map allows, set at start-up
+// from the memory band (7 or less on the smaller bands, whose map buffer
+// the campaign lends out and asks back).
+extern int MAX_ZOOM_INT;
