@@ -35,7 +35,8 @@ bool is_ground(int type)
     return type >= FIRST_GROUND_TYPE && type < NUM_UNIT_TYPES;
 }
 
-// Slow or large aircraft that make the others' shots easier.
+// Slow or large aircraft: the unit engaging one of them has its own chance
+// lowered by one.
 bool easy_target(int type)
 {
     return type == 2 || type == 3 || type == 11 || type == 23 || type == 24;

@@ -13,9 +13,6 @@
 #include "shell/ui/helpers.h"
 #include "shell/ui/screen.h"
 
-// The campaign's alliance attitudes, one row per side (null without a
-// campaign): row s holds side s's attitude toward side j at j + 1.
-
 namespace {
 
 constexpr int NO_DANGER = 10000;
