@@ -21,7 +21,6 @@
 #include "model/timeslots.h"
 #include "platform/dos.h"
 #include "shell/ui/helpers.h"
-#include "shell/ui/not_built_yet.h"
 #include "shell/ui/kit_globals.h"
 #include "files/save_files.h"
 #include "planning/player_flight.h"

@@ -2,8 +2,6 @@
 #include "files/save_files.h"
 #include "shell/ui/not_built_yet.h"
 
-int (*save_files_test_stand_in)(int) = nullptr;
-
 int save_files(int backup)
 {
     if (save_files_test_stand_in != nullptr)

@@ -10,7 +10,6 @@
 #include "model/sim_conditions.h"
 #include "model/lists.h"
 #include "shell/ui/requests.h"
-#include "shell/ui/not_built_yet.h"
 
 namespace {
 

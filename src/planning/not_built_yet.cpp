@@ -18,6 +18,7 @@ int set_player_flight_zero()
 // Not known, so the "Set Player Flight" button stays disabled.
 int player_flight_choosable()
 {
+    not_built_yet("player_flight_choosable");
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The window list: brings a chosen open window to the front.
 #include <vector>
 
+#include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
 #include "shell/ui/help.h"
@@ -21,12 +22,6 @@ const char* const kWindowNames[NUM_WINDOWS] = {
     "Supply",            "Occupation",          "Victory Conditions",
     "Order Of Battle",   nullptr,
 };
-
-void wait_for_no_buttons()
-{
-    while (BP()) {
-    }
-}
 }  // namespace
 
 int Choose_Win_Dlg()
@@ -44,7 +39,7 @@ int Choose_Win_Dlg()
     int chosen = radio_dlg("Window List", "Please Select Window", static_cast<int>(names.size()),
                            names.data());
     if (chosen < 0) {
-        wait_for_no_buttons();
+        wait_buttons_released(3);
         return 0;
     }
     mwindow* win = Window[numbers[static_cast<size_t>(chosen)]];
@@ -54,6 +49,6 @@ int Choose_Win_Dlg()
     set_help_context();
     set_help_context();
     rebuild_screen = 1;
-    wait_for_no_buttons();
+    wait_buttons_released(3);
     return 1;
 }

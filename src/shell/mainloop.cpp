@@ -13,7 +13,6 @@
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/ui/not_built_yet.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/help.h"

@@ -17,7 +17,6 @@
 #include "shell/mainloop.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/ui/not_built_yet.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/button.h"
 #include "shell/ui/widget.h"

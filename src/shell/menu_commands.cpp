@@ -19,7 +19,6 @@
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell/modes.h"
-#include "shell/ui/not_built_yet.h"
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
@@ -107,13 +106,6 @@ int uk_spellings()
     return (File_Config.flags0 & CFG0_UK_SPELLING) ? 1 : 0;
 }
 
-int command_not_built(const char* name)
-{
-    Hide_Menu();
-    not_built_yet(name);
-    return -2;
-}
-
 // ---- File ------------------------------------------------------------------------
 
 int menu_file_rtnkova()
@@ -124,8 +116,6 @@ int menu_file_rtnkova()
     rtn_2_kv = 1;
     terminate_prog();
 }
-
-int menu_file_pref() { return command_not_built("Config_Dlg (Preferences...)"); }
 
 // Also the way out of the window's close button.
 int menu_file_2dos()
@@ -153,30 +143,14 @@ int menu_file_2dos()
 
 // ---- Campaign and Simulator ----------------------------------------------------------
 
-int menu_cmpn_open() { return command_not_built("Open Campaign"); }
-int menu_cmpn_save() { return command_not_built("Save Campaign"); }
 int menu_cmpn_rvt()
 {
     Hide_Menu();
     testbox("Revert Dialog");
     return -2;
 }
-int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
-int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
-int menu_sim_new() { return command_not_built("New Simulation"); }
-int menu_sim_open() { return command_not_built("Open Simulation..."); }
-int menu_sim_save() { return command_not_built("Save Simulation"); }
-int menu_sim_save_as() { return command_not_built("Save Simulation As..."); }
-int menu_sim_set_vict() { return command_not_built("Set Victory Conditions..."); }
-int menu_sim_gen_brf() { return command_not_built("Generate Briefing"); }
-int menu_sim_edit_brf() { return command_not_built("Edit Briefing..."); }
 
 // ---- Advisors --------------------------------------------------------------------------
-
-int menu_adv_air() { return command_not_built("the air advisor"); }
-int menu_adv_sea() { return command_not_built("the sea advisor"); }
-int menu_adv_grd() { return command_not_built("the ground advisor"); }
-int menu_adv_sply() { return command_not_built("the supply advisor"); }
 
 // ---- Missions and Theater: one window each ------------------------------------------------
 
@@ -247,11 +221,3 @@ int menu_hlp_hlp()
     help_index_dlg();
     return -2;
 }
-int menu_hlp_about() { return command_not_built("About_Dialog"); }
-int f_map_img() { return command_not_built("map_feature_dlg: Map"); }
-int f_map_sams() { return command_not_built("map_feature_dlg: SAMs"); }
-int f_map_rdr() { return command_not_built("map_feature_dlg: Radar"); }
-int f_map_arflds() { return command_not_built("map_feature_dlg: Sites"); }
-int f_map_scl() { return command_not_built("map_feature_dlg: Scale"); }
-int f_map_prop() { return command_not_built("map_feature_dlg: Icn Prpties"); }
-int f_map_nfllw() { return command_not_built("map_feature_dlg: Auto-Follow"); }

@@ -29,7 +29,6 @@
 #include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
-#include "shell/ui/not_built_yet.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"

@@ -1,6 +1,6 @@
 #include "platform/input.h"
 #include "shell/mainloop.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 

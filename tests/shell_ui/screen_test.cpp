@@ -3,7 +3,7 @@
 #include "platform/input.h"
 #include "shell/ui/helpers.h"
 #include "shell/ui/screen.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 #include "shell/ui/kit_globals.h"
 
 using ScreenTest = ShellTest;

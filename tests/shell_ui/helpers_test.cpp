@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/ui/helpers.h"
-#include "shell_fixture.h"
+#include "shell/shell_fixture.h"
 #include "windows/minimised_slots.h"
 
 using HelpersTest = ShellTest;

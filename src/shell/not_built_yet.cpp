@@ -1,0 +1,41 @@
+// Menu commands whose work is not built yet: each puts the menus away, says
+// so once on standard error and closes every menu level (-2).
+#include "shell/menu.h"
+#include "shell/menu_commands.h"
+#include "shell/ui/not_built_yet.h"
+
+namespace {
+
+int command_not_built(const char* name)
+{
+    Hide_Menu();
+    not_built_yet(name);
+    return -2;
+}
+
+}  // namespace
+
+int menu_file_pref() { return command_not_built("Config_Dlg (Preferences...)"); }
+int menu_cmpn_open() { return command_not_built("Open Campaign"); }
+int menu_cmpn_save() { return command_not_built("Save Campaign"); }
+int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
+int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
+int menu_sim_new() { return command_not_built("New Simulation"); }
+int menu_sim_open() { return command_not_built("Open Simulation..."); }
+int menu_sim_save() { return command_not_built("Save Simulation"); }
+int menu_sim_save_as() { return command_not_built("Save Simulation As..."); }
+int menu_sim_set_vict() { return command_not_built("Set Victory Conditions..."); }
+int menu_sim_gen_brf() { return command_not_built("Generate Briefing"); }
+int menu_sim_edit_brf() { return command_not_built("Edit Briefing..."); }
+int menu_adv_air() { return command_not_built("the air advisor"); }
+int menu_adv_sea() { return command_not_built("the sea advisor"); }
+int menu_adv_grd() { return command_not_built("the ground advisor"); }
+int menu_adv_sply() { return command_not_built("the supply advisor"); }
+int menu_hlp_about() { return command_not_built("About_Dialog"); }
+int f_map_img() { return command_not_built("map_feature_dlg: Map"); }
+int f_map_sams() { return command_not_built("map_feature_dlg: SAMs"); }
+int f_map_rdr() { return command_not_built("map_feature_dlg: Radar"); }
+int f_map_arflds() { return command_not_built("map_feature_dlg: Sites"); }
+int f_map_scl() { return command_not_built("map_feature_dlg: Scale"); }
+int f_map_prop() { return command_not_built("map_feature_dlg: Icn Prpties"); }
+int f_map_nfllw() { return command_not_built("map_feature_dlg: Auto-Follow"); }
