@@ -2,7 +2,7 @@
 // to an airbase's supply.
 #include "model/delete_missions.h"
 #include "model/sim_conditions.h"
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 
 using Deleting = RulesTest;
