@@ -150,6 +150,7 @@ void clear_plan(const plan_clearing_display& display)
         if (f)
             f();
     };
+    // Each flight also leaves the bookmarks as it goes.
     if (flts_start != nullptr) {
         for (flight*& f : flight::bkmkd_flts)
             f = nullptr;

@@ -3,7 +3,8 @@
 // wherever a mission number is stored (missions, target references, list
 // rows, base reservations, units, the player's mission, the current
 // selections, partner missions, the simulator's victory conditions), and
-// references to the deleted mission are cleared.
+// references to the deleted mission are cleared. Below them, the emptying
+// of the whole plan.
 #pragma once
 
 #include <functional>
