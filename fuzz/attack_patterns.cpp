@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "fuzz_plan.h"
-#include "planning/attack_patterns.h"
+#include "files/attack_pattern_file.h"
+#include "model/attack_patterns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
