@@ -68,6 +68,7 @@ protected:
     void TearDown() override { plan_test::clear_test_plan(); }
 };
 
+// An empty plan before and after each test, and builders of plan objects.
 class PlanTest : public ::testing::Test {
 protected:
     void SetUp() override { plan_test::clear_test_plan(); }
@@ -145,6 +146,8 @@ inline long hms(int h, int m, int s = 0)
     return h * 3600L + m * 60L + s;
 }
 
+// PlanTest with the built-in tables filled and campaign mode set, and the
+// builders the rules' tests use.
 class RulesTest : public PlanTest {
 protected:
     void SetUp() override
