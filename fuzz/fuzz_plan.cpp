@@ -10,6 +10,7 @@
 
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "model/delete_missions.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
@@ -99,40 +100,13 @@ void reset()
             last_message() += l + " | ";
     });
     dir();
-    for (int i = 0; i < MAX_MISS_TABLE; ++i) {
-        delete plane_miss[i];
-        plane_miss[i] = nullptr;
-        delete ship_miss[i];
-        ship_miss[i] = nullptr;
-        delete ground_miss[i];
-        ground_miss[i] = nullptr;
-    }
-    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
-    Num_Missions = 0;
-    while (tgts_start != nullptr)
-        delete static_cast<Target_Site*>(tgts_start);
-    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
-        Airbase[i] = nullptr;
-        Port[i] = nullptr;
-        phantom_base[i] = nullptr;
-        delete base_ref[i];
-        base_ref[i] = nullptr;
-    }
-    for (auto& t : Target)
-        t = nullptr;
-    airbase_qty = port_qty = other_tgt_qty = ttl_phantom_bases = 0;
-    for (auto& c : sim_cond) {
-        delete c;
-        c = nullptr;
-    }
-    num_cond = 0;
+    clear_plan();
     for (auto& z : flak_zone) {
         delete z;
         z = nullptr;
     }
     flak_areas = 0;
     mis_file_rems_used = 0;
-    player_ac_set = 0;
 
     add_base(true, "BODO", 100, 200, 0);
     base* rovik = add_base(true, "ROVIK", 120, 300, 1);

@@ -18,6 +18,7 @@
 #include "files/mission_file.h"
 #include "files/tokenizer.h"
 #include "files/vocabulary.h"
+#include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -355,18 +356,7 @@ int mission_reader::run()
 
 void mission_reader::rollback()
 {
-    auto drop = [](auto** table, int& qty) {
-        // qty may still be a last index (-1 for none) or already a count.
-        for (int i = 0; i < MAX_MISS_TABLE; ++i) {
-            delete table[i];
-            table[i] = nullptr;
-        }
-        qty = 0;
-    };
-    drop(plane_miss, Qty_Pl_Ms);
-    drop(ship_miss, Qty_Sh_Ms);
-    drop(ground_miss, Qty_Gr_Ms);
-    Num_Missions = 0;
+    delete_mission_tables();
     push_mis_qty = 0;
 }
 

@@ -1,4 +1,6 @@
 // Services of files/ that are not built yet.
+#include "files/briefing_file.h"
+#include "files/campaign_file.h"
 #include "files/save_files.h"
 #include "shell/ui/not_built_yet.h"
 
@@ -21,4 +23,16 @@ int certify_zone_capacities()
 {
     not_built_yet("certify_zone_capacities");
     return 1;
+}
+
+int Read_Cmpn_Data()
+{
+    not_built_yet("Read_Cmpn_Data");
+    return 0;
+}
+
+int match_sites_2_alleg()
+{
+    not_built_yet("match_sites_2_alleg");
+    return 0;
 }

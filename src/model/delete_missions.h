@@ -3,8 +3,11 @@
 // wherever a mission number is stored (missions, target references, list
 // rows, base reservations, units, the player's mission, the current
 // selections, partner missions, the simulator's victory conditions), and
-// references to the deleted mission are cleared.
+// references to the deleted mission are cleared. Below them, the emptying
+// of the whole plan.
 #pragma once
+
+#include <functional>
 
 class plane_mission;
 
@@ -35,3 +38,35 @@ int del_grd_group(int mission_index, int group_index);
 // Lowers by one every stored mission number above n and clears the
 // references to n. Run by the deleters after mission n has gone.
 void renumber_missions_after(int n);
+
+// Emptying the plan. A step, when given, is called after each unit of work,
+// for a progress display.
+using plan_step = std::function<void()>;
+
+// Deletes the missions of the three tables with their flights and groups,
+// and sets the mission counts to 0. Calls step 1000 times.
+void delete_mission_tables(const plan_step& step = {});
+// Deletes every mission with its flights, groups and list rows, takes the
+// missions' reservations off the bases, and resets the mission counts, the
+// current selections, the player's flight and the simulator's victory
+// conditions. Calls step 7000 times plus once for each list row.
+void clear_missions(const plan_step& step = {});
+// Deletes every unit and the alliance attitudes.
+void clear_units();
+// Deletes every site (airbases, ports, other sites) with the per-base
+// records and the short site descriptions, and resets their counts. Calls
+// step 900 times.
+void clear_sites(const plan_step& step = {});
+// What a display of the whole clearing is told: step as above, and the
+// start and end of the missions' part (the units go right after it) and of
+// the sites' part.
+struct plan_clearing_display {
+    plan_step step;
+    std::function<void()> missions_begin;
+    std::function<void()> missions_end;
+    std::function<void()> sites_begin;
+    std::function<void()> sites_end;
+};
+// The whole plan: the bookmarked flights are forgotten, then the missions,
+// the units and the sites go, in that order, and the victory nodes are reset.
+void clear_plan(const plan_clearing_display& display = {});

@@ -13,15 +13,13 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
-#include "model/alleg_array.h"
 #include "model/flight.h"
 #include "model/group.h"
+#include "model/delete_missions.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "model/units.h"
-#include "model/victory.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -33,7 +31,6 @@
 #include "shell/ui/msgbox.h"
 #include "windows/mwindow.h"
 #include "windows/window_hooks.h"
-#include "model/sim_conditions.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
@@ -115,14 +112,6 @@ bool ask_before_switch()
     return true;
 }
 
-// The bookmarked flights point at flights about to be deleted.
-void forget_bookmarks()
-{
-    for (flight*& f : flight::bkmkd_flts)
-        f = nullptr;
-    flight::ttl_bkmkd_flights = 0;
-}
-
 void clear_list_heads()
 {
     mis_start = mis_end = nullptr;
@@ -194,6 +183,80 @@ int work_pending()
 
 namespace {
 
+// The progress panel of a clearing: opened with its title, one step for each
+// unit of work, closed.
+struct clearing_panel {
+    int show = 0;
+    long total = 0;
+    long step = 0;
+
+    void open(const char* title, long steps)
+    {
+        total = steps;
+        step = 0;
+        if (show)
+            progress_box(0, title);
+    }
+    void tick()
+    {
+        if (show)
+            progress_box(2, ++step, total);
+    }
+    void close() const
+    {
+        if (show)
+            progress_box(1);
+    }
+};
+
+// The mission steps of the clearing: 7000 and one for each list row.
+long mission_steps()
+{
+    return static_cast<long>(Total_Air_Flights) + Total_Sea_Groups + Total_Grd_Groups + 7000;
+}
+
+// What the program keeps beside the plan's missions: the mission lists'
+// scroll positions, the map's following, and the simulator file's flak
+// areas, time-out and completion values.
+void forget_mission_state()
+{
+    for (int w : {3, 4, 5})
+        if (Window[w] != nullptr)
+            Window[w]->list_first = 0;
+    Global_Follow_Wypt = 0;
+    for (FLAK_ZONE_TYPE*& z : flak_zone) {
+        delete z;
+        z = nullptr;
+    }
+    flak_areas = 0;
+    tmout_min = tmout_sec = 0;
+    exit_on_cond = 0;
+    cmplt_pct = 0;
+}
+
+constexpr long SITE_STEPS = 900;
+
+// The plan emptied as a switch of mode does it, with the progress panels
+// when show is set.
+void clear_world(int show)
+{
+    clearing_panel panel{show};
+    plan_clearing_display display;
+    display.step = [&panel] { panel.tick(); };
+    display.missions_begin = [&panel] {
+        set_mouse(0);
+        panel.open("Clearing Missions", mission_steps());
+    };
+    display.missions_end = [&panel] {
+        forget_mission_state();
+        panel.close();
+        set_mouse(0);
+    };
+    display.sites_begin = [&panel] { panel.open("Clearing Memory", SITE_STEPS); };
+    display.sites_end = [&panel] { panel.close(); };
+    clear_plan(display);
+}
+
 // The start of a switch into either mode: the map is forgotten, the user may
 // refuse the switch (false), then every mission, site and victory condition
 // goes.
@@ -202,14 +265,7 @@ bool clear_world_for_switch(bool picture_first, int show)
     forget_map(picture_first);
     if (!ask_before_switch())
         return false;
-    if (flts_start != nullptr)
-        forget_bookmarks();
-    // The missions go before the sites: deleting a flight still reads the
-    // sites it supplies and targets.
-    delete_all_missions(0, show);
-    delete_all_sites(show);
-    // The victory nodes named sites that no longer exist.
-    reset_vic_cond();
+    clear_world(show);
     return true;
 }
 
@@ -253,40 +309,10 @@ int set_no_mode(int)
 
 int delete_all_sites(int show)
 {
-    if (show)
-        progress_box(0, "Clearing Memory");
-    long step = 0;
-    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
-        delete Airbase[i];
-        Airbase[i] = nullptr;
-        if (show)
-            progress_box(2, ++step, 900);
-    }
-    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
-        delete Port[i];
-        Port[i] = nullptr;
-        if (show)
-            progress_box(2, ++step, 900);
-    }
-    for (int i = 0; i < MAX_OTHER_TGTS; ++i) {
-        delete Target[i];
-        Target[i] = nullptr;
-        if (show)
-            progress_box(2, ++step, 900);
-    }
-    airbase_qty = port_qty = other_tgt_qty = 0;
-    for (BASE_REF_TYPE*& b : base_ref) {
-        delete b;
-        b = nullptr;
-    }
-    for (shrt_tgt*& t : tgt_des) {
-        delete t;
-        t = nullptr;
-    }
-    Num_Target_Areas = 0;
-    Num_Bases = 0;
-    if (show)
-        progress_box(1);
+    clearing_panel panel{show};
+    panel.open("Clearing Memory", SITE_STEPS);
+    clear_sites([&panel] { panel.tick(); });
+    panel.close();
     return 1;
 }
 
@@ -300,95 +326,13 @@ int delete_all_missions(int ask, int show)
             return 0;
     }
     set_mouse(0);
-    const long total = static_cast<long>(Total_Air_Flights) + Total_Sea_Groups + Total_Grd_Groups + 7000;
-    long step = 0;
-    if (show)
-        progress_box(0, "Clearing Missions");
-    for (int i = 0; i < MAX_MISS_TABLE; ++i) {
-        delete plane_miss[i];
-        plane_miss[i] = nullptr;
-        delete ship_miss[i];
-        ship_miss[i] = nullptr;
-        delete ground_miss[i];
-        ground_miss[i] = nullptr;
-        if (show)
-            progress_box(2, ++step, total);
-    }
-    Qty_Pl_Ms = 0;
-
-    auto clear_rows = [&](shrt_mis_desc** rows, int& count) {
-        for (int i = count - 1; i >= 0; --i) {
-            if (i < MAX_MSSN_ROWS) {
-                delete rows[i];
-                rows[i] = nullptr;
-            }
-            if (show)
-                progress_box(2, ++step, total);
-        }
-        count = 0;
-    };
-    clear_rows(air_mssns, Total_Air_Flights);
-    clear_rows(sea_mssns, Total_Sea_Groups);
-    clear_rows(grd_mssns, Total_Grd_Groups);
-    Qty_Sh_Ms = 0;
-    Qty_Gr_Ms = 0;
-    for (int i = 0; i < MAX_MSSN_ROWS; ++i) {
-        // A row left past the count is a row no list owns any more.
-        delete air_mssns[i];
-        delete sea_mssns[i];
-        delete grd_mssns[i];
-        air_mssns[i] = sea_mssns[i] = grd_mssns[i] = nullptr;
-        in_use_air_mssns[i] = in_use_sea_mssns[i] = in_use_grd_mssns[i] = nullptr;
-        if (show && i < 6000)
-            progress_box(2, ++step, total);
-    }
-    for (int w : {3, 4, 5})
-        if (Window[w] != nullptr)
-            Window[w]->list_first = 0;
-
-    auto clear_tslots = [](base* b) {
-        if (b == nullptr)
-            return;
-        for (int t = b->tslot_qty - 1; t >= 0; --t)
-            b->Delete_Timeslot(t);
-    };
-    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
-        clear_tslots(Airbase[i]);
-    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
-        clear_tslots(Port[i]);
-
-    Global_Air_Mission = GAM_Subscript = -1;
-    Global_Sea_Mission = GSM_Subscript = -1;
-    Global_Grd_Mission = GGM_Subscript = -1;
-    Global_Air_Flight = Global_Air_Wypt = 0;
-    Global_Follow_Wypt = 0;
-    Global_Sea_Group = Global_Sea_Wypt = 0;
-    Global_Grd_Group = Global_Grd_Wypt = 0;
-    Num_Missions = 0;
-
-    for (SIM_COND_TYPE*& c : sim_cond) {
-        delete c;
-        c = nullptr;
-    }
-    num_cond = 0;
-    sim_vic_cond_set = 0;
-    for (FLAK_ZONE_TYPE*& z : flak_zone) {
-        delete z;
-        z = nullptr;
-    }
-    flak_areas = 0;
-    tmout_min = tmout_sec = 0;
-    exit_on_cond = 0;
-    cmplt_pct = 0;
-    player_ac_set = 0;
-    flight::player_flight = -1;
-    plane_mission::player_mission = -1;
-    plane_mission::player_mission_subscrpt = -1;
-
+    clearing_panel panel{show};
+    panel.open("Clearing Missions", mission_steps());
+    clear_missions([&panel] { panel.tick(); });
+    forget_mission_state();
     if (ask)
         Broadcast();
-    if (show)
-        progress_box(1);
+    panel.close();
 
     if (ask) {
         beep();
@@ -398,15 +342,7 @@ int delete_all_missions(int ask, int show)
             return 0;
     }
     set_mouse(0);
-    for (FULL_MOBILE_TYPE*& m : Mobile) {
-        delete m;
-        m = nullptr;
-    }
-    Num_Mobiles = 0;
-    for (signed char*& row : Alleg_Array) {
-        delete[] row;
-        row = nullptr;
-    }
+    clear_units();
     if (ask)
         Broadcast();
     return 1;

@@ -1,8 +1,15 @@
-// Menu commands whose work is not built yet: each puts the menus away, says
-// so once on standard error and closes every menu level (-2).
+// Services of shell/ that are not built yet. The menu commands among them
+// put the menus away, say so once on standard error and close every menu
+// level (-2).
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
+#include "shell/preferences.h"
 #include "shell/ui/not_built_yet.h"
+
+void set_views()
+{
+    not_built_yet("set_views");
+}
 
 namespace {
 

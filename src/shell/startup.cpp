@@ -29,6 +29,9 @@
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/ui/not_built_yet.h"
+#include "shell/preferences.h"
+#include "files/briefing_file.h"
+#include "files/campaign_file.h"
 #include "shell/ui/picture_files.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"
@@ -94,7 +97,7 @@ int load_mission_file(const char* name)
 {
     const int ok = read_mission_file(name);
     if (ok && redo_allegiances)
-        not_built_yet("match_sites_2_alleg (the occupation changed)");
+        match_sites_2_alleg();
     return ok;
 }
 
@@ -141,7 +144,7 @@ void choose_mode(const command_line& cl)
         return;
     }
     set_cmpn_mode(0);
-    not_built_yet("Read_Cmpn_Data (the campaign load)");
+    Read_Cmpn_Data();
     set_node_controllers();
 }
 
@@ -458,7 +461,7 @@ void program_main(int argc, char** argv)
     Initialize_Windows();
     stuff_mapholder();
     choose_mode(cl);
-    not_built_yet("set_views");
+    set_views();
     reset_scanner_wins();
     Set_Mission_Globals();
     if (Global_Mode != 0 && !player_ac_set)

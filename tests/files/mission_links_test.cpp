@@ -9,12 +9,13 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 
 using namespace mf_test;
+using Links = PlanFileTest;
 
-TEST(Links, StructureOfTheSecondSiteInTheSameSector)
+TEST_F(Links, StructureOfTheSecondSiteInTheSameSector)
 {
     reset_plan();
     build_theatre();
@@ -42,7 +43,7 @@ TEST(Links, StructureOfTheSecondSiteInTheSameSector)
     EXPECT_EQ(match_target_pointer(pos, probe), nullptr);
 }
 
-TEST(Links, FlightsUnderWayAtTheCampaignHour)
+TEST_F(Links, FlightsUnderWayAtTheCampaignHour)
 {
     reset_plan();
     Global_Mode = 1;

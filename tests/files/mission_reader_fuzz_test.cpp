@@ -7,11 +7,12 @@
 
 #include "files/mission_file.h"
 #include "model/lists.h"
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 
 using namespace mf_test;
+using MissionFileFuzzRegressions = PlanFileTest;
 
-TEST(MissionFileFuzzRegressions, OwnFilesReadBack)
+TEST_F(MissionFileFuzzRegressions, OwnFilesReadBack)
 {
     const std::string dir = fixture("fuzz");
     int seen = 0;

@@ -9,12 +9,15 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 #include "shell/globals.h"
 #include "model/lists.h"
 #include "model/sim_conditions.h"
 
 using namespace mf_test;
+using MissionFileRead = PlanFileTest;
+using MissionFileWrite = PlanFileTest;
+using BaseNumbering = PlanFileTest;
 
 namespace {
 
@@ -66,7 +69,7 @@ std::string occupation_rows(int values_in_last_row)
 
 }  // namespace
 
-TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
+TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
 {
     struct Case {
         const char* why;
@@ -130,7 +133,7 @@ TEST(MissionFileRead, RefusesABadFileAndLeavesNoMission)
     EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
 }
 
-TEST(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
+TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
 {
     // Missions 5, 2 and 9 become 1, 0 and 2, and every number the file
     // stores goes along; a target of a mission the file lacks is no target.
@@ -167,7 +170,7 @@ TEST(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
     EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
 }
 
-TEST(MissionFileRead, MissingFile)
+TEST_F(MissionFileRead, MissingFile)
 {
     reset_plan();
     Global_Mode = 2;
@@ -185,7 +188,7 @@ TEST(MissionFileRead, MissingFile)
     EXPECT_NE(ground_miss[0], nullptr);
 }
 
-TEST(MissionFileRead, FrameRules)
+TEST_F(MissionFileRead, FrameRules)
 {
     // Remarks, one-word and empty lines before the count; a second count
     // line replaces the first; a record with a ";" is a remark.
@@ -257,7 +260,7 @@ TEST(MissionFileRead, FrameRules)
     EXPECT_EQ(plane_miss[0]->flights[0]->pilots[1]->values[0], 6);
 }
 
-TEST(MissionFileWrite, RulesThatChangeWhatWasRead)
+TEST_F(MissionFileWrite, RulesThatChangeWhatWasRead)
 {
     TempDir dir;
     reset_plan();
@@ -288,7 +291,7 @@ TEST(MissionFileWrite, RulesThatChangeWhatWasRead)
     EXPECT_EQ(b.find("Conflict"), std::string::npos);
 }
 
-TEST(MissionFileWrite, RefusesGappedNumbersAndKeepsTheOldFile)
+TEST_F(MissionFileWrite, RefusesGappedNumbersAndKeepsTheOldFile)
 {
     TempDir dir;
     reset_plan();
@@ -307,7 +310,7 @@ TEST(MissionFileWrite, RefusesGappedNumbersAndKeepsTheOldFile)
     EXPECT_EQ(messages().size(), 2u);
 }
 
-TEST(BaseNumbering, AirbasesThenPortsThenExtraBases)
+TEST_F(BaseNumbering, AirbasesThenPortsThenExtraBases)
 {
     reset_plan();
     build_theatre();
@@ -343,7 +346,7 @@ TEST(BaseNumbering, AirbasesThenPortsThenExtraBases)
     EXPECT_EQ(sim_translate_bases(0), 0);
 }
 
-TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
+TEST_F(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
 {
     TempDir dir;
     for (const int mode : {1, 2}) {
@@ -374,7 +377,7 @@ TEST(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
     }
 }
 
-TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
+TEST_F(MissionFileWrite, SimulatorOffsetsAndFlakLines)
 {
     TempDir dir;
     for (const int mode : {2, 1}) {
@@ -413,7 +416,7 @@ TEST(MissionFileWrite, SimulatorOffsetsAndFlakLines)
     }
 }
 
-TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
+TEST_F(MissionFileRead, OccupationBlockMarksAChangedMatrix)
 {
     const std::string file = "NUM_MISSIONS 1\n" + grd_text + "\n" + occupation_rows(40);
     reset_plan();
@@ -432,7 +435,7 @@ TEST(MissionFileRead, OccupationBlockMarksAChangedMatrix)
     EXPECT_EQ(Alleg_Mtx[39][39], 1);
 }
 
-TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
+TEST_F(MissionFileRead, LossyRulesShowInTheNextWrite)
 {
     // What a simulator mission file carries that the plan does not keep: a
     // remark at no anchor, a declared count above the missions read, pilot
@@ -492,7 +495,7 @@ TEST(MissionFileRead, LossyRulesShowInTheNextWrite)
     EXPECT_NE(out.find("FLAK 1\r\n0 22 22 0\r\n"), std::string::npos) << out;
 }
 
-TEST(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
+TEST_F(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
 {
     // After a group's target line one line is looked at: a MISSION line is
     // handled, a FLAK line is dropped (its area line is then an unknown line).

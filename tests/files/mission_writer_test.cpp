@@ -10,11 +10,13 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 #include "shell/globals.h"
 #include "model/lists.h"
 
 using namespace mf_test;
+using MissionFileRoundTrip = PlanFileTest;
+using MissionFileRead = PlanFileTest;
 
 namespace {
 
@@ -35,7 +37,7 @@ std::string read_then_write(const std::string& in, const std::string& out, int m
 
 }  // namespace
 
-TEST(MissionFileRoundTrip, SimulatorFormIsAFixedPoint)
+TEST_F(MissionFileRoundTrip, SimulatorFormIsAFixedPoint)
 {
     TempDir dir;
     const std::string a = read_then_write(fixture("SIMPLE.CFG"), dir.file("A.CFG"), 2);
@@ -68,7 +70,7 @@ TEST(MissionFileRoundTrip, SimulatorFormIsAFixedPoint)
     }
 }
 
-TEST(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
+TEST_F(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
 {
     TempDir dir;
     const std::string a = read_then_write(fixture("CAMPAIGN.CFG"), dir.file("A.CFG"), 1);
@@ -97,7 +99,7 @@ TEST(MissionFileRoundTrip, CampaignFormIsAFixedPoint)
     EXPECT_EQ(a.find("OCCUPATION"), std::string::npos);
 }
 
-TEST(MissionFileRoundTrip, EightAircraftOnOneStructure)
+TEST_F(MissionFileRoundTrip, EightAircraftOnOneStructure)
 {
     // The fixture's strike flight twice, every aircraft on ROVIK's runway:
     // the structure records six attackers, and all eight keep their target
@@ -132,7 +134,7 @@ TEST(MissionFileRoundTrip, EightAircraftOnOneStructure)
     EXPECT_EQ(lines, 8u);
 }
 
-TEST(MissionFileRead, SimulatorFixtureValues)
+TEST_F(MissionFileRead, SimulatorFixtureValues)
 {
     reset_plan();
     build_theatre();
@@ -205,7 +207,7 @@ TEST(MissionFileRead, SimulatorFixtureValues)
     EXPECT_STREQ(base_ref[2]->name, "ROVIK");
 }
 
-TEST(MissionFileRead, CampaignFixtureValues)
+TEST_F(MissionFileRead, CampaignFixtureValues)
 {
     reset_plan();
     build_theatre();

@@ -16,9 +16,10 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 
 using namespace mf_test;
+using TargetSites = PlanFileTest;
 
 namespace {
 
@@ -76,7 +77,7 @@ void write_sample(const std::string& path, const tgt_data_file& f)
 
 }  // namespace
 
-TEST(TargetSites, SimulatorModeLoader)
+TEST_F(TargetSites, SimulatorModeLoader)
 {
     TempDir dir;
     write_sample(dir.file("veskaro.bin"), sample());  // found in any case
@@ -110,7 +111,7 @@ TEST(TargetSites, SimulatorModeLoader)
     EXPECT_EQ(Alleg_Mtx[0][5], 6);  // 6 and above: no side
 }
 
-TEST(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
+TEST_F(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
 {
     TempDir dir;
     write_sample(dir.file("TGT.BIN"), sample());
@@ -124,7 +125,7 @@ TEST(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
     EXPECT_EQ(base_ref[0], nullptr);
 }
 
-TEST(TargetSites, WrongSizeOrMissingFileIsRefused)
+TEST_F(TargetSites, WrongSizeOrMissingFileIsRefused)
 {
     TempDir dir;
     write_sample(dir.file("T.BIN"), sample());
@@ -143,7 +144,7 @@ TEST(TargetSites, WrongSizeOrMissingFileIsRefused)
     }
 }
 
-TEST(TargetSites, VersionTestBySize)
+TEST_F(TargetSites, VersionTestBySize)
 {
     TempDir dir;
     InDir in(dir.path().string());
@@ -169,7 +170,7 @@ TEST(TargetSites, VersionTestBySize)
     EXPECT_EQ(messages()[0][1], "Can't find file _KORVAN.EXE!");
 }
 
-TEST(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
+TEST_F(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
 {
     // A re-targeted flight gives up its named target area first; with no
     // mission purpose it then stops, so the area flag tells who was reviewed.

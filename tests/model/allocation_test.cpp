@@ -4,7 +4,7 @@
 
 #include "model/allocation.h"
 #include "model/delete_missions.h"
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 
 namespace {
@@ -58,8 +58,7 @@ TEST_F(Allocation, AircraftTypeFromThePreferenceLists)
 
     struct { int side; int expected; } sides[] = {{2, 16}, {3, 9}, {5, 5}, {1, 33}};
     for (auto s : sides) {
-        clear_plan();
-        reset_rules_state();
+        plan_test::clear_test_plan();
         base* a = airbase_at(1, 100, 100, s.side);
         for (int type : {5, 16, 9, 33})
             unit_at(0, type, s.side, 1, 100, 100);
@@ -98,7 +97,7 @@ TEST_F(Allocation, ReservesAndTheRangePasses)
     }
 
     // Policy 2: reserves are never looked at.
-    clear_plan();
+    plan_test::clear_test_plan();
     Global_Reserved_Sanctity = 2;
     b = airbase_at(1, 100, 100);
     unit_at(0, 8, 0, 7, 100, 100, UNIT_RESERVED);
@@ -112,8 +111,7 @@ TEST_F(Allocation, FewerAircraftThanWanted)
     // -1 with range 0.
     world_status_conf[1] = 8;
     for (int policy : {0, 1}) {
-        clear_plan();
-        reset_rules_state();
+        plan_test::clear_test_plan();
         Global_Reserved_Sanctity = policy;
         base* b = airbase_at(1, 100, 100);
         FULL_MOBILE_TYPE* f16 = unit_at(0, 8, 0, 1, 100, 100);
@@ -128,8 +126,7 @@ TEST_F(Allocation, FewerAircraftThanWanted)
     // Policy 0, two free F-16 and a reserve Jas 39 (the list's last type),
     // three wanted: passes A and B give the two F-16, the reserves' pass
     // yields the one Jas 39, and its selection stands.
-    clear_plan();
-    reset_rules_state();
+    plan_test::clear_test_plan();
     Global_Reserved_Sanctity = 0;
     base* b = airbase_at(1, 100, 100);
     FULL_MOBILE_TYPE* f16s[] = {unit_at(0, 8, 0, 1, 100, 100), unit_at(0, 8, 0, 1, 100, 100)};
@@ -159,8 +156,7 @@ TEST_F(Allocation, TakeOffTimeAndReservation)
     EXPECT_EQ(slots_of(b, 4), "");
 
     // Simulator missions: a type, default pilots, a time from midnight.
-    clear_plan();
-    reset_rules_state();
+    plan_test::clear_test_plan();
     Global_Mode = 2;
     b = airbase_at(1, 100, 100);
     b->Add_Timeslot(slot(0, 0));

@@ -2,7 +2,7 @@
 // to an airbase's supply.
 #include "model/delete_missions.h"
 #include "model/sim_conditions.h"
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 
 using Deleting = RulesTest;
@@ -303,4 +303,19 @@ TEST_F(Deleting, NoReservationKeepsTheDeletedNumber)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(slots_of(a, 0), "09:00/1/0");  // only the former mission 1's
     EXPECT_EQ(a->tslot_qty, 1);
+}
+
+// The mission writer's list of named bases points into the site tables: a
+// mission deleted after the plan was emptied must not walk the old bases.
+TEST_F(Deleting, EmptyingThePlanForgetsTheBasesTheWriterNamed)
+{
+    phantom_base[0] = airbase_at(0, 10, 10);
+    ttl_phantom_bases = 1;
+    clear_plan();
+    EXPECT_EQ(ttl_phantom_bases, 0);
+    EXPECT_EQ(phantom_base[0], nullptr);
+
+    airbase_at(0, 10, 10);
+    air(0, 1, 0);
+    EXPECT_EQ(del_air_miss(0), -1);
 }

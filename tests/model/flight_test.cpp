@@ -7,7 +7,7 @@
 
 namespace {
 
-FULL_WYPT_TYPE wp(int index, int x, int y = 0)
+FULL_WYPT_TYPE indexed_wp(int index, int x, int y = 0)
 {
     FULL_WYPT_TYPE w;
     w.index = index;
@@ -51,16 +51,16 @@ TEST_F(Flights, AddWaypointShiftsContentsAndRefusesBadIndexes)
     plane_mission* m = air_mission(0, 1);
     flight* f = m->flights[0];
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(f->Add_waypoint(wp(i, 10 + i)), 1);
+        EXPECT_EQ(f->Add_waypoint(indexed_wp(i, 10 + i)), 1);
     f->map_painted = 2;
-    EXPECT_EQ(f->Add_waypoint(wp(0, 99)), 1);
+    EXPECT_EQ(f->Add_waypoint(indexed_wp(0, 99)), 1);
     EXPECT_EQ(xs(f), (std::vector<int>{99, 10, 11, 12}));
     EXPECT_EQ(f->map_painted, 0);
-    EXPECT_EQ(f->Add_waypoint(wp(6, 1)), 0);   // beyond the count
-    EXPECT_EQ(f->Add_waypoint(wp(-1, 1)), 0);
+    EXPECT_EQ(f->Add_waypoint(indexed_wp(6, 1)), 0);   // beyond the count
+    EXPECT_EQ(f->Add_waypoint(indexed_wp(-1, 1)), 0);
     while (f->wpt_count < MAX_WPTS)
-        f->Add_waypoint(wp(f->wpt_count, 0));
-    EXPECT_EQ(f->Add_waypoint(wp(0, 1)), 0);   // a full route
+        f->Add_waypoint(indexed_wp(f->wpt_count, 0));
+    EXPECT_EQ(f->Add_waypoint(indexed_wp(0, 1)), 0);   // a full route
     EXPECT_EQ(f->wpt_count, MAX_WPTS);
 }
 
@@ -69,7 +69,7 @@ TEST_F(Flights, DelWaypointMovesTheSelection)
     plane_mission* m = air_mission(0, 1);
     flight* f = m->flights[0];
     for (int i = 0; i < 5; ++i)
-        f->Add_waypoint(wp(i, i));
+        f->Add_waypoint(indexed_wp(i, i));
     Global_Air_Wypt = 2;
     f->Del_waypoint(2);
     EXPECT_EQ(xs(f), (std::vector<int>{0, 1, 3, 4}));
@@ -176,6 +176,8 @@ TEST_F(Flights, DeadFlightsAndGroupsLeaveTheMapAndBookmarkLists)
     EXPECT_EQ(ttl_grps_2_shw, 0);
     EXPECT_EQ(group::ttl_bkmkd_groups, 0);
     EXPECT_EQ(groups_shown[1], nullptr);
+    table_forget(plane_miss, Qty_Pl_Ms, am);
+    table_forget(ship_miss, Qty_Sh_Ms, sm);
     delete am;
     delete sm;
     EXPECT_EQ(ttl_flts_shn, 0);
@@ -264,11 +266,11 @@ TEST_F(Groups, WaypointsTimesAndSpeeds)
     ground_mission* m = group_mission(0, 1, ground_miss, Qty_Gr_Ms);
     group* g = m->groups[0];
     EXPECT_EQ(g->get_medium(), MEDIUM_GROUND);
-    FULL_WYPT_TYPE w0 = wp(0, 10, 10);
+    FULL_WYPT_TYPE w0 = indexed_wp(0, 10, 10);
     w0.hour = 1;
-    FULL_WYPT_TYPE w1 = wp(1, 13, 14);
+    FULL_WYPT_TYPE w1 = indexed_wp(1, 13, 14);
     w1.hour = 2;
-    FULL_WYPT_TYPE w2 = wp(2, 20, 20);  // no fixed time
+    FULL_WYPT_TYPE w2 = indexed_wp(2, 20, 20);  // no fixed time
     g->Add_waypoint(w0);
     g->Add_waypoint(w1);
     g->Add_waypoint(w2);
@@ -364,8 +366,8 @@ TEST_F(Groups, VerifyWaypointLocationsWalksAndSearches)
     group* g = m->groups[0];
     // Water west of x = 50, land from there on.
     auto water = [](int x, int) { return x < 50; };
-    g->Add_waypoint(wp(0, 40, 100));
-    g->Add_waypoint(wp(1, 60, 100));
+    g->Add_waypoint(indexed_wp(0, 40, 100));
+    g->Add_waypoint(indexed_wp(1, 60, 100));
     g->cur_wpt = -1;
     g->verify_wpt_locs(water);
     // Walked back towards waypoint 0 in steps of 2: 60, 58, 56, ... 48.

@@ -1,5 +1,5 @@
 // Route timing, speed and fuel; mission synchronisation.
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 #include "model/time_distance.h"
 
@@ -127,7 +127,7 @@ TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
 {
     struct Case { int mis_type, hour; long landing; const char* slot; };
     for (Case c : {Case{2, 20, hms(23, 53, 20), "23:53/2/0"}, Case{6, 18, hms(1, 46, 40), nullptr}}) {
-        clear_plan();
+        plan_test::clear_test_plan();
         world_status_conf[0] = 2;
         world_status_conf[1] = c.hour;
         base* a = airbase_at(1, 100, 100);

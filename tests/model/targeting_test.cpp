@@ -1,5 +1,5 @@
 // Flight targeting from a site and from the flight's own route.
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 
 class Targeting : public RulesTest {
@@ -290,8 +290,8 @@ TEST_F(Retarget, TheStrikeWaypointAndTheNearestHostileSite)
 TEST_F(Retarget, CandidateSitesByMissionTypeEdgeAndAttitude)
 {
     Global_Mode = 1;
-    signed char row0[7] = {0, 0, 0, -1, 0, 0, 0};  // side 0: neutral to 1, hostile to 2
-    Alleg_Array[0] = row0;
+    // Side 0: neutral to 1, hostile to 2 (the row is the plan's, freed with it).
+    Alleg_Array[0] = new signed char[ALLEG_ROW]{0, 0, 0, -1, 0, 0, 0};
     base* enemy_field = airbase_at(3, 120, 100, 2);
     structures(enemy_field, {48});
     std::strcpy(enemy_field->name, "Field");
@@ -340,7 +340,7 @@ TEST_F(Retarget, AntiShipFlightsTakeTheNearestHostileConvoy)
     EXPECT_EQ(f->tgt_index, 0);
 
     // Nothing hostile anywhere: reported, the program goes on.
-    clear_plan();
+    plan_test::clear_test_plan();
     Global_Mode = 2;
     plane_mission* lone = air(0, 4, 1);
     flight* s = add_flight(lone, 2, 8, 1, {wp(0, 0, 0, 1), wp(5, 5, 0, 8)});

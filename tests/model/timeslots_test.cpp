@@ -1,5 +1,5 @@
 // Zone capacity and base reservations.
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/time_distance.h"
 
 using Zones = RulesTest;
@@ -124,7 +124,7 @@ TEST_F(Timeslots, FreeTimeSearch)
         {"exactly midnight", 20, {slot(23, 57)}, {23, 58, 0}, 2, SITE_AIRFIELD, 1, hms(24, 0), true},
     };
     for (Case& c : cases) {
-        clear_plan();
+        plan_test::clear_test_plan();
         world_status_conf[0] = 3;
         world_status_conf[1] = c.camp_hour;
         base* b = c.kind == SITE_PORT ? port_at(1, 0, 0) : airbase_at(1, 0, 0);
@@ -163,7 +163,7 @@ TEST_F(Timeslots, CrowdedBaseEndsTheSearch)
     EXPECT_EQ(digital_time(t), hms(22, 0));
     EXPECT_EQ(b->tslot_qty, 240);  // outside the window: not reserved
 
-    clear_plan();
+    plan_test::clear_test_plan();
     world_status_conf[1] = 6;
     b = airbase_at(1, 0, 0);
     for (int i = 0; i < 240; ++i)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/rules_fixture.h"
+#include "support/plan_fixture.h"
 #include "model/lists.h"
 #include "files/attack_pattern_file.h"
 #include "planning/attack_patterns.h"

@@ -7,6 +7,7 @@
 #include "support/headless_test.h"
 #include "platform/fg.h"
 #include "shell/globals.h"
+#include "support/plan_fixture.h"
 #include "support/shell_world.h"
 #include "shell/ui/kit_globals.h"
 
@@ -24,6 +25,7 @@ protected:
     }
     void TearDown() override
     {
+        plan_test::clear_test_plan();
         dir.reset();
         plat::reset_graphics();
         mouse_ovrd = -1;

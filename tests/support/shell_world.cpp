@@ -93,6 +93,7 @@ void write_startup_files()
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell/modes.h"
+#include "support/plan_fixture.h"
 #include "windows/mwindow.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
@@ -137,8 +138,7 @@ void release_windows()
 
 void release_program()
 {
-    delete_all_missions(0, 0);
-    delete_all_sites(0);
+    plan_test::clear_test_plan();
     release_windows();
     delete[] pcx_buffer;
     pcx_buffer = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/fg.h"
 #include "shell/globals.h"
 #include "model/sim_conditions.h"
+#include "support/plan_fixture.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -35,41 +36,6 @@ std::string slurp(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void clear_plan()
-{
-    while (mis_start != nullptr)
-        delete static_cast<mission*>(mis_start);
-    for (int i = 0; i < MAX_MISS_TABLE; ++i)
-        plane_miss[i] = nullptr, ship_miss[i] = nullptr, ground_miss[i] = nullptr;
-    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = Num_Missions = 0;
-    while (tgts_start != nullptr)
-        delete static_cast<Target_Site*>(tgts_start);
-    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
-        Airbase[i] = Port[i] = phantom_base[i] = nullptr;
-        delete base_ref[i];
-        base_ref[i] = nullptr;
-    }
-    for (auto& t : Target)
-        t = nullptr;
-    airbase_qty = port_qty = other_tgt_qty = ttl_phantom_bases = 0;
-    for (auto& c : sim_cond) {
-        delete c;
-        c = nullptr;
-    }
-    for (auto& z : flak_zone) {
-        delete z;
-        z = nullptr;
-    }
-    num_cond = flak_areas = 0;
-    std::memset(mis_file_rems, 0, sizeof mis_file_rems);
-    mis_file_rems_used = 0;
-    std::memset(Alleg_Mtx, 0, sizeof Alleg_Mtx);
-    for (int& w : world_status_conf)
-        w = 0;
-    redo_allegiances = 0;
-    sim_vic_cond_set = 0;
-}
-
 class SampleMission : public ::testing::Test {
 protected:
     static fs::path dir;
@@ -85,14 +51,14 @@ protected:
     {
         old = fs::current_path();
         fs::current_path(dir);
-        clear_plan();
+        plan_test::clear_test_plan();
         set_file_ui_hook([this](const std::vector<std::string>& lines) { messages.push_back(lines); });
         Global_Mode = 2;
         Global_Veskaro = 1;
     }
     void TearDown() override
     {
-        clear_plan();
+        plan_test::clear_test_plan();
         set_file_ui_hook(nullptr);
         fs::current_path(old);
     }

@@ -1,4 +1,4 @@
-#include "support/mission_file_fixture.h"
+#include "support/plan_fixture.h"
 
 #include <unistd.h>
 
@@ -9,13 +9,11 @@
 
 #include "files/file_services.h"
 #include "files/mission_file.h"
-#include "model/lists.h"
-#include "model/mission.h"
-#include "model/site.h"
-#include "model/target.h"
+#include "model/delete_missions.h"
 #include "shell/globals.h"
+#include "windows/window_hooks.h"
 
-namespace mf_test {
+namespace plan_test {
 
 std::vector<std::vector<std::string>>& messages()
 {
@@ -23,39 +21,34 @@ std::vector<std::vector<std::string>>& messages()
     return m;
 }
 
-void reset_plan()
+void clear_test_plan()
 {
-    set_file_ui_hook([](const std::vector<std::string>& lines) { messages().push_back(lines); });
-    messages().clear();
-    for (int i = 0; i < MAX_MISS_TABLE; ++i) {
-        delete plane_miss[i];
-        plane_miss[i] = nullptr;
-        delete ship_miss[i];
-        ship_miss[i] = nullptr;
-        delete ground_miss[i];
-        ground_miss[i] = nullptr;
-    }
-    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
-    Num_Missions = 0;
-    push_mis_qty = 0;
+    clear_plan();
+    // What a test made outside the tables.
+    while (mis_start != nullptr)
+        delete static_cast<mission*>(mis_start);
+    while (flts_start != nullptr)
+        delete static_cast<flight*>(flts_start);
+    while (grps_start != nullptr)
+        delete static_cast<group*>(grps_start);
     while (tgts_start != nullptr)
         delete static_cast<Target_Site*>(tgts_start);
-    for (int i = 0; i < MAX_BASE_TABLE; ++i) {
-        Airbase[i] = nullptr;
-        Port[i] = nullptr;
-        phantom_base[i] = nullptr;
-        delete base_ref[i];
-        base_ref[i] = nullptr;
-    }
-    for (auto& t : Target)
-        t = nullptr;
-    airbase_qty = port_qty = other_tgt_qty = 0;
-    ttl_phantom_bases = 0;
-    Num_Bases = 0;
-    for (auto& c : sim_cond) {
-        delete c;
-        c = nullptr;
-    }
+    while (mob_start != nullptr)
+        delete static_cast<FULL_MOBILE_TYPE*>(mob_start);
+
+    Global_Mode = 0;
+    Global_Reserved_Sanctity = 0;
+    std::memset(world_status_conf, 0, sizeof world_status_conf);
+    for (int& c : changes)
+        c = 0;
+    mission::last_mis_deleted = -1;
+    backdoor = 0;
+    std::memset(zone_array, 0, sizeof zone_array);
+    clear_at_patterns();
+    Global_Follow_Wypt = 0;
+
+    // The mission file's values.
+    push_mis_qty = 0;
     for (auto& z : flak_zone) {
         delete z;
         z = nullptr;
@@ -66,11 +59,15 @@ void reset_plan()
     std::memset(Alleg_Mtx, 0, sizeof Alleg_Mtx);
     std::memset(winchester_array, 0, sizeof winchester_array);
     std::memset(world_status_mssn, 0, sizeof world_status_mssn);
-    std::memset(world_status_conf, 0, sizeof world_status_conf);
-    tmout_min = tmout_sec = num_cond = exit_on_cond = cmplt_pct = 0;
-    sim_vic_cond_set = 0;
+    tmout_min = tmout_sec = exit_on_cond = cmplt_pct = 0;
     redo_allegiances = 0;
-    player_ac_set = 0;
+}
+
+void reset_plan()
+{
+    set_file_ui_hook([](const std::vector<std::string>& lines) { messages().push_back(lines); });
+    messages().clear();
+    clear_test_plan();
 }
 
 base* add_base(bool airfield, const char* name, int x, int y, int site_id)
@@ -114,4 +111,4 @@ std::string fixture(const std::string& name)
     return std::string(VARNOK_SOURCE_DIR) + "/tests/files/fixtures/" + name;
 }
 
-}  // namespace mf_test
+}  // namespace plan_test
