@@ -325,7 +325,8 @@ int Initialize_System(int chipset)
     clear_at_patterns();
     for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
     for (auto& p : flak_zone) p = nullptr;
-    not_built_yet("the computer-side and hidden-side tables");
+    for (auto& a : AI_allegiances) a = 0;
+    not_built_yet("Hide_Allegiance (the sides the displays hide)");
 
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         holdspot[i] = -1;
