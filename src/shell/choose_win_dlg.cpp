@@ -44,8 +44,7 @@ int Choose_Win_Dlg()
     }
     mwindow* win = Window[numbers[static_cast<size_t>(chosen)]];
     if (win->focus_level == 1) return 0;
-    Demote_All_Above(win->focus_level);
-    win->focus_level = 1;
+    raise_to_front(*win);
     set_help_context();
     set_help_context();
     rebuild_screen = 1;

@@ -79,22 +79,9 @@ bool handle_click()
         return true;
     }
 
-    // Every open window under the mouse, frontmost first.
-    int under[NUM_WINDOWS];
-    int n = 0;
-    for (int i = 0; i < NUM_WINDOWS; ++i)
-        if (is_open(i) && Window[i]->hit(mousex, mousey))
-            under[n++] = i;
-    if (n == 0)
+    const int w = window_at(mousex, mousey);
+    if (w < 0)
         return false;
-    for (int pass = 0; pass < n; ++pass)
-        for (int j = 0; j + 1 < n - pass; ++j)
-            if (Window[under[j]]->focus_level > Window[under[j + 1]]->focus_level) {
-                const int t = under[j];
-                under[j] = under[j + 1];
-                under[j + 1] = t;
-            }
-    const int w = under[0];
     mwindow* W = Window[w];
     const int old_level = W->focus_level;
 

@@ -122,6 +122,22 @@ void Demote_All_Above(int level)
     }
 }
 
+int window_at(int x, int y)
+{
+    int best = -1;
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (open_window(i) && Window[i]->hit(x, y) &&
+            (best < 0 || Window[i]->focus_level < Window[best]->focus_level))
+            best = i;
+    return best;
+}
+
+void raise_to_front(mwindow& win)
+{
+    Demote_All_Above(win.focus_level);
+    win.focus_level = 1;
+}
+
 void Promote_All_Beneath(int level)
 {
     for (int i = 0; i < NUM_WINDOWS; ++i) {

@@ -26,6 +26,11 @@ void push_back_above(mwindow& win, int old_level);
 // The front window w was minimised or closed by its own frame button: it
 // goes to the back and the other windows close up behind it.
 void front_window_left(int w);
+// The frontmost open window under (x, y), -1 when none.
+int window_at(int x, int y);
+// Brings an open window to the front: the windows in front of it move one
+// level back. No help context or redraw is asked for.
+void raise_to_front(mwindow& win);
 // Reads every window's focus level and notes on the diagnostic line when two
 // windows share one.
 void reread_foci();
