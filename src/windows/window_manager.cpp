@@ -267,31 +267,14 @@ void Maximize_Window()
     set_help_context();
 }
 
-void send_to_back(mwindow& win)
-{
-    win.focus_level = BACK_LEVEL;
-    auto front_taken = [] {
-        bool any = false;
-        for (mwindow* other : Window)
-            if (is_open(other) && !other->minimized) {
-                any = true;
-                if (other->focus_level == 1)
-                    return true;
-            }
-        return !any;
-    };
-    for (int pass = 0; pass < BACK_LEVEL && !front_taken(); ++pass)
-        for (mwindow* other : Window)
-            if (other != &win && is_open(other) && !other->minimized)
-                other->focus_level = std::max(other->focus_level - 1, 1);
-}
-
+// Only the front window goes: it moves to the back and becomes its box; the
+// other windows keep their levels.
 void Minimize_Window()
 {
     if (mwindow* front = front_window()) {
+        front->focus_level = BACK_LEVEL;
         front->draw(3);
         front->redraw_flag = 1;
-        send_to_back(*front);
         rebuild_screen = 1;
     }
     set_help_context();

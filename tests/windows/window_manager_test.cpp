@@ -91,6 +91,9 @@ TEST_F(WindowSystem, RebuildDrawsFramesBackToFrontAndFlipsPages)
 
 TEST_F(WindowSystem, UnchangedRebuildShowsTheSamePicture)
 {
+    // A list with rows: an empty one redrawn from its static picture gets its
+    // empty trough over the arrows, which its full drawing leaves.
+    Window[WIN_AIR_MISSIONS]->list_count = 3;
     first_desktop(*this);
     auto first = visible_page();
     screen_rebuild();
@@ -208,6 +211,17 @@ TEST_F(WindowSystem, DeletingAFlightOrGroupMarksTheWindowsShowingIt)
     ground_miss[0] = nullptr;
     Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
     GAM_Subscript = GSM_Subscript = GGM_Subscript = -1;
+}
+
+TEST_F(WindowSystem, MinimiseSendsOnlyTheFrontWindowBack)
+{
+    first_desktop(*this);
+    Minimize_Window();
+    EXPECT_TRUE(Window[WIN_FLIGHT_CONTROL]->minimized);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 17);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 2);  // the others keep their places
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3);
+    EXPECT_EQ(rebuild_screen, 1);
 }
 
 TEST_F(WindowSystem, MoveByTitleBar)
