@@ -198,7 +198,9 @@ void Rotate_Windows(int direction)
         set_help_context();
         return;
     }
-    bool clear = target->clearview();
+    // A minimised window comes back through the rebuild, which restores it;
+    // its title alone would float above the icon box.
+    bool clear = !target->minimized && target->clearview();
     raise_window(*target);
     if (clear)
         target->retitle();

@@ -224,6 +224,20 @@ TEST_F(WindowSystem, MinimiseSendsOnlyTheFrontWindowBack)
     EXPECT_EQ(rebuild_screen, 1);
 }
 
+TEST_F(WindowSystem, NextWindowOntoAMinimisedOneRestoresIt)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.draw(3);
+    map.focus_level = 17;
+    screen_rebuild();
+    ASSERT_TRUE(map.minimized);
+    Rotate_Windows(1);  // from Flight Control round to the map
+    EXPECT_EQ(map.focus_level, 1);
+    EXPECT_FALSE(map.minimized);
+    EXPECT_EQ(rebuild_screen, 0);  // rebuilt at once
+}
+
 TEST_F(WindowSystem, MoveByTitleBar)
 {
     first_desktop(*this);
