@@ -12,6 +12,18 @@ namespace {
 
 using ContentsClicks = WindowTest;
 
+// An air mission of two flights at entry 0 of the table.
+plane_mission* first_air_mission(int number)
+{
+    auto* m = new plane_mission();
+    m->number = number;
+    m->create_new_flight();
+    m->create_new_flight();
+    plane_miss[0] = m;
+    Qty_Pl_Ms = 1;
+    return m;
+}
+
 void drop_first_air_mission()
 {
     delete plane_miss[0];
@@ -35,12 +47,7 @@ int selecting_block(mwindow&, int, int)
 
 TEST_F(ContentsClicks, BlockSeesTheSelectionBeforeTheClickAndMayReturnEarly)
 {
-    auto* m = new plane_mission();
-    m->number = 3;
-    m->create_new_flight();
-    m->create_new_flight();
-    plane_miss[0] = m;
-    Qty_Pl_Ms = 1;
+    plane_mission* m = first_air_mission(3);
     GAM_Subscript = 0;
     Global_Air_Mission = 3;
     Global_Air_Flight = 1;
@@ -74,12 +81,7 @@ TEST_F(ContentsClicks, BlockSeesTheSelectionBeforeTheClickAndMayReturnEarly)
 
 TEST_F(ContentsClicks, PlayerFlightIsTheMissionAndIndexChosen)
 {
-    auto* m = new plane_mission();
-    m->number = 4;
-    m->create_new_flight();
-    m->create_new_flight();
-    plane_miss[0] = m;
-    Qty_Pl_Ms = 1;
+    plane_mission* m = first_air_mission(4);
     plane_mission::player_mission = 4;
     flight::player_flight = 1;
     EXPECT_EQ(is_player_flight(m->flights[1]), 1);
