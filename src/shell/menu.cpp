@@ -26,6 +26,9 @@
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
 #include "files/save_files.h"
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
 #include "planning/player_flight.h"
 
 // ---- Menu tables ----------------------------------------------------------------
@@ -118,6 +121,19 @@ cmd mapmenu[7] = {
 };
 
 // ---- Module state ---------------------------------------------------------------
+
+
+int (*verify_flight_flyable_test_stand_in)(flight* f) = nullptr;
+
+// The rule for the flights the player may fly is not built yet: no flight
+// passes it, so the "Set Player Flight" button stays disabled.
+int verify_flight_flyable(flight* f)
+{
+    if (verify_flight_flyable_test_stand_in != nullptr)
+        return verify_flight_flyable_test_stand_in(f);
+    not_built_yet("verify_flight_flyable");
+    return 0;
+}
 
 int main_option = 0;
 int redraw = 1;
@@ -274,10 +290,19 @@ void press_return_box_from_menu()
     fg_draw(571, 16);
 }
 
-// The "Set Player Flight" button on the bar.
+// The "Set Player Flight" button on the bar: enabled for the selected air
+// flight when it may be flown by the player and is not the player's already.
 bool player_flight_button_enabled()
 {
-    return player_flight_choosable() != 0;
+    if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || plane_miss[GAM_Subscript] == nullptr)
+        return false;
+    const plane_mission* m = plane_miss[GAM_Subscript];
+    if (Global_Air_Flight < 0 || Global_Air_Flight >= m->count ||
+        m->flights[Global_Air_Flight] == nullptr)
+        return false;
+    if (!verify_flight_flyable(m->flights[Global_Air_Flight]))
+        return false;
+    return m->number != plane_mission::player_mission || Global_Air_Flight != flight::player_flight;
 }
 
 void draw_item(const cmd& item, int tx, int baseline, int style)
@@ -356,7 +381,6 @@ int baseline_of(const MenuLevel& m, int row)
 struct LevelInput {
     int mx = 0, my = 0;         // the mouse
     int cand = 0;               // the row to highlight
-    bool moved_by_key = false;
     bool enter = false;         // run the highlighted row
     bool enter_waits = true;    // after the buttons are released
     int opening_code = 0;       // the code when the row's submenu gives nothing
@@ -425,19 +449,14 @@ void level_key(MenuLevel& m, int cur, unsigned char k, unsigned char a, LevelInp
     };
     if (k == 0 && a == scan::Up) {
         in.cand = step_enabled(menu, count, cur, false);
-        in.moved_by_key = true;
     } else if (k == ascii_key::Backspace) {
         in.cand = step_enabled(menu, count, cur, false);
-        in.moved_by_key = true;
     } else if ((k == 0 && a == scan::Down) || k == ascii_key::Space) {
         in.cand = step_enabled(menu, count, cur, true);
-        in.moved_by_key = true;
     } else if (k == 0 && (a == scan::Home || a == scan::PgUp)) {
         in.cand = first_enabled(menu, count);
-        in.moved_by_key = true;
     } else if (k == 0 && (a == scan::End || a == scan::PgDn)) {
         in.cand = last_enabled(menu, count);
-        in.moved_by_key = true;
     } else if (k == 0 && a == scan::Left) {
         leave(scan::Left);
     } else if (k == 0 && a == scan::Right) {
@@ -470,7 +489,6 @@ void level_key(MenuLevel& m, int cur, unsigned char k, unsigned char a, LevelInp
             return;
         }
         in.cand = found;
-        in.moved_by_key = true;
     } else {
         leave(-1);
     }
@@ -503,6 +521,10 @@ LevelInput read_level_input(MenuLevel& m, int cur)
         const int row = enabled_row_at(m, in.my);
         if (row >= 0)
             in.cand = row;
+        // The mouse is held at its place while the highlight is redrawn; the
+        // next pass lets it move over the whole screen again.
+        if (in.cand != cur)
+            fg_mouselim(in.mx, in.mx, in.my, in.my);
     }
 
     if (!have_key && mouse) {
@@ -527,8 +549,8 @@ LevelInput read_level_input(MenuLevel& m, int cur)
     return in;
 }
 
-// Moves the highlight from row cur to the row the input asks for; a key
-// takes the mouse along when it is over the rows' columns.
+// Moves the highlight from row cur to the row the input asks for, taking the
+// mouse along to the row's middle when it is over the rows' columns.
 void move_highlight(const MenuLevel& m, int& cur, const LevelInput& in)
 {
     if (in.cand == cur || in.cand < 0)
@@ -538,7 +560,7 @@ void move_highlight(const MenuLevel& m, int& cur, const LevelInput& in)
     draw_item(m.menu[in.cand], m.tx, baseline_of(m, in.cand), 1);
     set_mouse(1);
     cur = in.cand;
-    if (in.moved_by_key && in.mx >= m.left && in.mx <= m.right)
+    if (in.mx >= m.left && in.mx <= m.right)
         fg_mousemov(in.mx, m.top + cur * m.row_h + m.row_h / 2);
 }
 
@@ -872,7 +894,8 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
         return done(-2);
     }
     const int t = title_at(px);
-    if (t < 0)
+    // A disabled title opens nothing; the bar goes on reading input.
+    if (t < 0 || main_menu[t].state == inactive)
         return false;
     int r = horizontal_menu(main_menu, 6, t);
     if (r == -2)

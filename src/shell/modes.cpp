@@ -70,16 +70,19 @@ void apply_mode_states(int mode)
             Window[w]->set_active(on);
 }
 
-void forget_map(bool picture_first)
+// Step 1 of every switch: the map's icons and painted routes are forgotten
+// and its source picture rebuilt. The simulator switch forgets what was
+// painted before the picture is rebuilt, the others after it.
+void forget_map(bool painted_first)
 {
     clear_images(-1);
-    if (!picture_first)
+    if (painted_first)
         clear_map_painted(0);
     if (Window[0] != nullptr) {
         Window[0]->refresh_sourceimage();
         Window[0]->redraw_flag = 1;
     }
-    if (picture_first)
+    if (!painted_first)
         clear_map_painted(0);
     rebuild_screen = 1;
 }
@@ -260,9 +263,9 @@ void clear_world(int show)
 // The start of a switch into either mode: the map is forgotten, the user may
 // refuse the switch (false), then every mission, site and victory condition
 // goes.
-bool clear_world_for_switch(bool picture_first, int show)
+bool clear_world_for_switch(bool painted_first, int show)
 {
-    forget_map(picture_first);
+    forget_map(painted_first);
     if (!ask_before_switch())
         return false;
     clear_world(show);

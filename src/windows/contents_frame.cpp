@@ -4,6 +4,9 @@
 // kind and keep the cached picture and the redraw flag right afterwards.
 #include <string>
 
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "shell/ui/keys_cursor.h"
@@ -12,6 +15,15 @@
 #include "windows/mwindow.h"
 
 int sply_occs_nd_updt = 0;
+selection_snapshot click_selection;
+
+int is_player_flight(const flight* f)
+{
+    return f != nullptr && f->mission != nullptr && f->index == flight::player_flight &&
+                   f->mission->number == plane_mission::player_mission
+               ? 1
+               : 0;
+}
 
 namespace {
 
@@ -59,17 +71,56 @@ int mwindow::update_graphic(int mode)
 
 namespace {
 
-// Shared by both click entries: the gates, the kind's block, and the wait for
-// the left button's release, so that one press acts once.
+// Member index of the mission at entry subscript of a mission table, or null
+// when no such mission or member exists.
+template <class M, class T>
+T* selected_member(M* const* table, int qty, int subscript, T* (M::*members)[MAX_MEMBERS], int index)
+{
+    if (subscript < 0 || subscript >= qty || table[subscript] == nullptr)
+        return nullptr;
+    const M* m = table[subscript];
+    return index >= 0 && index < m->count ? (m->*members)[index] : nullptr;
+}
+
+void snapshot_selection()
+{
+    selection_snapshot& s = click_selection;
+    s.air_wypt = Global_Air_Wypt;
+    s.air_mission = Global_Air_Mission;
+    s.air_flight = Global_Air_Flight;
+    s.air_subscript = GAM_Subscript;
+    s.sea_wypt = Global_Sea_Wypt;
+    s.sea_mission = Global_Sea_Mission;
+    s.sea_group = Global_Sea_Group;
+    s.sea_subscript = GSM_Subscript;
+    s.grd_wypt = Global_Grd_Wypt;
+    s.grd_mission = Global_Grd_Mission;
+    s.grd_group = Global_Grd_Group;
+    s.grd_subscript = GGM_Subscript;
+    s.air_flt = selected_member(plane_miss, Qty_Pl_Ms, GAM_Subscript, &plane_mission::flights,
+                                Global_Air_Flight);
+    s.sea_grp = selected_member(ship_miss, Qty_Sh_Ms, GSM_Subscript, &ship_mission::groups,
+                                Global_Sea_Group);
+    s.grd_grp = selected_member(ground_miss, Qty_Gr_Ms, GGM_Subscript, &ground_mission::groups,
+                                Global_Grd_Group);
+}
+
+// Shared by both click entries: the selection snapshot, the gates, the
+// kind's block, and unless the block returned early the wait for the left
+// button's release, so that one press acts once.
 int inside_react(mwindow& win, int x, int y)
 {
     if (win.win_type == 1 || win.win_type == -1)
         return 0;
+    snapshot_selection();
     if (win.win_number < 0 || Window[win.win_number] != &win || win.state != WIN_OPEN ||
         win.focus_level != 1)
         return 1;
-    if (win.contents->click)
-        win.contents->click(win, x, y);
+    if (win.contents->click) {
+        const int result = win.contents->click(win, x, y);
+        if (result != click_finished)
+            return result;
+    }
     wait_buttons_released(1, true, &mousex, &mousey, &mousebuts);
     return 1;
 }

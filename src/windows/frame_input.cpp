@@ -768,20 +768,11 @@ void mwindow::react_zoom(int code)
                 zoom_jump[0] = zoom_jump[1] = 0;
                 return;
             }
-            const float old_zoom = zoomfactor;
             zoomfactor = zoomfactor * (1.0f / 1.2f);
             --zoom_int;
             if (zoomfactor < 1.19f) {
                 zoomfactor = 1.0f;
                 zoom_int = 0;
-            }
-            // The re-scaling reads a screen point as the place it takes after
-            // a zoom-in; zooming out, the point under the mouse is handed on
-            // as a point of the unzoomed picture, so that it stays centred.
-            if (cx != -1 && cy != -1) {
-                cx = static_cast<int>((cx - x + scroll_x) / old_zoom);
-                cy = static_cast<int>((cy - y + scroll_y) / old_zoom);
-                jump_zoom = 1.0f;
             }
         }
     }

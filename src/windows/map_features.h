@@ -11,6 +11,8 @@ void clear_images(int window);
 // Forgets what was painted on the map: the flights, and the groups and sites
 // too unless keep_groups is non-zero.
 void clear_map_painted(int keep_groups);
+// Test seam: when set, clear_map_painted runs it instead.
+extern void (*clear_map_painted_test_stand_in)(int keep_groups);
 // The number of waypoint icons under the mouse (icon properties on a right
 // click).
 int icons_under_mouse();

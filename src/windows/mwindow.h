@@ -259,10 +259,6 @@ void Minimize_Window();
 // one level back, and the one that arrives at level 2 gets its title redrawn
 // in the inactive style.
 void raise_window(mwindow& win);
-// Sends a window to the back (level 17) and moves the remaining open windows
-// that are not minimised forward, one level at a time, until one of them is
-// at the front.
-void send_to_back(mwindow& win);
 // The front window (open, at level 1, lowest window number), or null.
 mwindow* front_window();
 

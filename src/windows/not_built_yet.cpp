@@ -14,8 +14,14 @@ void clear_images(int)
     not_built_yet("clear_images (waypoint icons)");
 }
 
-void clear_map_painted(int)
+void (*clear_map_painted_test_stand_in)(int) = nullptr;
+
+void clear_map_painted(int keep_groups)
 {
+    if (clear_map_painted_test_stand_in != nullptr) {
+        clear_map_painted_test_stand_in(keep_groups);
+        return;
+    }
     not_built_yet("clear_map_painted (map routes)");
 }
 

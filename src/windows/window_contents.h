@@ -6,6 +6,8 @@
 #pragma once
 
 class mwindow;
+class flight;
+class group;
 
 struct window_contents {
     // Makes the kind's widgets into the window's widget lists and box arrays
@@ -19,8 +21,10 @@ struct window_contents {
     void (*draw_fixed)(mwindow& win) = nullptr;
     // The changing contents; the mode as the contents drawing is given it.
     void (*draw_changing)(mwindow& win, int mode) = nullptr;
-    // A click at x, y inside the contents of the front window; the result as
-    // the contents click entries give it.
+    // A click at x, y inside the contents of the front window. A mission
+    // list's result is its click entry's; a normal window's block returns
+    // click_finished when it is done (the entry then waits for the left
+    // button's release and gives 1), any other value returns at once.
     int (*click)(mwindow& win, int x, int y) = nullptr;
 
     // Mission lists: the filter, list area, sort and mission buttons made at
@@ -40,3 +44,23 @@ struct window_contents {
 
 // The table of a kind whose contents are not built.
 inline constexpr window_contents empty_contents{};
+
+// A normal window's click block that has done its work.
+inline constexpr int click_finished = -1;
+
+// The selection as it stood when a click reached a normal window's contents,
+// so that its block can tell afterwards whether the click changed it. The
+// pointers are null when no mission of that medium is selected.
+struct selection_snapshot {
+    int air_wypt = 0, air_mission = -1, air_flight = 0, air_subscript = -1;
+    int sea_wypt = 0, sea_mission = -1, sea_group = 0, sea_subscript = -1;
+    int grd_wypt = 0, grd_mission = -1, grd_group = 0, grd_subscript = -1;
+    flight* air_flt = nullptr;
+    group* sea_grp = nullptr;
+    group* grd_grp = nullptr;
+};
+extern selection_snapshot click_selection;
+
+// 1 when f is the player's flight: its index in its mission and its
+// mission's number are the player's; else 0.
+int is_player_flight(const flight* f);

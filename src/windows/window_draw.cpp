@@ -141,10 +141,9 @@ int mwindow::draw(int mode)
             vrfy_buttons_able();
         update_graphic();
         if (win_type == 1) {
-            // As in the full drawing, the bar is drawn only over rows: an empty
-            // trough would cover the arrow buttons drawn with the frame.
-            if (list_count > 0)
-                movebars(3, 1);
+            // The bar in full, also for an empty list: the static picture may
+            // hold the thumb of rows that have gone since.
+            movebars(3, 1);
             fill_missions();
         }
         show_cursor = false;

@@ -198,7 +198,9 @@ void Rotate_Windows(int direction)
         set_help_context();
         return;
     }
-    bool clear = target->clearview();
+    // A minimised window comes back through the rebuild, which restores it;
+    // its title alone would float above the icon box.
+    bool clear = !target->minimized && target->clearview();
     raise_window(*target);
     if (clear)
         target->retitle();
@@ -267,31 +269,14 @@ void Maximize_Window()
     set_help_context();
 }
 
-void send_to_back(mwindow& win)
-{
-    win.focus_level = BACK_LEVEL;
-    auto front_taken = [] {
-        bool any = false;
-        for (mwindow* other : Window)
-            if (is_open(other) && !other->minimized) {
-                any = true;
-                if (other->focus_level == 1)
-                    return true;
-            }
-        return !any;
-    };
-    for (int pass = 0; pass < BACK_LEVEL && !front_taken(); ++pass)
-        for (mwindow* other : Window)
-            if (other != &win && is_open(other) && !other->minimized)
-                other->focus_level = std::max(other->focus_level - 1, 1);
-}
-
+// Only the front window goes: it moves to the back and becomes its box; the
+// other windows keep their levels.
 void Minimize_Window()
 {
     if (mwindow* front = front_window()) {
+        front->focus_level = BACK_LEVEL;
         front->draw(3);
         front->redraw_flag = 1;
-        send_to_back(*front);
         rebuild_screen = 1;
     }
     set_help_context();

@@ -6,7 +6,9 @@
 #include "platform/dos.h"
 #include "shell/menu.h"
 #include "shell_fixture.h"
+#include "model/flight.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "shell/globals.h"
 #include "shell/ui/requests.h"
 #include "shell/ui/screen.h"
@@ -242,4 +244,83 @@ TEST_F(MenuTest, UkSpellingsPatchTheTheaterTexts)
     hb.polls(10).key(27, 0);
     do_menu(2);
     EXPECT_STREQ(menu2[3].text, "Theatre Map");
+}
+
+TEST_F(MenuTest, AClickOnADisabledTitleKeepsTheBarReading)
+{
+    set_active(2, inactive);
+    hb.move(150, 10).polls(2).click(150, 10).polls(2);
+    hb.move(30, 10).polls(6);  // still open: the hover moves to "File"
+    hb.move(30, 100).polls(2);
+    EXPECT_EQ(do_menu(-1), 1);
+    EXPECT_EQ(main_option, 0);
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(MenuTest, HoverHoldsTheMouseWhileTheHighlightMoves)
+{
+    fgf_select(boldsys);
+    const int y = 20 + 2 * row_h() + 2;  // on row 2 of the File drop-down
+    bool held = false;
+    auto look = [&] {
+        const plat::MouseLimits lim = plat::mouse_limits();
+        held = held || (lim.minx == 30 && lim.maxx == 30 && lim.miny == y && lim.maxy == y);
+    };
+    hb.move(30, y).marker(look).marker(look).marker(look).polls(2);
+    hb.key(27, 0);
+    EXPECT_EQ(vertical_menu(menu0, 0, 5), 27);
+    EXPECT_TRUE(held);
+}
+
+namespace {
+
+plane_mission* flyable_mission = nullptr;
+
+int only_flight_one_flies(flight* f)
+{
+    return f == flyable_mission->flights[1] ? 1 : 0;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, SetPlayerFlightNeedsAFlyableSelectedFlightNotThePlayers)
+{
+    auto* m = new plane_mission();
+    m->number = 2;
+    m->create_new_flight();
+    m->create_new_flight();
+    plane_miss[0] = m;
+    Qty_Pl_Ms = 1;
+    flyable_mission = m;
+    verify_flight_flyable_test_stand_in = only_flight_one_flies;
+    plane_mission::player_mission = 2;
+    flight::player_flight = 0;
+    struct Case {
+        int subscript, flight, player_flight, result;  // 1 bar closed, -2 button used
+    };
+    const Case cases[] = {
+        {-1, 1, 0, 1},  // no air mission selected
+        {0, 5, 0, 1},   // no such flight
+        {0, 0, 1, 1},   // not flyable
+        {0, 1, 1, 1},   // the player's flight already
+        {0, 1, 0, -2},
+    };
+    for (const Case& c : cases) {
+        GAM_Subscript = c.subscript;
+        Global_Air_Flight = c.flight;
+        flight::player_flight = c.player_flight;
+        hb.move(450, 10).polls(2).click(450, 10).polls(2).move(450, 100).polls(2);
+        EXPECT_EQ(do_menu(-1), c.result) << c.flight << "/" << c.player_flight;
+        int x, y, b;
+        while (!hb.script_done())  // a used button leaves the bar early
+            fg_mousepos(&x, &y, &b);
+    }
+    verify_flight_flyable_test_stand_in = nullptr;
+    plane_mission::player_mission = -1;
+    flight::player_flight = 0;
+    GAM_Subscript = -1;
+    Global_Air_Flight = 0;
+    plane_miss[0] = nullptr;
+    Qty_Pl_Ms = 0;
+    delete m;
 }

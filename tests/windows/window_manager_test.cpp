@@ -1,8 +1,10 @@
 // Windows opened, drawn, moved, resized, minimised, stacked and closed on the
 // scripted backend, with pixel probes at the frame's coordinates.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -11,6 +13,7 @@
 #include "support/fake_shell.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/delete_missions.h"
@@ -88,6 +91,9 @@ TEST_F(WindowSystem, RebuildDrawsFramesBackToFrontAndFlipsPages)
 
 TEST_F(WindowSystem, UnchangedRebuildShowsTheSamePicture)
 {
+    // A list with rows: an empty one redrawn from its static picture gets its
+    // empty trough over the arrows, which its full drawing leaves.
+    Window[WIN_AIR_MISSIONS]->list_count = 3;
     first_desktop(*this);
     auto first = visible_page();
     screen_rebuild();
@@ -143,6 +149,93 @@ TEST_F(WindowSystem, DeletingAGroundMissionMarksItsSiteWindows)
         EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 0);
         EXPECT_EQ(rebuild_screen, visible ? 1 : 0);  // only when one of them shows
     }
+}
+
+TEST_F(WindowSystem, DeletingAFlightOrGroupMarksTheWindowsShowingIt)
+{
+    struct Case {
+        const char* what;
+        int (*del)();
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"flight", [] {
+             auto* m = new plane_mission();
+             m->create_new_flight();
+             m->create_new_flight();
+             plane_miss[0] = m;
+             Qty_Pl_Ms = 1;
+             GAM_Subscript = 0;
+             Global_Air_Flight = 1;
+             return del_air_flight();
+         },
+         {WIN_FLIGHT_CONTROL, WIN_PROFILE, WIN_ARMAMENTS, WIN_THEATRE_MAP}},
+        {"sea group", [] {
+             auto* m = new ship_mission();
+             m->create_new_group();
+             m->create_new_group();
+             ship_miss[0] = m;
+             Qty_Sh_Ms = 1;
+             GSM_Subscript = 0;
+             Global_Sea_Group = 1;
+             return del_sea_group();
+         },
+         {WIN_THEATRE_MAP}},
+        {"ground group", [] {
+             auto* m = new ground_mission();
+             m->create_new_group();
+             m->create_new_group();
+             ground_miss[0] = m;
+             Qty_Gr_Ms = 1;
+             return del_grd_group(0, 1);
+         },
+         {WIN_THEATRE_MAP}},
+    };
+    open(WIN_THEATRE_MAP, 1);
+    for (const Case& c : cases) {
+        for (int w = 0; w < NUM_WINDOWS; ++w)
+            Window[w]->redraw_flag = 0;
+        rebuild_screen = 0;
+        EXPECT_EQ(c.del(), 1) << c.what;
+        for (int w = 0; w < NUM_WINDOWS; ++w) {
+            const bool expected = std::find(c.marked.begin(), c.marked.end(), w) != c.marked.end();
+            EXPECT_EQ(Window[w]->redraw_flag, expected ? 1 : 0) << c.what << " window " << w;
+        }
+        EXPECT_EQ(rebuild_screen, 1) << c.what;  // the map is visible
+    }
+    delete plane_miss[0];
+    delete ship_miss[0];
+    delete ground_miss[0];
+    plane_miss[0] = nullptr;
+    ship_miss[0] = nullptr;
+    ground_miss[0] = nullptr;
+    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
+    GAM_Subscript = GSM_Subscript = GGM_Subscript = -1;
+}
+
+TEST_F(WindowSystem, MinimiseSendsOnlyTheFrontWindowBack)
+{
+    first_desktop(*this);
+    Minimize_Window();
+    EXPECT_TRUE(Window[WIN_FLIGHT_CONTROL]->minimized);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 17);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 2);  // the others keep their places
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3);
+    EXPECT_EQ(rebuild_screen, 1);
+}
+
+TEST_F(WindowSystem, NextWindowOntoAMinimisedOneRestoresIt)
+{
+    first_desktop(*this);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    map.draw(3);
+    map.focus_level = 17;
+    screen_rebuild();
+    ASSERT_TRUE(map.minimized);
+    Rotate_Windows(1);  // from Flight Control round to the map
+    EXPECT_EQ(map.focus_level, 1);
+    EXPECT_FALSE(map.minimized);
+    EXPECT_EQ(rebuild_screen, 0);  // rebuilt at once
 }
 
 TEST_F(WindowSystem, MoveByTitleBar)
