@@ -13,6 +13,7 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "shell/ui/not_built_yet.h"
 #include "shell/ui/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu_commands.h"
