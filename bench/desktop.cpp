@@ -18,6 +18,7 @@
 #include "views/window_kinds.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
+#include "model/campaign_marker.h"
 #include "model/lists.h"
 #include "shell/ui/kit_globals.h"
 
