@@ -226,3 +226,18 @@ void flight::release_planes_pilots()
 }
 
 int flight::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }
+
+void flight::set_bookmarked(char b)
+{
+    bookmark = static_cast<int8_t>(b);
+    if (b != 2)
+        show_style = 0;
+    table_list_once(bkmkd_flts, ttl_bkmkd_flights, this, b == 2);
+}
+
+void flight::clear_bkmkd_flights()
+{
+    for (flight*& f : bkmkd_flts)
+        f = nullptr;
+    ttl_bkmkd_flights = 0;
+}

@@ -4,6 +4,3 @@
 // Rebuilds the rows of the three mission lists, the per-side counters and
 // the site descriptors from the plan.
 void reset_scanner_wins();
-// Makes the first air, sea and ground mission in use the current selection
-// wherever none is selected.
-void Set_Mission_Globals();

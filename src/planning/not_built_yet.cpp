@@ -26,8 +26,3 @@ void reset_scanner_wins()
 {
     not_built_yet("reset_scanner_wins (the mission lists)");
 }
-
-void Set_Mission_Globals()
-{
-    not_built_yet("Set_Mission_Globals");
-}

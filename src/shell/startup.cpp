@@ -18,6 +18,7 @@
 #include "model/roads.h"
 #include "model/tables.h"
 #include "model/attack_patterns.h"
+#include "model/mission_rows.h"
 #include "planning/weapons.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
