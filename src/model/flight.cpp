@@ -1,5 +1,8 @@
 #include "model/flight.h"
 
+#include <cstdio>
+#include <new>
+
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/route_table.h"
@@ -240,4 +243,34 @@ void flight::clear_bkmkd_flights()
     for (flight*& f : bkmkd_flts)
         f = nullptr;
     ttl_bkmkd_flights = 0;
+}
+
+void flight::Delete_Pilot(int slot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    delete pilots[slot];
+    pilots[slot] = nullptr;
+}
+
+void flight::Set_Pilot(int slot, PILOT_MISSNFILE_TYPE pilot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    if (pilots[slot] == nullptr)
+        pilots[slot] = new PILOT_MISSNFILE_TYPE();
+    *pilots[slot] = pilot;
+}
+
+void flight::Create_New_Pilot(int slot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    if (pilots[slot] != nullptr) {
+        std::printf("\nPilot already exists!");
+        return;
+    }
+    pilots[slot] = new (std::nothrow) PILOT_MISSNFILE_TYPE();
+    if (pilots[slot] == nullptr)
+        std::printf("\nInsufficient memory for pilot.");
 }
