@@ -4,8 +4,12 @@
 #include "model/flight.h"
 #include "model/lists.h"
 
+int (*verify_flight_flyable_test_stand_in)(flight* f) = nullptr;
+
 int verify_flight_flyable(flight* f)
 {
+    if (verify_flight_flyable_test_stand_in != nullptr)
+        return verify_flight_flyable_test_stand_in(f);
     if (f == nullptr || f->ac_type != 5 || f->allegiance != 0 || f->wpt_count < 2)
         return 0;
     const int hour = world_status_conf[1];

@@ -8,3 +8,5 @@ class flight;
 // and the last at most seven hours after it (hours only), and, when the
 // configuration's size rule is on, at least its minimum of aircraft.
 int verify_flight_flyable(flight* f);
+// Test seam: when set, verify_flight_flyable runs it instead.
+extern int (*verify_flight_flyable_test_stand_in)(flight* f);

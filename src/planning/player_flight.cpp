@@ -231,14 +231,3 @@ int set_player_flight_zero()
         global_regen_brf = 1;
     return rebuild_on_player_flight(zero_sub);
 }
-
-int player_flight_choosable()
-{
-    if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || GAM_Subscript >= MAX_MISS_TABLE)
-        return 0;
-    plane_mission* m = plane_miss[GAM_Subscript];
-    flight* f = mission_flight(m, Global_Air_Flight);
-    if (!verify_flight_flyable(f))
-        return 0;
-    return m->number == plane_mission::player_mission && Global_Air_Flight == flight::player_flight ? 0 : 1;
-}

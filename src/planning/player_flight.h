@@ -15,8 +15,3 @@ int Set_Player_AC_Dlg(int ask);
 // or nothing was to be done, 0 when no player flight is chosen or no
 // mission numbered 0 exists.
 int set_player_flight_zero();
-
-// 1 when the selected air flight can become the player's flight (the "Set
-// Player Flight" button is enabled): it exists, may be flown, and is not the
-// player's flight already.
-int player_flight_choosable();

@@ -79,7 +79,7 @@ TEST_F(Bottlenecks, ChokePointsOfAnotherSideOrZoneSixChangeNothingOrBlock)
     EXPECT_EQ(m->groups[0]->blocked_zone_qty, 0);
 
     // Zone 0 into zone 1, whose only intact choke point belongs to side 1.
-    clear_plan();
+    plan_test::clear_test_plan();
     choke(bottlenecks[1][0], 1, 3);
     m = route({{300, 50}, {300, 150}});
     adjust_gr_spd(0);

@@ -59,7 +59,7 @@ TEST_F(MissionRows, RebuildListsMembersInTableOrderWithCountsPerSide)
     EXPECT_EQ(sea_grps_by_alleg[5], 2);
 
     // A second rebuild replaces the rows; an empty plan leaves nothing.
-    clear_plan();
+    plan_test::clear_test_plan();
     rebuild_mission_rows();
     EXPECT_EQ(Total_Air_Flights, 0);
     EXPECT_EQ(air_mssns[0], nullptr);

@@ -17,7 +17,7 @@ protected:
     {
         HeadlessTest::SetUp();
         fg_setmode(24);
-        clear_plan();
+        plan_test::clear_test_plan();
         global_regen_brf = 0;
     }
     void TearDown() override
@@ -28,7 +28,7 @@ protected:
         }
         num_cond = 0;
         box_record = nullptr;
-        clear_plan();
+        plan_test::clear_test_plan();
         rebuild_mission_rows();
         HeadlessTest::TearDown();
     }
@@ -97,13 +97,11 @@ TEST_F(PlayerFlight, QuietChoiceAndTheAskedChoice)
     EXPECT_EQ(plane_mission::player_mission_subscrpt, 1);
     EXPECT_EQ(flight::player_flight, 0);
     EXPECT_EQ(player_ac_set, 1);
-    EXPECT_EQ(player_flight_choosable(), 1);  // mission 3's flight 1
 
     // Asked, on a flight of another type: the box, and the choice stays.
     plane_miss[0]->flights[1]->ac_type = 7;
     std::vector<shown_box> boxes;
     box_record = &boxes;
-    EXPECT_EQ(player_flight_choosable(), 0);
     hb.polls(6).key(13, 0);  // OK
     EXPECT_EQ(Set_Player_AC_Dlg(1), 0);
     ASSERT_EQ(boxes.size(), 1u);
@@ -119,7 +117,6 @@ TEST_F(PlayerFlight, QuietChoiceAndTheAskedChoice)
     EXPECT_EQ(Set_Player_AC_Dlg(1), 1);
     EXPECT_EQ(plane_mission::player_mission, 3);
     EXPECT_EQ(flight::player_flight, 1);
-    EXPECT_EQ(player_flight_choosable(), 0);
 
     // Quietly, with mission 0 no longer flyable and nothing selected: 0,
     // though a player flight is chosen.
