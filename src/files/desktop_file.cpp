@@ -14,6 +14,7 @@
 #include "shell/ui/requests.h"
 #include "windows/minimised_slots.h"
 #include "windows/help_context.h"
+#include "model/mission_rows.h"
 #include "planning/mission_lists.h"
 
 namespace {

@@ -29,9 +29,11 @@ void refuse_box(const std::string& file, const std::string& why)
     file_message_box(lines);
 }
 
-// Builds one site of the file into the plan's tables. The decoder has
-// checked the counts, kinds and names against the tables.
-Target_Site* build_site(const tgt_site_rec& r, bool campaign)
+// Builds site record `index` of the file into the plan's tables. The decoder
+// has checked the counts, kinds and names against the tables. A site that is
+// not a base takes its record index as its site id (the choke-point table
+// and the advisors name such sites by it); bases are numbered afterwards.
+Target_Site* build_site(const tgt_site_rec& r, int index, bool campaign)
 {
     Target_Site* s = nullptr;
     if (r.kind == SITE_PORT || r.kind == SITE_AIRFIELD) {
@@ -43,6 +45,7 @@ Target_Site* build_site(const tgt_site_rec& r, bool campaign)
         s = b;
     } else {
         s = new Target_Site();
+        s->site_id = index;
         table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
     }
     s->kind = r.kind;
@@ -198,11 +201,10 @@ int set_sites_for_sim_mode(int show)
             file_progress(1, 0, 0, nullptr);
         return 0;
     }
-    long done = 0;
-    for (const tgt_site_rec& r : data.sites) {
-        build_site(r, false);
+    for (size_t i = 0; i < data.sites.size(); ++i) {
+        build_site(data.sites[i], static_cast<int>(i), false);
         if (show)
-            file_progress(2, ++done, 551, nullptr);
+            file_progress(2, static_cast<long>(i) + 1, 551, nullptr);
     }
     number_bases(data);
     // Values of 6 and above all mean "no side".
@@ -226,10 +228,9 @@ int read_tgt_data(const char* name)
         file_progress(1, 0, 0, nullptr);
         return 0;
     }
-    long done = 0;
-    for (const tgt_site_rec& r : data.sites) {
-        build_site(r, true);
-        file_progress(2, ++done, 550, nullptr);
+    for (size_t i = 0; i < data.sites.size(); ++i) {
+        build_site(data.sites[i], static_cast<int>(i), true);
+        file_progress(2, static_cast<long>(i) + 1, 550, nullptr);
     }
     file_progress(1, 0, 0, nullptr);
     return 1;

@@ -288,13 +288,8 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
         u->index = static_cast<int8_t>(index);
         u->seat = static_cast<int8_t>(*seat + k);
         ++changes[12];
-        if (pilots != nullptr && pilots[k] != nullptr) {
-            // The crew's name (at most 17 characters) into the 20-byte field.
-            std::memset(pilots[k]->name, 0, sizeof pilots[k]->name);
-            const size_t n = strnlen(u->pilot.name, sizeof u->pilot.name - 1);
-            std::memcpy(pilots[k]->name, u->pilot.name, n);
-            std::memcpy(pilots[k]->values, u->pilot.values, sizeof pilots[k]->values);
-        }
+        if (pilots != nullptr && pilots[k] != nullptr)
+            *pilots[k] = extract_pilot(u->pilot);
         if (u->status == UNIT_RESERVED) {
             u->status = UNIT_OK;
             u->home_site = static_cast<int8_t>(site_id);

@@ -140,6 +140,7 @@ void clear_sites(const plan_step& step)
         delete t;
         t = nullptr;
     }
+    total_shorts = 0;
     Num_Target_Areas = 0;
     Num_Bases = 0;
 }
@@ -151,11 +152,8 @@ void clear_plan(const plan_clearing_display& display)
             f();
     };
     // Each flight also leaves the bookmarks as it goes.
-    if (flts_start != nullptr) {
-        for (flight*& f : flight::bkmkd_flts)
-            f = nullptr;
-        flight::ttl_bkmkd_flights = 0;
-    }
+    if (flts_start != nullptr)
+        flight::clear_bkmkd_flights();
     // The missions go before the sites: deleting a flight still reads the
     // sites it supplies and targets.
     tell(display.missions_begin);

@@ -1,5 +1,8 @@
 #include "model/flight.h"
 
+#include <cstdio>
+#include <new>
+
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/route_table.h"
@@ -226,3 +229,48 @@ void flight::release_planes_pilots()
 }
 
 int flight::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }
+
+void flight::set_bookmarked(char b)
+{
+    bookmark = static_cast<int8_t>(b);
+    if (b != 2)
+        show_style = 0;
+    table_list_once(bkmkd_flts, ttl_bkmkd_flights, this, b == 2);
+}
+
+void flight::clear_bkmkd_flights()
+{
+    for (flight*& f : bkmkd_flts)
+        f = nullptr;
+    ttl_bkmkd_flights = 0;
+}
+
+void flight::Delete_Pilot(int slot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    delete pilots[slot];
+    pilots[slot] = nullptr;
+}
+
+void flight::Set_Pilot(int slot, PILOT_MISSNFILE_TYPE pilot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    if (pilots[slot] == nullptr)
+        pilots[slot] = new PILOT_MISSNFILE_TYPE();
+    *pilots[slot] = pilot;
+}
+
+void flight::Create_New_Pilot(int slot)
+{
+    if (slot < 0 || slot >= 6)
+        return;
+    if (pilots[slot] != nullptr) {
+        std::printf("\nPilot already exists!");
+        return;
+    }
+    pilots[slot] = new (std::nothrow) PILOT_MISSNFILE_TYPE();
+    if (pilots[slot] == nullptr)
+        std::printf("\nInsufficient memory for pilot.");
+}

@@ -76,6 +76,20 @@ public:
 
     void set_desc_ptr(shrt_mis_desc* d) { desc = d; }
     shrt_mis_desc* get_desc_ptr() const { return desc; }
+    // Bookmark state of the mission lists: 2 bookmarks the route and lists
+    // it (once) in bkmkd_flts; any other value hides it (show_style 0) and
+    // takes it off the list. A full list (60) takes no more.
+    void set_bookmarked(char b);
+    // Empties bkmkd_flts; the flights keep their bookmark bytes.
+    static void clear_bkmkd_flights();
+    // Pilot records, one per aircraft slot 0 to 5 (other slots do nothing).
+    // Delete_Pilot frees the slot's record; Set_Pilot copies the whole record
+    // in, making it first when the slot is empty; Create_New_Pilot makes an
+    // empty record in an empty slot, and tells on the console when the slot
+    // already holds one or no memory is left.
+    void Delete_Pilot(int slot);
+    void Set_Pilot(int slot, PILOT_MISSNFILE_TYPE pilot);
+    void Create_New_Pilot(int slot);
     void Set_Tgt_Area_Specified(int v) { tgt_area_specified = v; }
     void Set_Attk_Pattern_Specified(int v) { attk_pattern_specified = v; }
 

@@ -333,3 +333,11 @@ void group::verify_wpt_locs()
 }
 
 int group::Get_Mission_Number() const { return mission != nullptr ? mission->number : -1; }
+
+void group::set_bookmarked(char b)
+{
+    bookmark = static_cast<int8_t>(b);
+    if (b != 2)
+        show_style = 0;
+    table_list_once(bkmkd_grps, ttl_bkmkd_groups, this, b == 2);
+}

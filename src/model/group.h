@@ -58,6 +58,8 @@ public:
 
     void set_desc_ptr(shrt_mis_desc* d) { desc = d; }
     shrt_mis_desc* get_desc_ptr() const { return desc; }
+    // As flight::set_bookmarked, with bkmkd_grps (sea and ground together).
+    void set_bookmarked(char b);
 
     // As the flight forms.
     int Add_waypoint(FULL_WYPT_TYPE w);

@@ -73,7 +73,7 @@ int other_tgt_qty = 0;
 base* phantom_base[MAX_BASE_TABLE] = {};
 int ttl_phantom_bases = 0;
 BASE_REF_TYPE* base_ref[MAX_BASE_TABLE] = {};
-shrt_tgt* tgt_des[MAX_OTHER_TGTS] = {};
+shrt_tgt* tgt_des[MAX_SITE_MARKERS] = {};
 int total_shorts = 0;
 
 FULL_MOBILE_TYPE* Mobile[MAX_MOBILES] = {};

@@ -63,8 +63,10 @@ extern dblink* shn_sites_end;
 // Table capacities.
 inline constexpr int MAX_MISS_TABLE = 1000;   // plane_miss, ship_miss, ground_miss
 inline constexpr int MAX_BASE_TABLE = 150;    // Airbase, Port, phantom_base, base_ref
-inline constexpr int MAX_OTHER_TGTS = 600;    // Target, tgt_des
+inline constexpr int MAX_OTHER_TGTS = 600;    // Target
 inline constexpr int MAX_MOBILES = 15000;     // Mobile
+// Site markers of the Supply map: one for every site of the three tables.
+inline constexpr int MAX_SITE_MARKERS = MAX_OTHER_TGTS + 2 * MAX_BASE_TABLE;
 inline constexpr int MAX_MSSN_ROWS = 6000;    // mission-list rows per medium
 inline constexpr int MAX_BKMKD = 60;          // bookmarked flights or groups
 inline constexpr int MAX_SHOWN = 100;         // flights or groups painted on the map
@@ -94,7 +96,7 @@ extern int other_tgt_qty;
 extern base* phantom_base[MAX_BASE_TABLE];
 extern int ttl_phantom_bases;
 extern BASE_REF_TYPE* base_ref[MAX_BASE_TABLE];
-extern shrt_tgt* tgt_des[MAX_OTHER_TGTS];
+extern shrt_tgt* tgt_des[MAX_SITE_MARKERS];
 extern int total_shorts;
 
 extern FULL_MOBILE_TYPE* Mobile[MAX_MOBILES];
@@ -199,4 +201,15 @@ int table_find(T* const* table, int count, const T* obj)
         if (table[i] == obj)
             return i;
     return -1;
+}
+
+// Lists obj once in a table of entries in use (appended at the end while
+// there is room) when `listed`, else takes every entry of it out.
+template <class T, int N>
+void table_list_once(T* (&table)[N], int& count, T* obj, bool listed)
+{
+    if (!listed)
+        table_forget(table, count, obj);
+    else if (table_find(table, count, obj) < 0)
+        table_append(table, count, N, obj);
 }

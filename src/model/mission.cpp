@@ -395,3 +395,19 @@ void renumber_after_mission_delete(int deleted)
     Global_Grd_Mission = renumbered(Global_Grd_Mission, deleted);
     GGM_Subscript = subscript_of(ground_miss, Qty_Gr_Ms, Global_Grd_Mission);
 }
+
+int get_next_miss_num()
+{
+    if (Qty_Pl_Ms == 0 && Qty_Sh_Ms == 0 && Qty_Gr_Ms == 0)
+        return 0;
+    int largest = 0;
+    auto scan = [&largest](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+            if (table[i] != nullptr && table[i]->number > largest)
+                largest = table[i]->number;
+    };
+    scan(plane_miss, Qty_Pl_Ms);
+    scan(ship_miss, Qty_Sh_Ms);
+    scan(ground_miss, Qty_Gr_Ms);
+    return largest + 1;
+}

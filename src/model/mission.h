@@ -135,6 +135,10 @@ struct shrt_mis_desc {
 // again).
 void renumber_after_mission_delete(int deleted);
 
+// The number of the next new mission: 0 for an empty plan, else one above
+// the largest number of the air, sea and ground missions.
+int get_next_miss_num();
+
 // The first mission of the mission list with this number, null when none.
 mission* find_mission(int number);
 // Flight i of m when m is an air mission and the slot is in range, else null.

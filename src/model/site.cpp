@@ -8,6 +8,7 @@
 #include "model/roads.h"
 #include "model/units.h"
 #include "model/victory.h"
+#include "model/time_distance.h"
 #include "model/target.h"
 
 int16_t Target_Site::next_serial = 0;
@@ -161,4 +162,65 @@ void miss_zone::get_center(int* x, int* y) const
 {
     *x = left + (right - left) / 2;
     *y = top + (bottom - top) / 2;
+}
+
+Target_Site* get_site(THR_POS_TYPE pos)
+{
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        if (s->pos.x == pos.x && s->pos.y == pos.y)
+            return s;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Whether the first group of a ground mission stands on the spot (ox, oy)
+// of the site s.
+bool spot_taken(const Target_Site* s, int ox, int oy)
+{
+    for (int i = 0; i < Qty_Gr_Ms && i < MAX_MISS_TABLE; ++i) {
+        const ground_mission* m = ground_miss[i];
+        const group* g = m != nullptr ? m->groups[0] : nullptr;
+        if (g != nullptr && g->pos.x == s->pos.x && g->pos.y == s->pos.y && g->pos.x_off == ox &&
+            g->pos.y_off == oy)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+THR_POS_TYPE get_closest_site_posit(THR_POS_TYPE pos)
+{
+    const Target_Site* best = nullptr;
+    long best_dist = 100000;
+    auto consider = [&](const Target_Site* s) {
+        if (s == nullptr)
+            return;
+        const long d = distance(pos, s->pos);
+        if (d < best_dist) {
+            best_dist = d;
+            best = s;
+        }
+    };
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        consider(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        consider(Port[i]);
+    for (int i = 0; i < other_tgt_qty && i < MAX_OTHER_TGTS; ++i)
+        consider(Target[i]);
+    if (best == nullptr)
+        return pos;
+    THR_POS_TYPE result = best->pos;
+    for (int i = 0; i < best->target_qty && i < MAX_SITE_TGTS; ++i) {
+        const target* t = best->targets[i];
+        if (t != nullptr && t->type == TGT_AAA_LOCATION && !spot_taken(best, t->x, t->y)) {
+            result.x_off = t->x;
+            result.y_off = t->y;
+            break;
+        }
+    }
+    return result;
 }

@@ -127,6 +127,19 @@ public:
     ~base() override;
 };
 
+// The first site of the site list standing at the x and y sectors of pos
+// (altitude and offsets are not compared); null when there is none.
+Target_Site* get_site(THR_POS_TYPE pos);
+
+// The structure type of an anti-aircraft spot inside a site.
+inline constexpr int TGT_AAA_LOCATION = 83;
+
+// The position of the site nearest to pos (airbases, then ports, then the
+// other sites; the earlier wins a tie), with its offsets replaced by those
+// of its first anti-aircraft spot that no ground mission's first group
+// stands on. pos itself when the theatre has no site.
+THR_POS_TYPE get_closest_site_posit(THR_POS_TYPE pos);
+
 // A supply flight or group that goes frees, at every site it was supplying,
 // the first incoming-supply slot that names its mission.
 void free_supply_slot(const ::mission* m);

@@ -135,3 +135,11 @@ void clear_mobiles()
     }
     Num_Mobiles = 0;
 }
+
+PILOT_MISSNFILE_TYPE extract_pilot(FULL_PILOT_TYPE pilot)
+{
+    PILOT_MISSNFILE_TYPE p;
+    std::memcpy(p.name, pilot.name, strnlen(pilot.name, sizeof pilot.name - 1));
+    std::memcpy(p.values, pilot.values, sizeof p.values);
+    return p;
+}

@@ -65,3 +65,7 @@ int enter_mobile(FULL_MOBILE_TYPE* u);
 int remove_mobile(int i);
 // Destroys every unit and empties Mobile.
 void clear_mobiles();
+
+// The mission file's pilot record of a crew: the name (at most 17
+// characters) and the six crew values.
+PILOT_MISSNFILE_TYPE extract_pilot(FULL_PILOT_TYPE pilot);

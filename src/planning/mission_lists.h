@@ -1,9 +1,9 @@
-// The mission lists' rows and the current selections taken from them.
+// The rebuild of the three mission lists from the plan.
 #pragma once
 
-// Rebuilds the rows of the three mission lists, the per-side counters and
-// the site descriptors from the plan.
-void reset_scanner_wins();
-// Makes the first air, sea and ground mission in use the current selection
-// wherever none is selected.
-void Set_Mission_Globals();
+// Rebuilds every row and site marker from the mission and site tables and
+// refills the Ground, Sea and Air Mission Control windows' lists from their
+// side filters. Every operation that creates, deletes or renumbers missions
+// or sites in bulk calls it afterwards; Set_Mission_Globals (model) then
+// gives each medium a current mission. Returns 1.
+int reset_scanner_wins();

@@ -1,12 +1,17 @@
-// The player's flight: the air flight that the simulator's pilot will fly.
+// The player's flight: the air flight the simulator's pilot flies, chosen
+// among the flights that may be flown, and moved to flight slot 0 of
+// mission 0 where the simulator looks for it.
 #pragma once
 
-// Chooses the player flight (with ask 0 without asking when one is found);
-// -1 when no flight was chosen.
+// Chooses the player's flight. ask 0 searches quietly (flight 0 of mission
+// 0, else the selected flight, else the first flyable flight); ask 1 takes
+// the selected flight or tells the user why not. Returns 1 when a player
+// flight is set afterwards, else 0.
 int Set_Player_AC_Dlg(int ask);
-// Moves the chosen player flight to flight slot 0 of mission number 0; 1
-// done, 0 when nothing was moved.
+
+// In simulator-mission mode moves the player's flight to flight slot 0 of
+// mission number 0, carrying the victory conditions, the reservations and
+// the target references along, and rebuilds the lists. Returns 1 when done
+// or nothing was to be done, 0 when no player flight is chosen or no
+// mission numbered 0 exists.
 int set_player_flight_zero();
-// 1 when the selected air flight can be the player's flight (the "Set Player
-// Flight" button is enabled), else 0.
-int player_flight_choosable();

@@ -124,18 +124,6 @@ cmd mapmenu[7] = {
 // ---- Module state ---------------------------------------------------------------
 
 
-int (*verify_flight_flyable_test_stand_in)(flight* f) = nullptr;
-
-// The rule for the flights the player may fly is not built yet: no flight
-// passes it, so the "Set Player Flight" button stays disabled.
-int verify_flight_flyable(flight* f)
-{
-    if (verify_flight_flyable_test_stand_in != nullptr)
-        return verify_flight_flyable_test_stand_in(f);
-    not_built_yet("verify_flight_flyable");
-    return 0;
-}
-
 int main_option = 0;
 int redraw = 1;
 int redraw_casc = 1;

@@ -10,6 +10,8 @@
 // returned something else.
 #pragma once
 
+#include "files/player_flight_file.h"
+
 class flight;
 
 #include "shell/globals.h"
@@ -70,10 +72,6 @@ int submenu5();
 int menu_file_cmpn();
 int menu_file_sim();
 
-// 1 when flight f may be the player's flight, else 0 (not built yet).
-int verify_flight_flyable(flight* f);
-// Test seam: when set, verify_flight_flyable runs it instead.
-extern int (*verify_flight_flyable_test_stand_in)(flight* f);
 
 // Item states.
 int set_active(int item, menu_active state);

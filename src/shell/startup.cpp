@@ -18,6 +18,8 @@
 #include "model/roads.h"
 #include "model/tables.h"
 #include "model/attack_patterns.h"
+#include "model/bottlenecks.h"
+#include "model/mission_rows.h"
 #include "planning/weapons.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
@@ -367,7 +369,8 @@ int Initialize_System(int chipset)
     setup_weps();
     read_config(0);
     Check_4_Veskaro();
-    not_built_yet("the bottleneck table of the current target data");
+    if (Global_Veskaro)
+        raise_bottleneck_ids();
     get_AI_alls();
     return 1;
 }

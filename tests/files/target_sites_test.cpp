@@ -93,6 +93,9 @@ TEST_F(TargetSites, SimulatorModeLoader)
     EXPECT_EQ(Airbase[1]->site_id, 0);
     EXPECT_EQ(Airbase[2]->site_id, 1);
     EXPECT_EQ(Port[0]->site_id, 2);
+    // The other sites are numbered by their record index.
+    EXPECT_EQ(Target[0]->site_id, 4);
+    EXPECT_EQ(Target[1]->site_id, 5);
     ASSERT_NE(base_ref[3], nullptr);
     EXPECT_STREQ(base_ref[3]->name, "TWIN");
     EXPECT_EQ(Airbase[0]->targets[0]->extra3, 6);
@@ -121,7 +124,8 @@ TEST_F(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
     EXPECT_EQ(Target[0]->strengths[2], 100);
     EXPECT_EQ(Target[0]->strengths[3], -1);
     EXPECT_EQ(Target[1]->live_qty, 2);
-    EXPECT_EQ(Airbase[0]->site_id, -1);  // no numbers in campaign mode
+    EXPECT_EQ(Airbase[0]->site_id, -1);  // no base numbers in campaign mode
+    EXPECT_EQ(Target[1]->site_id, 5);
     EXPECT_EQ(base_ref[0], nullptr);
 }
 

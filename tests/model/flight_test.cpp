@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "model/zone.h"
@@ -257,6 +258,38 @@ TEST_F(Flights, ReleasingAircraftFreesOnlyThisFlightsUnits)
     mine->index = 0;
     m->delete_flight(1);
     EXPECT_EQ(mine->mission, 8);
+}
+
+TEST_F(Flights, PilotRecordsPerSlot)
+{
+    plane_mission* m = air_mission(0, 2);
+    flight* f = m->flights[0];
+    PILOT_MISSNFILE_TYPE p;
+    std::strcpy(p.name, "Kesla");
+    p.values[0] = 9;
+    f->Set_Pilot(1, p);
+    ASSERT_NE(f->pilots[1], nullptr);
+    PILOT_MISSNFILE_TYPE* made = f->pilots[1];
+    p.values[0] = 4;
+    f->Set_Pilot(1, p);  // overwritten in place
+    EXPECT_EQ(f->pilots[1], made);
+    EXPECT_EQ(f->pilots[1]->values[0], 4);
+
+    // Copies, not shared: a change on another flight's copy stays there.
+    m->flights[1]->Set_Pilot(0, *f->pilots[1]);
+    std::strcpy(m->flights[1]->pilots[0]->name, "Other");
+    EXPECT_STREQ(f->pilots[1]->name, "Kesla");
+
+    testing::internal::CaptureStdout();
+    f->Create_New_Pilot(2);
+    f->Create_New_Pilot(2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nPilot already exists!");
+    EXPECT_NE(f->pilots[2], nullptr);
+    f->Delete_Pilot(2);
+    f->Delete_Pilot(2);  // empty already
+    EXPECT_EQ(f->pilots[2], nullptr);
+    f->Set_Pilot(6, p);  // no such slot
+    f->Delete_Pilot(-1);
 }
 
 using Groups = PlanTest;

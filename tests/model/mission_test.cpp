@@ -276,3 +276,15 @@ TEST_F(Missions, NoSiteKeepsADeletedMission)
     EXPECT_EQ(s->being_supplied(MEDIUM_AIR), 1);
     EXPECT_EQ(s->ferrying(MEDIUM_AIR), 0);
 }
+
+TEST_F(Missions, NextMissionNumberIsOneAboveTheLargest)
+{
+    EXPECT_EQ(get_next_miss_num(), 0);
+    air_mission(0, 1);
+    EXPECT_EQ(get_next_miss_num(), 1);
+    air_mission(3, 1);
+    group_mission<ship_mission>(4, 1, ship_miss, Qty_Sh_Ms);
+    group_mission<ground_mission>(1, 1, ground_miss, Qty_Gr_Ms);
+    group_mission<ground_mission>(2, 1, ground_miss, Qty_Gr_Ms);
+    EXPECT_EQ(get_next_miss_num(), 5);
+}

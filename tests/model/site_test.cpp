@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "support/plan_fixture.h"
@@ -61,6 +62,67 @@ TEST_F(Sites, LiveStructuresAndSupplyQueries)
     EXPECT_EQ(s.being_supplied(MEDIUM_GROUND), 0);
     EXPECT_EQ(s.ferrying(MEDIUM_AIR), 1);
     EXPECT_EQ(s.ferrying(MEDIUM_SEA), 0);
+}
+
+// A site at sector (x, y) with anti-aircraft spots at the given offsets.
+static Target_Site* site_with_spots(int x, int y, std::vector<std::pair<int, int>> spots)
+{
+    auto* s = new Target_Site();
+    s->pos.x = x;
+    s->pos.y = y;
+    s->pos.x_off = 1000;
+    s->pos.y_off = 1000;
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
+    for (auto [ox, oy] : spots) {
+        auto* t = new target();
+        t->type = TGT_AAA_LOCATION;
+        t->x = ox;
+        t->y = oy;
+        s->targets[s->target_qty++] = t;
+    }
+    return s;
+}
+
+TEST_F(Sites, LookUpBySectorsAndNearestFreeSpot)
+{
+    THR_POS_TYPE p;
+    p.x = 50;
+    p.y = 60;
+    p.x_off = 7;
+    // No site at all: the position itself.
+    EXPECT_EQ(get_closest_site_posit(p).x_off, 7);
+    EXPECT_EQ(get_site(p), nullptr);
+
+    Target_Site* s = site_with_spots(50, 62, {{10, 20}, {30, 40}});
+    EXPECT_EQ(get_site(p), nullptr);
+    p.y = 62;
+    EXPECT_EQ(get_site(p), s);  // offsets differ, sectors match
+    p.y = 60;
+
+    THR_POS_TYPE r = get_closest_site_posit(p);
+    EXPECT_EQ(r.y, 62);
+    EXPECT_EQ(r.x_off, 10);
+    EXPECT_EQ(r.y_off, 20);
+    // Two ground missions on the first spot use it up once.
+    for (int n = 0; n < 2; ++n) {
+        ground_mission* g = group_mission<ground_mission>(n, 1, ground_miss, Qty_Gr_Ms);
+        g->groups[0]->pos = s->pos;
+        g->groups[0]->pos.x_off = 10;
+        g->groups[0]->pos.y_off = 20;
+    }
+    r = get_closest_site_posit(p);
+    EXPECT_EQ(r.x_off, 30);
+    EXPECT_EQ(r.y_off, 40);
+    ground_miss[1]->groups[0]->pos.x_off = 30;
+    ground_miss[1]->groups[0]->pos.y_off = 40;
+    // Every spot taken: the site's own offsets.
+    EXPECT_EQ(get_closest_site_posit(p).x_off, 1000);
+
+    // An airbase as near as the site wins the tie.
+    base* b = airbase(4);
+    b->pos.x = 50;
+    b->pos.y = 58;
+    EXPECT_EQ(get_closest_site_posit(p).y, 58);
 }
 
 TEST_F(Sites, SpreadOfTheStructures)

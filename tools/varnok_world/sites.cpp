@@ -2,6 +2,8 @@
 // names, sides, positions and structures, and the occupation matrix.
 #include "world.h"
 
+#include "model/bottlenecks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -396,35 +398,38 @@ const PortSpec kPorts[] = {
 // Choke points guarding the entries into each movement zone: the ids of the
 // program's bottleneck table, per zone, and the roads that enter the zone.
 //
-// Site ids of the other sites: only airbases and ports get an id from the
-// files, yet the bottleneck table and the advisors' priority choke points
-// compare the ids of other sites. Airbases and ports are numbered by their
-// record index (airbase i is record i, port j record A + j), and start-up
-// raises every table id above 26 by one when the command-and-control data
-// is in use (always): so the world is built for other sites whose id is
-// their record index too. The choke point for table id n is record n + 1,
-// a kind-3 site on a road into that zone; the world therefore holds more
-// than 495 records. A program that leaves other sites without an id loses
-// nothing by this.
-// PLACEHOLDER: the ids and roads are a copy of the program's bottleneck table
-// until the program holds it; then this reads that table.
+// Site ids of the other sites: the target-data loader gives every site that
+// is not a base its record index as site id, so the bottleneck table and the
+// advisors' priority choke points find them. Start-up raises every table id
+// above 26 by one (the command-and-control data is always in use): the
+// choke point for a stored id n is therefore record n + 1, a kind-3 site on
+// a road into that zone; the world holds more than 495 records.
 struct Bottleneck {
     int zone;
     std::vector<int> ids;
     std::vector<std::pair<int, int>> roads;
 };
 
-const std::vector<Bottleneck>& bottlenecks()
+const std::vector<Bottleneck>& choke_rows()
 {
-    static const std::vector<Bottleneck> b = {
-        {0, {490, 493, 403, 492, 450, 489, 449}, {{53, 70}, {59, 62}}},
-        {1, {381, 433, 432, 476, 378, 377, 475, 376}, {{23, 34}, {29, 33}, {29, 45}, {26, 32}}},
-        {2, {374, 369, 368, 364, 426, 469, 422, 464, 465, 419, 462, 421, 425, 468, 360, 361},
-         {{0, 4}, {4, 11}, {13, 18}, {24, 26}}},
-        {3, {370, 362, 428, 471, 359, 418, 461, 417, 460}, {{1, 6}, {6, 18}, {9, 10}, {14, 19}, {19, 28}}},
-        {4, {473, 472, 429, 430, 375, 363}, {{8, 15}, {14, 16}}},
-        {5, {480, 477, 434, 437, 438, 481}, {{27, 36}, {28, 35}, {30, 35}, {30, 37}}},
+    static const std::vector<std::pair<int, int>> roads[NUM_BOTTLENECK_ROWS] = {
+        {{53, 70}, {59, 62}},
+        {{23, 34}, {29, 33}, {29, 45}, {26, 32}},
+        {{0, 4}, {4, 11}, {13, 18}, {24, 26}},
+        {{1, 6}, {6, 18}, {9, 10}, {14, 19}, {19, 28}},
+        {{8, 15}, {14, 16}},
+        {{27, 36}, {28, 35}, {30, 35}, {30, 37}},
     };
+    static const std::vector<Bottleneck> b = [] {
+        std::vector<Bottleneck> out;
+        for (int zone = 0; zone < NUM_BOTTLENECK_ROWS; ++zone) {
+            Bottleneck row{zone, {}, roads[zone]};
+            for (int id : stored_bottlenecks[size_t(zone)])
+                if (id != -1) row.ids.push_back(id);
+            out.push_back(row);
+        }
+        return out;
+    }();
     return b;
 }
 
@@ -433,7 +438,7 @@ const std::vector<Bottleneck>& bottlenecks()
 std::vector<int> bottleneck_records()
 {
     std::vector<int> out;
-    for (const Bottleneck& b : bottlenecks())
+    for (const Bottleneck& b : choke_rows())
         for (int id : b.ids) out.push_back(id + 1);
     return out;
 }
@@ -509,7 +514,7 @@ World build_world()
     // Choke points on the roads into each zone, spread along those roads.
     std::map<int, SiteSpec> chokes;     // by record index
     const auto& nodes = road_nodes();
-    for (const Bottleneck& b : bottlenecks()) {
+    for (const Bottleneck& b : choke_rows()) {
         double total = 0;
         std::vector<double> lens;
         for (const auto& [a, c] : b.roads) {

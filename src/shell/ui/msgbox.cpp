@@ -16,15 +16,30 @@
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/widget.h"
 
+std::vector<shown_box>* box_record = nullptr;
+
 namespace {
 
 enum box_kind { KIND_OK, KIND_OK_CANCEL, KIND_YES_NO_CANCEL };
 enum answer { NONE, YES, NO, CANCEL };
 
+void record_box(const char* title, const char* const* lines, int count, box_kind kind, int help_ctx)
+{
+    shown_box b;
+    b.title = title != nullptr ? title : "";
+    for (int i = title != nullptr ? 1 : 0; i < count; ++i)
+        b.lines.emplace_back(lines[i] != nullptr ? lines[i] : "");
+    b.buttons = kind == KIND_OK ? 1 : kind == KIND_OK_CANCEL ? 2 : 3;
+    b.help = help_ctx;
+    box_record->push_back(b);
+}
+
 int message_box(const char* const* lines, int count, int titled, box_kind kind, int help_ctx)
 {
     if (count < 0) count = 0;
     const char* title = (titled && count > 0) ? lines[0] : nullptr;
+    if (box_record != nullptr)
+        record_box(title, lines, count, kind, help_ctx);
     if (!box_limits_ok(count, 12, "qtyitems < 13", title)) return kind == KIND_OK ? 1 : 0;
 
     if (!box_can_show()) {

@@ -7,6 +7,9 @@
 // list at most 18.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // Tells something and waits for OK; returns 1. help -1: no Help button,
 // otherwise the help context the Help button shows.
 int OK_Box(const char* const* lines, int count, int titled, int help);
@@ -17,6 +20,17 @@ int OK_Box(const char* const* lines, int count, int titled);
 // with "!" is highlighted (upper layer in colour 40); the last one flashes.
 int OK_Cancel_Box(const char* const* lines, int count, int titled, int yes_no_cancel, int help);
 int OK_Cancel_Box(const char* const* lines, int count, int titled);
+
+// For tests: while box_record is set, every message box shown is also
+// recorded there (title empty for an untitled box; buttons 1 OK, 2 OK and
+// Cancel, 3 Yes, No and Cancel; help -1 without a Help button).
+struct shown_box {
+    std::string title;
+    std::vector<std::string> lines;
+    int buttons = 1;
+    int help = -1;
+};
+extern std::vector<shown_box>* box_record;
 
 // Lets the user tick entries. states[i] points to 0 unticked, 1 ticked or 2
 // ticked for good (greyed, cannot change). 1 for OK or Enter (the states are

@@ -1,0 +1,3 @@
+#include "files/briefing.h"
+
+int global_regen_brf = 0;

@@ -1,0 +1,233 @@
+#include "planning/player_flight.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "files/briefing.h"
+#include "files/player_flight_file.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/mission_rows.h"
+#include "model/sim_conditions.h"
+#include "model/site.h"
+#include "planning/mission_lists.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/requests.h"
+
+namespace {
+
+int take_player_flight(const flight* f, const plane_mission* m, int subscript)
+{
+    flight::player_flight = f->index;
+    plane_mission::player_mission = m->number;
+    plane_mission::player_mission_subscrpt = subscript;
+    player_ac_set = 1;
+    Narrowcast(WIN_AIR_MISSIONS);
+    rebuild_screen = 1;
+    return 1;
+}
+
+}  // namespace
+
+int Set_Player_AC_Dlg(int ask)
+{
+    if (ask == 0) {
+        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+            plane_mission* m = plane_miss[i];
+            if (m != nullptr && m->number == 0 && verify_flight_flyable(mission_flight(m, 0)))
+                return take_player_flight(m->flights[0], m, i);
+        }
+    }
+    if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || GAM_Subscript >= MAX_MISS_TABLE)
+        return 0;
+    plane_mission* sel = plane_miss[GAM_Subscript];
+    if (flight* f = mission_flight(sel, Global_Air_Flight); verify_flight_flyable(f))
+        return take_player_flight(f, sel, GAM_Subscript);
+    if (ask == 1) {
+        beep();
+        const char* lines[] = {"Not a Stormlancer Flight!", "Please select a Stormlancer flight and",
+                               "press the \"Set Player Flight\" again."};
+        OK_Box(lines, 3, 1, 23);
+        set_mouse(0);
+        return 0;
+    }
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        auto* f = static_cast<flight*>(d);
+        if (!verify_flight_flyable(f))
+            continue;
+        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+            if (plane_miss[i] != nullptr && plane_miss[i] == f->mission)
+                return take_player_flight(f, plane_miss[i], i);
+    }
+    return player_ac_set ? 1 : 0;
+}
+
+namespace {
+
+// Exchanges the values a and b (a becomes b, b becomes a); any other value,
+// -1 among them, stays. Returns whether v changed.
+template <class T>
+bool exchange(T& v, int a, int b)
+{
+    if (v == a)
+        v = static_cast<T>(b);
+    else if (v == b)
+        v = static_cast<T>(a);
+    else
+        return false;
+    return true;
+}
+
+// The first base of a table whose site id is id; null when none.
+base* first_base(base* const* table, int qty, int id)
+{
+    for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
+        if (table[i] != nullptr && table[i]->site_id == id)
+            return table[i];
+    return nullptr;
+}
+
+// Calls f on every reservation of mission number n at base b (a missing
+// entry within the count is reported and skipped).
+template <class F>
+void each_timeslot(base* b, F&& f)
+{
+    if (b == nullptr)
+        return;
+    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
+        if (b->tslots[i] == nullptr) {
+            std::puts("Timeslot doesn't exist!");
+            continue;
+        }
+        f(*b->tslots[i]);
+    }
+}
+
+// The simulator's victory conditions in use.
+template <class F>
+void each_sim_cond(F&& f)
+{
+    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
+        if (sim_cond[i] != nullptr)
+            f(*sim_cond[i]);
+}
+
+// Calls f(mission number, index) on the target reference of every flight of
+// every air mission and every group of every sea and ground mission.
+template <class F>
+void each_target_reference(F&& f)
+{
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_mission* m = plane_miss[i])
+            for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
+                if (flight* fl = m->flights[k])
+                    f(fl->tgt_mission, fl->tgt_index);
+    auto groups = [&f](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+            if (auto* m = table[i])
+                for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
+                    if (group* g = m->groups[k])
+                        f(g->tgt_mission, g->tgt_index);
+    };
+    groups(ship_miss, Qty_Sh_Ms);
+    groups(ground_miss, Qty_Gr_Ms);
+}
+
+// The selection follows the player's flight, and every window shows it.
+int rebuild_on_player_flight(int subscript)
+{
+    reset_scanner_wins();
+    Global_Air_Flight = 0;
+    GAM_Subscript = subscript;
+    Global_Air_Mission = 0;
+    Broadcast();
+    return 1;
+}
+
+}  // namespace
+
+int set_player_flight_zero()
+{
+    if (Global_Mode != 2)
+        return 1;
+    const int N = plane_mission::player_mission;
+    const int F = flight::player_flight;
+    const int sub = plane_mission::player_mission_subscrpt;
+    const bool valid = sub >= 0 && sub < Qty_Pl_Ms && sub < MAX_MISS_TABLE && plane_miss[sub] != nullptr;
+    if (valid && N == 0 && F == 0)
+        return 1;
+    if (!player_ac_set || !valid)
+        return 0;
+    plane_mission* M = plane_miss[sub];
+    const int S = M->start_site;
+    base* home = first_base(Airbase, airbase_qty, S);
+
+    if (F > 0 && F < M->count && F < MAX_MEMBERS && M->flights[0] != nullptr && M->flights[F] != nullptr) {
+        std::swap(M->flights[0], M->flights[F]);
+        std::swap(M->flights[0]->index, M->flights[F]->index);
+        each_sim_cond([N, F](SIM_COND_TYPE& c) {
+            if (c.mission == N)
+                exchange(c.index, 0, F);
+        });
+        each_timeslot(home, [N, F](TIMESLOT_TYPE& t) {
+            if (t.mission == N)
+                exchange(t.index, 0, F);
+        });
+        flight::player_flight = 0;
+        // Mission 0 keeps its number: its rows and the selection follow the
+        // exchanged flights all the same.
+        if (N == 0)
+            return rebuild_on_player_flight(sub);
+    }
+    if (N == 0)
+        return 1;
+
+    mission* other = nullptr;
+    base* other_base = nullptr;
+    auto find_zero = [&other](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE && other == nullptr; ++i)
+            if (table[i] != nullptr && table[i]->number == 0)
+                other = table[i];
+    };
+    find_zero(ground_miss, Qty_Gr_Ms);
+    find_zero(ship_miss, Qty_Sh_Ms);
+    find_zero(plane_miss, Qty_Pl_Ms);
+    if (other == nullptr) {
+        corner_write("Can't find the zero mission!");
+        return 0;
+    }
+    other->number = N;
+    M->number = 0;
+    if (other->medium == MEDIUM_SEA)
+        other_base = first_base(Port, port_qty, other->start_site);
+    else if (other->medium == MEDIUM_AIR)
+        other_base = first_base(Airbase, airbase_qty, other->start_site);
+
+    // Each reservation changes once, also when both missions use one base.
+    for (base* b : {home, other_base == home ? nullptr : other_base})
+        each_timeslot(b, [N](TIMESLOT_TYPE& t) { exchange(t.mission, 0, N); });
+
+    each_target_reference([N, F](int& m, int& i) {
+        if (m == N && i == F) {
+            m = 0;
+            i = 0;
+        } else if (m == 0 && i != 0) {
+            m = N;
+        }
+    });
+
+    flight::player_flight = 0;
+    const int zero_sub = mission_subscript(ROWS_AIR, 0);
+    plane_mission::player_mission_subscrpt = zero_sub;
+    plane_mission::player_mission = 0;
+
+    bool changed = false;
+    each_sim_cond([N, &changed](SIM_COND_TYPE& c) { changed = exchange(c.mission, 0, N) || changed; });
+    if (changed)
+        global_regen_brf = 1;
+    return rebuild_on_player_flight(zero_sub);
+}

@@ -1,0 +1,245 @@
+// Choosing the player's flight and moving it to flight 0 of mission 0.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "files/briefing.h"
+#include "model/mission_rows.h"
+#include "support/plan_fixture.h"
+#include "model/sim_conditions.h"
+#include "planning/player_flight.h"
+#include "shell/ui/msgbox.h"
+#include "support/headless_test.h"
+
+class PlayerFlight : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        fg_setmode(24);
+        plan_test::clear_test_plan();
+        global_regen_brf = 0;
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < num_cond; ++i) {
+            delete sim_cond[i];
+            sim_cond[i] = nullptr;
+        }
+        num_cond = 0;
+        box_record = nullptr;
+        plan_test::clear_test_plan();
+        rebuild_mission_rows();
+        HeadlessTest::TearDown();
+    }
+
+    // An air mission with flyable flights (type 5, side 0, hours 0 to 1).
+    plane_mission* air(int number, int flights, int site = 10)
+    {
+        auto* m = new plane_mission();
+        m->number = number;
+        m->start_site = site;
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        for (int i = 0; i < flights; ++i) {
+            m->create_new_flight();
+            flight* f = m->flights[i];
+            f->ac_type = 5;
+            for (int k = 0; k < 2; ++k) {
+                FULL_WYPT_TYPE w;
+                w.index = k;
+                w.hour = k;
+                f->Add_waypoint(w);
+            }
+        }
+        return m;
+    }
+    static void cond(int kind, int mission, int index)
+    {
+        auto* c = new SIM_COND_TYPE();
+        c->kind = kind;
+        c->mission = mission;
+        c->index = index;
+        sim_cond[num_cond++] = c;
+    }
+    static base* airfield(int site_id)
+    {
+        auto* b = new base();
+        b->kind = SITE_AIRFIELD;
+        b->site_id = site_id;
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+        return b;
+    }
+    static void slot(base* b, int mission, int index)
+    {
+        auto* t = new TIMESLOT_TYPE();
+        t->mission = mission;
+        t->index = static_cast<int8_t>(index);
+        b->tslots[b->tslot_qty++] = t;
+    }
+    static void choose(plane_mission* m, int subscript, int index)
+    {
+        plane_mission::player_mission = m->number;
+        plane_mission::player_mission_subscrpt = subscript;
+        flight::player_flight = index;
+        player_ac_set = 1;
+    }
+};
+
+TEST_F(PlayerFlight, QuietChoiceAndTheAskedChoice)
+{
+    air(3, 2);
+    plane_mission* zero = air(0, 1);
+    GAM_Subscript = 0;
+    Global_Air_Flight = 1;
+    // Flight 0 of mission 0 comes first, whatever is selected.
+    EXPECT_EQ(Set_Player_AC_Dlg(0), 1);
+    EXPECT_EQ(plane_mission::player_mission, 0);
+    EXPECT_EQ(plane_mission::player_mission_subscrpt, 1);
+    EXPECT_EQ(flight::player_flight, 0);
+    EXPECT_EQ(player_ac_set, 1);
+
+    // Asked, on a flight of another type: the box, and the choice stays.
+    plane_miss[0]->flights[1]->ac_type = 7;
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    hb.polls(6).key(13, 0);  // OK
+    EXPECT_EQ(Set_Player_AC_Dlg(1), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Not a Stormlancer Flight!");
+    EXPECT_EQ(boxes[0].lines,
+              (std::vector<std::string>{"Please select a Stormlancer flight and",
+                                        "press the \"Set Player Flight\" again."}));
+    EXPECT_EQ(boxes[0].help, 23);
+    EXPECT_EQ(plane_mission::player_mission, 0);
+
+    // The selected flight qualifies: taken; then it is the player's already.
+    plane_miss[0]->flights[1]->ac_type = 5;
+    EXPECT_EQ(Set_Player_AC_Dlg(1), 1);
+    EXPECT_EQ(plane_mission::player_mission, 3);
+    EXPECT_EQ(flight::player_flight, 1);
+
+    // Quietly, with mission 0 no longer flyable and nothing selected: 0,
+    // though a player flight is chosen.
+    zero->flights[0]->ac_type = 7;
+    GAM_Subscript = -1;
+    EXPECT_EQ(Set_Player_AC_Dlg(0), 0);
+    EXPECT_EQ(player_ac_set, 1);
+}
+
+TEST_F(PlayerFlight, QuietSearchWalksAllFlights)
+{
+    plane_mission* a = air(1, 2);
+    a->flights[0]->ac_type = 7;
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    EXPECT_EQ(Set_Player_AC_Dlg(0), 1);
+    EXPECT_EQ(flight::player_flight, 1);
+    a->flights[1]->ac_type = 7;
+    player_ac_set = 0;
+    EXPECT_EQ(Set_Player_AC_Dlg(0), 0);
+}
+
+TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
+{
+    Global_Mode = 2;
+    base* field = airfield(10);
+    plane_mission* zero = air(0, 1);
+    plane_mission* seven = air(7, 3);
+    flight* player = seven->flights[2];
+    flight* first = seven->flights[0];
+    slot(field, 7, 0);
+    slot(field, 7, 2);
+    slot(field, 0, 0);
+    cond(0, 7, 2);
+    cond(1, 7, 0);
+    cond(2, 0, 0);
+    // A ground group targets the player's flight; a flight targets flight 1
+    // of the former mission 0.
+    ground_mission* g = new ground_mission();
+    g->number = 1;
+    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, g);
+    g->create_new_group();
+    g->groups[0]->tgt_mission = 7;
+    g->groups[0]->tgt_index = 2;
+    first->tgt_mission = 0;
+    first->tgt_index = 1;
+    choose(seven, 1, 2);
+
+    EXPECT_EQ(set_player_flight_zero(), 1);
+    EXPECT_EQ(seven->number, 0);
+    EXPECT_EQ(zero->number, 7);
+    EXPECT_EQ(seven->flights[0], player);
+    EXPECT_EQ(player->index, 0);
+    EXPECT_EQ(seven->flights[2], first);
+    EXPECT_EQ(first->index, 2);
+    // The reservations follow the flights and the numbers.
+    EXPECT_EQ(field->tslots[0]->mission, 0);
+    EXPECT_EQ(field->tslots[0]->index, 2);
+    EXPECT_EQ(field->tslots[1]->mission, 0);
+    EXPECT_EQ(field->tslots[1]->index, 0);
+    EXPECT_EQ(field->tslots[2]->mission, 7);
+    EXPECT_EQ(field->tslots[2]->index, 0);
+    // So do the victory conditions, which ask for a new briefing.
+    EXPECT_EQ(sim_cond[0]->mission, 0);
+    EXPECT_EQ(sim_cond[0]->index, 0);
+    EXPECT_EQ(sim_cond[1]->mission, 0);
+    EXPECT_EQ(sim_cond[1]->index, 2);
+    EXPECT_EQ(sim_cond[2]->mission, 7);
+    EXPECT_EQ(sim_cond[2]->index, 0);
+    EXPECT_EQ(global_regen_brf, 1);
+    // Target references.
+    EXPECT_EQ(g->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(g->groups[0]->tgt_index, 0);
+    EXPECT_EQ(first->tgt_mission, 7);
+    EXPECT_EQ(first->tgt_index, 1);
+    // The player's flight and the selection.
+    EXPECT_EQ(plane_mission::player_mission, 0);
+    EXPECT_EQ(plane_mission::player_mission_subscrpt, 1);
+    EXPECT_EQ(flight::player_flight, 0);
+    EXPECT_EQ(Global_Air_Mission, 0);
+    EXPECT_EQ(GAM_Subscript, 1);
+    EXPECT_EQ(Global_Air_Flight, 0);
+    EXPECT_EQ(player->get_desc_ptr()->index, 0);
+}
+
+TEST_F(PlayerFlight, NothingToDoOrNothingToFind)
+{
+    plane_mission* m = air(4, 3);
+    choose(m, 0, 2);
+    EXPECT_EQ(set_player_flight_zero(), 1);  // not simulator-mission mode
+    EXPECT_EQ(m->flights[2]->index, 2);
+
+    Global_Mode = 2;
+    player_ac_set = 0;
+    EXPECT_EQ(set_player_flight_zero(), 0);
+
+    // No mission numbered 0: the flights are exchanged all the same. A
+    // missing reservation is told on standard output and passed over.
+    base* field = airfield(10);
+    field->tslot_qty = 1;
+    choose(m, 0, 2);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(set_player_flight_zero(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Timeslot doesn't exist!\n");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't find the zero mission!"), std::string::npos);
+    EXPECT_EQ(m->flights[0]->index, 0);
+    EXPECT_EQ(flight::player_flight, 0);
+    EXPECT_EQ(m->number, 4);
+}
+
+TEST_F(PlayerFlight, InMissionZeroTheRowsFollowTheExchangedFlights)
+{
+    Global_Mode = 2;
+    plane_mission* m = air(0, 2);
+    flight* player = m->flights[1];
+    choose(m, 0, 0);
+    EXPECT_EQ(set_player_flight_zero(), 1);  // already in place
+    choose(m, 0, 1);
+    EXPECT_EQ(set_player_flight_zero(), 1);
+    EXPECT_EQ(m->flights[0], player);
+    ASSERT_NE(player->get_desc_ptr(), nullptr);
+    EXPECT_EQ(player->get_desc_ptr()->index, 0);
+    EXPECT_EQ(GAM_Subscript, 0);
+    EXPECT_EQ(Global_Air_Flight, 0);
+}
