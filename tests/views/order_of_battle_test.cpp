@@ -70,6 +70,18 @@ protected:
         return b;
     }
 
+    base* port(int side, int x, int y)
+    {
+        auto* p = new base();
+        p->kind = SITE_PORT;
+        p->site_id = next_id++;
+        p->allegiance = static_cast<int8_t>(side);
+        p->pos.x = x;
+        p->pos.y = y;
+        table_append(Port, port_qty, MAX_BASE_TABLE, p);
+        return p;
+    }
+
     FULL_MOBILE_TYPE* unit(int type, int side, const Target_Site* at, int status = UNIT_OK, int mission = -1)
     {
         auto* u = new FULL_MOBILE_TYPE();
@@ -280,12 +292,7 @@ TEST_F(OobWindow, AircraftForASideWithoutAirbaseAreRefused)
 TEST_F(OobWindow, GroundUnitsAndShipsUpAndDown)
 {
     base* b = airbase(2, 10, 10);
-    auto* p = new base();
-    p->kind = SITE_PORT;
-    p->allegiance = 0;
-    p->pos.x = 70;
-    p->pos.y = 80;
-    table_append(Port, port_qty, MAX_BASE_TABLE, p);
+    base* p = port(0, 70, 80);
     units(2, TANK, 2, b);
     units(10, FRIGATE, 0, p);
     FULL_MOBILE_TYPE* busy = unit(FRIGATE, 2, p, UNIT_OK, 0);  // a busy Swedish ship
@@ -486,12 +493,7 @@ TEST_F(OobDetail, FinlandListsTheWesternAircraftAndItsOwnGroundUnits)
 TEST_F(OobDetail, BalticsListEasternShipsAndGroundUnitsLower)
 {
     base* b = airbase(4, 10, 10);
-    auto* p = new base();
-    p->kind = SITE_PORT;
-    p->allegiance = 1;
-    p->pos.x = 90;
-    p->pos.y = 95;
-    table_append(Port, port_qty, MAX_BASE_TABLE, p);
+    base* p = port(1, 90, 95);
     units(2, FRIGATE, 1, p);
     units(5, TANK, 4, b);
     draw();
@@ -525,10 +527,7 @@ TEST_F(OobDetail, GroundUnitForASideWithoutSitesClosesAndReportsEarlierChanges)
 {
     // Denmark holds no site: a ship may be added, then a ground unit closes
     // the dialog, which still reports the change.
-    auto* p = new base();
-    p->kind = SITE_PORT;
-    p->allegiance = 0;
-    table_append(Port, port_qty, MAX_BASE_TABLE, p);
+    base* p = port(0, 0, 0);
     units(3, FRIGATE, 0, p);
     draw();
     choose_side(5);

@@ -94,36 +94,26 @@ const layout& layout_of(layout_variant v)
     return layouts[v];
 }
 
-// The unit types the layout lists, by medium.
-std::vector<int> air_types(layout_variant v)
+// The unit types the layout lists for a medium.
+std::vector<int> types_of(layout_variant v, int medium)
 {
     std::vector<int> t;
-    const int first = v == EAST ? 20 : 0, last = v == EAST ? 35 : 19;
-    for (int i = first; i <= last; ++i)
-        t.push_back(i);
-    return t;
-}
-
-std::vector<int> sea_types(layout_variant v)
-{
-    std::vector<int> t;
-    if (v == EAST) {
-        t = {36, 37};
-        for (int i = 43; i <= 48; ++i)
+    auto range = [&t](int first, int last) {
+        for (int i = first; i <= last; ++i)
             t.push_back(i);
+    };
+    if (medium == MEDIUM_AIR) {
+        range(v == EAST ? 20 : 0, v == EAST ? 35 : 19);
+    } else if (medium == MEDIUM_SEA) {
+        if (v == EAST) {
+            range(36, 37);
+            range(43, 48);
+        } else {
+            range(36, 42);
+        }
     } else {
-        for (int i = 36; i <= 42; ++i)
-            t.push_back(i);
+        range(v == WEST ? 49 : 62, v == WEST ? 61 : 71);
     }
-    return t;
-}
-
-std::vector<int> ground_types(layout_variant v)
-{
-    std::vector<int> t;
-    const int first = v == WEST ? 49 : 62, last = v == WEST ? 61 : 71;
-    for (int i = first; i <= last; ++i)
-        t.push_back(i);
     return t;
 }
 
@@ -290,9 +280,9 @@ int detail_dialog::run()
             row += hH;
         }
     };
-    add_entries(air_types(v_), x_ + 20, y_ + 42 + hH);
-    add_entries(sea_types(v_), x_ + 185, y_ + 42 + hH);
-    add_entries(ground_types(v_), x_ + 185, y_ + L_.ground_row + hH);
+    add_entries(types_of(v_, MEDIUM_AIR), x_ + 20, y_ + 42 + hH);
+    add_entries(types_of(v_, MEDIUM_SEA), x_ + 185, y_ + 42 + hH);
+    add_entries(types_of(v_, MEDIUM_GROUND), x_ + 185, y_ + L_.ground_row + hH);
     entries_[0]->set_check();
 
     inc_.init(x_ + L_.inc_x, bottom_ - L_.inc_up, " Increase Selected ", 0);
