@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fg.h"
+#include "shell/ui/kit_globals.h"
 #include "views/window_kinds.h"
 #include "windows/mwindow.h"
 
@@ -27,6 +28,18 @@ inline int make_font(int ascent, int descent)
     }
     std::vector<uint8_t> bytes = plat::encode_vkf1(f);
     return fgf_define(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// A fresh 640 x 400 screen with virtual buffers, and the regular, bold and
+// tiny fonts.
+inline void start_screen()
+{
+    plat::reset_graphics();
+    fg_setmode(24);
+    fg_vbinit();
+    regsys = make_font(8, 2);
+    boldsys = regsys;
+    tiny = make_font(6, 1);
 }
 
 // Every slot of the window table as an empty window with its kind's contents.

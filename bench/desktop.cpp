@@ -39,12 +39,7 @@ struct Desktop {
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         hb.install();
-        plat::reset_graphics();
-        fg_setmode(24);
-        fg_vbinit();
-        regsys = bench_windows::make_font(8, 2);
-        boldsys = regsys;
-        tiny = bench_windows::make_font(6, 1);
+        bench_windows::start_screen();
         MAP_BUFFER_SIZE = 4260000;
         MAX_ZOOM_INT = 9;
         MAX_ZOOMFACTOR = 5.159780f;

@@ -42,12 +42,7 @@ struct World {
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         hb.install();
-        plat::reset_graphics();
-        fg_setmode(24);
-        fg_vbinit();
-        regsys = bench_windows::make_font(8, 2);
-        boldsys = regsys;
-        tiny = bench_windows::make_font(6, 1);
+        bench_windows::start_screen();
         Global_Mode = 1;
         desktop.assign(640 * 400, 3);
         pcx_handle = fg_vbdefine(desktop.data(), 640, 400);
