@@ -4,6 +4,8 @@
 // well under one frame (16 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench_windows.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -24,25 +26,6 @@
 
 namespace {
 
-// A proportional font of the size of the program's fonts.
-int make_font(int ascent, int descent)
-{
-    plat::FontData f;
-    f.ascent = static_cast<uint8_t>(ascent);
-    f.descent = static_cast<uint8_t>(descent);
-    f.default_advance = 6;
-    for (int c = f.first; c <= f.last; ++c) {
-        plat::FontGlyph g;
-        g.advance = static_cast<uint8_t>(5 + c % 3);
-        g.width = static_cast<uint8_t>(g.advance - 1);
-        for (int i = 0; i < (ascent + descent) * g.width; ++i)
-            g.bits.push_back(static_cast<uint8_t>((i * c) % 3 == 0));
-        f.glyphs.push_back(g);
-    }
-    std::vector<uint8_t> bytes = plat::encode_vkf1(f);
-    return fgf_define(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 struct Desktop {
     plat::headless::HeadlessBackend hb;
     std::filesystem::path old_cwd;
@@ -56,12 +39,7 @@ struct Desktop {
         dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         hb.install();
-        plat::reset_graphics();
-        fg_setmode(24);
-        fg_vbinit();
-        regsys = make_font(8, 2);
-        boldsys = regsys;
-        tiny = make_font(6, 1);
+        bench_windows::start_screen();
         MAP_BUFFER_SIZE = 4260000;
         MAX_ZOOM_INT = 9;
         MAX_ZOOMFACTOR = 5.159780f;
@@ -74,11 +52,7 @@ struct Desktop {
         desktop.assign(640 * 400, 3);
         pcx_handle = fg_vbdefine(desktop.data(), 640, 400);
 
-        for (int i = 0; i < NUM_WINDOWS; ++i) {
-            Window[i] = new mwindow();
-            Window[i]->contents = &contents_of_kind(i);
-            Window[i]->init(0, 0, 0, 0, 0, "", -1, -1, -1, "", "", "");
-        }
+        bench_windows::make_empty_windows();
         Window[0]->init(15, 25, 399, 189, 1, "MAPTEST.PCX", 0, 0, 190, "Theater Map", "f.tmp", "6.tmp");
         Window[3]->init(462, 25, 160, 340, 0, "Air Mission Control", 3, nullptr, "c.tmp", "3.tmp");
         Window[6]->init(15, 240, 500, 38, 0, "UNDONE.PCX", 6, -1, -1, "Flight Control", "d.tmp", "4.tmp");
@@ -94,14 +68,7 @@ struct Desktop {
 
     ~Desktop()
     {
-        for (int i = 0; i < NUM_WINDOWS; ++i) {
-            delete Window[i];
-            Window[i] = nullptr;
-            delete[] winbuffer[i];
-            winbuffer[i] = nullptr;
-            delete[] image_holder[i];
-            image_holder[i] = nullptr;
-        }
+        bench_windows::release_windows();
         delete[] mapholder;
         mapholder = nullptr;
         hb.uninstall();

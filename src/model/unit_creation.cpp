@@ -63,12 +63,19 @@ int type_for(int purpose, int medium, int side)
 
 void name_unit(FULL_MOBILE_TYPE* u)
 {
-    char* name = u->pilot.name;
-    const size_t size = sizeof u->pilot.name;
     if (u->medium == MEDIUM_GROUND) {
-        std::snprintf(name, size, "%s", GROUND_NAME);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", GROUND_NAME);
         return;
     }
+    name_numbered_unit(u->pilot.name, sizeof u->pilot.name);
+}
+
+}  // namespace
+
+void name_numbered_unit(char* name, size_t size)
+{
+    if (hi_strt == -1)
+        set_hi_strt_number();
     const int n = ++hi_strt;
     char text[32];
     std::snprintf(text, sizeof text, "%s%s%d\"", NAME_PREFIX, n < 10 ? "00" : n < 100 ? "0" : "", n);
@@ -76,17 +83,18 @@ void name_unit(FULL_MOBILE_TYPE* u)
     name[size - 1] = '\0';
 }
 
-// Crew data from a donor of the same medium among the n units before u: r is
-// drawn modulo n - 1 (0 without a draw when n - 1 is 0), at most n + 1 times;
-// the unit at index 0 serves when no draw found one.
+int random_pool_index(int n)
+{
+    return n - 1 <= 0 ? 0 : plat::rand_draw() % (n - 1);
+}
+
 void copy_crew(FULL_MOBILE_TYPE* u, int n)
 {
     if (n < 1)
         return;
     const FULL_MOBILE_TYPE* donor = nullptr;
     for (int tries = 0; tries < n + 1 && donor == nullptr; ++tries) {
-        const int r = n - 1 == 0 ? 0 : plat::rand_draw() % (n - 1);
-        const FULL_MOBILE_TYPE* m = Mobile[r];
+        const FULL_MOBILE_TYPE* m = Mobile[random_pool_index(n)];
         if (m != nullptr && m->medium == u->medium)
             donor = m;
     }
@@ -97,6 +105,8 @@ void copy_crew(FULL_MOBILE_TYPE* u, int n)
     std::memcpy(u->file_values, donor->file_values, sizeof u->file_values);
     std::memcpy(u->pilot.values, donor->pilot.values, sizeof u->pilot.values);
 }
+
+namespace {
 
 void make_unit(Target_Site* site, int side, int type)
 {

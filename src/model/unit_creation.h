@@ -6,9 +6,12 @@
 // is a capital unit.
 #pragma once
 
+#include <cstddef>
+
 #include "model/plan_types.h"
 
 class Target_Site;
+class FULL_MOBILE_TYPE;
 
 // The highest number used in the names of created units (a double quote,
 // VARNK, the number, a double quote); -1 until the names were scanned.
@@ -31,6 +34,23 @@ int create_units(Target_Site* site, allegiances side, mobiletypes type, int coun
 // 4 Il-76 and a Mi-26 on a Russian or Baltic one, 2 C-17, 3 C-130 and 3
 // Chinooks on any other.
 void add_cargo_units();
+
+// The next numbered name of a unit the system makes (aircraft and ships): a
+// double quote, VARNK, hi_strt + 1 in at least three digits, a double quote;
+// hi_strt is looked up first while it is -1, and takes the new number. The
+// name is cut to size - 1 characters and terminated.
+void name_numbered_unit(char* name, size_t size);
+
+// A random index of the n units in the pool before a new one: the next draw
+// modulo n - 1, or 0 without a draw when n is 1 or less. The last existing
+// unit is never drawn.
+int random_pool_index(int n);
+
+// Gives the new unit u the sixteen file_values and the six crew values of a
+// template of its medium among the n units before it: random_pool_index(n)
+// is drawn until the unit there has u's medium, at most n + 1 times; the
+// unit at index 0 serves when no draw found one. Nothing for n below 1.
+void copy_crew(FULL_MOBILE_TYPE* u, int n);
 
 // Raises hi_strt to the largest number read (every digit) after a double
 // quote and VARNK in the names of the unit list.

@@ -328,7 +328,7 @@ int Initialize_System(int chipset)
     for (SIM_COND_TYPE*& c : sim_cond) c = nullptr;
     for (auto& p : flak_zone) p = nullptr;
     for (auto& a : AI_allegiances) a = 0;
-    not_built_yet("Hide_Allegiance (the sides the displays hide)");
+    for (int& h : Hide_Allegiance) h = 0;
 
     for (int i = 0; i < NUM_WINDOWS; ++i) {
         holdspot[i] = -1;

@@ -11,10 +11,12 @@
 
 constexpr int NUM_WINDOWS = 17;
 
-// The desktop picture "korvann.pcx" in its virtual buffer (-1 none), and the
-// map colour of each side.
+// The desktop picture "korvann.pcx" in its virtual buffer (-1 none), the
+// map colour of each side, and the sides the displays must not show (non-zero
+// for a hidden side; the display options set them).
 extern int pcx_handle;
 extern int alleg_clr[6];
+extern int Hide_Allegiance[6];
 
 class Button;
 class Panel;

@@ -38,6 +38,7 @@ bool is_mission_list(int kind)
 
 int pcx_handle = -1;
 int alleg_clr[6] = {2, 40, 1, 15, 5, 44};
+int Hide_Allegiance[6] = {};
 
 void mwindow::set_active(menu_active s)
 {

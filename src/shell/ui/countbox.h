@@ -29,6 +29,7 @@ public:
     int react() { return react(0); }
     int hit() const;
     int get_current() const { return value; }
+    int get_maximum() const { return maximum; }
     void en_able();
     void dis_able();
     int get_abled() const { return enabled; }

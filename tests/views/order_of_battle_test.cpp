@@ -1,0 +1,595 @@
+// The Order of Battle window on the scripted backend: its charts and count
+// boxes drawn from the unit pool, and clicks that resize a side's forces,
+// convert its fighters and open the detail dialog.
+#include "views/order_of_battle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/oob_units.h"
+#include "model/site.h"
+#include "model/unit_creation.h"
+#include "model/units.h"
+#include "platform/input.h"
+#include "shell/ui/countbox.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/radio.h"
+#include "support/plan_fixture.h"
+#include "support/window_fixture.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+enum { AIR_BOX, CLASS_BOX, GROUND_BOX, SEA_BOX };
+constexpr int F16 = 8, F15 = 7, SLX = 5, SU27 = 30, MIG29 = 27, FRIGATE = 38, TANK = 57;
+
+class OobWindow : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        hi_strt = -1;
+        rebuild_screen = 0;
+        box_record = &boxes;
+        open(WIN_ORDER_OF_BATTLE, 1);
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        for (int& h : Hide_Allegiance)
+            h = 0;
+        hi_strt = -1;
+        plan_test::clear_test_plan();
+        WindowTest::TearDown();
+    }
+
+    mwindow& win() { return *Window[WIN_ORDER_OF_BATTLE]; }
+    CountBox& counter(int i) { return *win().widgets->counters[static_cast<size_t>(i)]; }
+
+    base* airbase(int side, int x, int y)
+    {
+        auto* b = new base();
+        b->kind = SITE_AIRFIELD;
+        b->site_id = next_id++;
+        b->allegiance = static_cast<int8_t>(side);
+        b->pos.x = x;
+        b->pos.y = y;
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+        return b;
+    }
+
+    base* port(int side, int x, int y)
+    {
+        auto* p = new base();
+        p->kind = SITE_PORT;
+        p->site_id = next_id++;
+        p->allegiance = static_cast<int8_t>(side);
+        p->pos.x = x;
+        p->pos.y = y;
+        table_append(Port, port_qty, MAX_BASE_TABLE, p);
+        return p;
+    }
+
+    FULL_MOBILE_TYPE* unit(int type, int side, const Target_Site* at, int status = UNIT_OK, int mission = -1)
+    {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = static_cast<int8_t>(oob_medium_of(type));
+        u->type = type;
+        u->allegiance = side;
+        u->status = status;
+        u->mission = mission;
+        u->purpose = unit_purpose(type);
+        u->pilot.pos.x = at->pos.x;
+        u->pilot.pos.y = at->pos.y;
+        if (u->medium == MEDIUM_AIR && status == UNIT_OK)
+            u->home_site = static_cast<int8_t>(at->site_id);
+        enter_mobile(u);
+        return u;
+    }
+
+    void units(int count, int type, int side, const Target_Site* at)
+    {
+        for (int i = 0; i < count; ++i)
+            unit(type, side, at);
+    }
+
+    void draw()
+    {
+        win().redraw_flag = 1;
+        win().draw(0);
+    }
+
+    // A press on a count box's arrow, left (one step) or right (one repeat
+    // step); `answer_box` answers the message box the click shows.
+    void press(int which, bool up, int button = 1, bool answer_box = false)
+    {
+        const Button& b = up ? counter(which).get_increment() : counter(which).get_decrement();
+        hb.move(b.x + 3, b.y + 4).down(button);
+        poll();
+        hb.up(button);
+        if (answer_box)
+            hb.wait_for(plat::kEventBox).key(13, 0);
+        win().normal_inside_react_2(mousex, mousey);
+        EXPECT_TRUE(hb.script_done());
+    }
+
+    void choose_side(int side)
+    {
+        const Gradio* r = win().alleg_boxes[side];
+        hb.move(r->x + 3, r->y - 3).down(1);
+        poll();
+        hb.up(1);
+        win().normal_inside_react_2(mousex, mousey);
+    }
+
+    std::vector<std::string> titles() const
+    {
+        std::vector<std::string> t;
+        for (const shown_box& b : boxes)
+            t.push_back(b.title);
+        return t;
+    }
+
+    int count_of(int side, int type) const
+    {
+        int n = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            n += oob_counted(Mobile[i], side) && Mobile[i]->type == type;
+        return n;
+    }
+
+    std::vector<shown_box> boxes;
+    int next_id = 0;
+};
+
+TEST(OobCharts, ScalesAndBarHeights)
+{
+    struct row {
+        int chart, m, scale;
+    };
+    for (const row r : {row{0, 483, 750}, row{0, 450, 500}, row{0, 451, 750}, row{0, 2000, 2250},
+                        row{0, 2101, 2310}, row{1, 42, 100}, row{1, 50, 100}, row{1, 51, 200},
+                        row{1, 151, 300}, row{2, 1651, 1800}, row{2, 1751, 1920}})
+        EXPECT_EQ(oob_chart_scale(r.chart, r.m), r.scale) << r.chart << " " << r.m;
+    EXPECT_EQ(oob_bar_height(460, 750), 38);
+    EXPECT_EQ(oob_bar_height(0, 100), 0);
+
+    oob_side_forces f;
+    EXPECT_EQ(oob_class1_percent(f), 100);  // no fighters
+    f.class2 = 4;
+    EXPECT_EQ(oob_class1_percent(f), 0);
+    f.class1 = 1;
+    f.class2 = 2;
+    EXPECT_EQ(oob_class1_percent(f), 33);
+}
+
+TEST_F(OobWindow, BarsAndBoxesShowEverySidesForces)
+{
+    base* nato = airbase(0, 10, 10);
+    base* russia = airbase(1, 20, 20);
+    base* baltic = airbase(4, 30, 30);
+    units(460, SLX, 0, nato);
+    units(40, TANK, 0, nato);
+    units(100, SU27, 1, russia);
+    units(50, SU27, 4, baltic);
+    Hide_Allegiance[4] = 1;
+    draw();
+
+    const int x = win().x, y = win().y;
+    const int B = y + 75;
+    auto col = [&](int s) { return x + 20 + 19 * s; };
+    // NATO: 460 of a scale of 750 gives 38 rows above the bottom row.
+    EXPECT_EQ(pixel(col(0), B), alleg_clr[0]);
+    EXPECT_EQ(pixel(col(0), B - 38), alleg_clr[0]);
+    EXPECT_EQ(pixel(col(0), B - 39), 151);
+    EXPECT_EQ(pixel(col(0) + 16, B - 35), 0);  // the shadow
+    EXPECT_EQ(pixel(col(1), B - 8), alleg_clr[1]);
+    EXPECT_EQ(pixel(col(1), B - 9), 151);
+    // Sweden has nothing: a bar of the bottom row alone; the hidden Baltics none.
+    EXPECT_EQ(pixel(col(2), B), alleg_clr[2]);
+    EXPECT_EQ(pixel(col(2), B - 1), 151);
+    EXPECT_EQ(pixel(col(4), B), 151);
+    // Ground units: 40 gives the scale 100 and 25 rows.
+    EXPECT_EQ(pixel(col(0), y + 177 - 25), alleg_clr[0]);
+    EXPECT_EQ(pixel(col(0), y + 177 - 26), 151);
+
+    // NATO is chosen by default.
+    EXPECT_TRUE(win().alleg_boxes[0]->is_checked());
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 460);
+    EXPECT_EQ(counter(CLASS_BOX).get_current(), 100);
+    EXPECT_EQ(counter(GROUND_BOX).get_current(), 40);
+    EXPECT_EQ(counter(SEA_BOX).get_current(), 0);
+
+    choose_side(1);
+    EXPECT_TRUE(win().alleg_boxes[1]->is_checked());
+    EXPECT_FALSE(win().alleg_boxes[0]->is_checked());
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 100);
+    EXPECT_EQ(counter(GROUND_BOX).get_current(), 0);
+    EXPECT_EQ(counter(AIR_BOX).get_maximum(), 4001);
+}
+
+TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
+{
+    base* full = airbase(2, 10, 10);
+    base* light = airbase(2, 20, 20);
+    airbase(1, 30, 30);
+    units(4, F16, 2, full);
+    units(1, F15, 2, light);
+    std::snprintf(Mobile[0]->pilot.name, sizeof Mobile[0]->pilot.name, "\"VARNK120\"");
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(AIR_BOX).get_current(), 5);
+
+    press(AIR_BOX, true, 2);
+    ASSERT_EQ(Num_Mobiles, 8);
+    for (int i = 5; i < 8; ++i) {
+        EXPECT_EQ(Mobile[i]->home_site, light->site_id);
+        EXPECT_EQ(Mobile[i]->pilot.pos.x, 20);
+        EXPECT_EQ(std::string(Mobile[i]->pilot.name), "\"VARNK" + std::to_string(121 + i - 5) + "\"");
+        EXPECT_TRUE(Mobile[i]->type == F16 || Mobile[i]->type == F15);
+    }
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 8);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
+{
+    base* b = airbase(0, 10, 10);
+    for (int i = 0; i < 4; ++i)
+        unit(F16, 0, b, UNIT_OK, 0);
+    unit(F16, 0, b);
+    draw();
+    ASSERT_EQ(counter(AIR_BOX).get_current(), 5);
+    press(AIR_BOX, false, 2, true);  // 5 less 3 is below the 4 busy
+    EXPECT_EQ(titles(), std::vector<std::string>{"Aircraft In Use!"});
+    EXPECT_EQ(Num_Mobiles, 4);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 4);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        EXPECT_EQ(Mobile[i]->mission, 0);
+
+    // Lowering to 0 deletes at most one reserve aircraft; the active free
+    // ones stay.
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    airbase(0, 10, 10);
+    b = Airbase[0];
+    unit(F16, 0, b);
+    unit(F16, 0, b, UNIT_RESERVED);
+    unit(F16, 0, b, UNIT_RESERVED);
+    draw();
+    press(AIR_BOX, false, 2);  // 3 less 3
+    EXPECT_EQ(Num_Mobiles, 2);
+    EXPECT_EQ(Mobile[0]->status, UNIT_OK);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 2);
+}
+
+TEST_F(OobWindow, AircraftForASideWithoutAirbaseAreRefused)
+{
+    Target_Site* t = new Target_Site();
+    t->allegiance = 3;
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, t);
+    unit(F16, 3, t);
+    draw();
+    choose_side(3);
+    press(AIR_BOX, true, 1, true);
+    EXPECT_EQ(titles(), std::vector<std::string>{"No Bases for Aircraft!"});
+    EXPECT_EQ(Num_Mobiles, 1);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 1);
+}
+
+TEST_F(OobWindow, GroundUnitsAndShipsUpAndDown)
+{
+    base* b = airbase(2, 10, 10);
+    base* p = port(0, 70, 80);
+    units(2, TANK, 2, b);
+    units(10, FRIGATE, 0, p);
+    FULL_MOBILE_TYPE* busy = unit(FRIGATE, 2, p, UNIT_OK, 0);  // a busy Swedish ship
+    draw();
+    choose_side(2);
+
+    press(GROUND_BOX, true, 2);  // ten a step
+    EXPECT_EQ(count_of(2, TANK), 12);
+    EXPECT_EQ(std::string(Mobile[Num_Mobiles - 1]->pilot.name), "\"varntrov\"");
+    EXPECT_EQ(Mobile[Num_Mobiles - 1]->owning_site, b);
+    EXPECT_EQ(counter(GROUND_BOX).get_current(), 12);
+    press(GROUND_BOX, false);
+    EXPECT_EQ(count_of(2, TANK), 11);
+
+    press(SEA_BOX, true);
+    const FULL_MOBILE_TYPE* ship = Mobile[Num_Mobiles - 1];
+    EXPECT_EQ(ship->medium, MEDIUM_SEA);
+    EXPECT_EQ(ship->pilot.pos.x, 70);  // beside a NATO ship
+    EXPECT_EQ(counter(SEA_BOX).get_current(), 2);
+    press(SEA_BOX, false, 2, true);  // 2 less 3: held at the busy one
+    EXPECT_EQ(titles(), std::vector<std::string>{"Ships In Use!"});
+    EXPECT_EQ(counter(SEA_BOX).get_current(), 1);
+    EXPECT_EQ(count_of(2, FRIGATE), 1);
+    EXPECT_EQ(Mobile[busy->subscript], busy);
+}
+
+TEST_F(OobWindow, ClassBoxConvertsFightersAndTheirFlights)
+{
+    base* b = airbase(2, 10, 10);
+    plane_mission* m = new plane_mission();
+    m->number = 0;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    m->flights[0]->ac_type = F16;
+    FULL_MOBILE_TYPE* flying = unit(F16, 2, b, UNIT_OK, 0);
+    flying->index = 0;
+    units(49, F16, 2, b);
+    units(50, SLX, 2, b);
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 50);
+
+    press(CLASS_BOX, true);
+    EXPECT_EQ(oob_aircraft_class(flying->type), 1);
+    EXPECT_EQ(m->flights[0]->ac_type, flying->type);
+    EXPECT_EQ(oob_count_forces()[2].class1, 51);
+    press(CLASS_BOX, false);
+    EXPECT_EQ(oob_count_forces()[2].class1, 50);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OobWindow, NatoKeepsTenPercentFirstClass)
+{
+    base* b = airbase(0, 10, 10);
+    units(11, SLX, 0, b);
+    units(89, F16, 0, b);
+    draw();
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 11);
+    press(CLASS_BOX, false, 1, true);
+    EXPECT_EQ(titles(), std::vector<std::string>{"Can't Delete All Stormlancers!"});
+    EXPECT_EQ(oob_count_forces()[0].class1, 10);
+    press(CLASS_BOX, false);  // at the floor: nothing more
+    EXPECT_EQ(oob_count_forces()[0].class1, 10);
+    EXPECT_EQ(counter(CLASS_BOX).get_current(), 10);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(OobWindow, NearThePoolLimitTheAircraftBoxStopsAtItsMaximum)
+{
+    base* b = airbase(1, 10, 10);
+    units(100, MIG29, 1, b);
+    units(14890, TANK, 0, b);
+    draw();
+    choose_side(1);
+    EXPECT_EQ(counter(AIR_BOX).get_maximum(), 110);
+    for (int i = 0; i < 4; ++i)
+        press(AIR_BOX, true, 2);
+    EXPECT_EQ(Num_Mobiles, MAX_MOBILES - 1);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 109);
+    EXPECT_EQ(counter(GROUND_BOX).get_maximum(), 1);
+}
+
+TEST_F(OobWindow, TheSameClicksFromTheSameStartGiveTheSamePool)
+{
+    auto run = [&] {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        hi_strt = -1;
+        plat::rand_reset();
+        next_id = 0;
+        base* b = airbase(0, 10, 10);
+        airbase(0, 15, 15);
+        units(3, F16, 0, b);
+        units(5, SLX, 0, b);
+        units(4, TANK, 0, b);
+        units(2, 58, 0, b);
+        draw();
+        press(AIR_BOX, true, 2);
+        press(GROUND_BOX, true, 2);
+        press(GROUND_BOX, false, 2);
+        std::string pool;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            pool += std::to_string(Mobile[i]->type) + "@" + std::to_string(Mobile[i]->pilot.pos.x) + " " +
+                    Mobile[i]->pilot.name + ";";
+        return pool;
+    };
+    const std::string first = run();
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(Num_Mobiles, 17);
+}
+
+}  // namespace
+
+namespace {
+
+// The detail dialog, opened by the window's " Detail " button.
+class OobDetail : public OobWindow {
+protected:
+    // Dialog geometry on the 640 x 400 screen.
+    static constexpr int X = 144;
+    int top(int side) const { return side == 0 || side == 2 || side == 5 ? 35 : 42; }
+    int bottom(int side) const { return side == 0 || side == 2 || side == 5 ? 364 : 356; }
+    int row() const
+    {
+        fgf_select(regsys);
+        return fgf_height("H", 1);
+    }
+    // A press of the left button that the dialog's loop sees held; with
+    // answer_box, Enter for the message box the press opens.
+    void tap(int x, int y, bool answer_box = false)
+    {
+        hb.move(x, y).down(1).polls(2).up(1);
+        if (answer_box)
+            hb.wait_for(plat::kEventBox).key(13, 0);
+        else
+            hb.polls(2);
+    }
+    // A press on entry i of a column whose first entry has its bottom row at first_bottom.
+    void entry(int ex, int first_bottom, int i) { tap(X + ex + 3, first_bottom + i * row() - 3); }
+    void increase(int side)
+    {
+        const int up = side == 1 || side == 4 ? 71 : side == 3 ? 39 : 54;
+        tap(X + 35 + 5, bottom(side) - up + 3);
+    }
+    void decrease(int side, bool answer_box = false)
+    {
+        const int up = side == 1 || side == 4 ? 56 : side == 3 ? 24 : 39;
+        tap(X + 34 + 5, bottom(side) - up + 3, answer_box);
+    }
+    // Presses " Detail " and plays the steps queued by `inside` in the dialog.
+    void open_detail(const std::function<void()>& inside)
+    {
+        const Button& d = *win().widgets->buttons[0];
+        hb.move(d.x + 4, d.y + 3).down(1);
+        poll();
+        hb.up(1).wait_for(plat::kEventBox);
+        inside();
+        win().normal_inside_react_2(mousex, mousey);
+        EXPECT_TRUE(hb.script_done());
+    }
+};
+
+TEST_F(OobDetail, FinlandListsTheWesternAircraftAndItsOwnGroundUnits)
+{
+    base* b = airbase(3, 10, 10);
+    units(2, 9, 3, b);
+    FULL_MOBILE_TYPE* busy = unit(9, 3, b, UNIT_OK, 0);
+    unit(62, 3, b);
+    draw();
+    choose_side(3);
+    const int first_ground = top(3) + 161 + row();
+    const int first_air = top(3) + 42 + row();
+    open_detail([&] {
+        entry(185, first_ground, 0);  // type 62
+        decrease(3);
+        decrease(3);                  // at 0: greyed, nothing happens
+        increase(3);
+        entry(20, first_air, 0);      // type 0
+        increase(3);
+        hb.key(27, 0);                // Escape does nothing
+        entry(20, first_air, 9);      // type 9: two free, one busy
+        decrease(3);
+        decrease(3);
+        decrease(3, true);  // none left free: the in-use message
+        hb.key(13, 0);
+    });
+    EXPECT_EQ(titles(), std::vector<std::string>{"Aircraft In Use!"});
+    EXPECT_EQ(count_of(3, 62), 1);
+    EXPECT_EQ(std::string(Mobile[1]->pilot.name), "\"trovlen\"");
+    EXPECT_EQ(count_of(3, 0), 1);
+    EXPECT_EQ(count_of(3, 9), 1);
+    EXPECT_EQ(Mobile[0], busy);
+    // The window was rendered with the new counts.
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 2);
+    EXPECT_EQ(counter(GROUND_BOX).get_current(), 1);
+}
+
+TEST_F(OobDetail, BalticsListEasternShipsAndGroundUnitsLower)
+{
+    base* b = airbase(4, 10, 10);
+    base* p = port(1, 90, 95);
+    units(2, FRIGATE, 1, p);
+    units(5, TANK, 4, b);
+    draw();
+    choose_side(4);
+    const int first_ship = top(4) + 42 + row();
+    const int first_ground = top(4) + 184 + row();
+    open_detail([&] {
+        entry(185, first_ship, 2);    // type 43
+        increase(4);
+        entry(185, first_ground, 0);  // type 62
+        increase(4);
+        hb.key(13, 0);
+    });
+    EXPECT_EQ(count_of(4, 43), 1);
+    EXPECT_EQ(Mobile[Num_Mobiles - 2]->pilot.pos.x, 90);  // beside a Russian ship
+    EXPECT_EQ(count_of(4, 62), 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(OobDetail, ClosingWithoutChangesLeavesThePageAsItWas)
+{
+    airbase(0, 10, 10);
+    draw();
+    const std::vector<unsigned char> before = visible_page();
+    open_detail([&] { hb.key(13, 0); });
+    EXPECT_EQ(visible_page(), before);
+    EXPECT_EQ(Num_Mobiles, 0);
+}
+
+TEST_F(OobDetail, GroundUnitForASideWithoutSitesClosesAndReportsEarlierChanges)
+{
+    // Denmark holds no site: a ship may be added, then a ground unit closes
+    // the dialog, which still reports the change.
+    base* p = port(0, 0, 0);
+    units(3, FRIGATE, 0, p);
+    draw();
+    choose_side(5);
+    const int first_ship = top(5) + 42 + row();
+    const int first_ground = top(5) + 161 + row();
+    open_detail([&] {
+        entry(185, first_ship, 2);  // type 38
+        increase(5);
+        entry(185, first_ground, 0);
+        increase(5);
+    });
+    EXPECT_EQ(count_of(5, FRIGATE), 1);
+    EXPECT_EQ(counter(SEA_BOX).get_current(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's fixed contents against the picture kept beside this test (the
+// palette indexes of the content area and its one-pixel margin). With
+// VARNOK_WRITE_GOLDEN set the picture is written anew, and a PNG of it for
+// people to look at lands in the build directory either way.
+TEST_F(OobWindow, FixedContentsMatchTheGoldenPicture)
+{
+    mwindow& w = win();
+    w.contents->place(w);
+    w.w = 168;
+    w.h = 341;
+    fg_setpage(fg_getvpage());
+    w.contents->draw_fixed(w);
+
+    const int x1 = w.x - 1, y1 = w.y - 1, cw = w.w + 3, ch = w.h + 3;
+    const std::vector<unsigned char> page = visible_page();
+    std::vector<unsigned char> crop;
+    for (int y = y1; y < y1 + ch; ++y)
+        crop.insert(crop.end(), page.begin() + y * 640 + x1, page.begin() + y * 640 + x1 + cw);
+
+    // A palette for the eye: the kit's greys, edges and texts, the sides' colours.
+    const int greys[][2] = {{249, 48}, {151, 36}, {200, 42}, {15, 63}, {25, 58}, {17, 16}, {29, 8}, {19, 24},
+                            {24, 30}, {23, 52}, {0, 0}};
+    std::vector<uint8_t> rgb;
+    for (unsigned char v : crop) {
+        int level = (v * 7) % 64;
+        for (const auto& g : greys)
+            if (g[0] == v)
+                level = g[1];
+        for (int k = 0; k < 3; ++k)
+            rgb.push_back(static_cast<uint8_t>(level * 4));
+    }
+    const auto png = plat::encode_png_rgb(rgb.data(), cw, ch);
+    std::ofstream(std::string(VARNOK_BINARY_DIR) + "/order_of_battle_fixed.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    const std::string golden = std::string(VARNOK_SOURCE_DIR) + "/tests/views/golden/order_of_battle_fixed.bin";
+    if (std::getenv("VARNOK_WRITE_GOLDEN") != nullptr)
+        std::ofstream(golden, std::ios::binary)
+            .write(reinterpret_cast<const char*>(crop.data()), static_cast<std::streamsize>(crop.size()));
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in.good()) << golden;
+    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == crop) << "the fixed contents differ from " << golden;
+}
+
+}  // namespace
