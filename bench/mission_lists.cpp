@@ -1,13 +1,22 @@
 // The mission lists at the plan's limit: 1,000 air missions of six flights
 // (6,000 rows) on every side, rebuilt, filtered by side and sorted by each
-// key with some rows bookmarked.
+// key with some rows bookmarked, and the Air Mission Control window's rows
+// painted.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/mission_rows.h"
 #include "planning/mission_lists.h"
+#include "platform/fg.h"
+#include "platform/headless/headless.h"
+#include "shell/ui/checkbox.h"
+#include "shell/ui/kit_globals.h"
+#include "views/window_kinds.h"
+#include "windows/mwindow.h"
 
 namespace {
 
@@ -62,5 +71,69 @@ void BM_SortByKey(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortByKey)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A proportional font of the size of the program's fonts.
+int make_font(int ascent, int descent)
+{
+    plat::FontData f;
+    f.ascent = static_cast<uint8_t>(ascent);
+    f.descent = static_cast<uint8_t>(descent);
+    f.default_advance = 6;
+    for (int c = f.first; c <= f.last; ++c) {
+        plat::FontGlyph g;
+        g.advance = static_cast<uint8_t>(5 + c % 3);
+        g.width = static_cast<uint8_t>(g.advance - 1);
+        for (int i = 0; i < (ascent + descent) * g.width; ++i)
+            g.bits.push_back(static_cast<uint8_t>((i * c) % 3 == 0));
+        f.glyphs.push_back(g);
+    }
+    std::vector<uint8_t> bytes = plat::encode_vkf1(f);
+    return fgf_define(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+// The Air Mission Control window, open, listing the rows of every side.
+struct AirList {
+    plat::headless::HeadlessBackend hb;
+
+    AirList()
+    {
+        hb.install();
+        plat::reset_graphics();
+        fg_setmode(24);
+        regsys = make_font(8, 2);
+        boldsys = regsys;
+        mwindow* w = new mwindow();
+        w->contents = &contents_of_kind(WIN_AIR_MISSIONS);
+        w->init(462, 25, 160, 340, 0, "Air Mission Control", WIN_AIR_MISSIONS, nullptr, "c.tmp", "3.tmp");
+        Window[WIN_AIR_MISSIONS] = w;
+        for (Gcheckbox* box : w->side_boxes)
+            box->set_check();
+        w->set_active(selected);
+        w->focus_level = 1;
+        reset_scanner_wins();
+        Set_Mission_Globals();
+    }
+    ~AirList()
+    {
+        delete Window[WIN_AIR_MISSIONS];
+        Window[WIN_AIR_MISSIONS] = nullptr;
+        hb.uninstall();
+    }
+};
+
+// Painting the five visible rows of the 6,000, scrolled to the middle,
+// from the visible page as a click does (hidden page, then copied).
+void BM_FillMissions(benchmark::State& state)
+{
+    make_plan();
+    AirList list;
+    mwindow& w = *Window[WIN_AIR_MISSIONS];
+    for (auto _ : state) {
+        w.list_first = 3000;
+        w.fill_missions();
+    }
+    state.counters["rows"] = w.list_count;
+}
+BENCHMARK(BM_FillMissions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
