@@ -4,6 +4,8 @@
 // well under one frame (16 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench_font.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -24,25 +26,6 @@
 
 namespace {
 
-// A proportional font of the size of the program's fonts.
-int make_font(int ascent, int descent)
-{
-    plat::FontData f;
-    f.ascent = static_cast<uint8_t>(ascent);
-    f.descent = static_cast<uint8_t>(descent);
-    f.default_advance = 6;
-    for (int c = f.first; c <= f.last; ++c) {
-        plat::FontGlyph g;
-        g.advance = static_cast<uint8_t>(5 + c % 3);
-        g.width = static_cast<uint8_t>(g.advance - 1);
-        for (int i = 0; i < (ascent + descent) * g.width; ++i)
-            g.bits.push_back(static_cast<uint8_t>((i * c) % 3 == 0));
-        f.glyphs.push_back(g);
-    }
-    std::vector<uint8_t> bytes = plat::encode_vkf1(f);
-    return fgf_define(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 struct Desktop {
     plat::headless::HeadlessBackend hb;
     std::filesystem::path old_cwd;
@@ -59,9 +42,9 @@ struct Desktop {
         plat::reset_graphics();
         fg_setmode(24);
         fg_vbinit();
-        regsys = make_font(8, 2);
+        regsys = make_bench_font(8, 2);
         boldsys = regsys;
-        tiny = make_font(6, 1);
+        tiny = make_bench_font(6, 1);
         MAP_BUFFER_SIZE = 4260000;
         MAX_ZOOM_INT = 9;
         MAX_ZOOMFACTOR = 5.159780f;

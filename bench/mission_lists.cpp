@@ -4,6 +4,8 @@
 // painted.
 #include <benchmark/benchmark.h>
 
+#include "bench_font.h"
+
 #include <vector>
 
 #include "model/flight.h"
@@ -72,25 +74,6 @@ void BM_SortByKey(benchmark::State& state)
 }
 BENCHMARK(BM_SortByKey)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// A proportional font of the size of the program's fonts.
-int make_font(int ascent, int descent)
-{
-    plat::FontData f;
-    f.ascent = static_cast<uint8_t>(ascent);
-    f.descent = static_cast<uint8_t>(descent);
-    f.default_advance = 6;
-    for (int c = f.first; c <= f.last; ++c) {
-        plat::FontGlyph g;
-        g.advance = static_cast<uint8_t>(5 + c % 3);
-        g.width = static_cast<uint8_t>(g.advance - 1);
-        for (int i = 0; i < (ascent + descent) * g.width; ++i)
-            g.bits.push_back(static_cast<uint8_t>((i * c) % 3 == 0));
-        f.glyphs.push_back(g);
-    }
-    std::vector<uint8_t> bytes = plat::encode_vkf1(f);
-    return fgf_define(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 // The Air Mission Control window, open, listing the rows of every side.
 struct AirList {
     plat::headless::HeadlessBackend hb;
@@ -100,7 +83,7 @@ struct AirList {
         hb.install();
         plat::reset_graphics();
         fg_setmode(24);
-        regsys = make_font(8, 2);
+        regsys = make_bench_font(8, 2);
         boldsys = regsys;
         mwindow* w = new mwindow();
         w->contents = &contents_of_kind(WIN_AIR_MISSIONS);
