@@ -129,18 +129,9 @@ void refill(mwindow& win)
     win.list_count = filter_mission_rows(win.win_number, ticked);
 }
 
-// The first chosen sort button, -1 when none is chosen.
-int chosen_sort(const mwindow& win)
-{
-    for (int i = 0; i < sort_count(win); ++i)
-        if (box_state(win.sort_boxes[i]) == 1)
-            return i;
-    return -1;
-}
-
 void sort_by_chosen(mwindow& win)
 {
-    const int mode = chosen_sort(win);
+    const int mode = win.Get_Sortmode();
     if (mode >= 0)
         sort_missions(mode, win.win_number, win.list_count);
 }
