@@ -387,25 +387,44 @@ TEST_F(MissionLists, SeaSideFilterAndDeleteButtons)
 
 TEST_F(MissionLists, UntickingASideDropsItsBookmarks)
 {
-    ground(0, 1, 2);
-    ground(1, 0, 1);
-    lists();
-    mwindow& list = *Window[WIN_GROUND_MISSIONS];
-    tick(WIN_GROUND_MISSIONS, list.side_boxes[1]);
-    show(WIN_GROUND_MISSIONS);
-    ASSERT_EQ(rows(WIN_GROUND_MISSIONS), (std::vector<int>{0, 1, 10}));
-    // Bookmark the Russian mission's second group from its box.
-    click(WIN_GROUND_MISSIONS, list.x + 138, list.y + 2 + 47 + 5);
-    ASSERT_EQ(ground_miss[0]->groups[1]->bookmark, 2);
-    ASSERT_EQ(ground_miss[0]->groups[0]->bookmark, 1);
-    Global_Grd_Mission = 1;  // NATO's mission selected
-    GGM_Subscript = 1;
-    tick(WIN_GROUND_MISSIONS, list.side_boxes[1]);
-    EXPECT_EQ(rows(WIN_GROUND_MISSIONS), std::vector<int>{10});
-    EXPECT_EQ(ground_miss[0]->groups[0]->bookmark, 0);
-    EXPECT_EQ(ground_miss[0]->groups[1]->bookmark, 0);
-    EXPECT_EQ(group::ttl_bkmkd_groups, 0);
-    EXPECT_EQ(Global_Grd_Mission, 1);
+    // Air asks for the rebuild of the windows it marks; Ground only marks.
+    for (int window : {WIN_AIR_MISSIONS, WIN_GROUND_MISSIONS}) {
+        plan_test::clear_test_plan();
+        const bool is_air = window == WIN_AIR_MISSIONS;
+        if (is_air) {
+            air(0, 1, 2);
+            air(1, 0, 1);
+        } else {
+            ground(0, 1, 2);
+            ground(1, 0, 1);
+        }
+        lists();
+        mwindow& list = *Window[window];
+        tick(window, list.side_boxes[1]);
+        open(WIN_THEATRE_MAP, 2);
+        show(window);
+        ASSERT_EQ(rows(window), (std::vector<int>{0, 1, 10})) << window;
+        // Bookmark the Russian mission's second member from its box.
+        click(window, list.x + 138, list.y + 2 + 47 + 5);
+        auto mark = [is_air](int member) {
+            return is_air ? plane_miss[0]->flights[member]->bookmark : ground_miss[0]->groups[member]->bookmark;
+        };
+        ASSERT_EQ(mark(1), 2);
+        ASSERT_EQ(mark(0), 1);
+        // NATO's mission selected.
+        *selection_of(window).mission = 1;
+        *selection_of(window).subscript = 1;
+        rebuild_screen = 0;
+        Window[WIN_THEATRE_MAP]->redraw_flag = 0;
+        tick(window, list.side_boxes[1]);
+        EXPECT_EQ(rows(window), std::vector<int>{10}) << window;
+        EXPECT_EQ(mark(0), 0) << window;
+        EXPECT_EQ(mark(1), 0) << window;
+        EXPECT_EQ(is_air ? flight::ttl_bkmkd_flights : group::ttl_bkmkd_groups, 0) << window;
+        EXPECT_EQ(*selection_of(window).mission, 1) << window;
+        EXPECT_EQ(Window[WIN_THEATRE_MAP]->redraw_flag, 1) << window;
+        EXPECT_EQ(rebuild_screen, is_air ? 1 : 0) << window;
+    }
 }
 
 }  // namespace
