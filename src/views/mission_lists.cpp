@@ -444,8 +444,18 @@ void draw_changing(mwindow& win, int)
 
 // ---- Clicks ----
 
-// The rows of the mission numbered `mission` among the listed rows get
-// bookmark state `mate`, the row `clicked` state `own`.
+// A row's bookmark state, kept in its flight or group too.
+void set_mark(shrt_mis_desc& r, int state)
+{
+    r.mark = static_cast<int8_t>(state);
+    if (r.flt != nullptr)
+        r.flt->set_bookmarked(static_cast<char>(state));
+    else if (r.grp != nullptr)
+        r.grp->set_bookmarked(static_cast<char>(state));
+}
+
+// The listed rows of the clicked row's mission get bookmark state `mate`,
+// the clicked row state `own`.
 void mark_mission(mwindow& win, const shrt_mis_desc* clicked, int own, int mate)
 {
     shrt_mis_desc** rows = in_use_rows(win.win_number);
@@ -455,12 +465,7 @@ void mark_mission(mwindow& win, const shrt_mis_desc* clicked, int own, int mate)
         shrt_mis_desc* r = rows[i];
         if (r == nullptr || r->mission != mission)
             continue;
-        const int state = r == clicked ? own : mate;
-        r->mark = static_cast<int8_t>(state);
-        if (r->flt != nullptr)
-            r->flt->set_bookmarked(static_cast<char>(state));
-        else if (r->grp != nullptr)
-            r->grp->set_bookmarked(static_cast<char>(state));
+        set_mark(*r, r == clicked ? own : mate);
     }
 }
 
@@ -542,11 +547,7 @@ void side_box_click(mwindow& win, int side)
             if (r == nullptr || r->allegiance != side)
                 continue;
             if (r->mark != 0) {
-                r->mark = 0;
-                if (r->flt != nullptr)
-                    r->flt->set_bookmarked(0);
-                else if (r->grp != nullptr)
-                    r->grp->set_bookmarked(0);
+                set_mark(*r, 0);
                 // The Air list asks for the rebuild; Sea and Ground only mark.
                 int visible = 0;
                 for (int w : {WIN_ARMAMENTS, WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP})
