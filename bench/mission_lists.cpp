@@ -1,13 +1,24 @@
 // The mission lists at the plan's limit: 1,000 air missions of six flights
 // (6,000 rows) on every side, rebuilt, filtered by side and sorted by each
-// key with some rows bookmarked.
+// key with some rows bookmarked, and the Air Mission Control window's rows
+// painted.
 #include <benchmark/benchmark.h>
+
+#include "bench_windows.h"
+
+#include <vector>
 
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/mission_rows.h"
 #include "planning/mission_lists.h"
+#include "platform/fg.h"
+#include "platform/headless/headless.h"
+#include "shell/ui/checkbox.h"
+#include "shell/ui/kit_globals.h"
+#include "views/window_kinds.h"
+#include "windows/mwindow.h"
 
 namespace {
 
@@ -62,5 +73,50 @@ void BM_SortByKey(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SortByKey)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The Air Mission Control window, open, listing the rows of every side.
+struct AirList {
+    plat::headless::HeadlessBackend hb;
+
+    AirList()
+    {
+        hb.install();
+        plat::reset_graphics();
+        fg_setmode(24);
+        regsys = bench_windows::make_font(8, 2);
+        boldsys = regsys;
+        mwindow* w = new mwindow();
+        w->contents = &contents_of_kind(WIN_AIR_MISSIONS);
+        w->init(462, 25, 160, 340, 0, "Air Mission Control", WIN_AIR_MISSIONS, nullptr, "c.tmp", "3.tmp");
+        Window[WIN_AIR_MISSIONS] = w;
+        for (Gcheckbox* box : w->side_boxes)
+            box->set_check();
+        w->set_active(selected);
+        w->focus_level = 1;
+        reset_scanner_wins();
+        Set_Mission_Globals();
+    }
+    ~AirList()
+    {
+        delete Window[WIN_AIR_MISSIONS];
+        Window[WIN_AIR_MISSIONS] = nullptr;
+        hb.uninstall();
+    }
+};
+
+// Painting the five visible rows of the 6,000, scrolled to the middle,
+// from the visible page as a click does (hidden page, then copied).
+void BM_FillMissions(benchmark::State& state)
+{
+    make_plan();
+    AirList list;
+    mwindow& w = *Window[WIN_AIR_MISSIONS];
+    for (auto _ : state) {
+        w.list_first = 3000;
+        w.fill_missions();
+    }
+    state.counters["rows"] = w.list_count;
+}
+BENCHMARK(BM_FillMissions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/not_built_yet.h"
 #include "windows/mwindow.h"
+#include "windows/window_boxes.h"
 
 int sply_occs_nd_updt = 0;
 selection_snapshot click_selection;
@@ -173,4 +174,12 @@ void mwindow::reset_list()
 {
     if (contents->reset)
         contents->reset(*this);
+}
+
+int mwindow::Get_Sortmode() const
+{
+    for (int mode = 0; mode < 4; ++mode)
+        if (box_state(sort_boxes[mode]) == 1)
+            return mode;
+    return -1;
 }

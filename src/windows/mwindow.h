@@ -113,6 +113,9 @@ public:
     void vrfy_buttons_able();
     void sort_missions(int mode, int count);
     void reset_list();
+    // A mission list's sort mode: the index (0 to 3) of its first chosen
+    // sort button, -1 when none is chosen.
+    int Get_Sortmode() const;
 
     // Hooks.
     int special_act(int choice, int mission, int index);

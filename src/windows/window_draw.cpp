@@ -5,7 +5,6 @@
 #include "platform/input.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "windows/window_boxes.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/screen.h"
@@ -201,11 +200,8 @@ int mwindow::draw(int mode)
                 draw_corners();
                 // The first chosen sort button orders the rows; with none
                 // chosen they keep their order.
-                for (int mode = 0; mode < 4; ++mode)
-                    if (box_state(sort_boxes[mode]) == 1) {
-                        sort_missions(mode, list_count);
-                        break;
-                    }
+                if (const int mode = Get_Sortmode(); mode >= 0)
+                    sort_missions(mode, list_count);
                 if (!drawn_once && write_pcx(0))
                     drawn_once = 1;
                 update_graphic();

@@ -239,8 +239,13 @@ int mwindow::init(int x_, int y_, int w_, int h_, int first_row, const char* tit
     filt_y = y + h - 89;
     list_count = 0;
     redraw_flag = 1;
+    // The kind's widgets and its first filtered list, made with the regular font.
+    delete widgets;
+    widgets = new kind_widgets();
+    const int old_font = fgf_select(regsys);
     if (contents->list_setup)
         contents->list_setup(*this);
+    fgf_select(old_font);
     list_first = first_row;
     list_sel = 0;
     scrollable = 0;

@@ -12,6 +12,10 @@
 #include "views/window_kinds.h"
 #include "windows/map_source.h"
 #include "model/lists.h"
+#include "model/mission.h"
+#include "model/mission_rows.h"
+#include "planning/mission_lists.h"
+#include "support/plan_fixture.h"
 #include "windows/minimised_slots.h"
 #include "windows/mwindow.h"
 #include "shell/ui/kit_globals.h"
@@ -111,8 +115,24 @@ void WindowTest::SetUp()
     fake_ok_boxes.clear();
 }
 
+void WindowTest::list_air_flights(int flights)
+{
+    auto* m = new plane_mission();
+    m->number = 0;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    ++Num_Missions;
+    for (int i = 0; i < flights; ++i)
+        m->create_new_flight();
+    made_plan = true;
+    reset_scanner_wins();
+}
+
 void WindowTest::TearDown()
 {
+    if (made_plan) {
+        plan_test::clear_test_plan();
+        rebuild_mission_rows();  // frees the rows of the plan
+    }
     shell_test::release_windows();
     delete[] mapholder;
     mapholder = nullptr;

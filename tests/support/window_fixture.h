@@ -21,12 +21,16 @@ public:
     // Plays the script so far and reads the mouse as the main loop does
     // before it hands a click on; later steps are added after it.
     void poll();
+    // A NATO air mission of `flights` flights (at most six) listed in Air
+    // Mission Control; the plan and its rows are emptied again afterwards.
+    void list_air_flights(int flights);
     // Pixel of the visible page.
     int pixel(int x, int y) const;
     std::vector<unsigned char> visible_page() const;
 
     std::vector<unsigned char> desktop_pixels;
     TempDir* cwd = nullptr;
+    bool made_plan = false;
 };
 
 // The map picture's pixel at a column and row.

@@ -36,7 +36,9 @@ protected:
             plane_mission* m = owned[r / 2].get();
             descs.push_back(std::make_unique<shrt_mis_desc>(m, m->flights[r % 2]));
             in_use_air_mssns[r] = descs.back().get();
+            air_mssns[r] = descs.back().get();  // the full list the side filter reads
         }
+        Total_Air_Flights = rows;
         mwindow& list = *Window[WIN_AIR_MISSIONS];
         list.list_count = rows;
         list.list_shown = rows < 5 ? rows : 5;
@@ -49,7 +51,8 @@ protected:
     void TearDown() override
     {
         for (int r = 0; r < static_cast<int>(descs.size()); ++r)
-            in_use_air_mssns[r] = nullptr;
+            in_use_air_mssns[r] = air_mssns[r] = nullptr;
+        Total_Air_Flights = 0;
         descs.clear();
         for (size_t i = 0; i < owned.size(); ++i)
             plane_miss[i] = nullptr;
@@ -174,7 +177,7 @@ TEST_F(MissionListFrame, SpecialActBringsTheMemberIntoView)
         EXPECT_EQ(Global_Air_Wypt, 0);
     }
     // A list shorter than a page stays at its top.
-    list.list_count = 3;
+    Total_Air_Flights = 3;
     list.list_shown = 5;
     list.special_act(0, 11, 0);
     EXPECT_EQ(list.list_first, 0);

@@ -9,8 +9,7 @@ using WindowDrawing = WindowTest;
 TEST_F(WindowDrawing, EmptiedMissionListRedrawsItsBarOverTheCachedThumb)
 {
     mwindow& list = *Window[WIN_AIR_MISSIONS];
-    list.list_count = 3;
-    list.list_shown = 3;
+    list_air_flights(3);
     open(WIN_AIR_MISSIONS, 1);
     screen_rebuild();  // full drawing: the thumb goes into the static picture
     ASSERT_TRUE(list.drawn_once);

@@ -93,7 +93,7 @@ TEST_F(WindowSystem, UnchangedRebuildShowsTheSamePicture)
 {
     // A list with rows: an empty one redrawn from its static picture gets its
     // empty trough over the arrows, which its full drawing leaves.
-    Window[WIN_AIR_MISSIONS]->list_count = 3;
+    list_air_flights(3);
     first_desktop(*this);
     auto first = visible_page();
     screen_rebuild();

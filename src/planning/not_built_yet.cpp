@@ -1,0 +1,42 @@
+// Services of planning/ that are not built yet.
+#include "planning/add_flights.h"
+#include "planning/air_wizard.h"
+#include "planning/ground_wizard.h"
+#include "planning/sea_wizard.h"
+#include "shell/ui/not_built_yet.h"
+
+int add_miss_air()
+{
+    not_built_yet("add_miss_air (the air-mission wizard)");
+    return 0;
+}
+
+int add_miss_sea()
+{
+    not_built_yet("add_miss_sea (the sea-mission wizard)");
+    return 0;
+}
+
+int add_miss_grd()
+{
+    not_built_yet("add_miss_grd (the ground-mission wizard)");
+    return 0;
+}
+
+int add_air_flight()
+{
+    not_built_yet("add_air_flight");
+    return 0;
+}
+
+int add_sea_group()
+{
+    not_built_yet("add_sea_group");
+    return 0;
+}
+
+int add_grd_group()
+{
+    not_built_yet("add_grd_group");
+    return 0;
+}
