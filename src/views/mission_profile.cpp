@@ -331,7 +331,10 @@ void draw_changing(mwindow& win, int mode)
     else if (!patrol && !time.get_abled())
         time.en_able();
     time.update(digital_time(f->Get_waypoint_time(W)));
-    update_prof(win, mode, 0);
+    // The contents drawing runs in mode 0, which would mark no route at all
+    // and leave the strip empty: the drawing emphasises the selected flight,
+    // as a click in the strip does.
+    update_prof(win, mode != 0 ? mode : 1, 0);
 }
 
 bool marked(const prof_point& p)

@@ -112,7 +112,7 @@ TEST_F(FlightWindows, FlightControlShowsAndEditsTheStrikeLead)
                     EXPECT_EQ(f->wpt_count, count);
                     // The task list: its arrow, Home, Enter: the first task.
                     const coord a = centre(fc().drop_lists[2]->get_arrow());
-                    hb.click(a.x, a.y).polls(5).key(0, 71).key(13, 0).polls(10).marker([&] {
+                    hb.click(a.x, a.y).wait_for(plat::kEventBox).key(0, 71).key(13, 0).polls(10).marker([&] {
                         EXPECT_EQ(f->task, 0);  // ESCORT
                         const mwindow& list = *Window[WIN_AIR_MISSIONS];
                         for (int i = 0; i < list.list_count; ++i) {
