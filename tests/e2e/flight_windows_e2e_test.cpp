@@ -17,6 +17,8 @@
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "views/dialogs/set_start_spot.h"
+#include "views/flight_windows.h"
+#include "model/time_distance.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 #include "windows/stacking.h"
@@ -201,6 +203,52 @@ TEST_F(FlightWindows, MissionProfileDrawsTheMissionsRoutes)
         EXPECT_EQ(f->prof_painted, 2);
     });
     quit(hb);
+    EXPECT_EQ(run({}), 0);
+}
+
+// The screen point of waypoint i of f in the Mission Profile.
+coord profile_point(flight* f, int i)
+{
+    const mwindow& w = *Window[WIN_PROFILE];
+    const double x = profile_x(f->Get_waypoint_time_digital(i), flight::starttime, flight::endtime, 0);
+    return {w.x + 35 + static_cast<int>(x), w.y + 21 + static_cast<int>(profile_y(f->wpts[i]->alt, 90))};
+}
+
+TEST_F(FlightWindows, ProfileDragMovesTheMarkedWaypointsWithTheDraggedOne)
+{
+    flight* escort = nullptr;
+    long f2 = 0, e2 = 0;
+    int f2_alt = 0, e2_alt = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        escort = f->mission->flights[f->index == 0 ? 1 : 0];
+        hb.polls(10).marker([&] {
+            // Both second waypoints marked: a plain click on a marked one keeps the marks.
+            f->wpts[2]->reserved1 = 1;
+            escort->wpts[2]->reserved1 = 1;
+            f2 = wpt_digital(f->wpts[2]);
+            e2 = wpt_digital(escort->wpts[2]);
+            f2_alt = f->wpts[2]->alt;
+            e2_alt = escort->wpts[2]->alt;
+            const coord p = profile_point(f, 2);
+            // A press and release without a move changes nothing.
+            hb.move(p.x, p.y - 2).down(1).polls(5).up(1).polls(10).marker([&, p] {
+                EXPECT_EQ(Global_Air_Wypt, 2);
+                EXPECT_EQ(wpt_digital(f->wpts[2]), f2);
+                EXPECT_EQ(wpt_digital(escort->wpts[2]), e2);
+                const coord q = profile_point(f, 2);
+                hb.move(q.x, q.y - 2).down(1).polls(5).move(q.x + 20, q.y - 6).polls(5).up(1).polls(20).marker([&] {
+                    const long dt = wpt_digital(f->wpts[2]) - f2;
+                    const int dalt = f->wpts[2]->alt - f2_alt;
+                    EXPECT_GT(dt, 0);
+                    EXPECT_EQ(wpt_digital(escort->wpts[2]) - e2, dt);
+                    EXPECT_EQ(escort->wpts[2]->alt - e2_alt, dalt);
+                    quit(hb);
+                });
+            });
+        });
+    });
     EXPECT_EQ(run({}), 0);
 }
 
