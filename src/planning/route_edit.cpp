@@ -98,6 +98,29 @@ void reserve(flight* f, base* b, FULL_WYPT_TYPE* w, long s, int action)
         corner_write("Trouble5");
 }
 
+// Moves waypoint i no earlier than it can be reached: a patrol-loop waypoint
+// the loop's time after the take-off, any other (patrol waypoints aside) the
+// leg's flying time after waypoint i - 1. True when an ordinary waypoint was
+// pushed later.
+bool push_reachable(flight* f, int i)
+{
+    FULL_WYPT_TYPE* w = f->wpts[i];
+    if (w->action == ACT_PATROL)
+        return false;
+    if (w->action == ACT_PATROL_LOOP) {
+        const long earliest = wpt_digital(f->wpts[0]) + f->Get_waypoint_time_digital(i, 3);
+        if (wpt_digital(w) < earliest)
+            set_time(w, earliest);
+        return false;
+    }
+    const double leg = shortest_leg_seconds(f, i);
+    const double earliest = f->Get_waypoint_time_digital(i - 1) + leg;
+    if (leg < 0 || wpt_digital(w) >= earliest)
+        return false;
+    f->Set_waypoint_time_digital(i, static_cast<unsigned long>(earliest));
+    return true;
+}
+
 }  // namespace
 
 int add_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
@@ -386,21 +409,10 @@ int validify_wpt_times(flight* f)
     const int last = f->wpt_count - 1;
     for (int i = 1; i <= last; ++i) {
         FULL_WYPT_TYPE* w = f->wpts[i];
-        if (w->action == ACT_PATROL)
-            continue;
-        if (w->action == ACT_PATROL_LOOP) {
-            const long earliest = wpt_digital(f->wpts[0]) + f->Get_waypoint_time_digital(i, 3);
-            if (wpt_digital(w) < earliest)
-                set_time(w, earliest);
-            continue;
-        }
-        const double leg = shortest_leg_seconds(f, i);
-        if (leg < 0)
-            continue;
-        const double earliest = f->Get_waypoint_time_digital(i - 1) + leg;
-        if (wpt_digital(w) < earliest)
-            f->Set_waypoint_time_digital(i, static_cast<unsigned long>(earliest));
-        if (i == last && home != nullptr && (w->hour != land_h || w->minute != land_m)) {
+        push_reachable(f, i);
+        const bool ordinary = w->action != ACT_PATROL && w->action != ACT_PATROL_LOOP &&
+                              shortest_leg_seconds(f, i) >= 0;
+        if (ordinary && i == last && home != nullptr && (w->hour != land_h || w->minute != land_m)) {
             f->release_tslots(2);
             reserve(f, home, w, wpt_digital(w), ACT_LAND);
         }
@@ -475,23 +487,11 @@ int propagate_profile_drag(flight* f, int wypt, const FULL_WYPT_TYPE& before,
                 set_time(a.f->wpts[i], 0);
     for (const affected_flight& a : flights) {
         flight* g = a.f;
-        const long takeoff = wpt_digital(g->wpts[0]);
         const int last = g->wpt_count - 1;
         for (int i = 1; i <= last; ++i) {
             FULL_WYPT_TYPE* w = g->wpts[i];
-            if (w->action == ACT_PATROL)
+            if (!push_reachable(g, i))
                 continue;
-            if (w->action == ACT_PATROL_LOOP) {
-                const long earliest = takeoff + g->Get_waypoint_time_digital(i, 3);
-                if (wpt_digital(w) < earliest)
-                    set_time(w, earliest);
-                continue;
-            }
-            const double leg = shortest_leg_seconds(g, i);
-            const double earliest = g->Get_waypoint_time_digital(i - 1) + leg;
-            if (leg < 0 || wpt_digital(w) >= earliest)
-                continue;
-            set_time(w, static_cast<long>(earliest));
             changed = 1;
             if (i != last)
                 continue;

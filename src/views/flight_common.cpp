@@ -106,3 +106,28 @@ void altitude_marks(int x, std::initializer_list<const char*> labels, std::initi
     fgf_select(old);
     fgf_justify(-1, 1);
 }
+
+void fill_rect(int colour, int x1, int x2, int y1, int y2)
+{
+    fg_setcolor(colour);
+    fg_clprect(x1, x2, y1, y2);
+}
+
+void altitude_strip(int x, int right, int top, int split, int bottom, std::initializer_list<int> rows)
+{
+    fill_rect(79, x + 35, right, top, split);
+    fill_rect(78, x + 35, right, split, bottom);
+    fg_setcolor(80);
+    for (int row : rows) {
+        fg_move(x + 36, row);
+        fg_draw(right, row);
+    }
+}
+
+void strip_axes(int x, int top, int bottom, int right)
+{
+    fg_setcolor(0);
+    fg_move(x, top);
+    fg_draw(x, bottom);
+    fg_draw(right, bottom);
+}

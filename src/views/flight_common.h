@@ -28,3 +28,13 @@ void draw_cross(int x, int y, int colour);
 // The right-aligned, vertically centred altitude marks of a strip, in the
 // tiny font and colour 15, on x.
 void altitude_marks(int x, std::initializer_list<const char*> labels, std::initializer_list<int> rows);
+
+// A filled rectangle in a colour.
+void fill_rect(int colour, int x1, int x2, int y1, int y2);
+// An altitude strip from x + 35 to right: colour 79 over rows top..split,
+// colour 78 over split..bottom, and guide lines of colour 80 from x + 36 to
+// right on the given rows.
+void altitude_strip(int x, int right, int top, int split, int bottom, std::initializer_list<int> rows);
+// The strip's axes in colour 0: down from (x, top) to (x, bottom), then along
+// to (right, bottom).
+void strip_axes(int x, int top, int bottom, int right);

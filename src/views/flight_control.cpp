@@ -112,23 +112,13 @@ bool sim_mode()
     return Global_Mode == 2;
 }
 
-void fill(int colour, int x1, int x2, int y1, int y2)
-{
-    fg_setcolor(colour);
-    fg_clprect(x1, x2, y1, y2);
-}
+constexpr auto fill = fill_rect;
 
 // The strip's background: value band, the two altitude bands, guide lines.
 void strip_background(int x, int y)
 {
     fill(151, x + 35, x + 355, y + 105, y + 113);
-    fill(79, x + 35, x + 355, y + 53, y + 78);
-    fill(78, x + 35, x + 355, y + 78, y + 104);
-    fg_setcolor(80);
-    for (int row : {56, 67, 78, 91}) {
-        fg_move(x + 36, y + row);
-        fg_draw(x + 355, y + row);
-    }
+    altitude_strip(x, x + 355, y + 53, y + 78, y + 104, {y + 56, y + 67, y + 78, y + 91});
 }
 
 void draw_fixed(mwindow& win)
@@ -166,17 +156,8 @@ void draw_fixed(mwindow& win)
         g.button(B_SET_START).show();
     fill(151, x + 14, x + 34, y + 53, y + 113);
     fill(151, x + 14, x + 355, y + 105, y + 113);
-    fill(79, x + 35, x + 355, y + 53, y + 78);
-    fill(78, x + 35, x + 355, y + 78, y + 104);
-    fg_setcolor(80);
-    for (int row : {56, 67, 78, 91}) {
-        fg_move(x + 36, y + row);
-        fg_draw(x + 355, y + row);
-    }
-    fg_setcolor(0);
-    fg_move(x + 35, y + 53);
-    fg_draw(x + 35, y + 105);
-    fg_draw(x + 354, y + 105);
+    altitude_strip(x, x + 355, y + 53, y + 78, y + 104, {y + 56, y + 67, y + 78, y + 91});
+    strip_axes(x + 35, y + 53, y + 105, x + 354);
     altitude_marks(x + 34, {"25000", "12500", "1000", "500"}, {y + 56, y + 67, y + 78, y + 91});
     g.button(B_TIMING).show();
     g.button(B_ARMS).show();

@@ -89,11 +89,7 @@ void place(mwindow& win)
     win.widgets->buttons[B_CLEAR]->repos(x + 551, y + 87);
 }
 
-void fill(int colour, int x1, int x2, int y1, int y2)
-{
-    fg_setcolor(colour);
-    fg_clprect(x1, x2, y1, y2);
-}
+constexpr auto fill = fill_rect;
 
 void draw_fixed(mwindow& win)
 {
@@ -109,18 +105,9 @@ void draw_fixed(mwindow& win)
     for (int c = C_FLIGHT; c <= C_TIME; ++c)
         counter(win, c).show();
     draw_altword(x + 3, y + 82);
-    fill(79, x + 35, x + 598, y + 21, y + 70);
-    fill(78, x + 35, x + 598, y + 70, y + 111);
-    fg_setcolor(80);
-    const int rows[] = {24, 39, 54, 69, 84, 96};
-    for (int r : rows) {
-        fg_move(x + 36, y + r);
-        fg_draw(x + 598, y + r);
-    }
-    fg_setcolor(0);
-    fg_move(x + 35, y + 21);
-    fg_draw(x + 35, y + 112);
-    fg_draw(x + 598, y + 112);
+    altitude_strip(x, x + 598, y + 21, y + 70, y + 111,
+                   {y + 24, y + 39, y + 54, y + 69, y + 84, y + 96});
+    strip_axes(x + 35, y + 21, y + 112, x + 598);
     altitude_marks(x + 34, {"40000", "25000", "10000", "5500", "1000", "500"},
                    {y + 24, y + 39, y + 54, y + 69, y + 84, y + 96});
     fgf_select(regsys);
