@@ -48,10 +48,10 @@ constexpr int kBase = 90;     // the base line in the memory picture
 constexpr int kMaxIcons = 180;
 
 // A waypoint painted in the profile with its icon's screen point (the time
-// axis from window x + 35), in the order painted.
+// axis from window x + 35), in the order painted. The flight is named by its
+// mission number and index, so that a flight deleted since is not followed.
 struct prof_point {
-    flight* f;
-    int wypt;
+    int mission, index, wypt;
     double x, y;
 };
 std::vector<prof_point> points;
@@ -196,7 +196,7 @@ void show_in_profile(mwindow& win, flight* f, int quiet)
         // Each waypoint once: a waypoint painted again replaces its point.
         for (int i = n - 1; i >= 0; --i) {
             auto same = std::find_if(points.begin(), points.end(), [&](const prof_point& p) {
-                return p.f == f && p.wypt == i;
+                return p.mission == f->Get_Mission_Number() && p.index == f->index && p.wypt == i;
             });
             if (same != points.end()) {
                 corner_write("Duplicating wicon--prof!");
@@ -204,7 +204,8 @@ void show_in_profile(mwindow& win, flight* f, int quiet)
             }
             if (static_cast<int>(points.size()) >= kMaxIcons)
                 abort_program("Too many Wiconsp!");
-            points.push_back({f, i, win.x + 35 + bx[i], win.y + 21 + by[i]});
+            points.push_back({f->Get_Mission_Number(), f->index, i, win.x + 35 + bx[i],
+                              win.y + 21 + by[i]});
         }
         wpt_icn_profile_paste(f, f->show_style >= 1 ? W : -1);
     }
@@ -324,16 +325,34 @@ void draw_changing(mwindow& win, int mode)
     update_prof(win, mode != 0 ? mode : 1, 0);
 }
 
+// The waypoint of a point, null when its flight or waypoint is gone.
+FULL_WYPT_TYPE* wypt_of(const prof_point& p, flight** owner = nullptr)
+{
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr || m->number != p.mission || p.index >= m->count || p.index >= MAX_MEMBERS)
+            continue;
+        flight* f = m->flights[p.index];
+        if (f == nullptr || p.wypt >= f->wpt_count)
+            return nullptr;
+        if (owner != nullptr)
+            *owner = f;
+        return f->wpts[p.wypt];
+    }
+    return nullptr;
+}
+
 bool marked(const prof_point& p)
 {
-    return p.f->wpt_count > p.wypt && p.f->wpts[p.wypt]->reserved1 != 0;
+    const FULL_WYPT_TYPE* w = wypt_of(p);
+    return w != nullptr && w->reserved1 != 0;
 }
 
 void unmark_all(mwindow& win)
 {
     for (const prof_point& p : points)
         if (marked(p)) {
-            p.f->wpts[p.wypt]->reserved1 = 0;
+            wypt_of(p)->reserved1 = 0;
             win.redraw_flag = 1;
         }
 }
@@ -430,8 +449,11 @@ void drag_waypoint(mwindow& win, flight* f)
     follow(at.x, at.y);
     std::vector<marked_wypt> moving;
     for (auto p = points.rbegin(); p != points.rend(); ++p)
-        if (marked(*p))
-            moving.push_back({p->f, p->f->wpts[p->wypt]});
+        if (marked(*p)) {
+            flight* o = nullptr;
+            FULL_WYPT_TYPE* mw = wypt_of(*p, &o);
+            moving.push_back({o, mw});
+        }
     propagate_profile_drag(f, W, before, moving);
     for (const marked_wypt& mw : moving)
         mw.owner->prof_painted = 0;
@@ -470,7 +492,8 @@ void box_select(mwindow& win)
         const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
         if (std::min(anchor.x, to.x) <= px && px <= std::max(anchor.x, to.x) &&
             std::min(anchor.y, to.y) <= py && py <= std::max(anchor.y, to.y))
-            p.f->wpts[p.wypt]->reserved1 = 1;
+            if (FULL_WYPT_TYPE* w = wypt_of(p))
+                w->reserved1 = 1;
     }
     win.redraw_flag = 1;
     box();
@@ -485,20 +508,20 @@ bool selection_changed()
            s.air_flight != Global_Air_Flight || s.air_subscript != GAM_Subscript;
 }
 
-void select_point(mwindow& win, const prof_point& p)
+void select_point(mwindow& win, const prof_point& p, flight* owner)
 {
     Global_Air_Wypt = p.wypt;
-    Global_Air_Mission = p.f->Get_Mission_Number();
-    Global_Air_Flight = p.f->index;
+    Global_Air_Mission = owner->Get_Mission_Number();
+    Global_Air_Flight = owner->index;
     for (int i = 0; i < Qty_Pl_Ms; ++i)
-        if (plane_miss[i] == p.f->mission) {
+        if (plane_miss[i] == owner->mission) {
             GAM_Subscript = i;
             break;
         }
     update_prof(win, 1, 0);
     set_mouse(0);
     if (LBP())
-        drag_waypoint(win, p.f);
+        drag_waypoint(win, owner);
     win.redraw_flag = 1;
     if (selection_changed() && Narrowcast(WIN_FLIGHT_CONTROL))
         rebuild_screen = 1;
@@ -556,17 +579,18 @@ int click(mwindow& win, int, int)
     } else if (mousebuts != 0) {
         set_mouse(0);
         for (auto p = points.rbegin(); p != points.rend(); ++p) {
-            if (!hit(*p, mousex, mousey) || !LBP())
+            flight* owner = nullptr;
+            FULL_WYPT_TYPE* w = wypt_of(*p, &owner);
+            if (w == nullptr || !hit(*p, mousex, mousey) || !LBP())
                 continue;
             const prof_point chosen = *p;
             if (!shift_pressed()) {
-                if (!marked(chosen))
+                if (w->reserved1 == 0)
                     unmark_all(win);
-                select_point(win, chosen);
+                select_point(win, chosen, owner);
             } else {
-                FULL_WYPT_TYPE* w = chosen.f->wpts[chosen.wypt];
                 w->reserved1 = 1 - w->reserved1;
-                wpt_icn_profile_paste(chosen.f, -1);
+                wpt_icn_profile_paste(owner, -1);
             }
             set_mouse(1);
             return click_finished;
