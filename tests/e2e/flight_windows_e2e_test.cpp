@@ -252,4 +252,42 @@ TEST_F(FlightWindows, ProfileDragMovesTheMarkedWaypointsWithTheDraggedOne)
     EXPECT_EQ(run({}), 0);
 }
 
+TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
+{
+    auto step_time = [this] {
+        const coord inc = centre(Window[WIN_PROFILE]->widgets->counters[3]->get_increment());
+        hb.click(inc.x, inc.y).polls(10);
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&, step_time] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        f->end_edit = 0;
+        hb.polls(10).marker([&, step_time] {
+            step_time();
+            hb.marker([&, step_time] {
+                EXPECT_EQ(f->end_edit, 1);  // the first waypoint: take-off
+                f->end_edit = 0;
+                Global_Air_Wypt = 2;
+                Broadcast();
+                hb.polls(10).marker([&, step_time] {
+                    step_time();
+                    hb.marker([&, step_time] {
+                        EXPECT_EQ(f->end_edit, 0);  // a middle waypoint
+                        Global_Air_Wypt = f->wpt_count - 1;
+                        Broadcast();
+                        hb.polls(10).marker([&, step_time] {
+                            step_time();
+                            hb.marker([&] {
+                                EXPECT_EQ(f->end_edit, 2);  // the last: landing
+                                quit(hb);
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 }  // namespace
