@@ -290,4 +290,27 @@ TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
     EXPECT_EQ(run({}), 0);
 }
 
+TEST_F(FlightWindows, ProfileBoxMarksTheWaypointsInsideIt)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        hb.polls(10).marker([&] {
+            // A box from below-left of waypoint 3 (away from every icon) to
+            // just above-right of it.
+            const coord p = profile_point(f, 3);
+            hb.move(p.x - 9, p.y + 8).down(1).polls(5).move(p.x + 3, p.y - 1).polls(5).up(1).polls(10).marker([&, p] {
+                // Exactly the points inside the box, edges included.
+                for (int i = 0; i < f->wpt_count; ++i) {
+                    const coord q = profile_point(f, i);
+                    const bool inside = p.x - 9 <= q.x && q.x <= p.x + 3 && p.y - 1 <= q.y && q.y <= p.y + 8;
+                    EXPECT_EQ(f->wpts[i]->reserved1, inside ? 1 : 0) << i;
+                }
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 }  // namespace
