@@ -385,11 +385,11 @@ int click(mwindow& win, int, int)
 {
     plane_mission* m = selected_air_mission();
     flight* f = selected_air_flight();
-    if (m == nullptr || f == nullptr)
+    if (m == nullptr || f == nullptr || f->wpt_count < 1)
         return 0;
     widgets_of g{*win.widgets};
     fgf_select(regsys);
-    const int W = std::clamp(Global_Air_Wypt, 0, std::max(f->wpt_count - 1, 0));
+    const int W = std::clamp(Global_Air_Wypt, 0, f->wpt_count - 1);
 
     if (g.counter(C_FLIGHT).hit()) {
         const int v = g.counter(C_FLIGHT).react();
