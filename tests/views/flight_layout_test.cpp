@@ -2,7 +2,13 @@
 // windows: the "Set Start" place and the altitude marks against the strips.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "model/flight.h"
 #include "model/lists.h"
+#include "shell/ui/msgbox.h"
+#include "views/dialogs/set_start_spot.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"
 
@@ -66,6 +72,32 @@ TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)
     EXPECT_GE(end, w.x + 33);
     EXPECT_EQ(last_column(w.x + 3, w.x + 34, w.y + 96, 15), end);  // "500"
     EXPECT_EQ(pixel(w.x + 300, w.y + 112), 0);
+}
+
+TEST_F(FlightLayout, SetStartSpotWithoutRoomForItsAreaTellsAndChangesNothing)
+{
+    // Every virtual buffer handle taken: the area under the dialog cannot be saved.
+    std::vector<std::unique_ptr<unsigned char[]>> held;
+    std::vector<int> handles;
+    for (;;) {
+        held.push_back(std::make_unique<unsigned char[]>(4));
+        const int h = fg_vbdefine(held.back().get(), 2, 2);
+        if (h < 0)
+            break;
+        handles.push_back(h);
+    }
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    flight fl;
+    fl.cur_wpt = 0;
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 0);
+    EXPECT_EQ(fl.cur_wpt, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"Not enuf mem for tempbuff."});
+    box_record = nullptr;
+    for (int h : handles)
+        fg_vbundef(h);
 }
 
 }  // namespace
