@@ -1,6 +1,7 @@
 // Services of planning/ that are not built yet.
 #include "planning/add_flights.h"
 #include "planning/air_wizard.h"
+#include "planning/flight_targeting.h"
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
 #include "shell/ui/not_built_yet.h"
@@ -38,5 +39,11 @@ int add_sea_group()
 int add_grd_group()
 {
     not_built_yet("add_grd_group");
+    return 0;
+}
+
+int flight_tgt_dlg(flight*)
+{
+    not_built_yet("flight_tgt_dlg (Flight Targeting dialog)");
     return 0;
 }

@@ -1,11 +1,61 @@
-// The Mission Profile window's contents: its widgets. The profile figures,
-// the messages and the time-altitude dragging are not built.
+// The Mission Profile window's contents: the selected air mission's flights
+// side-on, time from left to right and altitude upwards, with the selected
+// flight's counters above. The routes are painted into the window's memory
+// picture; the selected waypoint can be dragged in time and altitude, and
+// waypoints marked in the profile move with it.
 #include "views/window_kinds.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/time_distance.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "planning/route_edit.h"
+#include "shell/ui/button.h"
+#include "shell/ui/countbox.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/panel.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/widget.h"
+#include "views/flight_common.h"
+#include "views/flight_windows.h"
 #include "views/widget_maker.h"
+#include "windows/map_features.h"
 #include "windows/mwindow.h"
+#include "windows/window_hooks.h"
 
 namespace {
+
+const char* const kActNames[16] = {"As Tasked", "Takeoff", "Land",     "Ingress",  "Egress",
+                                   "Refuel",    "Patrol",  "Ptrl Loop", "Strike",  "Unload",
+                                   "Load",      "Pass",    "Scn-Lock", "Scn-Fire", "Standby",
+                                   "Launch"};
+
+enum { C_FLIGHT, C_WYPT, C_ALT, C_TIME };
+enum { B_SET, B_BREAK, B_CLEAR };
+
+constexpr int kAxis = 562;    // pixels of the time axis
+constexpr int kBase = 90;     // the base line in the memory picture
+constexpr int kMaxIcons = 180;
+
+// A waypoint painted in the profile with its icon's screen point (the time
+// axis from window x + 35), in the order painted. The flight is named by its
+// mission number and index, so that a flight deleted since is not followed.
+struct prof_point {
+    int mission, index, wypt;
+    double x, y;
+};
+std::vector<prof_point> points;
+int last_mission = -2;  // the selected air mission of the last update
 
 void create(mwindow& win)
 {
@@ -18,8 +68,545 @@ void create(mwindow& win)
     m.button("  Set  ", 151);
     m.button(" Break ", 151);
     m.button("Clr All", 151);
+    win.main_panel = win.widgets->panels[0].get();
+}
+
+CountBox& counter(mwindow& win, int i)
+{
+    return *win.widgets->counters[i];
+}
+
+void place(mwindow& win)
+{
+    const int x = win.x, y = win.y;
+    win.widgets->panels[0]->repos(x + 12, y + 20);
+    counter(win, C_FLIGHT).repos(x + 157, y + 4);
+    counter(win, C_WYPT).repos(x + 305, y + 4);
+    counter(win, C_ALT).repos(x + 447, y + 4);
+    counter(win, C_TIME).repos(x + 531, y + 4);
+    win.widgets->buttons[B_SET]->repos(x + 552, y + 57);
+    win.widgets->buttons[B_BREAK]->repos(x + 550, y + 72);
+    win.widgets->buttons[B_CLEAR]->repos(x + 551, y + 87);
+}
+
+constexpr auto fill = fill_rect;
+
+void draw_fixed(mwindow& win)
+{
+    const int x = win.x, y = win.y;
+    fgf_select(regsys);
+    fill(151, x - 1, x + win.w + 1, y - 1, y + win.h + 1);
+    win.widgets->panels[0]->show();
+    fill(249, x + 13, x + 598, y + 21, y + 120);
+    fgf_justify(-1, 1);
+    printflat(x + 4, y + 5, "Type:");
+    printflat(x + 193, y + 5, "Role:");
+    printflat(x + 345, y + 5, "Act:");
+    for (int c = C_FLIGHT; c <= C_TIME; ++c)
+        counter(win, c).show();
+    draw_altword(x + 3, y + 82);
+    altitude_strip(x, x + 598, y + 21, y + 70, y + 111,
+                   {y + 24, y + 39, y + 54, y + 69, y + 84, y + 96});
+    strip_axes(x + 35, y + 21, y + 112, x + 598);
+    altitude_marks(x + 34, {"40000", "25000", "10000", "5500", "1000", "500"},
+                   {y + 24, y + 39, y + 54, y + 69, y + 84, y + 96});
+    fgf_select(regsys);
+}
+
+// ---- Routes in the profile ----
+
+template <class F>
+void each_flight(F fn)
+{
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr)
+            continue;
+        for (int j = 0; j < m->count && j < MAX_MEMBERS; ++j)
+            if (m->flights[j] != nullptr)
+                fn(m->flights[j]);
+    }
+}
+
+double buffer_x(long t)
+{
+    return profile_x(t, flight::starttime, flight::endtime, 0);
+}
+
+// Paints flight f into the profile's memory picture: its route in its side's
+// colour (white when emphasised), its icons, or only dots when quiet, and
+// for an emphasised flight the hours and its take-off and landing times.
+void show_in_profile(mwindow& win, flight* f, int quiet)
+{
+    if (f->prof_painted == f->show_style || f->wpt_count < 1 || win.src_vb < 0)
+        return;
+    const int n = f->wpt_count;
+    std::vector<double> bx(n), by(n);
+    std::vector<long> t(n);
+    for (int i = 0; i < n; ++i) {
+        bx[i] = buffer_x(f->Get_waypoint_time_digital(i));
+        by[i] = profile_y(f->wpts[i]->alt, kBase);
+        t[i] = f->Get_waypoint_time_digital(i);
+        if (i > 0 && t[i] < t[0])
+            t[i] = t[0] + 180;
+        if (i > 0 && t[i] < t[i - 1])
+            t[i - 1] = t[i];
+    }
+    const int W = Global_Air_Wypt;
+    fg_vbopen(win.src_vb);
+    fg_setclip(1, kAxis, 0, kBase);
+    const int side = f->allegiance >= 0 && f->allegiance < 6 ? alleg_clr[f->allegiance] : 15;
+    fg_setcolor(f->show_style >= 1 ? 15 : side);
+    for (int i = 1; i < n; ++i) {
+        if (f->show_style == 2 && (i == W || i == W + 1))
+            continue;
+        fg_move(static_cast<int>(bx[i - 1]), static_cast<int>(by[i - 1]));
+        fg_draw(static_cast<int>(bx[i]), static_cast<int>(by[i]));
+    }
+    if (quiet) {
+        fg_setclip(0, 400, 0, 400);
+        fg_setcolor(side);
+        for (int i = n - 1; i >= 0; --i)
+            fg_clprect(static_cast<int>(bx[i]) - 1, static_cast<int>(bx[i]) + 1,
+                       static_cast<int>(by[i]) - 1, static_cast<int>(by[i]) + 1);
+    }
+    if (f->show_style > 0) {
+        const int old = fgf_select(tiny);
+        fg_setclip(1, kAxis, 0, 98);
+        char text[9];
+        for (long h = flight::starttime; h < flight::endtime; h += 3600) {
+            time_text(h, 0, text);
+            fgf_justify(-1, 1);
+            printflat(static_cast<int>(buffer_x(h)), 95, text, 17);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = f->wpts[i]->action;
+            if (a != 1 && a != 2)
+                continue;
+            time_text(t[i], 0, text);
+            fgf_justify(a == 1 ? -1 : 1, 1);
+            printflat(static_cast<int>(bx[i]) + (a == 1 ? 0 : 2), 96, text, 17);
+        }
+        fgf_select(old);
+        fgf_justify(-1, 1);
+    }
+    fg_setclip(0, 639, 0, 399);
+    fg_vbclose();
+    if (!quiet) {
+        // Each waypoint once: a waypoint painted again replaces its point.
+        for (int i = n - 1; i >= 0; --i) {
+            auto same = std::find_if(points.begin(), points.end(), [&](const prof_point& p) {
+                return p.mission == f->Get_Mission_Number() && p.index == f->index && p.wypt == i;
+            });
+            if (same != points.end()) {
+                corner_write("Duplicating wicon--prof!");
+                points.erase(same);
+            }
+            if (static_cast<int>(points.size()) >= kMaxIcons)
+                abort_program("Too many Wiconsp!");
+            points.push_back({f->Get_Mission_Number(), f->index, i, win.x + 35 + bx[i],
+                              win.y + 21 + by[i]});
+        }
+        wpt_icn_profile_paste(f, f->show_style >= 1 ? W : -1);
+    }
+    f->prof_painted = f->show_style;
+    table_list_once(flights_shown, ttl_flts_shn, f, true);
 }
 
 }  // namespace
 
-const window_contents mission_profile_contents{.create = create};
+int update_prof(mwindow& win, int emphasis, int force)
+{
+    if (win.win_number != WIN_PROFILE)
+        return 0;
+    plane_mission* m = selected_air_mission();
+    flight* sel = selected_air_flight();
+    each_flight([](flight* f) { f->show_style = 0; });
+    if (emphasis != 0 && m != nullptr) {
+        for (int i = 0; i < flight::ttl_bkmkd_flights; ++i) {
+            flight* b = flight::bkmkd_flts[i];
+            if (b != nullptr && b->mission != m)
+                b->show_style = -2;
+        }
+        for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i)
+            if (m->flights[i] != nullptr)
+                m->flights[i]->show_style = -1;
+        if (sel != nullptr)
+            sel->show_style = emphasis == 1 ? 2 : 1;
+    }
+    const int mission = m != nullptr ? m->number : -1;
+    bool rebuild = force != 0 || mission != last_mission;
+    for (int i = 0; i < ttl_flts_shn && !rebuild; ++i)
+        if (flights_shown[i] != nullptr && flights_shown[i]->show_style != flights_shown[i]->prof_painted)
+            rebuild = true;
+    last_mission = mission;
+    if (rebuild) {
+        win.refresh_sourceimage();
+        each_flight([](flight* f) { f->prof_painted = 0; });
+        while (ttl_flts_shn > 0)
+            table_remove(flights_shown, ttl_flts_shn, ttl_flts_shn - 1);
+        points.clear();
+    }
+    if (emphasis != 0) {
+        long start = 86401, end = 0;
+        each_flight([&](flight* f) {
+            if (f->show_style == 0 || f->wpt_count < 1)
+                return;
+            start = std::min(start, f->Get_waypoint_time_digital(0));
+            end = std::max(end, f->Get_waypoint_time_digital(30));
+        });
+        if (end > 0 || start < 86401) {
+            long s = 0, e = 0;
+            profile_span(start, end, &s, &e);
+            flight::starttime = static_cast<int32_t>(s);
+            flight::endtime = static_cast<int32_t>(e);
+        }
+    }
+    fg_setclip(0, 639, 0, 399);
+    if (m != nullptr) {
+        for (int i = 0; i < flight::ttl_bkmkd_flights; ++i) {
+            flight* b = flight::bkmkd_flts[i];
+            if (b != nullptr && b->show_style == -2)
+                show_in_profile(win, b, 1);
+        }
+        for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i)
+            if (m->flights[i] != nullptr && m->flights[i] != sel)
+                show_in_profile(win, m->flights[i], 0);
+        if (sel != nullptr)
+            show_in_profile(win, sel, 0);
+    }
+    win.repaint();
+    fg_setclip(0, 639, 0, 399);
+    return 1;
+}
+
+namespace {
+
+void draw_changing(mwindow& win, int mode)
+{
+    win.w = 605;
+    win.h = 125;
+    fgf_select(regsys);
+    const int x = win.x, y = win.y;
+    plane_mission* m = selected_air_mission();
+    flight* f = selected_air_flight();
+    fill(151, x + 34, x + 119, y + 5, y + 15);
+    fill(151, x + 224, x + 274, y + 5, y + 15);
+    fill(151, x + 366, x + 423, y + 5, y + 15);
+    if (m == nullptr || f == nullptr || f->wpt_count < 1) {
+        counter(win, C_FLIGHT).update(-1, -1);
+        counter(win, C_WYPT).update(-1, -1);
+        counter(win, C_ALT).update(-1);
+        counter(win, C_TIME).update(-1);
+        return;
+    }
+    const int n = f->wpt_count;
+    const int W = std::clamp(Global_Air_Wypt, 0, n - 1);
+    FULL_WYPT_TYPE* w = f->wpts[W];
+    fgf_justify(-1, 1);
+    print3d(x + 35, y + 6, Mission_Type(m->mis_type), 1);
+    print3d(x + 225, y + 6, Flight_Type(f->task), 1);
+    if (w->action >= 0 && w->action < 16)
+        print3d(x + 367, y + 6, kActNames[w->action], 1);
+    counter(win, C_FLIGHT).update(Global_Air_Flight, m->count);
+    counter(win, C_WYPT).update(W, n);
+    counter(win, C_ALT).update(w->alt * 100L, (W == 0 || W == n - 1) ? 1 : 90000);
+    repair_leg_speeds(f, W);
+    CountBox& time = counter(win, C_TIME);
+    const bool patrol = w->action == 6;
+    if (patrol && time.get_abled())
+        time.dis_able();
+    else if (!patrol && !time.get_abled())
+        time.en_able();
+    time.update(digital_time(f->Get_waypoint_time(W)));
+    // The contents drawing runs in mode 0, which would mark no route at all
+    // and leave the strip empty: the drawing emphasises the selected flight,
+    // as a click in the strip does.
+    update_prof(win, mode != 0 ? mode : 1, 0);
+}
+
+// The waypoint of a point, null when its flight or waypoint is gone.
+FULL_WYPT_TYPE* wypt_of(const prof_point& p, flight** owner = nullptr)
+{
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr || m->number != p.mission || p.index >= m->count || p.index >= MAX_MEMBERS)
+            continue;
+        flight* f = m->flights[p.index];
+        if (f == nullptr || p.wypt >= f->wpt_count)
+            return nullptr;
+        if (owner != nullptr)
+            *owner = f;
+        return f->wpts[p.wypt];
+    }
+    return nullptr;
+}
+
+bool marked(const prof_point& p)
+{
+    const FULL_WYPT_TYPE* w = wypt_of(p);
+    return w != nullptr && w->reserved1 != 0;
+}
+
+void unmark_all(mwindow& win)
+{
+    for (const prof_point& p : points)
+        if (marked(p)) {
+            wypt_of(p)->reserved1 = 0;
+            win.redraw_flag = 1;
+        }
+}
+
+bool hit(const prof_point& p, int mx, int my)
+{
+    return p.x - 5 <= mx && mx <= p.x + 5 && p.y - 12 <= my && my <= p.y;
+}
+
+// The band from the previous waypoint's point through the dragged one's to
+// the next one's, drawn by exclusive-or so that drawing it again erases it.
+void band(const std::vector<coord>& pts, int W, coord at)
+{
+    fg_setcolor(102);
+    if (W > 0) {
+        fg_move(pts[W - 1].x, pts[W - 1].y);
+        fg_drawx(at.x, at.y);
+    }
+    if (W + 1 < static_cast<int>(pts.size())) {
+        fg_move(at.x, at.y);
+        fg_drawx(pts[W + 1].x, pts[W + 1].y);
+    }
+}
+
+// Drags the selected waypoint of f while the left button is held.
+void drag_waypoint(mwindow& win, flight* f)
+{
+    const int n = f->wpt_count;
+    const int W = Global_Air_Wypt;
+    if (W < 0 || W >= n)
+        return;
+    FULL_WYPT_TYPE* w = f->wpts[W];
+    const FULL_WYPT_TYPE before = *w;
+    const long start = flight::starttime, end = flight::endtime;
+    const long span = end - start != 0 ? end - start : 28800;
+    const int x0 = win.x + 36, base = win.y + 111;
+    std::vector<coord> pts(n);
+    for (int i = 0; i < n; ++i) {
+        pts[i].x = static_cast<int>(profile_x(f->Get_waypoint_time_digital(i), start, end, x0));
+        pts[i].y = static_cast<int>(profile_y(f->wpts[i]->alt, base));
+    }
+    const double leg = W > 0 ? std::max(0.0, shortest_leg_seconds(f, W)) : 0.0;
+    const int shortest = static_cast<int>(leg * kAxis / span);
+    int left = x0 + 2, right = x0 + kAxis - 2, top = win.y + 22, bottom = base;
+    if (W == 0) {
+        const long clock = world_status_conf[1] * 3600L;
+        if (clock > start)
+            left = static_cast<int>(profile_x(clock, start, end, x0));
+        top = base;
+        right = pts[n - 1].x;
+    } else {
+        const int earliest = pts[W - 1].x + shortest;
+        left = pts[W].x >= earliest ? earliest + (W == n - 1 ? 2 : 5) : pts[W - 1].x + 2;
+        if (W == n - 1)
+            top = base;
+        else if (w->action == 6)
+            left = right = pts[W].x;
+    }
+    if (left > right)
+        left = right;
+    fg_mouselim(left, right, top, bottom);
+    coord at = pts[W];
+    fg_mousemov(at.x, at.y);
+    fg_mousepos(&mousex, &mousey, &mousebuts);
+    const coord from{mousex, mousey};
+    at = from;
+    set_mouse(0);
+    band(pts, W, at);
+    auto follow = [&](int mx, int my) {
+        if (w->action != 6)
+            f->Set_waypoint_time_digital(W, static_cast<unsigned long>(std::max(
+                                                0L, profile_time_at(mx, start, end, x0))));
+        if (W == 0 || W == n - 1)
+            w->alt = 0;
+        else
+            w->alt = profile_alt_at(base - my);
+    };
+    while (mousebuts & 1) {
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+        if (mousex == at.x && mousey == at.y)
+            continue;
+        band(pts, W, at);
+        at = {mousex, mousey};
+        follow(at.x, at.y);
+        band(pts, W, at);
+    }
+    band(pts, W, at);
+    fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
+    // Released where it started: nothing changes.
+    if (at.x == from.x && at.y == from.y) {
+        *w = before;
+        return;
+    }
+    follow(at.x, at.y);
+    std::vector<marked_wypt> moving;
+    for (auto p = points.rbegin(); p != points.rend(); ++p)
+        if (marked(*p)) {
+            flight* o = nullptr;
+            FULL_WYPT_TYPE* mw = wypt_of(*p, &o);
+            moving.push_back({o, mw});
+        }
+    propagate_profile_drag(f, W, before, moving);
+    for (const marked_wypt& mw : moving)
+        mw.owner->prof_painted = 0;
+    f->prof_painted = 0;
+    f->map_painted = 0;
+    win.redraw_flag = 1;
+    Narrowcast(WIN_FLIGHT_CONTROL);
+    update_prof(win, 1, 1);
+}
+
+void box_select(mwindow& win)
+{
+    const int x1 = win.x + 35, x2 = win.x + 596, y1 = win.y + 21, y2 = win.y + 111;
+    unmark_all(win);
+    fg_mouselim(x1, x2, y1, y2);
+    const coord anchor{mousex, mousey};
+    coord to = anchor;
+    fg_boxdepth(1, 1);
+    set_mouse(0);
+    fg_boxx(std::min(anchor.x, to.x), std::max(anchor.x, to.x), std::min(anchor.y, to.y),
+            std::max(anchor.y, to.y));
+    auto box = [&] {
+        fg_boxx(std::min(anchor.x, to.x), std::max(anchor.x, to.x), std::min(anchor.y, to.y),
+                std::max(anchor.y, to.y));
+    };
+    while (mousebuts & 1) {
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+        if (mousex == to.x && mousey == to.y)
+            continue;
+        box();
+        to = {mousex, mousey};
+        box();
+    }
+    wait_buttons_released(3);
+    for (const prof_point& p : points) {
+        const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+        if (std::min(anchor.x, to.x) <= px && px <= std::max(anchor.x, to.x) &&
+            std::min(anchor.y, to.y) <= py && py <= std::max(anchor.y, to.y))
+            if (FULL_WYPT_TYPE* w = wypt_of(p))
+                w->reserved1 = 1;
+    }
+    win.redraw_flag = 1;
+    box();
+    fg_boxdepth(win.frame_w, win.frame_h);
+    fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
+}
+
+bool selection_changed()
+{
+    const selection_snapshot& s = click_selection;
+    return s.air_wypt != Global_Air_Wypt || s.air_mission != Global_Air_Mission ||
+           s.air_flight != Global_Air_Flight || s.air_subscript != GAM_Subscript;
+}
+
+void select_point(mwindow& win, const prof_point& p, flight* owner)
+{
+    Global_Air_Wypt = p.wypt;
+    Global_Air_Mission = owner->Get_Mission_Number();
+    Global_Air_Flight = owner->index;
+    for (int i = 0; i < Qty_Pl_Ms; ++i)
+        if (plane_miss[i] == owner->mission) {
+            GAM_Subscript = i;
+            break;
+        }
+    update_prof(win, 1, 0);
+    set_mouse(0);
+    if (LBP())
+        drag_waypoint(win, owner);
+    win.redraw_flag = 1;
+    if (selection_changed() && Narrowcast(WIN_FLIGHT_CONTROL))
+        rebuild_screen = 1;
+    if (!rebuild_screen)
+        win.update_graphic();
+    wait_buttons_released(1);
+}
+
+int click(mwindow& win, int, int)
+{
+    flight* f = selected_air_flight();
+    plane_mission* m = selected_air_mission();
+    if (m == nullptr || f == nullptr || f->wpt_count < 1)
+        return 0;
+    fgf_select(regsys);
+    const int W = std::clamp(Global_Air_Wypt, 0, f->wpt_count - 1);
+    if (counter(win, C_FLIGHT).hit()) {
+        const int v = counter(win, C_FLIGHT).react();
+        if (v != -1 && v < m->count && m->flights[v] != nullptr) {
+            if (m->flights[v]->wpt_count <= Global_Air_Wypt)
+                Global_Air_Wypt = 0;
+            Global_Air_Flight = v;
+            mark_windows(win, {WIN_ARMAMENTS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+        }
+    } else if (counter(win, C_WYPT).hit()) {
+        const int v = counter(win, C_WYPT).react();
+        if (v == -1) {
+            beep();
+        } else {
+            Global_Follow_Wypt = 1;
+            Global_Air_Wypt = v;
+            f->map_painted = 0;
+            f->prof_painted = 0;
+            mark_windows(win, {WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+        }
+    } else if (counter(win, C_ALT).hit()) {
+        const int v = counter(win, C_ALT).react();
+        if (v != -1) {
+            f->wpts[W]->alt = v / 100;
+            mark_windows(win, {WIN_FLIGHT_CONTROL});
+        }
+    } else if (counter(win, C_TIME).hit()) {
+        CountBox& c = counter(win, C_TIME);
+        const int n = f->wpt_count;
+        const long v = edit_waypoint_time(
+            f, W, 51, [&c] { return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react()); },
+            [f, W, n] {
+                if (W == 0)
+                    f->end_edit = 1;
+                else if (W == n - 1)
+                    f->end_edit = 2;
+            });
+        if (v != -1)
+            mark_windows(win, {WIN_FLIGHT_CONTROL});
+    } else if (mousebuts != 0) {
+        set_mouse(0);
+        for (auto p = points.rbegin(); p != points.rend(); ++p) {
+            flight* owner = nullptr;
+            FULL_WYPT_TYPE* w = wypt_of(*p, &owner);
+            if (w == nullptr || !hit(*p, mousex, mousey) || !LBP())
+                continue;
+            const prof_point chosen = *p;
+            if (!shift_pressed()) {
+                if (w->reserved1 == 0)
+                    unmark_all(win);
+                select_point(win, chosen, owner);
+            } else {
+                w->reserved1 = 1 - w->reserved1;
+                wpt_icn_profile_paste(owner, -1);
+            }
+            set_mouse(1);
+            return click_finished;
+        }
+        if (mousebuts == 1 && win.x + 35 <= mousex && mousex <= win.x + 596 && win.y + 21 <= mousey &&
+            mousey <= win.y + 111)
+            box_select(win);
+        set_mouse(1);
+    }
+    return click_finished;
+}
+
+}  // namespace
+
+const window_contents mission_profile_contents{.create = create,
+                                               .place = place,
+                                               .draw_fixed = draw_fixed,
+                                               .draw_changing = draw_changing,
+                                               .click = click};

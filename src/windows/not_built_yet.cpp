@@ -42,3 +42,8 @@ int mwindow::show_scale(int)
     not_built_yet("show_scale (map scale bar)");
     return 0;
 }
+
+void wpt_icn_profile_paste(flight*, int)
+{
+    not_built_yet("wpt_icn (Mission Profile waypoint icons)");
+}

@@ -1,0 +1,61 @@
+// The figures of the flight planning windows, apart from their drawing: the
+// tasks and actions offered, the Flight Control strip's time band and
+// points, the fuel gauges' scale and colour bands, and the Mission Profile's
+// time span and time-altitude scale.
+#pragma once
+
+#include <vector>
+
+#include "model/plan_types.h"
+#include "shell/ui/geometry.h"
+
+class flight;
+class plane_mission;
+
+// Tasks offered for a mission type: flags[task] set; result the count.
+int offered_tasks(int mis_type, int* flags);
+// Actions offered for waypoint w of f: flags[action] set; result the count.
+int offered_actions(const flight* f, int w, int* flags);
+
+// The Flight Control strip: eight hours chosen by the take-off hour of the
+// mission's last flight, 305 pixels from x0.
+struct strip_band {
+    long start = 0;
+    long end = 28799;
+};
+strip_band flight_strip_band(const plane_mission* m);
+int strip_x(long t, const strip_band& b, int x0);
+// The strip points of a flight's waypoints, y0 the strip's base row.
+std::vector<coord> strip_points(flight* f, const strip_band& b, int x0, int y0);
+
+// The fuel gauges: the capacity (miles) and the bar's scale h, the rows of
+// the whole capacity (half the bar holds the internal fuel).
+struct gauge_scale {
+    long capacity = 0;
+    double h = 1;
+};
+gauge_scale fuel_gauge_scale(const flight* f);
+// The coloured parts of a used column: rows from the bottom.
+struct gauge_band {
+    int from, to, colour;
+};
+std::vector<gauge_band> gauge_bands(double used, double h);
+
+// The Mission Profile's span: whole hours around the first take-off less
+// four minutes and the last landing plus four minutes.
+void profile_span(long first_takeoff, long last_landing, long* start, long* end);
+// Time to profile x, from the time axis origin x0 over 562 pixels (a span of
+// 0 counts as eight hours).
+double profile_x(long t, long start, long end, double x0);
+// Altitude (hundreds of feet) to profile y above the base line.
+double profile_y(int alt, double base);
+// The inverse of both for a point dragged in the profile: the time, and the
+// altitude in hundreds of feet for height h pixels above the base line.
+long profile_time_at(int x, long start, long end, int x0);
+int profile_alt_at(int h);
+
+class mwindow;
+// Brings the Mission Profile's routes up to date and pastes them into the
+// window: emphasis 1 emphasises the selected flight; force repaints from
+// scratch. 1 for the Mission Profile, 0 for any other window.
+int update_prof(mwindow& win, int emphasis, int force);

@@ -1,0 +1,316 @@
+// The flight planning windows on the sample world, through the main loop:
+// Flight Control showing and editing the strike lead of SAMPLE.CFG, the Set
+// Start Spot dialog it opens, and the Mission Profile's strip.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/ui/button.h"
+#include "shell/ui/countbox.h"
+#include "shell/ui/dropbox.h"
+#include "shell/ui/requests.h"
+#include "support/headless_test.h"
+#include "support/program_run.h"
+#include "views/dialogs/set_start_spot.h"
+#include "views/flight_windows.h"
+#include "model/time_distance.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
+
+namespace {
+
+class FlightWindows : public shell_test::SampleWorldRunTest {
+protected:
+    FlightWindows() : SampleWorldRunTest("vk_e2e_fctl_") {}
+
+    static int vpx(int x, int y) { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
+    static std::vector<unsigned char> page()
+    {
+        const unsigned char* p = plat::page_pixels(plat::visual_page());
+        return std::vector<unsigned char>(p, p + 640 * 400);
+    }
+
+    // Selects the strike lead (the player's flight) and brings the window
+    // of `kind` to the front.
+    static flight* select_strike_lead(int kind)
+    {
+        for (int i = 0; i < Qty_Pl_Ms; ++i) {
+            plane_mission* m = plane_miss[i];
+            for (int j = 0; j < m->count; ++j)
+                if (m->flights[j]->task == 2) {
+                    GAM_Subscript = i;
+                    Global_Air_Mission = m->number;
+                    Global_Air_Flight = j;
+                    Global_Air_Wypt = 0;
+                    show_window(kind);
+                    Broadcast();
+                    return m->flights[j];
+                }
+        }
+        return nullptr;
+    }
+
+    static kind_widgets& fc() { return *Window[WIN_FLIGHT_CONTROL]->widgets; }
+    static coord centre(const Button& b) { return {b.x + b.get_width() / 2, b.y + b.get_height() / 2}; }
+
+    flight* f = nullptr;
+};
+
+// Does any pixel of the rectangle have the colour?
+bool any_pixel(int x1, int x2, int y1, int y2, int colour)
+{
+    const unsigned char* p = plat::page_pixels(plat::visual_page());
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (p[y * 640 + x] == colour)
+                return true;
+    return false;
+}
+
+// Steps added by a marker go to the end of the script: each test below is
+// one chain of markers, and the chain's last one ends the program.
+void quit(plat::headless::HeadlessBackend& hb)
+{
+    hb.polls(30).press('x', plat::kAlt);
+}
+
+TEST_F(FlightWindows, FlightControlShowsAndEditsTheStrikeLead)
+{
+    int count = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_FLIGHT_CONTROL);
+        ASSERT_NE(f, nullptr);
+        count = f->wpt_count;
+        hb.polls(10).marker([&] {
+            mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+            ASSERT_EQ(w.state, WIN_OPEN);
+            kind_widgets& k = fc();
+            EXPECT_EQ(k.counters[0]->get_current(), Global_Air_Flight);  // "Flight:"
+            EXPECT_EQ(k.counters[1]->get_current(), f->count);          // "A/C Qty:"
+            EXPECT_EQ(k.drop_lists[2]->get_current(), 2);               // "Task:" STRIKE
+            EXPECT_EQ(k.drop_lists[1]->get_current(), f->ac_type);
+            EXPECT_EQ(k.drop_lists[0]->get_current(), 1);               // the take-off
+            EXPECT_FALSE(k.buttons[1]->is_abled());                     // "Del" on the first
+            EXPECT_TRUE(k.buttons[2]->is_abled());                      // "Tgts": a target area
+            // The strip: the selected flight in colour 1, the escort in 23.
+            EXPECT_TRUE(any_pixel(w.x + 36, w.x + 354, w.y + 53, w.y + 104, 1));
+            EXPECT_TRUE(any_pixel(w.x + 36, w.x + 354, w.y + 53, w.y + 104, 23));
+            // The "TTL" gauge: fuel used from its bottom row in colour 119.
+            EXPECT_EQ(vpx(w.x + 400, w.y + 103), 119);
+            EXPECT_EQ(vpx(w.x + 400, w.y + 53), 78);
+            const coord add = centre(*k.buttons[0]);
+            hb.click(add.x, add.y).polls(10).marker([&] {
+                EXPECT_EQ(f->wpt_count, count + 1);
+                Global_Air_Wypt = 1;
+                Broadcast();
+                const coord del = centre(*fc().buttons[1]);
+                hb.polls(5).click(del.x, del.y).polls(10).marker([&] {
+                    EXPECT_EQ(f->wpt_count, count);
+                    // The task list: its arrow, Home, Enter: the first task.
+                    const coord a = centre(fc().drop_lists[2]->get_arrow());
+                    hb.click(a.x, a.y).wait_for(plat::kEventBox).key(0, 71).key(13, 0).polls(10).marker([&] {
+                        EXPECT_EQ(f->task, 0);  // ESCORT
+                        const mwindow& list = *Window[WIN_AIR_MISSIONS];
+                        for (int i = 0; i < list.list_count; ++i) {
+                            const shrt_mis_desc* d = in_use_air_mssns[i];
+                            if (d->mission == Global_Air_Mission && d->index == Global_Air_Flight) {
+                                EXPECT_EQ(d->task, 0);
+                                break;
+                            }
+                        }
+                        quit(hb);
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(f != nullptr ? f->task : -1, 0);
+}
+
+TEST_F(FlightWindows, SetStartSpotStoresOnEnterKeepsOnEscAndRestoresThePage)
+{
+    std::vector<unsigned char> before;
+    // Opens the dialog, steps its counter once and closes it with the key;
+    // then runs next.
+    std::function<void(unsigned char, std::function<void()>)> round;
+    round = [&](unsigned char close, std::function<void()> next) {
+        hb.polls(10).marker([&, close, next] {
+            before = page();
+            const coord s = centre(*fc().buttons[3]);
+            hb.click(s.x, s.y).wait_for(plat::kEventBox).marker([&, close, next] {
+                // The dialog's counter as it makes it, at (cx + 40, y2 - 71).
+                CountBox c;
+                c.init(1, 319 + 40, 249 - 71, 249, "Start Flight at Wypt: ", f->wpt_count,
+                       CB_SIGNED_BIG);
+                const coord inc = centre(c.get_increment());
+                hb.click(inc.x, inc.y).polls(5).key(close, 0).polls(20).marker([&, next] {
+                    const std::vector<unsigned char> after = page();
+                    for (int y = 149; y <= 249; ++y)
+                        for (int x = 219; x <= 419; ++x)
+                            ASSERT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+                    next();
+                });
+            });
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_FLIGHT_CONTROL);
+        ASSERT_NE(f, nullptr);
+        f->cur_wpt = 0;
+        round(13, [&] {
+            EXPECT_EQ(f->cur_wpt, 1);
+            round(27, [&] {
+                EXPECT_EQ(f->cur_wpt, 1);
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(FlightWindows, SetStartSpotOutsideSimulatorModeShowsNothing)
+{
+    const int mode = Global_Mode;
+    flight fl;
+    Global_Mode = 1;
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 0);
+    Global_Mode = 2;
+    EXPECT_EQ(Set_Start_Spot_Dlg(nullptr), 0);
+    Global_Mode = mode;
+}
+
+TEST_F(FlightWindows, MissionProfileDrawsTheMissionsRoutes)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+    });
+    hb.polls(20).marker([&] {
+        mwindow& w = *Window[WIN_PROFILE];
+        ASSERT_EQ(w.state, WIN_OPEN);
+        EXPECT_EQ(w.w, 605);
+        EXPECT_LT(flight::starttime, flight::endtime);
+        EXPECT_LE(flight::starttime, f->Get_waypoint_time_digital(0) - 240);
+        // The selected flight's route in white inside the strip.
+        EXPECT_TRUE(any_pixel(w.x + 36, w.x + 597, w.y + 21, w.y + 111, 15));
+        EXPECT_EQ(f->prof_painted, 2);
+    });
+    quit(hb);
+    EXPECT_EQ(run({}), 0);
+}
+
+// The screen point of waypoint i of f in the Mission Profile.
+coord profile_point(flight* f, int i)
+{
+    const mwindow& w = *Window[WIN_PROFILE];
+    const double x = profile_x(f->Get_waypoint_time_digital(i), flight::starttime, flight::endtime, 0);
+    return {w.x + 35 + static_cast<int>(x), w.y + 21 + static_cast<int>(profile_y(f->wpts[i]->alt, 90))};
+}
+
+TEST_F(FlightWindows, ProfileDragMovesTheMarkedWaypointsWithTheDraggedOne)
+{
+    flight* escort = nullptr;
+    long f2 = 0, e2 = 0;
+    int f2_alt = 0, e2_alt = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        escort = f->mission->flights[f->index == 0 ? 1 : 0];
+        hb.polls(10).marker([&] {
+            // Both second waypoints marked: a plain click on a marked one keeps the marks.
+            f->wpts[2]->reserved1 = 1;
+            escort->wpts[2]->reserved1 = 1;
+            f2 = wpt_digital(f->wpts[2]);
+            e2 = wpt_digital(escort->wpts[2]);
+            f2_alt = f->wpts[2]->alt;
+            e2_alt = escort->wpts[2]->alt;
+            const coord p = profile_point(f, 2);
+            // A press and release without a move changes nothing.
+            hb.move(p.x, p.y - 2).down(1).polls(5).up(1).polls(10).marker([&, p] {
+                EXPECT_EQ(Global_Air_Wypt, 2);
+                EXPECT_EQ(wpt_digital(f->wpts[2]), f2);
+                EXPECT_EQ(wpt_digital(escort->wpts[2]), e2);
+                const coord q = profile_point(f, 2);
+                hb.move(q.x, q.y - 2).down(1).polls(5).move(q.x + 20, q.y - 6).polls(5).up(1).polls(20).marker([&] {
+                    const long dt = wpt_digital(f->wpts[2]) - f2;
+                    const int dalt = f->wpts[2]->alt - f2_alt;
+                    EXPECT_GT(dt, 0);
+                    EXPECT_EQ(wpt_digital(escort->wpts[2]) - e2, dt);
+                    EXPECT_EQ(escort->wpts[2]->alt - e2_alt, dalt);
+                    quit(hb);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
+{
+    auto step_time = [this] {
+        const coord inc = centre(Window[WIN_PROFILE]->widgets->counters[3]->get_increment());
+        hb.click(inc.x, inc.y).polls(10);
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&, step_time] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        f->end_edit = 0;
+        hb.polls(10).marker([&, step_time] {
+            step_time();
+            hb.marker([&, step_time] {
+                EXPECT_EQ(f->end_edit, 1);  // the first waypoint: take-off
+                f->end_edit = 0;
+                Global_Air_Wypt = 2;
+                Broadcast();
+                hb.polls(10).marker([&, step_time] {
+                    step_time();
+                    hb.marker([&, step_time] {
+                        EXPECT_EQ(f->end_edit, 0);  // a middle waypoint
+                        Global_Air_Wypt = f->wpt_count - 1;
+                        Broadcast();
+                        hb.polls(10).marker([&, step_time] {
+                            step_time();
+                            hb.marker([&] {
+                                EXPECT_EQ(f->end_edit, 2);  // the last: landing
+                                quit(hb);
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(FlightWindows, ProfileBoxMarksTheWaypointsInsideIt)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        hb.polls(10).marker([&] {
+            // A box from below-left of waypoint 3 (away from every icon) to
+            // just above-right of it.
+            const coord p = profile_point(f, 3);
+            hb.move(p.x - 9, p.y + 8).down(1).polls(5).move(p.x + 3, p.y - 1).polls(5).up(1).polls(10).marker([&, p] {
+                // Exactly the points inside the box, edges included.
+                for (int i = 0; i < f->wpt_count; ++i) {
+                    const coord q = profile_point(f, i);
+                    const bool inside = p.x - 9 <= q.x && q.x <= p.x + 3 && p.y - 1 <= q.y && q.y <= p.y + 8;
+                    EXPECT_EQ(f->wpts[i]->reserved1, inside ? 1 : 0) << i;
+                }
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The fixed contents of the flight planning windows on a desktop of real
+// windows: the "Set Start" place and the altitude marks against the strips.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/flight.h"
+#include "model/lists.h"
+#include "shell/ui/msgbox.h"
+#include "views/dialogs/set_start_spot.h"
+#include "support/window_fixture.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+class FlightLayout : public WindowTest {
+protected:
+    void show_alone(int window)
+    {
+        open(window, 1);
+        screen_rebuild();
+    }
+    // The last column of the rows y - 2 .. y + 2 between x1 and x2 that holds
+    // the colour; -1 when none.
+    int last_column(int x1, int x2, int y, int colour) const
+    {
+        int last = -1;
+        for (int r = y - 2; r <= y + 2; ++r)
+            for (int x = x1; x <= x2; ++x)
+                if (pixel(x, r) == colour)
+                    last = std::max(last, x);
+        return last;
+    }
+    bool any(int x1, int x2, int y1, int y2, int colour) const
+    {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (pixel(x, y) == colour)
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(FlightLayout, FlightControlSetStartOnlyInSimulatorMissionMode)
+{
+    Global_Mode = 1;
+    show_alone(WIN_FLIGHT_CONTROL);
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const int x = w.x, y = w.y;
+    for (int px = x + 353; px <= x + 400; px += 3)
+        EXPECT_EQ(pixel(px, y + 1), 151) << px;
+    // The marks right-aligned on x + 34, against the strip: "25000" and
+    // "500" end on one column.
+    const int end = last_column(x + 14, x + 34, y + 56, 15);
+    EXPECT_GE(end, x + 33);
+    EXPECT_EQ(last_column(x + 14, x + 34, y + 91, 15), end);
+    EXPECT_EQ(pixel(x + 370, y + 80), 78);  // a gauge's well
+
+    Global_Mode = 2;
+    Window[WIN_FLIGHT_CONTROL]->drawn_once = 0;
+    Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;
+    screen_rebuild();
+    EXPECT_TRUE(any(x + 353, x + 410, y + 1, y + 12, 25));  // the button's light edge
+}
+
+TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)
+{
+    show_alone(WIN_PROFILE);
+    const mwindow& w = *Window[WIN_PROFILE];
+    const int end = last_column(w.x + 3, w.x + 34, w.y + 24, 15);  // "40000"
+    EXPECT_GE(end, w.x + 33);
+    EXPECT_EQ(last_column(w.x + 3, w.x + 34, w.y + 96, 15), end);  // "500"
+    EXPECT_EQ(pixel(w.x + 300, w.y + 112), 0);
+}
+
+TEST_F(FlightLayout, SetStartSpotWithoutRoomForItsAreaTellsAndChangesNothing)
+{
+    // Every virtual buffer handle taken: the area under the dialog cannot be saved.
+    std::vector<std::unique_ptr<unsigned char[]>> held;
+    std::vector<int> handles;
+    for (;;) {
+        held.push_back(std::make_unique<unsigned char[]>(4));
+        const int h = fg_vbdefine(held.back().get(), 2, 2);
+        if (h < 0)
+            break;
+        handles.push_back(h);
+    }
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    flight fl;
+    fl.cur_wpt = 0;
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 0);
+    EXPECT_EQ(fl.cur_wpt, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"Not enuf mem for tempbuff."});
+    box_record = nullptr;
+    for (int h : handles)
+        fg_vbundef(h);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The figures of the flight planning windows: offered tasks and actions,
+// the profile's span and scale, the fuel gauges.
+#include "views/flight_windows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/plan_fixture.h"
+
+namespace {
+
+TEST(ProfileSpan, WholeHoursAroundTheRoutes)
+{
+    struct Case {
+        long first, last, start, end;
+    } cases[] = {
+        {hms(6, 10), hms(8, 30), hms(6, 0), hms(9, 0)},
+        {hms(6, 2), hms(8, 30), hms(5, 0), hms(9, 0)},
+        {hms(6, 10), hms(8, 57), hms(6, 0), hms(10, 0)},
+        {hms(6, 4), hms(8, 56), hms(6, 0), hms(9, 0)},  // exactly four minutes either way
+    };
+    for (const Case& c : cases) {
+        long s = -1, e = -1;
+        profile_span(c.first, c.last, &s, &e);
+        EXPECT_EQ(s, c.start) << c.first;
+        EXPECT_EQ(e, c.end) << c.last;
+    }
+}
+
+TEST(ProfileScale, AltitudesTimesAndTheirInverse)
+{
+    EXPECT_DOUBLE_EQ(profile_y(5, 90), 90 - 12.5);        // 500 ft
+    EXPECT_NEAR(profile_y(50, 90), 90 - 25 - 13.32, 1e-9);  // 5,000 ft
+    EXPECT_DOUBLE_EQ(profile_y(200, 90), 90 - 65);        // 20,000 ft
+    EXPECT_DOUBLE_EQ(profile_x(hms(7, 0), hms(6, 0), hms(8, 0), 36), 36 + 281);
+    EXPECT_DOUBLE_EQ(profile_x(14400, 0, 0, 0), 281);     // a span of 0 is 8 hours
+    EXPECT_EQ(profile_time_at(36 + 281, hms(6, 0), hms(8, 0), 36), hms(7, 0));
+    const int heights[] = {0, 12, 25, 40, 55, 65, 200};
+    const int alts[] = {0, 4, 10, 55, 100, 200, 600};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(profile_alt_at(heights[i]), alts[i]) << heights[i];
+}
+
+class OfferedChoices : public PlanTest {};
+
+TEST_F(OfferedChoices, TasksByMissionType)
+{
+    struct Case {
+        int mis_type;
+        std::vector<int> tasks;
+    } cases[] = {{0, {8}}, {5, {0, 12}}, {16, {0, 1, 7, 9}}, {19, {}}, {23, {0, 1, 8, 9, 11}}, {30, {}}};
+    for (const Case& c : cases) {
+        int flags[36] = {};
+        EXPECT_EQ(offered_tasks(c.mis_type, flags), static_cast<int>(c.tasks.size())) << c.mis_type;
+        std::vector<int> got;
+        for (int t = 0; t < 13; ++t)
+            if (flags[t])
+                got.push_back(t);
+        EXPECT_EQ(got, c.tasks) << c.mis_type;
+    }
+}
+
+TEST_F(OfferedChoices, ActionsByWaypoint)
+{
+    plane_mission* m = air_mission(0, 1);
+    flight* f = m->flights[0];
+    auto actions = [&](int w) {
+        int flags[36] = {};
+        offered_actions(f, w, flags);
+        std::vector<int> got;
+        for (int a = 0; a < 16; ++a)
+            if (flags[a])
+                got.push_back(a);
+        return got;
+    };
+    f->Add_waypoint(wp(1, 1));
+    EXPECT_EQ(actions(0), std::vector<int>{14});
+    for (int i = 1; i < 5; ++i) {
+        FULL_WYPT_TYPE w = wp(1, 1, 0, i == 1 ? 6 : 0);
+        w.index = i;
+        f->Add_waypoint(w);
+    }
+    f->task = 2;
+    EXPECT_EQ(actions(0), std::vector<int>{1});
+    EXPECT_EQ(actions(4), std::vector<int>{2});
+    EXPECT_EQ(actions(1), (std::vector<int>{0, 3, 4, 5, 8}));
+    EXPECT_EQ(actions(2), (std::vector<int>{0, 3, 4, 5, 7, 8}));  // after a patrol
+    f->task = 1;
+    EXPECT_EQ(actions(3), (std::vector<int>{0, 5}));
+    f->task = 4;
+    EXPECT_EQ(actions(3), (std::vector<int>{0, 5, 6}));
+}
+
+TEST(FuelGauge, ColourBands)
+{
+    auto bands = [](double used) {
+        std::vector<int> colours;
+        for (const gauge_band& b : gauge_bands(used, 25))
+            colours.push_back(b.colour);
+        return colours;
+    };
+    EXPECT_EQ(bands(0.5), std::vector<int>{119});
+    EXPECT_EQ(bands(0.95), (std::vector<int>{119, 44}));
+    EXPECT_EQ(bands(1.5), (std::vector<int>{119, 44, 4}));
+    EXPECT_TRUE(bands(0).empty());
+    const std::vector<gauge_band> b = gauge_bands(3.0, 25);
+    EXPECT_EQ(b.back().to, 75);  // the caller cuts it at the top of the bar
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfferedChoices, GaugeCapacityFromTheTanks)
+{
+    plane_mission* m = air_mission(0, 1);
+    flight* f = m->flights[0];
+    f->ac_type = 9;
+    const AC_DATA_TYPE saved = AC[9];
+    struct Case {
+        int internal, full;
+        std::vector<int> tanks;
+        long capacity;
+    } cases[] = {
+        {400, 800, {27}, 500},
+        {400, 800, {28, 28, 27}, 800},  // capped at the full range
+        {400, 800, {}, 400},
+        {800, 400, {28}, 800},          // internal range the larger: a tank adds nothing
+    };
+    for (const Case& c : cases) {
+        AC[9].range_internal = c.internal;
+        AC[9].range_max = c.full;
+        for (int8_t& p : f->pylons)
+            p = 0;
+        for (size_t i = 0; i < c.tanks.size(); ++i)
+            f->pylons[i] = static_cast<int8_t>(c.tanks[i]);
+        const gauge_scale s = fuel_gauge_scale(f);
+        EXPECT_EQ(s.capacity, c.capacity);
+        EXPECT_DOUBLE_EQ(s.h, static_cast<double>(c.capacity) / c.internal * 25);
+    }
+    AC[9] = saved;
+}
+
+}  // namespace
