@@ -3,10 +3,12 @@
 // the plan as it was.
 #include "planning/air_mission_build.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/time_distance.h"
+#include "planning/air_wizard.h"
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
@@ -333,5 +335,76 @@ TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)
         ASSERT_NE(f->aircraft[i], nullptr);
         EXPECT_EQ(f->aircraft[i]->flight, f);
         EXPECT_EQ(f->aircraft[i]->seat, i);
+    }
+}
+
+class WizardRules : public RulesTest {};
+
+TEST_F(WizardRules, AvailabilityByPurposeAndReservePolicy)
+{
+    // Campaign mode: free aircraft counted by purpose; reserves only while
+    // they may be used.
+    FULL_MOBILE_TYPE* tanker = unit_at(0, 17, 0, 0, 10, 10);  // purpose 1
+    tanker->purpose = 0;                                       // worked out and kept
+    unit_at(0, 7, 0, 0, 10, 10, UNIT_RESERVED);                // a fighter in reserve
+    unit_at(0, 7, 1, 0, 10, 10);                               // another side's
+    unit_at(0, 7, 0, 0, 10, 10)->mission = 3;                  // taken
+    int counts[NUM_MISTYPES];
+    Global_Reserved_Sanctity = 0;
+    count_available(0, counts);
+    EXPECT_EQ(tanker->purpose, 1);
+    EXPECT_EQ(counts[8], 1);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(counts[13], 2);  // every counted aircraft can ferry
+    EXPECT_EQ(counts[22], 0);  // capture base and CAS: simulator missions only
+    std::vector<std::string> labels;
+    for (const offered_type& t : offered_types(0, counts))
+        labels.push_back(t.label);
+    // One fighter is not enough for a standby; one aircraft is for a ferry.
+    EXPECT_EQ(labels, (std::vector<std::string>{"FERRY", "REFUELLER PATROL"}));
+
+    Global_Reserved_Sanctity = 2;
+    count_available(0, counts);
+    EXPECT_EQ(counts[1], 0);
+    EXPECT_EQ(counts[13], 1);
+    tanker->mission = 5;
+    EXPECT_EQ(usable_aircraft(0), 0);  // only a reserve is left, never to be used
+    Global_Reserved_Sanctity = 1;
+    EXPECT_EQ(usable_aircraft(0), 1);
+
+    // Simulator-mission mode: everything but the destroy types, which need
+    // missions of other sides; no JSTARS for the sides 1 and 4.
+    Global_Mode = 2;
+    count_available(1, counts);
+    labels.clear();
+    for (const offered_type& t : offered_types(1, counts))
+        labels.push_back(t.label);
+    EXPECT_EQ(labels.size(), 11u);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), "JSTARS PATROL"), 0);
+    air(0, 8, 0, 0);  // a NATO tanker patrol
+    labels.clear();
+    for (const offered_type& t : offered_types(1, counts))
+        labels.push_back(t.label);
+    EXPECT_EQ(labels.back(), "REFUELLER DESTROY");
+}
+
+TEST_F(WizardRules, LabelsBackToMissionTypes)
+{
+    struct { const char* label; int mis_type; bool range; } cases[] = {
+        {"CAS", 23, true},          {"CAP", 2, false},        {"CAPTURE BASE", 22, true},
+        {"STANDBY/INTERCEPT", 1, false}, {"SEAD", 11, true},  {"AWACS/JSTAR DESTROY", 12, true},
+        {"RESUPPLY", 17, true},     {"JSTARS PATROL", 7, false}, {"NONSENSE", -1, false},
+    };
+    for (const auto& c : cases) {
+        bool range = false;
+        EXPECT_EQ(label_mistype(c.label, &range), c.mis_type) << c.label;
+        EXPECT_EQ(range, c.range) << c.label;
+    }
+    // Every offered flight list has its locked main flight.
+    for (int mt : {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 16, 17, 22, 23}) {
+        int locked = 0;
+        for (const offered_flight& f : offered_flights(mt))
+            locked += f.state == 2;
+        EXPECT_EQ(locked, 1) << mt;
     }
 }

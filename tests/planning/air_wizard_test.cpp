@@ -248,3 +248,125 @@ TEST_F(AirWizard, CountboxDialog)
               -1);
     EXPECT_TRUE(visible_page() == page);
 }
+
+TEST_F(AirWizard, PickerHelpContextsAndPanel)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    int start_context = 0, target_context = 0, panel = 0, caption_edge = 0;
+    enter();
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});
+    hb.wait_for(plat::kEventBox).marker([&] {
+        start_context = Help::curr_context;
+        panel = pixel(220, 210);        // the panel's fill, right of its texts
+        caption_edge = pixel(111, 9);   // the caption's frame at (111, 9)
+    });
+    hb.key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).marker([&] { target_context = Help::curr_context; });
+    hb.key(ENTER, 0);
+    enter();
+    enter();
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_EQ(start_context, 29);
+    EXPECT_EQ(target_context, 30);
+    EXPECT_EQ(panel, 174);
+    EXPECT_NE(caption_edge, pixel(111, 9));  // drawn over, then put back
+}
+
+TEST_F(AirWizard, EnemyTankerMarkerIsTheTarget)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    // A Russian tanker patrol: its marker is the only candidate.
+    auto* t = new plane_mission();
+    t->number = 0;
+    t->allegiance = 1;
+    t->mis_type = 8;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, t);
+    ++Num_Missions;
+    t->create_new_flight();
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w;
+        w.index = i;
+        w.x = 180 + 10 * i;
+        w.y = 150;
+        t->flights[0]->Add_waypoint(w);
+    }
+    enter();  // NATO
+    // The last type offered: REFUELLER DESTROY.
+    step({{0, 72}, {ENTER, 0}});
+    enter();  // start
+    enter();  // the marker
+    enter();  // flights
+    enter();  // success
+    ASSERT_EQ(add_miss_air(), 1);
+    plane_mission* m = plane_miss[1];
+    EXPECT_EQ(m->mis_type, 9);
+    const flight* icpt = nullptr;
+    for (int i = 0; i < m->count; ++i)
+        if (m->flights[i]->task == 8)
+            icpt = m->flights[i];
+    ASSERT_NE(icpt, nullptr);
+    // The marker's map point: the midpoint of the tanker's second and third
+    // waypoints.
+    EXPECT_EQ(icpt->wpts[2]->x, 195);
+    EXPECT_EQ(icpt->wpts[2]->y, 150);
+    EXPECT_EQ(icpt->tgt_mission, 0);
+}
+
+TEST_F(AirWizard, CampaignStartTimeAndStartBases)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 10;
+    base* B = add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    for (int i = 0; i < 6; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 7;  // F-15, a fighter
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "Pilot %d", i);
+        enter_mobile(u);
+    }
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // target
+    enter();                                       // the start time as offered
+    enter();                                       // flights
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    plane_mission* m = plane_miss[0];
+    ASSERT_EQ(m->count, 3);
+    // The box starts at the clock hour, so the mission leaves from then on.
+    EXPECT_GE(m->flights[0]->wpts[0]->hour, 10);
+    EXPECT_EQ(m->start_hour, m->flights[0]->wpts[0]->hour);
+    for (int i = 0; i < m->count; ++i)
+        for (int k = 0; k < m->flights[i]->count; ++k) {
+            ASSERT_NE(m->flights[i]->aircraft[k], nullptr);
+            EXPECT_EQ(m->flights[i]->aircraft[k]->mission, m->number);
+        }
+
+    // A base with a single fighter is no start base for a CAP; with no base
+    // left the wizard says so and nothing is made.
+    clear_plan();
+    for (int b = 0; b < 2; ++b) {
+        base* ab = add_airbase(b, b ? "Rovik" : "Bodo", 100 + 50 * b, 100, 0);
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 7;
+        u->home_site = static_cast<int8_t>(b);
+        u->owning_site = ab;
+        u->pilot.pos = ab->pos;
+        enter_mobile(u);
+    }
+    enter();                      // NATO
+    step({{0, DOWN}, {ENTER, 0}});  // CAP (two fighters in the theatre)
+    enter();                      // the refusal
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(shown("Cannot Add Mission!"));
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(plane_miss[0], nullptr);
+}
