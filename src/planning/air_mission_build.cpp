@@ -123,6 +123,7 @@ struct builder {
 
     bool scaffold(flight* f, int n, bool refuel_leg, long t0);
     void shape(flight* f, int n, bool refuel_leg, int cruise);
+    void patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours);
     int main_task() const;
 };
 
@@ -194,6 +195,22 @@ bool builder::scaffold(flight* f, int n, bool refuel_leg, long t0)
     return f->wpt_count == n;
 }
 
+// A patrol circuit at the patrol altitude: waypoint 1 and k+1 onwards take
+// the points with the patrol action and no fixed time; the last point is
+// the patrol loop, and it and the landing after it are `hours` later.
+void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours)
+{
+    for (int j = 0; j < count; ++j) {
+        FULL_WYPT_TYPE* w = f->wpts[j == 0 ? 1 : k + j];
+        put(w, pts[j][0], pts[j][1], rc.patrol_alt);
+        w->action = ACT_PATROL;
+        untimed(w);
+    }
+    f->wpts[k + count - 1]->action = ACT_PATROL_LOOP;
+    later_hours(f->wpts[k + count - 1], hours);
+    later_hours(f->wpts[k + count], hours);
+}
+
 void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
 {
     const int k = refuel_leg ? 2 : 1;
@@ -238,16 +255,7 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
         const int H = rc.orbit_half_height;
         const long pts[6][2] = {{D.x - L - 1L, D.y},     {D.x - L, D.y - H}, {D.x + L, D.y - H},
                                 {D.x + L + 1L, D.y},     {D.x + L, D.y + H}, {D.x - L, D.y + H}};
-        const int idx[6] = {1, k + 1, k + 2, k + 3, k + 4, k + 5};
-        for (int j = 0; j < 6; ++j) {
-            FULL_WYPT_TYPE* w = W(idx[j]);
-            put(w, pts[j][0], pts[j][1], rc.patrol_alt);
-            w->action = ACT_PATROL;
-            untimed(w);
-        }
-        W(k + 5)->action = ACT_PATROL_LOOP;
-        later_hours(W(k + 5), 7);
-        later_hours(W(k + 6), 7);
+        patrol_circuit(f, k, pts, 6, 7);
         break;
     }
     case TASK_ANTI_SHIP:
@@ -262,16 +270,7 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
             const int b = rc.box_half;
             const long pts[4][2] = {{D.x - b, D.y - b}, {D.x + b, D.y - b}, {D.x + b, D.y + b},
                                     {D.x - b, D.y + b}};
-            const int idx[4] = {1, k + 1, k + 2, k + 3};
-            for (int j = 0; j < 4; ++j) {
-                FULL_WYPT_TYPE* w = W(idx[j]);
-                put(w, pts[j][0], pts[j][1], rc.patrol_alt);
-                w->action = ACT_PATROL;
-                untimed(w);
-            }
-            W(k + 3)->action = ACT_PATROL_LOOP;
-            later_hours(W(k + 3), 4);
-            later_hours(W(k + 4), 4);
+            patrol_circuit(f, k, pts, 4, 4);
         } else if (r.mis_type == MT_REFUELLER_KILL || r.mis_type == MT_AWACS_KILL) {
             put(W(1), w1x, w1y, rc.patrol_alt);
             put(W(k + 1), D.x, D.y, rc.patrol_alt);

@@ -14,14 +14,8 @@ constexpr int ACTION_PATROL_LOOP = 7;
 // A waypoint widened to a theatre position whose sixth field is 0.
 THR_POS_TYPE widened(const FULL_WYPT_TYPE& w)
 {
-    THR_POS_TYPE p;
-    p.x = w.x;
-    p.y = w.y;
-    p.alt = w.alt;
-    p.x_off = w.x_off;
-    p.y_off = w.y_off;
-    p.extra = 0;
-    return p;
+    const WPT_THR_POS_TYPE f = wpt_pos_fields(w);
+    return THR_POS_TYPE{f.x, f.y, f.alt, f.x_off, f.y_off, 0};
 }
 
 // The waypoint that gives a tanker flight's refuelling point, null when none.

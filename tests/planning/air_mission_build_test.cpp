@@ -90,6 +90,21 @@ protected:
         }
     }
 
+    // Campaign mode at 08:00: NATO's B (100, 100) with two free SLX (range
+    // 1090) and the Russian R (300, 300), 724 miles away: out and back is
+    // out of their reach.
+    base* far_target_world()
+    {
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = 1;  // the allocation then reports the best reach
+        world_status_conf[1] = 8;
+        base* B = airbase_at(0, 100, 100, 0);
+        airbase_at(1, 300, 300, 1);
+        unit_at(0, 5, 0, 0, 100, 100);
+        unit_at(0, 5, 0, 0, 100, 100);
+        return B;
+    }
+
     // Everything a refusal must leave as it was.
     static std::string state()
     {
@@ -263,15 +278,9 @@ TEST_F(AirMissionBuild, SeadWithoutStrikeFlight)
 
 TEST_F(AirMissionBuild, RefusalsLeaveThePlanAsItWas)
 {
-    Global_Mode = 1;
-    Global_Reserved_Sanctity = 1;  // the allocation then reports the best reach
-    world_status_conf[1] = 8;
-    base* B = airbase_at(0, 100, 100, 0);
-    base* R = airbase_at(1, 300, 300, 1);
-    // Two SLX (range 1090) free at B, and a tanker patrol of the side far
-    // from the target.
-    unit_at(0, 5, 0, 0, 100, 100);
-    unit_at(0, 5, 0, 0, 100, 100);
+    base* B = far_target_world();
+    base* R = Airbase[1];
+    // A tanker patrol of the side far from the target.
     plane_mission* tanker = air(0, 8, 0, 0);
     add_flight(tanker, 4, 17, 1, {wp(100, 100, 0, 1, 8), wp(10, 10, 250, 7, 9), wp(100, 100, 0, 2, 15)});
     const std::string before = state();
@@ -304,13 +313,8 @@ TEST_F(AirMissionBuild, RefusalsLeaveThePlanAsItWas)
 
 TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)
 {
-    Global_Mode = 1;
-    Global_Reserved_Sanctity = 1;
-    world_status_conf[1] = 8;
-    base* B = airbase_at(0, 100, 100, 0);
-    base* R = airbase_at(1, 300, 300, 1);
-    unit_at(0, 5, 0, 0, 100, 100);
-    unit_at(0, 5, 0, 0, 100, 100);
+    base* B = far_target_world();
+    base* R = Airbase[1];
     // The side's tanker orbits near the target from 08:30 to 16:00.
     plane_mission* tanker = air(0, 8, 0, 0);
     add_flight(tanker, 4, 17, 1,
