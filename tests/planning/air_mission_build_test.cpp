@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "files/mission_file.h"
+#include "model/delete_missions.h"
 #include "model/time_distance.h"
 #include "planning/air_wizard.h"
 #include "shell/ui/msgbox.h"
@@ -411,4 +413,54 @@ TEST_F(WizardRules, LabelsBackToMissionTypes)
             locked += f.state == 2;
         EXPECT_EQ(locked, 1) << mt;
     }
+}
+
+TEST_F(AirMissionBuild, WrittenAndReadBackAsAUserMission)
+{
+    plan_test::build_theatre();  // NATO's BODO (100, 200), Russian ROVIK (120, 300)
+    air_mission_request r = request(3, Airbase[0], Airbase[1]->pos, {0, 1, 2});
+    r.picked = 1;
+    r.target_kind = 18;
+    ASSERT_EQ(build(r), 1);
+    TempDir dir("wizard");
+    const std::string file = dir.file("ADD.CFG");
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file(file.c_str()), 1);
+    const std::string text = read_text_file(file);
+    EXPECT_NE(text.find(";DKOVA_VC UGEN"), std::string::npos);
+
+    delete_mission_tables();
+    clear_missions();
+    ASSERT_EQ(read_mission_file(file.c_str()), 1);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    const plane_mission* m = plane_miss[0];
+    EXPECT_EQ(m->mis_type, 3);
+    EXPECT_EQ(m->vc_gen, 1);
+    ASSERT_EQ(m->count, 3);
+    const flight* strike = m->flights[2];
+    EXPECT_EQ(strike->task, 2);
+    ASSERT_EQ(strike->wpt_count, 7);
+    EXPECT_EQ(strike->wpts[3]->action, 8);
+    EXPECT_EQ(strike->wpts[3]->x, 120);
+    EXPECT_EQ(strike->wpts[3]->y, 300);
+    EXPECT_EQ(m->flights[0]->wpts[3]->action, 0);
+}
+
+TEST_F(AirMissionBuild, FirstLegPointFromEastOfTheTarget)
+{
+    // W1 lies a leg offset from the start when the start is west (south)
+    // of the target, but a leg offset short of the target when it is east
+    // (north): the strike returns over a point next to the target.
+    base* B = airbase_at(0, 200, 150, 0);
+    base* R = airbase_at(1, 100, 100, 1);
+    air_mission_request r = request(3, B, R->pos, {2});
+    r.picked = 1;
+    r.target_kind = 18;
+    ASSERT_EQ(build(r), 1);
+    const flight* f = plane_miss[0]->flights[0];
+    EXPECT_EQ(f->wpts[1]->x, 98);
+    EXPECT_EQ(f->wpts[1]->y, 98);
+    EXPECT_EQ(f->wpts[5]->x, 98);
+    EXPECT_EQ(f->wpts[4]->x, 105);  // egress past the target, toward the start
+    EXPECT_EQ(f->wpts[4]->y, 105);
 }
