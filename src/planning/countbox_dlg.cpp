@@ -39,6 +39,8 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
     }
     UnseenDrawing unseen;
     fg_setclip(0, maxx, 0, maxy);
+    if (help != -1)
+        Help::curr_context = help;
 
     Bevel frame;
     frame.init(left, top, W, H, 1, title != nullptr ? title : "", tiny);
