@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/mission_file.h"
+#include "files/target_sites.h"
 #include "model/delete_missions.h"
 #include "model/enums.h"
 #include "model/lists.h"
@@ -24,6 +27,7 @@
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
+#include "support/program_run.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -369,4 +373,59 @@ TEST_F(AirWizard, CampaignStartTimeAndStartBases)
     EXPECT_TRUE(shown("Cannot Add Mission!"));
     EXPECT_EQ(Qty_Pl_Ms, 0);
     EXPECT_EQ(plane_miss[0], nullptr);
+}
+
+TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
+{
+    // The sample world's theatre and its simulator mission, in this
+    // desktop's directory.
+    const std::filesystem::path& world = shell_test::shared_sample_world();
+    ASSERT_TRUE(std::filesystem::exists(world));
+    for (const char* name : {"VESKARO.BIN", "TGTDAT.BIN", "SAMPLE.CFG", "POLIMAP5.PCX"}) {
+        std::error_code ec;
+        std::filesystem::copy_file(world / name, name, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    Global_Veskaro = 1;
+    ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+    Global_Mode = 2;
+    ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
+    const int missions = Qty_Pl_Ms;
+    const int rows = Total_Air_Flights;
+    const std::vector<unsigned char> before = visible_page();
+
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start: the first NATO base with room
+    enter();                                       // target: the first enemy base in reach
+    enter();                                       // flights
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_TRUE(visible_page() == before);
+    ASSERT_EQ(Qty_Pl_Ms, missions + 1);
+    EXPECT_EQ(Total_Air_Flights, rows + 3);
+    plane_mission* m = plane_miss[missions];
+    EXPECT_EQ(m->allegiance, 0);
+    EXPECT_EQ(boxes.back().lines.back(),
+              "Mission Number " + std::to_string(m->number + 1) + " has been created.");
+    const flight* strike = m->flights[2];
+    ASSERT_EQ(strike->wpt_count, 7);
+    EXPECT_EQ(strike->wpts[3]->action, 8);
+    // The strike point is the target airbase.
+    bool at_enemy_base = false;
+    for (int i = 0; i < airbase_qty; ++i)
+        at_enemy_base |= Airbase[i]->allegiance != 0 && Airbase[i]->pos.x == strike->wpts[3]->x &&
+                         Airbase[i]->pos.y == strike->wpts[3]->y;
+    EXPECT_TRUE(at_enemy_base);
+
+    // Written and read back with the new mission and its user-made mark.
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file("ADDED.CFG"), 1);
+    EXPECT_NE(read_text_file("ADDED.CFG").find(";DKOVA_VC UGEN"), std::string::npos);
+    delete_mission_tables();
+    clear_missions();
+    ASSERT_EQ(read_mission_file("ADDED.CFG"), 1);
+    ASSERT_EQ(Qty_Pl_Ms, missions + 1);
+    EXPECT_EQ(plane_miss[missions]->mis_type, 3);
+    EXPECT_EQ(plane_miss[missions]->vc_gen, 1);
+    EXPECT_EQ(plane_miss[missions]->count, 3);
 }
