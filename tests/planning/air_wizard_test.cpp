@@ -429,3 +429,47 @@ TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
     EXPECT_EQ(plane_miss[missions]->vc_gen, 1);
     EXPECT_EQ(plane_miss[missions]->count, 3);
 }
+
+TEST_F(AirWizard, PatrolClicksStayOnTheMap)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    enter();                                  // NATO
+    step({{0, DOWN}, {ENTER, 0}});            // CAP
+    enter();                                  // start
+    hb.wait_for(plat::kEventBox);
+    hb.click(600, 200).polls(3);              // right of the map: ignored
+    hb.click(300, 200).polls(3);              // map point (184, 184)
+    hb.click(130, 30).polls(3);               // over the caption: ignored
+    hb.key(ENTER, 0);
+    enter();                                  // flights
+    enter();                                  // success
+    ASSERT_EQ(add_miss_air(), 1);
+    const flight* f = plane_miss[0]->flights[0];
+    EXPECT_EQ(f->wpts[1]->x, 182);
+    EXPECT_EQ(f->wpts[1]->y, 182);
+}
+
+TEST_F(AirWizard, EmptyCategoryCannotBeAccepted)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    auto* sam = new Target_Site();
+    sam->kind = 7;  // air defence: category 0
+    sam->allegiance = 1;
+    sam->pos.x = 150;
+    sam->pos.y = 120;
+    std::snprintf(sam->name, sizeof sam->name, "SAM");
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, sam);
+    fgf_select(regsys);
+    const int h = fgf_height("H", 1);
+    enter();                                              // NATO
+    step({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // INTERDICTION
+    enter();                                              // start
+    hb.wait_for(plat::kEventBox);
+    hb.click(137, 55 + 3 * h - 2).polls(3);               // MARITIME: no enemy port
+    hb.key(ENTER, 0).polls(3);                            // refused: nothing is chosen
+    hb.key(ESC, 0);
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(plane_miss[0], nullptr);
+    EXPECT_EQ(sam->pick_mark, 0);
+}
