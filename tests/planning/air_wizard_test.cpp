@@ -27,6 +27,7 @@
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
+#include "support/plan_fixture.h"
 #include "support/program_run.h"
 #include "support/window_fixture.h"
 
@@ -78,14 +79,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        static bool tables = false;
-        if (!tables) {
-            Initialize_WEP_Data();
-            Initialize_AC_Data();
-            Initialize_AC_Data2();
-            Initialize_AC_Data3();
-            tables = true;
-        }
+        plan_test::builtin_tables();
         clear_plan();
         write_polimap();
         box_record = &boxes;
