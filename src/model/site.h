@@ -90,6 +90,13 @@ public:
     // An airfield is usable while its runway and control tower both stand
     // above strength 75.
     int is_usable() const;
+
+    // The site's icon on a map whose sector (0, 400) lies at screen (x0, y0),
+    // in its selected look while pick_mark is set; the screen point is kept
+    // for hit (the map's site icons, windows floor).
+    void Show(int x0, int y0);
+    // 1 when (x, y) lies on the site's icon.
+    int hit(int x, int y);
 };
 
 class base : public Target_Site {
@@ -153,6 +160,12 @@ public:
     int allegiance = 0;  // side of the ground mission the zone places
     int center_x = 0;
     int center_y = 0;
+    int active = 0;  // 1: drawn in its bright look
+
+    // The side's zone symbol at (left, bottom), bright while active, and the
+    // hit test of the rectangle (the map's zone boxes, windows floor).
+    void show();
+    int hit(int x, int y) const;
 
     void setcenter(int x, int y);
     void get_center(int* x, int* y) const;

@@ -1,7 +1,44 @@
-// The air-mission wizard behind "Add Mission" of Air Mission Control.
+// The air-mission wizard behind "Add Mission" of the Air Mission Control
+// window: the side, the mission type, the start airbase and the target or
+// patrol area on the map, the start time in campaign mode and the flights to
+// include; then the mission is built. Leaving at any step removes the
+// half-built mission.
 #pragma once
 
-// Asks for the side, the mission type, the start airbase, the target or
-// patrol area and the flights, and builds the air mission. 1 when a mission
-// was made, 0 when the wizard was left, refused or failed.
+#include <vector>
+
+#include "model/plan_types.h"
+
+// 1 when a mission was made, 0 when the wizard was left, refused or failed.
 int add_miss_air();
+
+// 1 in simulator-mission mode; otherwise 1 when some aircraft of the side
+// belongs to no mission and is usable (OK, or any living status unless the
+// reserves are never used).
+int usable_aircraft(allegiances side);
+
+inline constexpr int NUM_MISTYPES = 24;
+
+// The free aircraft of the side counted by the mistypes they can fly.
+void count_available(allegiances side, int counts[NUM_MISTYPES]);
+
+// One mission type the wizard offers, with the flights it offers (label,
+// flight task, state: 0 unticked, 1 ticked, 2 ticked and locked).
+struct offered_flight {
+    const char* label;
+    int task;
+    int state;
+};
+struct offered_type {
+    const char* label;
+    int mis_type;
+};
+// The labels offered for these availability counts, in list order; the
+// three "DESTROY" types only when missions of other sides call for them.
+std::vector<offered_type> offered_types(allegiances side, const int counts[NUM_MISTYPES]);
+// The flights offered for a mistype.
+std::vector<offered_flight> offered_flights(int mis_type);
+
+// The mistype of a chosen label by the wizard's search words (first hit),
+// with whether its targets are filtered by range; -1 when none matches.
+int label_mistype(const char* label, bool* range_check);

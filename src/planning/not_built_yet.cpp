@@ -1,16 +1,9 @@
 // Services of planning/ that are not built yet.
 #include "planning/add_flights.h"
-#include "planning/air_wizard.h"
 #include "planning/flight_targeting.h"
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
 #include "shell/ui/not_built_yet.h"
-
-int add_miss_air()
-{
-    not_built_yet("add_miss_air (the air-mission wizard)");
-    return 0;
-}
 
 int add_miss_sea()
 {

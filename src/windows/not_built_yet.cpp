@@ -1,5 +1,6 @@
 // Services of windows/ that are not built yet.
 #include "shell/ui/not_built_yet.h"
+#include "model/site.h"
 #include "windows/map_features.h"
 #include "windows/mwindow.h"
 
@@ -46,4 +47,26 @@ int mwindow::show_scale(int)
 void wpt_icn_profile_paste(flight*, int)
 {
     not_built_yet("wpt_icn (Mission Profile waypoint icons)");
+}
+
+void Target_Site::Show(int, int)
+{
+    not_built_yet("Target_Site::Show (site icons)");
+}
+
+int Target_Site::hit(int, int)
+{
+    not_built_yet("Target_Site::hit (site icons)");
+    return 0;
+}
+
+void miss_zone::show()
+{
+    not_built_yet("miss_zone::show (zone boxes)");
+}
+
+int miss_zone::hit(int, int) const
+{
+    not_built_yet("miss_zone::hit (zone boxes)");
+    return 0;
 }

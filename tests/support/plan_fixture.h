@@ -50,6 +50,19 @@ void build_theatre();
 
 base* add_base(bool airfield, const char* name, int x, int y, int site_id);
 
+// The built-in stores and aircraft tables, filled once per test program.
+inline void builtin_tables()
+{
+    static bool filled = false;
+    if (!filled) {
+        Initialize_WEP_Data();
+        Initialize_AC_Data();
+        Initialize_AC_Data2();
+        Initialize_AC_Data3();
+        filled = true;
+    }
+}
+
 // Messages shown since the last reset.
 std::vector<std::vector<std::string>>& messages();
 
@@ -153,14 +166,7 @@ protected:
     void SetUp() override
     {
         PlanTest::SetUp();
-        static bool tables = false;
-        if (!tables) {
-            Initialize_WEP_Data();
-            Initialize_AC_Data();
-            Initialize_AC_Data2();
-            Initialize_AC_Data3();
-            tables = true;
-        }
+        plan_test::builtin_tables();
         Global_Mode = 1;
     }
 

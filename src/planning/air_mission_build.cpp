@@ -1,0 +1,670 @@
+#include "planning/air_mission_build.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/supply_ledger.h"
+#include "model/tables.h"
+#include "model/time_distance.h"
+#include "model/units.h"
+#include "planning/mission_lists.h"
+#include "planning/weapons.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/requests.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
+
+namespace {
+
+constexpr int ACT_NONE = 0;
+constexpr int ACT_TAKEOFF = 1;
+constexpr int ACT_LANDING = 2;
+constexpr int ACT_INGRESS = 3;
+constexpr int ACT_EGRESS_MARK = 4;
+constexpr int ACT_REFUEL = 5;
+constexpr int ACT_PATROL = 6;
+constexpr int ACT_PATROL_LOOP = 7;
+constexpr int ACT_STRIKE = 8;
+constexpr int ACT_STANDBY = 14;
+
+constexpr int TASK_ESCORT = 0;
+constexpr int TASK_WW = 1;
+constexpr int TASK_STRIKE = 2;
+constexpr int TASK_SEAD_STRIKE = 3;
+constexpr int TASK_REFUEL = 4;
+constexpr int TASK_AWACS = 5;
+constexpr int TASK_JSTAR = 6;
+constexpr int TASK_ANTI_SHIP = 7;
+constexpr int TASK_INTERCEPT = 8;
+constexpr int TASK_MOBILE_STRIKE = 11;
+
+constexpr int MT_STANDBY = 1;
+constexpr int MT_CAP = 2;
+constexpr int MT_AF_KILL = 3;
+constexpr int MT_INTERD = 4;
+constexpr int MT_AWACS = 6;
+constexpr int MT_JSTARS = 7;
+constexpr int MT_REFUELLER = 8;
+constexpr int MT_REFUELLER_KILL = 9;
+constexpr int MT_SEAD = 11;
+constexpr int MT_AWACS_KILL = 12;
+constexpr int MT_FERRY = 13;
+constexpr int MT_CONVOY_KILL = 16;
+constexpr int MT_RESUPPLY = 17;
+constexpr int MT_CAPTURE = 22;
+constexpr int MT_CAS = 23;
+
+bool patrol_type(int mt) { return mt == MT_AWACS || mt == MT_JSTARS || mt == MT_REFUELLER; }
+
+int clamp_sector(long v) { return static_cast<int>(std::clamp(v, 0L, 399L)); }
+
+// An offset from d toward s: subtracted when s lies below d, else added.
+int toward(int d, int s, int off) { return s < d ? d - off : d + off; }
+
+// Sets a waypoint's sectors, kept inside the theatre (a shaped point near
+// the map's edge would otherwise leave it).
+void put(FULL_WYPT_TYPE* w, long x, long y)
+{
+    w->x = clamp_sector(x);
+    w->y = clamp_sector(y);
+}
+
+void put(FULL_WYPT_TYPE* w, long x, long y, int alt)
+{
+    put(w, x, y);
+    w->alt = alt;
+}
+
+// An hour later by `hours`, brought back below 24 once.
+void later_hours(FULL_WYPT_TYPE* w, int hours)
+{
+    w->hour += hours;
+    if (w->hour > 23)
+        w->hour -= 24;
+}
+
+void untimed(FULL_WYPT_TYPE* w)
+{
+    w->hour = 0;
+    w->minute = 0;
+    w->second = 0;
+}
+
+// A refusal: the beep and the titled box, with the reserve hint when the
+// reserves are never used.
+void refuse(std::vector<std::string> lines)
+{
+    if (Global_Reserved_Sanctity == 2) {
+        lines.emplace_back(" ");
+        lines.emplace_back("Releasing your reserves may help.");
+    }
+    std::vector<const char*> p;
+    for (const std::string& s : lines)
+        p.push_back(s.c_str());
+    beep();
+    OK_Box(p.data(), static_cast<int>(p.size()), 1);
+}
+
+// The state of one build.
+struct builder {
+    plane_mission* m;
+    const air_mission_request& r;
+    route_constants rc;
+    THR_POS_TYPE P;              // the tanker's station once one is arranged
+    bool halved = false;
+    int last_cruise = 80;        // cruise altitude of the last flight made
+
+    bool scaffold(flight* f, int n, bool refuel_leg, long t0);
+    void shape(flight* f, int n, bool refuel_leg, int cruise);
+    void patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours);
+    int main_task() const;
+};
+
+// The task of the main flight: F4 mend, SEAD without its STRIKE flight has
+// the SEAD STRIKE flight as main flight and template.
+int builder::main_task() const
+{
+    switch (r.mis_type) {
+    case MT_CAP: return TASK_INTERCEPT;
+    case MT_AF_KILL:
+    case MT_INTERD: return TASK_STRIKE;
+    case MT_SEAD: return r.included[TASK_STRIKE] ? TASK_STRIKE : TASK_SEAD_STRIKE;
+    case MT_AWACS:
+    case MT_JSTARS:
+    case MT_REFUELLER: return -1;
+    case MT_REFUELLER_KILL:
+    case MT_AWACS_KILL: return TASK_INTERCEPT;
+    case MT_FERRY: return TASK_ESCORT;
+    case MT_CONVOY_KILL: return TASK_ANTI_SHIP;
+    case MT_RESUPPLY:
+    case MT_CAPTURE: return TASK_SUPPLY;
+    case MT_CAS: return TASK_MOBILE_STRIKE;
+    default: return TASK_INTERCEPT;
+    }
+}
+
+bool is_main(int main, int mis_type, int task, bool first_flight)
+{
+    if (main == -1)
+        return task != TASK_ESCORT && task != TASK_WW;
+    if (mis_type == MT_FERRY && first_flight && task == TASK_WW)
+        return true;
+    return task == main;
+}
+
+bool builder::scaffold(flight* f, int n, bool refuel_leg, long t0)
+{
+    const WPT_TIME_TYPE t = wpt_time(t0);
+    FULL_WYPT_TYPE prev = wypt_from_pos(r.S, 0);
+    for (int i = 0; i < n; ++i) {
+        FULL_WYPT_TYPE w = prev;
+        w.index = i;
+        if (i == 0 || i == n - 1) {
+            w = wypt_from_pos(r.S, i);
+        } else if (refuel_leg && i == 2) {
+            w = wypt_from_pos(P, i);
+        } else {
+            put(&w, static_cast<long>(r.S.x) + 2L * i, static_cast<long>(r.S.y) + 2L * i);
+        }
+        if (n == 1)
+            w.action = ACT_STANDBY;
+        else if (i == 0)
+            w.action = ACT_TAKEOFF;
+        else if (i == n - 1)
+            w.action = ACT_LANDING;
+        else if (refuel_leg && i == 2)
+            w.action = ACT_REFUEL;
+        else
+            w.action = ACT_NONE;
+        w.hour = t.hour;
+        w.second = t.second;
+        w.minute = n > 1 ? t.minute + 2 * (i + 1) : t.minute;
+        w.reserved1 = 0;
+        w.reserved2 = 0;
+        if (!f->Add_waypoint(w))
+            return false;
+        prev = w;
+    }
+    return f->wpt_count == n;
+}
+
+// A patrol circuit at the patrol altitude: waypoint 1 and k+1 onwards take
+// the points with the patrol action and no fixed time; the last point is
+// the patrol loop, and it and the landing after it are `hours` later.
+void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours)
+{
+    for (int j = 0; j < count; ++j) {
+        FULL_WYPT_TYPE* w = f->wpts[j == 0 ? 1 : k + j];
+        put(w, pts[j][0], pts[j][1], rc.patrol_alt);
+        w->action = ACT_PATROL;
+        untimed(w);
+    }
+    f->wpts[k + count - 1]->action = ACT_PATROL_LOOP;
+    later_hours(f->wpts[k + count - 1], hours);
+    later_hours(f->wpts[k + count], hours);
+}
+
+void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
+{
+    const int k = refuel_leg ? 2 : 1;
+    const THR_POS_TYPE& S = r.S;
+    const THR_POS_TYPE& D = r.D;
+    auto W = [f](int i) { return f->wpts[i]; };
+    const long w1x = S.x < D.x ? S.x + rc.leg : D.x - rc.leg;
+    const long w1y = S.y < D.y ? S.y + rc.leg : D.y - rc.leg;
+
+    switch (f->task) {
+    case TASK_ESCORT:
+    case TASK_WW:
+    case TASK_SUPPLY:
+        put(W(1), static_cast<long>(W(1)->x) + rc.leg, static_cast<long>(W(1)->y) + rc.leg, cruise);
+        put(W(k + 1), static_cast<long>(D.x) - rc.leg, static_cast<long>(D.y) - rc.leg, cruise);
+        W(n - 1)->x = D.x;
+        W(n - 1)->y = D.y;
+        W(n - 1)->alt = D.alt;
+        W(n - 1)->x_off = D.x_off;
+        W(n - 1)->y_off = D.y_off;
+        break;
+    case TASK_STRIKE:
+    case TASK_SEAD_STRIKE:
+    case TASK_MOBILE_STRIKE: {
+        const bool marks = f->task != TASK_MOBILE_STRIKE;
+        put(W(1), w1x, w1y, cruise);
+        W(1)->action = ACT_NONE;
+        put(W(k + 1), D.x, toward(D.y, S.y, rc.approach), cruise);
+        W(k + 1)->action = marks ? ACT_INGRESS : ACT_NONE;
+        put(W(k + 2), D.x, D.y, rc.attack_alt);
+        W(k + 2)->action = marks ? ACT_STRIKE : ACT_NONE;
+        put(W(k + 3), toward(D.x, S.x, rc.egress), toward(D.y, S.y, rc.egress), cruise);
+        W(k + 3)->action = ACT_NONE;
+        put(W(k + 4), w1x, w1y, cruise);
+        W(k + 4)->action = ACT_NONE;
+        break;
+    }
+    case TASK_REFUEL:
+    case TASK_AWACS:
+    case TASK_JSTAR: {
+        const int L = rc.orbit_half_length;
+        const int H = rc.orbit_half_height;
+        const long pts[6][2] = {{D.x - L - 1L, D.y},     {D.x - L, D.y - H}, {D.x + L, D.y - H},
+                                {D.x + L + 1L, D.y},     {D.x + L, D.y + H}, {D.x - L, D.y + H}};
+        patrol_circuit(f, k, pts, 6, 7);
+        break;
+    }
+    case TASK_ANTI_SHIP:
+        put(W(1), w1x, w1y, cruise);
+        put(W(k + 1), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
+        put(W(k + 2), toward(D.x, S.x, rc.near_off), toward(D.y, S.y, rc.near_off), 120);
+        put(W(k + 3), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
+        put(W(k + 4), w1x, w1y, cruise);
+        break;
+    case TASK_INTERCEPT:
+        if (r.mis_type == MT_CAP) {
+            const int b = rc.box_half;
+            const long pts[4][2] = {{D.x - b, D.y - b}, {D.x + b, D.y - b}, {D.x + b, D.y + b},
+                                    {D.x - b, D.y + b}};
+            patrol_circuit(f, k, pts, 4, 4);
+        } else if (r.mis_type == MT_REFUELLER_KILL || r.mis_type == MT_AWACS_KILL) {
+            put(W(1), w1x, w1y, rc.patrol_alt);
+            put(W(k + 1), D.x, D.y, rc.patrol_alt);
+            put(W(k + 2), w1x, w1y, rc.patrol_alt);
+        }
+        break;
+    default:
+        break;
+    }
+    for (int i = 1; i < n; ++i) {
+        W(i)->reserved1 = 0;
+        W(i)->reserved2 = 0;
+    }
+}
+
+}  // namespace
+
+mission_shape shape_of(int mis_type)
+{
+    switch (mis_type) {
+    case MT_CAP: return {6, TASK_INTERCEPT, 46, 46};
+    case MT_AF_KILL:
+    case MT_INTERD:
+    case MT_SEAD: return {7, TASK_STRIKE, 0, 0};
+    case MT_AWACS:
+    case MT_JSTARS:
+    case MT_REFUELLER: return {8, -1, 52, 84};
+    case MT_REFUELLER_KILL:
+    case MT_AWACS_KILL: return {5, TASK_INTERCEPT, 0, 0};
+    case MT_FERRY: return {4, TASK_ESCORT, 0, 0};
+    case MT_CONVOY_KILL: return {7, TASK_ANTI_SHIP, 0, 0};
+    case MT_RESUPPLY: return {4, TASK_SUPPLY, 0, 0};
+    case MT_CAPTURE: return {5, TASK_SUPPLY, 0, 0};
+    case MT_CAS: return {7, TASK_MOBILE_STRIKE, 0, 0};
+    default: return {1, TASK_INTERCEPT, 0, 0};
+    }
+}
+
+namespace {
+
+// The station of a tanker mission: its first flight's position with two
+// waypoints or fewer, else the position of its waypoint 1.
+THR_POS_TYPE tanker_station(const flight* f)
+{
+    if (f->wpt_count <= 2 || f->wpts[1] == nullptr)
+        return f->pos;
+    THR_POS_TYPE p;
+    p.x = f->wpts[1]->x;
+    p.y = f->wpts[1]->y;
+    p.alt = f->wpts[1]->alt;
+    p.x_off = f->wpts[1]->x_off;
+    p.y_off = f->wpts[1]->y_off;
+    return p;
+}
+
+// The list row of a flight leaves air_mssns and is deleted.
+void drop_row(flight* f)
+{
+    shrt_mis_desc* row = f->get_desc_ptr();
+    if (row == nullptr)
+        return;
+    for (int i = 0; i < Total_Air_Flights; ++i) {
+        if (air_mssns[i] != row)
+            continue;
+        for (int j = i; j + 1 < Total_Air_Flights; ++j)
+            air_mssns[j] = air_mssns[j + 1];
+        air_mssns[--Total_Air_Flights] = nullptr;
+        break;
+    }
+    f->set_desc_ptr(nullptr);
+    delete row;
+}
+
+}  // namespace
+
+plane_mission* make_half_built_mission(const air_mission_request& r)
+{
+    if (Qty_Pl_Ms < 0)
+        Qty_Pl_Ms = 0;
+    if (Qty_Pl_Ms >= MAX_MISS_TABLE)
+        return nullptr;
+    auto* m = new plane_mission();
+    m->number = get_next_miss_num();
+    m->medium = MEDIUM_AIR;
+    m->status = STATUS_OK;
+    m->count = 0;
+    m->allegiance = r.side;
+    m->mis_type = r.mis_type;
+    m->start_site = r.start_base >= 0 && r.start_base < airbase_qty && Airbase[r.start_base]
+                        ? Airbase[r.start_base]->site_id
+                        : -1;
+    plane_miss[Qty_Pl_Ms] = m;
+    return m;
+}
+
+void discard_half_built(plane_mission* m)
+{
+    if (m == nullptr)
+        return;
+    for (int k = m->count - 1; k >= 0; --k) {
+        if (m->flights[k] != nullptr)
+            drop_row(m->flights[k]);
+        m->delete_flight(k);
+    }
+    for (int i = 0; i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] == m)
+            plane_miss[i] = nullptr;
+    delete m;
+}
+
+int build_air_mission(plane_mission* m, const air_mission_request& r)
+{
+    auto fail = [m]() {
+        discard_half_built(m);
+        return 0;
+    };
+    base* sb = r.start_base >= 0 && r.start_base < airbase_qty ? Airbase[r.start_base] : nullptr;
+    if (m == nullptr || sb == nullptr)
+        return fail();
+
+    builder b{m, r, route_constants{}, THR_POS_TYPE{}};
+    const mission_shape shape = shape_of(r.mis_type);
+    const int main = b.main_task();
+    const long dSD = distance(r.S, r.D);
+    bool first = true;
+
+    for (int t = 0; t < NUM_FLIGHT_TASKS; ++t) {
+        if (!r.included[t])
+            continue;
+        // 1. The flight.
+        const int before = m->count;
+        const int fi = m->create_new_flight();
+        if (m->count != before + 1 || m->flights[fi] == nullptr) {
+            corner_write("Flight could not be made.");
+            return fail();
+        }
+        flight* f = m->flights[fi];
+        f->allegiance = r.side;
+        f->task = t;
+        f->pos = r.S;
+        f->home_base = sb->site_id;
+        f->home_base_ptr = sb;
+        f->wpt_count = 0;
+        f->loops = 0;
+
+        // 2.-4. Aircraft, pilots and timeslots from the start airbase.
+        long dist = m->partner_mission == -1 ? 2 * dSD : distance(b.P, r.D) + dSD;
+        long t0 = static_cast<long>(world_status_conf[1]) * 3600 + r.start_offset;
+        int seat = 0;
+        int ac_type = 0;
+        int want = (t == 4 || t == 5 || t == 6 || t == TASK_SUPPLY) ? 1 : 2;
+        PILOT_MISSNFILE_TYPE recs[6];
+        PILOT_MISSNFILE_TYPE* pilots[6] = {&recs[0], &recs[1], &recs[2], &recs[3], &recs[4], &recs[5]};
+        const int wanted = want;
+        int got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots, &dist);
+        if (got == -1 && m->partner_mission == -1) {
+            // The refuelling search.
+            const long T = 2 * dSD;
+            const long R = dist;
+            if (T / 2 > R) {
+                refuse({"Mission Request Failed!", "The range is simply too great",
+                        "for any of the available assets.", "(Even with a refueller.)"});
+                return fail();
+            }
+            long best = 10000;
+            int chosen = -1;
+            THR_POS_TYPE station;
+            bool again = true;
+            while (again) {
+                t0 += 1200;
+                bool ahead = false;
+                for (int i = 0; i < Qty_Pl_Ms; ++i) {
+                    plane_mission* tm = plane_miss[i];
+                    if (tm == nullptr || tm == m || tm->allegiance != r.side ||
+                        tm->mis_type != MT_REFUELLER || tm->flights[0] == nullptr ||
+                        tm->flights[0]->wpt_count == 0)
+                        continue;
+                    flight* tf = tm->flights[0];
+                    const long from = tf->Get_waypoint_time_digital(0);
+                    const long to = tf->Get_waypoint_time_digital(tf->wpt_count - 1);
+                    if (t0 < from || t0 > to) {
+                        if (to >= t0)
+                            ahead = true;
+                        continue;
+                    }
+                    const THR_POS_TYPE p = tanker_station(tf);
+                    const long d = distance(p, r.D);
+                    if (d < best) {
+                        best = d;
+                        chosen = tm->number;
+                        station = p;
+                    }
+                }
+                again = chosen == -1 && ahead;
+            }
+            got = 0;
+            if (chosen != -1 && dSD + best < R) {
+                dist = dSD + best;
+                want = wanted;
+                got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots,
+                                 &dist);
+            }
+            if (got != 1) {
+                const std::string miles = std::to_string(R - T / 2) + " miles of the target to bring any";
+                refuse({"Mission Request Failed!", "A refueller must be placed within", miles,
+                        "of the available assets within reach."});
+                return fail();
+            }
+            m->partner_mission = chosen;
+            b.P = station;
+            const char* lines[] = {"A refuelling waypoint has been added",
+                                   "to put the available assets within reach."};
+            OK_Box(lines, 2, 0);
+        } else if (got != 1) {
+            // No aircraft, or none that reaches while a tanker is already
+            // arranged: refused alike, so that no flight stays without
+            // aircraft.
+            refuse({"Mission Request Failed!", "There are insufficient free assets",
+                    "at this base to execute this task."});
+            return fail();
+        }
+
+        // 5. Aircraft, pilots and the units Get_AC marked for this flight.
+        f->count = want;
+        f->ac_type = ac_type;
+        const int cruise = valid_ac_type(ac_type) ? AC[ac_type].cruise_alt : b.rc.cruise_alt;
+        b.rc.cruise_alt = cruise;
+        b.last_cruise = cruise;
+        for (int i = 0; i < want && i < 6; ++i) {
+            f->Create_New_Pilot(i);
+            f->Set_Pilot(i, recs[i]);
+            if (f->pilots[i] == nullptr) {
+                corner_write("Pilot record could not be made.");
+                return fail();
+            }
+        }
+        if (Global_Mode != 2) {
+            for (int u = 0; u < Num_Mobiles; ++u) {
+                FULL_MOBILE_TYPE* unit = Mobile[u];
+                if (unit == nullptr || unit->medium != MEDIUM_AIR || unit->mission != m->number ||
+                    unit->index != fi || unit->seat < 0 || unit->seat >= 6)
+                    continue;
+                unit->flight = f;
+                f->aircraft[unit->seat] = unit;
+            }
+        }
+        if (valid_ac_type(ac_type) && t < 12)
+            for (int s = 0; s < NUM_PYLONS; ++s)
+                f->pylons[s] = AC[ac_type].default_loads[t][s];
+
+        // 6. Shape figures; the short-mission halving, once per mission.
+        const bool marked = is_main(main, r.mis_type, t, first);
+        f->master = marked ? 1 : 0;
+        f->loops = marked ? shape.loops_main : shape.loops_other;
+        const bool refuel_leg = !patrol_type(r.mis_type) && m->partner_mission != -1;
+        const int n = shape.wpts + (refuel_leg ? 1 : 0);
+        if (first && 2 * dSD < 25) {
+            b.rc.approach /= 2;
+            b.rc.egress /= 2;
+            b.rc.leg /= 2;
+            b.rc.far_off /= 2;
+            b.rc.near_off /= 2;
+        }
+        first = false;
+
+        // 7.-8. Scaffold, and the main flight's shape.
+        if (!b.scaffold(f, n, refuel_leg, t0)) {
+            corner_write("Waypoint could not be made.");
+            return fail();
+        }
+        if (marked)
+            b.shape(f, n, refuel_leg, cruise);
+
+        // 9. The list row.
+        auto* row = new shrt_mis_desc(m, f);
+        if (!table_append(air_mssns, Total_Air_Flights, MAX_MSSN_ROWS, row)) {
+            f->set_desc_ptr(nullptr);
+            delete row;
+            corner_write("Mission list is full.");
+            return fail();
+        }
+    }
+
+    // The template: the last marked flight not of task 3, else (SEAD without
+    // its STRIKE flight) the marked SEAD STRIKE flight.
+    flight* tmpl = nullptr;
+    for (int i = 0; i < m->count; ++i)
+        if (m->flights[i] && m->flights[i]->master && m->flights[i]->task != TASK_SEAD_STRIKE)
+            tmpl = m->flights[i];
+    if (tmpl == nullptr)
+        for (int i = 0; i < m->count; ++i)
+            if (m->flights[i] && m->flights[i]->master)
+                tmpl = m->flights[i];
+    if (tmpl == nullptr) {
+        refuse({"Mission Request Failed!", "Big Trouble adding Mission!"});
+        return fail();
+    }
+    std::vector<FULL_WYPT_TYPE> route;
+    for (int i = 0; i < tmpl->wpt_count; ++i) {
+        FULL_WYPT_TYPE w = *tmpl->wpts[i];
+        if (i > 0 && i < tmpl->wpt_count - 1) {
+            if (w.action == ACT_INGRESS || w.action == ACT_EGRESS_MARK || w.action == ACT_STRIKE)
+                w.action = ACT_NONE;
+            if (w.alt == b.rc.attack_alt)
+                w.alt = b.last_cruise;
+        }
+        route.push_back(w);
+    }
+    const bool keep_alt = r.mis_type == MT_AF_KILL || r.mis_type == MT_INTERD ||
+                          patrol_type(r.mis_type) || r.mis_type == MT_SEAD || r.mis_type == MT_CAPTURE;
+    for (int i = 0; i < m->count; ++i) {
+        flight* f = m->flights[i];
+        if (f == nullptr || f->master)
+            continue;
+        const int own_cruise = valid_ac_type(f->ac_type) ? AC[f->ac_type].cruise_alt : 80;
+        for (int j = f->wpt_count - 1; j >= static_cast<int>(route.size()); --j)
+            f->Del_waypoint(j);
+        for (int j = 0; j < static_cast<int>(route.size()); ++j) {
+            FULL_WYPT_TYPE w = route[j];
+            w.index = j;
+            w.reserved1 = 0;
+            w.reserved2 = 0;
+            if (!keep_alt)
+                w.alt = own_cruise;
+            if (j < f->wpt_count) {
+                *f->wpts[j] = w;
+            } else if (!f->Add_waypoint(w)) {
+                corner_write("Waypoint could not be made.");
+                return fail();
+            }
+        }
+    }
+
+    // Targets.
+    if (r.mis_type == MT_REFUELLER_KILL || r.mis_type == MT_AWACS_KILL || r.mis_type == MT_CONVOY_KILL)
+        m->set_target(r.picked, r.D);
+    else if (r.mis_type == MT_AF_KILL || r.mis_type == MT_INTERD || r.mis_type == MT_SEAD)
+        m->set_target(r.picked, r.D, r.target_kind);
+
+    if (r.mis_type == MT_CAPTURE) {
+        for (int i = 0; i < m->count; ++i) {
+            flight* f = m->flights[i];
+            if (f == nullptr || f->wpt_count < 2)
+                continue;
+            FULL_WYPT_TYPE* last = f->wpts[f->wpt_count - 1];
+            last->x = r.D.x;
+            last->y = r.D.y;
+            last->alt = r.D.alt;
+            last->x_off = r.D.x_off;
+            last->y_off = r.D.y_off;
+            f->Del_waypoint(f->wpt_count - 2);
+            if (f->task == TASK_SUPPLY)
+                for (int j = 0; j < f->wpt_count; ++j) {
+                    const WPT_TIME_TYPE later = wpt_time(wpt_digital(f->wpts[j]) + 600);
+                    f->wpts[j]->hour = later.hour;
+                    f->wpts[j]->minute = later.minute;
+                    f->wpts[j]->second = later.second;
+                }
+        }
+        m->set_target(r.picked, r.D, SITE_AIRFIELD);
+    }
+
+    m->synchronize(r.start_offset != 0 ? 1 : 0);
+
+    // Finish: the mission is counted, stored, paid for and timed.
+    m->vc_gen = 1;
+    ++Qty_Pl_Ms;
+    ++Num_Missions;
+    for (int i = 0; i < m->count; ++i)
+        Load_Default(m->number, i);
+    pay_4_units(m);
+    if (r.mis_type == MT_RESUPPLY) {
+        load_stores(m);
+        if (Narrowcast(WIN_SUPPLY))
+            rebuild_screen = 1;
+    }
+    const flight* f0 = m->flights[0];
+    if (f0 != nullptr && f0->wpt_count > 0) {
+        m->start_hour = world_status_conf[0] * 24 + f0->wpts[0]->hour;
+        m->end_hour = world_status_conf[0] * 24 + f0->wpts[f0->wpt_count - 1]->hour;
+    }
+    if (r.mis_type == MT_CAPTURE)
+        reset_scanner_wins();
+
+    const std::string second = "Mission Number " + std::to_string(m->number + 1) + " has been created.";
+    const char* lines[] = {"Mission Request Successful.", second.c_str()};
+    OK_Box(lines, 2, 1);
+
+    Global_Air_Mission = m->number;
+    GAM_Subscript = Qty_Pl_Ms - 1;
+    Global_Air_Flight = 0;
+    if (Window[WIN_AIR_MISSIONS] != nullptr)
+        Window[WIN_AIR_MISSIONS]->special_act(r.side, m->number, 0);
+    show_window(WIN_THEATRE_MAP);
+    ++changes[3];
+    return 1;
+}

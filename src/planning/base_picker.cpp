@@ -1,0 +1,647 @@
+#include "planning/base_picker.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/tables.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "planning/map_picker.h"
+#include "shell/ui/help.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/picture_files.h"
+#include "shell/ui/radio.h"
+#include "shell/ui/widget.h"
+#include "windows/help_context.h"
+
+namespace {
+
+constexpr int ORIGIN_X = 116;
+constexpr int MAX_CANDIDATES = 600;
+constexpr int MAX_MARKERS = 50;
+constexpr int REFUEL_SLOTS = 10;
+constexpr int CODE_AIRBASE = 18;
+constexpr int CODE_SEA = 19;
+constexpr int CODE_TANKER = 20;
+constexpr int CODE_WATCHER = 21;
+constexpr int CODE_PATROL = 22;
+constexpr int CODE_SITE = 23;
+constexpr int CODE_OWN_BASE = 24;
+constexpr int CODE_CATEGORY = 25;
+constexpr int CAT_MARITIME = 3;
+
+int patrol_offset = 0;  // turns for every patrol pick of the program's run
+
+const char* const category_labels[5] = {"AIR DEFENSE", "COMMUNICATIONS", "POLITICAL/INDUSTRIAL", "MARITIME",
+                                        "SUPPLY"};
+
+bool category_kind(int category, int kind)
+{
+    switch (category) {
+    case 0: return kind == 0 || kind == 7 || kind == 15 || kind == 16;
+    case 1: return kind == 0 || kind == 1 || kind == 3;
+    case 2: return kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 13;
+    case 4:
+        return kind == 3 || kind == 8 || kind == 9 || kind == 10 || kind == 11 || kind == 14 ||
+               kind == 17;
+    default: return false;
+    }
+}
+
+// The unit purposes that fit a mission type and how many aircraft it needs
+// (need -1: no type is fitting at all).
+struct purpose_fit {
+    int need;
+    bool any;
+    int a, b;
+    bool fits(int purpose) const { return any || purpose == a || purpose == b; }
+};
+
+purpose_fit fit_for(int mis_type, bool for_range)
+{
+    switch (mis_type) {
+    case 1: case 2: case 9: case 12: case 18: case 19: return {2, false, 6, 7};
+    case 3: case 4: case 11: case 16: case 21: case 22: case 23: return {2, false, 5, 7};
+    case 6: return {1, false, 2, 2};
+    case 7: return {1, false, 3, 3};
+    case 8: return {1, false, 1, 1};
+    case 17: return {1, false, 4, 4};
+    case 13: return {1, true, 0, 0};
+    default: return for_range ? purpose_fit{0, true, 0, 0} : purpose_fit{-1, false, -1, -1};
+    }
+}
+
+int purpose_of(FULL_MOBILE_TYPE* u)
+{
+    if (u->purpose == 0)
+        u->purpose = unit_purpose(u->type);
+    return u->purpose;
+}
+
+std::string upper(const char* s)
+{
+    std::string out = s != nullptr ? s : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// One candidate site with its own table index, so that the answer never
+// depends on names.
+struct candidate {
+    Target_Site* site;
+    int index;
+};
+
+struct marker {
+    miss_zone zone;
+    int number;
+};
+
+const char* status_text(int status)
+{
+    if (status == 1)
+        return "STATUS: UNDAMAGED";
+    if (status == 2)
+        return "STATUS: DAMAGED";
+    return "STATUS: NONOPERATIONAL";
+}
+
+const char* supply_text(int supply)
+{
+    if (supply > 2800)
+        return "SUPPLY: HIGH";
+    if (supply > 1000)
+        return "SUPPLY: MEDIUM";
+    return "SUPPLY: LOW";
+}
+
+// The typical point of a mission: its first member's first waypoint, or the
+// midpoint of its second and third.
+bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
+{
+    if (count <= 0 || w[0] == nullptr)
+        return false;
+    if (count < 3 || w[1] == nullptr || w[2] == nullptr) {
+        *x = w[0]->x;
+        *y = w[0]->y;
+        return true;
+    }
+    auto mid = [](int a, int b) { return a < b ? a + (b - a) / 2 : b + (a - b) / 2; };
+    *x = mid(w[1]->x, w[2]->x);
+    *y = mid(w[1]->y, w[2]->y);
+    return true;
+}
+
+}  // namespace
+
+void reset_patrol_offset()
+{
+    patrol_offset = 0;
+}
+
+int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* category, bool check_range,
+             mobiletypes* aircraft, WPT_THR_POS_TYPE* via)
+{
+    const bool target = for_target != 0;
+    const bool categories = target && category != nullptr && *category >= 0 &&
+                            (code == CODE_AIRBASE || code == CODE_CATEGORY);
+    Help::curr_context = target ? 30 : 29;
+    if (categories)
+        *category = 0;
+
+    plane_mission* m = Qty_Pl_Ms >= 0 && Qty_Pl_Ms < MAX_MISS_TABLE ? plane_miss[Qty_Pl_Ms] : nullptr;
+    const int mis_type = m != nullptr ? m->mis_type : 0;
+
+    map_picker pk(ORIGIN_X);
+    std::vector<candidate> cands;
+    std::vector<Target_Site*> sites;
+    std::vector<marker> markers;
+    int chosen = -1;  // candidate index, or marker index
+    int chosen_number = -1;
+
+    // ---- Range preparation of a target pick ----
+    base* start = nullptr;
+    if (target && m != nullptr)
+        for (int i = 0; i < airbase_qty && start == nullptr; ++i)
+            if (Airbase[i] != nullptr && Airbase[i]->site_id == m->start_site)
+                start = Airbase[i];
+    THR_POS_TYPE start_pos = start != nullptr ? start->pos : (pos != nullptr ? *pos : THR_POS_TYPE{});
+    const FULL_WYPT_TYPE* table[REFUEL_SLOTS] = {};
+    int table_count = 0;
+    int best_range = 0;
+    if (target && check_range) {
+        const purpose_fit fit = fit_for(mis_type, true);
+        int numbers[NUM_AC_TYPES] = {};
+        if (Global_Mode == 1) {
+            for (int i = 0; i < Num_Mobiles; ++i) {
+                FULL_MOBILE_TYPE* u = Mobile[i];
+                if (u == nullptr || u->medium != 0 || u->allegiance != side)
+                    continue;
+                if (u->owning_site == nullptr)
+                    u->set_owning_site();
+                if (start != nullptr && u->owning_site == start && valid_ac_type(u->type))
+                    ++numbers[u->type];
+            }
+        } else {
+            const bool east = side == 1 || side == 4;
+            for (int t = east ? 20 : 0; t <= (east ? 35 : 19); ++t)
+                numbers[t] = 6;
+        }
+        int best_type = -1;
+        for (int t = 0; t < NUM_AC_TYPES; ++t) {
+            if (!fit.fits(unit_purpose(t)) || numbers[t] < fit.need)
+                continue;
+            if (AC[t].range_max > best_range) {
+                best_range = AC[t].range_max;
+                best_type = t;
+            }
+        }
+        if (best_type >= 0 && aircraft != nullptr)
+            *aircraft = best_type;
+        if (best_type >= 0)
+            table_count = refuel_points(side, table, REFUEL_SLOTS, start_pos, best_type);
+    }
+    WPT_THR_POS_TYPE scratch;
+    auto reach = [&](THR_POS_TYPE to) {
+        return within_range(start_pos, to, table, table_count, &scratch, best_range, check_range) == 1;
+    };
+
+    // ---- Candidates ----
+    auto list_sites = [&](int cat) {
+        cands.clear();
+        auto offer = [&](Target_Site* s, int idx) {
+            if (static_cast<int>(cands.size()) < MAX_CANDIDATES)
+                cands.push_back({s, idx});
+        };
+        if (!target) {
+            const purpose_fit fit = fit_for(mis_type, false);
+            for (int i = 0; i < airbase_qty; ++i) {
+                base* b = Airbase[i];
+                if (b == nullptr || b->allegiance != side || !safe_2_add_miss(b))
+                    continue;
+                if (Global_Mode == 1) {
+                    if (fit.need < 0)
+                        continue;
+                    int n = 0;
+                    int type = -1;
+                    for (int u = 0; u < Num_Mobiles && n < fit.need; ++u) {
+                        FULL_MOBILE_TYPE* unit = Mobile[u];
+                        if (unit == nullptr || unit->medium != 0 || unit->owning_site != b ||
+                            unit->allegiance != side || !fit.fits(purpose_of(unit)))
+                            continue;
+                        ++n;
+                        type = unit->type;
+                    }
+                    if (n < fit.need)
+                        continue;
+                    if (aircraft != nullptr)
+                        *aircraft = type;
+                }
+                offer(b, i);
+            }
+            return;
+        }
+        switch (code) {
+        case CODE_AIRBASE:
+        case CODE_OWN_BASE:
+            for (int i = 0; i < airbase_qty; ++i) {
+                base* b = Airbase[i];
+                if (b == nullptr)
+                    continue;
+                const bool own = b->allegiance == side;
+                if (code == CODE_AIRBASE ? own : (!own || b == start))
+                    continue;
+                if (reach(b->pos))
+                    offer(b, i);
+            }
+            break;
+        case CODE_SITE:
+        case CODE_CATEGORY:
+            if (code == CODE_CATEGORY && cat == CAT_MARITIME) {
+                for (int i = 0; i < port_qty; ++i) {
+                    base* p = Port[i];
+                    if (p != nullptr && p->allegiance != side && p->edge == 0 && reach(p->pos))
+                        offer(p, i);
+                }
+                break;
+            }
+            for (int i = 0; i < other_tgt_qty; ++i) {
+                Target_Site* s = Target[i];
+                if (s == nullptr || s->allegiance == side)
+                    continue;
+                const bool kind_ok = code == CODE_SITE ? (s->kind == 0 || s->kind == 7 || s->kind == 11 ||
+                                                          s->kind == 15 || s->kind == 16)
+                                                       : category_kind(cat, s->kind);
+                if (kind_ok && reach(s->pos))
+                    offer(s, i);
+            }
+            break;
+        default: break;
+        }
+    };
+
+    auto list_markers = [&]() {
+        auto add_marker = [&](const mission* ms, FULL_WYPT_TYPE* const* w, int count, bool test_reach) {
+            int x = 0, y = 0;
+            if (!typical_point(w, count, &x, &y))
+                return;
+            if (static_cast<int>(markers.size()) >= MAX_MARKERS)
+                return;  // the marker list holds 50
+            marker mk;
+            mk.zone.setcenter(x + ORIGIN_X, 384 - y);
+            mk.zone.allegiance = ms->allegiance;
+            mk.number = ms->number;
+            if (test_reach) {
+                THR_POS_TYPE p;
+                p.x = mk.zone.center_x - ORIGIN_X;
+                p.y = 384 - mk.zone.center_y;
+                if (!reach(p))
+                    return;
+            }
+            markers.push_back(mk);
+        };
+        if (code == CODE_TANKER || code == CODE_WATCHER) {
+            for (int i = 0; i < Qty_Pl_Ms; ++i) {
+                plane_mission* pm = plane_miss[i];
+                if (pm == nullptr || pm == m || pm->allegiance == side || pm->flights[0] == nullptr)
+                    continue;
+                const bool wanted = code == CODE_TANKER ? pm->mis_type == 8
+                                                        : (pm->mis_type == 6 || pm->mis_type == 7);
+                if (wanted)
+                    add_marker(pm, pm->flights[0]->wpts, pm->flights[0]->wpt_count, true);
+            }
+        } else if (code == CODE_SEA) {
+            bool supply = false;
+            for (int i = 0; i < Qty_Sh_Ms && !supply; ++i)
+                supply = ship_miss[i] != nullptr && ship_miss[i]->allegiance != side &&
+                         ship_miss[i]->mis_type == 5;
+            for (int i = 0; i < Qty_Sh_Ms; ++i) {
+                ship_mission* sm = ship_miss[i];
+                if (sm == nullptr || sm->allegiance == side || sm->groups[0] == nullptr)
+                    continue;
+                if (supply && sm->mis_type != 5)
+                    continue;
+                add_marker(sm, sm->groups[0]->wpts, sm->groups[0]->wpt_count, false);
+            }
+        }
+    };
+
+    const bool marker_mode = target && (code == CODE_SEA || code == CODE_TANKER || code == CODE_WATCHER);
+    const bool patrol_mode = target && code == CODE_PATROL;
+    if (marker_mode)
+        list_markers();
+    else if (!patrol_mode)
+        list_sites(categories ? 0 : -1);
+    auto sync_sites = [&]() {
+        sites.clear();
+        for (const candidate& c : cands)
+            sites.push_back(c.site);
+    };
+    sync_sites();
+
+    // ---- Refusals: nothing to pick ----
+    if (!target && cands.empty()) {
+        // With no airbase to start from there is nothing to choose; say so
+        // rather than open an empty map.
+        beep();
+        const char* lines[] = {"Cannot Add Mission!", "No airbase of this side can start",
+                               "this mission."};
+        OK_Box(lines, 3, 1);
+        return -1;
+    }
+    if (target && !patrol_mode && (marker_mode ? markers.empty() : cands.empty())) {
+        const char* second = "All Targets are out of range";
+        if (code == CODE_AIRBASE || code == CODE_OWN_BASE)
+            second = "All Airbases are out of range";
+        else if (code == CODE_CATEGORY)
+            second = "All Targets out of range";
+        beep();
+        const char* lines[] = {"No Legs Long Enough!", second};
+        OK_Box(lines, 2, 1);
+        return -1;
+    }
+
+    // ---- Opening ----
+    fgf_select(regsys);
+    const int h = fgf_height("H", 1);
+    const char* line1 = "Start mission from which airbase?";
+    if (target) {
+        switch (code) {
+        case CODE_AIRBASE:
+        case CODE_CATEGORY: line1 = categories ? "Target Site Type:" : "Attack which site?"; break;
+        case CODE_SEA:
+        case CODE_TANKER:
+        case CODE_WATCHER: line1 = "Attack which area?"; break;
+        case CODE_PATROL: line1 = "Desired patrol area?"; break;
+        case CODE_OWN_BASE: line1 = "Destination site?"; break;
+        default: line1 = "Attack which site?"; break;
+        }
+    }
+    const char* line2 = categories ? "Select target on map." : "Please select on the map.";
+    const char* measured = target ? "Please select on the map." : line1;
+    const int cap_w = fgf_width(measured, static_cast<int>(std::strlen(measured))) + 20;
+    const int cap_h = 6 * h + 12 + (categories ? 58 : 0);
+
+    if (!pk.save_screen())
+        return -1;
+    pk.draw_frame("Add New Mission", cap_w, cap_h, line1, line2, categories ? 35 : 39,
+                  categories ? 114 : 54);
+
+    std::vector<Gradio> cat_buttons(categories ? 5 : 0);
+    if (categories) {
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+        fgf_select(regsys);
+        for (int i = 0; i < 5; ++i) {
+            cat_buttons[i].init(134, 55 + h * i, category_labels[i]);
+            if (i == 0)
+                cat_buttons[i].set_check();
+            cat_buttons[i].show();
+        }
+        fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
+    }
+
+    if (start != nullptr) {
+        start->pick_mark = 0;
+        pk.draw_site(start);
+    }
+    for (Target_Site* s : sites)
+        pk.draw_site(s);
+    for (marker& mk : markers) {
+        mk.zone.active = 0;
+        mk.zone.show();
+    }
+
+    // ---- Initial choice ----
+    int patrol_x = 0, patrol_y = 0;
+    auto draw_patrol_box = [&](int x, int y) {
+        auto squares = [&](int cl, int cr, int ct, int cb) {
+            fg_setclip(cl, cr, ct, cb);
+            fg_boxdepth(2, 2);
+            fg_setcolor(249);
+            fg_box(x - 10, x + 8, y - 10, y + 8);
+            fg_setcolor(4);
+            fg_box(x - 9, x + 9, y - 9, y + 9);
+            fg_boxdepth(1, 1);
+        };
+        const int cr = pk.cap_right();
+        const int cb = pk.cap_bottom();
+        if (x >= cr - 9 && x <= cr + 11 && y >= cb - 9 && y <= cb + 11) {
+            squares(cr + 1, pk.map_right, pk.map_top, pk.map_bottom);
+            squares(pk.map_left, pk.map_right, cb + 1, pk.map_bottom);
+        } else {
+            int cl = pk.map_left, ct = pk.map_top;
+            if (x < cr)
+                ct = cb + 1;
+            if (y < cb)
+                cl = cr + 1;
+            squares(cl, pk.map_right, ct, pk.map_bottom);
+        }
+        fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
+    };
+    auto place_patrol = [&](int x, int y) {
+        pk.restore_block();
+        patrol_x = x;
+        patrol_y = y;
+        pos->x = pk.sector_x(x);
+        pos->y = pk.sector_y(y);
+        pk.save_block(x, y);
+        draw_patrol_box(x, y);
+    };
+    auto activate_marker = [&](int i) {
+        for (marker& mk : markers) {
+            if (mk.zone.active) {
+                mk.zone.active = 0;
+                pk.restore_block();
+            }
+        }
+        marker& mk = markers[i];
+        pk.save_block(mk.zone.center_x, mk.zone.center_y);
+        mk.zone.active = 1;
+        mk.zone.show();
+        chosen = i;
+        chosen_number = mk.number;
+        pos->x = mk.zone.center_x - ORIGIN_X;
+        pos->y = 384 - mk.zone.center_y;
+    };
+
+    if (patrol_mode) {
+        // The start point turns round the start base from one patrol pick to
+        // the next, and is kept inside the map area.
+        int x = pk.screen_x(start_pos.x);
+        int y = pk.screen_y(start_pos.y);
+        const int dir = patrol_offset;
+        patrol_offset = (patrol_offset + 1) % 4;
+        if (dir == 0)
+            x += 8;
+        else if (dir == 1)
+            y += 8;
+        else if (dir == 2)
+            x -= 8;
+        else
+            y -= 8;
+        x = std::max(pk.map_left, std::min(pk.map_right, x));
+        y = std::max(pk.map_top, std::min(pk.map_bottom, y));
+        fg_mousemov(x, y);
+        place_patrol(x, y);
+        chosen = 0;
+    } else if (marker_mode) {
+        activate_marker(0);
+    } else if (!sites.empty()) {
+        chosen = 0;
+        pk.select_site(sites, 0, pos);
+    }
+    pk.show_drawn();
+
+    // ---- The panel ----
+    const int panel_top = categories ? 129 : 89;
+    auto refresh_panel = [&]() {
+        std::vector<map_picker::panel_line> lines;
+        const bool site_panel = !target || code == CODE_AIRBASE || code == CODE_OWN_BASE ||
+                                code == CODE_SITE || code == CODE_CATEGORY;
+        if (site_panel && chosen >= 0 && chosen < static_cast<int>(sites.size())) {
+            Target_Site* s = sites[chosen];
+            const bool typed = target && (code == CODE_SITE || code == CODE_CATEGORY);
+            int y = code == CODE_CATEGORY && target ? 149 : 94;
+            lines.push_back({123, y, upper(s->name)});
+            y += 10;
+            lines.push_back({123, y, "OCCUPATION: " + upper(Country_Name(s->allegiance))});
+            y += 10;
+            if (typed) {
+                lines.push_back({123, y, "TYPE: " + upper(tgt_area_type(s->kind))});
+                y += 10;
+            }
+            if (Global_Mode == 1) {
+                lines.push_back({123, y, status_text(s->status)});
+                y += 10;
+                lines.push_back({123, y, supply_text(s->supply)});
+            }
+            if (!target && Global_Mode == 1) {
+                const THR_POS_TYPE at = s->pos;
+                auto t = map_picker::tally(
+                    [&](const FULL_MOBILE_TYPE* u) {
+                        return u->medium == 0 && u->allegiance == side && u->pilot.pos.x == at.x &&
+                               u->pilot.pos.y == at.y && u->mission == -1;
+                    },
+                    [](int type) { return Abbr_AC_Type(type); });
+                int row = 0;
+                for (const auto& [count, name] : t) {
+                    if (row >= 20)
+                        break;
+                    const int x = row < 10 ? 123 : 175;
+                    const int yy = 133 + 8 * (row % 10);
+                    lines.push_back({x, yy, std::to_string(count) + " " + name + (count > 1 ? "s" : "")});
+                    ++row;
+                }
+                if (row == 0)
+                    lines.push_back({123, 133, "NO UNITS"});
+            }
+        }
+        pk.draw_panel(116, 226, panel_top, 215, lines);
+    };
+
+    // ---- Clicks ----
+    auto click = [&](int x, int y) {
+        if (categories) {
+            for (int i = 0; i < 5; ++i) {
+                if (i == *category || !cat_buttons[i].hit())
+                    continue;
+                fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+                for (int j = 0; j < 5; ++j)
+                    if (j != i)
+                        cat_buttons[j].uncheck();
+                cat_buttons[i].check();
+                *category = i;
+                set_mouse(0);
+                for (Target_Site* s : sites)
+                    if (s->pick_mark) {
+                        s->pick_mark = 0;
+                        pk.draw_site(s);
+                    }
+                // The map again with the start base and the new category's
+                // candidates; the list position stays when it still exists.
+                fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
+                fg_move(pk.origin_x, pk.map_top);
+                showpcx("POLIMAP5.PCX", 3);
+                if (start != nullptr)
+                    pk.draw_site(start);
+                list_sites(i);
+                sync_sites();
+                for (Target_Site* s : sites)
+                    pk.draw_site(s);
+                if (sites.empty()) {
+                    chosen = -1;
+                } else {
+                    if (chosen < 0 || chosen >= static_cast<int>(sites.size()))
+                        chosen = 0;
+                    pk.select_site(sites, chosen, pos);
+                }
+                pk.refresh = true;
+                return;
+            }
+        }
+        if (marker_mode) {
+            for (int i = static_cast<int>(markers.size()) - 1; i >= 0; --i) {
+                if (markers[i].zone.hit(x, y)) {
+                    activate_marker(i);
+                    return;
+                }
+            }
+            return;
+        }
+        if (patrol_mode) {
+            // Only points of the map area outside the caption move the patrol
+            // point, so that it stays inside the theatre.
+            if (pk.in_map(x, y) && !pk.over_caption(x, y))
+                place_patrol(x, y);
+            return;
+        }
+        const bool step = target && (code == CODE_AIRBASE || code == CODE_SITE || code == CODE_OWN_BASE ||
+                                     code == CODE_CATEGORY);
+        const int i = map_picker::site_under(sites, step ? chosen + 1 : 0, step, x, y);
+        if (i >= 0) {
+            chosen = i;
+            pk.select_site(sites, i, pos);
+        }
+    };
+    auto can_accept = [&]() { return patrol_mode || chosen >= 0; };
+
+    const int result = pk.run(refresh_panel, click, can_accept);
+
+    // ---- Closing ----
+    pk.restore_screen();
+    map_picker::clear_marks(sites);
+    if (start != nullptr)
+        start->pick_mark = 0;
+    if (result != 1)
+        return -1;
+
+    int answer = -1;
+    if (patrol_mode) {
+        answer = 1;
+    } else if (marker_mode) {
+        answer = chosen_number;
+    } else {
+        const candidate& c = cands[chosen];
+        answer = c.index;
+        if (target && check_range)
+            within_range(start_pos, c.site, table, table_count, via, best_range, true);
+    }
+    set_help_context();
+    wait_buttons_released(1);
+    return answer;
+}

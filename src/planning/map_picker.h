@@ -1,0 +1,111 @@
+// The frame the new-mission map pickers share: the whole screen saved and
+// put back exactly, a fixed unzoomed political map with a title panel and
+// OK / Cancel, the modal loop over mouse and keys, the choice of one site
+// among offered sites, the movable point marker with the screen block under
+// it, the information panel and the tally of units. Each picker gives its
+// map origin (the air picker's map stands one pixel right of the sea and
+// ground pickers'), its texts, its offers and its panel.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/plan_types.h"
+#include "shell/ui/button.h"
+#include "shell/ui/modal.h"
+
+class Target_Site;
+
+class map_picker {
+public:
+    // origin_x: the screen column of map sector x 0 (115 or 116); the map
+    // frame stands 5 pixels left of it.
+    explicit map_picker(int origin_x);
+    ~map_picker();
+    map_picker(const map_picker&) = delete;
+    map_picker& operator=(const map_picker&) = delete;
+
+    // Geometry (screen pixels).
+    int origin_x;
+    int frame_x;
+    int map_left, map_right, map_top = 24, map_bottom = 384;
+    int cap_left, cap_top = 9, cap_w = 0, cap_h = 0;
+    int cap_right() const { return cap_left + cap_w; }
+    int cap_bottom() const { return cap_top + cap_h; }
+    int cap_mid() const { return cap_left + cap_w / 2; }
+
+    // A theatre position's screen point and back (the map area's points
+    // only give sectors 0..399 x 0..360).
+    int screen_x(int sector_x) const { return sector_x + origin_x; }
+    int screen_y(int sector_y) const { return map_bottom - sector_y; }
+    int sector_x(int sx) const { return sx - origin_x; }
+    int sector_y(int sy) const { return map_bottom - sy; }
+    bool in_map(int sx, int sy) const;
+    bool over_caption(int sx, int sy) const;
+
+    // Saves the whole screen and starts drawing out of sight. False (after
+    // "Not enuf mem for tempbuff.") when the buffer cannot be had.
+    bool save_screen();
+    // Draws the map frame and picture, the titled caption of width w and
+    // height h, the joining lines, OK and Cancel and the two prompt lines at
+    // line1_y and line2_y; ends clipped to the map area.
+    void draw_frame(const char* title, int w, int h, const char* line1, const char* line2, int line1_y,
+                    int line2_y);
+    // Makes the drawn page visual and readies the loop.
+    void show_drawn();
+    // Puts the whole screen back (clip to the screen, cursor hidden), and
+    // releases the marker buffer.
+    void restore_screen();
+
+    // The loop: refresh() when `refresh` is set, then one left press goes
+    // to OK, Cancel or click(x, y); keys: Enter OK, Esc Cancel, Alt+7 a
+    // screen shot. OK and Enter are refused with a beep while can_accept()
+    // says no. Result 1 (OK) or -1 (Cancel).
+    bool refresh = true;
+    int run(const std::function<void()>& do_refresh, const std::function<void(int, int)>& click,
+            const std::function<bool()>& can_accept);
+
+    // The first offered site (from `from`, wrapping once to the start when
+    // wrap is set) whose icon lies under (x, y) and that is not the selected
+    // one; -1 when none.
+    static int site_under(const std::vector<Target_Site*>& sites, int from, bool wrap, int x, int y);
+    // Makes sites[i] the selected one: every selected offered site is drawn
+    // plain, this one selected; its position is copied to *pos.
+    void select_site(std::vector<Target_Site*>& sites, int i, THR_POS_TYPE* pos);
+    // Draws a site's icon on this map.
+    void draw_site(Target_Site* s) const;
+    // Clears the selection flag of every offered site.
+    static void clear_marks(std::vector<Target_Site*>& sites);
+
+    // The point marker's block: saving the 49 x 49 pixels around (x, y),
+    // and putting them back.
+    void save_block(int x, int y);
+    void restore_block();
+    bool block_saved() const { return block_x_ != 0 || block_y_ != 0; }
+
+    // The panel: fills the rectangle with colour 174 and prints left-aligned
+    // raised lines in the tiny font.
+    struct panel_line {
+        int x, y;
+        std::string text;
+    };
+    void draw_panel(int x1, int x2, int y1, int y2, const std::vector<panel_line>& lines);
+
+    // The tally of units by type for the panel: the units for which counts
+    // holds and whose status passes the reserve rule, as (count, upper-cased
+    // short name) of each type with units, in type order.
+    static std::vector<std::pair<int, std::string>> tally(
+        const std::function<bool(const class FULL_MOBILE_TYPE*)>& counts,
+        const std::function<const char*(int)>& short_name);
+
+    Button ok, cancel;
+
+private:
+    SavedArea screen_;
+    UnseenDrawing* unseen_ = nullptr;
+    std::vector<uint8_t> block_;
+    int block_x_ = 0, block_y_ = 0;
+};

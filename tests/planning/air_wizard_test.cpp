@@ -1,0 +1,469 @@
+// The air-mission wizard driven by script on a desktop of real windows: the
+// dialogs and the map pickers in turn, the mission built, the screen put
+// back, and every way out leaving the plan as it was.
+#include "planning/air_wizard.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/delete_missions.h"
+#include "model/enums.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/flight.h"
+#include "model/site.h"
+#include "model/tables.h"
+#include "model/target.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "platform/fg.h"
+#include "planning/base_picker.h"
+#include "planning/countbox_dlg.h"
+#include "shell/ui/help.h"
+#include "shell/ui/msgbox.h"
+#include "support/campaign_dump.h"
+#include "support/plan_fixture.h"
+#include "support/program_run.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+constexpr int ENTER = 13;
+constexpr int ESC = 27;
+constexpr int DOWN = 80;
+
+void write_polimap()
+{
+    std::vector<uint8_t> px(400 * 361);
+    for (int y = 0; y < 361; ++y)
+        for (int x = 0; x < 400; ++x)
+            px[static_cast<size_t>(y) * 400 + x] = static_cast<uint8_t>(100 + (x / 20 + y / 20) % 20);
+    std::vector<uint8_t> pal(768, 0);
+    auto bytes = plat::encode_pcx(px.data(), 400, 361, pal.data());
+    FILE* f = std::fopen("POLIMAP5.PCX", "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+base* add_airbase(int id, const char* name, int x, int y, int side)
+{
+    auto* b = new base();
+    b->kind = SITE_AIRFIELD;
+    b->site_id = id;
+    b->allegiance = static_cast<int8_t>(side);
+    b->pos.x = x;
+    b->pos.y = y;
+    std::snprintf(b->name, sizeof b->name, "%s", name);
+    table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    // A runway and a hangar, for the targeting of strikes.
+    for (int type : {48, 44}) {
+        auto* t = new target();
+        t->type = type;
+        b->targets[b->target_qty++] = t;
+    }
+    b->Set_ActualTgts(b->target_qty);
+    return b;
+}
+
+}  // namespace
+
+class AirWizard : public WindowTest {
+protected:
+    std::vector<shown_box> boxes;
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        plan_test::builtin_tables();
+        clear_plan();
+        write_polimap();
+        box_record = &boxes;
+        reset_patrol_offset();
+        Global_Mode = 2;
+        world_status_conf[0] = 0;
+        world_status_conf[1] = 0;
+        Global_Reserved_Sanctity = 0;
+        std::memset(changes, 0, sizeof changes);
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        clear_plan();
+        WindowTest::TearDown();
+    }
+
+    // Each step waits for the next box or picker and answers it with keys.
+    AirWizard& step(std::initializer_list<std::pair<int, int>> keys)
+    {
+        hb.wait_for(plat::kEventBox);
+        for (auto [k, a] : keys)
+            hb.key(static_cast<unsigned char>(k), static_cast<unsigned char>(a));
+        return *this;
+    }
+    AirWizard& enter() { return step({{ENTER, 0}}); }
+    AirWizard& esc() { return step({{ESC, 0}}); }
+
+    static std::string state()
+    {
+        std::string s = test_support::campaign_dump();
+        s += " rows=" + std::to_string(Total_Air_Flights) + " qty=" + std::to_string(Qty_Pl_Ms) +
+             " missions=" + std::to_string(Num_Missions) + " slot=" + std::to_string(plane_miss[Qty_Pl_Ms] != nullptr);
+        for (int i = 0; i < airbase_qty; ++i)
+            s += " tslots=" + std::to_string(Airbase[i]->tslot_qty);
+        return s;
+    }
+
+    bool shown(const std::string& first_line) const
+    {
+        for (const shown_box& b : boxes)
+            if ((!b.title.empty() && b.title == first_line) || (!b.lines.empty() && b.lines[0] == first_line))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(AirWizard, AirfieldDenialThroughEveryStep)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    const std::vector<unsigned char> before = visible_page();
+
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start: the first base
+    enter();                                       // target: the only enemy base
+    enter();                                       // flights: the defaults
+    enter();                                       // the success box
+    ASSERT_EQ(add_miss_air(), 1);
+
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    plane_mission* m = plane_miss[0];
+    EXPECT_EQ(m->allegiance, 0);
+    EXPECT_EQ(m->mis_type, 3);
+    EXPECT_EQ(m->start_site, 0);
+    EXPECT_EQ(m->count, 3);
+    EXPECT_EQ(Total_Air_Flights, 3);
+    EXPECT_EQ(m->flights[2]->wpts[3]->x, 200);  // the strike point at the target
+    EXPECT_EQ(m->flights[2]->wpts[3]->action, 8);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    EXPECT_EQ(boxes.back().lines.back(), "Mission Number 1 has been created.");
+    EXPECT_EQ(changes[3], 2);  // raised at the start and on success
+    // Every dialog and picker put the screen back.
+    EXPECT_TRUE(visible_page() == before);
+    for (int i = 0; i < airbase_qty; ++i)
+        EXPECT_EQ(Airbase[i]->pick_mark, 0);
+}
+
+TEST_F(AirWizard, PatrolPointTurnsRoundTheBase)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    const int expect[][2] = {{108, 100}, {100, 92}, {92, 100}, {100, 108}, {108, 100}};
+    for (int run = 0; run < 5; ++run) {
+        enter();                                  // NATO
+        step({{0, DOWN}, {ENTER, 0}});            // CAP
+        enter();                                  // start
+        enter();                                  // patrol point
+        enter();                                  // flights
+        enter();                                  // success
+        ASSERT_EQ(add_miss_air(), 1) << run;
+        const flight* f = plane_miss[run]->flights[0];
+        ASSERT_EQ(f->wpt_count, 6);
+        // The box corners lie 2 sectors round the patrol point.
+        EXPECT_EQ(f->wpts[1]->x, expect[run][0] - 2) << run;
+        EXPECT_EQ(f->wpts[1]->y, expect[run][1] - 2) << run;
+        EXPECT_EQ(f->wpts[4]->action, 7);
+    }
+}
+
+TEST_F(AirWizard, StandbyHasNoTargetPick)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    enter();  // NATO
+    enter();  // STANDBY/INTERCEPT, the first type
+    enter();  // start
+    enter();  // flights (the locked INTERCEPT)
+    enter();  // success
+    ASSERT_EQ(add_miss_air(), 1);
+    const flight* f = plane_miss[0]->flights[0];
+    ASSERT_EQ(f->wpt_count, 1);
+    EXPECT_EQ(f->wpts[0]->action, 14);
+    EXPECT_EQ(f->wpts[0]->x, 100);
+}
+
+TEST_F(AirWizard, EveryWayOutLeavesThePlanAsItWas)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    const std::string before = state();
+    const std::vector<unsigned char> page = visible_page();
+    // Esc at the side, the type, the start pick and the target pick.
+    for (int at = 0; at < 4; ++at) {
+        for (int k = 0; k < at; ++k) {
+            if (k == 1)
+                step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});
+            else
+                enter();
+        }
+        esc();
+        EXPECT_EQ(add_miss_air(), 0) << at;
+        EXPECT_EQ(state(), before) << at;
+        EXPECT_TRUE(visible_page() == page) << at;
+    }
+    EXPECT_EQ(changes[3], 4);  // raised by every run, kept on a cancel
+
+    // A target out of reach: the refusal, and nothing left behind.
+    clear_plan();
+    add_airbase(0, "Bodo", 1, 1, 0);
+    add_airbase(1, "Rovik", 399, 399, 1);
+    const std::string far = state();
+    enter();
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});
+    enter();   // start
+    enter();   // the refusal box
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(shown("No Legs Long Enough!"));
+    EXPECT_EQ(boxes.back().lines.back(), "All Airbases are out of range");
+    EXPECT_EQ(state(), far);
+}
+
+TEST_F(AirWizard, CountboxDialog)
+{
+    const std::vector<unsigned char> page = visible_page();
+    enter();
+    EXPECT_EQ(countbox_dlg(0, 240, 120, 249, "TIME:", 36000 + 28800, CB_TIME, 36000, "DESIRED START TIME?",
+                           nullptr, -1, 36000),
+              36000);
+    EXPECT_TRUE(visible_page() == page);
+    esc();
+    EXPECT_EQ(countbox_dlg(0, 630, 390, 249, "TIME:", 86400, CB_TIME, 0, "ADJUSTING TIME", "FLIGHT 1", -1, 5),
+              -1);
+    EXPECT_TRUE(visible_page() == page);
+}
+
+TEST_F(AirWizard, PickerHelpContextsAndPanel)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    int start_context = 0, target_context = 0, panel = 0, caption_edge = 0;
+    enter();
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});
+    hb.wait_for(plat::kEventBox).marker([&] {
+        start_context = Help::curr_context;
+        panel = pixel(220, 210);        // the panel's fill, right of its texts
+        caption_edge = pixel(111, 9);   // the caption's frame at (111, 9)
+    });
+    hb.key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).marker([&] { target_context = Help::curr_context; });
+    hb.key(ENTER, 0);
+    enter();
+    enter();
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_EQ(start_context, 29);
+    EXPECT_EQ(target_context, 30);
+    EXPECT_EQ(panel, 174);
+    EXPECT_NE(caption_edge, pixel(111, 9));  // drawn over, then put back
+}
+
+TEST_F(AirWizard, EnemyTankerMarkerIsTheTarget)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    // A Russian tanker patrol: its marker is the only candidate.
+    auto* t = new plane_mission();
+    t->number = 0;
+    t->allegiance = 1;
+    t->mis_type = 8;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, t);
+    ++Num_Missions;
+    t->create_new_flight();
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w;
+        w.index = i;
+        w.x = 180 + 10 * i;
+        w.y = 150;
+        t->flights[0]->Add_waypoint(w);
+    }
+    enter();  // NATO
+    // The last type offered: REFUELLER DESTROY.
+    step({{0, 72}, {ENTER, 0}});
+    enter();  // start
+    enter();  // the marker
+    enter();  // flights
+    enter();  // success
+    ASSERT_EQ(add_miss_air(), 1);
+    plane_mission* m = plane_miss[1];
+    EXPECT_EQ(m->mis_type, 9);
+    const flight* icpt = nullptr;
+    for (int i = 0; i < m->count; ++i)
+        if (m->flights[i]->task == 8)
+            icpt = m->flights[i];
+    ASSERT_NE(icpt, nullptr);
+    // The marker's map point: the midpoint of the tanker's second and third
+    // waypoints.
+    EXPECT_EQ(icpt->wpts[2]->x, 195);
+    EXPECT_EQ(icpt->wpts[2]->y, 150);
+    EXPECT_EQ(icpt->tgt_mission, 0);
+}
+
+TEST_F(AirWizard, CampaignStartTimeAndStartBases)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 10;
+    base* B = add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    for (int i = 0; i < 6; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 7;  // F-15, a fighter
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "Pilot %d", i);
+        enter_mobile(u);
+    }
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // target
+    enter();                                       // the start time as offered
+    enter();                                       // flights
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    plane_mission* m = plane_miss[0];
+    ASSERT_EQ(m->count, 3);
+    // The box starts at the clock hour, so the mission leaves from then on.
+    EXPECT_GE(m->flights[0]->wpts[0]->hour, 10);
+    EXPECT_EQ(m->start_hour, m->flights[0]->wpts[0]->hour);
+    for (int i = 0; i < m->count; ++i)
+        for (int k = 0; k < m->flights[i]->count; ++k) {
+            ASSERT_NE(m->flights[i]->aircraft[k], nullptr);
+            EXPECT_EQ(m->flights[i]->aircraft[k]->mission, m->number);
+        }
+
+    // A base with a single fighter is no start base for a CAP; with no base
+    // left the wizard says so and nothing is made.
+    clear_plan();
+    for (int b = 0; b < 2; ++b) {
+        base* ab = add_airbase(b, b ? "Rovik" : "Bodo", 100 + 50 * b, 100, 0);
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 7;
+        u->home_site = static_cast<int8_t>(b);
+        u->owning_site = ab;
+        u->pilot.pos = ab->pos;
+        enter_mobile(u);
+    }
+    enter();                      // NATO
+    step({{0, DOWN}, {ENTER, 0}});  // CAP (two fighters in the theatre)
+    enter();                      // the refusal
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(shown("Cannot Add Mission!"));
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(plane_miss[0], nullptr);
+}
+
+TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
+{
+    // The sample world's theatre and its simulator mission, in this
+    // desktop's directory.
+    const std::filesystem::path& world = shell_test::shared_sample_world();
+    ASSERT_TRUE(std::filesystem::exists(world));
+    for (const char* name : {"VESKARO.BIN", "TGTDAT.BIN", "SAMPLE.CFG", "POLIMAP5.PCX"}) {
+        std::error_code ec;
+        std::filesystem::copy_file(world / name, name, std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    Global_Veskaro = 1;
+    ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+    Global_Mode = 2;
+    ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
+    const int missions = Qty_Pl_Ms;
+    const int rows = Total_Air_Flights;
+    const std::vector<unsigned char> before = visible_page();
+
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start: the first NATO base with room
+    enter();                                       // target: the first enemy base in reach
+    enter();                                       // flights
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_TRUE(visible_page() == before);
+    ASSERT_EQ(Qty_Pl_Ms, missions + 1);
+    EXPECT_EQ(Total_Air_Flights, rows + 3);
+    plane_mission* m = plane_miss[missions];
+    EXPECT_EQ(m->allegiance, 0);
+    EXPECT_EQ(boxes.back().lines.back(),
+              "Mission Number " + std::to_string(m->number + 1) + " has been created.");
+    const flight* strike = m->flights[2];
+    ASSERT_EQ(strike->wpt_count, 7);
+    EXPECT_EQ(strike->wpts[3]->action, 8);
+    // The strike point is the target airbase.
+    bool at_enemy_base = false;
+    for (int i = 0; i < airbase_qty; ++i)
+        at_enemy_base |= Airbase[i]->allegiance != 0 && Airbase[i]->pos.x == strike->wpts[3]->x &&
+                         Airbase[i]->pos.y == strike->wpts[3]->y;
+    EXPECT_TRUE(at_enemy_base);
+
+    // Written and read back with the new mission and its user-made mark.
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file("ADDED.CFG"), 1);
+    EXPECT_NE(read_text_file("ADDED.CFG").find(";DKOVA_VC UGEN"), std::string::npos);
+    delete_mission_tables();
+    clear_missions();
+    ASSERT_EQ(read_mission_file("ADDED.CFG"), 1);
+    ASSERT_EQ(Qty_Pl_Ms, missions + 1);
+    EXPECT_EQ(plane_miss[missions]->mis_type, 3);
+    EXPECT_EQ(plane_miss[missions]->vc_gen, 1);
+    EXPECT_EQ(plane_miss[missions]->count, 3);
+}
+
+TEST_F(AirWizard, PatrolClicksStayOnTheMap)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    enter();                                  // NATO
+    step({{0, DOWN}, {ENTER, 0}});            // CAP
+    enter();                                  // start
+    hb.wait_for(plat::kEventBox);
+    hb.click(600, 200).polls(3);              // right of the map: ignored
+    hb.click(300, 200).polls(3);              // map point (184, 184)
+    hb.click(130, 30).polls(3);               // over the caption: ignored
+    hb.key(ENTER, 0);
+    enter();                                  // flights
+    enter();                                  // success
+    ASSERT_EQ(add_miss_air(), 1);
+    const flight* f = plane_miss[0]->flights[0];
+    EXPECT_EQ(f->wpts[1]->x, 182);
+    EXPECT_EQ(f->wpts[1]->y, 182);
+}
+
+TEST_F(AirWizard, EmptyCategoryCannotBeAccepted)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    auto* sam = new Target_Site();
+    sam->kind = 7;  // air defence: category 0
+    sam->allegiance = 1;
+    sam->pos.x = 150;
+    sam->pos.y = 120;
+    std::snprintf(sam->name, sizeof sam->name, "SAM");
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, sam);
+    fgf_select(regsys);
+    const int h = fgf_height("H", 1);
+    enter();                                              // NATO
+    step({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // INTERDICTION
+    enter();                                              // start
+    hb.wait_for(plat::kEventBox);
+    hb.click(137, 55 + 3 * h - 2).polls(3);               // MARITIME: no enemy port
+    hb.key(ENTER, 0).polls(3);                            // refused: nothing is chosen
+    hb.key(ESC, 0);
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+    EXPECT_EQ(plane_miss[0], nullptr);
+    EXPECT_EQ(sam->pick_mark, 0);
+}

@@ -1,0 +1,124 @@
+// Reach of a new air mission: tanker places of a side and the out-and-back
+// test of a target, direct or through a tanker place.
+#include "planning/range_checks.h"
+
+#include "model/time_distance.h"
+#include "support/plan_fixture.h"
+
+namespace {
+
+THR_POS_TYPE at(int x, int y)
+{
+    THR_POS_TYPE p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+// A position due north-east of `from` whose distance from it is exactly
+// `miles` (searched over whole sectors); fails the test when none is found.
+THR_POS_TYPE at_miles(THR_POS_TYPE from, long miles)
+{
+    for (int a = 0; a < 200; ++a)
+        for (int b = 0; b <= a; ++b) {
+            THR_POS_TYPE p = at(from.x + a, from.y + b);
+            if (distance(from, p) == miles)
+                return p;
+        }
+    ADD_FAILURE() << "no position at " << miles << " miles";
+    return from;
+}
+
+}  // namespace
+
+class RangeChecks : public RulesTest {
+protected:
+    // A tanker flight of the side with the given route (task 4 unless told).
+    flight* tanker(int side, std::initializer_list<FULL_WYPT_TYPE> route, int task = 4)
+    {
+        plane_mission* m = air(Qty_Pl_Ms, 8, 0, side);
+        return add_flight(m, task, 17, 1, route);
+    }
+};
+
+TEST_F(RangeChecks, DirectReachIsStrictlyUnderHalfTheRange)
+{
+    const THR_POS_TYPE base = at(50, 50);
+    struct Case {
+        int range;
+        long miles;
+        int expected;
+    } cases[] = {
+        {301, 149, 1}, {301, 150, 0},  // half of 301 is 150, and the test is strict
+        {0, 0, 0},     {1, 0, 0},      // half 0: not even the base itself
+        {2, 0, 1},
+    };
+    for (const Case& c : cases) {
+        WPT_THR_POS_TYPE via;
+        via.x = 77;
+        const int got = within_range(base, at_miles(base, c.miles), nullptr, 0, &via, c.range, true);
+        EXPECT_EQ(got, c.expected) << c.range << " " << c.miles;
+        EXPECT_EQ(via.x, c.expected ? -1 : 77) << "via is written only on success";
+    }
+    // Without the check everything is in reach and via keeps its value.
+    WPT_THR_POS_TYPE via;
+    via.x = 77;
+    EXPECT_EQ(within_range(base, at(399, 399), nullptr, 0, &via, 0, false), 1);
+    EXPECT_EQ(via.x, 77);
+}
+
+TEST_F(RangeChecks, TankerPlacesOfTheSide)
+{
+    // Patrol loop first: the first waypoint gives the point.
+    tanker(0, {wp(60, 60, 250, 7), wp(70, 70), wp(80, 80)});
+    // Take-off, refuel, landing without a loop: the last-but-one (second).
+    tanker(0, {wp(10, 10, 0, 1), wp(20, 20, 250, 5), wp(10, 10, 0, 2)});
+    // Two waypoints, no loop: nothing.
+    tanker(0, {wp(30, 30, 0, 1), wp(30, 30, 0, 2)});
+    // Other side, other task: nothing.
+    tanker(1, {wp(40, 40, 250, 7)});
+    tanker(0, {wp(45, 45, 250, 7)}, 5);
+
+    const FULL_WYPT_TYPE* points[10];
+    const int n = refuel_points(0, points, 10, at(50, 50), 17);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(points[0]->x, 60);
+    EXPECT_EQ(points[1]->x, 20);
+    EXPECT_EQ(points[2], nullptr);
+
+    // The first qualifying place in table order wins, though the second
+    // lies closer to the target.
+    const THR_POS_TYPE target = at(20, 26);
+    WPT_THR_POS_TYPE via;
+    const int range = 2 * static_cast<int>(distance(at(60, 60), target)) + 2;
+    ASSERT_EQ(within_range(at(399, 0), target, points, n, &via, range, true), 1);
+    EXPECT_EQ(via.x, 60);
+    EXPECT_EQ(via.alt, 250);
+}
+
+TEST_F(RangeChecks, TankerPlacesFilteredByFullRangeAndCapacity)
+{
+    const THR_POS_TYPE start = at(50, 50);
+    const long range = AC[2].range_max;  // 450 miles
+    const THR_POS_TYPE edge = at_miles(start, range);
+    const THR_POS_TYPE beyond = at_miles(start, range + 1);
+    tanker(0, {wp(beyond.x, beyond.y, 250, 7)});
+    tanker(0, {wp(edge.x, edge.y, 250, 7)});      // exactly the full range: kept
+    tanker(0, {wp(beyond.x, beyond.y, 250, 7)});
+    tanker(0, {wp(51, 51, 250, 7)});
+    tanker(0, {wp(52, 52, 250, 7)});
+
+    const FULL_WYPT_TYPE* points[3];
+    EXPECT_EQ(refuel_points(0, points, 3, start, 2), 3);
+    EXPECT_EQ(points[0]->x, edge.x);
+    EXPECT_EQ(points[1]->x, 51);
+    EXPECT_EQ(points[2]->x, 52);
+
+    // More places than slots: the first in flight-list order, never more.
+    for (int i = 0; i < 4; ++i)
+        tanker(0, {wp(53 + i, 53, 250, 7)});
+    const FULL_WYPT_TYPE* two[2];
+    EXPECT_EQ(refuel_points(0, two, 2, start, 2), 2);
+    EXPECT_EQ(two[0]->x, edge.x);
+    EXPECT_EQ(two[1]->x, 51);
+}
