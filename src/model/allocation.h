@@ -46,6 +46,13 @@ std::vector<pool_entry>& gather_pool(int medium, FreeHere free_here, ReserveHere
     return pool;
 }
 
+// After an allocation call that answered 1 (Get_AC, Get_Unit, get_unit):
+// the units of that call's pool now marked with (mission, index), each put
+// at by_seat[seat] (seats outside 0..slots-1 are left out, slots without a
+// unit stay null). The pool is the last call's, so this runs before the
+// next call; it costs the pool, not the unit list.
+void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots);
+
 // The pool of a base: its own free units of the medium, and the reserves of
 // its side standing at its position.
 std::vector<pool_entry>& base_pool(const base* b, int medium);

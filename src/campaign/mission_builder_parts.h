@@ -1,0 +1,105 @@
+// What the medium branches of the mission builder share: the call's
+// arguments, the waypoint helpers, the list rows, and the record of what a
+// refusal has to put back.
+#pragma once
+
+#include <vector>
+
+#include "model/plan_types.h"
+
+class mission;
+class plane_mission;
+class ship_mission;
+class ground_mission;
+class base;
+class flight;
+class group;
+class Target_Site;
+class FULL_MOBILE_TYPE;
+struct shrt_mis_desc;
+
+namespace builder {
+
+// Waypoint actions the builder writes.
+inline constexpr int ACT_NONE = 0;
+inline constexpr int ACT_TAKE_OFF = 1;
+inline constexpr int ACT_LANDING = 2;
+inline constexpr int ACT_INGRESS = 3;
+inline constexpr int ACT_EGRESS = 4;
+inline constexpr int ACT_PATROL = 6;
+inline constexpr int ACT_PATROL_LOOP = 7;
+inline constexpr int ACT_STRIKE_TARGET = 8;
+inline constexpr int ACT_UN_LOAD = 9;
+inline constexpr int ACT_SCAN_TO_FIRE = 13;
+inline constexpr int ACT_STANDBY = 14;
+inline constexpr int ACT_LAUNCH = 15;
+
+struct build_call {
+    int medium = 0;
+    int side = 0;
+    int type = 0;
+    THR_POS_TYPE from;
+    THR_POS_TYPE to;
+    int base_index = -1;
+    int tgt_ref = -1;
+    int tgt_index = -1;
+    long tot = -1;
+    int announce = 0;
+};
+
+// The unit fields the allocation calls change beyond the marks that
+// deleting a flight or group takes back (a reserve becomes active at the
+// base, a supply unit's site is looked up and its idle count lowered), kept
+// from before the build so that a refusal puts them back.
+class unit_undo {
+public:
+    void keep(int medium);
+    void restore() const;
+
+private:
+    struct unit_state {
+        int unit;
+        int status;
+        int8_t home_site;
+        Target_Site* owning_site;
+    };
+    struct site_state {
+        Target_Site* site;
+        int idle[3];
+    };
+    std::vector<unit_state> units_;
+    std::vector<site_state> sites_;
+};
+
+// The campaign clock: hour × 3600 seconds.
+long clock_hour_secs();
+
+// A waypoint at a position: x, y, altitude and offsets; everything else 0.
+FULL_WYPT_TYPE wpt_at(const THR_POS_TYPE& p, int index);
+// Sets x, y, altitude and offsets of w from the position.
+void place_exactly(FULL_WYPT_TYPE& w, const THR_POS_TYPE& p);
+
+// The list row of a flight or group appended to the medium's full list; 0
+// (no row) when the list is full.
+int append_row(mission* m, flight* f);
+int append_row(mission* m, group* g);
+// Takes the member's row out of the medium's full list and closes it up.
+void remove_row(shrt_mis_desc* d, int medium);
+
+// Every group but the master (the group holding the master flag, which the
+// group record does not keep) flies the master's route: grown to the
+// master's waypoint count and each waypoint replaced by the master's.
+void copy_master_route(group* const* groups, int count, const group* master);
+
+// Medium branches, run once the empty mission is in its table: 1 the
+// mission is complete and counted, 0 refused. A refused branch leaves its
+// members in the mission; the caller removes them.
+int build_air(plane_mission* m, const build_call& c, base* start);
+int build_ground(ground_mission* m, const build_call& c);
+int build_sea(ship_mission* m, const build_call& c);
+
+// The second zone-weight add of each aircraft of a flight (the flight keeps
+// its aircraft in f->aircraft); taken back when a refusal removes it.
+void undo_second_zone_adds(flight* f);
+
+}  // namespace builder
