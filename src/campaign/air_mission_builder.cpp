@@ -262,7 +262,7 @@ int air_build::build_flight(int task)
     if (count < 1 || count > MAX_MEMBERS)
         return 0;
     FULL_MOBILE_TYPE* units[MAX_MEMBERS];
-    marked_by_last_call(m_->number, fi, units, MAX_MEMBERS);
+    build_undo().allocated(m_->number, fi, units, MAX_MEMBERS);
     for (int k = 0; k < count; ++k)
         if (units[k] == nullptr)
             return 0;

@@ -192,7 +192,7 @@ int ground_build::build_group(int task)
     int unit_type = 0;
     if (!zone.get_unit(c_.type, task, m_->number, gi, &seat, &unit_type, &count, -1))
         return 0;
-    marked_by_last_call(m_->number, gi, units_[gi], MAX_GROUP_UNITS);
+    build_undo().allocated(m_->number, gi, units_[gi], MAX_GROUP_UNITS);
 
     const bool master = task == plan_->master_task && master_ == nullptr;
     g->count = count;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "campaign/mission_builder_parts.h"
+#include "model/allocation.h"
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -25,23 +26,30 @@
 
 namespace builder {
 
-void unit_undo::keep(int medium)
+void unit_undo::keep_sites()
 {
-    units_.clear();
     sites_.clear();
-    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
-        const FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u == nullptr || u->medium != medium)
-            continue;
-        if (u->status == UNIT_RESERVED || (medium == MEDIUM_GROUND && u->owning_site == nullptr))
-            units_.push_back({i, u->status, u->home_site, u->owning_site});
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        sites_.push_back({s, {s->idle_supply_units[0], s->idle_supply_units[1], s->idle_supply_units[2]}});
     }
-    if (medium == MEDIUM_GROUND) {
-        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
-            auto* s = static_cast<Target_Site*>(d);
-            sites_.push_back({s, {s->idle_supply_units[0], s->idle_supply_units[1], s->idle_supply_units[2]}});
-        }
-    }
+}
+
+void unit_undo::allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots)
+{
+    pool_entry before[MAX_GROUP_UNITS];
+    if (slots > MAX_GROUP_UNITS)
+        slots = MAX_GROUP_UNITS;
+    marked_by_last_call(mission, index, by_seat, slots, before);
+    for (int k = 0; k < slots; ++k)
+        if (by_seat[k] != nullptr)
+            units_.push_back({before[k].unit, before[k].status, before[k].home_site, before[k].owning_site});
+}
+
+unit_undo& build_undo()
+{
+    static unit_undo undo;
+    return undo;
 }
 
 void unit_undo::restore() const
@@ -295,8 +303,10 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
     if (medium == MEDIUM_GROUND)
         m->start_site = -1;
 
-    unit_undo undo;
-    undo.keep(medium);
+    unit_undo& undo = build_undo();
+    undo = unit_undo();
+    if (medium == MEDIUM_GROUND)
+        undo.keep_sites();
     int built = 0;
     if (pm != nullptr)
         built = build_air(pm, c, airbase);

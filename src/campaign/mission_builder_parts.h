@@ -49,11 +49,15 @@ struct build_call {
 
 // The unit fields the allocation calls change beyond the marks that
 // deleting a flight or group takes back (a reserve becomes active at the
-// base, a supply unit's site is looked up and its idle count lowered), kept
-// from before the build so that a refusal puts them back.
+// base, a supply unit's site is looked up and the site's idle count
+// lowered), noted from each call's pool so that a refusal puts them back.
 class unit_undo {
 public:
-    void keep(int medium);
+    // Keeps the idle supply counts of every site (ground builds).
+    void keep_sites();
+    // The units that the last allocation call marked for (mission, index),
+    // each at its seat in by_seat, with their state before the call noted.
+    void allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots);
     void restore() const;
 
 private:
@@ -70,6 +74,9 @@ private:
     std::vector<unit_state> units_;
     std::vector<site_state> sites_;
 };
+
+// The undo record of the build under way.
+unit_undo& build_undo();
 
 // The campaign clock: hour × 3600 seconds.
 long clock_hour_secs();

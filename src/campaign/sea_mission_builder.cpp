@@ -255,6 +255,8 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
     int count = ships;
     if (!start_->Get_Unit(c_.type, task, m_->number, gi, &seat, &ship_type, &count, &time, -1))
         return 0;
+    FULL_MOBILE_TYPE* units[MAX_GROUP_UNITS];
+    build_undo().allocated(m_->number, gi, units, MAX_GROUP_UNITS);
     g->count = count;
     g->unit_type = ship_type;
     g->route_arg1 = 0;
