@@ -138,61 +138,49 @@ void make_world()
     box_record = nullptr;
 }
 
-void BM_GroundConvoy(benchmark::State& state)
+// Times build(), then deletes the built mission with undo() and recounts
+// the zone weights (a built aircraft weighs twice on its zone and its
+// deletion takes one weight back) outside the timing.
+template <class Build, class Undo>
+void build_and_undo(benchmark::State& state, Build build, Undo undo)
 {
     make_world();
     for (auto _ : state) {
-        const int built = Create_Mission(MEDIUM_GROUND, 0, 17, -1, depot->pos, destination->pos, -1, -1, -1, -1, 0);
+        const int built = build();
         state.PauseTiming();
         if (!built) {
-            state.SkipWithError("convoy refused");
+            state.SkipWithError("mission refused");
             break;
         }
-        del_grd_miss(Qty_Gr_Ms - 1);
-        // A built aircraft weighs twice on its zone and its deletion takes
-        // one weight back: the weights are recounted between builds.
+        undo();
         reset_zone_array();
         state.ResumeTiming();
     }
+}
+
+void BM_GroundConvoy(benchmark::State& state)
+{
+    build_and_undo(
+        state,
+        [] { return Create_Mission(MEDIUM_GROUND, 0, 17, -1, depot->pos, destination->pos, -1, -1, -1, -1, 0); },
+        [] { del_grd_miss(Qty_Gr_Ms - 1); });
 }
 
 void BM_AirStrike(benchmark::State& state)
 {
-    make_world();
-    for (auto _ : state) {
-        const int built = Create_Mission(MEDIUM_AIR, 0, 4, -1, airfield->pos, town->pos, 0, -1, -1, -1, 0);
-        state.PauseTiming();
-        if (!built) {
-            state.SkipWithError("strike refused");
-            break;
-        }
-        del_air_miss(Qty_Pl_Ms - 1);
-        // A built aircraft weighs twice on its zone and its deletion takes
-        // one weight back: the weights are recounted between builds.
-        reset_zone_array();
-        state.ResumeTiming();
-    }
+    build_and_undo(
+        state, [] { return Create_Mission(MEDIUM_AIR, 0, 4, -1, airfield->pos, town->pos, 0, -1, -1, -1, 0); },
+        [] { del_air_miss(Qty_Pl_Ms - 1); });
 }
 
 void BM_SeaPatrol(benchmark::State& state)
 {
-    make_world();
     THR_POS_TYPE to;
     to.x = 236;
     to.y = 186;
-    for (auto _ : state) {
-        const int built = Create_Mission(MEDIUM_SEA, 0, 1, -1, port->pos, to, 0, -1, -1, -1, 0);
-        state.PauseTiming();
-        if (!built) {
-            state.SkipWithError("patrol refused");
-            break;
-        }
-        del_sea_miss(Qty_Sh_Ms - 1);
-        // A built aircraft weighs twice on its zone and its deletion takes
-        // one weight back: the weights are recounted between builds.
-        reset_zone_array();
-        state.ResumeTiming();
-    }
+    build_and_undo(
+        state, [to] { return Create_Mission(MEDIUM_SEA, 0, 1, -1, port->pos, to, 0, -1, -1, -1, 0); },
+        [] { del_sea_miss(Qty_Sh_Ms - 1); });
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ constexpr int TASK_AWACS = 5;
 constexpr int TASK_JSTAR = 6;
 constexpr int TASK_ANTISHIP = 7;
 constexpr int TASK_INTCPT = 8;
-constexpr int NUM_TASKS = 13;
 
 constexpr int MT_REFUELLER_PATROL = 8;
 constexpr long LATE_PATROL_SECS = 14400;
@@ -57,7 +56,7 @@ struct air_plan {
     int master_task;
 };
 
-constexpr unsigned bit(int task) { return 1u << task; }
+constexpr unsigned bit(int task) { return task_bit(task); }
 
 constexpr air_plan AIR_PLANS[] = {
     {1, 0, bit(8), bit(8), 5, 8},
@@ -148,6 +147,7 @@ private:
     void provisional_route(flight* f, long takeoff);
     void shape_master(flight* f);
     void finish();
+    flight* master_flight() const;
     void copy_master();
     void fix_time_on_target();
 };
@@ -184,25 +184,20 @@ int air_build::run()
     dist_ = distance(c_.from, c_.to);
     near_ = 2 * dist_ < 25;
 
-    // Pass 1 the required tasks, pass 2 the optional ones not required.
-    for (int pass = 1; pass <= 2; ++pass) {
-        for (int task = 0; task < NUM_TASKS; ++task) {
-            const bool required = (plan_->required & bit(task)) != 0;
-            const bool optional = (plan_->optional & bit(task)) != 0;
-            if (pass == 1 ? !required : (!optional || required))
-                continue;
+    const int built = build_members(
+        plan_->required, plan_->optional,
+        [this] {
             const int before = m_->count;
             m_->create_new_flight();
-            if (m_->count == before)
-                return 0;
-            if (!build_flight(task)) {
-                if (pass == 1)
-                    return 0;
-                undo_second_zone_adds(m_->flights[before]);
-                m_->delete_flight(before);
-            }
-        }
-    }
+            return m_->count > before;
+        },
+        [this](int task) { return build_flight(task) != 0; },
+        [this] {
+            undo_second_zone_adds(m_->flights[m_->count - 1]);
+            m_->delete_flight(m_->count - 1);
+        });
+    if (!built)
+        return 0;
     // A mission whose only flights were optional and all dropped has no
     // flight to fly: refused like a failed required flight.
     if (m_->count == 0)
@@ -491,12 +486,17 @@ void air_build::shape_master(flight* f)
     }
 }
 
+flight* air_build::master_flight() const
+{
+    for (int i = 0; i < m_->count; ++i)
+        if (m_->flights[i] != nullptr && m_->flights[i]->master != 0)
+            return m_->flights[i];
+    return nullptr;
+}
+
 void air_build::copy_master()
 {
-    const flight* master = nullptr;
-    for (int i = 0; i < m_->count && master == nullptr; ++i)
-        if (m_->flights[i] != nullptr && m_->flights[i]->master != 0)
-            master = m_->flights[i];
+    const flight* master = master_flight();
     if (master == nullptr || master->wpt_count == 0) {
         corner_write("Waypoint Problem!");
         return;
@@ -532,10 +532,7 @@ void air_build::copy_master()
 
 void air_build::fix_time_on_target()
 {
-    flight* master = nullptr;
-    for (int i = 0; i < m_->count && master == nullptr; ++i)
-        if (m_->flights[i] != nullptr && m_->flights[i]->master != 0)
-            master = m_->flights[i];
+    flight* master = master_flight();
     if (master == nullptr)
         return;
     const int n = master->wpt_count;
@@ -568,12 +565,8 @@ void air_build::finish()
     ++Num_Missions;
     for (int i = 0; i < m_->count; ++i)
         Load_Default(m_->number, i);
-    const flight* first = m_->flights[0];
-    const int day = world_status_conf[0];
-    if (first != nullptr && first->wpt_count > 0) {
-        m_->start_hour = day * 24 + first->wpts[0]->hour;
-        m_->end_hour = day * 24 + first->wpts[first->wpt_count - 1]->hour;
-    }
+    if (const flight* first = m_->flights[0])
+        set_mission_hours(m_, first->wpts, first->wpt_count);
     load_stores(m_);
     pay_4_units(m_);
 }

@@ -63,7 +63,6 @@ namespace {
 
 constexpr int TASK_ESCORT = 0;
 constexpr int TASK_INTCPT = 8;
-constexpr int NUM_TASKS = 13;
 constexpr int MAX_ASKED = 6;  // units one allocation call takes
 
 struct ground_plan {
@@ -74,7 +73,7 @@ struct ground_plan {
     int master_task;
 };
 
-constexpr unsigned bit(int task) { return 1u << task; }
+constexpr unsigned bit(int task) { return task_bit(task); }
 
 constexpr ground_plan GROUND_PLANS[] = {
     {1, bit(TASK_INTCPT), bit(TASK_INTCPT), 2, TASK_INTCPT},
@@ -119,33 +118,22 @@ int ground_build::run()
         corner_write("Trouble generating");
     start_ = get_closest_site_posit(c_.from);
 
-    for (int pass = 1; pass <= 2; ++pass) {
-        for (int task = 0; task < NUM_TASKS; ++task) {
-            const bool required = (plan_->required & bit(task)) != 0;
-            const bool optional = (plan_->optional & bit(task)) != 0;
-            if (pass == 1 ? !required : (!optional || required))
-                continue;
+    const int built = build_members(
+        plan_->required, plan_->optional,
+        [this] {
             const int before = m_->count;
             m_->create_new_group();
-            if (m_->count == before)
-                return 0;
-            if (!build_group(task)) {
-                if (pass == 1)
-                    return 0;
-                m_->delete_group(before);
-            }
-        }
-    }
+            return m_->count > before;
+        },
+        [this](int task) { return build_group(task) != 0; }, [this] { m_->delete_group(m_->count - 1); });
+    if (!built)
+        return 0;
     copy_master_route(m_->groups, m_->count, master_);
 
     m_->synchronize(0);
     m_->vc_gen = 2;
-    const group* first = m_->groups[0];
-    const int day = world_status_conf[0];
-    if (first != nullptr && first->wpt_count > 0) {
-        m_->start_hour = day * 24 + first->wpts[0]->hour;
-        m_->end_hour = day * 24 + first->wpts[first->wpt_count - 1]->hour;
-    }
+    if (const group* first = m_->groups[0])
+        set_mission_hours(m_, first->wpts, first->wpt_count);
     load_stores(m_);
     pay_4_units(m_);
     link_units();

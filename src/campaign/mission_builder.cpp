@@ -67,6 +67,27 @@ void unit_undo::restore() const
             k.site->idle_supply_units[m] = k.idle[m];
 }
 
+std::vector<planned_task> plan_order(unsigned required, unsigned optional)
+{
+    std::vector<planned_task> order;
+    for (int task = 0; task < 32; ++task)
+        if (required & task_bit(task))
+            order.push_back({task, true});
+    for (int task = 0; task < 32; ++task)
+        if ((optional & task_bit(task)) && !(required & task_bit(task)))
+            order.push_back({task, false});
+    return order;
+}
+
+void set_mission_hours(mission* m, FULL_WYPT_TYPE* const* wpts, int wpt_count)
+{
+    if (wpt_count < 1)
+        return;
+    const int day = world_status_conf[0];
+    m->start_hour = day * 24 + wpts[0]->hour;
+    m->end_hour = day * 24 + wpts[wpt_count - 1]->hour;
+}
+
 long clock_hour_secs()
 {
     return world_status_conf[1] * 3600L;
@@ -175,6 +196,17 @@ using namespace builder;
 
 namespace {
 
+template <class M>
+void remove_groups(M* m, int medium)
+{
+    for (int i = m->count - 1; i >= 0; --i) {
+        if (m->groups[i] == nullptr)
+            continue;
+        remove_row(m->groups[i]->get_desc_ptr(), medium);
+        m->delete_group(i);
+    }
+}
+
 // Removes what a refused branch built: each member from the last to the
 // first loses its list row and is deleted with its units, pilots and
 // timeslots (an aircraft's second zone-weight add goes back first).
@@ -190,19 +222,9 @@ void remove_members(mission* m)
             pm->delete_flight(i);
         }
     } else if (auto* sm = dynamic_cast<ship_mission*>(m)) {
-        for (int i = sm->count - 1; i >= 0; --i) {
-            if (sm->groups[i] == nullptr)
-                continue;
-            remove_row(sm->groups[i]->get_desc_ptr(), MEDIUM_SEA);
-            sm->delete_group(i);
-        }
+        remove_groups(sm, MEDIUM_SEA);
     } else if (auto* gm = dynamic_cast<ground_mission*>(m)) {
-        for (int i = gm->count - 1; i >= 0; --i) {
-            if (gm->groups[i] == nullptr)
-                continue;
-            remove_row(gm->groups[i]->get_desc_ptr(), MEDIUM_GROUND);
-            gm->delete_group(i);
-        }
+        remove_groups(gm, MEDIUM_GROUND);
     }
 }
 

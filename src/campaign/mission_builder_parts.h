@@ -78,6 +78,42 @@ private:
 // The undo record of the build under way.
 unit_undo& build_undo();
 
+// A flight or group plan's tasks as bit sets (bit t: task t).
+constexpr unsigned task_bit(int task) { return 1u << task; }
+
+struct planned_task {
+    int task;
+    bool required;
+};
+
+// The order in which a plan's members are built: pass 1 every required
+// task, pass 2 every optional task that is not required, each pass in
+// ascending task order.
+std::vector<planned_task> plan_order(unsigned required, unsigned optional);
+
+// Builds the members of a plan in plan_order: make() adds an empty member
+// (false when the mission has no room), build(task) completes it (false:
+// it failed), drop() deletes the failed last member. A failed required
+// member refuses the mission (0); a failed optional one is dropped.
+template <class Make, class Build, class Drop>
+int build_members(unsigned required, unsigned optional, Make make, Build build, Drop drop)
+{
+    for (const planned_task& p : plan_order(required, optional)) {
+        if (!make())
+            return 0;
+        if (!build(p.task)) {
+            if (p.required)
+                return 0;
+            drop();
+        }
+    }
+    return 1;
+}
+
+// Start and end hour of a finished mission: the campaign day × 24 plus the
+// hours of the first and the last waypoint of its first member.
+void set_mission_hours(mission* m, FULL_WYPT_TYPE* const* wpts, int wpt_count);
+
 // The campaign clock: hour × 3600 seconds.
 long clock_hour_secs();
 

@@ -226,12 +226,8 @@ int sea_build::run()
     load_stores(m_);
     pay_4_units(m_);
     m_->vc_gen = 2;
-    const group* first = m_->groups[0];
-    const int day = world_status_conf[0];
-    if (first != nullptr && first->wpt_count > 0) {
-        m_->start_hour = day * 24 + first->wpts[0]->hour;
-        m_->end_hour = day * 24 + first->wpts[first->wpt_count - 1]->hour;
-    }
+    if (const group* first = m_->groups[0])
+        set_mission_hours(m_, first->wpts, first->wpt_count);
     ++Qty_Sh_Ms;
     ++Num_Missions;
     return 1;
