@@ -151,11 +151,7 @@ int ground_build::build_group(int task)
 {
     const int gi = m_->count - 1;
     group* g = m_->groups[gi];
-    g->task = task;
-    g->allegiance = c_.side;
-    g->pos = start_;
-    g->status = STATUS_OK;
-    g->cur_wpt = 0;
+    start_group(g, task, c_.side, start_);
 
     int count = 2;
     if (c_.announce == 0 && task == TASK_SUPPLY) {
@@ -183,12 +179,7 @@ int ground_build::build_group(int task)
     build_undo().allocated(m_->number, gi, units_[gi], MAX_GROUP_UNITS);
 
     const bool master = task == plan_->master_task && master_ == nullptr;
-    g->count = count;
-    g->unit_type = unit_type;
-    g->route_arg1 = 0;
-    g->wpt_count = 0;
-    g->tgt_mission = 0;
-    g->tgt_index = 0;
+    group_units(g, count, unit_type);
     if (master)
         master_ = g;
 

@@ -162,6 +162,25 @@ void remove_row(shrt_mis_desc* d, int medium)
     }
 }
 
+void start_group(group* g, int task, int side, const THR_POS_TYPE& pos)
+{
+    g->task = task;
+    g->allegiance = side;
+    g->pos = pos;
+    g->status = STATUS_OK;
+    g->cur_wpt = 0;
+}
+
+void group_units(group* g, int count, int type)
+{
+    g->count = count;
+    g->unit_type = type;
+    g->route_arg1 = 0;
+    g->wpt_count = 0;
+    g->tgt_mission = 0;
+    g->tgt_index = 0;
+}
+
 void copy_master_route(group* const* groups, int count, const group* master)
 {
     const int w = master != nullptr ? master->wpt_count : 0;

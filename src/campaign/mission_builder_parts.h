@@ -129,6 +129,13 @@ int append_row(mission* m, group* g);
 // Takes the member's row out of the medium's full list and closes it up.
 void remove_row(shrt_mis_desc* d, int medium);
 
+// A new group before its units: task, side, position, status 1, current
+// waypoint 0.
+void start_group(group* g, int task, int side, const THR_POS_TYPE& pos);
+// The same group once its units are taken: their count and type, route_a
+// 0, no waypoints, no target.
+void group_units(group* g, int count, int type);
+
 // Every group but the master (the group holding the master flag, which the
 // group record does not keep) flies the master's route: grown to the
 // master's waypoint count and each waypoint replaced by the master's.

@@ -237,11 +237,7 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
 {
     const int gi = m_->count - 1;
     group* g = m_->groups[gi];
-    g->task = task;
-    g->allegiance = c_.side;
-    g->pos = start_->pos;
-    g->status = STATUS_OK;
-    g->cur_wpt = 0;
+    start_group(g, task, c_.side, start_->pos);
     g->Airbase_Number = start_->site_id;
     g->home_port_ptr = start_;
 
@@ -253,12 +249,7 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
         return 0;
     FULL_MOBILE_TYPE* units[MAX_GROUP_UNITS];
     build_undo().allocated(m_->number, gi, units, MAX_GROUP_UNITS);
-    g->count = count;
-    g->unit_type = ship_type;
-    g->route_arg1 = 0;
-    g->wpt_count = 0;
-    g->tgt_mission = 0;
-    g->tgt_index = 0;
+    group_units(g, count, ship_type);
     if (may_be_master)
         master_ = g;
 
