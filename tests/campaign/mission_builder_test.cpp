@@ -676,3 +676,29 @@ TEST_F(MissionBuilder, BuiltMissionsSurviveTheMissionFile)
     ASSERT_EQ(read_mission_file("BUILT.CFG"), 1);
     EXPECT_EQ(missions(), before);
 }
+
+TEST_F(MissionBuilder, BlocsFromMutualAttitudes)
+{
+    signed char rows[6][7] = {};
+    for (int s = 0; s < 6; ++s)
+        Alleg_Array[s] = rows[s];
+    // Side 3 and side 0 at 100 both ways: bloc +1, although hostile to 1.
+    rows[0][1 + 3] = rows[3][1 + 0] = 100;
+    rows[1][1 + 3] = rows[3][1 + 1] = -100;
+    // Side 2 and side 1 at 99: not enough.
+    rows[1][1 + 2] = rows[2][1 + 1] = 99;
+    // Side 4 and side 1 both below -99: bloc +1; side 5 hostile to 0: -1.
+    rows[1][1 + 4] = rows[4][1 + 1] = -100;
+    rows[0][1 + 5] = rows[5][1 + 0] = -100;
+    const int8_t kept = Alleg_Mtx[39][10];
+    Alleg_Mtx[39][10] = 5;
+    network({{100, 0, {}, 0}, {100, 5, {}, 0}});
+    rebuild_blocs();
+    EXPECT_EQ(std::vector<int>(super_alleg, super_alleg + 6), (std::vector<int>{1, -1, 0, 1, 1, -1}));
+    // Sector row 0 lies in the southernmost zone row, as row 5 does.
+    EXPECT_EQ(static_cast<signed char>(route[0].side), -1);
+    EXPECT_EQ(static_cast<signed char>(route[1].side), -1);
+    Alleg_Mtx[39][10] = kept;
+    for (auto& r : Alleg_Array)
+        r = nullptr;
+}
