@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/sea_lanes.h"
 #include "platform/dos.h"
 
 namespace {
@@ -22,11 +23,12 @@ void put_i32(uint8_t* p, int32_t v)
     p[3] = static_cast<uint8_t>(u >> 24);
 }
 
-// Number of nodes of each sea-lane circuit a port's junction indexes; any
-// circuit value other than 0 and 1 means the east bay.
+// Number of nodes of the sea lane a port's junction indexes.
 int lane_node_count(uint8_t circuit)
 {
-    return circuit == 0 ? 19 : circuit == 1 ? 8 : 5;
+    int n = 0;
+    lane_of_circuit(circuit, &n);
+    return n;
 }
 
 bool sector_ok(int32_t v) { return v >= 0 && v <= 399; }

@@ -8,3 +8,9 @@ inline constexpr int ALLEG_SIDES = 6;
 inline constexpr int ALLEG_ROW = ALLEG_SIDES + 1;
 
 extern signed char* Alleg_Array[ALLEG_SIDES];
+
+// The blocs of the ground planning: super_alleg holds each side's bloc and
+// Super_Alleg_Mtx the bloc holding each zone of 10 x 10 sectors (row 0
+// north, as the occupation grid), rebuilt by whoever uses them.
+extern signed char super_alleg[ALLEG_SIDES];
+extern signed char Super_Alleg_Mtx[40][40];

@@ -23,6 +23,21 @@ std::vector<pool_entry>& allocation_pool()
     return pool;
 }
 
+void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots, pool_entry* before)
+{
+    for (int k = 0; k < slots; ++k)
+        by_seat[k] = nullptr;
+    for (const pool_entry& e : allocation_pool()) {
+        FULL_MOBILE_TYPE* u = Mobile[e.unit];
+        if (u != nullptr && u->mission == mission && u->index == index && u->seat >= 0 && u->seat < slots &&
+            by_seat[u->seat] == nullptr) {
+            by_seat[u->seat] = u;
+            if (before != nullptr)
+                before[u->seat] = e;
+        }
+    }
+}
+
 std::vector<pool_entry>& base_pool(const base* b, int medium)
 {
     return gather_pool(

@@ -10,11 +10,15 @@
 
 class base;
 
-// One usable unit of a call: its index in Mobile, type and status.
+// One usable unit of a call: its index in Mobile, type and status, and the
+// fields a call may change besides the marks (a reserve made active at its
+// new base, a supply unit's site looked up), as they stood before the call.
 struct pool_entry {
     int unit;
     int type;
     int status;
+    int8_t home_site;
+    Target_Site* owning_site;
 };
 
 // The pool of one call, reused between calls so that no allocation happens
@@ -33,18 +37,27 @@ std::vector<pool_entry>& gather_pool(int medium, FreeHere free_here, ReserveHere
         const FULL_MOBILE_TYPE* u = Mobile[i];
         if (u != nullptr && u->medium == medium && u->mission == -1 && u->status == UNIT_OK &&
             free_here(u))
-            pool.push_back({i, u->type, u->status});
+            pool.push_back({i, u->type, u->status, u->home_site, u->owning_site});
     }
     if (Global_Reserved_Sanctity != 2) {
         for (int i = 0; i < Num_Mobiles; ++i) {
             const FULL_MOBILE_TYPE* u = Mobile[i];
             if (u != nullptr && u->medium == medium && u->status == UNIT_RESERVED &&
                 reserve_here(u))
-                pool.push_back({i, u->type, u->status});
+                pool.push_back({i, u->type, u->status, u->home_site, u->owning_site});
         }
     }
     return pool;
 }
+
+// After an allocation call that answered 1 (Get_AC, Get_Unit, get_unit):
+// the units of that call's pool now marked with (mission, index), each put
+// at by_seat[seat] (seats outside 0..slots-1 are left out, slots without a
+// unit stay null); when before is not null, before[seat] gets the unit's
+// pool entry, its state before the call. The pool is the last call's, so
+// this runs before the next call; it costs the pool, not the unit list.
+void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots,
+                         pool_entry* before = nullptr);
 
 // The pool of a base: its own free units of the medium, and the reserves of
 // its side standing at its position.

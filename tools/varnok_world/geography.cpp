@@ -3,6 +3,7 @@
 #include "world.h"
 
 #include "model/roads.h"
+#include "model/sea_lanes.h"
 
 #include <algorithm>
 
@@ -37,19 +38,20 @@ std::vector<std::pair<int, int>> road_legs()
     return legs;
 }
 
-// The sea lanes the program's sea planning follows, in node order.
-// PLACEHOLDER: a copy of the program's built-in lanes until the sea planning
-// holds them; then this reads the program's tables.
+// The sea lanes are the program's own built-in tables, in node order.
 const std::vector<std::vector<Pt>>& sea_lanes()
 {
-    static const std::vector<std::vector<Pt>> lanes = {
-        {{123, 0}, {112, 35}, {71, 10}, {40, 23}, {32, 49}, {29, 120}, {69, 161}, {97, 173},
-         {120, 207}, {123, 255}, {174, 292}, {201, 329}, {239, 351}, {283, 352}, {306, 337},
-         {355, 338}, {376, 322}, {380, 311}, {399, 312}},
-        {{220, 0}, {218, 20}, {229, 39}, {232, 73}, {206, 86}, {210, 128}, {234, 184}, {257, 201}},
-        {{399, 198}, {370, 209}, {368, 224}, {377, 238}, {398, 233}},
-        {{110, 25}, {50, 5}, {8, 118}, {250, 378}, {389, 331}},
-    };
+    static const std::vector<std::vector<Pt>> lanes = [] {
+        auto copy = [](const lane_node* nodes, int n) {
+            std::vector<Pt> out;
+            for (int i = 0; i < n; ++i)
+                out.push_back({double(nodes[i].x), double(nodes[i].y)});
+            return out;
+        };
+        return std::vector<std::vector<Pt>>{copy(circuit0, circuit0_nodes), copy(circuit1, circuit1_nodes),
+                                            copy(circuit2, circuit2_nodes),
+                                            copy(outer_circuit, outer_circuit_nodes)};
+    }();
     return lanes;
 }
 

@@ -1,8 +1,10 @@
 // Picture and font loading, library first.
 #include "shell/ui/picture_files.h"
 
+#include <cstdio>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/fg.h"
 #include "shell/ui/kit_globals.h"
 
@@ -48,4 +50,26 @@ int pcxhead(const char* name, char* header)
 int pcxpal(const char* name, char* palette)
 {
     return fg_pcxpal(name, reinterpret_cast<unsigned char*>(palette));
+}
+
+int readpcx(const char* name, plat::PcxPicture& out)
+{
+    std::vector<uint8_t> bytes;
+    const long size = fgi_filesize(name, imagehandle);
+    if (size > 0) {
+        bytes.resize(static_cast<size_t>(size));
+        if (fgi_readnext(bytes.data(), static_cast<int>(size), imagehandle) != size)
+            bytes.clear();
+    }
+    if (bytes.empty()) {
+        FILE* f = plat::open_existing(name, "rb");
+        if (f == nullptr)
+            return 1;
+        uint8_t buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.insert(bytes.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return plat::decode_pcx(bytes.data(), bytes.size(), out) == 0 ? 0 : 2;
 }

@@ -1,0 +1,155 @@
+// What the medium branches of the mission builder share: the call's
+// arguments, the waypoint helpers, the list rows, and the record of what a
+// refusal has to put back.
+#pragma once
+
+#include <vector>
+
+#include "model/plan_types.h"
+
+class mission;
+class plane_mission;
+class ship_mission;
+class ground_mission;
+class base;
+class flight;
+class group;
+class Target_Site;
+class FULL_MOBILE_TYPE;
+struct shrt_mis_desc;
+
+namespace builder {
+
+// Waypoint actions the builder writes.
+inline constexpr int ACT_NONE = 0;
+inline constexpr int ACT_TAKE_OFF = 1;
+inline constexpr int ACT_LANDING = 2;
+inline constexpr int ACT_INGRESS = 3;
+inline constexpr int ACT_EGRESS = 4;
+inline constexpr int ACT_PATROL = 6;
+inline constexpr int ACT_PATROL_LOOP = 7;
+inline constexpr int ACT_STRIKE_TARGET = 8;
+inline constexpr int ACT_UN_LOAD = 9;
+inline constexpr int ACT_SCAN_TO_FIRE = 13;
+inline constexpr int ACT_STANDBY = 14;
+inline constexpr int ACT_LAUNCH = 15;
+
+struct build_call {
+    int medium = 0;
+    int side = 0;
+    int type = 0;
+    THR_POS_TYPE from;
+    THR_POS_TYPE to;
+    int base_index = -1;
+    int tgt_ref = -1;
+    int tgt_index = -1;
+    long tot = -1;
+    int announce = 0;
+};
+
+// The unit fields the allocation calls change beyond the marks that
+// deleting a flight or group takes back (a reserve becomes active at the
+// base, a supply unit's site is looked up and the site's idle count
+// lowered), noted from each call's pool so that a refusal puts them back.
+class unit_undo {
+public:
+    // Keeps the idle supply counts of every site (ground builds).
+    void keep_sites();
+    // The units that the last allocation call marked for (mission, index),
+    // each at its seat in by_seat, with their state before the call noted.
+    void allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots);
+    void restore() const;
+
+private:
+    struct unit_state {
+        int unit;
+        int status;
+        int8_t home_site;
+        Target_Site* owning_site;
+    };
+    struct site_state {
+        Target_Site* site;
+        int idle[3];
+    };
+    std::vector<unit_state> units_;
+    std::vector<site_state> sites_;
+};
+
+// The undo record of the build under way.
+unit_undo& build_undo();
+
+// A flight or group plan's tasks as bit sets (bit t: task t).
+constexpr unsigned task_bit(int task) { return 1u << task; }
+
+struct planned_task {
+    int task;
+    bool required;
+};
+
+// The order in which a plan's members are built: pass 1 every required
+// task, pass 2 every optional task that is not required, each pass in
+// ascending task order.
+std::vector<planned_task> plan_order(unsigned required, unsigned optional);
+
+// Builds the members of a plan in plan_order: make() adds an empty member
+// (false when the mission has no room), build(task) completes it (false:
+// it failed), drop() deletes the failed last member. A failed required
+// member refuses the mission (0); a failed optional one is dropped.
+template <class Make, class Build, class Drop>
+int build_members(unsigned required, unsigned optional, Make make, Build build, Drop drop)
+{
+    for (const planned_task& p : plan_order(required, optional)) {
+        if (!make())
+            return 0;
+        if (!build(p.task)) {
+            if (p.required)
+                return 0;
+            drop();
+        }
+    }
+    return 1;
+}
+
+// Start and end hour of a finished mission: the campaign day × 24 plus the
+// hours of the first and the last waypoint of its first member.
+void set_mission_hours(mission* m, FULL_WYPT_TYPE* const* wpts, int wpt_count);
+
+// The campaign clock: hour × 3600 seconds.
+long clock_hour_secs();
+
+// A waypoint at a position: x, y, altitude and offsets; everything else 0.
+FULL_WYPT_TYPE wpt_at(const THR_POS_TYPE& p, int index);
+// Sets x, y, altitude and offsets of w from the position.
+void place_exactly(FULL_WYPT_TYPE& w, const THR_POS_TYPE& p);
+
+// The list row of a flight or group appended to the medium's full list; 0
+// (no row) when the list is full.
+int append_row(mission* m, flight* f);
+int append_row(mission* m, group* g);
+// Takes the member's row out of the medium's full list and closes it up.
+void remove_row(shrt_mis_desc* d, int medium);
+
+// A new group before its units: task, side, position, status 1, current
+// waypoint 0.
+void start_group(group* g, int task, int side, const THR_POS_TYPE& pos);
+// The same group once its units are taken: their count and type, route_a
+// 0, no waypoints, no target.
+void group_units(group* g, int count, int type);
+
+// Every group but the master (the group holding the master flag, which the
+// group record does not keep) flies the master's route: grown to the
+// master's waypoint count and each waypoint replaced by the master's.
+void copy_master_route(group* const* groups, int count, const group* master);
+
+// Medium branches, run once the empty mission is in its table: 1 the
+// mission is complete and counted, 0 refused. A refused branch leaves its
+// members in the mission; the caller removes them.
+int build_air(plane_mission* m, const build_call& c, base* start);
+int build_ground(ground_mission* m, const build_call& c);
+int build_sea(ship_mission* m, const build_call& c);
+
+// The second zone-weight add of each aircraft of a flight (the flight keeps
+// its aircraft in f->aircraft); taken back when a refusal removes it.
+void undo_second_zone_adds(flight* f);
+
+}  // namespace builder

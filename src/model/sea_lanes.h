@@ -1,0 +1,52 @@
+// The theatre's built-in sea lanes: four fixed node tables that sea routes
+// follow (three circuits that ports join at a junction node, and the outer
+// lane that long routes fall back on), the two water zones of the inner
+// seas, and the nearest-node rule that picks a lane node for a point.
+#pragma once
+
+#include <cstdint>
+
+struct lane_node {
+    int32_t index = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+inline constexpr int circuit0_nodes = 19;
+inline constexpr int circuit1_nodes = 8;
+inline constexpr int circuit2_nodes = 5;
+inline constexpr int outer_circuit_nodes = 5;
+
+extern const lane_node circuit0[circuit0_nodes];
+extern const lane_node circuit1[circuit1_nodes];
+extern const lane_node circuit2[circuit2_nodes];
+extern const lane_node outer_circuit[outer_circuit_nodes];
+
+// A rectangle of water (x1 <= x <= x2, y1 <= y <= y2) and its number.
+struct water_zone_type {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    int32_t number = 0;
+};
+
+extern const water_zone_type water_zone0;  // the water of circuit 2
+extern const water_zone_type water_zone1;  // the water of circuit 1
+
+bool in_water_zone(const water_zone_type& z, int x, int y);
+
+// The lane a port's circuit number names: 0 circuit0, 1 circuit1, any other
+// value circuit2. The node count goes to *count when count is not null.
+const lane_node* lane_of_circuit(int circuit, int* count = nullptr);
+// 0, 1 or 2: the lane a circuit number names.
+int lane_number(int circuit);
+
+// How many of the lane's first nodes the nearest-node rule may choose:
+// circuit0's last node is never chosen (18 of 19), every node of the others.
+int lane_choosable(int circuit);
+
+// Of the first n nodes, the one nearest to (x, y) by the map distance of
+// whole sectors; a later node wins only when strictly nearer, so the lowest
+// index wins a tie. -1 when n is below 1.
+int nearest_lane_node(const lane_node* nodes, int n, int x, int y);
