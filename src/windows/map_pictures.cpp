@@ -224,28 +224,33 @@ const unsigned char* prf_strkovr()
     return p.data();
 }
 
+namespace {
+
+using symbol_set = std::array<std::array<std::array<std::vector<unsigned char>, 8>, 2>, 6>;
+
+const unsigned char* symbol_of(symbol_set& pics, int w, int h, int side, int set, int kind)
+{
+    side = clamp_to(side, 0, 5);
+    set = clamp_to(set, 0, 1);
+    kind = clamp_to(kind, 0, 7);
+    auto& p = pics[side][set][kind];
+    if (p.empty())
+        p = site_symbol(w, h, side, set, kind);
+    return p.data();
+}
+
+}  // namespace
+
 const unsigned char* icnwrk(int side, int highlight, int kind)
 {
-    static std::array<std::array<std::array<std::vector<unsigned char>, 8>, 2>, 6> pics;
-    side = clamp_to(side, 0, 5);
-    highlight = clamp_to(highlight, 0, 1);
-    kind = clamp_to(kind, 0, 7);
-    auto& p = pics[side][highlight][kind];
-    if (p.empty())
-        p = site_symbol(14, 18, side, highlight, kind);
-    return p.data();
+    static symbol_set pics;
+    return symbol_of(pics, 14, 18, side, highlight, kind);
 }
 
 const unsigned char* allicn(int side, int small_set, int kind)
 {
-    static std::array<std::array<std::array<std::vector<unsigned char>, 8>, 2>, 6> pics;
-    side = clamp_to(side, 0, 5);
-    small_set = clamp_to(small_set, 0, 1);
-    kind = clamp_to(kind, 0, 7);
-    auto& p = pics[side][small_set][kind];
-    if (p.empty())
-        p = site_symbol(11, 11, side, small_set, kind);
-    return p.data();
+    static symbol_set pics;
+    return symbol_of(pics, 11, 11, side, small_set, kind);
 }
 
 const unsigned char* zone_box(int side, int dim)

@@ -287,6 +287,24 @@ int icons_under_mouse()
     return count;
 }
 
+namespace {
+
+// Unlinks every icon of a window's list and frees the whole pool.
+template <int N>
+void release_pool(wpt_icn (&pool)[N], dblink*& start, dblink*& end, int& count)
+{
+    while (end != nullptr) {
+        auto* icn = static_cast<wpt_icn*>(end);
+        icn->remove(&start, &end);
+        icn->initialized = 0;
+    }
+    for (wpt_icn& icn : pool)
+        icn.initialized = 0;
+    count = 0;
+}
+
+}  // namespace
+
 void clear_images(int window)
 {
     static int map_missions[3] = {-1, -1, -1};
@@ -325,14 +343,7 @@ void clear_images(int window)
             map_missions[m] = now[m];
             clear_marks(0, true);
         }
-        while (wpt_mp_end != nullptr) {
-            auto* icn = static_cast<wpt_icn*>(wpt_mp_end);
-            icn->remove(&wpt_mp_start, &wpt_mp_end);
-            icn->initialized = 0;
-        }
-        for (wpt_icn& icn : wicon_mp)
-            icn.initialized = 0;
-        ttl_mp_wicon = 0;
+        release_pool(wicon_mp, wpt_mp_start, wpt_mp_end, ttl_mp_wicon);
         pool_full_told[0] = false;
     }
     if (prof) {
@@ -344,14 +355,7 @@ void clear_images(int window)
             clear_marks(1, false);
             prof_mission = Global_Air_Mission;
         }
-        while (wpt_pr_end != nullptr) {
-            auto* icn = static_cast<wpt_icn*>(wpt_pr_end);
-            icn->remove(&wpt_pr_start, &wpt_pr_end);
-            icn->initialized = 0;
-        }
-        for (wpt_icn& icn : wicon_pr)
-            icn.initialized = 0;
-        ttl_pr_wicon = 0;
+        release_pool(wicon_pr, wpt_pr_start, wpt_pr_end, ttl_pr_wicon);
         pool_full_told[1] = false;
     }
 }

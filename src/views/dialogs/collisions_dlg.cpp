@@ -30,18 +30,6 @@ long seconds_before(long t, long T)
     return (((T - t) % DAY) + DAY) % DAY;
 }
 
-THR_POS_TYPE position_of(const FULL_WYPT_TYPE& w)
-{
-    THR_POS_TYPE p;
-    p.x = w.x;
-    p.y = w.y;
-    p.alt = w.alt;
-    p.x_off = w.x_off;
-    p.y_off = w.y_off;
-    p.extra = 0;
-    return p;
-}
-
 }  // namespace
 
 std::vector<std::string> collision_lines(flight* flt, FULL_WYPT_TYPE* wpt)
@@ -53,7 +41,6 @@ std::vector<std::string> collision_lines(flight* flt, FULL_WYPT_TYPE* wpt)
     if (T == 0)
         T = flt->Get_waypoint_time_digital(wpt->index);
     const long T_hour = T / 3600, T_minute = T % 3600 / 60;
-    const THR_POS_TYPE here = position_of(*wpt);
     for (dblink* d = flts_start; d != nullptr && static_cast<int>(lines.size()) < MAX_FOUND; d = d->next) {
         auto* g = static_cast<flight*>(d);
         if (g->allegiance != flt->allegiance || g->mission == flt->mission || g->wpt_count < 1)
@@ -65,7 +52,7 @@ std::vector<std::string> collision_lines(flight* flt, FULL_WYPT_TYPE* wpt)
             const long before = seconds_before(g->Get_waypoint_time_digital(i), T);
             if (before < 1 || before > WINDOW_SECONDS)
                 continue;
-            if (distance(position_of(*g->wpts[i]), here) > MAX_MILES)
+            if (distance(*g->wpts[i], *wpt) > MAX_MILES)
                 continue;
             const int number = g->Get_Mission_Number() + 1;
             char line[64];
