@@ -98,3 +98,49 @@ TEST_F(Collisions, AWaypointWithoutAFixedTimeUsesItsComputedTime)
 }
 
 }  // namespace
+
+// The box itself: drawn over the screen, closed by Enter, the screen put back.
+#include "support/window_fixture.h"
+#include "shell/ui/help.h"
+
+namespace {
+
+class CollisionsBox : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        plan_test::clear_test_plan();
+    }
+    void TearDown() override
+    {
+        plan_test::clear_test_plan();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(CollisionsBox, OpensOverTheScreenAndEnterPutsItBack)
+{
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    FULL_WYPT_TYPE w;
+    w.hour = 9;
+    f->Add_waypoint(w);
+    fg_setcolor(7);
+    fg_clprect(0, 639, 0, 399);
+    const std::vector<unsigned char> before = visible_page();
+    bool seen = false;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        seen = true;
+        EXPECT_NE(visible_page(), before);
+        EXPECT_EQ(Help::curr_context, 37);
+    });
+    hb.key(13, 0);
+    collisions_dlg(f, f->wpts[0]);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(visible_page(), before);
+}
+
+}  // namespace
