@@ -152,12 +152,14 @@ void Target_Site::Show_on_Map(int mode)
     if (map == nullptr)
         return;
     const float z = map->zoomfactor;
-    const int side = drawable_side(allegiance) ? allegiance : 0;
+    // A site of no side has no symbol of its own: it is not drawn.
+    const bool drawn = drawable_side(allegiance);
+    const int side = drawn ? allegiance : 0;
     if (mode == 1) {
         map_fx = pos.x * z;
         map_fy = 400.0f * z - pos.y * z;
         const int pic = this->kind == SITE_AIRFIELD ? 6 : this->kind == SITE_PORT ? 1 : 7;
-        if (map->src_vb >= 0) {
+        if (drawn && map->src_vb >= 0) {
             int cx1, cx2, cy1, cy2;
             fg_getclip(&cx1, &cx2, &cy1, &cy2);
             fg_vbopen(map->src_vb);
@@ -173,7 +175,7 @@ void Target_Site::Show_on_Map(int mode)
         map_painted2 = 1;
     } else {
         const coord p = map_point(pos, *map);
-        if (strictly_inside(p, *map)) {
+        if (drawn && strictly_inside(p, *map)) {
             fg_move(p.x - 7, p.y + 9);
             fg_clpimage(icnwrk(side, pick_mark ? 1 : 0, site_picture_kind(this->kind)), 14, 18);
         }

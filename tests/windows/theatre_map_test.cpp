@@ -206,6 +206,39 @@ TEST_F(MapTest, GroupShowsWhereItIsAndDotsOnlyAhead)
     Window[WIN_GROUND_MISSIONS]->set_active(WIN_CLOSED);
 }
 
+TEST_F(MapTest, TheMediumLastChosenLiesOnTopAndSeaNeedsItsWindow)
+{
+    // An air mate and a sea mate cross at sector (200, 100).
+    air(0, {{{100, 150}, {300, 150}}, {{200, 40}, {200, 160}}}, 1);
+    auto* sea = new ship_mission();
+    sea->number = 1;
+    table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, sea);
+    for (const auto& r : {std::vector<pt>{{100, 60}, {300, 60}}, std::vector<pt>{{120, 100}, {280, 100}}}) {
+        sea->create_new_group();
+        group* g = sea->groups[sea->count - 1];
+        g->unit_type = 40;
+        add_route(g, r);
+    }
+    select_air(0, 0, 0);
+    GSM_Subscript = 0;
+    Global_Sea_Mission = 1;
+    Global_Sea_Group = 0;
+    Global_Sea_Wypt = 0;
+    Window[WIN_SEA_MISSIONS]->set_active(WIN_OPEN);
+    struct {
+        int pref, colour;
+    } cases[] = {{0, alleg_clr[1]}, {2, alleg_clr[0]}, {1, alleg_clr[0]}};
+    for (const auto& c : cases) {
+        global_pref = c.pref;
+        map().update_map(-1, 1);
+        EXPECT_EQ(source(200, 300), c.colour) << c.pref;
+    }
+    Window[WIN_SEA_MISSIONS]->set_active(WIN_CLOSED);
+    map().update_map(-1, 1);
+    EXPECT_EQ(source(150, 300), map_pattern(150, 300));  // no sea route at all
+    EXPECT_EQ(source(200, 300), alleg_clr[1]);
+}
+
 TEST_F(MapTest, IconPoolEndsThePaintingNotTheProgram)
 {
     std::vector<std::vector<pt>> routes;
