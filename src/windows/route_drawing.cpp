@@ -284,7 +284,7 @@ void band(const wpt_icn* prev, const wpt_icn* next, int mx, int my)
 
 // Drags the selected waypoint of the route with the mouse until the left
 // button is released.
-void drag_waypoint(route& r, mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int margin)
+void drag_waypoint(mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int margin)
 {
     const int X = map.x, Y = map.y, W = map.w, H = map.h;
     fg_mouselim(X + margin, X + W - margin, Y + margin, Y + H - margin);
@@ -384,7 +384,6 @@ void drag_waypoint(route& r, mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn*
             }
     }
     fg_mouselim(0, fg_getmaxx(), 0, fg_getmaxy());
-    (void)r;
 }
 
 // The map part of Show, shared by flights and groups; may_drag says whether
@@ -429,7 +428,7 @@ void show_on_map(route& r, int drag, int follow, int quiet, bool may_drag)
         fg_mousepos(&mx, &my, &b);
         mousebuts = b;
         if (b == 1) {
-            drag_waypoint(r, *map, prev, sel, next, margin);
+            drag_waypoint(*map, prev, sel, next, margin);
             if (r.g != nullptr) {
                 r.g->verify_wpt_locs();
                 if (r.sel_wpt == r.g->cur_wpt && sel->waypoint != nullptr) {
