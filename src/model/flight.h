@@ -50,6 +50,11 @@ public:
     ATTK_ROUTE_TYPE* attk_routes[6] = {};
     PILOT_MISSNFILE_TYPE* pilots[6] = {};
     FULL_MOBILE_TYPE* aircraft[6] = {};
+    // Route display: bookmark 2 when bookmarked in a mission list;
+    // show_style how the route is to be shown (0 not, 1 selected, 2 selected
+    // and emphasised, -1 a mate of the selection, -2 bookmarked of another
+    // mission); map_painted and prof_painted the state it was last painted
+    // in on the map and in the profile (0 not painted).
     int8_t bookmark = 0;
     int map_painted = 0;
     int prof_painted = 0;
@@ -133,6 +138,15 @@ public:
     int set_target(int n, THR_POS_TYPE pos, int kind) { return set_target(n, pos, kind, nullptr); }
     int set_target();
     int resize_targeting(int direction, int from, int to);
+
+    // Painting on the Theatre Map (window 0) and in the Mission Profile (1),
+    // -1 both (windows/route_drawing.cpp): drag non-zero lets the mouse move
+    // the selected waypoint, follow 1 scrolls the map to the route, quiet
+    // paints it as a bookmark (dots, no icons). Returns 1.
+    int Show(int window, int drag, int follow, int quiet);
+    int Show() { return Show(-1, 0, 0, 0); }
+    int Show(int window) { return Show(window, 0, 0, 0); }
+    int Show(int window, int drag, int follow) { return Show(window, drag, follow, 0); }
 
     // Attack patterns (planning/attack_patterns.cpp).
     void reset_attack_pattern();

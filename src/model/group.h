@@ -35,6 +35,7 @@ public:
     int sim_base = -1;
     int blocked_zones[MAX_BLOCKED_ZONES] = {-1, -1, -1, -1, -1, -1};
     int8_t blocked_zone_qty = 0;
+    // Route display, as the flight's (map only).
     int8_t bookmark = 0;
     int map_painted = 0;
     int show_style = 0;
@@ -93,6 +94,16 @@ public:
     int Get_Mission_Number() const;
     // As the flight's (supply_ledger.cpp).
     Target_Site* get_dest_site() const;
+
+    // Painting on the Theatre Map, as flight::Show (windows/route_drawing.cpp).
+    int Show(int window, int drag, int follow, int quiet);
+    int Show() { return Show(-1, 0, 0, 0); }
+    int Show(int window) { return Show(window, 0, 0, 0); }
+    int Show(int window, int drag, int follow) { return Show(window, drag, follow, 0); }
+    // The air-defence circle of the group's unit type painted into the map's
+    // source image (where 1) in a fill_type style; 0 when the type has no
+    // reach, else 1 (windows/map_overlays.cpp).
+    int show_range(int where, int style);
 
     // Reservations at the ports (timeslots.cpp): action 0 releases all.
     void release_tslots(int action);

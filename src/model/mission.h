@@ -74,6 +74,11 @@ public:
     // Re-times the flights as one block (synchronize.cpp): 1 done, 0 when no
     // departure or arrival block was found (the mission is left as it was).
     int synchronize(int from_master);
+    // Paints every flight but the selected one, then the selected one with
+    // drag; returns 0 (windows/route_drawing.cpp).
+    int Show(int window, int drag);
+    int Show() { return Show(-1, 0); }
+    int Show(int window) { return Show(window, 0); }
     // Targets the flights by mission type (targeting.cpp).
     int set_target(int n, THR_POS_TYPE pos, int kind);
     int set_target(int n, THR_POS_TYPE pos) { return set_target(n, pos, -1); }
@@ -89,6 +94,10 @@ public:
     int create_new_group();
     void delete_group(int n);
     int synchronize(int);
+    // As plane_mission::Show, returning 1 (windows/route_drawing.cpp).
+    int Show(int window, int drag);
+    int Show() { return Show(-1, 0); }
+    int Show(int window) { return Show(window, 0); }
 };
 
 class ground_mission : public mission {
@@ -101,6 +110,10 @@ public:
     int create_new_group();
     void delete_group(int n);
     int synchronize(int);
+    // As plane_mission::Show, returning 1 (windows/route_drawing.cpp).
+    int Show(int window, int drag);
+    int Show() { return Show(-1, 0); }
+    int Show(int window) { return Show(window, 0); }
 };
 
 // One row of a mission-list window: one flight or one group.

@@ -14,6 +14,8 @@ inline constexpr int MAX_APPROACH = 5;        // approach records of a port
 inline constexpr int SITE_PORT = 12;
 inline constexpr int SITE_AIRFIELD = 18;
 
+struct flt_coord;
+
 class Target_Site : public dblink {
 public:
     int kind = 0;
@@ -28,11 +30,18 @@ public:
     int8_t status = 0;
     int strengths[MAX_SITE_TGTS] = {};
     int16_t serial = 0;
+    // Map drawing (windows/site_icons.cpp): the buffer point where the site
+    // was last painted into the map's source image; map_painted 1 once drawn
+    // on the map's screen, map_painted2 once painted into its source image;
+    // pick_mark the highlight a map picker gives the sites it offers;
+    // small_set the second set of the small symbols; scr_x, scr_y (below) the
+    // unzoomed screen point last computed by Show or vctry_hit.
     float map_fx = 0;
     float map_fy = 0;
     int8_t map_painted = 0;
     int8_t map_painted2 = 0;
     int pick_mark = 0;
+    int small_set = 0;
     float sim_real = 0;
     THR_POS_TYPE pos;
     int supply = 0;
@@ -91,12 +100,34 @@ public:
     // above strength 75.
     int is_usable() const;
 
-    // The site's icon on a map whose sector (0, 400) lies at screen (x0, y0),
-    // in its selected look while pick_mark is set; the screen point is kept
-    // for hit (the map's site icons, windows floor).
-    void Show(int x0, int y0);
-    // 1 when (x, y) lies on the site's icon.
+    // Drawing and hits on the theatre pictures (windows/site_icons.cpp). Show()
+    // draws on the Theatre Map at zoom 1.0 without scroll; Show(x, y, style,
+    // w, h) at an unzoomed scale inside another window (style 1 a marker, 2
+    // the small symbol, else the large one; w and h -1 for 400 pixels);
+    // Show_on_Map(1) paints into the map's source image, another mode draws on
+    // the map's screen, and any mode but 2 lists the site as shown.
+    void Show();
+    void Show(int x, int y) { Show(x, y, 0); }
+    void Show(int x, int y, int style) { Show(x, y, style, -1, -1); }
+    void Show(int x, int y, int style, int w, int h);
+    void Show_on_Map(int mode);
+    // The site's name in capitals beside it on the Theatre Map.
+    void Show_ID();
+    void show_sply() {}
+    // 1 for a left press within the tolerance of the site's kind (4 to 7
+    // pixels) of its map point, else of its stored screen point.
     int hit(int x, int y);
+    int hit();
+    // The Victory Conditions picture's hit: within 5 pixels.
+    int vctry_hit(int x, int y);
+    // The map screen point of the site's fractional position.
+    flt_coord get_screenpos_flt() const;
+    // The radar circle of an active early-warning site (windows/map_overlays.cpp):
+    // its state byte when painted, else 0.
+    int show_range(int where, int style);
+    int show_details() { return 0; }
+    void hide_details() {}
+    int details_react() { return 1; }
 };
 
 class base : public Target_Site {
@@ -158,13 +189,14 @@ public:
     int right = 0;
     int bottom = 0;
     int allegiance = 0;  // side of the ground mission the zone places
+    int active = 0;
     int center_x = 0;
     int center_y = 0;
-    int active = 0;  // 1: drawn in its bright look
-
-    // The side's zone symbol at (left, bottom), bright while active, and the
-    // hit test of the rectangle (the map's zone boxes, windows floor).
-    void show();
+    // Drawing and hits of the ground pickers (windows/site_icons.cpp): the
+    // side's labelled box at (left, bottom), dim when not active; a small
+    // box at (x + left, y + bottom); 1 for a point inside, edges included.
+    void show() const;
+    void show(int x, int y) const;
     int hit(int x, int y) const;
 
     void setcenter(int x, int y);

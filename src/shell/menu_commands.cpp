@@ -27,6 +27,8 @@
 #include "shell/ui/requests.h"
 #include "model/lists.h"
 #include "files/save_files.h"
+#include "windows/map_features.h"
+#include "windows/map_settings.h"
 #include "windows/stacking.h"
 
 namespace {
@@ -220,4 +222,84 @@ int menu_hlp_hlp()
     Hide_Menu();
     help_index_dlg();
     return -2;
+}
+
+// ---- The Theatre Map's display switches ----------------------------------------------
+
+namespace {
+
+// Steps the field of mapo under mask by one, wrapping from its top value to 0.
+int step_map_field(unsigned short mask, int shift, int top)
+{
+    int v = (mapo & mask) >> shift;
+    v = v >= top ? 0 : v + 1;
+    mapo = static_cast<unsigned short>((mapo & ~mask) | ((v << shift) & mask));
+    return 1;
+}
+
+// Toggles a bit of mapo and copies it into File_Config byte 1.
+int toggle_map_bit(unsigned short bit, uint8_t config_bit)
+{
+    mapo ^= bit;
+    if (mapo & bit)
+        File_Config.flags1 |= config_bit;
+    else
+        File_Config.flags1 = static_cast<uint8_t>(File_Config.flags1 & ~config_bit);
+    return 1;
+}
+
+}  // namespace
+
+int f_map_img() { return step_map_field(MAPO_PICTURE_MASK, 0, 7); }
+int f_map_sams() { return step_map_field(MAPO_SAMS_MASK, MAPO_SAMS_SHIFT, 3); }
+int f_map_rdr() { return step_map_field(MAPO_RADAR_MASK, MAPO_RADAR_SHIFT, 3); }
+int f_map_arflds()
+{
+    mapo ^= MAPO_SITES;
+    return 1;
+}
+int f_map_scl() { return step_map_field(MAPO_SCALE_MASK, MAPO_SCALE_SHIFT, 3); }
+int f_map_prop() { return toggle_map_bit(MAPO_ICON_PROPS, CFG1_ICON_PROPS); }
+int f_map_nfllw() { return toggle_map_bit(MAPO_AUTO_FOLLOW, CFG1_AUTO_FOLLOW); }
+
+int map_feature_dlg(int x, int y, int w, int)
+{
+    mapo = static_cast<unsigned short>(mapo & ~(MAPO_AUTO_FOLLOW | MAPO_ICON_PROPS));
+    if (File_Config.flags1 & CFG1_AUTO_FOLLOW)
+        mapo |= MAPO_AUTO_FOLLOW;
+    if (File_Config.flags1 & CFG1_ICON_PROPS)
+        mapo |= MAPO_ICON_PROPS;
+    const unsigned short before = mapo;
+    flex_x1 = x + w - 114;
+    flex_x2 = x + w - 38;
+    for (cmd& c : mapmenu) {
+        c.x1 = flex_x1;
+        c.x2 = flex_x2;
+    }
+    auto mark = [](bool on) { return on ? selected : active; };
+    mapmenu[0].state = active;
+    mapmenu[1].state = mark((mapo & MAPO_SAMS_MASK) != 0);
+    mapmenu[2].state = mark((mapo & MAPO_RADAR_MASK) != 0);
+    mapmenu[3].state = mark((mapo & MAPO_SITES) != 0);
+    mapmenu[4].state = mark((mapo & MAPO_SCALE_MASK) != 0);
+    mapmenu[5].state = mark((mapo & MAPO_ICON_PROPS) != 0);
+    mapmenu[6].state = mark((mapo & MAPO_AUTO_FOLLOW) != 0);
+    cascading_menu(mapmenu, -1, 7, flex_x1, y - 1);
+
+    auto changed = [&](unsigned short mask) { return (mapo & mask) != (before & mask); };
+    if (changed(MAPO_SAMS_MASK) && (mapo & MAPO_SAMS_MASK) != 0)
+        return 2;
+    if (changed(MAPO_SCALE_MASK) && (mapo & MAPO_SCALE_MASK) != 0)
+        return 2;
+    if (changed(MAPO_RADAR_MASK)) {
+        if (((mapo & MAPO_RADAR_MASK) >> MAPO_RADAR_SHIFT) == 3)
+            mapo = static_cast<unsigned short>(mapo & ~MAPO_RADAR_MASK);
+        if ((mapo & MAPO_RADAR_MASK) != 0)
+            return 2;
+    }
+    if (changed(MAPO_PICTURE_MASK))
+        return 2;
+    const unsigned short watched = MAPO_PICTURE_MASK | MAPO_SAMS_MASK | MAPO_RADAR_MASK | MAPO_SCALE_MASK |
+                                   MAPO_SITES | MAPO_ICON_PROPS | MAPO_AUTO_FOLLOW;
+    return (mapo & watched) != (before & watched) ? 1 : 0;
 }

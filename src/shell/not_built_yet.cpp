@@ -39,10 +39,3 @@ int menu_adv_sea() { return command_not_built("the sea advisor"); }
 int menu_adv_grd() { return command_not_built("the ground advisor"); }
 int menu_adv_sply() { return command_not_built("the supply advisor"); }
 int menu_hlp_about() { return command_not_built("About_Dialog"); }
-int f_map_img() { return command_not_built("map_feature_dlg: Map"); }
-int f_map_sams() { return command_not_built("map_feature_dlg: SAMs"); }
-int f_map_rdr() { return command_not_built("map_feature_dlg: Radar"); }
-int f_map_arflds() { return command_not_built("map_feature_dlg: Sites"); }
-int f_map_scl() { return command_not_built("map_feature_dlg: Scale"); }
-int f_map_prop() { return command_not_built("map_feature_dlg: Icn Prpties"); }
-int f_map_nfllw() { return command_not_built("map_feature_dlg: Auto-Follow"); }

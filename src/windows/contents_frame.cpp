@@ -62,8 +62,6 @@ int mwindow::update_graphic(int mode)
             contents->draw_changing(*this, mode);
         else
             note_contents_not_built(*this);
-        if (win_number == WIN_THEATRE_MAP)
-            update_map(mode);
     }
     if (redraw_flag && !scrollable && !minimized && write_pcx(1))
         redraw_flag = 0;
@@ -143,13 +141,6 @@ int mwindow::mission_inside_react(int px, int py)
     if (win_type != 1 || !contents->click)
         return 0;
     return contents->click(*this, px, py);
-}
-
-void mwindow::update_map(int mode)
-{
-    if (contents->update_map)
-        contents->update_map(*this, mode);
-    repaint();
 }
 
 void mwindow::fill_missions()

@@ -1,20 +1,28 @@
-// The Theatre Map's display-switch menu.
+// The Theatre Map's display-switch menu and the forgetting of what the map
+// and the profile have painted.
 #pragma once
 
-// Opens the menu at (x, y), w x h; 1 when a display option changed, 0 when
-// nothing changed.
+// The map window's display-switch menu under its feature button, for a
+// window at x with width w, hanging from y (the fourth value is not read).
+// 2 when the map picture must be rebuilt, 1 when only a redraw is needed, 0
+// when nothing changed. Defined with the menu commands (shell/menu_commands.cpp).
 int map_feature_dlg(int x, int y, int w, int h);
 
 // Releases the waypoint icons of the Theatre Map (0), of the Mission Profile
-// (1) or of both (-1).
+// (1) or of both (-1); a selected mission that changed since the last call
+// also clears the marks of the waypoints shown and marks the windows for
+// redrawing.
 void clear_images(int window);
-// Forgets what was painted on the map: the flights, and the groups and sites
-// too unless keep_groups is non-zero.
-void clear_map_painted(int keep_groups);
+inline void clear_images() { clear_images(-1); }
+// Forgets what was painted: every flight's map and profile painted states
+// and flights_shown; for window 0 also the groups' painted states,
+// groups_shown, the shown sites and the site-name labels.
+void clear_map_painted(int window);
+inline void clear_map_painted() { clear_map_painted(-1); }
 // Test seam: when set, clear_map_painted runs it instead.
-extern void (*clear_map_painted_test_stand_in)(int keep_groups);
-// The number of waypoint icons under the mouse (icon properties on a right
-// click).
+extern void (*clear_map_painted_test_stand_in)(int window);
+// The number of map waypoint icons under the mouse (icon properties on a
+// right click).
 int icons_under_mouse();
 
 class flight;

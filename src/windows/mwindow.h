@@ -108,7 +108,15 @@ public:
 
     // The kind's contents hooks that the window system calls; each does
     // nothing when the kind's table leaves it empty.
-    void update_map(int mode);  // the Theatre Map's routes and icons, then its view
+    // The Theatre Map brought up to date (windows/route_drawing.cpp):
+    // emphasis 0 shows no route, -1 the selection, 1, 2 or 3 the selection
+    // with the selected flight, sea group or ground group emphasised; force
+    // rebuilds the source image. 1, or 0 for any other window.
+    int update_map(int emphasis, int force);
+    int update_map() { return update_map(-1, 0); }
+    int update_map(int emphasis) { return update_map(emphasis, 0); }
+    // The routes' show states set as update_map sets them, without drawing.
+    int update_show_mes(int emphasis);
     void fill_missions();
     void vrfy_buttons_able();
     void sort_missions(int mode, int count);
@@ -133,6 +141,8 @@ public:
     // 0 nothing painted) and its scale bar, drawn when off is 0.
     int update_pasted_background();
     int show_scale(int off);
+    // Draws nothing; nothing calls it.
+    int show_occupation(int) { return 1; }
     void reload_sourceimage(int) {}
     int rescale(float, int, int) { return 1; }
 

@@ -36,10 +36,6 @@ struct window_contents {
     void (*fill_missions)(mwindow& win) = nullptr;
     void (*vrfy_buttons_able)(mwindow& win) = nullptr;
     void (*sort_missions)(mwindow& win, int mode, int count) = nullptr;
-
-    // Theatre Map: the routes and icons brought up to date before its view
-    // of the source picture is pasted.
-    void (*update_map)(mwindow& win, int mode) = nullptr;
 };
 
 // The table of a kind whose contents are not built.

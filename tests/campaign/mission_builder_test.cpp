@@ -27,7 +27,7 @@ THR_POS_TYPE at(int x, int y)
     return p;
 }
 
-struct node_spec {
+struct road_node_def {
     int x, y;
     std::vector<int> links;
     int level;
@@ -62,7 +62,7 @@ protected:
 public:  // the case tables' lambdas reach the theatre through a reference
     // A road network of its own: the given nodes, every other node far away
     // in the north-east corner without links.
-    static void network(const std::vector<node_spec>& nodes)
+    static void network(const std::vector<road_node_def>& nodes)
     {
         for (int i = 0; i < NUM_ROAD_NODES; ++i) {
             node_type n;
@@ -428,7 +428,7 @@ TEST_F(MissionBuilder, RoadRouteShortenedToWhatAGroupHolds)
 {
     // A road of 30 nodes in a line, 12 sectors apart.
     auto line = [](std::function<int(int)> level) {
-        std::vector<node_spec> n;
+        std::vector<road_node_def> n;
         for (int i = 0; i < 30; ++i) {
             std::vector<int> links;
             if (i > 0)

@@ -83,14 +83,14 @@ TEST_F(MissionRows, SideFilterKeepsFullListOrderAndClearsTheRest)
 }
 
 // One row: mission number, side, mission type, start site, bookmark state.
-struct RowSpec {
+struct RowCase {
     int mission, side, type, site, mark;
 };
 
 struct SortCase {
     const char* name;
     int window, column;
-    std::vector<RowSpec> rows;
+    std::vector<RowCase> rows;
     std::vector<int> order;  // mission numbers after the sort
 };
 

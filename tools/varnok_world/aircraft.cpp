@@ -11,7 +11,7 @@ namespace {
 
 enum class Shape { Fighter, Attack, Bomber, Stealth, Transport, Radar, Heli, TopView };
 
-struct AircraftSpec {
+struct AircraftDef {
     const char* file;
     Shape shape;
     Pt far_tip, near_tip, centre;   // the type's layout points (or our own)
@@ -21,7 +21,7 @@ struct AircraftSpec {
 
 // Layout points of the types that have them; the others get points of
 // their own shape.
-const AircraftSpec kAircraft[] = {
+const AircraftDef kAircraft[] = {
     {"A10.PCX", Shape::Attack, {170, 30}, {60, 64}, {100, 46}, 23},
     {"C17.PCX", Shape::Transport, {205, 16}, {45, 68}, {118, 42}, 22},
     {"Chinook.PCX", Shape::Heli, {150, 40}, {60, 60}, {100, 50}, 23},
@@ -89,7 +89,7 @@ void wing(Picture& p, const Pt& root, const Pt& tip, double root_chord, double t
     p.disc(tip.x, tip.y, 1.5, c);
 }
 
-Picture draw(const AircraftSpec& a)
+Picture draw(const AircraftDef& a)
 {
     Picture p(252, 74, 0);
     const uint8_t far_shade = uint8_t(a.body - 2), near_shade = uint8_t(a.body + 1), light = uint8_t(std::min(a.body + 3, 28));
@@ -170,7 +170,7 @@ Picture draw(const AircraftSpec& a)
 std::vector<NamedPicture> aircraft_pictures()
 {
     std::vector<NamedPicture> out;
-    for (const AircraftSpec& a : kAircraft) out.push_back({a.file, draw(a)});
+    for (const AircraftDef& a : kAircraft) out.push_back({a.file, draw(a)});
     return out;
 }
 

@@ -83,7 +83,7 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     std::map<std::string, int> kinds_seen;
     std::set<int> kinds;
     for (size_t i = 0; i < w.sites.size(); ++i) {
-        const SiteSpec& s = w.sites[i];
+        const SiteDef& s = w.sites[i];
         const std::string id = "site " + std::to_string(i) + " " + s.name;
         kinds.insert(s.kind);
         const bool edge = s.x == 0 || s.y == 0 || s.x == 399 || s.y == 399;
@@ -116,7 +116,7 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
         }
         if (drawn.size() < 2) bad.push_back(id + ": fewer than two drawable structures");
         for (size_t j = 0; j < i; ++j) {
-            const SiteSpec& o = w.sites[j];
+            const SiteDef& o = w.sites[j];
             if (o.side == s.side && std::abs(o.x - s.x) <= 3 && std::abs(o.y - s.y) <= 3)
                 bad.push_back(id + ": too close to " + o.name);
             const std::string a = upper(s.name), b = upper(o.name);
@@ -132,8 +132,8 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
 
     // 5. Sea supply between ports of one side on one lane stays within the
     // waypoints a route can hold.
-    for (const SiteSpec& a : w.sites)
-        for (const SiteSpec& b : w.sites)
+    for (const SiteDef& a : w.sites)
+        for (const SiteDef& b : w.sites)
             if (&a < &b && a.kind == TGT_KIND_PORT && b.kind == TGT_KIND_PORT && a.circuit == b.circuit) {
                 const int hs = int(a.approach.size()), hd = int(b.approach.size());
                 // A ferry run between any two ports of one lane.
@@ -147,7 +147,7 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     // Every side's navy can sail between two of its own ports on one lane.
     for (int side = 0; side < 6; ++side) {
         std::map<int, int> per_lane;
-        for (const SiteSpec& s : w.sites)
+        for (const SiteDef& s : w.sites)
             if (s.kind == TGT_KIND_PORT && s.side == side) ++per_lane[s.circuit];
         bool two = false;
         for (const auto& [lane, n] : per_lane) two = two || n >= 2;
@@ -160,7 +160,7 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     for (const auto& node : nodes6) {
         const char* const name = node.first;
         const int side = node.second;
-        auto it = std::find_if(w.sites.begin(), w.sites.end(), [&](const SiteSpec& s) { return s.name == name; });
+        auto it = std::find_if(w.sites.begin(), w.sites.end(), [&](const SiteDef& s) { return s.name == name; });
         if (it == w.sites.end() || it->side != side) bad.push_back(std::string(name) + " missing or not held by its side");
     }
     if (w.sites.empty() || w.sites[0].kind != TGT_KIND_AIRFIELD || w.sites[0].side != NATO)

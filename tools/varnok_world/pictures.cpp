@@ -64,12 +64,12 @@ Picture mask_picture(const World& w, bool water)
         const auto& nodes = road_nodes();
         for (const auto& [a, b] : road_legs())
             mark(nodes[size_t(a)].x, nodes[size_t(a)].y, nodes[size_t(b)].x, nodes[size_t(b)].y);
-        for (const SiteSpec& s : w.sites)
+        for (const SiteDef& s : w.sites)
             if (s.kind != 5 && s.y >= 1) m.at(s.x, 400 - s.y) = 15;
     } else {
         for (const auto& lane : sea_lanes())
             for (size_t i = 0; i + 1 < lane.size(); ++i) mark(lane[i].x, lane[i].y, lane[i + 1].x, lane[i + 1].y);
-        for (const SiteSpec& s : w.sites) {
+        for (const SiteDef& s : w.sites) {
             for (size_t i = 0; i + 1 < s.approach.size(); ++i)
                 mark(s.approach[i].x, s.approach[i].y, s.approach[i + 1].x, s.approach[i + 1].y);
             // Ships put to sea from their port's own sector.

@@ -232,13 +232,13 @@ std::vector<tgt_structure_rec> structures_for(int kind, uint64_t seed)
 struct Placer {
     const Terrain& terrain;
     const std::array<uint8_t, 1600>& cells;
-    std::vector<SiteSpec>& placed;
+    std::vector<SiteDef>& placed;
 
     int cell_side_at(int x, int y) const { return cells[size_t(cell_row(y) * 40 + cell_col(x))]; }
 
     bool free_at(int x, int y, double spacing) const
     {
-        for (const SiteSpec& s : placed)
+        for (const SiteDef& s : placed)
             if (std::hypot(s.x - x, s.y - y) < spacing) return false;
         return true;
     }
@@ -332,7 +332,7 @@ std::array<uint8_t, 1600> make_cells(const Terrain& t)
     return cells;
 }
 
-struct BaseSpec {
+struct BaseDef {
     int side;
     const char* name;
     int x, y;
@@ -340,7 +340,7 @@ struct BaseSpec {
 
 // Airbases: a NATO base first (the campaign marker and the first views use
 // airbase 0). Positions are wishes; each is moved to the nearest good spot.
-const BaseSpec kAirbases[] = {
+const BaseDef kAirbases[] = {
     {NATO, "RYGGE", 229, 296},     {NATO, "BERGEN", 176, 258},   {NATO, "Bodvik", 260, 262},
     {NATO, "Gardermo", 214, 232},  {NATO, "Sola", 178, 214},     {NATO, "Bardufoss", 290, 232},
     {NATO, "Andenes", 262, 318},
@@ -355,7 +355,7 @@ const BaseSpec kAirbases[] = {
     {DENMARK, "Karup", 68, 46},    {DENMARK, "Skrydstrup", 102, 44}, {DENMARK, "Aalborg_S", 116, 66},
 };
 
-struct PortSpec {
+struct PortDef {
     int side;
     const char* name;
     int circuit, junction;
@@ -364,7 +364,7 @@ struct PortSpec {
     int off_x = 0, off_y = 0;
 };
 
-const PortSpec kPorts[] = {
+const PortDef kPorts[] = {
     {NATO, "KRISTIANSAND", 0, 9, 165, 245},
     {NATO, "Tromvik", 0, 10, 205, 286},
     {NATO, "Hammerfjord", 0, 12, 244, 318},
@@ -454,9 +454,9 @@ World build_world()
 
     // Ports first, on the coast of the roads-and-lanes terrain.
     const Terrain first = build_terrain({});
-    std::vector<SiteSpec> ports;
-    for (const PortSpec& p : kPorts) {
-        SiteSpec s;
+    std::vector<SiteDef> ports;
+    for (const PortDef& p : kPorts) {
+        SiteDef s;
         s.kind = TGT_KIND_PORT;
         s.side = p.side;
         s.name = p.name;
@@ -493,12 +493,12 @@ World build_world()
     w.terrain = build_terrain(ports);
     w.alleg = make_cells(w.terrain);
 
-    std::vector<SiteSpec> placed = ports;
+    std::vector<SiteDef> placed = ports;
     Placer placer{w.terrain, w.alleg, placed};
 
-    std::vector<SiteSpec> airbases;
-    for (const BaseSpec& b : kAirbases) {
-        SiteSpec s;
+    std::vector<SiteDef> airbases;
+    for (const BaseDef& b : kAirbases) {
+        SiteDef s;
         s.kind = TGT_KIND_AIRFIELD;
         s.side = b.side;
         s.name = b.name;
@@ -512,7 +512,7 @@ World build_world()
     }
 
     // Choke points on the roads into each zone, spread along those roads.
-    std::map<int, SiteSpec> chokes;     // by record index
+    std::map<int, SiteDef> chokes;     // by record index
     const auto& nodes = road_nodes();
     for (const Bottleneck& b : choke_rows()) {
         double total = 0;
@@ -545,7 +545,7 @@ World build_world()
                     if (y % 10 == 0) ++y;
                     if (placer.free_at(x, y, 5)) break;
                 }
-                SiteSpec s;
+                SiteDef s;
                 s.kind = 3;
                 s.x = x;
                 s.y = y;
@@ -560,7 +560,7 @@ World build_world()
 
     // Offshore oil platforms, in open water off each coast, in a sea cell
     // next to the side's land (the cell then belongs to the side).
-    std::vector<SiteSpec> others;
+    std::vector<SiteDef> others;
     const int rigs[][3] = {{NATO, 150, 300}, {RUSSIA, 340, 345}, {SWEDEN, 20, 100}, {DENMARK, 30, 10}};
     auto lane_distance = [](double x, double y) {
         double best = 1e9;
@@ -584,7 +584,7 @@ World build_world()
         return false;
     };
     for (const auto& r : rigs) {
-        SiteSpec s;
+        SiteDef s;
         s.kind = 5;
         s.side = r[0];
         bool found = false;
@@ -628,7 +628,7 @@ World build_world()
             int x = 10 * c + 2 + int(pick(r, c, pass) % 7);
             int y = 399 - 10 * r - 8 + int(pick(c, r, pass + 10) % 7);
             if (!placer.snap(x, y, side, 9, 2.5, 24, 3)) continue;
-            SiteSpec s;
+            SiteDef s;
             s.kind = kind_cycle[cycle++ % int(std::size(kind_cycle))];
             if (s.kind == 3 && road_distance(x, y) > 3) s.kind = 4;
             s.x = x;
@@ -654,7 +654,7 @@ World build_world()
         if (index >= total) std::fprintf(stderr, "varnok_world: choke point index %d beyond the sites\n", index);
 
     for (size_t i = 0; i < w.sites.size(); ++i) {
-        SiteSpec& s = w.sites[i];
+        SiteDef& s = w.sites[i];
         s.structures = structures_for(s.kind, i * 31 + 7);
     }
     return w;
@@ -663,7 +663,7 @@ World build_world()
 tgt_data_file target_data_of(const World& w)
 {
     tgt_data_file f;
-    for (const SiteSpec& s : w.sites) {
+    for (const SiteDef& s : w.sites) {
         tgt_site_rec r;
         r.kind = int8_t(s.kind);
         r.allegiance = uint8_t(s.side);

@@ -74,7 +74,7 @@ float Terrain::height_at(double x, double y) const
                  f(ix + 1, iy + 1) * fx * fy);
 }
 
-Terrain build_terrain(const std::vector<SiteSpec>& sites)
+Terrain build_terrain(const std::vector<SiteDef>& sites)
 {
     std::vector<Seg> land, sea;
     const auto& nodes = road_nodes();
@@ -88,7 +88,7 @@ Terrain build_terrain(const std::vector<SiteSpec>& sites)
     // The open sea of the far north and of the west.
     sea.push_back({{0, 399}, {399, 399}});
     sea.push_back({{0, 140}, {0, 399}});
-    for (const SiteSpec& s : sites) {
+    for (const SiteDef& s : sites) {
         if (s.kind == 5) {                       // offshore platforms stand at sea
             sea.push_back({{double(s.x), double(s.y)}, {double(s.x), double(s.y)}});
             continue;

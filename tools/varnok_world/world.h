@@ -56,12 +56,12 @@ struct Terrain {
     bool land(int x, int y) const { return at(x, y) < 0; }
 };
 
-struct SiteSpec;
-Terrain build_terrain(const std::vector<SiteSpec>& sites);
+struct SiteDef;
+Terrain build_terrain(const std::vector<SiteDef>& sites);
 
 // ---- Sites -----------------------------------------------------------------
 
-struct SiteSpec {
+struct SiteDef {
     int kind = 0;                  // 12 port, 18 airfield, 0..17 other
     int side = NO_SIDE;
     std::string name;
@@ -73,7 +73,7 @@ struct SiteSpec {
 };
 
 struct World {
-    std::vector<SiteSpec> sites;   // airbases, then ports, then other sites
+    std::vector<SiteDef> sites;   // airbases, then ports, then other sites
     std::array<uint8_t, 1600> alleg{};   // occupation matrix, row 0 north
     Terrain terrain;
 };
