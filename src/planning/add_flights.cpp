@@ -183,6 +183,29 @@ void keep_staging_on_route(M* member)
         member->cur_wpt = 0;
 }
 
+// Entry i of a mission table in use; null otherwise.
+template <class M>
+M* table_entry(M* const* table, int qty, int i)
+{
+    return (i >= 0 && i < qty && i < MAX_MISS_TABLE) ? table[i] : nullptr;
+}
+
+// The waypoints of the previous member's route that a copy walks; a route
+// of fewer than three gives the new member only its first waypoint (done
+// here, result 0).
+template <class M>
+int copied_route_length(M* member, const M* previous)
+{
+    const int qty = previous->wpt_count < MAX_WPTS ? previous->wpt_count : MAX_WPTS;
+    if (qty < 1 || previous->wpts[0] == nullptr)
+        return 0;
+    if (qty < 3) {
+        copy_first_waypoint(member, *previous->wpts[0]);
+        return 0;
+    }
+    return qty;
+}
+
 // Appends the list row of a new flight or group (it links itself to it).
 template <class Member>
 void append_row(mission* m, Member* member, shrt_mis_desc** rows, int& total)
@@ -260,6 +283,10 @@ int first_type_found(type_list list, Find find, FULL_MOBILE_TYPE** unit)
     return -1;
 }
 
+// The first type of the list of which the mission's start base has a unit
+// for member n (taken for it); -1 when none does.
+int first_type_at_base(const mission* m, type_list list, int n, FULL_MOBILE_TYPE** unit);
+
 // Opens member n of a mission: false when the table gives another slot.
 template <class M, class Create>
 bool open_member(M* m, int n, Create create)
@@ -318,19 +345,23 @@ int avail_in_area(int type, int side, coord point, int mission, int index, int s
 
 namespace {
 
+int first_type_at_base(const mission* m, type_list list, int n, FULL_MOBILE_TYPE** unit)
+{
+    return first_type_found(
+        list,
+        [&](int t, FULL_MOBILE_TYPE** u) {
+            return avail_at_base(t, m->allegiance, m->start_site, m->number, n, 0, u);
+        },
+        unit);
+}
+
 // Copies the previous flight's route to the new flight n: a short route
 // gives its first waypoint only; otherwise every waypoint two minutes later,
 // the take-off and landing settled at the airbase (when the mission starts
 // at one) and the attack waypoints made plain.
 void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
 {
-    const int qty = p->wpt_count < MAX_WPTS ? p->wpt_count : MAX_WPTS;
-    if (qty < 1)
-        return;
-    if (qty < 3) {
-        copy_first_waypoint(f, *p->wpts[0]);
-        return;
-    }
+    const int qty = copied_route_length(f, p);
     for (int k = 0; k < qty; ++k) {
         FULL_WYPT_TYPE w = *p->wpts[k];
         add_minutes(w, 2);
@@ -363,9 +394,7 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
 
 int add_air_flight()
 {
-    if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || GAM_Subscript >= MAX_MISS_TABLE)
-        return 0;
-    plane_mission* m = plane_miss[GAM_Subscript];
+    plane_mission* m = table_entry(plane_miss, Qty_Pl_Ms, GAM_Subscript);
     if (m == nullptr)
         return 0;
     const int n = m->count;
@@ -391,12 +420,7 @@ int add_air_flight()
     f->sim_base = p->sim_base;
 
     FULL_MOBILE_TYPE* unit = nullptr;
-    const int type = first_type_found(
-        air_types(m->allegiance),
-        [&](int t, FULL_MOBILE_TYPE** u) {
-            return avail_at_base(t, m->allegiance, m->start_site, m->number, n, 0, u);
-        },
-        &unit);
+    const int type = first_type_at_base(m, air_types(m->allegiance), n, &unit);
     if (type < 0) {
         m->delete_flight(n);
         return 0;
@@ -618,9 +642,7 @@ bool allocate_aircraft(plane_mission* m, int mission_index, base* b, int k, int 
 
 int add_flight(int count, int side, int base_id, int mission_index, int task)
 {
-    if (mission_index < 0 || mission_index >= Qty_Pl_Ms || mission_index >= MAX_MISS_TABLE)
-        return 0;
-    plane_mission* m = plane_miss[mission_index];
+    plane_mission* m = table_entry(plane_miss, Qty_Pl_Ms, mission_index);
     if (m == nullptr || m->allegiance != side || m->count >= MAX_MEMBERS)
         return 0;
     base* b = find_airbase(base_id);
@@ -736,9 +758,7 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
 
 int add_aircraft_to_flight(int count, int side, int base_id, int mission_index, int flight_index)
 {
-    if (mission_index < 0 || mission_index >= Qty_Pl_Ms || mission_index >= MAX_MISS_TABLE)
-        return 0;
-    plane_mission* m = plane_miss[mission_index];
+    plane_mission* m = table_entry(plane_miss, Qty_Pl_Ms, mission_index);
     flight* f = mission_flight(m, flight_index);
     const base* b = find_airbase(base_id);
     if (f == nullptr || b == nullptr || remaining_weight(const_cast<base*>(b)) < count)
@@ -800,13 +820,7 @@ namespace {
 // shifted by the same amount, the landing settled there too.
 void copy_sea_route(ship_mission* m, group* g, const group* p, base* port)
 {
-    const int qty = p->wpt_count < MAX_WPTS ? p->wpt_count : MAX_WPTS;
-    if (qty < 1)
-        return;
-    if (qty < 3) {
-        copy_first_waypoint(g, *p->wpts[0]);
-        return;
-    }
+    const int qty = copied_route_length(g, p);
     long shift = 0;
     for (int k = 0; k < qty; ++k) {
         FULL_WYPT_TYPE w = *p->wpts[k];
@@ -858,9 +872,7 @@ void tie_group_unit(group* g, FULL_MOBILE_TYPE* u)
 
 int add_sea_group()
 {
-    if (GSM_Subscript < 0 || GSM_Subscript >= Qty_Sh_Ms || GSM_Subscript >= MAX_MISS_TABLE)
-        return 0;
-    ship_mission* m = ship_miss[GSM_Subscript];
+    ship_mission* m = table_entry(ship_miss, Qty_Sh_Ms, GSM_Subscript);
     if (m == nullptr)
         return 0;
     const int n = m->count;
@@ -888,12 +900,7 @@ int add_sea_group()
     g->sim_base = p->sim_base;
 
     FULL_MOBILE_TYPE* unit = nullptr;
-    const int type = first_type_found(
-        sea_types(m->allegiance),
-        [&](int t, FULL_MOBILE_TYPE** u) {
-            return avail_at_base(t, m->allegiance, m->start_site, m->number, n, 0, u);
-        },
-        &unit);
+    const int type = first_type_at_base(m, sea_types(m->allegiance), n, &unit);
     if (type < 0) {
         m->delete_group(n);
         return 0;
@@ -924,9 +931,7 @@ int add_sea_group()
 
 int add_grd_group()
 {
-    if (GGM_Subscript < 0 || GGM_Subscript >= Qty_Gr_Ms || GGM_Subscript >= MAX_MISS_TABLE)
-        return 0;
-    ground_mission* m = ground_miss[GGM_Subscript];
+    ground_mission* m = table_entry(ground_miss, Qty_Gr_Ms, GGM_Subscript);
     if (m == nullptr)
         return 0;
     const int n = m->count;

@@ -25,14 +25,7 @@ protected:
     void SetUp() override
     {
         SupplyTest::SetUp();
-        static bool tables = false;
-        if (!tables) {
-            Initialize_WEP_Data();
-            Initialize_AC_Data();
-            Initialize_AC_Data2();
-            Initialize_AC_Data3();
-            tables = true;
-        }
+        plan_test::fill_builtin_tables();
         Global_Mode = 1;
         Global_Reserved_Sanctity = 0;
         world_status_conf[0] = 1;
@@ -54,24 +47,6 @@ protected:
         Global_Mode = 1;
         world_status_conf[0] = 1;
         world_status_conf[1] = 8;
-    }
-
-    static long wpt_secs(const FULL_WYPT_TYPE* w) { return w->hour * 3600L + w->minute * 60L + w->second; }
-
-    // The reservations of a mission at a base, as "hh:mm/action/index".
-    static std::string slots_of(const base* b, int mission)
-    {
-        std::string s;
-        for (int i = 0; i < b->tslot_qty; ++i) {
-            const TIMESLOT_TYPE& t = *b->tslots[i];
-            if (t.mission != mission)
-                continue;
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%s%02d:%02d/%d/%d", s.empty() ? "" : " ", t.hour, t.minute,
-                          t.action, t.index);
-            s += buf;
-        }
-        return s;
     }
 
     // A unit of the type based at (and standing in) the base's sector.
@@ -318,17 +293,17 @@ TEST_F(AddTest, AirFlightCopiesTheLastRouteTwoMinutesLater)
     EXPECT_EQ(f->route_arg1, 1);
     EXPECT_EQ(f->tgt_area_type, -1);
     ASSERT_EQ(f->wpt_count, 5);
-    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(10, 3));  // 10:01 held: settled two minutes on
+    EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(10, 3));  // 10:01 held: settled two minutes on
     EXPECT_EQ(f->wpts[0]->action, 1);
     EXPECT_EQ(f->wpts[1]->alt, 10);
     EXPECT_EQ(f->wpts[1]->action, 0);
     EXPECT_EQ(f->wpts[2]->alt, 10);
     EXPECT_EQ(f->wpts[2]->action, 0);
-    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(11, 0));
+    EXPECT_EQ(wpt_seconds(f->wpts[2]), hms(11, 0));
     EXPECT_EQ(f->wpts[3]->alt, 40);
-    EXPECT_EQ(wpt_secs(f->wpts[4]), hms(12, 0));
+    EXPECT_EQ(wpt_seconds(f->wpts[4]), hms(12, 0));
     EXPECT_EQ(f->wpts[4]->action, 2);
-    EXPECT_EQ(slots_of(b, 0), "10:03/1/1 12:00/2/1");
+    EXPECT_EQ(plan_test::slots_of(b, 0), "10:03/1/1 12:00/2/1");
     ASSERT_NE(f->pilots[0], nullptr);
     EXPECT_STREQ(f->pilots[0]->name, "trovlen");
     EXPECT_EQ(Total_Air_Flights, 1);
@@ -354,14 +329,14 @@ TEST_F(AddTest, AirFlightShortRouteAndMidnight)
     EXPECT_EQ(f->cur_wpt, 0);  // the staging waypoint 1 is not on the copy
     EXPECT_EQ(f->wpts[0]->reserved1, 0);
     EXPECT_EQ(f->wpts[0]->reserved2, 0);
-    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(23, 59));  // a short route's waypoint is not moved
+    EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(23, 59));  // a short route's waypoint is not moved
 
     // With three waypoints the take-off from 23:59 becomes 00:01.
     plane_mission* m2 = air(1, 3, 3, b);
     flight_of(m2, 0, 9, 2, {first, wp(120, 220, 0, 0, 23, 40), wp(100, 200, 0, 2, 23, 59)});
     GAM_Subscript = 1;
     ASSERT_EQ(add_air_flight(), 1);
-    EXPECT_EQ(wpt_secs(m2->flights[1]->wpts[0]), hms(0, 1));
+    EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[0]), hms(0, 1));
 }
 
 TEST_F(AddTest, AirFlightDropsAWaypointOutsideTheTheatre)
@@ -601,10 +576,10 @@ TEST_F(AddTest, SeaGroupLaunchesFifteenMinutesLaterAndKeepsTheSpacing)
     EXPECT_EQ(g->task, 0);
     EXPECT_EQ(g->count, 1);
     ASSERT_EQ(g->wpt_count, 3);
-    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(22, 20));
+    EXPECT_EQ(wpt_seconds(g->wpts[0]), hms(22, 20));
     EXPECT_EQ(g->wpts[0]->action, 15);
-    EXPECT_EQ(wpt_secs(g->wpts[1]), hms(23, 10));
-    EXPECT_EQ(wpt_secs(g->wpts[2]), hms(24, 20));  // not wrapped
+    EXPECT_EQ(wpt_seconds(g->wpts[1]), hms(23, 10));
+    EXPECT_EQ(wpt_seconds(g->wpts[2]), hms(24, 20));  // not wrapped
     EXPECT_EQ(g->wpts[2]->action, 2);
     EXPECT_EQ(Total_Sea_Groups, 1);
     EXPECT_EQ(changes[5], 1);
