@@ -475,6 +475,21 @@ TEST_F(AddFlightTest, EveryTankerWindowOverFailsWithNothingLeft)
     EXPECT_EQ(m->partner_mission, -1);
 }
 
+TEST_F(AddFlightTest, ShortEvenWithTheMissionsTankerIsRefused)
+{
+    // The mission already relies on the tanker, whose refuelling point is
+    // now so far off that the SLX fall short: the flight would get no
+    // aircraft and no type, so nothing is added.
+    build(hms(10, 0), hms(14, 0));
+    m->partner_mission = 0;
+    tanker->flights[0]->wpts[1]->x = 399;
+    tanker->flights[0]->wpts[1]->y = 50;
+    const std::string before = state();
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 1, 0), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(m->count, 1);
+}
+
 TEST_F(AddFlightTest, RoomSupplySideAndTheOneAircraftTasks)
 {
     build(hms(10, 0), hms(14, 0));
