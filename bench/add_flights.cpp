@@ -71,7 +71,9 @@ world& make_world()
     Initialize_AC_Data2();
     Initialize_AC_Data3();
     Global_Mode = 1;
-    Global_Reserved_Sanctity = 0;
+    // Reserves used freely: the allocation then reports the range of the
+    // aircraft that fall short, and the tanker search runs.
+    Global_Reserved_Sanctity = 1;
     world_status_conf[0] = 1;
     world_status_conf[1] = 8;
     for (int i = 0; i < BASES; ++i)
@@ -174,14 +176,23 @@ void BM_AddFlightWithTanker(benchmark::State& state)
 {
     world& w = make_world_once();
     plane_mission* m = plane_miss[w.far_mission];
+    flight* lead = m->flights[0];
+    FULL_WYPT_TYPE route[3];
+    for (int i = 0; i < 3; ++i)
+        route[i] = *lead->wpts[i];
     for (auto _ : state) {
-        if (add_flight(2, 0, 0, w.far_mission, 0) != 1)
-            state.SkipWithError("no flight");
+        if (add_flight(2, 0, 0, w.far_mission, 0) != 1 || m->partner_mission != 0) {
+            state.SkipWithError("no flight with a tanker");
+            break;
+        }
         state.PauseTiming();
-        if (m->partner_mission != 0)
-            state.SkipWithError("no tanker");
         m->partner_mission = -1;
         m->delete_flight(1);
+        // The mission's re-timing moved the lead flight and the flight was
+        // paid for: both start again.
+        for (int i = 0; i < 3; ++i)
+            *lead->wpts[i] = route[i];
+        w.home->supply = 6000;
         take_back_row(air_mssns, Total_Air_Flights);
         state.ResumeTiming();
     }
@@ -193,8 +204,10 @@ void BM_AddAirFlight(benchmark::State& state)
     GAM_Subscript = w.far_mission;
     plane_mission* m = plane_miss[w.far_mission];
     for (auto _ : state) {
-        if (add_air_flight() != 1)
+        if (add_air_flight() != 1) {
             state.SkipWithError("no flight");
+            break;
+        }
         state.PauseTiming();
         m->delete_flight(1);
         take_back_row(air_mssns, Total_Air_Flights);
@@ -208,8 +221,10 @@ void add_group_loop(benchmark::State& state, M* const* table, int (*add)(), shrt
 {
     make_world_once();
     for (auto _ : state) {
-        if (add() != 1)
+        if (add() != 1) {
             state.SkipWithError("no group");
+            break;
+        }
         state.PauseTiming();
         table[0]->delete_group(1);
         take_back_row(rows, total);
