@@ -6,6 +6,7 @@
 #include "model/group.h"
 #include "model/site.h"
 #include "model/site_grid.h"
+#include "model/zone.h"
 #include "platform/random.h"
 #include "model/lists.h"
 
@@ -70,6 +71,22 @@ void FULL_MOBILE_TYPE::clear_assignment()
     seat = -1;
     flight = nullptr;
     group = nullptr;
+}
+
+void FULL_MOBILE_TYPE::take_for(int mission_number, int member, int slot)
+{
+    mission = mission_number;
+    adjust_zone_array(this, 1);
+    if (purpose == 4) {
+        if (owning_site == nullptr)
+            set_owning_site();
+        if (Target_Site* s = owning_site) {
+            if (medium >= 0 && medium < 3 && s->idle_supply_units[medium] > 0)
+                --s->idle_supply_units[medium];
+        }
+    }
+    index = static_cast<int8_t>(member);
+    seat = static_cast<int8_t>(slot);
 }
 
 namespace {

@@ -48,6 +48,13 @@ public:
     // Marks the unit free of any flight or group (mission, index and seat -1,
     // flight and group links null). The zone weight is the caller's business.
     void clear_assignment();
+
+    // Marks the unit taken by member `index` of mission `mission`, in slot
+    // `seat`: its weight goes onto its zone, and a transport or supply unit
+    // (purpose 4) leaves one idle supply unit of its medium at its owning
+    // site (looked up first when unknown; never below 0). Status and home
+    // are the caller's business.
+    void take_for(int mission, int index, int seat);
 };
 
 // Gives a new unit the sixteen file_values and the six crew values of a

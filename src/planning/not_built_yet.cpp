@@ -1,5 +1,4 @@
 // Services of planning/ that are not built yet.
-#include "planning/add_flights.h"
 #include "planning/flight_targeting.h"
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
@@ -14,24 +13,6 @@ int add_miss_sea()
 int add_miss_grd()
 {
     not_built_yet("add_miss_grd (the ground-mission wizard)");
-    return 0;
-}
-
-int add_air_flight()
-{
-    not_built_yet("add_air_flight");
-    return 0;
-}
-
-int add_sea_group()
-{
-    not_built_yet("add_sea_group");
-    return 0;
-}
-
-int add_grd_group()
-{
-    not_built_yet("add_grd_group");
     return 0;
 }
 

@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        plan_test::builtin_tables();
+        plan_test::fill_builtin_tables();
         clear_plan();
         write_polimap();
         box_record = &boxes;

@@ -106,6 +106,33 @@ void build_theatre()
     add_base(false, "NORDPORT", 50, 60, 2);
 }
 
+void fill_builtin_tables()
+{
+    static bool filled = false;
+    if (filled)
+        return;
+    Initialize_WEP_Data();
+    Initialize_AC_Data();
+    Initialize_AC_Data2();
+    Initialize_AC_Data3();
+    filled = true;
+}
+
+std::string slots_of(const base* b, int mission)
+{
+    std::string s;
+    for (int i = 0; i < b->tslot_qty; ++i) {
+        const TIMESLOT_TYPE& t = *b->tslots[i];
+        if (t.mission != mission)
+            continue;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%s%02d:%02d/%d/%d", s.empty() ? "" : " ", t.hour, t.minute, t.action,
+                      t.index);
+        s += buf;
+    }
+    return s;
+}
+
 std::string fixture(const std::string& name)
 {
     return std::string(VARNOK_SOURCE_DIR) + "/tests/files/fixtures/" + name;

@@ -50,23 +50,16 @@ void build_theatre();
 
 base* add_base(bool airfield, const char* name, int x, int y, int site_id);
 
-// The built-in stores and aircraft tables, filled once per test program.
-inline void builtin_tables()
-{
-    static bool filled = false;
-    if (!filled) {
-        Initialize_WEP_Data();
-        Initialize_AC_Data();
-        Initialize_AC_Data2();
-        Initialize_AC_Data3();
-        filled = true;
-    }
-}
-
 // Messages shown since the last reset.
 std::vector<std::vector<std::string>>& messages();
 
 std::string fixture(const std::string& name);  // path of tests/files/fixtures/<name>
+
+// Fills the built-in aircraft and store tables (once per test program).
+void fill_builtin_tables();
+
+// The reservations of a mission at a base, as "hh:mm/action/index".
+std::string slots_of(const base* b, int mission);
 
 }  // namespace plan_test
 
@@ -159,6 +152,12 @@ inline long hms(int h, int m, int s = 0)
     return h * 3600L + m * 60L + s;
 }
 
+// The time of a waypoint in seconds.
+inline long wpt_seconds(const FULL_WYPT_TYPE* w)
+{
+    return hms(w->hour, w->minute, w->second);
+}
+
 // PlanTest with the built-in tables filled and campaign mode set, and the
 // builders the rules' tests use.
 class RulesTest : public PlanTest {
@@ -166,7 +165,7 @@ protected:
     void SetUp() override
     {
         PlanTest::SetUp();
-        plan_test::builtin_tables();
+        plan_test::fill_builtin_tables();
         Global_Mode = 1;
     }
 
@@ -308,23 +307,9 @@ protected:
         return t;
     }
 
-    // The reservations of a mission at a base, as "hh:mm/action/index".
-    static std::string slots_of(const base* b, int mission)
-    {
-        std::string s;
-        for (int i = 0; i < b->tslot_qty; ++i) {
-            const TIMESLOT_TYPE& t = *b->tslots[i];
-            if (t.mission != mission)
-                continue;
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%s%02d:%02d/%d/%d", s.empty() ? "" : " ", t.hour, t.minute,
-                          t.action, t.index);
-            s += buf;
-        }
-        return s;
-    }
+    static std::string slots_of(const base* b, int mission) { return plan_test::slots_of(b, mission); }
 
-    static long wpt_secs(const FULL_WYPT_TYPE* w) { return w->hour * 3600L + w->minute * 60L + w->second; }
+    static long wpt_secs(const FULL_WYPT_TYPE* w) { return wpt_seconds(w); }
 
     static int zone_total()
     {

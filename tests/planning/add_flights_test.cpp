@@ -1,0 +1,831 @@
+// Growing existing missions: the unit finders at a base and near a point,
+// another flight or aircraft for an air mission, another sea or ground
+// group, and ground forces taken away from a place.
+#include "planning/add_flights.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "files/mission_file.h"
+#include "model/mission_rows.h"
+#include "model/supply_fixture.h"
+#include "model/supply_ledger.h"
+#include "model/time_distance.h"
+#include "shell/ui/msgbox.h"
+#include "support/campaign_dump.h"
+
+namespace {
+
+// The supply theatre in campaign mode, with the built-in tables, the
+// campaign clock at 08:00 and every message box recorded.
+class AddTest : public SupplyTest {
+protected:
+    void SetUp() override
+    {
+        SupplyTest::SetUp();
+        plan_test::fill_builtin_tables();
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = 0;
+        world_status_conf[0] = 1;
+        world_status_conf[1] = 8;
+        box_record = &boxes;
+        for (int& c : changes)
+            c = 0;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SupplyTest::TearDown();
+    }
+
+    // An empty plan again, in campaign mode at 08:00 of day 1.
+    static void fresh()
+    {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        world_status_conf[0] = 1;
+        world_status_conf[1] = 8;
+    }
+
+    // A unit of the type based at (and standing in) the base's sector.
+    FULL_MOBILE_TYPE* based(int type, int side, const Target_Site* b, int status = UNIT_OK)
+    {
+        FULL_MOBILE_TYPE* u = unit_of(type, side, b, status);
+        u->home_site = static_cast<int8_t>(b->site_id);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "Crew %d", Num_Mobiles - 1);
+        return u;
+    }
+
+    plane_mission* air(int number, int side, int mis_type, const Target_Site* start)
+    {
+        plane_mission* m = air_mission(number);
+        m->allegiance = side;
+        m->mis_type = mis_type;
+        m->start_site = start != nullptr ? start->site_id : -1;
+        ++Num_Missions;
+        return m;
+    }
+
+    // Flight of a mission with a route; the take-off at the mission's base.
+    flight* flight_of(plane_mission* m, int task, int type, int count,
+                      std::initializer_list<FULL_WYPT_TYPE> wpts)
+    {
+        const int k = m->count;
+        m->create_new_flight();
+        flight* f = m->flights[k];
+        f->task = task;
+        f->ac_type = type;
+        f->count = count;
+        f->allegiance = m->allegiance;
+        f->home_base = m->start_site;
+        if (wpts.size() > 0)
+            f->pos = THR_POS_TYPE{wpts.begin()->x, wpts.begin()->y, 0, 0, 0, 0};
+        route(f, wpts);
+        return f;
+    }
+
+    template <class M>
+    group* group_of(M* m, int type, int count, std::initializer_list<FULL_WYPT_TYPE> wpts)
+    {
+        const int k = m->count;
+        m->create_new_group();
+        group* g = m->groups[k];
+        g->unit_type = type;
+        g->count = count;
+        g->allegiance = m->allegiance;
+        g->Airbase_Number = m->start_site;
+        if (wpts.size() > 0)
+            g->pos = THR_POS_TYPE{wpts.begin()->x, wpts.begin()->y, 0, 0, 0, 0};
+        route(g, wpts);
+        return g;
+    }
+
+    static int zone_at(int x, int y)
+    {
+        THR_POS_TYPE p;
+        p.x = x;
+        p.y = y;
+        int r = 0, c = 0;
+        get_zone(p, &r, &c);
+        return zone_array[r][c];
+    }
+    static void set_zone(int x, int y, int weight)
+    {
+        THR_POS_TYPE p;
+        p.x = x;
+        p.y = y;
+        int r = 0, c = 0;
+        get_zone(p, &r, &c);
+        zone_array[r][c] = weight;
+    }
+
+    // Everything a refused request must leave as it was: the plan dump, the
+    // reservations, the zones, the rows and the change counters.
+    static std::string state()
+    {
+        std::string s = test_support::campaign_dump();
+        for (int i = 0; i < airbase_qty; ++i)
+            for (int k = 0; k < Airbase[i]->tslot_qty; ++k) {
+                const TIMESLOT_TYPE& t = *Airbase[i]->tslots[k];
+                s += "slot " + std::to_string(t.hour) + ":" + std::to_string(t.minute) + " m" +
+                     std::to_string(t.mission) + "/" + std::to_string(t.index) + "\n";
+            }
+        for (int i = 0; i < port_qty; ++i)
+            s += "port slots " + std::to_string(Port[i]->tslot_qty) + "\n";
+        for (auto& row : zone_array)
+            for (int v : row)
+                s += std::to_string(v) + ",";
+        s += "\nrows " + std::to_string(Total_Air_Flights) + "/" + std::to_string(Total_Sea_Groups) + "/" +
+             std::to_string(Total_Grd_Groups);
+        for (int c : changes)
+            s += " " + std::to_string(c);
+        for (dblink* d = mis_start; d != nullptr; d = d->next) {
+            auto* m = static_cast<mission*>(d);
+            if (auto* pm = dynamic_cast<plane_mission*>(m)) {
+                s += " partner=" + std::to_string(pm->partner_mission);
+                for (int i = 0; i < pm->count; ++i)
+                    for (auto* p : pm->flights[i]->pilots)
+                        s += p != nullptr ? std::string(" pil:") + p->name : std::string();
+            }
+        }
+        return s;
+    }
+
+    std::vector<shown_box> boxes;
+};
+
+// ---- taking one unit ---------------------------------------------------------------------
+
+TEST_F(AddTest, AtBaseTakesTheFirstFreeUnitBasedThere)
+{
+    Target_Site* b = site(SITE_AIRFIELD, 0, 100, 200);
+    Target_Site* other = site(SITE_AIRFIELD, 0, 300, 200);
+    based(5, 1, b);                        // other side
+    based(6, 0, b);                        // other type
+    based(5, 0, other);                    // based elsewhere
+    based(5, 0, b, UNIT_DEAD);             // dead
+    based(5, 0, b)->mission = 3;           // already taken
+    FULL_MOBILE_TYPE* want = based(5, 0, b);
+    based(5, 0, b);                        // later in the pool
+
+    FULL_MOBILE_TYPE* got = nullptr;
+    ASSERT_EQ(avail_at_base(5, 0, b->site_id, 4, 2, 1, &got), 1);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(want->mission, 4);
+    EXPECT_EQ(want->index, 2);
+    EXPECT_EQ(want->seat, 1);
+    EXPECT_EQ(zone_at(100, 200), 1);
+}
+
+TEST_F(AddTest, AtBaseTakesAReserveStandingThereByThePolicy)
+{
+    for (int policy : {0, 1, 2}) {
+        SCOPED_TRACE(policy);
+        fresh();
+        Global_Reserved_Sanctity = policy;
+        Target_Site* b = site(SITE_AIRFIELD, 0, 100, 200);
+        Target_Site* away = site(SITE_AIRFIELD, 0, 300, 200);
+        based(5, 0, away, UNIT_RESERVED);  // a reserve elsewhere
+        FULL_MOBILE_TYPE* reserve = unit_of(5, 0, b, UNIT_RESERVED);
+        reserve->home_site = static_cast<int8_t>(away->site_id);
+
+        FULL_MOBILE_TYPE* got = nullptr;
+        const int r = avail_at_base(5, 0, b->site_id, 4, 0, 0, &got);
+        if (policy == 2) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(reserve->mission, -1);
+            EXPECT_EQ(reserve->status, UNIT_RESERVED);
+            EXPECT_EQ(zone_at(100, 200), 0);
+        } else {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(got, reserve);
+            EXPECT_EQ(reserve->status, UNIT_OK);
+            EXPECT_EQ(reserve->home_site, b->site_id);
+            EXPECT_EQ(reserve->mission, 4);
+        }
+    }
+}
+
+TEST_F(AddTest, ATransportTakenLowersItsSitesIdleSupplyUnits)
+{
+    Target_Site* port = site(SITE_PORT, 0, 50, 60);
+    port->idle_supply_units[MEDIUM_SEA] = 1;
+    FULL_MOBILE_TYPE* a = based(36, 0, port);
+    FULL_MOBILE_TYPE* b = based(36, 0, port);
+    a->owning_site = port;
+    b->owning_site = port;
+    FULL_MOBILE_TYPE* got = nullptr;
+    ASSERT_EQ(avail_at_base(36, 0, port->site_id, 1, 0, 0, &got), 1);
+    EXPECT_EQ(got, a);
+    EXPECT_EQ(port->idle_supply_units[MEDIUM_SEA], 0);
+    ASSERT_EQ(avail_at_base(36, 0, port->site_id, 1, 1, 0, &got), 1);
+    EXPECT_EQ(got, b);
+    EXPECT_EQ(port->idle_supply_units[MEDIUM_SEA], 0);  // never below 0
+}
+
+TEST_F(AddTest, SimulatorModeFindersTakeNothing)
+{
+    Global_Mode = 2;
+    Target_Site* b = site(SITE_AIRFIELD, 0, 100, 200);
+    FULL_MOBILE_TYPE* u = based(5, 0, b);
+    FULL_MOBILE_TYPE* got = nullptr;
+    EXPECT_EQ(avail_at_base(9, 3, 77, 1, 0, 0, &got), 1);
+    EXPECT_EQ(avail_in_area(62, 1, coord{0, 0}, 1, 0, 0, &got), 1);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_EQ(u->mission, -1);
+}
+
+TEST_F(AddTest, InAreaReachesThreeSectorsEachWayAndTheReservesByPolicy)
+{
+    struct row {
+        int dx, dy, status, policy;
+        bool found;
+    } rows[] = {
+        {3, 3, UNIT_OK, 0, true},    {-3, -3, UNIT_OK, 0, true},  {4, 0, UNIT_OK, 0, false},
+        {0, -4, UNIT_OK, 0, false},  {3, 3, UNIT_RESERVED, 0, true}, {0, 0, UNIT_RESERVED, 1, true},
+        {0, 0, UNIT_RESERVED, 2, false}, {0, 0, UNIT_DEAD, 0, false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.dx << "," << r.dy << " status " << r.status << " policy " << r.policy);
+        fresh();
+        Global_Reserved_Sanctity = r.policy;
+        FULL_MOBILE_TYPE* u = unit(MEDIUM_GROUND);
+        u->type = 62;
+        u->allegiance = 1;
+        u->status = r.status;
+        u->pilot.pos.x = 200 + r.dx;
+        u->pilot.pos.y = 100 + r.dy;
+        FULL_MOBILE_TYPE* got = nullptr;
+        EXPECT_EQ(avail_in_area(62, 1, coord{200, 100}, 5, 1, 0, &got), r.found ? 1 : 0);
+        EXPECT_EQ(got, r.found ? u : nullptr);
+        EXPECT_EQ(u->mission, r.found ? 5 : -1);
+        if (r.found) {
+            EXPECT_EQ(u->status, UNIT_OK);
+        }
+    }
+}
+
+// ---- add_air_flight ----------------------------------------------------------------------
+
+TEST_F(AddTest, AirFlightCopiesTheLastRouteTwoMinutesLater)
+{
+    Global_Mode = 2;
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    plane_mission* m = air(0, 0, 3, b);
+    flight* p = flight_of(m, 2, 7, 4,
+                          {wp(100, 200, 0, 1, 9, 59), wp(150, 250, 80, 3, 10, 30), wp(160, 260, 90, 8, 10, 58),
+                           wp(170, 270, 40, 0, 11, 0), wp(100, 200, 0, 2, 11, 58)});
+    p->cur_wpt = 2;
+    // Another mission's take-off holds 10:01 at the airbase.
+    b->Add_Timeslot(timeslot_at(1, hms(10, 1), 1, 3, 7, 0));
+    GAM_Subscript = 0;
+
+    ASSERT_EQ(add_air_flight(), 1);
+    ASSERT_EQ(m->count, 2);
+    flight* f = m->flights[1];
+    EXPECT_EQ(f->ac_type, 5);  // NATO's first type
+    EXPECT_EQ(f->count, 1);
+    EXPECT_EQ(f->task, 0);
+    EXPECT_EQ(f->cur_wpt, 2);
+    EXPECT_EQ(f->route_arg1, 1);
+    EXPECT_EQ(f->tgt_area_type, -1);
+    ASSERT_EQ(f->wpt_count, 5);
+    EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(10, 3));  // 10:01 held: settled two minutes on
+    EXPECT_EQ(f->wpts[0]->action, 1);
+    EXPECT_EQ(f->wpts[1]->alt, 10);
+    EXPECT_EQ(f->wpts[1]->action, 0);
+    EXPECT_EQ(f->wpts[2]->alt, 10);
+    EXPECT_EQ(f->wpts[2]->action, 0);
+    EXPECT_EQ(wpt_seconds(f->wpts[2]), hms(11, 0));
+    EXPECT_EQ(f->wpts[3]->alt, 40);
+    EXPECT_EQ(wpt_seconds(f->wpts[4]), hms(12, 0));
+    EXPECT_EQ(f->wpts[4]->action, 2);
+    EXPECT_EQ(plan_test::slots_of(b, 0), "10:03/1/1 12:00/2/1");
+    ASSERT_NE(f->pilots[0], nullptr);
+    EXPECT_STREQ(f->pilots[0]->name, "trovlen");
+    EXPECT_EQ(Total_Air_Flights, 1);
+    EXPECT_EQ(air_mssns[0]->flt, f);
+    EXPECT_EQ(changes[4], 1);
+}
+
+TEST_F(AddTest, AirFlightShortRouteAndMidnight)
+{
+    Global_Mode = 2;
+    world_status_conf[1] = 20;
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 3, 100, 200));
+    plane_mission* m = air(0, 3, 3, b);
+    FULL_WYPT_TYPE first = wp(100, 200, 0, 1, 23, 59);
+    first.reserved1 = 7;
+    first.reserved2 = 8;
+    flight_of(m, 0, 9, 2, {first, wp(120, 220, 0, 2, 23, 30)})->cur_wpt = 1;
+    GAM_Subscript = 0;
+    ASSERT_EQ(add_air_flight(), 1);
+    flight* f = m->flights[1];
+    EXPECT_EQ(f->ac_type, 9);  // Finland's first type
+    ASSERT_EQ(f->wpt_count, 1);
+    EXPECT_EQ(f->cur_wpt, 0);  // the staging waypoint 1 is not on the copy
+    EXPECT_EQ(f->wpts[0]->reserved1, 0);
+    EXPECT_EQ(f->wpts[0]->reserved2, 0);
+    EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(23, 59));  // a short route's waypoint is not moved
+
+    // With three waypoints the take-off from 23:59 becomes 00:01.
+    plane_mission* m2 = air(1, 3, 3, b);
+    flight_of(m2, 0, 9, 2, {first, wp(120, 220, 0, 0, 23, 40), wp(100, 200, 0, 2, 23, 59)});
+    GAM_Subscript = 1;
+    ASSERT_EQ(add_air_flight(), 1);
+    EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[0]), hms(0, 1));
+}
+
+TEST_F(AddTest, AirFlightDropsAWaypointOutsideTheTheatre)
+{
+    Global_Mode = 2;
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    plane_mission* m = air(0, 0, 3, b);
+    flight_of(m, 2, 7, 4, {wp(100, 200, 0, 1, 9), wp(150, 400, 80), wp(160, 260, 90), wp(100, 200, 0, 2, 11)});
+    GAM_Subscript = 0;
+    ASSERT_EQ(add_air_flight(), 1);
+    flight* f = m->flights[1];
+    ASSERT_EQ(f->wpt_count, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f->wpts[i]->index, i);
+    EXPECT_EQ(f->wpts[1]->x, 160);
+}
+
+TEST_F(AddTest, AirFlightRefusals)
+{
+    Target_Site* b = site(SITE_AIRFIELD, 0, 100, 200);
+    plane_mission* empty = air(0, 0, 3, b);
+    plane_mission* full = air(1, 0, 3, b);
+    for (int i = 0; i < MAX_MEMBERS; ++i)
+        flight_of(full, 0, 5, 1, {wp(100, 200, 0, 1, 9), wp(150, 250), wp(100, 200, 0, 2, 11)});
+    plane_mission* no_units = air(2, 0, 3, b);
+    flight_of(no_units, 0, 5, 1, {wp(100, 200, 0, 1, 9), wp(150, 250), wp(100, 200, 0, 2, 11)});
+    based(5, 1, b);  // a unit of another side
+    (void)empty;
+    const std::string before = state();
+    for (int sub : {0, 1, 2, 3, -1}) {
+        GAM_Subscript = sub;
+        EXPECT_EQ(add_air_flight(), 0) << sub;
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(no_units->count, 1);
+}
+
+TEST_F(AddTest, AirFlightTiesExactlyTheUnitTaken)
+{
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    plane_mission* m = air(0, 0, 3, b);
+    flight_of(m, 0, 5, 1, {wp(100, 200, 0, 1, 9), wp(150, 250), wp(100, 200, 0, 2, 11)});
+    // A unit whose name lies within the taken unit's name comes first.
+    FULL_MOBILE_TYPE* decoy = based(6, 0, b);
+    std::strcpy(decoy->pilot.name, "Viper");
+    based(5, 0, b, UNIT_DEAD);
+    FULL_MOBILE_TYPE* taken = based(18, 0, b);  // no SLX here: the second type
+    std::strcpy(taken->pilot.name, "Viper Two");
+    GAM_Subscript = 0;
+
+    ASSERT_EQ(add_air_flight(), 1);
+    flight* f = m->flights[1];
+    EXPECT_EQ(f->ac_type, 18);
+    EXPECT_EQ(f->aircraft[0], taken);
+    EXPECT_EQ(taken->flight, f);
+    EXPECT_EQ(taken->mission, 0);
+    EXPECT_EQ(taken->index, 1);
+    EXPECT_EQ(taken->seat, 0);
+    EXPECT_EQ(decoy->mission, -1);
+    EXPECT_EQ(decoy->flight, nullptr);
+    ASSERT_NE(f->pilots[0], nullptr);
+    EXPECT_STREQ(f->pilots[0]->name, "Viper Two");
+    EXPECT_EQ(zone_at(100, 200), 2);  // taken, then weighed once more when tied
+}
+
+// ---- add_flight --------------------------------------------------------------------------
+
+class AddFlightTest : public AddTest {
+protected:
+    // NATO airbase at (50, 50) with two SLX (range 1,090 miles); mission 1
+    // (table entry 1) flies to (50, 323), 698 miles away: the pair reaches
+    // it only with a tanker. Entry 0 is the side's tanker mission, patrolling
+    // from `from` to `to` with its refuelling point at (50, 290). Reserves
+    // are used freely, so that the allocation reports the SLX's range.
+    void build(long from, long to)
+    {
+        Global_Reserved_Sanctity = 1;
+        b = static_cast<base*>(site(SITE_AIRFIELD, 0, 50, 50, {}, 1000));
+        tanker = air(0, 0, 8, b);
+        const WPT_TIME_TYPE f = wpt_time(from), t = wpt_time(to);
+        flight_of(tanker, 4, 17, 1,
+                  {wp(50, 50, 0, 1, f.hour, f.minute), wp(50, 290, 250, 6), wp(50, 50, 0, 2, t.hour, t.minute)});
+        m = air(1, 0, 3, b);
+        flight_of(m, 2, 7, 2, {wp(50, 50, 0, 1, 10, 0), wp(50, 323, 80, 8, 11, 0), wp(50, 50, 0, 2, 12, 0)});
+        s1 = based(5, 0, b);
+        s2 = based(5, 0, b);
+    }
+    base* b = nullptr;
+    plane_mission* tanker = nullptr;
+    plane_mission* m = nullptr;
+    FULL_MOBILE_TYPE* s1 = nullptr;
+    FULL_MOBILE_TYPE* s2 = nullptr;
+};
+
+TEST_F(AddFlightTest, ATankerOnStationGetsTheFlightThere)
+{
+    build(hms(10, 0), hms(14, 0));
+    ASSERT_EQ(add_flight(2, 0, b->site_id, 1, 0), 1);
+    EXPECT_EQ(m->partner_mission, 0);
+    ASSERT_EQ(m->count, 2);
+    flight* f = m->flights[1];
+    EXPECT_EQ(f->ac_type, 5);
+    EXPECT_EQ(f->count, 2);
+    EXPECT_EQ(f->task, 0);
+    EXPECT_EQ(f->aircraft[0], s1);
+    EXPECT_EQ(f->aircraft[1], s2);
+    EXPECT_EQ(s2->seat, 1);
+    EXPECT_EQ(s1->flight, f);
+    ASSERT_NE(f->pilots[1], nullptr);
+    EXPECT_STREQ(f->pilots[1]->name, s2->pilot.name);
+    ASSERT_EQ(f->wpt_count, 3);
+    EXPECT_EQ(f->wpts[0]->action, 1);
+    EXPECT_EQ(f->wpts[1]->action, 0);
+    EXPECT_EQ(f->wpts[2]->action, 2);
+    EXPECT_EQ(b->supply, 1000 - 2 * 20);  // the two aircraft are paid for
+    EXPECT_EQ(Total_Air_Flights, 1);
+    EXPECT_EQ(changes[4], 1);
+}
+
+TEST_F(AddFlightTest, TheSearchWaitsForALaterTankerWindow)
+{
+    // The take-off is 10:02; the tanker patrols from 11:00: the passes move
+    // it on until it lies in the window.
+    build(hms(11, 0), hms(14, 0));
+    ASSERT_EQ(add_flight(2, 0, b->site_id, 1, 0), 1);
+    EXPECT_EQ(m->partner_mission, 0);
+}
+
+TEST_F(AddFlightTest, EveryTankerWindowOverFailsWithNothingLeft)
+{
+    build(hms(6, 0), hms(8, 0));
+    const std::string before = state();
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 1, 0), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(m->count, 1);
+    EXPECT_EQ(m->partner_mission, -1);
+}
+
+TEST_F(AddFlightTest, ShortEvenWithTheMissionsTankerIsRefused)
+{
+    // The mission already relies on the tanker, whose refuelling point is
+    // now so far off that the SLX fall short: the flight would get no
+    // aircraft and no type, so nothing is added.
+    build(hms(10, 0), hms(14, 0));
+    m->partner_mission = 0;
+    tanker->flights[0]->wpts[1]->x = 399;
+    tanker->flights[0]->wpts[1]->y = 50;
+    const std::string before = state();
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 1, 0), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(m->count, 1);
+}
+
+TEST_F(AddFlightTest, RoomSupplySideAndTheOneAircraftTasks)
+{
+    build(hms(10, 0), hms(14, 0));
+    // A base whose zone holds 79 takes a flight of one, not two.
+    set_zone(50, 50, 79);
+    const std::string before = state();
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 1, 0), 0);
+    EXPECT_EQ(add_flight(2, 1, b->site_id, 1, 0), 0);      // another side
+    EXPECT_EQ(add_flight(2, 0, b->site_id + 9, 1, 0), 0);  // no such airbase
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 7, 0), 0);      // no such mission
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(add_flight(1, 0, b->site_id, 1, 0), 1);
+    EXPECT_EQ(m->flights[1]->count, 1);
+
+    // An AWACS flight is one aircraft, but the zone and the supply are
+    // checked for the whole count.
+    set_zone(50, 50, 0);
+    based(4, 0, b);
+    based(4, 0, b);
+    b->supply = 59;
+    EXPECT_EQ(add_flight(3, 0, b->site_id, 1, 5), 0);
+    b->supply = 60;
+    ASSERT_EQ(add_flight(3, 0, b->site_id, 1, 5), 1);
+    EXPECT_EQ(m->flights[2]->ac_type, 4);
+    EXPECT_EQ(m->flights[2]->count, 1);
+}
+
+// ---- add_aircraft_to_flight --------------------------------------------------------------
+
+TEST_F(AddTest, ReinforcingStopsAtSixAndGivesPilots)
+{
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200, {}, 500));
+    plane_mission* m = air(0, 0, 3, b);
+    flight* f = flight_of(m, 0, 7, 4, {wp(100, 200, 0, 1, 9), wp(150, 250), wp(100, 200, 0, 2, 11)});
+    based(7, 0, b, UNIT_DEAD);
+    FULL_MOBILE_TYPE* a = based(7, 0, b);
+    FULL_MOBILE_TYPE* reserve = unit_of(7, 0, b, UNIT_RESERVED);
+    FULL_MOBILE_TYPE* spare = based(7, 0, b);
+
+    ASSERT_EQ(add_aircraft_to_flight(5, 0, b->site_id, 0, 0), 1);
+    EXPECT_EQ(f->count, 6);
+    EXPECT_EQ(a->seat, 4);
+    EXPECT_EQ(a->mission, 0);
+    EXPECT_EQ(spare->seat, 5);  // the free aircraft come before the reserve
+    EXPECT_EQ(reserve->mission, -1);
+    EXPECT_EQ(f->aircraft[4], a);
+    EXPECT_EQ(f->aircraft[5], spare);
+    ASSERT_NE(f->pilots[5], nullptr);
+    EXPECT_STREQ(f->pilots[5]->name, spare->pilot.name);
+    EXPECT_EQ(b->supply, 500 - 2 * 20);
+    EXPECT_EQ(zone_at(100, 200), 2);
+
+    // The reserve is taken by the second pass when no free one is left.
+    f->count = 5;
+    spare->clear_assignment();
+    f->aircraft[5] = nullptr;
+    f->Delete_Pilot(5);
+    spare->status = UNIT_DEAD;
+    ASSERT_EQ(add_aircraft_to_flight(1, 0, b->site_id, 0, 0), 1);
+    EXPECT_EQ(reserve->seat, 5);
+    EXPECT_EQ(reserve->status, UNIT_OK);
+    EXPECT_EQ(reserve->home_site, b->site_id);
+}
+
+TEST_F(AddTest, ReinforcingWithoutAircraftOrRoom)
+{
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200, {}, 500));
+    plane_mission* m = air(0, 0, 3, b);
+    flight* f = flight_of(m, 0, 7, 2, {wp(100, 200, 0, 1, 9), wp(150, 250), wp(100, 200, 0, 2, 11)});
+    pay_4_units(f, WPT_LOAD);
+    EXPECT_EQ(b->supply, 460);
+    // None found: still 1, and the supply is where it was.
+    EXPECT_EQ(add_aircraft_to_flight(2, 0, b->site_id, 0, 0), 1);
+    EXPECT_EQ(f->count, 2);
+    EXPECT_EQ(b->supply, 460);
+    set_zone(100, 200, 79);
+    EXPECT_EQ(add_aircraft_to_flight(2, 0, b->site_id, 0, 0), 0);
+    EXPECT_EQ(add_aircraft_to_flight(1, 0, b->site_id, 0, 3), 0);  // no such flight
+}
+
+// ---- add_sea_group -----------------------------------------------------------------------
+
+TEST_F(AddTest, SeaGroupLaunchesFifteenMinutesLaterAndKeepsTheSpacing)
+{
+    Global_Mode = 2;
+    world_status_conf[1] = 20;
+    base* port = static_cast<base*>(site(SITE_PORT, 0, 50, 60));
+    ship_mission* m = group_mission(0, 0, ship_miss, Qty_Sh_Ms);
+    m->start_site = port->site_id;
+    ++Num_Missions;
+    group_of(m, 38, 2, {wp(50, 60, 0, 15, 21, 50), wp(70, 80, 0, 0, 22, 40), wp(50, 60, 0, 2, 23, 50)});
+    // A launch at 22:05 is taken: the new one is settled at 22:20.
+    port->Add_Timeslot(timeslot_at(1, hms(22, 5), 15, 4, 9, 0));
+    GSM_Subscript = 0;
+
+    ASSERT_EQ(add_sea_group(), 1);
+    group* g = m->groups[1];
+    EXPECT_EQ(g->unit_type, 38);
+    EXPECT_EQ(g->task, 0);
+    EXPECT_EQ(g->count, 1);
+    ASSERT_EQ(g->wpt_count, 3);
+    EXPECT_EQ(wpt_seconds(g->wpts[0]), hms(22, 20));
+    EXPECT_EQ(g->wpts[0]->action, 15);
+    EXPECT_EQ(wpt_seconds(g->wpts[1]), hms(23, 10));
+    EXPECT_EQ(wpt_seconds(g->wpts[2]), hms(24, 20));  // not wrapped
+    EXPECT_EQ(g->wpts[2]->action, 2);
+    EXPECT_EQ(Total_Sea_Groups, 1);
+    EXPECT_EQ(changes[5], 1);
+
+    // A launch copied from 23:50 is asked for 24:05.
+    ship_mission* late = group_mission(1, 0, ship_miss, Qty_Sh_Ms);
+    late->start_site = port->site_id;
+    ++Num_Missions;
+    group_of(late, 38, 2, {wp(50, 60, 0, 15, 23, 50), wp(70, 80), wp(50, 60, 0, 2, 23, 59)});
+    GSM_Subscript = 1;
+    ASSERT_EQ(add_sea_group(), 1);
+    EXPECT_EQ(late->groups[1]->wpts[0]->hour, 24);
+    EXPECT_EQ(late->groups[1]->wpts[0]->minute, 5);
+}
+
+TEST_F(AddTest, SeaGroupZoneRoomHomePortAndNoShip)
+{
+    base* port = static_cast<base*>(site(SITE_PORT, 2, 50, 60));
+    ship_mission* m = group_mission(0, 0, ship_miss, Qty_Sh_Ms);
+    m->allegiance = 2;
+    m->start_site = port->site_id;
+    ++Num_Missions;
+    group_of(m, 38, 2, {wp(50, 60, 0, 15, 9, 0), wp(70, 80), wp(50, 60, 0, 2, 11, 0)});
+    GSM_Subscript = 0;
+
+    // No ship at the port: the opened group goes again.
+    const std::string before = state();
+    EXPECT_EQ(add_sea_group(), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(boxes.empty());
+
+    // A full port zone refuses with the box; 79 still has room.
+    set_zone(50, 60, 80);
+    EXPECT_EQ(add_sea_group(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Request Failed!");
+    set_zone(50, 60, 79);
+    FULL_MOBILE_TYPE* ship = based(39, 2, port);
+    ASSERT_EQ(add_sea_group(), 1);
+    EXPECT_EQ(m->groups[1]->unit_type, 39);
+    EXPECT_EQ(m->groups[1]->units[0], ship);
+    EXPECT_EQ(ship->group, m->groups[1]);
+    EXPECT_EQ(ship->index, 1);
+    EXPECT_EQ(zone_at(50, 60), 81);  // taken, then weighed once more when tied
+
+    // A mission whose home port is gone: 0 and no box of its own.
+    boxes.clear();
+    m->start_site = 99;
+    EXPECT_EQ(add_sea_group(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ---- add_grd_group -----------------------------------------------------------------------
+
+TEST_F(AddTest, GroundGroupGetsTheFirstWaypointOnly)
+{
+    ground_mission* m = group_mission(0, 0, ground_miss, Qty_Gr_Ms);
+    m->allegiance = 1;
+    ++Num_Missions;
+    FULL_WYPT_TYPE first = wp(200, 100, 0, 0, 9, 0);
+    first.reserved1 = 3;
+    group_of(m, 69, 4, {first, wp(210, 100), wp(220, 100)});
+    FULL_MOBILE_TYPE* near = unit(MEDIUM_GROUND);
+    near->type = 68;
+    near->allegiance = 1;
+    near->pilot.pos.x = 203;
+    near->pilot.pos.y = 97;
+    GGM_Subscript = 0;
+
+    // 78 in the zone refuses, 77 accepts.
+    set_zone(200, 100, 78);
+    EXPECT_EQ(add_grd_group(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Request Failed!");
+    set_zone(200, 100, 77);
+    ASSERT_EQ(add_grd_group(), 1);
+    group* g = m->groups[1];
+    EXPECT_EQ(g->unit_type, 68);  // no Shilka near: the SA-11
+    EXPECT_EQ(g->task, 8);
+    EXPECT_EQ(g->units[0], near);
+    EXPECT_EQ(near->group, g);
+    ASSERT_EQ(g->wpt_count, 1);
+    EXPECT_EQ(g->wpts[0]->x, 200);
+    EXPECT_EQ(g->wpts[0]->reserved1, 0);
+    EXPECT_EQ(Total_Grd_Groups, 1);
+
+    // Nothing near: nothing left behind.
+    set_zone(200, 100, 0);
+    const std::string before = state();
+    EXPECT_EQ(add_grd_group(), 0);
+    EXPECT_EQ(state(), before);
+}
+
+// ---- Remove_Mission ----------------------------------------------------------------------
+
+class RemoveTest : public AddTest {
+protected:
+    // A ground mission of the given type and side whose groups have these
+    // unit counts, at (60, 60) when `here`, else at (90, 90).
+    ground_mission* gm(int number, std::initializer_list<std::pair<int, bool>> groups, int type = 4, int side = 1)
+    {
+        ground_mission* m = group_mission(number, 0, ground_miss, Qty_Gr_Ms);
+        m->mis_type = type;
+        m->allegiance = side;
+        ++Num_Missions;
+        for (auto [count, here] : groups)
+            group_of(m, 62, count, {here ? wp(60, 60) : wp(90, 90)});
+        return m;
+    }
+    static THR_POS_TYPE place()
+    {
+        THR_POS_TYPE p;
+        p.x = 60;
+        p.y = 60;
+        return p;
+    }
+    static std::string counts()
+    {
+        std::string s;
+        for (int i = 0; i < Qty_Gr_Ms; ++i) {
+            s += "[";
+            for (int k = 0; k < ground_miss[i]->count; ++k)
+                s += std::to_string(ground_miss[i]->groups[k]->count) +
+                     (ground_miss[i]->groups[k]->pos.x == 60 ? "h" : "") + " ";
+            s += "]";
+        }
+        return s;
+    }
+};
+
+TEST_F(RemoveTest, TheCasesOfBothPasses)
+{
+    struct row {
+        const char* what;
+        std::vector<std::vector<std::pair<int, bool>>> missions;
+        int result;
+        const char* after;
+    };
+    const std::vector<row> rows = {
+        {"two units, one group", {{{2, true}}}, 1, ""},
+        {"two units, two groups", {{{3, false}, {2, true}}}, 1, "[3 ]"},
+        {"one and one, the last", {{{1, true}, {1, true}}}, 1, ""},
+        {"one and one, then more", {{{1, true}, {1, true}, {4, false}}}, 1, "[4 ]"},
+        {"one here and one elsewhere", {{{1, true}, {1, false}, {1, true}, {5, false}}}, 1, "[5 ]"},
+        {"no two: the first mission there", {{{5, false}}, {{3, true}, {4, false}}, {{4, true}}}, 1,
+         "[5 ][4h ]"},
+        {"nothing there", {{{2, false}}}, 0, "[2 ]"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        fresh();
+        int n = 0;
+        for (const auto& groups : r.missions) {
+            ground_mission* m = gm(n++, {});
+            for (auto [count, here] : groups)
+                group_of(m, 62, count, {here ? wp(60, 60) : wp(90, 90)});
+        }
+        EXPECT_EQ(Remove_Mission(MEDIUM_GROUND, 1, 4, -1, place()), r.result);
+        EXPECT_EQ(counts(), r.after);
+    }
+}
+
+TEST_F(RemoveTest, OnlyTheGroundMediumTypeAndSide)
+{
+    gm(0, {{2, true}});
+    gm(1, {{2, true}}, 4, 0);
+    gm(2, {{2, true}}, 5, 1);
+    EXPECT_EQ(Remove_Mission(MEDIUM_AIR, 1, 4, -1, place()), 0);
+    EXPECT_EQ(Remove_Mission(MEDIUM_SEA, 1, 4, -1, place()), 0);
+    EXPECT_EQ(Qty_Gr_Ms, 3);
+    EXPECT_EQ(Remove_Mission(MEDIUM_GROUND, 1, 4, -1, place()), 1);
+    ASSERT_EQ(Qty_Gr_Ms, 2);
+    EXPECT_EQ(ground_miss[0]->allegiance, 0);
+    EXPECT_EQ(ground_miss[1]->mis_type, 5);
+    EXPECT_EQ(Remove_Mission(MEDIUM_GROUND, 1, 4, -1, place()), 0);
+}
+
+// ---- the mission file -------------------------------------------------------------------
+
+// The campaign sample grown by each operation is written and read back
+// unchanged.
+TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
+{
+    auto load = [](const std::string& in) {
+        plan_test::reset_plan();
+        plan_test::build_theatre();
+        Global_Mode = 1;
+        world_status_conf[1] = 10;
+        EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
+        for (auto& m : plan_test::messages())
+            for (auto& l : m)
+                ADD_FAILURE() << l;
+    };
+    TempDir dir;
+    load(plan_test::fixture("CAMPAIGN.CFG"));
+    plane_mission* air = plane_miss[0];
+    ship_mission* sea = ship_miss[0];
+    ground_mission* ground = ground_miss[0];
+    ASSERT_EQ(air->allegiance, 0);
+    auto add_unit = [](int medium, int type, int side, int home, int x, int y) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = static_cast<int8_t>(medium);
+        u->type = type;
+        u->allegiance = side;
+        u->home_site = static_cast<int8_t>(home);
+        u->pilot.pos.x = x;
+        u->pilot.pos.y = y;
+        u->purpose = unit_purpose(type);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "GROWN%d", Num_Mobiles);
+        enter_mobile(u);
+    };
+    add_unit(MEDIUM_AIR, 5, 0, air->start_site, 0, 0);
+    add_unit(MEDIUM_SEA, 38, sea->allegiance, sea->start_site, 0, 0);
+    const group* last = ground->groups[ground->count - 1];
+    add_unit(MEDIUM_GROUND, 62, ground->allegiance, -1, last->pos.x, last->pos.y);
+    const int flights = air->count, groups = sea->count, grounds = ground->count;
+    GAM_Subscript = GSM_Subscript = GGM_Subscript = 0;
+    ASSERT_EQ(add_air_flight(), 1);
+    ASSERT_EQ(add_sea_group(), 1);
+    ASSERT_EQ(add_grd_group(), 1);
+
+    ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
+    const std::string a = read_text_file(dir.file("A.CFG"));
+    load(dir.file("A.CFG"));
+    EXPECT_EQ(plane_miss[0]->count, flights + 1);
+    EXPECT_EQ(ship_miss[0]->count, groups + 1);
+    EXPECT_EQ(ground_miss[0]->count, grounds + 1);
+    ASSERT_EQ(save_mission_file(dir.file("B.CFG").c_str()), 1);
+    EXPECT_EQ(read_text_file(dir.file("B.CFG")), a);
+    EXPECT_NE(a.find("PIL GROWN0"), std::string::npos);
+    EXPECT_TRUE(plan_test::messages().empty());
+}
+
+}  // namespace
