@@ -90,9 +90,9 @@ bool has_player_type()
     return false;
 }
 
-// The simulator file name a typed answer gives: "" when it is refused (a
-// directory part, nothing before the extension, or too long).
-std::string sim_name_of(std::string typed)
+}  // namespace
+
+std::string sim_file_name(std::string typed)
 {
     typed = upper(typed);
     if (typed.find_first_of("/\\:") != std::string::npos)
@@ -110,6 +110,8 @@ std::string sim_name_of(std::string typed)
     return typed;
 }
 
+namespace {
+
 // Asks for the simulator file's name until an acceptable one or a cancel.
 // 1 with simfile set; -2 with simfile as it was.
 int ask_sim_name()
@@ -125,7 +127,7 @@ int ask_sim_name()
             std::snprintf(simfile, sizeof simfile, "%s", remembered.c_str());
             return -2;
         }
-        const std::string name = sim_name_of(answer);
+        const std::string name = sim_file_name(answer);
         if (name.empty()) {
             tell({"Not A Valid Filename!", "A simulator file is named by at most 8",
                   "characters in this directory, no path.", "Please select another Filename."});

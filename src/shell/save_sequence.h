@@ -2,6 +2,8 @@
 // turning of a campaign's missions into a simulator mission (Alt+6).
 #pragma once
 
+#include <string>
+
 // 1 asks the next simulator save for a file name; the menu commands clear it.
 extern int save_as;
 
@@ -11,6 +13,11 @@ extern int save_as;
 // are cleared only after a save that wrote every file. A non-zero backup
 // adds compressed copies of the campaign's files.
 int save_files(int backup);
+
+// The simulator file name a typed name gives: upper-cased, ".CFG" in place
+// of any extension; "" when it is refused (a directory part, nothing before
+// the extension, or more than 8 characters before it).
+std::string sim_file_name(std::string typed);
 
 // Simulator-mission mode: ground groups keep only their first two waypoints.
 void Delete_Xtra_Grd_Wypts();
