@@ -114,6 +114,14 @@ void buffer::reflow()
         if (c != '\n') {
             if (static_cast<int>(cur.size()) >= MAX_CHARS) {
                 end_line();
+            } else if (c == ' ' && width_(cur + c) > limit_ && !cur.empty()) {
+                // The blank that does not fit is where the line wraps.
+                end_line();
+                if (caret == i) {
+                    new_row = static_cast<int>(out.size());
+                    new_col = 0;
+                }
+                continue;
             } else if (width_(cur + c) > limit_ && !cur.empty()) {
                 const size_t blank = cur.find_last_of(' ');
                 if (blank != std::string::npos && blank > 0) {
