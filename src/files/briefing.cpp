@@ -7,6 +7,7 @@
 #include "files/briefing_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "files/tokenizer.h"
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -20,31 +21,10 @@ int global_regen_brf = 0;
 
 namespace {
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string lower(std::string s)
 {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// The file-name part of a DOS or host path: drive, directories and the
-// extension dropped.
-std::string base_name(const std::string& path)
-{
-    std::string s = path;
-    const size_t cut = s.find_last_of("/\\:");
-    if (cut != std::string::npos)
-        s = s.substr(cut + 1);
-    const size_t dot = s.find_last_of('.');
-    if (dot != std::string::npos)
-        s = s.substr(0, dot);
     return s;
 }
 
@@ -90,9 +70,9 @@ brf_name brf_name_for(const char* mission)
     std::string name = mission != nullptr ? mission : "";
     if (name == "UNKNOWN")
         name = simfile;
-    name = upper(name);
+    name = upper_text(name);
     if (name.find(".CFG") != std::string::npos) {
-        r.name = base_name(name) + ".BRF";
+        r.name = file_stem(name) + ".BRF";
         r.from_cfg = true;
         return r;
     }
@@ -128,7 +108,7 @@ std::string briefing_text(const std::string& brf_file, bool padded)
     const flight* pf = pm != nullptr && fi >= 0 && fi < MAX_MEMBERS ? pm->flights[fi] : nullptr;
 
     line("VARNOK COMMAND KORVAN SIMULATOR MISSION\n", 1);
-    line("Simulation Name: " + upper(base_name(brf_file)) + "\n\n", 2);
+    line("Simulation Name: " + upper_text(file_stem(brf_file)) + "\n\n", 2);
     std::string start;
     for (int i = 0; pm != nullptr && i < airbase_qty && i < MAX_BASE_TABLE; ++i)
         if (Airbase[i] != nullptr && Airbase[i]->site_id == pm->start_site) {

@@ -107,3 +107,22 @@ int char_2_shape(const char* text)
             return i;
     return 0;
 }
+
+std::string upper_text(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string file_stem(const std::string& path)
+{
+    std::string s = path;
+    const size_t cut = s.find_last_of("/\\:");
+    if (cut != std::string::npos)
+        s = s.substr(cut + 1);
+    const size_t dot = s.find_last_of('.');
+    if (dot != std::string::npos)
+        s = s.substr(0, dot);
+    return s;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "shell/ui/helpers.h"
 
@@ -30,3 +31,9 @@ int get_alleg(char* text);
 // The index (0..39) of the first site layout name the text contains, in the
 // layouts' order; 0 when none.
 int char_2_shape(const char* text);
+
+// The text upper-cased.
+std::string upper_text(std::string s);
+// The file-name part of a DOS or host path: drive, directories and the
+// extension dropped.
+std::string file_stem(const std::string& path);

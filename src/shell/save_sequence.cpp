@@ -17,6 +17,7 @@
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
 #include "files/target_sites.h"
+#include "files/tokenizer.h"
 #include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -75,13 +76,6 @@ void clear_changes()
     change_flag = 0;
 }
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool has_player_type()
 {
     for (dblink* n = flts_start; n != nullptr; n = n->next)
@@ -94,7 +88,7 @@ bool has_player_type()
 
 std::string sim_file_name(std::string typed)
 {
-    typed = upper(typed);
+    typed = upper_text(typed);
     if (typed.find_first_of("/\\:") != std::string::npos)
         return "";
     const bool has_cfg = typed.size() >= 4 && typed.compare(typed.size() - 4, 4, ".CFG") == 0;
@@ -123,7 +117,7 @@ int ask_sim_name()
         arrow();
         File_Box("*.CFG", answer, "Save Simulator File As");
         hourglass();
-        if (upper(answer) == "NONE") {
+        if (upper_text(answer) == "NONE") {
             std::snprintf(simfile, sizeof simfile, "%s", remembered.c_str());
             return -2;
         }

@@ -51,14 +51,7 @@ protected:
     {
         set_file_ui_hook(nullptr);
         set_file_question_hook(nullptr);
-        for (SIM_COND_TYPE*& c : sim_cond) {
-            delete c;
-            c = nullptr;
-        }
-        num_cond = 0;
         global_regen_brf = 0;
-        plane_mission::player_mission_subscrpt = -1;
-        flight::player_flight = 0;
         std::snprintf(simfile, sizeof simfile, "%s", "NONE");
         PlanTest::TearDown();
         dir.reset();

@@ -48,20 +48,13 @@ struct recorder {
     recorder& operator=(const recorder&) = delete;
 };
 
+// The plan emptied (conditions and player flight with it) and the save's
+// own state back to an unnamed simulation.
 inline void reset_save_state()
 {
+    plan_test::clear_test_plan();
     std::snprintf(simfile, sizeof simfile, "%s", "NONE");
     save_as = 0;
-    player_ac_set = 0;
-    plane_mission::player_mission = -1;
-    plane_mission::player_mission_subscrpt = -1;
-    flight::player_flight = 0;
-    for (SIM_COND_TYPE*& c : sim_cond) {
-        delete c;
-        c = nullptr;
-    }
-    num_cond = 0;
-    sim_vic_cond_set = 0;
     global_regen_brf = 0;
     Num_Missions = 0;
 }

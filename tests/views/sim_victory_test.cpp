@@ -16,12 +16,6 @@ class SimVictoryTest : public DialogTest {
 protected:
     void TearDown() override
     {
-        for (SIM_COND_TYPE*& c : sim_cond) {
-            delete c;
-            c = nullptr;
-        }
-        num_cond = 0;
-        sim_vic_cond_set = 0;
         global_regen_brf = 0;
         DialogTest::TearDown();
     }
@@ -75,8 +69,6 @@ TEST_F(SimVictoryTest, DefaultConditionAndOkWithoutTheOutOfAmmunitionEntry)
     // Only NATO missions: mission 0, launched. The out-of-ammunition entry
     // is taken out by OK.
     plan_test::clear_test_plan();
-    for (SIM_COND_TYPE*& c : sim_cond) { delete c; c = nullptr; }
-    num_cond = 0;
     air(0, 0, 1);
     sim_vic_cond_set = 0;
     sim_vict::default_condition();

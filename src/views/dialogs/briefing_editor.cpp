@@ -8,6 +8,7 @@
 
 #include "files/config_file.h"
 #include "files/file_services.h"
+#include "files/tokenizer.h"
 #include "planning/sim_briefing.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
@@ -17,23 +18,6 @@
 #include "views/dialogs/text_editor.h"
 
 namespace {
-
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string stem(const std::string& path)
-{
-    std::string s = path;
-    const size_t cut = s.find_last_of("/\\:");
-    if (cut != std::string::npos) s = s.substr(cut + 1);
-    const size_t dot = s.find_last_of('.');
-    if (dot != std::string::npos) s = s.substr(0, dot);
-    return s;
-}
 
 // Runs the external editor without a shell; the screen is kept in memory
 // meanwhile and put back afterwards.
@@ -79,9 +63,9 @@ std::vector<std::string> editor_command(const char* configured, const std::strin
 
 int edit_sim_brf(const char* mission)
 {
-    std::string name = upper(mission != nullptr ? mission : "");
+    std::string name = upper_text(mission != nullptr ? mission : "");
     if (name.find(".CFG") != std::string::npos) {
-        name = stem(name) + ".BRF";
+        name = file_stem(name) + ".BRF";
         if (!plat::file_exists_any_case(name))
             generate_sim_brf(name.c_str(), 1);
     }

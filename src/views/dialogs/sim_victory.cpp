@@ -6,6 +6,7 @@
 
 #include "files/briefing.h"
 #include "files/mission_file.h"
+#include "files/tokenizer.h"
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -196,13 +197,6 @@ const char* const outcomes[] = {"destroyed", "on target", "landed", "launched"};
 const char* const weathers[] = {"Good", "Fair", "Poor"};
 const char* const times[] = {"Night", "Day", "Twilight"};
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 struct dialog {
     int x0 = 0, y0 = 0;
     int n_missions = 0;
@@ -325,10 +319,10 @@ struct dialog {
             fgf_select(tiny);
             fgf_justify(-1, 0);
             const int ty = y0 + 32 + 16 * i;
-            print3d(x0 + 455, ty, upper(Abbr_Alleg_Name(m->allegiance)).c_str(), 1, KC_BEVEL, 15);
+            print3d(x0 + 455, ty, upper_text(Abbr_Alleg_Name(m->allegiance)).c_str(), 1, KC_BEVEL, 15);
             print3d(x0 + 485, ty, m->medium == MEDIUM_AIR ? "PL" : (m->medium == MEDIUM_SEA ? "SH" : "GR"), 1, KC_BEVEL, 15);
-            print3d(x0 + 515, ty, upper(Abbr_Mission_Type(m->mis_type)).c_str(), 1, KC_BEVEL, 15);
-            print3d(x0 + 548, ty, upper(Abbr_Flight_Type(task)).c_str(), 1, KC_BEVEL, 15);
+            print3d(x0 + 515, ty, upper_text(Abbr_Mission_Type(m->mis_type)).c_str(), 1, KC_BEVEL, 15);
+            print3d(x0 + 548, ty, upper_text(Abbr_Flight_Type(task)).c_str(), 1, KC_BEVEL, 15);
             fgf_select(regsys);
         }
     }

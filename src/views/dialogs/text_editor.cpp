@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/file_services.h"
+#include "files/tokenizer.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -299,23 +300,6 @@ namespace {
 constexpr int TEXT_COLOUR = 15;
 constexpr int BACK_COLOUR = 249;
 
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string stem(const std::string& path)
-{
-    std::string s = path;
-    const size_t cut = s.find_last_of("/\\:");
-    if (cut != std::string::npos) s = s.substr(cut + 1);
-    const size_t dot = s.find_last_of('.');
-    if (dot != std::string::npos) s = s.substr(0, dot);
-    return s;
-}
-
 int text_width(const std::string& s)
 {
     const int old = fgf_select(boldsys);
@@ -424,7 +408,7 @@ bool write_text(const std::string& name, const std::string& text)
 
 int edit_textfile(char* name)
 {
-    std::string file = upper(name != nullptr ? name : "");
+    std::string file = upper_text(name != nullptr ? name : "");
     if (name != nullptr)
         std::snprintf(name, file.size() + 1, "%s", file.c_str());
     std::string contents;
@@ -448,7 +432,7 @@ int edit_textfile(char* name)
     editor_box box;
     box.title = "Editing Briefing";
     if (file.find(".BRF") != std::string::npos)
-        box.title = upper(box.title + " for " + stem(file));
+        box.title = upper_text(box.title + " for " + file_stem(file));
     set_mouse(0);
     UnseenDrawing unseen;
     box.geometry();
