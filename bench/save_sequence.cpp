@@ -11,6 +11,7 @@
 
 #include "files/briefing.h"
 #include "files/file_services.h"
+#include "files/zone_check.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -99,6 +100,17 @@ void BM_SimulatorSave(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SimulatorSave)->Unit(benchmark::kMillisecond);
+
+// The zone check of the same plan alone: the part of the save that is the
+// sequence's own rather than the mission file's writing.
+void BM_ZoneCheck(benchmark::State& state)
+{
+    if (Qty_Pl_Ms == 0)
+        build_plan();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(certify_zone_capacities());
+}
+BENCHMARK(BM_ZoneCheck)->Unit(benchmark::kMillisecond);
 
 void BM_EditorKeyWithReflow(benchmark::State& state)
 {
