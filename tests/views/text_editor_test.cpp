@@ -26,6 +26,8 @@ std::string slurp(const char* name)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+class EditorTest : public DialogTest {};
+
 constexpr int LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
 
 }  // namespace
@@ -129,6 +131,17 @@ TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
     EXPECT_FALSE(b.load(nineteen + "x\ny\n"));
 }
 
+TEST_F(EditorTest, MouseColumnAndCaretPosition)
+{
+    const int w = [] { fgf_select(boldsys); return fgf_width("a", 1); }();
+    EXPECT_EQ(get_mouse_offx(10, 20, "abc", boldsys), 0);           // left of the text
+    EXPECT_EQ(get_mouse_offx(20 + 3 * w + 5, 20, "abc", boldsys), 3);  // right of its end
+    EXPECT_EQ(get_mouse_offx(20 + w + 1, 20, "abc", boldsys), 1);
+    const coord c = get_position(2, "abc", 20, 30, 12, 3, boldsys);
+    EXPECT_EQ(c.x, 20 + 2 * w);
+    EXPECT_EQ(c.y, 66);
+}
+
 TEST(TextBuffer, MouseLine)
 {
     EXPECT_EQ(get_mouseline(100, 50, 0), 0);
@@ -136,8 +149,6 @@ TEST(TextBuffer, MouseLine)
     EXPECT_EQ(get_mouseline(75, 50, 10), 3);
     EXPECT_EQ(get_mouseline(900, 50, 10), 19);
 }
-
-class EditorTest : public DialogTest {};
 
 TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
 {

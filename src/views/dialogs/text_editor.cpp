@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "files/file_services.h"
@@ -23,6 +24,39 @@ int get_mouseline(int y, int top, int h)
         return 0;
     const int line = (y - top) / h + 1;
     return line > 19 ? 19 : line;
+}
+
+namespace {
+
+int width_in(int font, const char* text, int n)
+{
+    const int old = fgf_select(font);
+    const int w = n > 0 ? fgf_width(text, n) : 0;
+    fgf_select(old);
+    return w;
+}
+
+}  // namespace
+
+int get_mouse_offx(int x, int left, const char* text, int font)
+{
+    const int len = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    if (x < left || len == 0)
+        return 0;
+    if (x >= left + width_in(font, text, len))
+        return len;
+    int col = 0;
+    while (col + 1 < len && left + width_in(font, text, col + 1) <= x)
+        ++col;
+    return col;
+}
+
+coord get_position(int col, const char* text, int left, int top, int h, int line, int font)
+{
+    coord c;
+    c.x = left + width_in(font, text, col);
+    c.y = top + line * h;
+    return c;
 }
 
 namespace text_edit {
@@ -378,8 +412,9 @@ struct editor_box {
     void draw_caret(const text_edit::buffer& b, int colour)
     {
         const std::string& l = b.lines()[static_cast<size_t>(b.row())];
-        const int cxp = x0 + 15 + text_width(l.substr(0, static_cast<size_t>(b.col()))) - 1;
-        const int cy = y0 + 30 + b.row() * lh + 1;
+        const coord at = get_position(b.col(), l.c_str(), x0 + 15, y0 + 30, lh, b.row(), boldsys);
+        const int cxp = at.x - 1;
+        const int cy = at.y + 1;
         fg_setcolor(colour);
         fg_move(cxp, cy - (lh - 2));
         fg_draw(cxp, cy);
@@ -474,11 +509,7 @@ int edit_textfile(char* name)
                 const int r = row < 0 ? 0 : row;
                 const std::vector<std::string>& ls = text.lines();
                 const std::string l = r < static_cast<int>(ls.size()) ? shown(ls[static_cast<size_t>(r)]) : "";
-                int col = 0;
-                while (col < static_cast<int>(l.size()) &&
-                       box.x0 + 15 + text_width(l.substr(0, static_cast<size_t>(col) + 1)) <= mousex)
-                    ++col;
-                text.place(r, col);
+                text.place(r, get_mouse_offx(mousex, box.x0 + 15, l.c_str(), boldsys));
             }
             do {
                 fg_mousepos(&mousex, &mousey, &mousebuts);

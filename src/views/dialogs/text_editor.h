@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ui/geometry.h"
+
 // Edits the named file (upper-cased in place): 1 after " Save & Close ",
 // 0 after " Cancel " or when the file cannot be read or is too long (the
 // user is told), -1 after Esc.
@@ -15,6 +17,15 @@ int edit_textfile(char* name);
 // The text line under the mouse's y: 0 when h is 0 or y lies above top,
 // else (y - top) / h + 1, at most 19.
 int get_mouseline(int y, int top, int h);
+
+// The column under the mouse's x in text drawn from left in font: the
+// text's length right of its end, 0 left of left, else the last character
+// whose left edge lies at or left of x.
+int get_mouse_offx(int x, int left, const char* text, int font);
+
+// Where the caret stands before column col of text, drawn from left on line
+// `line` of lines h high starting at top.
+coord get_position(int col, const char* text, int left, int top, int h, int line, int font);
 
 namespace text_edit {
 
