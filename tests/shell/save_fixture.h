@@ -61,14 +61,7 @@ inline void reset_save_state()
 
 inline void make_saveable_sim(const char* name)
 {
-    static bool tables = false;
-    if (!tables) {
-        Initialize_WEP_Data();
-        Initialize_AC_Data();
-        Initialize_AC_Data2();
-        Initialize_AC_Data3();
-        tables = true;
-    }
+    fill_builtin_tables();
     reset_save_state();
     Global_Mode = 2;
     std::snprintf(simfile, sizeof simfile, "%s", name);

@@ -146,6 +146,19 @@ inline long hms(int h, int m, int s = 0)
     return h * 3600L + m * 60L + s;
 }
 
+// Fills the built-in weapon and aircraft tables, once for the program.
+inline void fill_builtin_tables()
+{
+    static bool tables = false;
+    if (!tables) {
+        Initialize_WEP_Data();
+        Initialize_AC_Data();
+        Initialize_AC_Data2();
+        Initialize_AC_Data3();
+        tables = true;
+    }
+}
+
 // PlanTest with the built-in tables filled and campaign mode set, and the
 // builders the rules' tests use.
 class RulesTest : public PlanTest {
@@ -153,14 +166,7 @@ protected:
     void SetUp() override
     {
         PlanTest::SetUp();
-        static bool tables = false;
-        if (!tables) {
-            Initialize_WEP_Data();
-            Initialize_AC_Data();
-            Initialize_AC_Data2();
-            Initialize_AC_Data3();
-            tables = true;
-        }
+        fill_builtin_tables();
         Global_Mode = 1;
     }
 
