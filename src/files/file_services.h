@@ -12,7 +12,8 @@ void file_message_box(const std::vector<std::string>& lines);
 
 // A question to the user: a beep, OK_Cancel_Box with the lines (the first
 // the title), Yes/No/Cancel when yes_no_cancel is set, a Help button for
-// help when it is not -1; the arrow cursor while it is shown. 1 OK or Yes,
+// help when it is not -1; the arrow cursor while it is shown, the cursor
+// shape of before afterwards. 1 OK or Yes,
 // -1 No, 0 Cancel or Escape.
 int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help);
 
