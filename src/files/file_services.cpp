@@ -5,6 +5,7 @@
 #include "shell/ui/helpers.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
 #include "shell/ui/msgbox.h"
 
 namespace {
@@ -15,7 +16,41 @@ std::function<void(const std::vector<std::string>&)>& ui_hook()
     return hook;
 }
 
+std::function<int(const std::vector<std::string>&)>& question_hook()
+{
+    static std::function<int(const std::vector<std::string>&)> hook;
+    return hook;
+}
+
 }  // namespace
+
+void set_file_question_hook(std::function<int(const std::vector<std::string>&)> hook)
+{
+    question_hook() = std::move(hook);
+}
+
+int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help)
+{
+    if (question_hook())
+        return question_hook()(lines);
+    if (ui_hook()) {
+        ui_hook()(lines);
+        return 0;
+    }
+    beep();
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    const int shape = mouse_shape;
+    set_mouse(0);
+    mouse_to(1);
+    set_mouse(1);
+    const int answer = OK_Cancel_Box(text.data(), static_cast<int>(text.size()), 1, yes_no_cancel, help);
+    set_mouse(0);
+    mouse_to(shape);
+    set_mouse(1);
+    return answer;
+}
 
 void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook)
 {

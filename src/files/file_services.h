@@ -10,6 +10,13 @@
 // title), and the mouse cursor hidden afterwards.
 void file_message_box(const std::vector<std::string>& lines);
 
+// A question to the user: a beep, OK_Cancel_Box with the lines (the first
+// the title), Yes/No/Cancel when yes_no_cancel is set, a Help button for
+// help when it is not -1; the arrow cursor while it is shown, the cursor
+// shape of before afterwards. 1 OK or Yes,
+// -1 No, 0 Cancel or Escape.
+int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help);
+
 // The progress panel of the file operations (0 opens, 2 shows done of
 // total, 1 closes).
 void file_progress(int mode, long done, long total, const char* text);
@@ -17,3 +24,6 @@ void file_progress(int mode, long done, long total, const char* text);
 // Tests, benchmarks and fuzz targets run the file code without a screen:
 // with a hook set, messages go to the hook and no panel is drawn.
 void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook);
+// Questions go to this hook, which gives the answer, when it is set; with
+// only the message hook set they go to that one and are answered Cancel.
+void set_file_question_hook(std::function<int(const std::vector<std::string>&)> hook);

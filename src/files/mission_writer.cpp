@@ -22,7 +22,7 @@
 #include "platform/dos.h"
 #include "shell/ui/helpers.h"
 #include "shell/ui/kit_globals.h"
-#include "files/save_files.h"
+#include "files/zone_check.h"
 #include "planning/player_flight.h"
 
 namespace {
@@ -531,7 +531,9 @@ void mission_writer::run()
 int save_mission_file(const char* name)
 {
     const std::string file = name != nullptr ? name : "";
-    certify_zone_capacities();
+    // A refused zone trim abandons the save before anything is written.
+    if (certify_zone_capacities() == 0)
+        return 0;
 
     // Missions are named by number across the plan; a file whose numbers do
     // not run from 0 to the count would be refused when it is read back.

@@ -1,29 +1,7 @@
-// Services of files/ that are not built yet.
-#include "files/briefing_file.h"
+// Services of files/ that are not built yet. The writers answer "not
+// written", so that no save reports a file it did not write.
 #include "files/campaign_file.h"
-#include "files/save_files.h"
 #include "shell/ui/not_built_yet.h"
-
-int save_files(int backup)
-{
-    if (save_files_test_stand_in != nullptr)
-        return save_files_test_stand_in(backup);
-    not_built_yet("save_files (the save sequence)");
-    return -2;
-}
-
-int cnvrt_cmpn_mis_2_sim()
-{
-    not_built_yet("cnvrt_cmpn_mis_2_sim");
-    return 0;
-}
-
-// No zone is checked or trimmed and the save goes on.
-int certify_zone_capacities()
-{
-    not_built_yet("certify_zone_capacities");
-    return 1;
-}
 
 int Read_Cmpn_Data()
 {
@@ -31,8 +9,20 @@ int Read_Cmpn_Data()
     return 0;
 }
 
-int match_sites_2_alleg()
+int save_campaign_file(const char*)
 {
-    not_built_yet("match_sites_2_alleg");
+    not_built_yet("save_campaign_file (the campaign file)");
+    return 0;
+}
+
+int save_vctry_data()
+{
+    not_built_yet("save_vctry_data (the victory file)");
+    return 0;
+}
+
+int save_player_flight()
+{
+    not_built_yet("save_player_flight (the player-flight file)");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "files/tokenizer.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -78,4 +79,50 @@ void add(char* s, size_t size, int n)
     if (len + 1 >= size)
         return;
     std::snprintf(s + len, size - len, " %d", n);
+}
+
+int get_alleg(char* text)
+{
+    if (text == nullptr)
+        return 6;
+    for (char* p = text; *p != '\0'; ++p)
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    static const char* const sides[] = {"NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH"};
+    for (int i = 0; i < 6; ++i)
+        if (std::strstr(text, sides[i]) != nullptr)
+            return i;
+    return 6;
+}
+
+int char_2_shape(const char* text)
+{
+    static const char* const layouts[] = {
+        "airfld_1", "andoya",   "armydok",  "bardu",    "bodo",     "bridge1",  "ctydoc_c", "ctydoc_i",
+        "ctydoccl", "ctydoccr", "dam",      "early1",   "f_armtwn", "f_c4twn",  "f_oiltwn", "f_poltwn",
+        "f_pwrtwn", "f_suptwn", "oil_dok",  "orland",   "oslo",     "politdok", "portdok",  "powerdok",
+        "rig_1",    "ryggeq",   "s_helsin", "s_oslo",   "s_stock",  "stpete_s", "suplydok", "trond",
+        "tun_rl1",  "tun_rr1",  "v_armtwn", "v_c4twn",  "v_oiltwn", "v_poltwn", "v_pwrtwn", "v_suptwn"};
+    for (int i = 0; text != nullptr && i < 40; ++i)
+        if (std::strstr(text, layouts[i]) != nullptr)
+            return i;
+    return 0;
+}
+
+std::string upper_text(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string file_stem(const std::string& path)
+{
+    std::string s = path;
+    const size_t cut = s.find_last_of("/\\:");
+    if (cut != std::string::npos)
+        s = s.substr(cut + 1);
+    const size_t dot = s.find_last_of('.');
+    if (dot != std::string::npos)
+        s = s.substr(0, dot);
+    return s;
 }

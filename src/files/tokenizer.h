@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "shell/ui/helpers.h"
 
@@ -21,3 +22,18 @@ void strip(char* s, const char* c);
 // Appends one blank and the decimal form of n to s, which has room for size
 // bytes; the text is cut rather than written past the buffer.
 void add(char* s, size_t size, int n);
+
+// Upper-cases text in place and returns the side (0..5) of the first of
+// "NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH" it contains,
+// tested in that order; 6 when none.
+int get_alleg(char* text);
+
+// The index (0..39) of the first site layout name the text contains, in the
+// layouts' order; 0 when none.
+int char_2_shape(const char* text);
+
+// The text upper-cased.
+std::string upper_text(std::string s);
+// The file-name part of a DOS or host path: drive, directories and the
+// extension dropped.
+std::string file_stem(const std::string& path);

@@ -6,9 +6,3 @@ void set_airbase_rwys()
 {
     not_built_yet("set_airbase_rwys");
 }
-
-Target_Site* get_tsite_ptr(const char*)
-{
-    not_built_yet("get_tsite_ptr (site look-up by name)");
-    return nullptr;
-}

@@ -1,6 +1,9 @@
 #include "model/site.h"
 
+#include <cctype>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "model/flight.h"
 #include "model/group.h"
@@ -223,4 +226,33 @@ THR_POS_TYPE get_closest_site_posit(THR_POS_TYPE pos)
         }
     }
     return result;
+}
+
+namespace {
+
+// A site name as names are compared: upper-cased, double quotes dropped.
+std::string name_key(const char* name)
+{
+    std::string s;
+    for (const char* p = name; p != nullptr && *p != '\0'; ++p)
+        if (*p != '"')
+            s += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return s;
+}
+
+}  // namespace
+
+Target_Site* get_tsite_ptr(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    const std::string key = name_key(name);
+    for (dblink* n = tgts_start; n != nullptr; n = n->next) {
+        auto* s = static_cast<Target_Site*>(n);
+        char own[sizeof s->name + 1] = {};
+        std::memcpy(own, s->name, sizeof s->name);
+        if (name_key(own) == key)
+            return s;
+    }
+    return nullptr;
 }

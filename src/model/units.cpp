@@ -9,6 +9,7 @@
 #include "model/zone.h"
 #include "platform/random.h"
 #include "model/lists.h"
+#include "shell/ui/helpers.h"
 
 FULL_MOBILE_TYPE::FULL_MOBILE_TYPE()
 {
@@ -159,4 +160,28 @@ PILOT_MISSNFILE_TYPE extract_pilot(FULL_PILOT_TYPE pilot)
     std::memcpy(p.name, pilot.name, strnlen(pilot.name, sizeof pilot.name - 1));
     std::memcpy(p.values, pilot.values, sizeof p.values);
     return p;
+}
+
+int move_units_to_starts()
+{
+    if (Global_Mode == 2)
+        return 1;
+    for (dblink* n = flts_start; n != nullptr; n = n->next) {
+        auto* f = static_cast<::flight*>(n);
+        const int number = f->Get_Mission_Number();
+        for (int k = 0; k < f->count && k < 6; ++k) {
+            FULL_MOBILE_TYPE* u = f->aircraft[k];
+            if (u == nullptr) {
+                corner_write("trouble-no mob!");
+                continue;
+            }
+            if (u->seat != k || u->index != f->index || u->mission != number)
+                corner_write("trouble mob!");
+            u->status = UNIT_OK;
+            const int32_t extra = u->pilot.pos.extra;
+            u->pilot.pos = f->pos;
+            u->pilot.pos.extra = extra;
+        }
+    }
+    return 1;
 }

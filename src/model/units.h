@@ -76,3 +76,9 @@ void clear_mobiles();
 // The mission file's pilot record of a crew: the name (at most 17
 // characters) and the six crew values.
 PILOT_MISSNFILE_TYPE extract_pilot(FULL_PILOT_TYPE pilot);
+
+// Outside simulator-mission mode: every aircraft of every flight gets the
+// status OK and its flight's position (the sixth value kept); a slot whose
+// unit does not name its flight, or an empty slot, goes to the diagnostic
+// sink. Result 1.
+int move_units_to_starts();

@@ -123,3 +123,15 @@ void reset_vic_cond()
     for (victory_c& v : vic_cond)
         v.reset();
 }
+
+victory_c* clear_vic_hilit()
+{
+    for (dblink* n = vic_start; n != nullptr; n = n->next) {
+        auto* v = static_cast<victory_c*>(n);
+        if (v->hilit != 0) {
+            v->hilit = 0;
+            return v;
+        }
+    }
+    return nullptr;
+}

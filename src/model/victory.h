@@ -34,3 +34,7 @@ extern victory_c vic_cond[NUM_VIC_NODES];
 
 // Resets all 20 nodes in place.
 void reset_vic_cond();
+
+// Clears the highlight of the first node of the victory list that has it
+// and returns that node; null when none is highlighted.
+victory_c* clear_vic_hilit();

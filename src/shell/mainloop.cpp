@@ -22,7 +22,7 @@
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
 #include "windows/help_context.h"
-#include "files/save_files.h"
+#include "shell/save_sequence.h"
 #include "windows/stacking.h"
 
 namespace {

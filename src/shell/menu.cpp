@@ -26,7 +26,7 @@
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
-#include "files/save_files.h"
+#include "shell/save_sequence.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"

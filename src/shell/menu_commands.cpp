@@ -26,7 +26,7 @@
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/requests.h"
 #include "model/lists.h"
-#include "files/save_files.h"
+#include "shell/save_sequence.h"
 #include "windows/map_features.h"
 #include "windows/map_settings.h"
 #include "windows/stacking.h"

@@ -23,7 +23,7 @@
 #include "model/lists.h"
 #include "shell/ui/requests.h"
 #include "windows/map_source.h"
-#include "files/save_files.h"
+#include "shell/ui/msgbox.h"
 #include "shell/ui/kit_globals.h"
 
 namespace {
@@ -34,7 +34,6 @@ protected:
     void after_release() override
     {
         plat::set_mode_support(plat::ModeSupport::Normal);
-        save_files_test_stand_in = nullptr;
     }
 
     int vpx(int x, int y) const
@@ -118,7 +117,8 @@ TEST_F(ProgramTest, AltEWithAFailedSaveKeepsTheProgramRunning)
     answer_start_box();
     bool still_running = false;
     at_main_loop([] {});
-    hb.press('e', plat::kAlt).polls(3).marker([&] { still_running = true; });
+    // The empty simulation is refused ("No Stormlancers!"): OK, and on.
+    hb.press('e', plat::kAlt).wait_for(plat::kEventBox).key(13, 0).polls(3).marker([&] { still_running = true; });
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
     EXPECT_TRUE(still_running);
@@ -284,50 +284,6 @@ TEST_F(ProgramTest, ClickOnTheDesktopIsNotConsumedAndAltSevenTakesAScreenShot)
     EXPECT_TRUE(dir->exists("kova0.pcx"));
 }
 
-namespace {
-
-// Stands in for the save sequence: the mission and its briefing are "saved"
-// under MYMIS.
-int save_mymis(int)
-{
-    std::strcpy(simfile, "MYMIS.CFG");
-    std::FILE* f = std::fopen("MYMIS.CFG", "wb");
-    std::fputs("MISSION\r\n", f);
-    std::fclose(f);
-    f = std::fopen("MYMIS.BRF", "wb");
-    std::fputs("BRIEFING\r\n", f);
-    std::fclose(f);
-    return 1;
-}
-
-}  // namespace
-
-TEST_F(ProgramTest, AltEAfterASaveReturnsToTheSimulatorWithTheMission)
-{
-    std::filesystem::create_directories(dir->path() / "korvan" / "CFG");
-    // The configuration names the simulator's directory.
-    FILE_CONFIG_TYPE cfg;
-    config_defaults(cfg);
-    cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (2 << CFG0_MODE_SHIFT));
-    cfg_copy_field(cfg.sim_dir, CFG_DIR_LEN, "korvan");
-    uint8_t bytes[FILE_CONFIG_SIZE];
-    pack(cfg, bytes);
-    dir->write("KOVA.CFG", std::vector<uint8_t>(bytes, bytes + FILE_CONFIG_SIZE));
-    save_files_test_stand_in = save_mymis;
-
-    answer_start_box();
-    at_main_loop([] { EXPECT_EQ(Global_Mode, 2); });
-    hb.press('e', plat::kAlt).polls(10);
-    EXPECT_EQ(run({}), 2);
-    EXPECT_EQ(dir->read("korvan/ADDON1.CFG"), dir->read("MYMIS.CFG"));
-    EXPECT_EQ(dir->read("korvan/ADDON1.BRF"), dir->read("MYMIS.BRF"));
-    EXPECT_EQ(dir->read("korvan/CFG/ADDON1.BRF"), dir->read("MYMIS.BRF"));
-    // The last mission file is recorded for the next start.
-    const std::vector<uint8_t> cfg_after = dir->read("KOVA.CFG");
-    ASSERT_EQ(cfg_after.size(), FILE_CONFIG_SIZE);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&cfg_after[CFG_OFS_LAST_SIM])), "MYMIS.CFG");
-}
-
 TEST_F(ProgramTest, IdleChecksReportLowMemoryOnStandardErrorWithoutWaiting)
 {
     answer_start_box();
@@ -363,31 +319,24 @@ TEST_F(ProgramTest, CloseButtonWithUnsavedWorkAsksAndEscKeepsTheProgramRunning)
     EXPECT_TRUE(still_running);
 }
 
-namespace {
-
-int saves_asked = 0;
-
-int refuse_and_count(int)
-{
-    ++saves_asked;
-    return 0;
-}
-
-}  // namespace
-
 TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRunning)
 {
-    saves_asked = 0;
-    save_files_test_stand_in = refuse_and_count;
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
     answer_start_box();
-    at_main_loop([] {});
-    hb.press('s', plat::kCtrl).polls(10).marker([] { EXPECT_EQ(saves_asked, 1); });
-    hb.press(plat::hk::F2).polls(10).marker([] { EXPECT_EQ(saves_asked, 2); });
+    at_main_loop([&] { boxes.clear(); });
+    // The empty simulation is refused each time with its box.
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "No Stormlancers!");
+    });
+    hb.press(plat::hk::F2).wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&] { EXPECT_EQ(boxes.size(), 2u); });
     // Alt+9 does nothing at all: no save, and the program runs on.
-    hb.press('9', plat::kAlt).polls(10).marker([] { EXPECT_EQ(saves_asked, 2); });
+    hb.press('9', plat::kAlt).polls(10).marker([&] { EXPECT_EQ(boxes.size(), 2u); });
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
-    EXPECT_EQ(saves_asked, 2);  // Alt+X ends without saving
+    EXPECT_EQ(boxes.size(), 2u);  // Alt+X ends without saving
+    box_record = nullptr;
 }
 
 TEST_F(ProgramTest, AltZeroListsTheOpenWindowsAndBringsTheChosenOneToTheFront)

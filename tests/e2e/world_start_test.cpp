@@ -1,6 +1,9 @@
 // The program started on the sample world: its configuration starts it in
 // simulator-mission mode and reopens the last simulator mission.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
@@ -15,6 +18,11 @@
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/flight.h"
+#include "model/mission.h"
+#include "shell/modes.h"
+#include "shell/ui/msgbox.h"
 
 namespace fs = std::filesystem;
 
@@ -79,4 +87,64 @@ TEST_F(WorldStart, MissionFileCheck)
         EXPECT_EQ(sim_file_valid(name.c_str()), c.valid) << c.text;
     }
     EXPECT_EQ(sim_file_valid("missing.cfg"), 0);
+}
+
+namespace {
+
+std::string slurp(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
+{
+    fs::create_directories("KORVAN/CFG");
+    const std::string before = slurp("SAMPLE.CFG");
+    ASSERT_FALSE(slurp("SAMPLE.BRF").empty());  // the world's own briefing
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    std::string saved;
+    // The user selects the strike lead (mission 2, flight 0) in the Air
+    // Mission Control window: the save takes the selected flight as the
+    // player's.
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        for (int i = 0; i < Qty_Pl_Ms; ++i)
+            if (plane_miss[i]->number == 2) {
+                GAM_Subscript = i;
+                Global_Air_Mission = 2;
+                Global_Air_Flight = 0;
+            }
+    });
+    // A new player flight asks for the briefing to be updated: Yes.
+    hb.press(plat::hk::F2).wait_for(plat::kEventBox).key(13, 0).wait_for(plat::kEventMainLoop).marker([&] {
+        // Saved: the player's flight is flight 0 of mission 0 and the
+        // counters are clear.
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Update Briefing File?");
+        EXPECT_EQ(plane_mission::player_mission, 0);
+        EXPECT_EQ(flight::player_flight, 0);
+        EXPECT_EQ(work_pending(), 0);
+        saved = slurp("SAMPLE.CFG");
+    });
+    hb.polls(2).press('e', plat::kAlt).polls(20);
+    EXPECT_EQ(run({}), 2);
+    box_record = nullptr;
+    ASSERT_FALSE(saved.empty());
+    EXPECT_NE(saved, before);  // the player's flight moved to mission 0
+    EXPECT_EQ(slurp("KORVAN/ADDON1.CFG"), saved);
+    EXPECT_EQ(boxes.size(), 1u);  // Alt+E saved again without a question
+    EXPECT_EQ(slurp("KORVAN/ADDON1.BRF"), slurp("SAMPLE.BRF"));
+    EXPECT_EQ(slurp("KORVAN/CFG/ADDON1.BRF"), slurp("SAMPLE.BRF"));
+
+    // The reader gives the same plan back: written again, the same file.
+    shell_test::release_program();
+    Global_Mode = 2;
+    ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+    ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file("AGAIN.CFG"), 1);
+    EXPECT_EQ(slurp("AGAIN.CFG"), saved);
 }

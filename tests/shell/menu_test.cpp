@@ -12,7 +12,7 @@
 #include "shell/globals.h"
 #include "shell/ui/requests.h"
 #include "shell/ui/screen.h"
-#include "files/save_files.h"
+#include "save_fixture.h"
 #include "shell/ui/kit_globals.h"
 
 namespace {
@@ -191,34 +191,19 @@ TEST_F(MenuTest, ClickOnTheBottomRowOfTheFrameChoosesTheLastItem)
     EXPECT_EQ(command_calls, 1);
 }
 
-namespace {
-
-int saves = 0;
-int refuse_save(int)
-{
-    ++saves;
-    return -2;
-}
-int accept_save(int)
-{
-    ++saves;
-    return 1;
-}
-
-}  // namespace
-
 TEST_F(MenuTest, ReturnBoxFromAnOpenMenuSavesFirstAndEndsOnlyAfterASave)
 {
-    saves = 0;
-    save_files_test_stand_in = refuse_save;
+    save_test::recorder rec;
+    save_test::reset_save_state();
+    Global_Mode = 2;
     const std::vector<uint8_t> before = page0();
     hb.move(300, 200).polls(4).click(600, 10).move(300, 200).polls(4);
     EXPECT_EQ(do_menu(0), 1);  // the save was refused: the menus close, nothing ends
-    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0][0], "No Stormlancers!");
     EXPECT_EQ(page0(), before);
 
-    save_files_test_stand_in = accept_save;
-    Global_Mode = 2;
+    save_test::make_saveable_sim("MINE.CFG");
     hb.move(300, 200).polls(4).click(600, 10).polls(4);
     int code = -1;
     try {
@@ -228,7 +213,8 @@ TEST_F(MenuTest, ReturnBoxFromAnOpenMenuSavesFirstAndEndsOnlyAfterASave)
     }
     EXPECT_EQ(code, 2);
     EXPECT_EQ(rtn_2_kv, 1);
-    save_files_test_stand_in = nullptr;
+    EXPECT_TRUE(plat::file_exists_any_case("MINE.CFG"));
+    save_test::reset_save_state();
     shell_test::reset_program_state();
 }
 

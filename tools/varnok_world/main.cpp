@@ -125,9 +125,8 @@ int main(int argc, char** argv)
     // inside the world (a relative name: a DOS drive and root would become
     // the absolute "/KORVAN"). Start mode: simulator missions, reopening the
     // last file, which is the sample mission. The world has no scenario data
-    // for a campaign yet. The sample has no briefing file: the program writes
-    // briefings itself ("Generate Briefing") and hands a mission over without
-    // one when none exists.
+    // for a campaign yet. The sample mission's briefing SAMPLE.BRF is written
+    // with it.
     FILE_CONFIG_TYPE cfg;
     config_defaults(cfg);
     cfg.flags0 = uint8_t((cfg.flags0 & ~CFG0_MODE_MASK) | CFG0_AUTOLOAD | (2 << CFG0_MODE_SHIFT));

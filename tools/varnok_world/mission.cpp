@@ -14,6 +14,8 @@
 // battery destroyed, half the strike flight home again.
 #include "world.h"
 
+#include <cstdio>
+
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
@@ -31,6 +33,7 @@
 #include "platform/random.h"
 #include "shell/globals.h"
 #include "model/sim_conditions.h"
+#include "planning/sim_briefing.h"
 #include "files/attack_pattern_file.h"
 
 #include <cmath>
@@ -364,6 +367,10 @@ std::vector<std::string> write_sample_mission(const std::string& folder, const s
         sim_translate_bases(0);
         if (save_mission_file(file.c_str()) != 1)
             problem("the mission file was not written");
+        // Its briefing, written by the program's own briefing writer.
+        std::snprintf(simfile, sizeof simfile, "%s", file.c_str());
+        if (generate_sim_brf("UNKNOWN", 0) != BRF_WRITTEN)
+            problem("the briefing was not written");
     }
     clear_plan();
     set_file_ui_hook(nullptr);

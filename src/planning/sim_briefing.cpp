@@ -1,0 +1,31 @@
+#include "planning/sim_briefing.h"
+
+#include "model/mission.h"
+#include "planning/player_flight.h"
+#include "shell/ui/kit_globals.h"
+
+namespace {
+
+brf_result write_for_player(const char* mission, int ask, bool padded)
+{
+    if (plane_mission::player_mission_subscrpt == -1 && Set_Player_AC_Dlg(0) == 0)
+        return BRF_NOT_WRITTEN;
+    return write_sim_brf(mission, ask, padded);
+}
+
+}  // namespace
+
+brf_result generate_sim_brf(const char* mission, int ask)
+{
+    return write_for_player(mission, ask, TEST != 0);
+}
+
+brf_result generate_sim_brf()
+{
+    return generate_sim_brf("UNKNOWN", 1);
+}
+
+brf_result temp_generate_sim_brf(const char* mission, int ask)
+{
+    return write_for_player(mission, ask, true);
+}

@@ -1,0 +1,399 @@
+#include "shell/save_sequence.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "campaign/extrapolation.h"
+#include "campaign/situation_file.h"
+#include "files/briefing.h"
+#include "files/briefing_file.h"
+#include "files/campaign_file.h"
+#include "files/compression.h"
+#include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/player_flight_file.h"
+#include "files/target_sites.h"
+#include "files/tokenizer.h"
+#include "model/campaign_marker.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/mission_rows.h"
+#include "model/sim_conditions.h"
+#include "planning/mission_lists.h"
+#include "planning/player_flight.h"
+#include "planning/sim_briefing.h"
+#include "platform/dos.h"
+#include "shell/globals.h"
+#include "shell/menu_commands.h"
+#include "shell/modes.h"
+#include "shell/ui/file_box.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/requests.h"
+#include "views/dialogs/sim_victory.h"
+
+int save_as = 0;
+
+namespace {
+
+constexpr int PLAYER_AC_TYPE = 5;
+constexpr int STRIKE_TASK = 2;
+// The longest name before ".CFG": the simulator's files have DOS names.
+constexpr size_t MAX_SIM_STEM = 8;
+
+void hourglass()
+{
+    set_mouse(0);
+    mouse_to(0);
+    set_mouse(1);
+}
+
+void arrow()
+{
+    set_mouse(0);
+    mouse_to(1);
+    set_mouse(1);
+}
+
+// A message box with the arrow cursor; the hourglass returns after it.
+void tell(const std::vector<std::string>& lines)
+{
+    arrow();
+    file_message_box(lines);
+    hourglass();
+}
+
+void clear_changes()
+{
+    for (int& c : changes)
+        c = 0;
+    change_flag = 0;
+}
+
+bool has_player_type()
+{
+    for (dblink* n = flts_start; n != nullptr; n = n->next)
+        if (static_cast<flight*>(n)->ac_type == PLAYER_AC_TYPE)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string sim_file_name(std::string typed)
+{
+    typed = upper_text(typed);
+    if (typed.find_first_of("/\\:") != std::string::npos)
+        return "";
+    const bool has_cfg = typed.size() >= 4 && typed.compare(typed.size() - 4, 4, ".CFG") == 0;
+    if (!has_cfg) {
+        const size_t dot = typed.find('.');
+        if (dot != std::string::npos)
+            typed.erase(dot);
+        typed += ".CFG";
+    }
+    const std::string stem = typed.substr(0, typed.size() - 4);
+    if (stem.empty() || stem.size() > MAX_SIM_STEM || stem.find('.') != std::string::npos)
+        return "";
+    return typed;
+}
+
+namespace {
+
+// Asks for the simulator file's name until an acceptable one or a cancel.
+// 1 with simfile set; -2 with simfile as it was.
+int ask_sim_name()
+{
+    const std::string remembered = simfile;
+    for (;;) {
+        char answer[260];
+        std::snprintf(answer, sizeof answer, "%s", simfile);
+        arrow();
+        File_Box("*.CFG", answer, "Save Simulator File As");
+        hourglass();
+        if (upper_text(answer) == "NONE") {
+            std::snprintf(simfile, sizeof simfile, "%s", remembered.c_str());
+            return -2;
+        }
+        const std::string name = sim_file_name(answer);
+        if (name.empty()) {
+            tell({"Not A Valid Filename!", "A simulator file is named by at most 8",
+                  "characters in this directory, no path.", "Please select another Filename."});
+            continue;
+        }
+        std::snprintf(simfile, sizeof simfile, "%s", name.c_str());
+        if (name == "ADDON1.CFG") {
+            tell({"Not A Wise Filename!", "The filename \"ADDON1.CFG\" is reserved",
+                  "for use with Varnok Command!", "Please select another Filename."});
+            std::snprintf(simfile, sizeof simfile, "%s", "NONE");
+            continue;
+        }
+        if (!plat::file_exists_any_case(name))
+            return 1;
+        const int yes = file_question_box({"OK to Overwrite?", "Is it ok to overwrite the ", "existing simulator file?"}, 1, -1);
+        if (yes == 1)
+            return 1;
+        if (yes == 0) {
+            std::snprintf(simfile, sizeof simfile, "%s", remembered.c_str());
+            return -2;
+        }
+    }
+}
+
+int save_simulation()
+{
+    // The refusals come first: the reviews that change the plan (ground
+    // routes cut, flights moved to their staging waypoints) run only once
+    // the save goes ahead.
+    if (!has_player_type()) {
+        tell({"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"});
+        return -2;
+    }
+    if (std::strcmp(simfile, "NONE") == 0)
+        save_as = 1;
+    if (save_as != 0 && ask_sim_name() != 1)
+        return -2;
+    if (verify_player_mission() == 0)
+        player_ac_set = 0;
+    if (player_ac_set == 0) {
+        if (Set_Player_AC_Dlg(0) < 1)
+            return -2;
+        player_ac_set = 1;
+    }
+    set_player_flight_zero();
+    verify_sim_conds();
+    bool briefing_failed = false;
+    if (sim_vic_cond_set == 0) {
+        arrow();
+        const int set = Sim_Vict_Dlg();
+        hourglass();
+        if (set < 1)
+            return -2;
+        sim_vic_cond_set = 1;
+        briefing_failed = generate_sim_brf("UNKNOWN", 0) == BRF_FAILED;
+    } else if (global_regen_brf != 0) {
+        briefing_failed = generate_sim_brf("UNKNOWN", 2) == BRF_FAILED;
+    }
+    WW_tgt_review();
+    Attk_Pttn_review();
+    Delete_Xtra_Grd_Wypts();
+    Stg_Wpt_review();
+    sim_translate_bases(0);
+    const int written = save_mission_file(simfile);
+    if (written == 0 || briefing_failed)
+        return 0;
+    clear_changes();
+    return written;
+}
+
+// Compressed copies of the campaign's files: the result of the last copy
+// attempted.
+int back_up_campaign()
+{
+    int r = manip_files("CAMPAIGN.CG", "CAMPAIGN.CBK", 1);
+    if (r)
+        r = manip_files("MISSION.CFG", "MISSION.MBK", 1);
+    if (r && plat::file_exists_any_case("CAMPAIGN.SIT"))
+        r = manip_files("CAMPAIGN.SIT", "CAMPAIGN.SBK", 1);
+    if (!r)
+        tell({"Error during backup!", "An error occurred during the automatic", "backup of the data files."});
+    return r;
+}
+
+// Every file of the campaign in order; the first that fails ends the save
+// with 0 (the writer has told the user which), so that no later file is
+// written against it.
+int save_campaign(int backup)
+{
+    WW_tgt_review();
+    Attk_Pttn_review();
+    update_dead_swede();
+    if (save_mission_file("MISSION.CFG") == 0)
+        return 0;
+    if (save_campaign_file("CAMPAIGN.CG") == 0)
+        return 0;
+    if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
+        if (save_situation("CAMPAIGN.SIT", 1) == 0)
+            return 0;
+        const long h = world_status_conf[1];
+        if (extrapolate_damage(h * 3600, h * 3600 + 28800, 1) == 0)
+            return 0;
+    }
+    if (save_vctry_data() == 0)
+        return 0;
+    int r = save_player_flight();
+    if (r == 0)
+        return 0;
+    clear_changes();
+    if (backup != 0)
+        r = back_up_campaign();
+    return r;
+}
+
+}  // namespace
+
+int save_files(int backup)
+{
+    hourglass();
+    const int r = Global_Mode == 2 ? save_simulation() : save_campaign(backup);
+    arrow();
+    return r;
+}
+
+void Delete_Xtra_Grd_Wypts()
+{
+    if (Global_Mode != 2)
+        return;
+    for (dblink* n = grps_start; n != nullptr; n = n->next) {
+        auto* g = static_cast<group*>(n);
+        if (g->get_medium() != MEDIUM_GROUND || g->wpt_count < 3)
+            continue;
+        for (int w = g->wpt_count - 1; w >= 2; --w)
+            g->Del_waypoint(w);
+        rebuild_screen = 1;
+    }
+}
+
+int Stg_Wpt_review()
+{
+    if (Global_Mode != 2)
+        return 0;
+    auto to_staging = [](THR_POS_TYPE& pos, int cur, int count, FULL_WYPT_TYPE* const* wpts) {
+        if (cur <= 0 || cur >= count || cur >= MAX_WPTS || wpts[cur] == nullptr)
+            return;
+        const FULL_WYPT_TYPE& w = *wpts[cur];
+        pos = THR_POS_TYPE{w.x, w.y, 0, w.x_off, w.y_off, 0};
+    };
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        for (int k = 0; plane_miss[i] != nullptr && k < MAX_MEMBERS; ++k)
+            if (flight* f = plane_miss[i]->flights[k]; f != nullptr)
+                to_staging(f->pos, f->cur_wpt, f->wpt_count, f->wpts);
+    for (int i = 0; i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i)
+        for (int k = 0; ship_miss[i] != nullptr && k < MAX_MEMBERS; ++k)
+            if (group* g = ship_miss[i]->groups[k]; g != nullptr)
+                to_staging(g->pos, g->cur_wpt, g->wpt_count, g->wpts);
+    for (int i = 0; i < Qty_Gr_Ms && i < MAX_MISS_TABLE; ++i)
+        for (int k = 0; ground_miss[i] != nullptr && k < MAX_MEMBERS; ++k)
+            if (group* g = ground_miss[i]->groups[k]; g != nullptr)
+                to_staging(g->pos, g->cur_wpt, g->wpt_count, g->wpts);
+    return 1;
+}
+
+int Attk_Pttn_review(int, int side)
+{
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr || (side != -1 && m->allegiance != side) || m->allegiance < 0 || m->allegiance > 5)
+            continue;
+        for (int k = 0; k < MAX_MEMBERS; ++k) {
+            flight* f = m->flights[k];
+            if (f != nullptr && f->task == STRIKE_TASK && f->attk_pattern_specified == 0)
+                f->set_target();
+        }
+    }
+    return 1;
+}
+
+int Attk_Pttn_review()
+{
+    return Attk_Pttn_review(0, -1);
+}
+
+int verify_player_mission()
+{
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr || m->number != plane_mission::player_mission)
+            continue;
+        const int fi = flight::player_flight;
+        if (fi < 0 || fi >= MAX_MEMBERS || m->flights[fi] == nullptr || !verify_flight_flyable(m->flights[fi]))
+            return 0;
+        plane_mission::player_mission_subscrpt = i;
+        return 1;
+    }
+    return 0;
+}
+
+void chk_for_bad_pos()
+{
+    auto bad = [](const THR_POS_TYPE& p) { return p.x < 0 || p.x > 399 || p.y < 0 || p.y > 399; };
+    for (dblink* n = flts_start; n != nullptr; n = n->next)
+        if (bad(static_cast<flight*>(n)->pos))
+            corner_write("trouble pos!");
+    for (dblink* n = grps_start; n != nullptr; n = n->next)
+        if (bad(static_cast<group*>(n)->pos))
+            corner_write("trouble pos!");
+}
+
+namespace {
+
+constexpr const char* TEMP_SIM = "TEMP2.CFG";
+
+// Back to campaign mode with the campaign's plan as it is.
+int conversion_failed(const std::string& old_simfile)
+{
+    Global_Mode = 1;
+    std::snprintf(simfile, sizeof simfile, "%s", old_simfile.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int cnvrt_cmpn_mis_2_sim()
+{
+    if (Global_Mode == 2)
+        return 0;
+    // Pending campaign work is saved first, when the user wants it: the
+    // simulator save below clears the change counters, and the switch of
+    // mode would then not ask again.
+    if (work_pending()) {
+        const int answer = file_question_box({"Changes Made!", "Do you want to save this", "campaign before continuing?"}, 1, -1);
+        if (answer == 0)
+            return 1;
+        if (answer == 1 && save_files(0) < 1)
+            return 1;
+    }
+    // The working name may not replace a file the user made unasked.
+    if (plat::file_exists_any_case(TEMP_SIM) &&
+        file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1) == 0)
+        return 1;
+
+    const std::string old_simfile = simfile;
+    const int old_save_as = save_as;
+    Global_Mode = 2;
+    std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
+    save_as = 0;
+    const int saved = save_files(0);
+    save_as = old_save_as;
+    // Only the file this save wrote is read back, never an older one.
+    if (saved < 1) {
+        conversion_failed(old_simfile);
+        return saved == -2 ? 1 : 0;
+    }
+    if (!sim_file_valid(TEMP_SIM)) {
+        corner_write("Invalid sim file!");
+        return conversion_failed(old_simfile);
+    }
+    // The plan was just written whole; the switch has nothing left to ask.
+    push_mis_qty = Num_Missions;
+    if (!set_sim_mode(1))
+        return 1;
+    if (!read_mission_file(TEMP_SIM)) {
+        corner_write("Trouble reading sim file!");
+        return 0;
+    }
+    if (redo_allegiances)
+        match_sites_2_alleg();
+    sim_translate_bases(1);
+    reset_scanner_wins();
+    Set_Mission_Globals();
+    Set_Player_AC_Dlg(0);
+    Broadcast();
+    return 1;
+}

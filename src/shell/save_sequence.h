@@ -1,0 +1,42 @@
+// The one save command of the program and the reviews it runs, and the
+// turning of a campaign's missions into a simulator mission (Alt+6).
+#pragma once
+
+#include <string>
+
+// 1 asks the next simulator save for a file name; the menu commands clear it.
+extern int save_as;
+
+// Saves the work of the current mode: -2 when the user cancelled or the save
+// was refused (nothing written), 0 when a file failed to be written (the
+// user was told which), 1 when every file was written. The change counters
+// are cleared only after a save that wrote every file. A non-zero backup
+// adds compressed copies of the campaign's files.
+int save_files(int backup);
+
+// The simulator file name a typed name gives: upper-cased, ".CFG" in place
+// of any extension; "" when it is refused (a directory part, nothing before
+// the extension, or more than 8 characters before it).
+std::string sim_file_name(std::string typed);
+
+// Simulator-mission mode: ground groups keep only their first two waypoints.
+void Delete_Xtra_Grd_Wypts();
+// Simulator-mission mode: flights and groups stand at their staging
+// waypoint (altitude 0). 0 outside simulator-mission mode, else 1.
+int Stg_Wpt_review();
+// Re-targets the strike flights without a specified attack pattern of one
+// side (-1 all sides). 1.
+int Attk_Pttn_review();
+int Attk_Pttn_review(int, int side);
+// 1 when the player's mission exists and its player flight may be flown
+// (its table index then stored), else 0.
+int verify_player_mission();
+// Reports flights and groups standing outside the theatre to the
+// diagnostic sink.
+void chk_for_bad_pos();
+
+// Alt+6: saves the campaign's missions as the simulator mission "TEMP2.CFG"
+// and reopens it in simulator-mission mode. 0 when already in
+// simulator-mission mode or when the conversion failed (the campaign then
+// stays loaded in campaign mode); 1 otherwise, also when the user stopped it.
+int cnvrt_cmpn_mis_2_sim();

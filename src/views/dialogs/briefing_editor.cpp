@@ -1,0 +1,82 @@
+#include "views/dialogs/briefing_editor.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/tokenizer.h"
+#include "planning/sim_briefing.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/modal.h"
+#include "views/dialogs/text_editor.h"
+
+namespace {
+
+// Runs the external editor without a shell; the screen is kept in memory
+// meanwhile and put back afterwards.
+void run_external(const std::string& briefing)
+{
+    const std::vector<std::string> argv = editor_command(Global_Sim_Editor, briefing);
+    SavedArea screen;
+    screen.save(0, 0, fg_getmaxx(), fg_getmaxy());
+    const plat::RunResult r = argv.size() > 1 ? plat::run_program(argv) : plat::RunResult{};
+    screen.restore();
+    if (r.started && !r.signalled && r.exit_status == 0)
+        return;
+    std::vector<std::string> lines = {"Editor Request Failed!"};
+    if (!r.started && r.error.find("No such file") != std::string::npos) {
+        lines.push_back("No such file or directory. The editor ");
+        lines.push_back("set in config cannot be run as entered.");
+    } else if (!r.started) {
+        lines.push_back(argv.size() > 1 ? r.error : "No editor is set in config.");
+    } else {
+        lines.push_back(r.signalled ? r.error : "The editor ended with code " + std::to_string(r.exit_status) + ".");
+    }
+    file_message_box(lines);
+}
+
+}  // namespace
+
+std::vector<std::string> editor_command(const char* configured, const std::string& briefing)
+{
+    std::vector<std::string> words;
+    std::string w;
+    for (const char* p = configured; p != nullptr && *p != '\0'; ++p) {
+        if (*p == ' ' || *p == '\t') {
+            if (!w.empty()) words.push_back(w);
+            w.clear();
+        } else {
+            w += *p;
+        }
+    }
+    if (!w.empty()) words.push_back(w);
+    words.push_back(briefing);
+    return words;
+}
+
+int edit_sim_brf(const char* mission)
+{
+    std::string name = upper_text(mission != nullptr ? mission : "");
+    if (name.find(".CFG") != std::string::npos) {
+        name = file_stem(name) + ".BRF";
+        if (!plat::file_exists_any_case(name))
+            generate_sim_brf(name.c_str(), 1);
+    }
+    set_mouse(0);
+    if ((File_Config.flags2 & CFG2_EXTERNAL_EDITOR) == 0) {
+        std::vector<char> buf(name.begin(), name.end());
+        buf.push_back('\0');
+        edit_textfile(buf.data());
+        return 1;
+    }
+    run_external(name);
+    set_mouse(0);
+    return 1;
+}

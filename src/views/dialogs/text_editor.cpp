@@ -1,0 +1,543 @@
+#include "views/dialogs/text_editor.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "files/file_services.h"
+#include "files/tokenizer.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/ui/bevel.h"
+#include "shell/ui/button.h"
+#include "shell/ui/help.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/modal.h"
+
+int get_mouseline(int y, int top, int h)
+{
+    if (h == 0 || y < top)
+        return 0;
+    const int line = (y - top) / h + 1;
+    return line > 19 ? 19 : line;
+}
+
+namespace {
+
+int width_in(int font, const char* text, int n)
+{
+    const int old = fgf_select(font);
+    const int w = n > 0 ? fgf_width(text, n) : 0;
+    fgf_select(old);
+    return w;
+}
+
+}  // namespace
+
+int get_mouse_offx(int x, int left, const char* text, int font)
+{
+    const int len = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    if (x < left || len == 0)
+        return 0;
+    if (x >= left + width_in(font, text, len))
+        return len;
+    int col = 0;
+    while (col + 1 < len && left + width_in(font, text, col + 1) <= x)
+        ++col;
+    return col;
+}
+
+coord get_position(int col, const char* text, int left, int top, int h, int line, int font)
+{
+    coord c;
+    c.x = left + width_in(font, text, col);
+    c.y = top + line * h;
+    return c;
+}
+
+namespace text_edit {
+
+namespace {
+
+bool ends_line(const std::string& l)
+{
+    return !l.empty() && l.back() == '\n';
+}
+
+}  // namespace
+
+buffer::buffer(std::function<int(const std::string&)> width, int limit)
+    : width_(std::move(width)), limit_(limit)
+{
+    lines_.push_back("");
+}
+
+bool buffer::load(const std::string& text)
+{
+    std::vector<std::string> keep = lines_;
+    lines_.clear();
+    std::string l;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        l += c;
+        if (c == '\n') {
+            lines_.push_back(l);
+            l.clear();
+        }
+    }
+    if (!l.empty())
+        lines_.push_back(l);
+    if (lines_.empty())
+        lines_.push_back("");
+    row_ = col_ = 0;
+    reflow();
+    if (static_cast<int>(lines_.size()) > MAX_LINES) {
+        lines_ = keep;
+        return false;
+    }
+    return true;
+}
+
+std::string buffer::file_text() const
+{
+    std::string out;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        if (!ends_line(lines_[i]) && i + 1 < lines_.size())
+            out += ' ';
+    }
+    return out;
+}
+
+// Joins the lines into one run of text and splits it again: at line feeds,
+// at 121 characters, and before a character that would make the line wider
+// than the limit, the line going back to its last blank (the blank is
+// dropped) or, for one word wider than the line, ending before that
+// character. The caret keeps its place in the text.
+void buffer::reflow()
+{
+    std::string text;
+    size_t caret = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (static_cast<int>(i) == row_)
+            caret = text.size() + static_cast<size_t>(col_);
+        text += lines_[i];
+        if (!ends_line(lines_[i]) && i + 1 < lines_.size())
+            text += ' ';
+    }
+    if (row_ >= static_cast<int>(lines_.size()))
+        caret = text.size();
+
+    std::vector<std::string> out;
+    std::vector<std::vector<size_t>> where;  // text index of each character
+    std::string cur;
+    std::vector<size_t> idx;
+    int new_row = -1, new_col = 0;
+    auto end_line = [&] {
+        out.push_back(cur);
+        where.push_back(idx);
+        cur.clear();
+        idx.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n') {
+            if (static_cast<int>(cur.size()) >= MAX_CHARS) {
+                end_line();
+            } else if (c == ' ' && width_(cur + c) > limit_ && !cur.empty()) {
+                // The blank that does not fit is where the line wraps.
+                end_line();
+                if (caret == i) {
+                    new_row = static_cast<int>(out.size());
+                    new_col = 0;
+                }
+                continue;
+            } else if (width_(cur + c) > limit_ && !cur.empty()) {
+                const size_t blank = cur.find_last_of(' ');
+                if (blank != std::string::npos && blank > 0) {
+                    std::string rest = cur.substr(blank + 1);
+                    std::vector<size_t> rest_idx(idx.begin() + static_cast<long>(blank) + 1, idx.end());
+                    const size_t dropped = idx[blank];
+                    cur.erase(blank);
+                    idx.resize(blank);
+                    end_line();
+                    cur = rest;
+                    idx = rest_idx;
+                    if (caret == dropped) {
+                        new_row = static_cast<int>(out.size());
+                        new_col = 0;
+                    }
+                } else {
+                    end_line();
+                }
+            }
+        }
+        cur += c;
+        idx.push_back(i);
+        if (c == '\n')
+            end_line();
+    }
+    if (!cur.empty() || out.empty())
+        end_line();
+    lines_ = out;
+    // The caret stands before the character it stood before.
+    bool found = new_row >= 0;
+    for (size_t r = 0; r < where.size() && !found; ++r)
+        for (size_t k = 0; k < where[r].size(); ++k)
+            if (where[r][k] == caret) {
+                new_row = static_cast<int>(r);
+                new_col = static_cast<int>(k);
+                found = true;
+                break;
+            }
+    if (!found) {
+        new_row = static_cast<int>(lines_.size()) - 1;
+        new_col = static_cast<int>(lines_.back().size());
+    }
+    row_ = new_row;
+    col_ = new_col;
+    clamp();
+}
+
+void buffer::clamp()
+{
+    const int n = static_cast<int>(lines_.size());
+    if (row_ >= n) row_ = n - 1;
+    if (row_ < 0) row_ = 0;
+    const std::string& l = lines_[row_];
+    if (col_ > static_cast<int>(l.size())) col_ = static_cast<int>(l.size());
+    if (col_ < 0) col_ = 0;
+    if (col_ > 0 && l[col_ - 1] == '\n') --col_;
+}
+
+void buffer::place(int row, int col)
+{
+    row_ = row;
+    col_ = col;
+    clamp();
+}
+
+bool buffer::key(int code, int ext)
+{
+    const std::vector<std::string> before = lines_;
+    const int brow = row_, bcol = col_;
+    bool changed = false;
+    const int n = static_cast<int>(lines_.size());
+    if (code == 8) {
+        if (col_ > 0) {
+            line().erase(static_cast<size_t>(col_ - 1), 1);
+            --col_;
+            changed = true;
+        } else if (row_ > 0) {
+            --row_;
+            col_ = static_cast<int>(line().size()) - 1;
+            if (col_ >= 0) {
+                line().erase(static_cast<size_t>(col_), 1);
+                changed = true;
+            } else {
+                col_ = 0;
+            }
+        }
+    } else if (code == 13) {
+        if (n >= SPLIT_LIMIT)
+            return false;
+        std::string rest = line().substr(static_cast<size_t>(col_));
+        line().erase(static_cast<size_t>(col_));
+        line() += '\n';
+        lines_.insert(lines_.begin() + row_ + 1, rest);
+        ++row_;
+        col_ = 0;
+        changed = true;
+    } else if (code == 9) {
+        insert_ = true;
+        line().insert(static_cast<size_t>(col_), 5, ' ');
+        col_ += 5;
+        changed = true;
+    } else if (code >= 32 && code != 127) {
+        const char c = static_cast<char>(code);
+        if (insert_ || col_ >= static_cast<int>(line().size()))
+            line().insert(line().begin() + col_, c);
+        else
+            line()[static_cast<size_t>(col_)] = c;
+        ++col_;
+        changed = true;
+    } else if (code == 0) {
+        const int len = static_cast<int>(line().size());
+        switch (ext) {
+        case 71: col_ = 0; break;
+        case 72: if (row_ > 0) --row_; break;
+        case 73: row_ = 0; break;
+        case 75:
+            if (col_ > 0) {
+                --col_;
+            } else if (row_ > 0) {
+                --row_;
+                col_ = static_cast<int>(line().size()) - 1;
+            }
+            break;
+        case 77:
+            if (col_ >= len - 1) {
+                row_ = row_ + 1 < n ? row_ + 1 : n - 1;
+                col_ = 0;
+            } else if (col_ < MAX_CHARS) {
+                ++col_;
+            }
+            break;
+        case 79: col_ = len; break;
+        case 80: if (row_ + 1 < n) ++row_; break;
+        case 81: row_ = n - 1; break;
+        case 82: insert_ = !insert_; break;
+        case 83:
+            if (col_ < len) {
+                line().erase(static_cast<size_t>(col_), 1);
+                changed = true;
+            }
+            break;
+        case 115: {
+            int c = col_ - 1;
+            while (c > 0 && !(line()[c] != ' ' && line()[c - 1] == ' ')) --c;
+            col_ = c > 0 ? c : 0;
+            break;
+        }
+        case 116: {
+            int c = col_ + 1;
+            while (c < len && !(line()[c] != ' ' && line()[c - 1] == ' ')) ++c;
+            col_ = c < len ? c : len;
+            break;
+        }
+        default: break;
+        }
+    }
+    clamp();
+    if (changed) {
+        reflow();
+        if (static_cast<int>(lines_.size()) > MAX_LINES) {
+            // The text would grow past 20 lines: the key is refused.
+            lines_ = before;
+            row_ = brow;
+            col_ = bcol;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace text_edit
+
+namespace {
+
+constexpr int TEXT_COLOUR = 15;
+constexpr int BACK_COLOUR = 249;
+
+int text_width(const std::string& s)
+{
+    const int old = fgf_select(boldsys);
+    const int w = s.empty() ? 0 : fgf_width(s.c_str(), static_cast<int>(s.size()));
+    fgf_select(old);
+    return w;
+}
+
+// A line as it is drawn: without its line feed.
+std::string shown(const std::string& l)
+{
+    return !l.empty() && l.back() == '\n' ? l.substr(0, l.size() - 1) : l;
+}
+
+struct editor_box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, w = 0, h = 0, lh = 1;
+    Bevel frame;
+    Button save_close, save, cancel, helpb;
+    std::string title;
+
+    void geometry()
+    {
+        fgf_select(boldsys);
+        const int wm = 42 * fgf_width("M", 1) + 30;
+        const int wi = 122 * fgf_width("i", 1) + 30;
+        w = wm > wi ? wm : wi;
+        h = 25 * fgf_height("H", 1) + 25;
+        if (w > fg_getmaxx() - 1) w = fg_getmaxx() - 1;
+        if (h > fg_getmaxy() - 1) h = fg_getmaxy() - 1;
+        x0 = fg_getmaxx() / 2 - w / 2;
+        y0 = fg_getmaxy() / 2 - h / 2;
+        x1 = x0 + w;
+        y1 = y0 + h;
+        cx = x0 + w / 2;
+        lh = fgf_height("ABCgji", 6);
+        if (lh <= 0) lh = 1;
+    }
+    int limit() const { return w - 30; }
+
+    void draw_frame()
+    {
+        fgf_select(boldsys);
+        frame.init(x0, y0, w, h, 1, title.c_str());
+        frame.show();
+        fgf_select(regsys);
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+        save_close.init(cx - 135, y1 - 25, " Save & Close ", 0);
+        save.init(cx - 33, y1 - 25, " Save ", 0);
+        cancel.init(cx + 26, y1 - 25, " Cancel ", 0);
+        helpb.init(cx + 92, y1 - 25, " Help", 0);
+        save_close.show();
+        save.show();
+        cancel.show();
+        helpb.show();
+    }
+
+    void draw_text(const text_edit::buffer& b)
+    {
+        set_mouse(0);
+        fg_setclip(x0 + 5, x1 - 5, y0 + 15, y1 - 28);
+        fg_setcolor(BACK_COLOUR);
+        fg_clprect(x0 + 5, x1 - 5, y0 + 15, y1 - 28);
+        fgf_select(boldsys);
+        fgf_justify(-1, -1);
+        for (size_t n = 0; n < b.lines().size(); ++n) {
+            const std::string l = shown(b.lines()[n]);
+            if (l.empty()) continue;
+            fg_setcolor(TEXT_COLOUR);
+            fg_move(x0 + 15, y0 + 30 + static_cast<int>(n) * lh);
+            fgf_printc(l.c_str(), static_cast<int>(l.size()));
+        }
+        draw_caret(b, TEXT_COLOUR);
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+    }
+
+    void draw_caret(const text_edit::buffer& b, int colour)
+    {
+        const std::string& l = b.lines()[static_cast<size_t>(b.row())];
+        const coord at = get_position(b.col(), l.c_str(), x0 + 15, y0 + 30, lh, b.row(), boldsys);
+        const int cxp = at.x - 1;
+        const int cy = at.y + 1;
+        fg_setcolor(colour);
+        fg_move(cxp, cy - (lh - 2));
+        fg_draw(cxp, cy);
+        if (!b.insert_mode()) {
+            fg_move(cxp - 1, cy - (lh - 2));
+            fg_draw(cxp - 1, cy);
+        }
+    }
+};
+
+bool write_text(const std::string& name, const std::string& text)
+{
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    plat::SafeWriter sw(name);
+    if (sw.ok() && sw.write(crlf) && sw.commit())
+        return true;
+    file_message_box({"Save Failed!", "The text file was not written.", sw.error()});
+    return false;
+}
+
+}  // namespace
+
+int edit_textfile(char* name)
+{
+    std::string file = upper_text(name != nullptr ? name : "");
+    if (name != nullptr)
+        std::snprintf(name, file.size() + 1, "%s", file.c_str());
+    std::string contents;
+    FILE* f = plat::open_existing(file, "rb");
+    if (f == nullptr) {
+        corner_write("Could not read text file");
+        file_message_box({"Cannot Edit!", "Could not read the text file", file});
+        return 0;
+    }
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        contents.append(chunk, got);
+    const bool read_error = std::ferror(f) != 0;
+    std::fclose(f);
+    if (read_error) {
+        file_message_box({"Cannot Edit!", "Could not read the text file", file});
+        return 0;
+    }
+
+    editor_box box;
+    box.title = "Editing Briefing";
+    if (file.find(".BRF") != std::string::npos)
+        box.title = upper_text(box.title + " for " + file_stem(file));
+    set_mouse(0);
+    UnseenDrawing unseen;
+    box.geometry();
+    text_edit::buffer text(text_width, box.limit());
+    if (!text.load(contents)) {
+        // The editor holds 20 lines; a longer file is not cut.
+        file_message_box({"File Too Long!", "The editor holds 20 lines of text;", file + " is longer.",
+                          "Edit it with another editor."});
+        return 0;
+    }
+    SavedArea saved;
+    saved.save(box.x0, box.y0, box.w, box.h);
+    const plat::ClipRect old_clip = plat::clip_rect();
+    box.draw_frame();
+    box.draw_text(text);
+    unseen.show();
+    flushkey();
+    box_opened();
+
+    int exit_code = 0;
+    while (exit_code == 0) {
+        set_mouse(1);
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+        if ((mousebuts & 1) != 0) {
+            fgf_select(regsys);
+            if (box.save_close.hit() || box.save.hit()) {
+                const bool close = box.save_close.hit() != 0;
+                (close ? box.save_close : box.save).react();
+                if (write_text(file, text.file_text()) && close)
+                    exit_code = 1;
+            } else if (box.cancel.hit()) {
+                box.cancel.react();
+                exit_code = -1;
+            } else if (box.helpb.hit()) {
+                box.helpb.react();
+                help.show();
+            } else {
+                const int row = get_mouseline(mousey, box.y0 + 30 - box.lh, box.lh) - 1;
+                const int r = row < 0 ? 0 : row;
+                const std::vector<std::string>& ls = text.lines();
+                const std::string l = r < static_cast<int>(ls.size()) ? shown(ls[static_cast<size_t>(r)]) : "";
+                text.place(r, get_mouse_offx(mousex, box.x0 + 15, l.c_str(), boldsys));
+            }
+            do {
+                fg_mousepos(&mousex, &mousey, &mousebuts);
+            } while ((mousebuts & 1) != 0);
+            if (exit_code == 0)
+                box.draw_text(text);
+            continue;
+        }
+        fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            continue;
+        if (key == 0 && aux == 126) {
+            box_screen_shot();
+            continue;
+        }
+        if (key == 27) {
+            exit_code = -2;
+            break;
+        }
+        if (!text.key(key, aux))
+            beep();
+        box.draw_text(text);
+    }
+
+    saved.restore();
+    do {
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+    } while ((mousebuts & 1) != 0);
+    fg_setclip(old_clip.minx, old_clip.maxx, old_clip.miny, old_clip.maxy);
+    return exit_code == 1 ? 1 : (exit_code == -1 ? 0 : -1);
+}

@@ -1,0 +1,80 @@
+// The small text editor of the briefing: at most 20 lines of word-wrapped
+// text in a framed box over the desktop, written back on " Save & Close " or
+// " Save ".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/ui/geometry.h"
+
+// Edits the named file (upper-cased in place): 1 after " Save & Close ",
+// 0 after " Cancel " or when the file cannot be read or is too long (the
+// user is told), -1 after Esc.
+int edit_textfile(char* name);
+
+// The text line under the mouse's y: 0 when h is 0 or y lies above top,
+// else (y - top) / h + 1, at most 19.
+int get_mouseline(int y, int top, int h);
+
+// The column under the mouse's x in text drawn from left in font: the
+// text's length right of its end, 0 left of left, else the last character
+// whose left edge lies at or left of x.
+int get_mouse_offx(int x, int left, const char* text, int font);
+
+// Where the caret stands before column col of text, drawn from left on line
+// `line` of lines h high starting at top.
+coord get_position(int col, const char* text, int left, int top, int h, int line, int font);
+
+namespace text_edit {
+
+inline constexpr int MAX_LINES = 20;
+inline constexpr int MAX_CHARS = 121;
+// Enter splits a line only while the text holds fewer lines than this.
+inline constexpr int SPLIT_LIMIT = 19;
+
+// The editor's text and caret, without the screen. A line that the user or
+// the file ended holds its line feed as its last character; a line ended by
+// the wrap holds none. The caret stays within the text's lines, never after
+// a line feed; no change makes the text longer than 20 lines or a line
+// longer than 121 characters plus its line feed.
+class buffer {
+public:
+    // width: the width of a text in pixels; limit: the widest a line may be.
+    buffer(std::function<int(const std::string&)> width, int limit);
+
+    // Takes the file's text (CR dropped): false when it holds more than 20
+    // lines after wrapping (the text is then not taken). A last line without
+    // a line feed is kept.
+    bool load(const std::string& text);
+    // The text as it is written: every line with its line feed, a wrapped
+    // line followed by the blank the wrap took.
+    std::string file_text() const;
+
+    // One key (character code, extended code). False when the key was
+    // refused (a beep): Enter on 19 lines or more, or a change that would
+    // make the text longer than 20 lines.
+    bool key(int code, int extended);
+    // Puts the caret on a line and column (clamped into the text).
+    void place(int row, int col);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    int row() const { return row_; }
+    int col() const { return col_; }
+    bool insert_mode() const { return insert_; }
+
+private:
+    void reflow();
+    void clamp();
+    std::string& line() { return lines_[row_]; }
+
+    std::function<int(const std::string&)> width_;
+    int limit_;
+    std::vector<std::string> lines_;
+    int row_ = 0;
+    int col_ = 0;
+    bool insert_ = true;
+};
+
+}  // namespace text_edit

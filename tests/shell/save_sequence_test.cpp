@@ -1,0 +1,222 @@
+// The save sequence: the name rules and the name request, the refusals that
+// leave plan and files alone, the reviews, a failed write, the campaign
+// branch and Alt+6.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/mission_file.h"
+#include "model/group.h"
+#include "platform/fg.h"
+#include "save_fixture.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+#include "support/read_only_cwd.h"
+
+namespace {
+
+std::string slurp(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const char* name, const std::string& text)
+{
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+class SaveSequenceTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        shell_test::write_startup_files();
+        boldsys = fgf_load("ARIAL9.FGF");
+        regsys = boldsys;
+        save_test::reset_save_state();
+    }
+    void TearDown() override
+    {
+        save_test::reset_save_state();
+        fgf_unload(-1);
+        boldsys = regsys = 0;
+        ShellTest::TearDown();
+    }
+    group* ground_group() const { return ground_miss[0]->groups[0]; }
+    // Keys for one file chooser: a name typed into an empty field.
+    void type_name(const std::string& name)
+    {
+        hb.wait_for(plat::kEventBox).key(static_cast<unsigned char>(name[0]), 0).polls(3);
+        for (size_t i = 1; i < name.size(); ++i)
+            hb.key(static_cast<unsigned char>(name[i]), 0);
+        hb.key(13, 0).polls(3).key(13, 0);
+    }
+    save_test::recorder rec;
+};
+
+}  // namespace
+
+TEST_F(SaveSequenceTest, TypedNamesBecomeSimulatorFileNames)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"mission", "MISSION.CFG"}, {"plan.txt", "PLAN.CFG"}, {"a.b.c", "A.CFG"},
+        {"strike1.cfg", "STRIKE1.CFG"}, {"addon1", "ADDON1.CFG"},
+        {"x.cfga", "X.CFG"},            // only a name that ends in ".CFG" keeps its extension
+        {"dir.v2\\plan", ""},           // a path is refused
+        {"../plan", ""}, {"c:plan", ""}, {"", ""}, {".cfg", ""},
+        {"ninechars", ""},              // more than a DOS name holds
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sim_file_name(c.typed), c.name) << c.typed;
+}
+
+TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelKeepsEverything)
+{
+    save_test::make_saveable_sim("NONE");
+    put("OLD.CFG", "OLD");
+    rec.answers = {-1, 0};  // the overwrite question: No, then Cancel
+    type_name("addon1");    // reserved: asked again
+    type_name("o");         // OLD.CFG from the list: No, asked again
+    type_name("o");         // OLD.CFG again: Cancel
+    EXPECT_EQ(save_files(0), -2);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Not A Wise Filename!",
+                                                         "The filename \"ADDON1.CFG\" is reserved",
+                                                         "for use with Varnok Command!",
+                                                         "Please select another Filename."}));
+    ASSERT_EQ(rec.questions.size(), 2u);
+    EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
+    EXPECT_STREQ(simfile, "NONE");
+    EXPECT_EQ(slurp("OLD.CFG"), "OLD");
+    // Nothing of the plan changed before the refusal.
+    EXPECT_EQ(ground_group()->wpt_count, 5);
+    EXPECT_EQ(save_as, 1);
+
+    // Yes writes; the reviews ran; the counters are cleared.
+    changes[3] = 1;
+    change_flag = 1;
+    rec.answers = {1};
+    type_name("o");
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_STREQ(simfile, "OLD.CFG");
+    EXPECT_NE(slurp("OLD.CFG"), "OLD");
+    EXPECT_EQ(ground_group()->wpt_count, 2);
+    EXPECT_EQ(changes[3], 0);
+    EXPECT_EQ(change_flag, 0);
+
+    // The ground group's two waypoints get the simulator's filler third.
+    EXPECT_NE(slurp("OLD.CFG").find("WP_ROUTE 3 "), std::string::npos);
+}
+
+TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    plane_miss[0]->flights[0]->ac_type = 7;
+    changes[1] = 1;
+    EXPECT_EQ(save_files(0), -2);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0],
+              (std::vector<std::string>{"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"}));
+    EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
+    EXPECT_EQ(ground_group()->wpt_count, 5);
+    EXPECT_EQ(changes[1], 1);
+}
+
+TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    put("MINE.CFG", "OLD");
+    changes[2] = 1;
+    int result = -1;
+    {
+        ReadOnlyCwd ro;
+        if (!ro.usable())
+            GTEST_SKIP() << "cannot make the directory read-only";
+        result = save_files(0);
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(rec.messages.empty());
+    EXPECT_EQ(rec.messages.back()[0], "Save Failed!");
+    EXPECT_EQ(slurp("MINE.CFG"), "OLD");
+    EXPECT_EQ(changes[2], 1);
+}
+
+TEST_F(SaveSequenceTest, ReviewsMoveToStagingCutGroundRoutesAndCheckThePlayerMission)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    EXPECT_EQ(Stg_Wpt_review(), 1);
+    EXPECT_EQ(f->pos.x, 150);
+    EXPECT_EQ(f->pos.y, 250);
+    EXPECT_EQ(f->pos.alt, 0);
+    Delete_Xtra_Grd_Wypts();
+    EXPECT_EQ(ground_group()->wpt_count, 2);
+    EXPECT_EQ(ground_group()->wpts[1]->x, 201);
+
+    EXPECT_EQ(verify_player_mission(), 1);
+    f->allegiance = 1;  // not the player's side: not flyable
+    EXPECT_EQ(verify_player_mission(), 0);
+    plane_mission::player_mission = 7;
+    EXPECT_EQ(verify_player_mission(), 0);
+
+    Global_Mode = 1;
+    EXPECT_EQ(Stg_Wpt_review(), 0);
+}
+
+TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWritten)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    changes[0] = 1;
+    // The campaign file cannot be written yet: the mission file is, the
+    // save fails and the work stays counted.
+    EXPECT_EQ(save_files(0), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("MISSION.CFG"));
+    EXPECT_FALSE(plat::file_exists_any_case("CAMPAIGN.SIT"));
+    EXPECT_EQ(changes[0], 1);
+}
+
+TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampaignMode)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+
+    // A campaign without a flight of the player's type: the save is refused,
+    // the campaign stays loaded in campaign mode.
+    Global_Mode = 1;
+    std::snprintf(simfile, sizeof simfile, "%s", "MINE.CFG");
+    push_mis_qty = Num_Missions;
+    plane_miss[0]->flights[0]->ac_type = 7;
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
+
+    // A TEMP2.CFG of the user's is not replaced unasked.
+    put("TEMP2.CFG", "MINE");
+    rec.questions.clear();
+    plane_miss[0]->flights[0]->ac_type = 5;
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    ASSERT_EQ(rec.questions.size(), 1u);
+    EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
+    EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
+    EXPECT_EQ(Global_Mode, 1);
+
+    // Pending campaign work: asked first; a failed campaign save stops it.
+    changes[4] = 1;
+    rec.questions.clear();
+    rec.answers = {1};
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    ASSERT_FALSE(rec.questions.empty());
+    EXPECT_EQ(rec.questions[0][0], "Changes Made!");
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
+}

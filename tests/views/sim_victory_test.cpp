@@ -1,0 +1,185 @@
+// The simulation victory conditions dialog: the default condition, the
+// rows' rules, OK, Cancel that puts everything back, rows added and
+// deleted by their connector boxes, and the failures.
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "files/briefing.h"
+#include "files/mission_file.h"
+#include "platform/input.h"
+#include "shell/ui/msgbox.h"
+#include "views/dialogs/sim_victory.h"
+
+namespace {
+
+class SimVictoryTest : public DialogTest {
+protected:
+    void TearDown() override
+    {
+        global_regen_brf = 0;
+        DialogTest::TearDown();
+    }
+    plane_mission* air(int number, int side, int flights)
+    {
+        auto* m = new plane_mission();
+        m->number = number;
+        m->allegiance = side;
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        for (int i = 0; i < flights; ++i) m->create_new_flight();
+        return m;
+    }
+    ship_mission* ships(int number, int side)
+    {
+        auto* m = new ship_mission();
+        m->number = number;
+        m->allegiance = side;
+        m->medium = MEDIUM_SEA;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, m);
+        m->create_new_group();
+        return m;
+    }
+    void cond(int kind, int mission, int index, int percent)
+    {
+        sim_cond[num_cond++] = new SIM_COND_TYPE{kind, mission, index, percent};
+    }
+    // The dialog's corner on the 640 x 400 screen, and a click into the
+    // connector box of row i.
+    static constexpr int X0 = 639 / 2 - 575 / 2;
+    static constexpr int Y0 = 399 / 2 - 177 / 2;
+    void connector(int i) { hb.click(X0 + 15, Y0 + 35 + 16 * i).polls(3); }
+};
+
+}  // namespace
+
+TEST_F(SimVictoryTest, DefaultConditionAndOkWithoutTheOutOfAmmunitionEntry)
+{
+    air(0, 0, 1);
+    air(1, 1, 2);
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    ASSERT_EQ(num_cond, 1);
+    EXPECT_EQ(sim_cond[0]->mission, 1);  // the Russian air mission
+    EXPECT_EQ(sim_cond[0]->index, 0);
+    EXPECT_EQ(sim_cond[0]->percent, 100);
+    EXPECT_EQ(sim_cond[0]->kind, 0);
+    EXPECT_EQ(exit_on_cond, 1);
+    EXPECT_EQ(sim_vic_cond_set, 1);
+    EXPECT_EQ(cmplt_pct, 100);
+
+    // Only NATO missions: mission 0, launched. The out-of-ammunition entry
+    // is taken out by OK.
+    plan_test::clear_test_plan();
+    air(0, 0, 1);
+    sim_vic_cond_set = 0;
+    sim_vict::default_condition();
+    ASSERT_EQ(num_cond, 1);
+    EXPECT_EQ(sim_cond[0]->mission, 0);
+    EXPECT_EQ(sim_cond[0]->kind, 3);
+    cond(SIM_COND_NO_AMMO, -1, -1, -1);
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(num_cond, 1);
+}
+
+TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack)
+{
+    air(0, 0, 1);
+    air(1, 1, 1);
+    air(2, 1, 1);
+    cond(0, 1, 0, 40);
+    cond(0, 2, 0, 60);
+    cond(SIM_COND_NO_AMMO, -1, -1, -1);
+    sim_vic_cond_set = 1;
+    exit_on_cond = 0;
+    world_status_mssn[1] = 22;
+    world_status_mssn[3] = 2;
+    global_regen_brf = 0;
+
+    // A click on row 4 acts on the first free row (2); then row 1 is
+    // unchecked, its condition deleted and the later one moved up.
+    hb.wait_for(plat::kEventBox);
+    connector(4);
+    hb.marker([] {
+        ASSERT_EQ(num_cond, 3);
+        EXPECT_EQ(sim_cond[2]->mission, 0);
+        EXPECT_EQ(sim_cond[2]->percent, 100);
+    });
+    connector(1);
+    hb.marker([] {
+        ASSERT_EQ(num_cond, 2);
+        EXPECT_EQ(sim_cond[1]->mission, 0);
+        EXPECT_EQ(global_regen_brf, 1);
+    });
+    hb.key(27, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), -1);
+    ASSERT_EQ(num_cond, 3);
+    EXPECT_EQ(sim_cond[0]->percent, 40);
+    EXPECT_EQ(sim_cond[1]->mission, 2);
+    EXPECT_EQ(sim_cond[2]->kind, SIM_COND_NO_AMMO);
+    EXPECT_EQ(exit_on_cond, 0);
+    EXPECT_EQ(world_status_mssn[1], 22);
+    EXPECT_EQ(world_status_mssn[3], 2);
+    EXPECT_EQ(global_regen_brf, 0);
+
+    // OK keeps the rows' changes (and leaves out the out-of-ammunition one).
+    hb.wait_for(plat::kEventBox);
+    connector(1);
+    hb.key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(num_cond, 1);
+    EXPECT_EQ(sim_cond[0]->mission, 1);
+}
+
+TEST_F(SimVictoryTest, RowsFollowTheirMissionAndTheTimeOfDay)
+{
+    air(0, 1, 2);
+    ships(1, 1);
+    cond(2, 0, 5, 100);  // a flight past the mission's last
+    cond(2, 1, 0, 100);  // landed: ships can only be destroyed
+    sim_vict::fit_condition(0);
+    sim_vict::fit_condition(1);
+    EXPECT_EQ(sim_cond[0]->index, 1);
+    EXPECT_EQ(sim_cond[0]->kind, 2);
+    EXPECT_EQ(sim_cond[1]->kind, 0);
+
+    EXPECT_EQ(sim_vict::item_of_hour(22), 0);
+    EXPECT_EQ(sim_vict::item_of_hour(4), 0);
+    EXPECT_EQ(sim_vict::item_of_hour(8), 1);
+    EXPECT_EQ(sim_vict::item_of_hour(18), 2);
+    EXPECT_EQ(sim_vict::hour_of_item(1), 8);
+    EXPECT_EQ(sim_vict::hour_of_item(2), 16);
+
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(sim_vict::add_condition());
+    EXPECT_FALSE(sim_vict::add_condition());  // five rows at most
+    sim_vict::delete_condition(1);
+    EXPECT_EQ(num_cond, 4);
+    EXPECT_EQ(sim_cond[1]->mission, 0);
+    EXPECT_EQ(sim_cond[4], nullptr);
+}
+
+TEST_F(SimVictoryTest, NoMissionsOrNoScreenBufferSetNothing)
+{
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 0);
+    box_record = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "No Missions Found!");
+
+    // Without a buffer for the screen under it the dialog shows nothing and
+    // cancels: the save must not take the conditions as set.
+    air(0, 1, 1);
+    std::vector<std::vector<unsigned char>> bufs;
+    std::vector<int> handles;
+    for (;;) {
+        bufs.emplace_back(4);
+        const int h = fg_vbdefine(bufs.back().data(), 2, 2);
+        if (h < 0) break;
+        handles.push_back(h);
+    }
+    EXPECT_EQ(Sim_Vict_Dlg(), -1);
+    EXPECT_EQ(num_cond, 0);
+    EXPECT_EQ(sim_vic_cond_set, 0);
+    for (int h : handles) fg_vbundef(h);
+}

@@ -1,0 +1,210 @@
+// The briefing editor: its text buffer (wrap, split, join, the bounds of
+// 20 lines), a scripted edit that saves, and the external editor.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dialog_fixture.h"
+#include "files/config_file.h"
+#include "platform/input.h"
+#include "views/dialogs/briefing_editor.h"
+#include "views/dialogs/text_editor.h"
+
+namespace {
+
+using text_edit::buffer;
+
+// Six pixels a character, ten characters a line.
+buffer ten_wide()
+{
+    return buffer([](const std::string& s) { return static_cast<int>(s.size()) * 6; }, 60);
+}
+
+std::string slurp(const char* name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class EditorTest : public DialogTest {};
+
+constexpr int LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
+
+}  // namespace
+
+TEST(TextBuffer, OpensAtTheStartAndGivesTheSameTextBack)
+{
+    buffer b = ten_wide();
+    ASSERT_TRUE(b.load("one\r\ntwo\r\nthree\r\n"));
+    EXPECT_EQ(b.lines().size(), 3u);
+    EXPECT_EQ(b.row(), 0);
+    EXPECT_EQ(b.col(), 0);
+    EXPECT_TRUE(b.insert_mode());
+    EXPECT_EQ(b.file_text(), "one\ntwo\nthree\n");
+
+    // A long line is wrapped at its last blank and written back whole.
+    ASSERT_TRUE(b.load("alpha beta gamma delta\n"));
+    ASSERT_EQ(b.lines().size(), 3u);
+    EXPECT_EQ(b.lines()[0], "alpha beta");
+    EXPECT_EQ(b.lines()[1], "gamma");
+    EXPECT_EQ(b.lines()[2], "delta\n");
+    EXPECT_EQ(b.file_text(), "alpha beta gamma delta\n");
+
+    // One word wider than the line is cut where it no longer fits; a last
+    // line without a line feed is kept.
+    ASSERT_TRUE(b.load("abcdefghijklmn\nlast"));
+    EXPECT_EQ(b.lines()[0], "abcdefghij");
+    EXPECT_EQ(b.lines()[1], "klmn\n");
+    EXPECT_EQ(b.lines()[2], "last");
+    EXPECT_EQ(b.file_text(), "abcdefghij klmn\nlast");
+}
+
+TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
+{
+    buffer b = ten_wide();
+    ASSERT_TRUE(b.load("aa\nbb\ncc\ndd\n"));
+    // Backspace at the start of the fourth line takes the third line's line
+    // feed: the re-flow joins the two as wrapped text, with a blank.
+    b.place(3, 0);
+    EXPECT_TRUE(b.key(BKSP, 0));
+    EXPECT_EQ(b.lines().size(), 3u);
+    EXPECT_EQ(b.lines()[2], "cc dd\n");
+    EXPECT_EQ(b.row(), 2);
+    EXPECT_EQ(b.col(), 2);
+    // ... and at the very start changes nothing.
+    b.place(0, 0);
+    EXPECT_TRUE(b.key(BKSP, 0));
+    EXPECT_EQ(b.file_text(), "aa\nbb\ncc dd\n");
+
+    // Enter splits at the caret.
+    b.place(1, 1);
+    EXPECT_TRUE(b.key(ENTER, 0));
+    EXPECT_EQ(b.file_text(), "aa\nb\nb\ncc dd\n");
+    EXPECT_EQ(b.row(), 2);
+    EXPECT_EQ(b.col(), 0);
+
+    // Overwrite at a line's end replaces its line feed: the lines join.
+    b.place(0, 2);
+    EXPECT_TRUE(b.key(0, INS));
+    EXPECT_FALSE(b.insert_mode());
+    EXPECT_TRUE(b.key('x', 0));
+    EXPECT_EQ(b.lines()[0], "aax b\n");
+
+    // Right at the last character of the last line: column 0 of that line;
+    // Left at column 0 goes to the end of the line above.
+    const int last = static_cast<int>(b.lines().size()) - 1;
+    ASSERT_EQ(b.lines()[last], "cc dd\n");
+    b.place(last, 5);
+    b.key(0, RIGHT);
+    EXPECT_EQ(b.row(), last);
+    EXPECT_EQ(b.col(), 0);
+    b.key(0, LEFT);
+    EXPECT_EQ(b.row(), last - 1);
+    EXPECT_EQ(b.col(), 1);  // before the line feed, never after it
+}
+
+TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
+{
+    buffer b = ten_wide();
+    ASSERT_TRUE(b.load("abcd efgh\n"));
+    b.place(0, 9);
+    for (char c : std::string(" ij"))
+        EXPECT_TRUE(b.key(c, 0));
+    // The wrapped word takes the caret along.
+    EXPECT_EQ(b.lines()[0], "abcd efgh");
+    EXPECT_EQ(b.lines()[1], "ij\n");
+    EXPECT_EQ(b.row(), 1);
+    EXPECT_EQ(b.col(), 2);
+
+    std::string nineteen;
+    for (int i = 0; i < 19; ++i) nineteen += "l\n";
+    ASSERT_TRUE(b.load(nineteen));
+    EXPECT_FALSE(b.key(ENTER, 0));  // 19 lines: no split
+    EXPECT_EQ(b.lines().size(), 19u);
+    // A wrap that would make a 21st line is refused.
+    ASSERT_TRUE(b.load(nineteen + "abcdefghij"));
+    b.place(19, 10);
+    EXPECT_FALSE(b.key('k', 0));
+    EXPECT_EQ(b.lines().back(), "abcdefghij");
+
+    // A file over 20 lines is refused, not cut.
+    EXPECT_FALSE(b.load(nineteen + "x\ny\n"));
+}
+
+TEST_F(EditorTest, MouseColumnAndCaretPosition)
+{
+    const int w = [] { fgf_select(boldsys); return fgf_width("a", 1); }();
+    EXPECT_EQ(get_mouse_offx(10, 20, "abc", boldsys), 0);           // left of the text
+    EXPECT_EQ(get_mouse_offx(20 + 3 * w + 5, 20, "abc", boldsys), 3);  // right of its end
+    EXPECT_EQ(get_mouse_offx(20 + w + 1, 20, "abc", boldsys), 1);
+    const coord c = get_position(2, "abc", 20, 30, 12, 3, boldsys);
+    EXPECT_EQ(c.x, 20 + 2 * w);
+    EXPECT_EQ(c.y, 66);
+}
+
+TEST(TextBuffer, MouseLine)
+{
+    EXPECT_EQ(get_mouseline(100, 50, 0), 0);
+    EXPECT_EQ(get_mouseline(40, 50, 10), 0);
+    EXPECT_EQ(get_mouseline(75, 50, 10), 3);
+    EXPECT_EQ(get_mouseline(900, 50, 10), 19);
+}
+
+TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
+{
+    std::ofstream("brief.brf", std::ios::binary) << "abc\r\n";
+    char name[] = "brief.brf";
+    hb.wait_for(plat::kEventBox).key('X', 0).polls(2).key(27, 0);
+    EXPECT_EQ(edit_textfile(name), -1);
+    EXPECT_STREQ(name, "BRIEF.BRF");
+    EXPECT_EQ(slurp("brief.brf"), "abc\r\n");
+
+    // The geometry the editor computes, for the " Save & Close " button.
+    fgf_select(boldsys);
+    int w = 42 * fgf_width("M", 1) + 30;
+    if (122 * fgf_width("i", 1) + 30 > w) w = 122 * fgf_width("i", 1) + 30;
+    if (w > fg_getmaxx() - 1) w = fg_getmaxx() - 1;
+    int h = 25 * fgf_height("H", 1) + 25;
+    if (h > fg_getmaxy() - 1) h = fg_getmaxy() - 1;
+    const int cx = fg_getmaxx() / 2 - w / 2 + w / 2;
+    const int y1 = fg_getmaxy() / 2 - h / 2 + h;
+    hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(cx - 135 + 4, y1 - 25 + 3).polls(4);
+    EXPECT_EQ(edit_textfile(name), 1);
+    EXPECT_EQ(slurp("brief.brf"), "Xabc\r\n");
+}
+
+TEST_F(EditorTest, UnreadableOrTooLongFilesAreToldAndNotOpened)
+{
+    char missing[] = "NONE.BRF";
+    EXPECT_EQ(edit_textfile(missing), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "Cannot Edit!");
+    std::string long_text;
+    for (int i = 0; i < 25; ++i) long_text += "line\n";
+    std::ofstream("LONG.BRF", std::ios::binary) << long_text;
+    char too_long[] = "LONG.BRF";
+    EXPECT_EQ(edit_textfile(too_long), 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1][0], "File Too Long!");
+    EXPECT_EQ(slurp("LONG.BRF"), long_text);
+}
+
+TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
+{
+    EXPECT_EQ(editor_command("ed  -s", "A B.BRF"), (std::vector<std::string>{"ed", "-s", "A B.BRF"}));
+    std::ofstream("rec.sh") << "printf '%s\\n' \"$#\" \"$1\" > args.txt\n";
+    std::ofstream("MY BRF.BRF") << "x\n";
+    const uint8_t flags = File_Config.flags2;
+    File_Config.flags2 |= CFG2_EXTERNAL_EDITOR;
+    std::snprintf(Global_Sim_Editor, sizeof Global_Sim_Editor, "%s", "sh rec.sh");
+    EXPECT_EQ(edit_sim_brf("my brf.brf"), 1);
+    EXPECT_EQ(slurp("args.txt"), "1\nMY BRF.BRF\n");
+    EXPECT_TRUE(messages.empty());
+
+    std::snprintf(Global_Sim_Editor, sizeof Global_Sim_Editor, "%s", "no_such_editor_here");
+    EXPECT_EQ(edit_sim_brf("my brf.brf"), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "Editor Request Failed!");
+    File_Config.flags2 = flags;
+    Global_Sim_Editor[0] = '\0';
+}
