@@ -225,6 +225,9 @@ void rubber_band(mwindow& win)
     auto box = [&](int px, int py) {
         fg_boxx(ax < px ? ax : px, ax < px ? px : ax, ay < py ? ay : py, ay < py ? py : ay);
     };
+    // The box is XORed in one fixed colour so that drawing it twice leaves
+    // no trace and it shows whatever colour was set before.
+    fg_setcolor(102);
     box(bx, by);
     set_mouse(1);
     while (read_buttons() == 1) {
