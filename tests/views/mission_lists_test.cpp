@@ -307,6 +307,29 @@ TEST_F(MissionLists, AddButtonsRefuseWithTheirWindowsBoxes)
     Global_Reserved_Sanctity = 0;
 }
 
+TEST_F(MissionLists, AddFlightGrowsTheMissionAndItsRowsAndMarksTheViews)
+{
+    // In simulator-mission mode every type is available, so the add succeeds:
+    // one more flight, one more row, no box, and the views that show the
+    // flight are marked for redrawing.
+    plan_test::fill_builtin_tables();
+    const int mode = Global_Mode;
+    Global_Mode = 2;
+    plane_mission* m = air(0, 0, 1);
+    lists();
+    show(WIN_AIR_MISSIONS);
+    const size_t before = rows(WIN_AIR_MISSIONS).size();
+    for (int w : {WIN_THEATRE_MAP, WIN_FLIGHT_CONTROL})
+        Window[w]->redraw_flag = 0;
+    EXPECT_EQ(press(WIN_AIR_MISSIONS, ADD_MEMBER), 1);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(m->count, 2);
+    EXPECT_EQ(rows(WIN_AIR_MISSIONS).size(), before + 1);
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->redraw_flag, 1);
+    EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 1);
+    Global_Mode = mode;
+}
+
 TEST_F(MissionLists, SeaAndGroundSortButtons)
 {
     // Number, side and start site all order the rows differently.
