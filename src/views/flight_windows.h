@@ -8,6 +8,7 @@
 
 #include "model/plan_types.h"
 #include "shell/ui/geometry.h"
+#include "windows/profile_geometry.h"
 
 class flight;
 class plane_mission;
@@ -44,16 +45,6 @@ std::vector<gauge_band> gauge_bands(double used, double h);
 // The Mission Profile's span: whole hours around the first take-off less
 // four minutes and the last landing plus four minutes.
 void profile_span(long first_takeoff, long last_landing, long* start, long* end);
-// Time to profile x, from the time axis origin x0 over 562 pixels (a span of
-// 0 counts as eight hours).
-double profile_x(long t, long start, long end, double x0);
-// Altitude (hundreds of feet) to profile y above the base line.
-double profile_y(int alt, double base);
-// The inverse of both for a point dragged in the profile: the time, and the
-// altitude in hundreds of feet for height h pixels above the base line.
-long profile_time_at(int x, long start, long end, int x0);
-int profile_alt_at(int h);
-
 class mwindow;
 // Brings the Mission Profile's routes up to date and pastes them into the
 // window: emphasis 1 emphasises the selected flight; force repaints from

@@ -30,7 +30,10 @@
 #include "views/flight_windows.h"
 #include "views/widget_maker.h"
 #include "windows/map_features.h"
+#include "windows/map_pictures.h"
 #include "windows/mwindow.h"
+#include "windows/route_drawing.h"
+#include "windows/waypoint_icons.h"
 #include "windows/window_hooks.h"
 
 namespace {
@@ -45,16 +48,7 @@ enum { B_SET, B_BREAK, B_CLEAR };
 
 constexpr int kAxis = 562;    // pixels of the time axis
 constexpr int kBase = 90;     // the base line in the memory picture
-constexpr int kMaxIcons = 180;
 
-// A waypoint painted in the profile with its icon's screen point (the time
-// axis from window x + 35), in the order painted. The flight is named by its
-// mission number and index, so that a flight deleted since is not followed.
-struct prof_point {
-    int mission, index, wypt;
-    double x, y;
-};
-std::vector<prof_point> points;
 int last_mission = -2;  // the selected air mission of the last update
 
 void create(mwindow& win)
@@ -136,9 +130,9 @@ double buffer_x(long t)
 // Paints flight f into the profile's memory picture: its route in its side's
 // colour (white when emphasised), its icons, or only dots when quiet, and
 // for an emphasised flight the hours and its take-off and landing times.
-void show_in_profile(mwindow& win, flight* f, int quiet)
+void paint_flight(mwindow& win, flight* f, int quiet)
 {
-    if (f->prof_painted == f->show_style || f->wpt_count < 1 || win.src_vb < 0)
+    if (f->wpt_count < 1 || win.src_vb < 0)
         return;
     const int n = f->wpt_count;
     std::vector<double> bx(n), by(n);
@@ -155,8 +149,8 @@ void show_in_profile(mwindow& win, flight* f, int quiet)
     const int W = Global_Air_Wypt;
     fg_vbopen(win.src_vb);
     fg_setclip(1, kAxis, 0, kBase);
-    const int side = f->allegiance >= 0 && f->allegiance < 6 ? alleg_clr[f->allegiance] : 15;
-    fg_setcolor(f->show_style >= 1 ? 15 : side);
+    const int side = f->allegiance >= 0 && f->allegiance < 6 ? f->allegiance : 0;
+    fg_setcolor(f->show_style >= 1 ? 15 : alleg_clr[side]);
     for (int i = 1; i < n; ++i) {
         if (f->show_style == 2 && (i == W || i == W + 1))
             continue;
@@ -165,12 +159,17 @@ void show_in_profile(mwindow& win, flight* f, int quiet)
     }
     if (quiet) {
         fg_setclip(0, 400, 0, 400);
-        fg_setcolor(side);
-        for (int i = n - 1; i >= 0; --i)
-            fg_clprect(static_cast<int>(bx[i]) - 1, static_cast<int>(bx[i]) + 1,
-                       static_cast<int>(by[i]) - 1, static_cast<int>(by[i]) + 1);
+        for (int i = n - 1; i >= 0; --i) {
+            fg_move(static_cast<int>(bx[i]) - 1, static_cast<int>(by[i]) + 1);
+            fg_clpimage(side_dot(side), 3, 3);
+        }
     }
+    fg_setclip(0, 639, 0, 399);
+    fg_vbclose();
+    if (!quiet)
+        paste_route_icons(win, f, nullptr, f->wpts, n, f->show_style, W);
     if (f->show_style > 0) {
+        fg_vbopen(win.src_vb);
         const int old = fgf_select(tiny);
         fg_setclip(1, kAxis, 0, 98);
         char text[9];
@@ -189,28 +188,29 @@ void show_in_profile(mwindow& win, flight* f, int quiet)
         }
         fgf_select(old);
         fgf_justify(-1, 1);
-    }
-    fg_setclip(0, 639, 0, 399);
-    fg_vbclose();
-    if (!quiet) {
-        // Each waypoint once: a waypoint painted again replaces its point.
-        for (int i = n - 1; i >= 0; --i) {
-            auto same = std::find_if(points.begin(), points.end(), [&](const prof_point& p) {
-                return p.mission == f->Get_Mission_Number() && p.index == f->index && p.wypt == i;
-            });
-            if (same != points.end()) {
-                corner_write("Duplicating wicon--prof!");
-                points.erase(same);
-            }
-            if (static_cast<int>(points.size()) >= kMaxIcons)
-                abort_program("Too many Wiconsp!");
-            points.push_back({f->Get_Mission_Number(), f->index, i, win.x + 35 + bx[i],
-                              win.y + 21 + by[i]});
-        }
-        wpt_icn_profile_paste(f, f->show_style >= 1 ? W : -1);
+        fg_setclip(0, 639, 0, 399);
+        fg_vbclose();
     }
     f->prof_painted = f->show_style;
     table_list_once(flights_shown, ttl_flts_shn, f, true);
+}
+
+void drag_waypoint(mwindow& win, flight* f);
+
+// The profile's part of flight::Show: paints f unless it is painted as it
+// is to be shown, or, with drag set in the front window, drags the selected
+// waypoint of the selected flight while the left button is held.
+void show_flight(mwindow& win, flight& f, int drag, int, int quiet)
+{
+    if (win.focus_level != 1)
+        drag = 0;
+    if (drag == 0) {
+        if (f.prof_painted != f.show_style)
+            paint_flight(win, &f, quiet);
+        return;
+    }
+    if (&f == selected_air_flight() && LBP())
+        drag_waypoint(win, &f);
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ int update_prof(mwindow& win, int emphasis, int force)
         each_flight([](flight* f) { f->prof_painted = 0; });
         while (ttl_flts_shn > 0)
             table_remove(flights_shown, ttl_flts_shn, ttl_flts_shn - 1);
-        points.clear();
+        clear_images(1);
     }
     if (emphasis != 0) {
         long start = 86401, end = 0;
@@ -267,13 +267,13 @@ int update_prof(mwindow& win, int emphasis, int force)
         for (int i = 0; i < flight::ttl_bkmkd_flights; ++i) {
             flight* b = flight::bkmkd_flts[i];
             if (b != nullptr && b->show_style == -2)
-                show_in_profile(win, b, 1);
+                show_flight(win, *b, 0, 0, 1);
         }
         for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i)
             if (m->flights[i] != nullptr && m->flights[i] != sel)
-                show_in_profile(win, m->flights[i], 0);
+                show_flight(win, *m->flights[i], 0, 0, 0);
         if (sel != nullptr)
-            show_in_profile(win, sel, 0);
+            show_flight(win, *sel, 0, 0, 0);
     }
     win.repaint();
     fg_setclip(0, 639, 0, 399);
@@ -325,41 +325,47 @@ void draw_changing(mwindow& win, int mode)
     update_prof(win, mode != 0 ? mode : 1, 0);
 }
 
-// The waypoint of a point, null when its flight or waypoint is gone.
-FULL_WYPT_TYPE* wypt_of(const prof_point& p, flight** owner = nullptr)
+// The waypoint of a profile icon, null when its flight or the waypoint has
+// gone since the icons were handed out.
+FULL_WYPT_TYPE* wypt_of(const wpt_icn* icn, flight** owner = nullptr)
 {
-    for (int i = 0; i < Qty_Pl_Ms; ++i) {
-        plane_mission* m = plane_miss[i];
-        if (m == nullptr || m->number != p.mission || p.index >= m->count || p.index >= MAX_MEMBERS)
+    flight* f = icn->owner_flight();
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        if (static_cast<flight*>(d) != f)
             continue;
-        flight* f = m->flights[p.index];
-        if (f == nullptr || p.wypt >= f->wpt_count)
-            return nullptr;
-        if (owner != nullptr)
-            *owner = f;
-        return f->wpts[p.wypt];
+        for (int i = 0; i < f->wpt_count && i < MAX_WPTS; ++i)
+            if (f->wpts[i] == icn->waypoint) {
+                if (owner != nullptr)
+                    *owner = f;
+                return icn->waypoint;
+            }
+        return nullptr;
     }
     return nullptr;
 }
 
-bool marked(const prof_point& p)
+bool marked(const wpt_icn* icn)
 {
-    const FULL_WYPT_TYPE* w = wypt_of(p);
+    const FULL_WYPT_TYPE* w = wypt_of(icn);
     return w != nullptr && w->reserved1 != 0;
+}
+
+// An icon drawn again on the screen as it was last drawn or pasted.
+void reshow(wpt_icn* icn)
+{
+    icn->show(static_cast<icon_brightness>(std::max(icn->shown, icn->pasted)));
 }
 
 void unmark_all(mwindow& win)
 {
-    for (const prof_point& p : points)
-        if (marked(p)) {
-            wypt_of(p)->reserved1 = 0;
+    for_icons_from_end(1, [&](wpt_icn* icn) {
+        if (marked(icn)) {
+            icn->waypoint->reserved1 = 0;
             win.redraw_flag = 1;
+            reshow(icn);
         }
-}
-
-bool hit(const prof_point& p, int mx, int my)
-{
-    return p.x - 5 <= mx && mx <= p.x + 5 && p.y - 12 <= my && my <= p.y;
+        return false;
+    });
 }
 
 // The band from the previous waypoint's point through the dragged one's to
@@ -421,24 +427,44 @@ void drag_waypoint(mwindow& win, flight* f)
     at = from;
     set_mouse(0);
     band(pts, W, at);
-    auto follow = [&](int mx, int my) {
-        if (w->action != 6)
-            f->Set_waypoint_time_digital(W, static_cast<unsigned long>(std::max(
-                                                0L, profile_time_at(mx, start, end, x0))));
-        if (W == 0 || W == n - 1)
-            w->alt = 0;
-        else
-            w->alt = profile_alt_at(base - my);
+    wpt_icn* icn = nullptr;
+    for_icons_from_end(1, [&](wpt_icn* i) {
+        if (i->waypoint == w)
+            icn = i;
+        return icn != nullptr;
+    });
+    // The waypoint's time and altitude from a mouse point, through its icon
+    // (an unlisted one when the pool had none left for it).
+    wpt_icn own;
+    own.kind = 1;
+    own.owner = f;
+    own.waypoint = w;
+    own.window = &win;
+    wpt_icn& mover = icn != nullptr ? *icn : own;
+    auto follow = [&](int mx, int) { mover.screenpos_2_wypt(mx, 0); };
+    auto lift = [&] {
+        if (icn != nullptr) {
+            icn->save_background();
+            icn->show(ICN_HIGHLIGHT);
+        }
     };
+    auto put_down = [&] {
+        if (icn != nullptr)
+            icn->erase();
+    };
+    lift();
     while (mousebuts & 1) {
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousex == at.x && mousey == at.y)
             continue;
+        put_down();
         band(pts, W, at);
         at = {mousex, mousey};
         follow(at.x, at.y);
         band(pts, W, at);
+        lift();
     }
+    put_down();
     band(pts, W, at);
     fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
     // Released where it started: nothing changes.
@@ -448,12 +474,12 @@ void drag_waypoint(mwindow& win, flight* f)
     }
     follow(at.x, at.y);
     std::vector<marked_wypt> moving;
-    for (auto p = points.rbegin(); p != points.rend(); ++p)
-        if (marked(*p)) {
-            flight* o = nullptr;
-            FULL_WYPT_TYPE* mw = wypt_of(*p, &o);
+    for_icons_from_end(1, [&](wpt_icn* i) {
+        flight* o = nullptr;
+        if (FULL_WYPT_TYPE* mw = wypt_of(i, &o); mw != nullptr && mw->reserved1 != 0)
             moving.push_back({o, mw});
-        }
+        return false;
+    });
     propagate_profile_drag(f, W, before, moving);
     for (const marked_wypt& mw : moving)
         mw.owner->prof_painted = 0;
@@ -488,15 +514,21 @@ void box_select(mwindow& win)
         box();
     }
     wait_buttons_released(3);
-    for (const prof_point& p : points) {
-        const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
-        if (std::min(anchor.x, to.x) <= px && px <= std::max(anchor.x, to.x) &&
-            std::min(anchor.y, to.y) <= py && py <= std::max(anchor.y, to.y))
-            if (FULL_WYPT_TYPE* w = wypt_of(p))
+    for_icons_from_end(1, [&](wpt_icn* icn) {
+        const coord p = icn->get_screenpos();
+        if (std::min(anchor.x, to.x) <= p.x && p.x <= std::max(anchor.x, to.x) &&
+            std::min(anchor.y, to.y) <= p.y && p.y <= std::max(anchor.y, to.y))
+            if (FULL_WYPT_TYPE* w = wypt_of(icn))
                 w->reserved1 = 1;
-    }
+        return false;
+    });
     win.redraw_flag = 1;
     box();
+    for_icons_from_end(1, [](wpt_icn* icn) {
+        if (marked(icn))
+            reshow(icn);
+        return false;
+    });
     fg_boxdepth(win.frame_w, win.frame_h);
     fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
 }
@@ -508,9 +540,9 @@ bool selection_changed()
            s.air_flight != Global_Air_Flight || s.air_subscript != GAM_Subscript;
 }
 
-void select_point(mwindow& win, const prof_point& p, flight* owner)
+void select_point(mwindow& win, int wypt, flight* owner)
 {
-    Global_Air_Wypt = p.wypt;
+    Global_Air_Wypt = wypt;
     Global_Air_Mission = owner->Get_Mission_Number();
     Global_Air_Flight = owner->index;
     for (int i = 0; i < Qty_Pl_Ms; ++i)
@@ -520,8 +552,7 @@ void select_point(mwindow& win, const prof_point& p, flight* owner)
         }
     update_prof(win, 1, 0);
     set_mouse(0);
-    if (LBP())
-        drag_waypoint(win, owner);
+    owner->Show(1, 1, 0);
     win.redraw_flag = 1;
     if (selection_changed() && Narrowcast(WIN_FLIGHT_CONTROL))
         rebuild_screen = 1;
@@ -578,19 +609,22 @@ int click(mwindow& win, int, int)
             mark_windows(win, {WIN_FLIGHT_CONTROL});
     } else if (mousebuts != 0) {
         set_mouse(0);
-        for (auto p = points.rbegin(); p != points.rend(); ++p) {
+        wpt_icn* hit = nullptr;
+        for_icons_from_end(1, [&](wpt_icn* icn) {
+            if (wypt_of(icn) != nullptr && icn->hit(mousex, mousey))
+                hit = icn;
+            return hit != nullptr;
+        });
+        if (hit != nullptr) {
             flight* owner = nullptr;
-            FULL_WYPT_TYPE* w = wypt_of(*p, &owner);
-            if (w == nullptr || !hit(*p, mousex, mousey) || !LBP())
-                continue;
-            const prof_point chosen = *p;
+            FULL_WYPT_TYPE* w = wypt_of(hit, &owner);
             if (!shift_pressed()) {
                 if (w->reserved1 == 0)
                     unmark_all(win);
-                select_point(win, chosen, owner);
+                select_point(win, w->index, owner);
             } else {
                 w->reserved1 = 1 - w->reserved1;
-                wpt_icn_profile_paste(owner, -1);
+                reshow(hit);
             }
             set_mouse(1);
             return click_finished;
@@ -609,4 +643,5 @@ const window_contents mission_profile_contents{.create = create,
                                                .place = place,
                                                .draw_fixed = draw_fixed,
                                                .draw_changing = draw_changing,
-                                               .click = click};
+                                               .click = click,
+                                               .show_flight = show_flight};

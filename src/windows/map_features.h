@@ -24,9 +24,3 @@ extern void (*clear_map_painted_test_stand_in)(int window);
 // The number of map waypoint icons under the mouse (icon properties on a
 // right click).
 int icons_under_mouse();
-
-class flight;
-// The Mission Profile's waypoint icons of flight f, handed out from the
-// profile's pool and pasted into its memory picture, the icon of waypoint
-// `selected` last and brightest (-1: none emphasised).
-void wpt_icn_profile_paste(flight* f, int selected);

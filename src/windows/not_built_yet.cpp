@@ -9,14 +9,3 @@ void wpt_icn::details_react()
 {
     not_built_yet("wpt_icn::details_react (waypoint details pop-up)");
 }
-
-int show_flight_in_profile(flight&, int, int, int)
-{
-    not_built_yet("flight::Show in the Mission Profile");
-    return 1;
-}
-
-void wpt_icn_profile_paste(flight*, int)
-{
-    not_built_yet("wpt_icn (Mission Profile waypoint icons)");
-}

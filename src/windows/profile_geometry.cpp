@@ -1,39 +1,37 @@
 #include "windows/profile_geometry.h"
 
-#include "model/flight.h"
+#include <algorithm>
 
-float profile_time_x(long seconds, float axis_x)
+double profile_x(long t, long start, long end, double x0)
 {
-    long span = flight::endtime - flight::starttime;
-    if (span == 0)
-        span = 28800;
-    return axis_x + static_cast<float>(seconds - flight::starttime) * 562.0f / static_cast<float>(span);
+    const long span = end - start != 0 ? end - start : 28800;
+    return x0 + static_cast<double>(t - start) * 562 / span;
 }
 
-float profile_alt_y(long alt_hundreds, float base_y)
+double profile_y(int alt, double base)
 {
-    const float a = static_cast<float>(alt_hundreds) * 100.0f;
-    if (a < 1000.0f) {
-        const float y = base_y - a * 0.025f;
-        return y > base_y ? base_y : y;
-    }
-    if (a < 10000.0f)
-        return base_y - 25.0f - (a - 1000.0f) * 0.00333f;
-    return base_y - 55.0f - (a - 10000.0f) * 0.001f;
+    const double a = alt * 100.0;
+    if (a < 1000)
+        return std::min(base, base - a * 0.025);
+    if (a < 10000)
+        return base - 25 - (a - 1000) * 0.00333;
+    return base - 55 - (a - 10000) * 0.001;
 }
 
-int profile_alt_from_height(int h)
+long profile_time_at(int x, long start, long end, int x0)
 {
-    int feet;
-    if (h < 25) {
-        feet = h * 40;
-        feet = feet < 0 ? 0 : feet > 1000 ? 1000 : feet;
-    } else if (h < 55) {
-        feet = (h - 25) * 300 + 1000;
-        feet = feet > 10000 ? 10000 : feet;
-    } else {
-        feet = (h - 55) * 1000 + 10000;
-        feet = feet > 60000 ? 60000 : feet;
-    }
+    const long span = end - start != 0 ? end - start : 28800;
+    return static_cast<long>((x - x0) * span / 562.0) + start;
+}
+
+int profile_alt_at(int h)
+{
+    long feet;
+    if (h < 25)
+        feet = std::clamp(h * 40L, 0L, 1000L);
+    else if (h < 55)
+        feet = std::clamp((h - 25) * 300L + 1000, 1000L, 10000L);
+    else
+        feet = std::clamp((h - 55) * 1000L + 10000, 10000L, 60000L);
     return static_cast<int>(feet * 0.01);
 }

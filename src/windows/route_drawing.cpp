@@ -8,6 +8,7 @@
 #include "model/site.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "shell/ui/helpers.h"
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/kit_globals.h"
 #include "windows/map_coords.h"
@@ -144,18 +145,6 @@ struct route {
     group* g;
 };
 
-wpt_icn* hand_out_icon(const route& r, FULL_WYPT_TYPE* w, mwindow* map)
-{
-    wpt_icn* icn = next_wicon(0);
-    if (icn == nullptr)
-        return nullptr;
-    if (r.f != nullptr)
-        icn->initialize(r.f, w, map);
-    else
-        icn->initialize(r.g, w, map);
-    return icn;
-}
-
 int side_colour(int side)
 {
     return side >= 0 && side < 6 ? alleg_clr[side] : alleg_clr[0];
@@ -194,23 +183,7 @@ void paint_route(route& r, mwindow& map, int quiet)
         mm_line(gx - 2, gy + 2, gx + 2, gy - 2, buf, edge, edge);
     }
     if (!quiet) {
-        wpt_icn* sel = nullptr;
-        for (int i = n - 1; i >= 0; --i) {
-            wpt_icn* icn = hand_out_icon(r, r.wpts[i], &map);
-            if (icn == nullptr)
-                continue;
-            const bool this_sel = i == r.sel_wpt;
-            if (this_sel)
-                sel = icn;
-            if (r.show_me < 1)
-                icn->paste(ICN_DIMMEST);
-            else if (!this_sel)
-                icn->paste(ICN_DIM);
-            else if (r.show_me == 1)
-                icn->paste(ICN_BRIGHT);
-        }
-        if (r.show_me == 1 && sel != nullptr)
-            sel->paste(ICN_BRIGHT);
+        paste_route_icons(map, r.f, r.g, r.wpts, n, r.show_me, r.sel_wpt);
     } else if (map.src_vb >= 0) {
         int cx1, cx2, cy1, cy2;
         fg_getclip(&cx1, &cx2, &cy1, &cy2);
@@ -450,6 +423,41 @@ bool map_open()
 
 }  // namespace
 
+void paste_route_icons(mwindow& win, flight* f, group* g, FULL_WYPT_TYPE* const* wpts, int count,
+                       int show_me, int sel_wpt)
+{
+    const int pool = win.win_number == WIN_THEATRE_MAP ? 0 : 1;
+    wpt_icn* sel = nullptr;
+    for (int i = count - 1; i >= 0; --i) {
+        if (pool == 1)
+            for_icons_from_end(1, [&](wpt_icn* old) {
+                if (old->waypoint != wpts[i])
+                    return false;
+                corner_write("Duplicating wicon--prof!");
+                old->release();
+                return true;
+            });
+        wpt_icn* icn = next_wicon(pool);
+        if (icn == nullptr)
+            continue;
+        if (f != nullptr)
+            icn->initialize(f, wpts[i], &win);
+        else
+            icn->initialize(g, wpts[i], &win);
+        const bool this_sel = i == sel_wpt;
+        if (this_sel)
+            sel = icn;
+        if (show_me < 1)
+            icn->paste(ICN_DIMMEST);
+        else if (!this_sel)
+            icn->paste(ICN_DIM);
+        else if (show_me == 1)
+            icn->paste(ICN_BRIGHT);
+    }
+    if (show_me == 1 && sel != nullptr)
+        sel->paste(ICN_BRIGHT);
+}
+
 void media_order(int pref, int order[3])
 {
     // 0 air, 1 ground, 2 sea: the preferred medium last.
@@ -468,8 +476,8 @@ int flight::Show(int window, int drag, int follow, int quiet)
         route r{wpts, wpt_count, allegiance, show_style, map_painted, Global_Air_Wypt, selected, 0, this, nullptr};
         show_on_map(r, drag, follow, quiet, Global_Air_Wypt > 0 && Global_Air_Wypt < wpt_count - 1);
     }
-    if ((window == -1 || window == 1) && window_open(WIN_PROFILE))
-        show_flight_in_profile(*this, drag, follow, quiet);
+    if ((window == -1 || window == 1) && window_open(WIN_PROFILE) && Window[WIN_PROFILE]->contents->show_flight)
+        Window[WIN_PROFILE]->contents->show_flight(*Window[WIN_PROFILE], *this, drag, follow, quiet);
     return 1;
 }
 

@@ -23,9 +23,19 @@ class flight;
 // the site names.
 #include "windows/map_features.h"
 
-// The profile part of flight::Show (window 1): paints the flight into the
-// Mission Profile's source image or drags its selected waypoint there.
-int show_flight_in_profile(flight& f, int drag, int follow, int quiet);
+class group;
+class mwindow;
+struct FULL_WYPT_TYPE;
+
+// Hands out the icons of a route's waypoints from the pool of win (the
+// Theatre Map's or the Mission Profile's), last waypoint first, and pastes
+// them into its source image: all dimmest for a route shown below 1; dim for
+// a selected route (1) with the selected waypoint's bright and pasted once
+// more on top; dim for an emphasised one (2) with the selected waypoint's
+// left out, as its drag draws it. In the profile a waypoint that already
+// has an icon is reported and its older icon released. f or g is the owner.
+void paste_route_icons(mwindow& win, flight* f, group* g, FULL_WYPT_TYPE* const* wpts, int count,
+                       int show_me, int sel_wpt);
 
 // The drawing order of the three media by global_pref: the medium of the
 // last selection is painted last (on top). Entries 0 air, 1 ground, 2 sea.

@@ -125,8 +125,8 @@ flt_coord wpt_icn::get_screenpos_flt() const
     }
     flight* f = owner_flight();
     const long t = f != nullptr ? f->Get_waypoint_time_digital(waypoint->index) : 0;
-    p.x = profile_time_x(t, static_cast<float>(window->x + 35));
-    p.y = profile_alt_y(waypoint->alt, static_cast<float>(window->y + 21 + 90));
+    p.x = static_cast<float>(profile_x(t, flight::starttime, flight::endtime, window->x + 35));
+    p.y = static_cast<float>(profile_y(waypoint->alt, window->y + 21 + 90));
     return p;
 }
 
@@ -203,7 +203,8 @@ void wpt_icn::paste(icon_brightness b)
         fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
         flight* f = owner_flight();
         const long t = f != nullptr ? f->Get_waypoint_time_digital(waypoint->index) : 0;
-        fg_move(static_cast<int>(profile_time_x(t, 0.0f) - 5), static_cast<int>(profile_alt_y(waypoint->alt, 90.0f)));
+        fg_move(static_cast<int>(profile_x(t, flight::starttime, flight::endtime, 0) - 5),
+                static_cast<int>(profile_y(waypoint->alt, 90)));
     }
     draw_icon(*this, tile, map);
     fg_vbclose();
@@ -258,8 +259,7 @@ void wpt_icn::screenpos_2_wypt(int x, int)
     flight* f = owner_flight();
     if (f == nullptr || on_map(window) || waypoint == nullptr || window == nullptr)
         return;
-    const long span = flight::endtime - flight::starttime;
-    const long t = static_cast<long>((x - (window->x + 36)) * span / 562.0) + flight::starttime;
+    const long t = profile_time_at(x, flight::starttime, flight::endtime, window->x + 36);
     if (waypoint->action != 6)
         f->Set_waypoint_time_digital(waypoint->index, static_cast<unsigned long>(t < 0 ? 0 : t));
     if (waypoint->index == 0 || waypoint->index == f->wpt_count - 1) {
@@ -268,7 +268,7 @@ void wpt_icn::screenpos_2_wypt(int x, int)
     }
     int mx = 0, my = 0, b = 0;
     fg_mousepos(&mx, &my, &b);
-    waypoint->alt = profile_alt_from_height(window->y + 21 + 90 - my);
+    waypoint->alt = profile_alt_at(window->y + 21 + 90 - my);
 }
 
 void wpt_icn::show_details()

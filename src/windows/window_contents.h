@@ -36,6 +36,11 @@ struct window_contents {
     void (*fill_missions)(mwindow& win) = nullptr;
     void (*vrfy_buttons_able)(mwindow& win) = nullptr;
     void (*sort_missions)(mwindow& win, int mode, int count) = nullptr;
+
+    // The Mission Profile: paints flight f into the window's memory picture,
+    // or drags its selected waypoint when drag is set (the profile's part of
+    // flight::Show).
+    void (*show_flight)(mwindow& win, flight& f, int drag, int follow, int quiet) = nullptr;
 };
 
 // The table of a kind whose contents are not built.

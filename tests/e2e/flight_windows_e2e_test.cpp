@@ -20,8 +20,10 @@
 #include "views/flight_windows.h"
 #include "model/time_distance.h"
 #include "windows/content_widgets.h"
+#include "windows/map_pictures.h"
 #include "windows/mwindow.h"
 #include "windows/stacking.h"
+#include "windows/waypoint_icons.h"
 
 namespace {
 
@@ -212,6 +214,45 @@ coord profile_point(flight* f, int i)
     const mwindow& w = *Window[WIN_PROFILE];
     const double x = profile_x(f->Get_waypoint_time_digital(i), flight::starttime, flight::endtime, 0);
     return {w.x + 35 + static_cast<int>(x), w.y + 21 + static_cast<int>(profile_y(f->wpts[i]->alt, 90))};
+}
+
+TEST_F(FlightWindows, ProfileIconsAreDrawnAndHit)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        hb.polls(10).marker([&] {
+            // One profile icon for each waypoint of the mission's flights.
+            int wpts = 0;
+            for (int i = 0; i < f->mission->count; ++i)
+                wpts += f->mission->flights[i]->wpt_count;
+            EXPECT_EQ(ttl_pr_wicon, wpts);
+            // Waypoint 1 of the emphasised flight: its dim numbered tile, the
+            // last icon pasted over it, with its lower-left corner 5 pixels
+            // left of the waypoint's point.
+            const mwindow& w = *Window[WIN_PROFILE];
+            const int bx = static_cast<int>(
+                profile_x(f->Get_waypoint_time_digital(1), flight::starttime, flight::endtime, 0) - 5);
+            const int by = static_cast<int>(profile_y(f->wpts[1]->alt, 90));
+            const unsigned char* tile = prof_wicon(ICN_DIM, 1);
+            int same = 0, drawn = 0;
+            for (int r = 0; r < 12; ++r)
+                for (int i = 0; i < 10; ++i)
+                    if (tile[r * 10 + i] != 0) {
+                        ++drawn;
+                        same += vpx(w.x + 35 + bx + i, w.y + 21 + by - r) == tile[r * 10 + i];
+                    }
+            EXPECT_GT(drawn, 0);
+            EXPECT_EQ(same, drawn);
+            // A click on the icon selects its waypoint.
+            const coord p = profile_point(f, 1);
+            hb.move(p.x, p.y - 2).down(1).polls(5).up(1).polls(10).marker([&] {
+                EXPECT_EQ(Global_Air_Wypt, 1);
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
 }
 
 TEST_F(FlightWindows, ProfileDragMovesTheMarkedWaypointsWithTheDraggedOne)
