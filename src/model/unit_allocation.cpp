@@ -201,15 +201,8 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
         u->seat = static_cast<int8_t>(k);
         if (u->status == UNIT_RESERVED)
             u->status = UNIT_OK;
-        if (u->purpose == 4) {
-            if (u->owning_site == nullptr)
-                u->set_owning_site();
-            if (Target_Site* S = u->owning_site) {
-                const int m = u->medium;
-                if (m >= 0 && m < 3 && S->idle_supply_units[m] > 0)
-                    --S->idle_supply_units[m];
-            }
-        }
+        if (u->purpose == 4)
+            u->take_idle_transport();
     }
     (void)seat;
     *type = sel[0].type;

@@ -72,6 +72,22 @@ void FULL_MOBILE_TYPE::clear_assignment()
     group = nullptr;
 }
 
+void FULL_MOBILE_TYPE::take_idle_transport()
+{
+    if (owning_site == nullptr)
+        set_owning_site();
+    if (owning_site != nullptr && medium >= 0 && medium < 3 && owning_site->idle_supply_units[medium] > 0)
+        --owning_site->idle_supply_units[medium];
+}
+
+void FULL_MOBILE_TYPE::release_idle_transport()
+{
+    if (owning_site == nullptr)
+        set_owning_site();
+    if (owning_site != nullptr && medium >= 0 && medium < 3)
+        ++owning_site->idle_supply_units[medium];
+}
+
 namespace {
 
 // The one random draw of unit creation.

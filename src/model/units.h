@@ -48,6 +48,13 @@ public:
     // Marks the unit free of any flight or group (mission, index and seat -1,
     // flight and group links null). The zone weight is the caller's business.
     void clear_assignment();
+
+    // A transport taken from or given back to its site's pool of free
+    // transports: links the unit to its owning site when it has none, then
+    // lowers (not below 0) or raises that site's free count of the unit's
+    // medium. No site found, no count changed.
+    void take_idle_transport();
+    void release_idle_transport();
 };
 
 // Gives a new unit the sixteen file_values and the six crew values of a
