@@ -212,3 +212,12 @@ int profile_alt_at(int h)
         feet = std::clamp((h - 55) * 1000L + 10000, 10000L, 60000L);
     return static_cast<int>(feet * 0.01);
 }
+
+void screenpos_2_wypt(flight* f, int W, int x, int y, long start, long end, int x0, int base)
+{
+    FULL_WYPT_TYPE* w = f->wpts[W];
+    if (w->action != 6)
+        f->Set_waypoint_time_digital(W, static_cast<unsigned long>(std::max(0L, profile_time_at(x, start, end, x0))));
+    if (W != 0 && W != f->wpt_count - 1)
+        w->alt = profile_alt_at(base - y);
+}

@@ -53,6 +53,10 @@ double profile_y(int alt, double base);
 // altitude in hundreds of feet for height h pixels above the base line.
 long profile_time_at(int x, long start, long end, int x0);
 int profile_alt_at(int h);
+// Sets waypoint W of f from the profile point (x, y) with the base line at
+// row `base`: its time unless it is a patrol waypoint, its altitude unless it
+// is the first or the last (those keep theirs).
+void screenpos_2_wypt(flight* f, int W, int x, int y, long start, long end, int x0, int base);
 
 class mwindow;
 // Brings the Mission Profile's routes up to date and pastes them into the

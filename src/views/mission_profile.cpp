@@ -421,15 +421,7 @@ void drag_waypoint(mwindow& win, flight* f)
     at = from;
     set_mouse(0);
     band(pts, W, at);
-    auto follow = [&](int mx, int my) {
-        if (w->action != 6)
-            f->Set_waypoint_time_digital(W, static_cast<unsigned long>(std::max(
-                                                0L, profile_time_at(mx, start, end, x0))));
-        if (W == 0 || W == n - 1)
-            w->alt = 0;
-        else
-            w->alt = profile_alt_at(base - my);
-    };
+    auto follow = [&](int mx, int my) { screenpos_2_wypt(f, W, mx, my, start, end, x0, base); };
     while (mousebuts & 1) {
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousex == at.x && mousey == at.y)

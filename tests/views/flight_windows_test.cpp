@@ -42,6 +42,20 @@ TEST(ProfileScale, AltitudesTimesAndTheirInverse)
 
 class OfferedChoices : public PlanTest {};
 
+class ProfileDrag : public RulesTest {};
+
+TEST_F(ProfileDrag, APointSetsTheTimeAndOnlyAMiddleWaypointsAltitude)
+{
+    plane_mission* m = air(0, 4, 7);
+    flight* f = add_flight(m, 8, 2, 1, {wp(1, 1, 30), wp(2, 2, 30), wp(3, 3, 30)});
+    const int x0 = 36, base = 111, x = x0 + 281;  // 07:00 of a 06:00..08:00 span
+    for (int W = 0; W < 3; ++W) {
+        screenpos_2_wypt(f, W, x, base - 65, hms(6, 0), hms(8, 0), x0, base);
+        EXPECT_EQ(f->Get_waypoint_time_digital(W), static_cast<unsigned long>(hms(7, 0))) << W;
+        EXPECT_EQ(f->wpts[W]->alt, W == 1 ? 200 : 30) << W;
+    }
+}
+
 TEST_F(OfferedChoices, TasksByMissionType)
 {
     struct Case {
