@@ -127,8 +127,8 @@ struct builder {
     int main_task() const;
 };
 
-// The task of the main flight: F4 mend, SEAD without its STRIKE flight has
-// the SEAD STRIKE flight as main flight and template.
+// The task of the main flight, the template of the others. A SEAD mission
+// without its STRIKE flight has its SEAD STRIKE flight as main flight.
 int builder::main_task() const
 {
     switch (r.mis_type) {
