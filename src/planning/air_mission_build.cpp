@@ -204,7 +204,8 @@ void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, 
         FULL_WYPT_TYPE* w = f->wpts[j == 0 ? 1 : k + j];
         put(w, pts[j][0], pts[j][1], rc.patrol_alt);
         w->action = ACT_PATROL;
-        untimed(w);
+        if (j + 1 < count)
+            untimed(w);
     }
     f->wpts[k + count - 1]->action = ACT_PATROL_LOOP;
     later_hours(f->wpts[k + count - 1], hours);
