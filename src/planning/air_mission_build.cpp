@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/allocation.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -384,8 +385,12 @@ void discard_half_built(plane_mission* m)
 
 int build_air_mission(plane_mission* m, const air_mission_request& r)
 {
-    auto fail = [m]() {
+    // A refusal takes back everything taken: the flights with their marks,
+    // and the reserves the allocation made active with a new home.
+    allocation_undo undo;
+    auto fail = [m, &undo]() {
         discard_half_built(m);
+        undo.restore();
         return 0;
     };
     base* sb = r.start_base >= 0 && r.start_base < airbase_qty ? Airbase[r.start_base] : nullptr;
@@ -493,6 +498,9 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
                     "at this base to execute this task."});
             return fail();
         }
+
+        FULL_MOBILE_TYPE* taken[6];
+        undo.allocated(m->number, fi, taken, 6);
 
         // 5. Aircraft, pilots and the units Get_AC marked for this flight.
         f->count = want;

@@ -334,6 +334,27 @@ TEST_F(AirMissionBuild, RefusalsLeaveThePlanAsItWas)
     EXPECT_EQ(state(), before);
 }
 
+TEST_F(AirMissionBuild, ARefusalPutsBackTheReservesAnEarlierFlightTook)
+{
+    base* B = far_target_world();
+    // Two reserves standing at B, homed nowhere: the escort takes them (made
+    // active at B), the strike then finds nothing and the mission goes.
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        Mobile[i]->status = UNIT_RESERVED;
+        Mobile[i]->home_site = -1;
+    }
+    const std::string before = state();
+    air_mission_request r = request(3, B, pos(120, 120), {0, 2});
+    r.picked = 1;
+    EXPECT_EQ(build(r), 0);
+    EXPECT_EQ(boxes.back().lines[0], "There are insufficient free assets");
+    EXPECT_EQ(state(), before);
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        EXPECT_EQ(Mobile[i]->status, UNIT_RESERVED) << i;
+        EXPECT_EQ(Mobile[i]->home_site, -1) << i;
+    }
+}
+
 TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)
 {
     base* B = far_target_world();
