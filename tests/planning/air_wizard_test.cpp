@@ -24,12 +24,15 @@
 #include "platform/fg.h"
 #include "planning/base_picker.h"
 #include "planning/countbox_dlg.h"
+#include "planning/mission_lists.h"
+#include "shell/ui/button.h"
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
 #include "support/window_fixture.h"
+#include "windows/content_widgets.h"
 
 namespace {
 
@@ -509,6 +512,36 @@ TEST_F(AirWizard, ACategoryChangeRedrawsTheMapButNotTheCaption)
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(after, before);
     EXPECT_EQ(map_after, 100 + ((400 - 116) / 20 + (300 - 24) / 20) % 20);  // the map is shown
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AirWizard, AddMissionInAirMissionControlListsTheNewMission)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    reset_scanner_wins();
+    open(WIN_AIR_MISSIONS, 1);
+    screen_rebuild();
+    mwindow& w = *Window[WIN_AIR_MISSIONS];
+    ASSERT_EQ(w.list_count, 0);
+    enter();  // NATO
+    enter();  // STANDBY/INTERCEPT
+    enter();  // start
+    enter();  // flights
+    enter();  // success
+    const Button* add = w.widgets->buttons[0].get();  // "Add Mission"
+    mousex = add->x + 5;
+    mousey = add->y + 4;
+    EXPECT_EQ(w.mission_inside_react(mousex, mousey), 1);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(w.list_count, plane_miss[0]->count);
+    EXPECT_GE(w.list_count, 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    EXPECT_EQ(boxes.back().lines, std::vector<std::string>{"Mission Number 1 has been created."});
 }
 
 }  // namespace
