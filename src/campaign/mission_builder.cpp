@@ -26,45 +26,10 @@
 
 namespace builder {
 
-void unit_undo::keep_sites()
-{
-    sites_.clear();
-    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
-        auto* s = static_cast<Target_Site*>(d);
-        sites_.push_back({s, {s->idle_supply_units[0], s->idle_supply_units[1], s->idle_supply_units[2]}});
-    }
-}
-
-void unit_undo::allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots)
-{
-    pool_entry before[MAX_GROUP_UNITS];
-    if (slots > MAX_GROUP_UNITS)
-        slots = MAX_GROUP_UNITS;
-    marked_by_last_call(mission, index, by_seat, slots, before);
-    for (int k = 0; k < slots; ++k)
-        if (by_seat[k] != nullptr)
-            units_.push_back({before[k].unit, before[k].status, before[k].home_site, before[k].owning_site});
-}
-
 unit_undo& build_undo()
 {
     static unit_undo undo;
     return undo;
-}
-
-void unit_undo::restore() const
-{
-    for (const unit_state& k : units_) {
-        FULL_MOBILE_TYPE* u = Mobile[k.unit];
-        if (u == nullptr)
-            continue;
-        u->status = k.status;
-        u->home_site = k.home_site;
-        u->owning_site = k.owning_site;
-    }
-    for (const site_state& k : sites_)
-        for (int m = 0; m < 3; ++m)
-            k.site->idle_supply_units[m] = k.idle[m];
 }
 
 std::vector<planned_task> plan_order(unsigned required, unsigned optional)

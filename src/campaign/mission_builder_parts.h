@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "model/allocation.h"
 #include "model/plan_types.h"
 
 class mission;
@@ -47,33 +48,7 @@ struct build_call {
     int announce = 0;
 };
 
-// The unit fields the allocation calls change beyond the marks that
-// deleting a flight or group takes back (a reserve becomes active at the
-// base, a supply unit's site is looked up and the site's idle count
-// lowered), noted from each call's pool so that a refusal puts them back.
-class unit_undo {
-public:
-    // Keeps the idle supply counts of every site (ground builds).
-    void keep_sites();
-    // The units that the last allocation call marked for (mission, index),
-    // each at its seat in by_seat, with their state before the call noted.
-    void allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots);
-    void restore() const;
-
-private:
-    struct unit_state {
-        int unit;
-        int status;
-        int8_t home_site;
-        Target_Site* owning_site;
-    };
-    struct site_state {
-        Target_Site* site;
-        int idle[3];
-    };
-    std::vector<unit_state> units_;
-    std::vector<site_state> sites_;
-};
+using unit_undo = allocation_undo;
 
 // The undo record of the build under way.
 unit_undo& build_undo();

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "model/group.h"
 #include "model/tables.h"
 #include "model/site.h"
 #include "model/timeslots.h"
@@ -36,6 +37,41 @@ void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int
                 before[u->seat] = e;
         }
     }
+}
+
+void allocation_undo::keep_sites()
+{
+    sites_.clear();
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        sites_.push_back({s, {s->idle_supply_units[0], s->idle_supply_units[1], s->idle_supply_units[2]}});
+    }
+}
+
+void allocation_undo::allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots)
+{
+    pool_entry before[MAX_GROUP_UNITS];
+    if (slots > MAX_GROUP_UNITS)
+        slots = MAX_GROUP_UNITS;
+    marked_by_last_call(mission, index, by_seat, slots, before);
+    for (int k = 0; k < slots; ++k)
+        if (by_seat[k] != nullptr)
+            units_.push_back({before[k].unit, before[k].status, before[k].home_site, before[k].owning_site});
+}
+
+void allocation_undo::restore() const
+{
+    for (const unit_state& k : units_) {
+        FULL_MOBILE_TYPE* u = k.unit >= 0 && k.unit < Num_Mobiles ? Mobile[k.unit] : nullptr;
+        if (u == nullptr)
+            continue;
+        u->status = k.status;
+        u->home_site = k.home_site;
+        u->owning_site = k.owning_site;
+    }
+    for (const site_state& k : sites_)
+        for (int m = 0; m < 3; ++m)
+            k.site->idle_supply_units[m] = k.idle[m];
 }
 
 std::vector<pool_entry>& base_pool(const base* b, int medium)

@@ -59,6 +59,35 @@ std::vector<pool_entry>& gather_pool(int medium, FreeHere free_here, ReserveHere
 void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots,
                          pool_entry* before = nullptr);
 
+// The unit fields the allocation calls change beyond the marks that
+// deleting a flight or group takes back (a reserve becomes active at the
+// base, a supply unit's site is looked up and the site's idle count
+// lowered), noted from each call's pool so that a refusal puts them back.
+class allocation_undo {
+public:
+    // Keeps the idle supply counts of every site (ground builds).
+    void keep_sites();
+    // The units that the last allocation call marked for (mission, index),
+    // each at its seat in by_seat, with their state before the call noted.
+    void allocated(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots);
+    // Puts back the noted unit fields and idle counts.
+    void restore() const;
+
+private:
+    struct unit_state {
+        int unit;
+        int status;
+        int8_t home_site;
+        Target_Site* owning_site;
+    };
+    struct site_state {
+        Target_Site* site;
+        int idle[3];
+    };
+    std::vector<unit_state> units_;
+    std::vector<site_state> sites_;
+};
+
 // The pool of a base: its own free units of the medium, and the reserves of
 // its side standing at its position.
 std::vector<pool_entry>& base_pool(const base* b, int medium);

@@ -209,12 +209,8 @@ oob_add_result oob_add_unit(int type, int side, base* airbase, const std::vector
     }
     u->pilot.pos = p;
 
-    if (variant == OOB_WINDOW && u->purpose == TRANSPORT) {
-        if (u->owning_site == nullptr)
-            u->set_owning_site();
-        if (u->owning_site != nullptr)
-            ++u->owning_site->idle_supply_units[medium];
-    }
+    if (variant == OOB_WINDOW && u->purpose == TRANSPORT)
+        u->release_idle_transport();
     enter_mobile(u);
     return OOB_ADDED;
 }
@@ -225,12 +221,8 @@ bool oob_del_unit_search(int medium, int type, int side, int search, oob_variant
         FULL_MOBILE_TYPE* u = Mobile[i];
         if (!search_matches(u, medium, type, side, search))
             continue;
-        if (variant == OOB_WINDOW && u->status == UNIT_OK && u->purpose == TRANSPORT) {
-            if (u->owning_site == nullptr)
-                u->set_owning_site();
-            if (u->owning_site != nullptr && u->owning_site->idle_supply_units[medium] > 0)
-                --u->owning_site->idle_supply_units[medium];
-        }
+        if (variant == OOB_WINDOW && u->status == UNIT_OK && u->purpose == TRANSPORT)
+            u->take_idle_transport();
         remove_mobile(i);
         return true;
     }

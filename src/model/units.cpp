@@ -78,16 +78,26 @@ void FULL_MOBILE_TYPE::take_for(int mission_number, int member, int slot)
 {
     mission = mission_number;
     adjust_zone_array(this, 1);
-    if (purpose == 4) {
-        if (owning_site == nullptr)
-            set_owning_site();
-        if (Target_Site* s = owning_site) {
-            if (medium >= 0 && medium < 3 && s->idle_supply_units[medium] > 0)
-                --s->idle_supply_units[medium];
-        }
-    }
+    if (purpose == 4)
+        take_idle_transport();
     index = static_cast<int8_t>(member);
     seat = static_cast<int8_t>(slot);
+}
+
+void FULL_MOBILE_TYPE::take_idle_transport()
+{
+    if (owning_site == nullptr)
+        set_owning_site();
+    if (owning_site != nullptr && medium >= 0 && medium < 3 && owning_site->idle_supply_units[medium] > 0)
+        --owning_site->idle_supply_units[medium];
+}
+
+void FULL_MOBILE_TYPE::release_idle_transport()
+{
+    if (owning_site == nullptr)
+        set_owning_site();
+    if (owning_site != nullptr && medium >= 0 && medium < 3)
+        ++owning_site->idle_supply_units[medium];
 }
 
 namespace {

@@ -55,6 +55,12 @@ public:
     // site (looked up first when unknown; never below 0). Status and home
     // are the caller's business.
     void take_for(int mission, int index, int seat);
+    // A transport taken from or given back to its site's pool of free
+    // transports: links the unit to its owning site when it has none, then
+    // lowers (not below 0) or raises that site's free count of the unit's
+    // medium. No site found, no count changed.
+    void take_idle_transport();
+    void release_idle_transport();
 };
 
 // Gives a new unit the sixteen file_values and the six crew values of a

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/allocation.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -127,8 +128,8 @@ struct builder {
     int main_task() const;
 };
 
-// The task of the main flight: F4 mend, SEAD without its STRIKE flight has
-// the SEAD STRIKE flight as main flight and template.
+// The task of the main flight, the template of the others. A SEAD mission
+// without its STRIKE flight has its SEAD STRIKE flight as main flight.
 int builder::main_task() const
 {
     switch (r.mis_type) {
@@ -204,7 +205,8 @@ void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, 
         FULL_WYPT_TYPE* w = f->wpts[j == 0 ? 1 : k + j];
         put(w, pts[j][0], pts[j][1], rc.patrol_alt);
         w->action = ACT_PATROL;
-        untimed(w);
+        if (j + 1 < count)
+            untimed(w);
     }
     f->wpts[k + count - 1]->action = ACT_PATROL_LOOP;
     later_hours(f->wpts[k + count - 1], hours);
@@ -383,8 +385,12 @@ void discard_half_built(plane_mission* m)
 
 int build_air_mission(plane_mission* m, const air_mission_request& r)
 {
-    auto fail = [m]() {
+    // A refusal takes back everything taken: the flights with their marks,
+    // and the reserves the allocation made active with a new home.
+    allocation_undo undo;
+    auto fail = [m, &undo]() {
         discard_half_built(m);
+        undo.restore();
         return 0;
     };
     base* sb = r.start_base >= 0 && r.start_base < airbase_qty ? Airbase[r.start_base] : nullptr;
@@ -492,6 +498,9 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
                     "at this base to execute this task."});
             return fail();
         }
+
+        FULL_MOBILE_TYPE* taken[6];
+        undo.allocated(m->number, fi, taken, 6);
 
         // 5. Aircraft, pilots and the units Get_AC marked for this flight.
         f->count = want;

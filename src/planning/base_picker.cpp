@@ -574,6 +574,12 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                     }
                 // The map again with the start base and the new category's
                 // candidates; the list position stays when it still exists.
+                // The picture would cover the caption, so it is drawn on the
+                // hidden page and only the map area outside the caption is
+                // copied to the visible page.
+                const int visual = fg_getvpage(), hidden = 1 - visual;
+                fg_copypage(visual, hidden);
+                fg_setpage(hidden);
                 fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
                 fg_move(pk.origin_x, pk.map_top);
                 showpcx("POLIMAP5.PCX", 3);
@@ -590,6 +596,11 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                         chosen = 0;
                     pk.select_site(sites, chosen, pos);
                 }
+                fg_setpage(visual);
+                const int cr = pk.cap_right(), cb = pk.cap_bottom();
+                fg_transfer(cr + 1, pk.map_right, pk.map_top, pk.map_bottom, cr + 1, pk.map_bottom, hidden,
+                            visual);
+                fg_transfer(pk.map_left, cr, cb + 1, pk.map_bottom, pk.map_left, pk.map_bottom, hidden, visual);
                 pk.refresh = true;
                 return;
             }

@@ -80,12 +80,8 @@ void take_unit(flight* f, FULL_MOBILE_TYPE* u, int k)
     u->seat = static_cast<int8_t>(k);
     u->mission = m->number;
     adjust_zone_array(u, 1);
-    if (u->purpose == PURPOSE_TRANSPORT) {
-        if (u->owning_site == nullptr)
-            u->set_owning_site();
-        else if (u->owning_site->idle_supply_units[u->medium] > 0)
-            --u->owning_site->idle_supply_units[u->medium];
-    }
+    if (u->purpose == PURPOSE_TRANSPORT)
+        u->take_idle_transport();
     u->index = static_cast<int8_t>(f->index);
     f->Set_Pilot(k, extract_pilot(u->pilot));
     f->aircraft[k] = u;
@@ -173,12 +169,8 @@ void release_unit(FULL_MOBILE_TYPE* u)
         u->flight->aircraft[u->seat] = nullptr;
     adjust_zone_array(u, -1);
     u->clear_assignment();
-    if (u->purpose == PURPOSE_TRANSPORT) {
-        if (u->owning_site == nullptr)
-            u->set_owning_site();
-        if (u->owning_site != nullptr)
-            ++u->owning_site->idle_supply_units[u->medium];
-    }
+    if (u->purpose == PURPOSE_TRANSPORT)
+        u->release_idle_transport();
 }
 
 int change_flight_task(flight* f, int v)

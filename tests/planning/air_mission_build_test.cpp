@@ -231,6 +231,27 @@ TEST_F(AirMissionBuild, RouteShapesPerTaskFamily)
     EXPECT_EQ(tk->loops, 52);
 }
 
+TEST_F(AirMissionBuild, ThePatrolLoopIsLaterThanItsScaffoldTime)
+{
+    // Flights from 09:00: the patrol points before the loop are untimed, the
+    // loop comes about 4 hours (CAP) or 7 hours (racetrack) after the start,
+    // before the landing.
+    base* B = airbase_at(0, 100, 100, 0);
+    world_status_conf[1] = 9;
+    struct Case {
+        int mis_type, task, loop, hours;
+    } cases[] = {{2, 8, 4, 4}, {8, 4, 6, 7}};
+    for (const Case& c : cases) {
+        air_mission_request r = request(c.mis_type, B, pos(150, 150), {c.task});
+        ASSERT_EQ(build(r), 1) << c.mis_type;
+        const flight* f = plane_miss[Qty_Pl_Ms - 1]->flights[0];
+        const long loop = wpt_digital(f->wpts[c.loop]);
+        EXPECT_EQ(wpt_digital(f->wpts[c.loop - 1]), 0) << c.mis_type;
+        EXPECT_GE(loop, (8 + c.hours) * 3600L) << c.mis_type;
+        EXPECT_LE(loop, wpt_digital(f->wpts[c.loop + 1])) << c.mis_type;
+    }
+}
+
 TEST_F(AirMissionBuild, ShortMissionHalvesTheOffsets)
 {
     base* B = airbase_at(0, 100, 100, 0);
@@ -311,6 +332,27 @@ TEST_F(AirMissionBuild, RefusalsLeaveThePlanAsItWas)
     EXPECT_EQ(build(r), 0);
     EXPECT_EQ(boxes.back().lines.back(), "Releasing your reserves may help.");
     EXPECT_EQ(state(), before);
+}
+
+TEST_F(AirMissionBuild, ARefusalPutsBackTheReservesAnEarlierFlightTook)
+{
+    base* B = far_target_world();
+    // Two reserves standing at B, homed nowhere: the escort takes them (made
+    // active at B), the strike then finds nothing and the mission goes.
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        Mobile[i]->status = UNIT_RESERVED;
+        Mobile[i]->home_site = -1;
+    }
+    const std::string before = state();
+    air_mission_request r = request(3, B, pos(120, 120), {0, 2});
+    r.picked = 1;
+    EXPECT_EQ(build(r), 0);
+    EXPECT_EQ(boxes.back().lines[0], "There are insufficient free assets");
+    EXPECT_EQ(state(), before);
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        EXPECT_EQ(Mobile[i]->status, UNIT_RESERVED) << i;
+        EXPECT_EQ(Mobile[i]->home_site, -1) << i;
+    }
 }
 
 TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)

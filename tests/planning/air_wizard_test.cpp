@@ -24,12 +24,15 @@
 #include "platform/fg.h"
 #include "planning/base_picker.h"
 #include "planning/countbox_dlg.h"
+#include "planning/mission_lists.h"
+#include "shell/ui/button.h"
 #include "shell/ui/help.h"
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
 #include "support/window_fixture.h"
+#include "windows/content_widgets.h"
 
 namespace {
 
@@ -467,3 +470,78 @@ TEST_F(AirWizard, EmptyCategoryCannotBeAccepted)
     EXPECT_EQ(plane_miss[0], nullptr);
     EXPECT_EQ(sam->pick_mark, 0);
 }
+
+namespace {
+
+TEST_F(AirWizard, ACategoryChangeRedrawsTheMapButNotTheCaption)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    auto* sam = new Target_Site();
+    sam->kind = 7;  // air defence: category 0, so the pick opens
+    sam->allegiance = 1;
+    sam->pos.x = 150;
+    sam->pos.y = 120;
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, sam);
+    fgf_select(regsys);
+    const int h = fgf_height("H", 1);
+    const int cap_right = 111 + fgf_width("Please select on the map.", 25) + 20;
+    const int cap_bottom = 9 + 6 * h + 12 + 58;
+    // The caption's parts that the map picture would cover: its left edge
+    // beside the buttons, and everything below the buttons.
+    auto caption = [&] {
+        std::vector<int> px;
+        for (int y = 24; y < cap_bottom; ++y)
+            for (int x = 111; x < cap_right; ++x)
+                if (x < 133 || y > 55 + 5 * h)
+                    px.push_back(pixel(x, y));
+        return px;
+    };
+    std::vector<int> before, after;
+    int map_after = -1;
+    enter();                                              // NATO
+    step({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // INTERDICTION
+    enter();                                              // start
+    hb.wait_for(plat::kEventBox).marker([&] { before = caption(); });
+    hb.click(137, 55 + 3 * h - 2).polls(3);  // MARITIME
+    hb.marker([&] {
+        after = caption();
+        map_after = pixel(400, 300);
+    });
+    hb.key(ESC, 0);
+    EXPECT_EQ(add_miss_air(), 0);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(map_after, 100 + ((400 - 116) / 20 + (300 - 24) / 20) % 20);  // the map is shown
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AirWizard, AddMissionInAirMissionControlListsTheNewMission)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Rovik", 200, 150, 1);
+    reset_scanner_wins();
+    open(WIN_AIR_MISSIONS, 1);
+    screen_rebuild();
+    mwindow& w = *Window[WIN_AIR_MISSIONS];
+    ASSERT_EQ(w.list_count, 0);
+    enter();  // NATO
+    enter();  // STANDBY/INTERCEPT
+    enter();  // start
+    enter();  // flights
+    enter();  // success
+    const Button* add = w.widgets->buttons[0].get();  // "Add Mission"
+    mousex = add->x + 5;
+    mousey = add->y + 4;
+    EXPECT_EQ(w.mission_inside_react(mousex, mousey), 1);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(w.list_count, plane_miss[0]->count);
+    EXPECT_GE(w.list_count, 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    EXPECT_EQ(boxes.back().lines, std::vector<std::string>{"Mission Number 1 has been created."});
+}
+
+}  // namespace

@@ -74,6 +74,21 @@ TEST_F(FlightEdit, QuantityStepsTakeAndReleaseExactlyOneUnitWithItsPilot)
     EXPECT_EQ(units_in_flight(), 2);
 }
 
+TEST_F(FlightEdit, ATransportTakenAndReleasedLeavesItsSitesFreeCountAsItWas)
+{
+    for (dblink* d = tgts_start; d != nullptr; d = d->next)
+        static_cast<Target_Site*>(d)->idle_supply_units[MEDIUM_AIR] = 2;
+    FULL_MOBILE_TYPE* t = unit_at(MEDIUM_AIR, kOld, 0, 7, 100, 100);
+    t->purpose = 4;  // transport
+    t->owning_site = nullptr;  // not yet linked to the site that owns it
+    ASSERT_EQ(change_flight_quantity(f, 3), 1);
+    ASSERT_EQ(t->flight, f);
+    ASSERT_NE(t->owning_site, nullptr);
+    EXPECT_EQ(t->owning_site->idle_supply_units[MEDIUM_AIR], 1);
+    ASSERT_EQ(change_flight_quantity(f, 2), 1);
+    EXPECT_EQ(t->owning_site->idle_supply_units[MEDIUM_AIR], 2);
+}
+
 TEST_F(FlightEdit, AStepDownWithoutAPilotRecordStillReleasesTheLastSeat)
 {
     f->Delete_Pilot(1);

@@ -1,6 +1,9 @@
 #include "support/window_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 
 #include "files/desktop_file.h"
@@ -172,4 +175,37 @@ std::vector<unsigned char> WindowTest::visible_page() const
 {
     const uint8_t* p = plat::page_pixels(plat::visual_page());
     return std::vector<unsigned char>(p, p + 640 * 400);
+}
+
+void WindowTest::expect_golden(int x1, int y1, int cw, int ch, const std::string& name) const
+{
+    const std::vector<unsigned char> page = visible_page();
+    std::vector<unsigned char> crop;
+    for (int y = y1; y < y1 + ch; ++y)
+        crop.insert(crop.end(), page.begin() + y * 640 + x1, page.begin() + y * 640 + x1 + cw);
+
+    // A palette for the eye: the kit's greys, edges and texts, the sides' colours.
+    const int greys[][2] = {{249, 48}, {151, 36}, {200, 42}, {15, 63}, {25, 58}, {17, 16}, {29, 8}, {19, 24},
+                            {24, 30}, {23, 52}, {0, 0}};
+    std::vector<uint8_t> rgb;
+    for (unsigned char v : crop) {
+        int level = (v * 7) % 64;
+        for (const auto& g : greys)
+            if (g[0] == v)
+                level = g[1];
+        for (int k = 0; k < 3; ++k)
+            rgb.push_back(static_cast<uint8_t>(level * 4));
+    }
+    const auto png = plat::encode_png_rgb(rgb.data(), cw, ch);
+    std::ofstream(std::string(VARNOK_BINARY_DIR) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+    const std::string golden = std::string(VARNOK_SOURCE_DIR) + "/tests/views/golden/" + name + ".bin";
+    if (std::getenv("VARNOK_WRITE_GOLDEN") != nullptr)
+        std::ofstream(golden, std::ios::binary)
+            .write(reinterpret_cast<const char*>(crop.data()), static_cast<std::streamsize>(crop.size()));
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in.good()) << golden;
+    const std::vector<unsigned char> kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == crop) << "the picture differs from " << golden;
 }

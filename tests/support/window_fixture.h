@@ -27,6 +27,11 @@ public:
     // Pixel of the visible page.
     int pixel(int x, int y) const;
     std::vector<unsigned char> visible_page() const;
+    // The visible page's rectangle (x, y, w x h) against the palette
+    // indexes kept in tests/views/golden/<name>.bin; with VARNOK_WRITE_GOLDEN
+    // set they are written anew. A PNG of the rectangle for people to look
+    // at lands in the build directory as <name>.png either way.
+    void expect_golden(int x, int y, int w, int h, const std::string& name) const;
 
     std::vector<unsigned char> desktop_pixels;
     TempDir* cwd = nullptr;

@@ -74,6 +74,27 @@ TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)
     EXPECT_EQ(pixel(w.x + 300, w.y + 112), 0);
 }
 
+// Each window's fixed contents (no mission selected) against the picture
+// kept beside this test, the content area and its one-pixel margin.
+TEST_F(FlightLayout, FixedContentsMatchTheGoldenPictures)
+{
+    Global_Mode = 1;
+    const struct {
+        int window;
+        const char* name;
+    } cases[] = {{WIN_PROFILE, "mission_profile_fixed"},
+                 {WIN_ARMAMENTS, "armaments_fixed"},
+                 {WIN_FLIGHT_CONTROL, "flight_control_fixed"}};
+    for (const auto& c : cases) {
+        show_alone(c.window);
+        const mwindow& w = *Window[c.window];
+        SCOPED_TRACE(c.name);
+        expect_golden(w.x - 1, w.y - 1, w.w + 3, w.h + 3, c.name);
+        Window[c.window]->set_active(WIN_CLOSED);
+        Window[c.window]->focus_level = BACK_LEVEL;
+    }
+}
+
 TEST_F(FlightLayout, SetStartSpotWithoutRoomForItsAreaTellsAndChangesNothing)
 {
     // Every virtual buffer handle taken: the area under the dialog cannot be saved.
