@@ -1,11 +1,15 @@
 // The writer of the simulator's mission file, and the numbering of the bases
-// that a simulator mission file names. The file is built in memory with "\n"
-// line ends and written with CRLF through the safe writer, so a failed save
-// leaves the old file as it was.
+// that a simulator mission file names. The text is built with "\n" line ends
+// a chunk at a time and written with CRLF through the safe writer, so a
+// failed save leaves the old file as it was.
 #include <algorithm>
+#include <charconv>
+#include <concepts>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file_services.h"
@@ -27,7 +31,59 @@
 
 namespace {
 
-std::string num(long v) { return std::to_string(v); }
+// The file's text as it grows: words and numbers are appended in place, with
+// no string made for a number or a line on the way. Whenever the text passes
+// a chunk's size it is handed to `drain` and the buffer starts again, so the
+// whole file never sits in memory.
+class text_sink {
+public:
+    static constexpr size_t CHUNK = 64 * 1024;
+
+    std::string s;
+    std::function<void(std::string_view)> drain;
+
+    text_sink() { s.reserve(CHUNK + 4096); }
+
+    text_sink& operator<<(const char* p)
+    {
+        s.append(p);
+        check();
+        return *this;
+    }
+    text_sink& operator<<(std::string_view v)
+    {
+        s.append(v);
+        check();
+        return *this;
+    }
+    // Every integer is written as a decimal number (a signed char too).
+    template <std::integral T>
+    text_sink& operator<<(T v)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long>(v));
+        s.append(buf, r.ptr);
+        return *this;
+    }
+    text_sink& operator<<(char) = delete;  // a blank is written as " "
+
+    // Hands over what is left.
+    void flush()
+    {
+        if (drain)
+            drain(s);
+        s.clear();
+    }
+
+private:
+    void check()
+    {
+        if (s.size() >= CHUNK && drain) {
+            drain(s);
+            s.clear();
+        }
+    }
+};
 
 // The simulator's offsets inside a sector are 1024 higher than the plan's,
 // carried into the next sector above 2048.
@@ -42,7 +98,7 @@ void to_sim(int& sector, int& offset)
 
 class mission_writer {
 public:
-    std::string out;
+    text_sink out;
 
     void run();
 
@@ -54,10 +110,10 @@ private:
     void write_group(group* g, bool ground);
     void write_flight(flight* f);
     void write_route(flight* f);
-    std::string waypoint(const FULL_WYPT_TYPE& w, const flight* f, const char* word, mis_record rec,
-                         int table) const;
-    std::string position(THR_POS_TYPE p, bool convert) const;
-    std::string aircraft_target(const flight* f, int i) const;
+    void waypoint(const FULL_WYPT_TYPE& w, int index, const flight* f, const char* word, mis_record rec,
+                  int table);
+    void position(THR_POS_TYPE p, bool convert);
+    void aircraft_target(const flight* f, int i);
     void bases();
     void base_entry(base* b, bool airfield, int number, bool with_slots);
     void flak();
@@ -84,14 +140,14 @@ void mission_writer::drop_far_timeslots()
     far_.clear();
 }
 
-std::string mission_writer::position(THR_POS_TYPE p, bool convert) const
+// The six numbers of a position, without the line end.
+void mission_writer::position(THR_POS_TYPE p, bool convert)
 {
     if (convert && sim()) {
         to_sim(p.x, p.x_off);
         to_sim(p.y, p.y_off);
     }
-    return num(p.x) + " " + num(p.y) + " " + num(p.alt) + " " + num(p.x_off) + " " + num(p.y_off) +
-           " " + num(p.extra);
+    out << p.x << " " << p.y << " " << p.alt << " " << p.x_off << " " << p.y_off << " " << p.extra;
 }
 
 void mission_writer::remark_anchor(const char* anchor, bool surround)
@@ -102,13 +158,13 @@ void mission_writer::remark_anchor(const char* anchor, bool surround)
     if (std::strstr(line, anchor) == nullptr)
         return;
     if (surround)
-        out += "\n";
-    out += line;
+        out << "\n";
+    out << line;
     // A remark read from the file's last line may lack its line end.
     if (line[0] == '\0' || line[std::strlen(line) - 1] != '\n')
-        out += "\n";
+        out << "\n";
     if (surround || std::strcmp(anchor, "Conflict generator Mission file") == 0)
-        out += "\n";
+        out << "\n";
     ++remark_index_;
 }
 
@@ -118,16 +174,16 @@ void mission_writer::completion()
     for (int i = 0; i < mis_file_rems_used && i < MAX_REMARKS; ++i)
         kill_remark |= std::strstr(mis_file_rems[i], "<miss to kill>") != nullptr;
     if (!kill_remark) {
-        out += "\n;COMPLETION <timeout min> <timeout sec> <num cond> <exit> <complete pcent>\n";
+        out << "\n;COMPLETION <timeout min> <timeout sec> <num cond> <exit> <complete pcent>\n";
     } else if (mis_file_rems_used > 0 && std::strstr(mis_file_rems[0], "timeout") != nullptr) {
-        out += mis_file_rems[0];
+        out << mis_file_rems[0];
         if (mis_file_rems[0][std::strlen(mis_file_rems[0]) - 1] != '\n')
-            out += "\n";
-        out += "\n";
+            out << "\n";
+        out << "\n";
         ++remark_index_;
     }
-    out += "COMPLETION " + num(tmout_min) + " " + num(tmout_sec) + " " + num(num_cond) + " " +
-           num(exit_on_cond) + " " + num(cmplt_pct) + "\n\n";
+    out << "COMPLETION " << tmout_min << " " << tmout_sec << " " << num_cond << " " << exit_on_cond << " "
+        << cmplt_pct << "\n\n";
 
     for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i) {
         const SIM_COND_TYPE* c = sim_cond[i];
@@ -135,8 +191,8 @@ void mission_writer::completion()
             continue;
         if (c->kind != 4) {
             const char* w = condition_kind_word(c->kind);
-            out += std::string("CONDITION ") + (w != nullptr ? w : "") + " " + num(c->mission) + " " +
-                   num(c->index) + " " + num(c->percent) + "\n";
+            out << "CONDITION " << (w != nullptr ? w : "") << " " << c->mission << " " << c->index << " "
+                << c->percent << "\n";
             continue;
         }
         if (player_ac_set == 0)
@@ -145,19 +201,19 @@ void mission_writer::completion()
         if (player_ac_set != 0)
             pf = mission_flight(find_mission(plane_mission::player_mission), flight::player_flight);
         if (pf == nullptr) {
-            out += "CONDITION NO_AMMO";
+            out << "CONDITION NO_AMMO";
             for (int k = 0; k < 21; ++k)
-                out += " -1";
-            out += "\n";
+                out << " -1";
+            out << "\n";
             continue;
         }
         for (int k = 0; k < NUM_PYLONS; ++k)
             winchester_array[k] = pf->pylons[k] != 0 ? k : -1;
         winchester_array[20] = -1;
-        out += "CONDITION NO_AMMO";
+        out << "CONDITION NO_AMMO";
         for (int k = 0; k < 21; ++k)
-            out += " " + num(winchester_array[k]);
-        out += "\n";
+            out << " " << winchester_array[k];
+        out << "\n";
     }
 }
 
@@ -172,12 +228,11 @@ void mission_writer::write_mission(mission* m)
     int site = sim() ? m->sim_base : m->start_site;
     if (sim() && (air || sea) && site == -1)
         corner_write(air ? "Trouble saving plane mission!" : "Trouble saving ship mission!");
-    out += std::string("MISSION ") + (air ? "PLANE " : sea ? "SHIP " : "GBASED ") +
-           side_text(m->allegiance, side_table) + purpose_text(m->mis_type, rec, purpose_table) +
-           status_text(m->status, status_table) + num(site) + " " + num(m->number) + " " +
-           num(m->count) + "\n";
+    out << "MISSION " << (air ? "PLANE " : sea ? "SHIP " : "GBASED ") << side_text(m->allegiance, side_table)
+        << purpose_text(m->mis_type, rec, purpose_table) << status_text(m->status, status_table) << site << " "
+        << m->number << " " << m->count << "\n";
     if (const char* vc = vc_code_word(m->vc_gen))
-        out += std::string(";DKOVA_VC ") + vc + "\n";
+        out << ";DKOVA_VC " << vc << "\n";
 
     if (auto* pm = dynamic_cast<plane_mission*>(m)) {
         for (int i = 0; i < pm->count && i < MAX_MEMBERS; ++i)
@@ -188,11 +243,12 @@ void mission_writer::write_mission(mission* m)
     for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i)
         if (group* g = mission_group(m, i))
             write_group(g, !sea);
-    out += "\n";
+    out << "\n";
 }
 
-std::string mission_writer::waypoint(const FULL_WYPT_TYPE& w, const flight* f, const char* word,
-                                     mis_record rec, int table) const
+// One waypoint line, numbered `index`.
+void mission_writer::waypoint(const FULL_WYPT_TYPE& w, int index, const flight* f, const char* word,
+                              mis_record rec, int table)
 {
     int x = w.x, xo = w.x_off, y = w.y, yo = w.y_off;
     if (sim()) {
@@ -205,41 +261,35 @@ std::string mission_writer::waypoint(const FULL_WYPT_TYPE& w, const flight* f, c
         (f->attk_kind == 3 || (f->attk_kind == 1 && f->attk_variant == 5)) &&
         f->tgt_area_pos != nullptr && x == f->tgt_area_pos->x && y == f->tgt_area_pos->y)
         x = std::min(x + 2, 399);
-    return std::string(word) + num(w.index) + " " + num(x) + " " + num(y) + " " + num(w.alt) + " " +
-           num(xo) + " " + num(yo) + " " + action_text(w.action, rec, table) + num(w.hour) + " " +
-           num(w.minute) + " " + num(w.second) + "\n";
+    out << word << index << " " << x << " " << y << " " << w.alt << " " << xo << " " << yo << " "
+        << action_text(w.action, rec, table) << w.hour << " " << w.minute << " " << w.second << "\n";
 }
 
 void mission_writer::write_group(group* g, bool ground)
 {
-    out += "GROUP " + num(g->count) + " " +
-           (ground ? ground_unit_text(g->unit_type) : ship_text(g->unit_type)) +
-           group_task_text(g->task, ground ? 5 : 12) + status_text(g->status, ground ? 6 : 13) + "\n";
-    out += "3DP " + position(g->pos, true) + "\n";
+    out << "GROUP " << g->count << " " << (ground ? ground_unit_text(g->unit_type) : ship_text(g->unit_type))
+        << group_task_text(g->task, ground ? 5 : 12) << status_text(g->status, ground ? 6 : 13) << "\n";
+    out << "3DP ";
+    position(g->pos, true);
+    out << "\n";
     const int n = std::clamp(g->wpt_count, 0, MAX_WPTS);
     const bool filler = ground && sim() && n == 2;
-    out += "WP_ROUTE " + num(filler ? 3 : n) + " " + num(g->route_arg1) + " " + num(g->cur_wpt) + "\n";
+    out << "WP_ROUTE " << (filler ? 3 : n) << " " << g->route_arg1 << " " << g->cur_wpt << "\n";
     for (int i = 0; i < n; ++i) {
         if (g->wpts[i] == nullptr)
             continue;
-        FULL_WYPT_TYPE w = *g->wpts[i];
-        w.index = i;
-        out += waypoint(w, nullptr, "WAYPOINT ", ground ? mis_record::ground : mis_record::sea,
-                        ground ? 7 : 15);
+        waypoint(*g->wpts[i], i, nullptr, "WAYPOINT ", ground ? mis_record::ground : mis_record::sea,
+                 ground ? 7 : 15);
     }
     if (filler)
-        out += "WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\n";
-    out += "TARGET MISSION " + num(g->tgt_mission) + " GROUP " + num(g->tgt_index) + "\n";
+        out << "WAYPOINT 99 0 0 0 0 0 NO_ACTION 0 0 0\n";
+    out << "TARGET MISSION " << g->tgt_mission << " GROUP " << g->tgt_index << "\n";
 }
 
 void mission_writer::write_route(flight* f)
 {
     const int n = std::clamp(f->wpt_count, 0, MAX_WPTS);
-    auto wpt = [&](int i, const char* word) {
-        FULL_WYPT_TYPE w = *f->wpts[i];
-        w.index = i;
-        return waypoint(w, f, word, mis_record::air, 24);
-    };
+    auto wpt = [&](int i, const char* word) { waypoint(*f->wpts[i], i, f, word, mis_record::air, 24); };
     for (int i = 0; i < n; ++i)
         if (f->wpts[i] == nullptr)
             return;  // a route with a hole is not a route
@@ -248,22 +298,22 @@ void mission_writer::write_route(flight* f)
         loop |= f->wpts[i]->action == 7;
 
     if (!sim() || !loop) {
-        out += "WP_ROUTE " + num(n) + " " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+        out << "WP_ROUTE " << n << " " << f->route_arg1 << " " << f->cur_wpt << "\n";
         for (int i = 0; i < n; ++i)
-            out += wpt(i, "WAYPOINT ");
+            wpt(i, "WAYPOINT ");
         return;
     }
     if (f->task == 4) {
         // A refuelling patrol is unrolled to a route of 30 waypoints.
-        out += ";DKOVA FW CODE 2\n;WPT_LOOP " + num(n - 1) + "\n";
+        out << ";DKOVA FW CODE 2\n;WPT_LOOP " << n - 1 << "\n";
         std::vector<const FULL_WYPT_TYPE*> patrol;
         for (int i = 0; i < n; ++i)
             if (f->wpts[i]->action == 6 || f->wpts[i]->action == 7)
                 patrol.push_back(f->wpts[i]);
-        out += "WP_ROUTE 30 " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+        out << "WP_ROUTE 30 " << f->route_arg1 << " " << f->cur_wpt << "\n";
         for (int i = 0; i < n - 1; ++i)
-            out += wpt(i, "WAYPOINT ");
-        out += wpt(n - 1, ";WAYPOINT ");
+            wpt(i, "WAYPOINT ");
+        wpt(n - 1, ";WAYPOINT ");
         size_t k = 0;
         for (int j = n - 1; j < 30; ++j) {
             const FULL_WYPT_TYPE& p = *patrol[k];
@@ -271,19 +321,20 @@ void mission_writer::write_route(flight* f)
             int x = p.x, xo = p.x_off, y = p.y, yo = p.y_off;
             to_sim(x, xo);
             to_sim(y, yo);
-            out += "WAYPOINT " + num(j) + " " + num(x) + " " + num(y) + " " + num(p.alt) + " " +
-                   num(xo) + " " + num(yo) + " PATROL 0 0 0\n";
+            out << "WAYPOINT " << j << " " << x << " " << y << " " << p.alt << " " << xo << " " << yo
+                << " PATROL 0 0 0\n";
         }
         return;
     }
-    out += ";DKOVA FW CODE 1\n";
-    out += "WP_ROUTE " + num(n - 1) + " " + num(f->route_arg1) + " " + num(f->cur_wpt) + "\n";
+    out << ";DKOVA FW CODE 1\n";
+    out << "WP_ROUTE " << n - 1 << " " << f->route_arg1 << " " << f->cur_wpt << "\n";
     for (int i = 0; i < n - 1; ++i)
-        out += wpt(i, "WAYPOINT ");
-    out += wpt(n - 1, ";WAYPOINT ");
+        wpt(i, "WAYPOINT ");
+    wpt(n - 1, ";WAYPOINT ");
 }
 
-std::string mission_writer::aircraft_target(const flight* f, int i) const
+// The rest of an aircraft's TARGET line, with its line end.
+void mission_writer::aircraft_target(const flight* f, int i)
 {
     // An aircraft whose target was not found writes the word of a structure
     // without keyword, not a made-up structure.
@@ -294,64 +345,68 @@ std::string mission_writer::aircraft_target(const flight* f, int i) const
     }();
     const target& t = f->assigned[i] != nullptr ? *f->assigned[i] : none;
     const char* key = tgt_keyword(t.type);
-    std::string s;
     const bool long_form = f->launch_state == 2;
     if (sim()) {
-        s = site_kind_text(f->tgt_area_type) + "\"" + (key != nullptr ? key : "UNEXP COND!27") + "\"" +
-            t.name + " ";
+        out << site_kind_text(f->tgt_area_type) << "\"" << (key != nullptr ? key : "UNEXP COND!27") << "\""
+            << t.name << " ";
     } else {
-        s = key != nullptr ? std::string(key) + " " : unexp(27);
-        if (long_form)
-            s += "\"" + num(t.x) + "\"";
+        if (key != nullptr)
+            out << key << " ";
         else
-            s += std::strlen(t.name) < 3 ? std::string("\"\"") : std::string(t.name);
-        s += " ";
+            out << unexp(27);
+        if (long_form)
+            out << "\"" << t.x << "\"";
+        else
+            out << (std::strlen(t.name) < 3 ? "\"\"" : t.name);
+        out << " ";
     }
     if (long_form)
-        s += num(t.y) + " " + num(t.z) + " " + num(t.extra1) + " " + num(t.extra2) + " " +
-             num(t.extra3) + " -1";
+        out << t.y << " " << t.z << " " << t.extra1 << " " << t.extra2 << " " << t.extra3 << " -1";
     else
-        s += num(t.x) + " " + num(t.y) + " " + num(t.z) + " " + num(t.extra1) + " " + num(t.extra2) +
-             " " + num(t.extra3);
-    return s + "\n";
+        out << t.x << " " << t.y << " " << t.z << " " << t.extra1 << " " << t.extra2 << " " << t.extra3;
+    out << "\n";
 }
 
 void mission_writer::write_flight(flight* f)
 {
     if (f->count < 0)
         corner_write("trouble flt!");
-    out += "FLIGHT " + num(f->count) + " " + aircraft_text(f->ac_type) + flight_task_text(f->task) +
-           status_text(f->status, 21) + "\n";
+    out << "FLIGHT " << f->count << " " << aircraft_text(f->ac_type) << flight_task_text(f->task)
+        << status_text(f->status, 21) << "\n";
     for (int i = 0; i < NUM_PYLONS; ++i)
-        out += "PYLON " + num(i) + " " + store_text(f->pylons[i]) + "\n";
-    out += "3DP " + position(f->pos, true) + "\n";
+        out << "PYLON " << i << " " << store_text(f->pylons[i]) << "\n";
+    out << "3DP ";
+    position(f->pos, true);
+    out << "\n";
     write_route(f);
-    out += "TARGET MISSION " + num(f->tgt_mission) + " GROUP " + num(f->tgt_index) + "\n";
+    out << "TARGET MISSION " << f->tgt_mission << " GROUP " << f->tgt_index << "\n";
 
     const int aircraft = std::clamp(f->count, 0, 6);
     if (f->tgt_area_specified) {
-        const std::string area = f->tgt_area_name != nullptr ? f->tgt_area_name : "";
-        out += "TARGET_AREA " + site_kind_text(f->tgt_area_type) + area;
-        if (area.find('\n') == std::string::npos)
-            out += "\n";
-        out += "3DP " + position(f->tgt_area_pos != nullptr ? *f->tgt_area_pos : THR_POS_TYPE{}, false) +
-               "\n";
-        for (int i = 0; i < aircraft; ++i)
-            out += std::string(position_word(i)) + " TARGET " + aircraft_target(f, i);
-        out += "\n";
+        const char* area = f->tgt_area_name != nullptr ? f->tgt_area_name : "";
+        out << "TARGET_AREA " << site_kind_text(f->tgt_area_type) << area;
+        if (std::strchr(area, '\n') == nullptr)
+            out << "\n";
+        out << "3DP ";
+        position(f->tgt_area_pos != nullptr ? *f->tgt_area_pos : THR_POS_TYPE{}, false);
+        out << "\n";
+        for (int i = 0; i < aircraft; ++i) {
+            out << position_word(i) << " TARGET ";
+            aircraft_target(f, i);
+        }
+        out << "\n";
     }
     if (f->attk_pattern_specified) {
         const int routes = std::clamp(f->attk_routes_qty, 0, 6);
-        out += "ATTACK_PATTERN " + attack_kind_text(f->attk_kind) + num(routes) + "\n";
+        out << "ATTACK_PATTERN " << attack_kind_text(f->attk_kind) << routes << "\n";
         for (int r = 0; r < routes; ++r) {
             const ATTK_ROUTE_TYPE* route = f->attk_routes[r];
             const int nodes = route != nullptr ? std::clamp(route->qty_nodes, 0, 10) : 0;
-            out += "ATTACK_ROUTE " + num(nodes) + "\n";
+            out << "ATTACK_ROUTE " << nodes << "\n";
             for (int k = 0; k < nodes; ++k) {
                 const ATTK_NODE_TYPE& nd = route->node[k];
-                out += "ATTACK_NODE " + num(nd.x) + " " + num(nd.y) + " " + num(nd.alt) + " " +
-                       num(nd.p3) + " " + num(nd.p4) + " " + num(nd.p5) + " " +
-                       node_action_text(nd.action);
+                out << "ATTACK_NODE " << nd.x << " " << nd.y << " " << nd.alt << " " << nd.p3 << " " << nd.p4
+                    << " " << nd.p5 << " " << node_action_text(nd.action);
             }
         }
     }
@@ -363,40 +418,46 @@ void mission_writer::write_flight(flight* f)
             char name[sizeof(PILOT_MISSNFILE_TYPE{}.name)] = {};
             if (p != nullptr)
                 std::memcpy(name, p->name, sizeof name - 1);
-            out += "\nPIL " + std::string(name) + " 0 0 0 0 0 ";
+            out << "\nPIL " << name << " 0 0 0 0 0 ";
             for (int k = 0; k < 6; ++k)
-                out += num(p != nullptr ? static_cast<int8_t>(p->values[k]) : 0) + " ";
-            out += "\n";
+                out << (p != nullptr ? static_cast<int8_t>(p->values[k]) : 0) << " ";
+            out << "\n";
         }
     }
-    out += "\n\n";
+    out << "\n\n";
 }
 
 // The real value with six significant digits; a plain number gets its
 // decimals and is padded with zeros to eight characters.
-std::string real_text(float v)
+void real_text(text_sink& out, float v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    std::string s = buf;
-    if (s.find('e') != std::string::npos || s.find("inf") != std::string::npos ||
-        s.find("nan") != std::string::npos)
-        return s;
-    if (s.find('.') == std::string::npos)
-        s += ".000000";
-    while (s.size() < 8)
-        s += "0";
-    return s;
+    const int n = std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    const std::string_view s(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    out << s;
+    if (s.find('e') != std::string_view::npos || s.find("inf") != std::string_view::npos ||
+        s.find("nan") != std::string_view::npos)
+        return;
+    size_t size = s.size();
+    if (s.find('.') == std::string_view::npos) {
+        out << ".000000";
+        size += 7;
+    }
+    for (; size < 8; ++size)
+        out << "0";
 }
 
 void mission_writer::base_entry(base* b, bool airfield, int number, bool with_slots)
 {
-    out += "BASE " + side_text(b->allegiance, airfield ? 30 : 32) + (airfield ? "AIRFIELD " : "PORT ") +
-           b->name + " " + num(number) + " " + num(b->supply) + " " + real_text(b->sim_real) + " " +
-           num(b->capacity) + " \n";
-    out += "3DP " + position(b->pos, true) + "\n";
+    out << "BASE " << side_text(b->allegiance, airfield ? 30 : 32) << (airfield ? "AIRFIELD " : "PORT ") << b->name
+        << " " << number << " " << b->supply << " ";
+    real_text(out, b->sim_real);
+    out << " " << b->capacity << " \n";
+    out << "3DP ";
+    position(b->pos, true);
+    out << "\n";
     if (!with_slots) {
-        out += "TIMESLOTS 0\n\n\n";
+        out << "TIMESLOTS 0\n\n\n";
         return;
     }
     // An airfield's reservations eight hours or more past the clock hour
@@ -413,14 +474,14 @@ void mission_writer::base_entry(base* b, bool airfield, int number, bool with_sl
         else
             kept.push_back(t);
     }
-    out += "TIMESLOTS " + num(static_cast<long>(kept.size())) + "\n";
+    out << "TIMESLOTS " << static_cast<long>(kept.size()) << "\n";
     for (const TIMESLOT_TYPE* t : kept) {
-        out += "TIMESLOT " + num(t->day) + " " + num(t->hour) + " " + num(t->minute) + " " +
-               (airfield ? airbase_tslot_action_text(t->action) : action_text(t->action, mis_record::port_tslot, 0)) +
-               purpose_text(t->mis_type, airfield ? mis_record::airbase_tslot : mis_record::port_tslot, 0) +
-               num(t->mission) + " " + num(t->index) + "\n";
+        out << "TIMESLOT " << t->day << " " << t->hour << " " << t->minute << " "
+            << (airfield ? airbase_tslot_action_text(t->action) : action_text(t->action, mis_record::port_tslot, 0))
+            << purpose_text(t->mis_type, airfield ? mis_record::airbase_tslot : mis_record::port_tslot, 0)
+            << t->mission << " " << t->index << "\n";
     }
-    out += "\n\n";
+    out << "\n\n";
 }
 
 void mission_writer::bases()
@@ -434,7 +495,7 @@ void mission_writer::bases()
             ports.push_back(Port[i]);
     const int phantoms = std::clamp(ttl_phantom_bases, 0, MAX_BASE_TABLE);
     const long count = sim() ? static_cast<long>(airbases.size() + ports.size()) + phantoms : Num_Bases;
-    out += "NUM_BASES " + num(count) + "\n\n";
+    out << "NUM_BASES " << count << "\n\n";
 
     auto number = [&](base* b) { return sim() ? b->sim_num : b->site_id; };
     const int numbered = static_cast<int>(airbases.size() + ports.size());
@@ -469,22 +530,22 @@ void mission_writer::flak()
         if (type == 62 || type == 53)
             shilkas.push_back(m->groups[0]);
     }
-    out += "FLAK " + num(static_cast<long>(shilkas.size())) + "\n";
+    out << "FLAK " << static_cast<long>(shilkas.size()) << "\n";
     for (const group* g : shilkas) {
         const int x = g->pos.x, y = g->pos.y;
-        out += num(std::max(x - 12, 0)) + " " + num(std::min(y + 12, 399)) + " " +
-               num(std::min(x + 12, 399)) + " " + num(std::max(y - 12, 0)) + "\n";
+        out << std::max(x - 12, 0) << " " << std::min(y + 12, 399) << " " << std::min(x + 12, 399) << " "
+            << std::max(y - 12, 0) << "\n";
     }
 }
 
 void mission_writer::occupation()
 {
-    out += ";DKOVA_OCCUPATION\n";
+    out << ";DKOVA_OCCUPATION\n";
     for (int r = 0; r < ALLEG_ROWS; ++r) {
-        out += ";";
+        out << ";";
         for (int c = 0; c < ALLEG_COLS; ++c)
-            out += " " + num(Alleg_Mtx[r][c]);
-        out += "\n";
+            out << " " << Alleg_Mtx[r][c];
+        out << "\n";
     }
 }
 
@@ -492,11 +553,11 @@ void mission_writer::run()
 {
     remark_anchor("Conflict generator Mission file", false);
     remark_anchor(";NUM_MISSIONS", false);
-    out += "NUM_MISSIONS " + num(Num_Missions) + (sim() ? "" : " INCLUDE_PILOTS") + "\n\n";
-    out += "WORLD_STATUS ";
+    out << "NUM_MISSIONS " << Num_Missions << (sim() ? "" : " INCLUDE_PILOTS") << "\n\n";
+    out << "WORLD_STATUS ";
     for (int v : world_status_mssn)
-        out += num(v) + " ";
-    out += sim() ? "INCLUDE_COMPLETION \n" : "\n";
+        out << v << " ";
+    out << (sim() ? "INCLUDE_COMPLETION \n" : "\n");
     if (sim())
         completion();
 
@@ -524,6 +585,21 @@ void mission_writer::run()
     flak();
     if (sim())
         occupation();
+}
+
+// Appends text to out with every line end made CRLF.
+void append_crlf(std::string& out, std::string_view text)
+{
+    while (!text.empty()) {
+        const size_t nl = text.find('\n');
+        if (nl == std::string_view::npos) {
+            out.append(text);
+            return;
+        }
+        out.append(text.data(), nl);
+        out.append("\r\n", 2);
+        text.remove_prefix(nl + 1);
+    }
 }
 
 }  // namespace
@@ -561,17 +637,21 @@ int save_mission_file(const char* name)
                 verify_tslots(m->flights[k]);
     }
 
-    mission_writer w;
-    w.run();
-    std::string crlf;
-    crlf.reserve(w.out.size() + w.out.size() / 16);
-    for (char c : w.out) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
+    // The text goes to the file a chunk at a time, with CRLF line ends; a
+    // failed write leaves the old file as it was.
     plat::SafeWriter sw(file);
-    const bool ok = sw.ok() && sw.write(crlf) && sw.commit();
+    std::string crlf;
+    crlf.reserve(2 * text_sink::CHUNK + 8192);
+    bool written = true;
+    mission_writer w;
+    w.out.drain = [&](std::string_view text) {
+        crlf.clear();
+        append_crlf(crlf, text);
+        written = written && sw.write(crlf);
+    };
+    w.run();
+    w.out.flush();
+    const bool ok = sw.ok() && written && sw.commit();
     file_progress(1, 0, 0, nullptr);
     if (!ok) {
         std::fputs("Cannot open save file.\n", stderr);

@@ -246,3 +246,39 @@ TEST_F(MissionFileRead, CampaignFixtureValues)
     EXPECT_EQ(f->attk_routes[0]->node[1].p5, 6);
     EXPECT_EQ(mis_file_rems_used, 2);
 }
+
+// The writer's bytes for the fixture plans, held against the files an earlier
+// writer produced from them: a rewrite of how the text is put together must
+// not move a single byte. The third case gives two bases real values that
+// print in exponent form and without decimals.
+TEST_F(MissionFileRoundTrip, WrittenBytesMatchTheGoldenFiles)
+{
+    struct golden_case {
+        const char* in;
+        int mode;
+        const char* golden;
+        bool odd_reals;
+    };
+    for (const golden_case& c : {golden_case{"SIMPLE.CFG", 2, "SIMPLE_WRITTEN.CFG", false},
+                                 golden_case{"CAMPAIGN.CFG", 1, "CAMPAIGN_WRITTEN.CFG", false},
+                                 golden_case{"SIMPLE.CFG", 2, "SIMPLE_REALS_WRITTEN.CFG", true}}) {
+        SCOPED_TRACE(c.golden);
+        TempDir dir;
+        reset_plan();
+        build_theatre();
+        Global_Mode = c.mode;
+        if (c.mode == 1)
+            world_status_conf[1] = 10;
+        ASSERT_EQ(read_mission_file(fixture(c.in).c_str()), 1);
+        if (c.mode == 2)
+            sim_translate_bases(0);
+        if (c.odd_reals) {
+            ASSERT_GE(airbase_qty, 2);
+            Airbase[0]->sim_real = 1e20f;
+            Airbase[1]->sim_real = 7.0f;
+        }
+        ASSERT_EQ(save_mission_file(dir.file("OUT.CFG").c_str()), 1);
+        const std::string written = read_text_file(dir.file("OUT.CFG"));
+        EXPECT_TRUE(written == read_text_file(fixture(c.golden)));
+    }
+}

@@ -28,6 +28,30 @@ std::string slurp(const char* name)
 
 class EditorTest : public DialogTest {};
 
+// The box the editor opens, computed as the editor does.
+struct editor_geometry {
+    int x0, y0, x1, y1, cx;
+    editor_geometry()
+    {
+        fgf_select(boldsys);
+        int w = 42 * fgf_width("M", 1) + 30;
+        if (122 * fgf_width("i", 1) + 30 > w) w = 122 * fgf_width("i", 1) + 30;
+        if (w > fg_getmaxx() - 1) w = fg_getmaxx() - 1;
+        int h = 25 * fgf_height("H", 1) + 25;
+        if (h > fg_getmaxy() - 1) h = fg_getmaxy() - 1;
+        x0 = fg_getmaxx() / 2 - w / 2;
+        y0 = fg_getmaxy() / 2 - h / 2;
+        x1 = x0 + w;
+        y1 = y0 + h;
+        cx = x0 + w / 2;
+    }
+};
+
+int visible_pixel(int x, int y)
+{
+    return plat::page_pixels(plat::visual_page())[y * plat::kScreenW + x];
+}
+
 constexpr int LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
 
 }  // namespace
@@ -159,16 +183,9 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     EXPECT_STREQ(name, "BRIEF.BRF");
     EXPECT_EQ(slurp("brief.brf"), "abc\r\n");
 
-    // The geometry the editor computes, for the " Save & Close " button.
-    fgf_select(boldsys);
-    int w = 42 * fgf_width("M", 1) + 30;
-    if (122 * fgf_width("i", 1) + 30 > w) w = 122 * fgf_width("i", 1) + 30;
-    if (w > fg_getmaxx() - 1) w = fg_getmaxx() - 1;
-    int h = 25 * fgf_height("H", 1) + 25;
-    if (h > fg_getmaxy() - 1) h = fg_getmaxy() - 1;
-    const int cx = fg_getmaxx() / 2 - w / 2 + w / 2;
-    const int y1 = fg_getmaxy() / 2 - h / 2 + h;
-    hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(cx - 135 + 4, y1 - 25 + 3).polls(4);
+    // The " Save & Close " button.
+    const editor_geometry g;
+    hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
     EXPECT_EQ(edit_textfile(name), 1);
     EXPECT_EQ(slurp("brief.brf"), "Xabc\r\n");
 }
@@ -207,4 +224,68 @@ TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
     EXPECT_EQ(messages[0][0], "Editor Request Failed!");
     File_Config.flags2 = flags;
     Global_Sim_Editor[0] = '\0';
+}
+
+TEST_F(EditorTest, CaretBlinksEverySevenTicksAndEraseClearsIt)
+{
+    // Thick caret from y - 10 to y; the blink state is the program's, so the
+    // first blink may draw or erase.
+    const int x = 100, y = 100;
+    chk_n_tgl_crsr(x, y, 10, EDIT_OVERWRITE);
+    hb.ticks(7);
+    const int s1 = chk_n_tgl_crsr(x, y, 10, EDIT_OVERWRITE);
+    ASSERT_TRUE(s1 == 0 || s1 == 1);
+    const int c1 = s1 == 0 ? 15 : 249;
+    for (auto [px, py] : {std::pair{x, y}, {x, y - 10}, {x - 1, y - 5}})
+        EXPECT_EQ(fg_getpixel(px, py), c1) << px << "," << py;
+    for (auto [px, py] : {std::pair{x, y - 11}, {x, y + 1}, {x + 1, y}, {x - 2, y}})
+        EXPECT_EQ(fg_getpixel(px, py), 0) << px << "," << py;
+
+    // Not before seven ticks have passed; then the other colour.
+    EXPECT_EQ(chk_n_tgl_crsr(x, y, 10, EDIT_OVERWRITE), -1);
+    hb.ticks(6);
+    EXPECT_EQ(chk_n_tgl_crsr(x, y, 10, EDIT_OVERWRITE), -1);
+    hb.ticks(1);
+    EXPECT_EQ(chk_n_tgl_crsr(x, y, 10, EDIT_OVERWRITE), 1 - s1);
+    EXPECT_EQ(fg_getpixel(x, y), s1 == 0 ? 249 : 15);
+    EXPECT_EQ(fg_getpixel(x - 1, y), s1 == 0 ? 249 : 15);
+
+    // Erasing paints the background colour at once; the thin caret of insert
+    // mode with a negative height stands centred on y by the height of "H".
+    fg_setcolor(15);
+    fg_clprect(150, 160, 80, 120);
+    fgf_select(boldsys);
+    erase_crsr(155, y, -1, EDIT_INSERT);
+    const int hh = fgf_height("H", 1);
+    EXPECT_EQ(fg_getpixel(155, y - hh + 2), 249);
+    EXPECT_EQ(fg_getpixel(155, y + hh - 2), 249);
+    EXPECT_EQ(fg_getpixel(155, y - hh + 1), 15);
+    EXPECT_EQ(fg_getpixel(154, y), 15);
+}
+
+TEST_F(EditorTest, EditorCaretBlinksAndIsErasedBeforeTheTextChanges)
+{
+    std::ofstream("blink.brf", std::ios::binary) << "abc\r\n";
+    char name[] = "blink.brf";
+    // The blink state is the program's: bring it to "erased" first, so that
+    // the editor's first blink draws the caret.
+    chk_n_tgl_crsr(0, 20, 10, EDIT_INSERT);
+    hb.ticks(7);
+    if (chk_n_tgl_crsr(0, 20, 10, EDIT_INSERT) == 0) {
+        hb.ticks(7);
+        chk_n_tgl_crsr(0, 20, 10, EDIT_INSERT);
+    }
+    const editor_geometry g;
+    // The caret before column 0 of line 0: one pixel left of the text, its
+    // lowest pixel one below the line's bottom.
+    const int cx = g.x0 + 14, cy = g.y0 + 31;
+    std::vector<int> seen;
+    auto look = [&] { seen.push_back(visible_pixel(cx, cy)); };
+    hb.wait_for(plat::kEventBox).polls(4).marker(look);
+    for (int i = 0; i < 3; ++i)
+        hb.ticks(7).polls(4).marker(look);
+    // A key while the caret shows: its old place is blank before the next blink.
+    hb.key('X', 0).polls(1).marker(look).key(27, 0);
+    EXPECT_EQ(edit_textfile(name), -1);
+    EXPECT_EQ(seen, (std::vector<int>{249, 15, 249, 15, 249}));
 }

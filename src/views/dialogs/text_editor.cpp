@@ -1,6 +1,7 @@
 #include "views/dialogs/text_editor.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -333,6 +334,61 @@ namespace {
 
 constexpr int TEXT_COLOUR = 15;
 constexpr int BACK_COLOUR = 249;
+constexpr long BLINK_TICKS = 7;
+
+// The caret's blink: 0 while it is drawn, 1 while it is erased; and the tick
+// of the last blink, -1 before the first call.
+int blink_state = 0;
+long blink_tick = -1;
+
+void caret_shape(int x, int y, int height, editor_mode mode, int colour)
+{
+    int top = y - height, bottom = y;
+    if (height < 0) {
+        const int hh = fgf_height("H", 1);
+        top = y - hh + 2;
+        bottom = y + hh - 2;
+    }
+    fg_setcolor(colour);
+    fg_move(x, top);
+    fg_draw(x, bottom);
+    if (mode == EDIT_OVERWRITE) {
+        fg_move(x - 1, top);
+        fg_draw(x - 1, bottom);
+    }
+}
+
+}  // namespace
+
+int chk_n_tgl_crsr(int x, int y, int height, editor_mode mode)
+{
+    const long now = fg_getclock();
+    // The first call starts the count; a clock that went back starts it again.
+    if (blink_tick < 0 || now < blink_tick)
+        blink_tick = now;
+    if (now - blink_tick < BLINK_TICKS)
+        return -1;
+    blink_tick = now;
+    const plat::ClipRect clip = plat::clip_rect();
+    fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+    // The mouse cursor is hidden while the caret is drawn near it.
+    const bool near = std::abs(mousex - x) <= 20 && mousey >= y - 20 && mousey <= y + 40;
+    if (near)
+        set_mouse(0);
+    caret_shape(x, y, height, mode, blink_state == 0 ? BACK_COLOUR : TEXT_COLOUR);
+    blink_state = blink_state == 0 ? 1 : 0;
+    fg_setclip(clip.minx, clip.maxx, clip.miny, clip.maxy);
+    if (near)
+        set_mouse(1);
+    return blink_state;
+}
+
+void erase_crsr(int x, int y, int height, editor_mode mode)
+{
+    caret_shape(x, y, height, mode, BACK_COLOUR);
+}
+
+namespace {
 
 int text_width(const std::string& s)
 {
@@ -405,23 +461,59 @@ struct editor_box {
             fg_move(x0 + 15, y0 + 30 + static_cast<int>(n) * lh);
             fgf_printc(l.c_str(), static_cast<int>(l.size()));
         }
-        draw_caret(b, TEXT_COLOUR);
         fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
     }
 
-    void draw_caret(const text_edit::buffer& b, int colour)
+    // Prints one line of the text again, within the text area.
+    void print_line(const text_edit::buffer& b, int row)
+    {
+        if (row < 0 || row >= static_cast<int>(b.lines().size()))
+            return;
+        const std::string l = shown(b.lines()[static_cast<size_t>(row)]);
+        if (l.empty())
+            return;
+        const plat::ClipRect clip = plat::clip_rect();
+        fg_setclip(x0 + 5, x1 - 5, y0 + 15, y1 - 28);
+        fgf_select(boldsys);
+        fgf_justify(-1, -1);
+        fg_setcolor(TEXT_COLOUR);
+        fg_move(x0 + 15, y0 + 30 + row * lh);
+        fgf_printc(l.c_str(), static_cast<int>(l.size()));
+        fg_setclip(clip.minx, clip.maxx, clip.miny, clip.maxy);
+    }
+
+    // The caret's place as the blink draws it: one pixel left of the
+    // character, from one pixel below the line's bottom up by the line
+    // height less 2.
+    coord caret_at(const text_edit::buffer& b) const
     {
         const std::string& l = b.lines()[static_cast<size_t>(b.row())];
         const coord at = get_position(b.col(), l.c_str(), x0 + 15, y0 + 30, lh, b.row(), boldsys);
-        const int cxp = at.x - 1;
-        const int cy = at.y + 1;
-        fg_setcolor(colour);
-        fg_move(cxp, cy - (lh - 2));
-        fg_draw(cxp, cy);
-        if (!b.insert_mode()) {
-            fg_move(cxp - 1, cy - (lh - 2));
-            fg_draw(cxp - 1, cy);
-        }
+        return {at.x - 1, at.y + 1};
+    }
+    static editor_mode mode_of(const text_edit::buffer& b)
+    {
+        return b.insert_mode() ? EDIT_INSERT : EDIT_OVERWRITE;
+    }
+
+    // Blinks the caret; when it was just drawn its line is printed again
+    // over it so that the characters stay readable.
+    void blink(const text_edit::buffer& b)
+    {
+        const coord c = caret_at(b);
+        if (chk_n_tgl_crsr(c.x, c.y, lh - 2, mode_of(b)) == 0)
+            print_line(b, b.row());
+    }
+
+    // Takes the caret off the screen before the text or the caret changes.
+    void erase_caret(const text_edit::buffer& b)
+    {
+        const coord c = caret_at(b);
+        const plat::ClipRect clip = plat::clip_rect();
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+        erase_crsr(c.x, c.y, lh - 2, mode_of(b));
+        fg_setclip(clip.minx, clip.maxx, clip.miny, clip.maxy);
+        print_line(b, b.row());
     }
 };
 
@@ -490,6 +582,7 @@ int edit_textfile(char* name)
     int exit_code = 0;
     while (exit_code == 0) {
         set_mouse(1);
+        box.blink(text);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if ((mousebuts & 1) != 0) {
             fgf_select(regsys);
@@ -505,6 +598,7 @@ int edit_textfile(char* name)
                 box.helpb.react();
                 help.show();
             } else {
+                box.erase_caret(text);
                 const int row = get_mouseline(mousey, box.y0 + 30 - box.lh, box.lh) - 1;
                 const int r = row < 0 ? 0 : row;
                 const std::vector<std::string>& ls = text.lines();
@@ -529,6 +623,7 @@ int edit_textfile(char* name)
             exit_code = -2;
             break;
         }
+        box.erase_caret(text);
         if (!text.key(key, aux))
             beep();
         box.draw_text(text);

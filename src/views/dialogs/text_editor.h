@@ -27,6 +27,18 @@ int get_mouse_offx(int x, int left, const char* text, int font);
 // `line` of lines h high starting at top.
 coord get_position(int col, const char* text, int left, int top, int h, int line, int font);
 
+// The caret's form: overwrite mode draws it thick, insert mode thin.
+enum editor_mode : int { EDIT_OVERWRITE = 0, EDIT_INSERT = 1 };
+
+// Blinks the caret, a vertical line at x from y - height to y (with a
+// negative height, centred on y by the height of "H" in the current font),
+// at most every 7 clock ticks: -1 when it is not yet time, else the new blink
+// state, 0 after the caret was drawn and 1 after it was erased. The blink
+// state and the tick of the last blink are kept for the whole program.
+int chk_n_tgl_crsr(int x, int y, int height, editor_mode mode);
+// Draws the same caret in the background colour at once.
+void erase_crsr(int x, int y, int height, editor_mode mode);
+
 namespace text_edit {
 
 inline constexpr int MAX_LINES = 20;
