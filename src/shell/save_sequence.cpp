@@ -18,6 +18,7 @@
 #include "files/player_flight_file.h"
 #include "files/target_sites.h"
 #include "files/tokenizer.h"
+#include "files/zone_check.h"
 #include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -180,12 +181,15 @@ int save_simulation()
     } else if (global_regen_brf != 0) {
         briefing_failed = generate_sim_brf("UNKNOWN", 2) == BRF_FAILED;
     }
+    // A refused zone trim is a refusal too: it comes before the reviews.
+    if (certify_zone_capacities() == 0)
+        return 0;
     WW_tgt_review();
     Attk_Pttn_review();
     Delete_Xtra_Grd_Wypts();
     Stg_Wpt_review();
     sim_translate_bases(0);
-    const int written = save_mission_file(simfile);
+    const int written = write_mission_file(simfile);
     if (written == 0 || briefing_failed)
         return 0;
     clear_changes();

@@ -8,6 +8,7 @@
 
 #include "files/mission_file.h"
 #include "model/group.h"
+#include "model/units.h"
 #include "platform/fg.h"
 #include "save_fixture.h"
 #include "shell/globals.h"
@@ -126,6 +127,36 @@ TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
     EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
     EXPECT_EQ(ground_group()->wpt_count, 5);
     EXPECT_EQ(changes[1], 1);
+}
+
+TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    const THR_POS_TYPE at = f->pos;
+    // The zone around the airbase full with units on some mission.
+    for (int i = 0; i < 80; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->mission = 99;
+        u->type = 1;
+        u->pilot.pos = Airbase[0]->pos;
+        enter_mobile(u);
+    }
+    changes[1] = 1;
+    for (int refusal : {-1, 0}) {  // No, Cancel
+        rec.questions.clear();
+        rec.answers = {refusal};
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.questions.size(), 1u);
+        EXPECT_EQ(rec.questions[0][0], "Area Over Capacity!");
+        EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
+        EXPECT_EQ(ground_group()->wpt_count, 5);
+        EXPECT_EQ(f->pos.x, at.x);
+        EXPECT_EQ(f->pos.y, at.y);
+        EXPECT_EQ(changes[1], 1);
+    }
 }
 
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
