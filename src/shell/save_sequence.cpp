@@ -1,8 +1,10 @@
 #include "shell/save_sequence.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -339,11 +341,30 @@ namespace {
 
 constexpr const char* TEMP_SIM = "TEMP2.CFG";
 
-// Back to campaign mode with the campaign's plan as it is.
-int conversion_failed(const std::string& old_simfile)
+// What the campaign's save state was before the simulator save cleared it.
+struct campaign_state {
+    std::string simfile;
+    int changes[std::size(::changes)];
+    int change_flag;
+    int push_mis_qty;
+};
+
+campaign_state keep_campaign_state()
+{
+    campaign_state s{simfile, {}, change_flag, push_mis_qty};
+    std::copy(std::begin(changes), std::end(changes), s.changes);
+    return s;
+}
+
+// Back to campaign mode with the campaign's plan as it is, its unsaved work
+// still counted: the simulator file is no save of the campaign.
+int conversion_failed(const campaign_state& s)
 {
     Global_Mode = 1;
-    std::snprintf(simfile, sizeof simfile, "%s", old_simfile.c_str());
+    std::snprintf(simfile, sizeof simfile, "%s", s.simfile.c_str());
+    std::copy(std::begin(s.changes), std::end(s.changes), changes);
+    change_flag = s.change_flag;
+    push_mis_qty = s.push_mis_qty;
     return 0;
 }
 
@@ -368,7 +389,7 @@ int cnvrt_cmpn_mis_2_sim()
         file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1) == 0)
         return 1;
 
-    const std::string old_simfile = simfile;
+    const campaign_state kept = keep_campaign_state();
     const int old_save_as = save_as;
     Global_Mode = 2;
     std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
@@ -377,12 +398,12 @@ int cnvrt_cmpn_mis_2_sim()
     save_as = old_save_as;
     // Only the file this save wrote is read back, never an older one.
     if (saved < 1) {
-        conversion_failed(old_simfile);
+        conversion_failed(kept);
         return saved == -2 ? 1 : 0;
     }
     if (!sim_file_valid(TEMP_SIM)) {
         corner_write("Invalid sim file!");
-        return conversion_failed(old_simfile);
+        return conversion_failed(kept);
     }
     // The plan was just written whole; the switch has nothing left to ask.
     push_mis_qty = Num_Missions;

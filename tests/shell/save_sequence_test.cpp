@@ -251,3 +251,22 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
 }
+
+TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCounted)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    // A name that breaks its line: the written file does not pass the check.
+    std::snprintf(Airbase[0]->name, sizeof Airbase[0]->name, "%s", "BODO\nODD");
+    changes[4] = 1;
+    change_flag = 1;
+    push_mis_qty = 1;
+    rec.answers = {-1};  // "Changes Made!": No, go on without saving
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_EQ(changes[4], 1);
+    EXPECT_EQ(change_flag, 1);
+    EXPECT_EQ(push_mis_qty, 1);
+}
