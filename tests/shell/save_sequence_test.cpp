@@ -270,3 +270,22 @@ TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCount
     EXPECT_EQ(change_flag, 1);
     EXPECT_EQ(push_mis_qty, 1);
 }
+
+TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    ground_miss[0]->mis_type = 1;  // a purpose the file can name
+    Global_Mode = 1;
+    push_mis_qty = Num_Missions;
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    EXPECT_TRUE(rec.questions.empty());
+    EXPECT_EQ(Global_Mode, 2);
+    EXPECT_STREQ(simfile, "TEMP2.CFG");
+    // The plan was read back from the file just written.
+    EXPECT_EQ(Num_Missions, 2);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
+    EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 2);
+    EXPECT_EQ(player_ac_set, 1);
+}
