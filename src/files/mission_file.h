@@ -55,10 +55,16 @@ extern int Global_Veskaro;
 // holds no mission and nothing else that the file would have set.
 int read_mission_file(const char* name);
 
-// Writes the plan as the named mission file, in the form of the current mode,
+// Checks the zones' capacities (a refusal gives 0 and writes nothing), then
+// writes the plan as the named mission file, in the form of the current mode,
 // through the safe writer. 1 when the whole file was written; 0 otherwise
 // (the old file then stays, and the user is told).
 int save_mission_file(const char* name);
+
+// The same write without the zone check, for a caller that has already run
+// certify_zone_capacities() (the simulator save runs it before its reviews
+// change the plan, so that a refusal leaves the plan as it was).
+int write_mission_file(const char* name);
 
 // Simulator-mission mode, direction 0: numbers the airbases and ports for the
 // file and fills phantom_base. 0 outside simulator-mission mode.

@@ -606,11 +606,15 @@ void append_crlf(std::string& out, std::string_view text)
 
 int save_mission_file(const char* name)
 {
-    const std::string file = name != nullptr ? name : "";
     // A refused zone trim abandons the save before anything is written.
     if (certify_zone_capacities() == 0)
         return 0;
+    return write_mission_file(name);
+}
 
+int write_mission_file(const char* name)
+{
+    const std::string file = name != nullptr ? name : "";
     // Missions are named by number across the plan; a file whose numbers do
     // not run from 0 to the count would be refused when it is read back.
     std::vector<int> numbers;

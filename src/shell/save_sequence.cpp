@@ -1,8 +1,10 @@
 #include "shell/save_sequence.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "files/player_flight_file.h"
 #include "files/target_sites.h"
 #include "files/tokenizer.h"
+#include "files/zone_check.h"
 #include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -180,12 +183,15 @@ int save_simulation()
     } else if (global_regen_brf != 0) {
         briefing_failed = generate_sim_brf("UNKNOWN", 2) == BRF_FAILED;
     }
+    // A refused zone trim is a refusal too: it comes before the reviews.
+    if (certify_zone_capacities() == 0)
+        return 0;
     WW_tgt_review();
     Attk_Pttn_review();
     Delete_Xtra_Grd_Wypts();
     Stg_Wpt_review();
     sim_translate_bases(0);
-    const int written = save_mission_file(simfile);
+    const int written = write_mission_file(simfile);
     if (written == 0 || briefing_failed)
         return 0;
     clear_changes();
@@ -335,11 +341,30 @@ namespace {
 
 constexpr const char* TEMP_SIM = "TEMP2.CFG";
 
-// Back to campaign mode with the campaign's plan as it is.
-int conversion_failed(const std::string& old_simfile)
+// What the campaign's save state was before the simulator save cleared it.
+struct campaign_state {
+    std::string simfile;
+    int changes[std::size(::changes)];
+    int change_flag;
+    int push_mis_qty;
+};
+
+campaign_state keep_campaign_state()
+{
+    campaign_state s{simfile, {}, change_flag, push_mis_qty};
+    std::copy(std::begin(changes), std::end(changes), s.changes);
+    return s;
+}
+
+// Back to campaign mode with the campaign's plan as it is, its unsaved work
+// still counted: the simulator file is no save of the campaign.
+int conversion_failed(const campaign_state& s)
 {
     Global_Mode = 1;
-    std::snprintf(simfile, sizeof simfile, "%s", old_simfile.c_str());
+    std::snprintf(simfile, sizeof simfile, "%s", s.simfile.c_str());
+    std::copy(std::begin(s.changes), std::end(s.changes), changes);
+    change_flag = s.change_flag;
+    push_mis_qty = s.push_mis_qty;
     return 0;
 }
 
@@ -364,7 +389,7 @@ int cnvrt_cmpn_mis_2_sim()
         file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1) == 0)
         return 1;
 
-    const std::string old_simfile = simfile;
+    const campaign_state kept = keep_campaign_state();
     const int old_save_as = save_as;
     Global_Mode = 2;
     std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
@@ -373,12 +398,12 @@ int cnvrt_cmpn_mis_2_sim()
     save_as = old_save_as;
     // Only the file this save wrote is read back, never an older one.
     if (saved < 1) {
-        conversion_failed(old_simfile);
+        conversion_failed(kept);
         return saved == -2 ? 1 : 0;
     }
     if (!sim_file_valid(TEMP_SIM)) {
         corner_write("Invalid sim file!");
-        return conversion_failed(old_simfile);
+        return conversion_failed(kept);
     }
     // The plan was just written whole; the switch has nothing left to ask.
     push_mis_qty = Num_Missions;

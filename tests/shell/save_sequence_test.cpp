@@ -8,6 +8,7 @@
 
 #include "files/mission_file.h"
 #include "model/group.h"
+#include "model/units.h"
 #include "platform/fg.h"
 #include "save_fixture.h"
 #include "shell/globals.h"
@@ -128,6 +129,36 @@ TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
     EXPECT_EQ(changes[1], 1);
 }
 
+TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    const THR_POS_TYPE at = f->pos;
+    // The zone around the airbase full with units on some mission.
+    for (int i = 0; i < 80; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->mission = 99;
+        u->type = 1;
+        u->pilot.pos = Airbase[0]->pos;
+        enter_mobile(u);
+    }
+    changes[1] = 1;
+    for (int refusal : {-1, 0}) {  // No, Cancel
+        rec.questions.clear();
+        rec.answers = {refusal};
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.questions.size(), 1u);
+        EXPECT_EQ(rec.questions[0][0], "Area Over Capacity!");
+        EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
+        EXPECT_EQ(ground_group()->wpt_count, 5);
+        EXPECT_EQ(f->pos.x, at.x);
+        EXPECT_EQ(f->pos.y, at.y);
+        EXPECT_EQ(changes[1], 1);
+    }
+}
+
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
 {
     save_test::make_saveable_sim("MINE.CFG");
@@ -219,4 +250,42 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_EQ(rec.questions[0][0], "Changes Made!");
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
+}
+
+TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCounted)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    // A name that breaks its line: the written file does not pass the check.
+    std::snprintf(Airbase[0]->name, sizeof Airbase[0]->name, "%s", "BODO\nODD");
+    changes[4] = 1;
+    change_flag = 1;
+    push_mis_qty = 1;
+    rec.answers = {-1};  // "Changes Made!": No, go on without saving
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_EQ(changes[4], 1);
+    EXPECT_EQ(change_flag, 1);
+    EXPECT_EQ(push_mis_qty, 1);
+}
+
+TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    ground_miss[0]->mis_type = 1;  // a purpose the file can name
+    Global_Mode = 1;
+    push_mis_qty = Num_Missions;
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    EXPECT_TRUE(rec.questions.empty());
+    EXPECT_EQ(Global_Mode, 2);
+    EXPECT_STREQ(simfile, "TEMP2.CFG");
+    // The plan was read back from the file just written.
+    EXPECT_EQ(Num_Missions, 2);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
+    EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 2);
+    EXPECT_EQ(player_ac_set, 1);
 }

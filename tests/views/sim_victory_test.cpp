@@ -55,8 +55,10 @@ TEST_F(SimVictoryTest, DefaultConditionAndOkWithoutTheOutOfAmmunitionEntry)
 {
     air(0, 0, 1);
     air(1, 1, 2);
+    global_regen_brf = 0;
     hb.wait_for(plat::kEventBox).key(13, 0);
     EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(global_regen_brf, 1);  // the new condition goes into the briefing
     ASSERT_EQ(num_cond, 1);
     EXPECT_EQ(sim_cond[0]->mission, 1);  // the Russian air mission
     EXPECT_EQ(sim_cond[0]->index, 0);
@@ -136,11 +138,18 @@ TEST_F(SimVictoryTest, RowsFollowTheirMissionAndTheTimeOfDay)
     ships(1, 1);
     cond(2, 0, 5, 100);  // a flight past the mission's last
     cond(2, 1, 0, 100);  // landed: ships can only be destroyed
-    sim_vict::fit_condition(0);
-    sim_vict::fit_condition(1);
-    EXPECT_EQ(sim_cond[0]->index, 1);
-    EXPECT_EQ(sim_cond[0]->kind, 2);
-    EXPECT_EQ(sim_cond[1]->kind, 0);
+    cond(2, 0, 1, 100);  // within its mission already
+    // Only a condition that was changed asks for a new briefing.
+    const struct {
+        int row, index, kind, regen;
+    } fits[] = {{2, 1, 2, 0}, {0, 1, 2, 1}, {1, 0, 0, 1}};
+    for (const auto& f : fits) {
+        global_regen_brf = 0;
+        sim_vict::fit_condition(f.row);
+        EXPECT_EQ(sim_cond[f.row]->index, f.index) << f.row;
+        EXPECT_EQ(sim_cond[f.row]->kind, f.kind) << f.row;
+        EXPECT_EQ(global_regen_brf, f.regen) << f.row;
+    }
 
     EXPECT_EQ(sim_vict::item_of_hour(22), 0);
     EXPECT_EQ(sim_vict::item_of_hour(4), 0);
@@ -149,7 +158,7 @@ TEST_F(SimVictoryTest, RowsFollowTheirMissionAndTheTimeOfDay)
     EXPECT_EQ(sim_vict::hour_of_item(1), 8);
     EXPECT_EQ(sim_vict::hour_of_item(2), 16);
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(sim_vict::add_condition());
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(sim_vict::add_condition());
     EXPECT_FALSE(sim_vict::add_condition());  // five rows at most
     sim_vict::delete_condition(1);
     EXPECT_EQ(num_cond, 4);

@@ -116,6 +116,8 @@ void default_condition()
     else
         append(3, 0);
     exit_on_cond = 1;
+    // A new condition is a new objective for the briefing.
+    global_regen_brf = 1;
 }
 
 void drop_no_ammo()
@@ -153,6 +155,7 @@ void fit_condition(int i)
     const mission* m = ::find_mission(c.mission);
     if (m == nullptr)
         return;
+    const SIM_COND_TYPE was = c;
     const int n = member_count(m);
     if (c.index >= n)
         c.index = n > 0 ? n - 1 : 0;
@@ -160,6 +163,9 @@ void fit_condition(int i)
         c.index = 0;
     if (m->medium != MEDIUM_AIR)
         c.kind = 0;
+    // The briefing states the conditions: a changed one must be rewritten.
+    if (c.index != was.index || c.kind != was.kind)
+        global_regen_brf = 1;
 }
 
 int hour_of_item(int item)

@@ -44,6 +44,7 @@ int member_count(const mission* m);
 // With no condition: one condition, exit_on_cond set; on the first Russian
 // air mission, else the first Russian mission, else the first mission not
 // of side 0 (destroyed), else mission 0 launched. 100 percent, member 0.
+// Sets global_regen_brf.
 void default_condition();
 // Takes the out-of-ammunition condition out of the list.
 void drop_no_ammo();
@@ -54,6 +55,7 @@ bool add_condition();
 void delete_condition(int i);
 // Keeps condition i within its mission: the member index is lowered to the
 // last flight or group, and a sea or ground mission allows only destroyed.
+// Sets global_regen_brf when it changed the condition.
 void fit_condition(int i);
 // The hour a time-of-day item sets (Night 0, Day 8, Twilight 16) and the
 // item an hour shows.
