@@ -26,15 +26,6 @@ namespace builder {
 
 namespace {
 
-constexpr int TASK_ESCORT = 0;
-constexpr int TASK_WW = 1;
-constexpr int TASK_STRIKE = 2;
-constexpr int TASK_SEAD_STRIKE = 3;
-constexpr int TASK_REFUEL = 4;
-constexpr int TASK_AWACS = 5;
-constexpr int TASK_JSTAR = 6;
-constexpr int TASK_ANTISHIP = 7;
-constexpr int TASK_INTCPT = 8;
 
 constexpr int MT_REFUELLER_PATROL = 8;
 constexpr long LATE_PATROL_SECS = 14400;
@@ -361,7 +352,7 @@ void air_build::provisional_route(flight* f, long takeoff)
         if (n == 1)
             w.action = ACT_STANDBY;
         else
-            w.action = i == 0 ? ACT_TAKE_OFF : i == n - 1 ? ACT_LANDING : ACT_NONE;
+            w.action = i == 0 ? ACT_TAKEOFF : i == n - 1 ? ACT_LANDING : ACT_NONE;
         f->Add_waypoint(w);
     }
 }
@@ -418,7 +409,7 @@ void air_build::shape_master(flight* f)
     case TASK_ESCORT:
     case TASK_WW:
     case TASK_SUPPLY:
-        action(wp(0), ACT_TAKE_OFF);
+        action(wp(0), ACT_TAKEOFF);
         if (FULL_WYPT_TYPE* w = wp(1)) {
             w->x += 5;
             w->y += 5;
@@ -435,7 +426,7 @@ void air_build::shape_master(flight* f)
     case TASK_SEAD_STRIKE:
         action(outbound(1, turn, ALT_CRUISE), ACT_NONE);
         action(set(2, tx, by < ty ? ty - ingress : ty + ingress, ALT_CRUISE), ACT_INGRESS);
-        action(set(3, tx, ty, ALT_ATTACK), ACT_STRIKE_TARGET);
+        action(set(3, tx, ty, ALT_ATTACK), ACT_STRIKE);
         action(back(4, egress, ALT_CRUISE), ACT_NONE);
         action(outbound(5, turn, ALT_CRUISE), ACT_NONE);
         break;
@@ -521,7 +512,7 @@ void air_build::copy_master()
             to->reserved1 = 0;
             to->reserved2 = 0;
             if (k != 0 && k != w - 1) {
-                if (to->action == ACT_INGRESS || to->action == ACT_EGRESS || to->action == ACT_STRIKE_TARGET)
+                if (to->action == ACT_INGRESS || to->action == ACT_EGRESS || to->action == ACT_STRIKE)
                     to->action = ACT_NONE;
                 if (to->alt == ALT_ATTACK)
                     to->alt = ALT_CRUISE;

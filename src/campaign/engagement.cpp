@@ -15,9 +15,6 @@
 namespace {
 
 constexpr int ATTACK_PURPOSE = 5;  // unit purposes from here on fight aircraft
-constexpr int TASK_WW = 1;
-constexpr int TASK_MOB_STRK = 11;
-constexpr int TASK_INTCPT = 8;
 constexpr int STEALTH_TYPE = 12;
 
 bool is_aircraft(int type)

@@ -7,6 +7,7 @@
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
 #include "model/allocation.h"
+#include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -61,8 +62,6 @@ namespace builder {
 
 namespace {
 
-constexpr int TASK_ESCORT = 0;
-constexpr int TASK_INTCPT = 8;
 constexpr int MAX_ASKED = 6;  // units one allocation call takes
 
 struct ground_plan {
@@ -256,7 +255,7 @@ int ground_build::lay_route(group* g)
         return 1;
     }
     const int action = c_.type == 17 ? ACT_NONE : ACT_SCAN_TO_FIRE;
-    const int drop = c_.type == 17 ? ACT_UN_LOAD : ACT_SCAN_TO_FIRE;
+    const int drop = c_.type == 17 ? ACT_UNLOAD : ACT_SCAN_TO_FIRE;
     for (int i = 0; i < c; ++i)
         node_at(1 + i, nodes_[i], action);
     at_to(1 + c, drop);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/allocation.h"
+#include "model/flight.h"
 #include "model/plan_types.h"
 
 class mission;
@@ -22,18 +23,6 @@ struct shrt_mis_desc;
 namespace builder {
 
 // Waypoint actions the builder writes.
-inline constexpr int ACT_NONE = 0;
-inline constexpr int ACT_TAKE_OFF = 1;
-inline constexpr int ACT_LANDING = 2;
-inline constexpr int ACT_INGRESS = 3;
-inline constexpr int ACT_EGRESS = 4;
-inline constexpr int ACT_PATROL = 6;
-inline constexpr int ACT_PATROL_LOOP = 7;
-inline constexpr int ACT_STRIKE_TARGET = 8;
-inline constexpr int ACT_UN_LOAD = 9;
-inline constexpr int ACT_SCAN_TO_FIRE = 13;
-inline constexpr int ACT_STANDBY = 14;
-inline constexpr int ACT_LAUNCH = 15;
 
 struct build_call {
     int medium = 0;

@@ -8,6 +8,7 @@
 
 #include "campaign/mission_builder.h"
 #include "campaign/mission_builder_parts.h"
+#include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -20,8 +21,6 @@ namespace builder {
 
 namespace {
 
-constexpr int TASK_ESCORT = 0;
-constexpr int TASK_INTCPT = 8;
 constexpr int MT_PATROL = 1;
 constexpr int MT_SEA_SUPPLY = 5;
 constexpr int MT_AIR_DEFENSE = 10;
@@ -153,8 +152,8 @@ bool sea_route(int type, const base* S, const base* D, const THR_POS_TYPE& to, s
     add_exits(out, es, true);
     add_stretch(out, lane, a, b);
     add_exits(out, ed, false);
-    out.push_back({D->pos.x, D->pos.y, false, ACT_UN_LOAD});
-    out.push_back({D->pos.x, D->pos.y, false, ACT_UN_LOAD});
+    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
+    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
     add_exits(out, ed, true);
     add_stretch(out, lane, b, a);
     add_exits(out, es, false);

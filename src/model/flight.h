@@ -9,7 +9,35 @@
 inline constexpr int MAX_WPTS = 30;        // waypoints of a route
 inline constexpr int NUM_PYLONS = 20;      // store stations of a flight
 inline constexpr int MAX_TGT_HERE = 4;     // entries of each targeted-here table
+
+// Flight tasks.
+inline constexpr int TASK_ESCORT = 0;
+inline constexpr int TASK_WW = 1;
+inline constexpr int TASK_STRIKE = 2;
+inline constexpr int TASK_SEAD_STRIKE = 3;
+inline constexpr int TASK_REFUEL = 4;
+inline constexpr int TASK_AWACS = 5;
+inline constexpr int TASK_JSTAR = 6;
+inline constexpr int TASK_ANTISHIP = 7;
+inline constexpr int TASK_INTCPT = 8;
+inline constexpr int TASK_MOB_STRK = 11;
 inline constexpr int TASK_SUPPLY = 12;
+
+// Waypoint actions of flights and groups.
+inline constexpr int ACT_NONE = 0;
+inline constexpr int ACT_TAKEOFF = 1;
+inline constexpr int ACT_LANDING = 2;
+inline constexpr int ACT_INGRESS = 3;
+inline constexpr int ACT_EGRESS = 4;
+inline constexpr int ACT_REFUEL = 5;
+inline constexpr int ACT_PATROL = 6;
+inline constexpr int ACT_PATROL_LOOP = 7;
+inline constexpr int ACT_STRIKE = 8;
+inline constexpr int ACT_UNLOAD = 9;
+inline constexpr int ACT_LOAD = 10;
+inline constexpr int ACT_SCAN_TO_FIRE = 13;
+inline constexpr int ACT_STANDBY = 14;
+inline constexpr int ACT_LAUNCH = 15;
 
 class flight : public dblink {
 public:

@@ -37,11 +37,6 @@ constexpr int WPT_STRIKE_TARGET = 8;
 constexpr int WPT_LAUNCH = 15;
 
 // Flight tasks.
-constexpr int TASK_ESCORT = 0;
-constexpr int TASK_WW = 1;
-constexpr int TASK_REFUEL = 4;
-constexpr int TASK_AWACS = 5;
-constexpr int TASK_JSTAR = 6;
 // Group tasks.
 constexpr int GROUP_ESCORT = 0;
 constexpr int GROUP_INTERCEPT = 8;

@@ -24,27 +24,7 @@
 
 namespace {
 
-constexpr int ACT_NONE = 0;
-constexpr int ACT_TAKEOFF = 1;
-constexpr int ACT_LANDING = 2;
-constexpr int ACT_INGRESS = 3;
-constexpr int ACT_EGRESS_MARK = 4;
-constexpr int ACT_REFUEL = 5;
-constexpr int ACT_PATROL = 6;
-constexpr int ACT_PATROL_LOOP = 7;
-constexpr int ACT_STRIKE = 8;
-constexpr int ACT_STANDBY = 14;
 
-constexpr int TASK_ESCORT = 0;
-constexpr int TASK_WW = 1;
-constexpr int TASK_STRIKE = 2;
-constexpr int TASK_SEAD_STRIKE = 3;
-constexpr int TASK_REFUEL = 4;
-constexpr int TASK_AWACS = 5;
-constexpr int TASK_JSTAR = 6;
-constexpr int TASK_ANTI_SHIP = 7;
-constexpr int TASK_INTERCEPT = 8;
-constexpr int TASK_MOBILE_STRIKE = 11;
 
 constexpr int MT_STANDBY = 1;
 constexpr int MT_CAP = 2;
@@ -133,7 +113,7 @@ struct builder {
 int builder::main_task() const
 {
     switch (r.mis_type) {
-    case MT_CAP: return TASK_INTERCEPT;
+    case MT_CAP: return TASK_INTCPT;
     case MT_AF_KILL:
     case MT_INTERD: return TASK_STRIKE;
     case MT_SEAD: return r.included[TASK_STRIKE] ? TASK_STRIKE : TASK_SEAD_STRIKE;
@@ -141,13 +121,13 @@ int builder::main_task() const
     case MT_JSTARS:
     case MT_REFUELLER: return -1;
     case MT_REFUELLER_KILL:
-    case MT_AWACS_KILL: return TASK_INTERCEPT;
+    case MT_AWACS_KILL: return TASK_INTCPT;
     case MT_FERRY: return TASK_ESCORT;
-    case MT_CONVOY_KILL: return TASK_ANTI_SHIP;
+    case MT_CONVOY_KILL: return TASK_ANTISHIP;
     case MT_RESUPPLY:
     case MT_CAPTURE: return TASK_SUPPLY;
-    case MT_CAS: return TASK_MOBILE_STRIKE;
-    default: return TASK_INTERCEPT;
+    case MT_CAS: return TASK_MOB_STRK;
+    default: return TASK_INTCPT;
     }
 }
 
@@ -236,8 +216,8 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
         break;
     case TASK_STRIKE:
     case TASK_SEAD_STRIKE:
-    case TASK_MOBILE_STRIKE: {
-        const bool marks = f->task != TASK_MOBILE_STRIKE;
+    case TASK_MOB_STRK: {
+        const bool marks = f->task != TASK_MOB_STRK;
         put(W(1), w1x, w1y, cruise);
         W(1)->action = ACT_NONE;
         put(W(k + 1), D.x, toward(D.y, S.y, rc.approach), cruise);
@@ -260,14 +240,14 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
         patrol_circuit(f, k, pts, 6, 7);
         break;
     }
-    case TASK_ANTI_SHIP:
+    case TASK_ANTISHIP:
         put(W(1), w1x, w1y, cruise);
         put(W(k + 1), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
         put(W(k + 2), toward(D.x, S.x, rc.near_off), toward(D.y, S.y, rc.near_off), 120);
         put(W(k + 3), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
         put(W(k + 4), w1x, w1y, cruise);
         break;
-    case TASK_INTERCEPT:
+    case TASK_INTCPT:
         if (r.mis_type == MT_CAP) {
             const int b = rc.box_half;
             const long pts[4][2] = {{D.x - b, D.y - b}, {D.x + b, D.y - b}, {D.x + b, D.y + b},
@@ -293,7 +273,7 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
 mission_shape shape_of(int mis_type)
 {
     switch (mis_type) {
-    case MT_CAP: return {6, TASK_INTERCEPT, 46, 46};
+    case MT_CAP: return {6, TASK_INTCPT, 46, 46};
     case MT_AF_KILL:
     case MT_INTERD:
     case MT_SEAD: return {7, TASK_STRIKE, 0, 0};
@@ -301,13 +281,13 @@ mission_shape shape_of(int mis_type)
     case MT_JSTARS:
     case MT_REFUELLER: return {8, -1, 52, 84};
     case MT_REFUELLER_KILL:
-    case MT_AWACS_KILL: return {5, TASK_INTERCEPT, 0, 0};
+    case MT_AWACS_KILL: return {5, TASK_INTCPT, 0, 0};
     case MT_FERRY: return {4, TASK_ESCORT, 0, 0};
-    case MT_CONVOY_KILL: return {7, TASK_ANTI_SHIP, 0, 0};
+    case MT_CONVOY_KILL: return {7, TASK_ANTISHIP, 0, 0};
     case MT_RESUPPLY: return {4, TASK_SUPPLY, 0, 0};
     case MT_CAPTURE: return {5, TASK_SUPPLY, 0, 0};
-    case MT_CAS: return {7, TASK_MOBILE_STRIKE, 0, 0};
-    default: return {1, TASK_INTERCEPT, 0, 0};
+    case MT_CAS: return {7, TASK_MOB_STRK, 0, 0};
+    default: return {1, TASK_INTCPT, 0, 0};
     }
 }
 
@@ -581,7 +561,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     for (int i = 0; i < tmpl->wpt_count; ++i) {
         FULL_WYPT_TYPE w = *tmpl->wpts[i];
         if (i > 0 && i < tmpl->wpt_count - 1) {
-            if (w.action == ACT_INGRESS || w.action == ACT_EGRESS_MARK || w.action == ACT_STRIKE)
+            if (w.action == ACT_INGRESS || w.action == ACT_EGRESS || w.action == ACT_STRIKE)
                 w.action = ACT_NONE;
             if (w.alt == b.rc.attack_alt)
                 w.alt = b.last_cruise;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int ACT_UNLOAD = 9, ACT_LOAD = 10;
 constexpr int PURPOSE_TRANSPORT = 4;
 
 base* start_base(const plane_mission* m)

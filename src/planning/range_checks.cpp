@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int TASK_REFUEL = 4;
 constexpr int ACTION_PATROL_LOOP = 7;
 
 // A waypoint widened to a theatre position whose sixth field is 0.

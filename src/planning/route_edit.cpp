@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int ACT_ASTASKED = 0, ACT_TAKEOFF = 1, ACT_LAND = 2, ACT_PATROL = 6, ACT_PATROL_LOOP = 7,
-              ACT_STANDBY = 14, ACT_LAUNCH = 15;
-constexpr int TASK_STRIKE = 2, TASK_INTERCEPT = 8;
 
 const AC_DATA_TYPE* type_of(const flight* f)
 {
@@ -54,7 +51,7 @@ FULL_WYPT_TYPE midpoint(const FULL_WYPT_TYPE& a, const FULL_WYPT_TYPE& b, long t
     w.alt = mid(a.alt, b.alt);
     w.x_off = mid(a.x_off, b.x_off);
     w.y_off = mid(a.y_off, b.y_off);
-    w.action = ACT_ASTASKED;
+    w.action = ACT_NONE;
     const WPT_TIME_TYPE t = wpt_time(ta + (tb - ta) / 2);
     w.hour = t.hour;
     w.minute = t.minute;
@@ -142,7 +139,7 @@ int add_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
         f->wpts[0]->action = ACT_TAKEOFF;
         nw = *f->wpts[0];
         nw.index = 1;
-        nw.action = ACT_LAND;
+        nw.action = ACT_LANDING;
         set_time(&nw, f->Get_waypoint_time_digital(0) + 300);
         f->end_edit = 3;
     } else {
@@ -180,7 +177,7 @@ int add_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
     if (n == 1) {
         nw = *g->wpts[0];
         nw.index = 1;
-        nw.action = ACT_ASTASKED;
+        nw.action = ACT_NONE;
         if (g->get_medium() == MEDIUM_SEA)
             g->wpts[0]->action = ACT_LAUNCH;
     } else {
@@ -218,14 +215,14 @@ int del_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
             f->Set_Tgt_Area_Specified(0);
             f->Set_Attk_Pattern_Specified(0);
         }
-        f->task = TASK_INTERCEPT;
+        f->task = TASK_INTCPT;
         set_time(only, 0);
         f->release_tslots(0);
         only->alt = 0;
     } else if (n == 2) {
         f->wpts[0]->action = ACT_TAKEOFF;
         f->wpts[0]->alt = 0;
-        f->wpts[1]->action = ACT_LAND;
+        f->wpts[1]->action = ACT_LANDING;
         f->wpts[1]->alt = 0;
         if (f->wpts[0]->x == f->wpts[1]->x && f->wpts[0]->y == f->wpts[1]->y)
             set_time(f->wpts[1], wpt_digital(f->wpts[0]) + 300);
@@ -251,7 +248,7 @@ int del_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
         return 0;
     g->Del_waypoint(at);
     if (g->wpt_count == 1)
-        g->wpts[0]->action = ACT_ASTASKED;
+        g->wpts[0]->action = ACT_NONE;
     mark_route_windows({WIN_THEATRE_MAP});
     return 1;
 }
@@ -389,7 +386,7 @@ int validify_wpt_times(flight* f)
             if (t->action == ACT_TAKEOFF && t->hour == f->wpts[0]->hour &&
                 t->minute == f->wpts[0]->minute)
                 takeoff_found = true;
-            else if (t->action == ACT_LAND) {
+            else if (t->action == ACT_LANDING) {
                 land_h = t->hour;
                 land_m = t->minute;
             }
@@ -414,7 +411,7 @@ int validify_wpt_times(flight* f)
                               shortest_leg_seconds(f, i) >= 0;
         if (ordinary && i == last && home != nullptr && (w->hour != land_h || w->minute != land_m)) {
             f->release_tslots(2);
-            reserve(f, home, w, wpt_digital(w), ACT_LAND);
+            reserve(f, home, w, wpt_digital(w), ACT_LANDING);
         }
     }
     return 1;
@@ -503,7 +500,7 @@ int propagate_profile_drag(flight* f, int wypt, const FULL_WYPT_TYPE& before,
                 continue;
             }
             g->release_tslots(2);
-            reserve(g, b, w, wpt_digital(w), ACT_LAND);
+            reserve(g, b, w, wpt_digital(w), ACT_LANDING);
         }
     }
     return changed;

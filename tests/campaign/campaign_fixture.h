@@ -17,12 +17,10 @@
 #include "files/file_services.h"
 #include "support/read_only_cwd.h"
 #include "support/temp_dir.h"
+#include "model/flight.h"
 #include "model/supply_fixture.h"
 
 extern int MAX_ZOOM_INT;
-
-inline constexpr int TASK_STRIKE = 2;
-inline constexpr int TASK_INTCPT = 8;
 
 class CampaignTest : public SupplyTest {
 protected:
