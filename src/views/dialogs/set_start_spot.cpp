@@ -29,7 +29,7 @@ int Set_Start_Spot_Dlg(flight* f)
         return 0;
     fgf_select(regsys);
     const int x1 = fg_getmaxx() / 2 - 100, y1 = fg_getmaxy() / 2 - 50;
-    const int x2 = x1 + 200, y2 = y1 + 100, cx = x1 + 100;
+    const int y2 = y1 + 100, cx = x1 + 100;
 
     SavedArea saved;
     if (!saved.save(x1, y1, 200, 100)) {
