@@ -8,13 +8,10 @@
 
 namespace {
 
-constexpr int ACTION_PATROL_LOOP = 7;
-
 // A waypoint widened to a theatre position whose sixth field is 0.
 THR_POS_TYPE widened(const FULL_WYPT_TYPE& w)
 {
-    const WPT_THR_POS_TYPE f = wpt_pos_fields(w);
-    return THR_POS_TYPE{f.x, f.y, f.alt, f.x_off, f.y_off, 0};
+    return THR_POS_TYPE{w.x, w.y, w.alt, w.x_off, w.y_off, 0};
 }
 
 // The waypoint that gives a tanker flight's refuelling point, null when none.
@@ -22,7 +19,7 @@ const FULL_WYPT_TYPE* tanker_point(const flight* f)
 {
     const int n = f->wpt_count < MAX_WPTS ? f->wpt_count : MAX_WPTS;
     for (int i = 0; i < n; ++i)
-        if (f->wpts[i] != nullptr && f->wpts[i]->action == ACTION_PATROL_LOOP)
+        if (f->wpts[i] != nullptr && f->wpts[i]->action == ACT_PATROL_LOOP)
             return f->wpts[i];
     if (n > 2)
         return f->wpts[n - 2];
@@ -30,17 +27,6 @@ const FULL_WYPT_TYPE* tanker_point(const flight* f)
 }
 
 }  // namespace
-
-WPT_THR_POS_TYPE wpt_pos_fields(const FULL_WYPT_TYPE& w)
-{
-    WPT_THR_POS_TYPE p;
-    p.x = w.x;
-    p.y = w.y;
-    p.alt = w.alt;
-    p.x_off = w.x_off;
-    p.y_off = w.y_off;
-    return p;
-}
 
 int ac_full_range(mobiletypes type)
 {
@@ -89,7 +75,8 @@ int within_range(THR_POS_TYPE from, THR_POS_TYPE to, const FULL_WYPT_TYPE* const
             continue;
         if (distance(widened(*points[i]), to) < half) {
             if (via != nullptr)
-                *via = wpt_pos_fields(*points[i]);
+                *via = WPT_THR_POS_TYPE{points[i]->x, points[i]->y, points[i]->alt, points[i]->x_off,
+                                        points[i]->y_off, 0};
             return 1;
         }
     }

@@ -8,22 +8,9 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
+#include "windows/map_coords.h"
 
 class Target_Site;
-
-// The position fields of a waypoint: x and y sector, altitude in hundreds,
-// x and y offset. A first field of -1 in the answer of within_range means
-// that no tanker is needed.
-struct WPT_THR_POS_TYPE {
-    int32_t x = -1;
-    int32_t y = 0;
-    int32_t alt = 0;
-    int32_t x_off = 0;
-    int32_t y_off = 0;
-};
-
-// The position fields of waypoint w (a copy).
-WPT_THR_POS_TYPE wpt_pos_fields(const FULL_WYPT_TYPE& w);
 
 // Fills points with the refuelling points of side's tanker flights (task 4)
 // that `aircraft` reaches from start with its range on full external tanks,
