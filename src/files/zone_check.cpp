@@ -128,12 +128,7 @@ int certify_zone_capacities()
                     return 0;
             }
             slim_2_cap(row, col);
-            int open = 0;
-            for (int w : {WIN_GROUND_MISSIONS, WIN_SEA_MISSIONS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL,
-                          WIN_PROFILE})
-                open |= Narrowcast(w);
-            if (open != 0)
-                rebuild_screen = 1;
+            Narrowcast({WIN_GROUND_MISSIONS, WIN_SEA_MISSIONS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL, WIN_PROFILE});
         }
     }
     report_bad_flights();

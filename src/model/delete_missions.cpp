@@ -25,22 +25,11 @@ void supply_refund(M* m)
     pay_4_units(m, WPT_UN_LOAD);
 }
 
-// Marks the windows that show what a deletion changed; the screen is rebuilt
-// on the main loop's next pass when any of them is visible.
-void narrowcast_all(std::initializer_list<int> windows)
-{
-    int visible = 0;
-    for (int w : windows)
-        visible |= Narrowcast(w);
-    if (visible)
-        rebuild_screen = 1;
-}
-
 // A deleted ground mission leaves its sites: the Air Base Control, Site
 // Status and Theatre Map windows show them.
 void narrowcast_after_ground_delete()
 {
-    narrowcast_all({WIN_AIR_BASE, WIN_SITE_STATUS, WIN_THEATRE_MAP});
+    Narrowcast({WIN_AIR_BASE, WIN_SITE_STATUS, WIN_THEATRE_MAP});
 }
 
 // The rows of a list after member k of mission n has gone: its row is
@@ -293,7 +282,7 @@ int del_air_flight()
     remove_member_row(air_mssns, Total_Air_Flights, n, k);
     renumber_member_refs(n, k);
     Global_Air_Flight = 0;
-    narrowcast_all({WIN_FLIGHT_CONTROL, WIN_PROFILE, WIN_ARMAMENTS, WIN_THEATRE_MAP});
+    Narrowcast({WIN_FLIGHT_CONTROL, WIN_PROFILE, WIN_ARMAMENTS, WIN_THEATRE_MAP});
     return 1;
 }
 
@@ -311,7 +300,7 @@ int del_sea_group()
     remove_member_row(sea_mssns, Total_Sea_Groups, n, k);
     renumber_member_refs(n, k);
     Global_Sea_Group = 0;
-    narrowcast_all({WIN_THEATRE_MAP});
+    Narrowcast({WIN_THEATRE_MAP});
     return 1;
 }
 
@@ -333,6 +322,6 @@ int del_grd_group(int mission_index, int group_index)
     remove_member_row(grd_mssns, Total_Grd_Groups, n, group_index);
     renumber_member_refs(n, group_index);
     Global_Grd_Group = 0;
-    narrowcast_all({WIN_THEATRE_MAP});
+    Narrowcast({WIN_THEATRE_MAP});
     return 1;
 }

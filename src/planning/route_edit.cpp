@@ -16,7 +16,6 @@
 
 namespace {
 
-
 const AC_DATA_TYPE* type_of(const flight* f)
 {
     return f->ac_type >= 0 && f->ac_type < NUM_AC_TYPES ? &AC[f->ac_type] : nullptr;
@@ -57,17 +56,6 @@ FULL_WYPT_TYPE midpoint(const FULL_WYPT_TYPE& a, const FULL_WYPT_TYPE& b, long t
     w.minute = t.minute;
     w.second = t.second;
     return w;
-}
-
-// Marks the windows that show a route and asks for a rebuild when one of
-// them is visible.
-void mark_route_windows(std::initializer_list<int> kinds)
-{
-    int shown = 0;
-    for (int k : kinds)
-        shown += Narrowcast(k);
-    if (shown != 0)
-        rebuild_screen = 1;
 }
 
 void set_time(FULL_WYPT_TYPE* w, long s)
@@ -159,7 +147,7 @@ int add_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
         verify_tslots(f);
     f->map_painted = 0;
     f->prof_painted = 0;
-    mark_route_windows({WIN_THEATRE_MAP, WIN_PROFILE, WIN_FLIGHT_CONTROL});
+    Narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_FLIGHT_CONTROL});
     return 1;
 }
 
@@ -193,7 +181,7 @@ int add_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
     }
     nw.reserved1 = nw.reserved2 = 0;
     g->Add_waypoint(nw);
-    mark_route_windows({WIN_THEATRE_MAP});
+    Narrowcast({WIN_THEATRE_MAP});
     return 1;
 }
 
@@ -231,7 +219,7 @@ int del_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
         Global_Air_Wypt = std::max(n - 1, 0);
     f->map_painted = 0;
     f->prof_painted = 0;
-    mark_route_windows({WIN_THEATRE_MAP, WIN_FLIGHT_CONTROL, WIN_PROFILE});
+    Narrowcast({WIN_THEATRE_MAP, WIN_FLIGHT_CONTROL, WIN_PROFILE});
     return 1;
 }
 
@@ -249,7 +237,7 @@ int del_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
     g->Del_waypoint(at);
     if (g->wpt_count == 1)
         g->wpts[0]->action = ACT_NONE;
-    mark_route_windows({WIN_THEATRE_MAP});
+    Narrowcast({WIN_THEATRE_MAP});
     return 1;
 }
 

@@ -30,13 +30,8 @@ flight* selected_air_flight()
 void mark_windows(mwindow& win, std::initializer_list<int> kinds)
 {
     win.redraw_flag = 1;
-    int shown = 0;
-    for (int k : kinds)
-        shown += Narrowcast(k);
-    if (shown == 0)
+    if (Narrowcast(kinds) == 0)
         win.update_graphic();
-    else
-        rebuild_screen = 1;
 }
 
 namespace {

@@ -162,18 +162,6 @@ void refuse_add(const mwindow& win)
     set_mouse(0);
 }
 
-// Marks the windows that show the selected flight; the screen is rebuilt on
-// the main loop's next pass when any of them is visible. 1 when one is.
-int narrowcast(std::initializer_list<int> windows)
-{
-    int visible = 0;
-    for (int w : windows)
-        visible += Narrowcast(w);
-    if (visible != 0)
-        rebuild_screen = 1;
-    return visible != 0 ? 1 : 0;
-}
-
 void repaint_rows(mwindow& win)
 {
     win.fill_missions();
@@ -517,7 +505,7 @@ int row_click(mwindow& win, int x, int y)
             *sel.wpt = 0;
             if (is_air(win)) {
                 win.redraw_flag = 1;
-                if (narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE}) == 0) {
+                if (Narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE}) == 0) {
                     win.update_graphic();
                     repaint_rows(win);
                 }
@@ -612,7 +600,7 @@ int button_click(mwindow& win, group* old_group)
             refuse_add(win);
         } else if (medium == WIN_AIR_MISSIONS) {
             win.redraw_flag = 1;
-            narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE});
+            Narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE});
         }
         return code;
     }
@@ -632,7 +620,7 @@ int button_click(mwindow& win, group* old_group)
             // The group's route is painted again.
             if (old_group != nullptr)
                 old_group->map_painted = 0;
-            narrowcast({WIN_THEATRE_MAP});
+            Narrowcast({WIN_THEATRE_MAP});
         }
         return code;
     }
@@ -689,7 +677,7 @@ int mission_inside_react(mwindow& win, int x, int y)
     }
     if (code == -1) {
         win.redraw_flag = 1;
-        if (narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE}) == 0)
+        if (Narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_ARMAMENTS, WIN_FLIGHT_CONTROL, WIN_AIR_BASE}) == 0)
             win.update_graphic();
     }
     if (code != 0)

@@ -30,6 +30,7 @@
 #include "views/dialogs/oob_detail_dlg.h"
 #include "views/order_of_battle.h"
 #include "views/widget_maker.h"
+#include "views/flight_common.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 
@@ -413,12 +414,7 @@ int class_box(mwindow& win, int side, int a, int b)
             continue;
         fl->ac_type = u->type;
         if (GAM_Subscript >= 0 && GAM_Subscript < Qty_Pl_Ms && plane_miss[GAM_Subscript] == m) {
-            win.redraw_flag = 1;
-            const int shown = Narrowcast(WIN_FLIGHT_CONTROL) | Narrowcast(WIN_ARMAMENTS);
-            if (shown)
-                rebuild_screen = 1;
-            else
-                win.update_graphic();
+            mark_windows(win, {WIN_FLIGHT_CONTROL, WIN_ARMAMENTS});
         }
     }
     return 1;

@@ -294,6 +294,16 @@ int Narrowcast(int window, int except)
     return is_open(win) && !win->minimized ? 1 : 0;
 }
 
+int Narrowcast(std::initializer_list<int> windows)
+{
+    int visible = 0;
+    for (int w : windows)
+        visible |= Narrowcast(w);
+    if (visible != 0)
+        rebuild_screen = 1;
+    return visible;
+}
+
 int Broadcast()
 {
     for (mwindow* win : Window)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // State of a menu item, and of a window (1 open, 0 closed, -1 not in use).
 enum menu_active : int32_t {
@@ -36,6 +37,9 @@ enum window_kinds {
 // Marks one window for redrawing (a mission list at the front, or the window
 // named by `except`, is not marked); 1 when it is open and not minimised.
 int Narrowcast(int window, int except = 0);
+// Marks each of the windows and, when any of them is open and not
+// minimised, asks for the desktop to be rebuilt; 1 when one is.
+int Narrowcast(std::initializer_list<int> windows);
 // Marks every window and rebuilds the whole desktop at once.
 int Broadcast();
 int Broadcast(int);
