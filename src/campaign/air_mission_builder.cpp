@@ -26,7 +26,6 @@ namespace builder {
 
 namespace {
 
-
 constexpr int MT_REFUELLER_PATROL = 8;
 constexpr long LATE_PATROL_SECS = 14400;
 

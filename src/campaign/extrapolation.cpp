@@ -25,8 +25,6 @@ namespace {
 
 constexpr long STEP = 90;
 constexpr long PROGRESS_STEPS = 320;
-constexpr int PATROL = 6;
-constexpr int PATROL_LOOP = 7;
 constexpr int PATROL_REACH = 3;  // sectors: a patrol point is reached, and a patrol step long
 constexpr int DROP_REACH = 2;    // sectors from the target position that trigger a release
 
@@ -150,10 +148,10 @@ void patrol(mobile_move_strct& r, bool aircraft)
         const FULL_WYPT_TYPE* go_on = next < limit ? route_at(r, next) : nullptr;
         if (go_on != nullptr) {
             r.current = go_on;
-        } else if (w->action == PATROL_LOOP) {
+        } else if (w->action == ACT_PATROL_LOOP) {
             const FULL_WYPT_TYPE* first = nullptr;
             for (int i = 0; i < r.wpt_count && first == nullptr; ++i)
-                if (const FULL_WYPT_TYPE* p = route_at(r, i); p != nullptr && p->action == PATROL)
+                if (const FULL_WYPT_TYPE* p = route_at(r, i); p != nullptr && p->action == ACT_PATROL)
                     first = p;
             if (first != nullptr)
                 r.current = first;
@@ -197,7 +195,7 @@ void move(mobile_move_strct& r, long t)
         corner_write("troub!");
         return;
     }
-    if (w->action == PATROL || w->action == PATROL_LOOP) {
+    if (w->action == ACT_PATROL || w->action == ACT_PATROL_LOOP) {
         patrol(r, r.unit->medium == MEDIUM_AIR);
         return;
     }

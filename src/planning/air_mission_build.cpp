@@ -24,8 +24,6 @@
 
 namespace {
 
-
-
 constexpr int MT_STANDBY = 1;
 constexpr int MT_CAP = 2;
 constexpr int MT_AF_KILL = 3;
@@ -407,7 +405,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         long t0 = static_cast<long>(world_status_conf[1]) * 3600 + r.start_offset;
         int seat = 0;
         int ac_type = 0;
-        int want = (t == 4 || t == 5 || t == 6 || t == TASK_SUPPLY) ? 1 : 2;
+        int want = (t == TASK_REFUEL || t == TASK_AWACS || t == TASK_JSTAR || t == TASK_SUPPLY) ? 1 : 2;
         PILOT_MISSNFILE_TYPE recs[6];
         PILOT_MISSNFILE_TYPE* pilots[6] = {&recs[0], &recs[1], &recs[2], &recs[3], &recs[4], &recs[5]};
         const int wanted = want;
