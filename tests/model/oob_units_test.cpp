@@ -169,7 +169,10 @@ TEST_F(OobUnits, DeletionSearchesTakeOnlyFreeUnitsAndCompactThePool)
     EXPECT_FALSE(oob_del_unit(MEDIUM_AIR, F16, 0, OOB_WINDOW));
     EXPECT_EQ(m->flights[0]->aircraft[0], busy);
     EXPECT_EQ(m->flights[0]->aircraft[1], busy_reserve);
-    (void)other;
+    // The free F-15 went; the units on the mission stay at the front.
+    EXPECT_EQ(Mobile[0], busy);
+    EXPECT_EQ(Mobile[1], busy_reserve);
+    EXPECT_TRUE(std::none_of(Mobile, Mobile + Num_Mobiles, [&](const FULL_MOBILE_TYPE* u) { return u == other; }));
 }
 
 TEST_F(OobUnits, WeightedTypeFollowsTheMixAndDefaultsBySide)
