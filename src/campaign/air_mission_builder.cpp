@@ -109,11 +109,6 @@ int target_site_index(const THR_POS_TYPE& p)
     return -1;
 }
 
-long wpt_secs(const FULL_WYPT_TYPE* w)
-{
-    return w->hour * 3600L + w->minute * 60L + w->second;
-}
-
 // One build of the air branch.
 class air_build {
 public:
@@ -303,8 +298,8 @@ int air_build::tanker_search(int task, int fi, int* ac_type, int* count, long* t
             const flight* f0 = t->flights[0];
             if (f0 == nullptr || f0->wpt_count < 1)
                 continue;
-            const long from = wpt_secs(f0->wpts[0]);
-            const long to = wpt_secs(f0->wpts[f0->wpt_count - 1]);
+            const long from = wpt_digital(f0->wpts[0]);
+            const long to = wpt_digital(f0->wpts[f0->wpt_count - 1]);
             if (*time < from)
                 waiting = true;
             if (*time < from || *time > to)

@@ -165,8 +165,7 @@ long group::Get_waypoint_time_digital(int n) const
 {
     if (n < 0 || n >= wpt_count || n >= MAX_WPTS || wpts[n] == nullptr)
         return -1;
-    const FULL_WYPT_TYPE* w = wpts[n];
-    return static_cast<long>(w->hour) * 3600 + static_cast<long>(w->minute) * 60 + w->second;
+    return wpt_digital(wpts[n]);
 }
 
 void group::Set_waypoint_time_digital(int n, unsigned long s)
