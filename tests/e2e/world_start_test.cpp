@@ -17,6 +17,7 @@
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "support/shell_world.h"
+#include "support/temp_dir.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
 #include "model/flight.h"
@@ -91,19 +92,13 @@ TEST_F(WorldStart, MissionFileCheck)
 
 namespace {
 
-std::string slurp(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
 {
     fs::create_directories("KORVAN/CFG");
-    const std::string before = slurp("SAMPLE.CFG");
-    ASSERT_FALSE(slurp("SAMPLE.BRF").empty());  // the world's own briefing
+    const std::string before = read_text_file("SAMPLE.CFG");
+    ASSERT_FALSE(read_text_file("SAMPLE.BRF").empty());  // the world's own briefing
     std::vector<shown_box> boxes;
     box_record = &boxes;
     std::string saved;
@@ -127,17 +122,17 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
         EXPECT_EQ(plane_mission::player_mission, 0);
         EXPECT_EQ(flight::player_flight, 0);
         EXPECT_EQ(work_pending(), 0);
-        saved = slurp("SAMPLE.CFG");
+        saved = read_text_file("SAMPLE.CFG");
     });
     hb.polls(2).press('e', plat::kAlt).polls(20);
     EXPECT_EQ(run({}), 2);
     box_record = nullptr;
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved, before);  // the player's flight moved to mission 0
-    EXPECT_EQ(slurp("KORVAN/ADDON1.CFG"), saved);
+    EXPECT_EQ(read_text_file("KORVAN/ADDON1.CFG"), saved);
     EXPECT_EQ(boxes.size(), 1u);  // Alt+E saved again without a question
-    EXPECT_EQ(slurp("KORVAN/ADDON1.BRF"), slurp("SAMPLE.BRF"));
-    EXPECT_EQ(slurp("KORVAN/CFG/ADDON1.BRF"), slurp("SAMPLE.BRF"));
+    EXPECT_EQ(read_text_file("KORVAN/ADDON1.BRF"), read_text_file("SAMPLE.BRF"));
+    EXPECT_EQ(read_text_file("KORVAN/CFG/ADDON1.BRF"), read_text_file("SAMPLE.BRF"));
 
     // The reader gives the same plan back: written again, the same file.
     shell_test::release_program();
@@ -146,5 +141,5 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
     sim_translate_bases(0);
     ASSERT_EQ(save_mission_file("AGAIN.CFG"), 1);
-    EXPECT_EQ(slurp("AGAIN.CFG"), saved);
+    EXPECT_EQ(read_text_file("AGAIN.CFG"), saved);
 }

@@ -14,14 +14,9 @@
 #include "platform/dos.h"
 #include "support/plan_fixture.h"
 #include "support/read_only_cwd.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-std::string slurp(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string crlf(const std::string& s)
 {
@@ -129,7 +124,7 @@ TEST_F(BriefingTest, PlainWriterSpellsOutTheObjectivesAndSkipsOutOfAmmunition)
         "s.\n" + "3. At least 100% of the " + Alleg_Name(1) + " " + Mission_Type(20) + " (sea mission 3)\n" +
         "   " + lower(Flight_Type(21)) + " group must be destroyed. This group consists of 1\n" + "   " +
         Sea_Type(40) + ".\n";
-    EXPECT_EQ(slurp("STRIKE1.BRF"), crlf(expected));
+    EXPECT_EQ(read_text_file("STRIKE1.BRF"), crlf(expected));
     EXPECT_EQ(global_regen_brf, 0);
 }
 
@@ -145,7 +140,7 @@ TEST_F(BriefingTest, PaddedWriterFillsEighteenLines)
     const std::string expected = header() + "1. At least 50% of the " + Alleg_Name(1) + " " + Mission_Type(3) + " " +
                                  Flight_Type(4) + "\n" + "   group must be destroyed. This group consists of 4\n" +
                                  "   " + AC_Type(9) + "s.\n" + "\n\n\n\n\n";
-    EXPECT_EQ(slurp("STRIKE1.BRF"), crlf(expected));
+    EXPECT_EQ(read_text_file("STRIKE1.BRF"), crlf(expected));
 
     // One condition: "Objective:"; a condition on a missing mission says
     // nothing; no target lines for another task.
@@ -193,7 +188,7 @@ TEST_F(BriefingTest, NamesFromTheMissionName)
     answer = 0;
     EXPECT_EQ(write_sim_brf("UNKNOWN.X", 0, false), BRF_NOT_WRITTEN);
     EXPECT_EQ(questions.size(), 1u);
-    EXPECT_EQ(slurp("S121Z.BRF"), "old");
+    EXPECT_EQ(read_text_file("S121Z.BRF"), "old");
 
     // A name that gives no briefing name writes nothing and says so.
     EXPECT_EQ(write_sim_brf("PLAIN", 0, false), BRF_NOT_WRITTEN);
@@ -216,13 +211,13 @@ TEST_F(BriefingTest, ExistingBriefingIsReplacedOnlyAfterTheQuestion)
         EXPECT_EQ(write_sim_brf("UNKNOWN", c.ask, false), BRF_NOT_WRITTEN);
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0][0], c.title);
-        EXPECT_EQ(slurp("ALPHA.BRF"), "mine");
+        EXPECT_EQ(read_text_file("ALPHA.BRF"), "mine");
         EXPECT_EQ(global_regen_brf, 1);
     }
     questions.clear();
     EXPECT_EQ(write_sim_brf("UNKNOWN", 0, false), BRF_WRITTEN);  // ask 0: no question
     EXPECT_TRUE(questions.empty());
-    EXPECT_NE(slurp("ALPHA.BRF"), "mine");
+    EXPECT_NE(read_text_file("ALPHA.BRF"), "mine");
 }
 
 TEST_F(BriefingTest, AFailedWriteIsToldAndKeepsTheOldFile)
@@ -240,7 +235,7 @@ TEST_F(BriefingTest, AFailedWriteIsToldAndKeepsTheOldFile)
     EXPECT_EQ(r, BRF_FAILED);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0][0], "Save Failed!");
-    EXPECT_EQ(slurp("STRIKE1.BRF"), "old");
+    EXPECT_EQ(read_text_file("STRIKE1.BRF"), "old");
     EXPECT_EQ(global_regen_brf, 1);
 }
 

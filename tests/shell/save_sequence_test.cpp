@@ -15,19 +15,9 @@
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "support/read_only_cwd.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-std::string slurp(const char* name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void put(const char* name, const std::string& text)
-{
-    std::ofstream(name, std::ios::binary) << text;
-}
 
 class SaveSequenceTest : public ShellTest {
 protected:
@@ -80,7 +70,7 @@ TEST_F(SaveSequenceTest, TypedNamesBecomeSimulatorFileNames)
 TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelKeepsEverything)
 {
     save_test::make_saveable_sim("NONE");
-    put("OLD.CFG", "OLD");
+    write_text_file("OLD.CFG", "OLD");
     rec.answers = {-1, 0};  // the overwrite question: No, then Cancel
     type_name("addon1");    // reserved: asked again
     type_name("o");         // OLD.CFG from the list: No, asked again
@@ -94,7 +84,7 @@ TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelK
     ASSERT_EQ(rec.questions.size(), 2u);
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
     EXPECT_STREQ(simfile, "NONE");
-    EXPECT_EQ(slurp("OLD.CFG"), "OLD");
+    EXPECT_EQ(read_text_file("OLD.CFG"), "OLD");
     // Nothing of the plan changed before the refusal.
     EXPECT_EQ(ground_group()->wpt_count, 5);
     EXPECT_EQ(save_as, 1);
@@ -106,13 +96,13 @@ TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelK
     type_name("o");
     EXPECT_EQ(save_files(0), 1);
     EXPECT_STREQ(simfile, "OLD.CFG");
-    EXPECT_NE(slurp("OLD.CFG"), "OLD");
+    EXPECT_NE(read_text_file("OLD.CFG"), "OLD");
     EXPECT_EQ(ground_group()->wpt_count, 2);
     EXPECT_EQ(changes[3], 0);
     EXPECT_EQ(change_flag, 0);
 
     // The ground group's two waypoints get the simulator's filler third.
-    EXPECT_NE(slurp("OLD.CFG").find("WP_ROUTE 3 "), std::string::npos);
+    EXPECT_NE(read_text_file("OLD.CFG").find("WP_ROUTE 3 "), std::string::npos);
 }
 
 TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
@@ -162,7 +152,7 @@ TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
 {
     save_test::make_saveable_sim("MINE.CFG");
-    put("MINE.CFG", "OLD");
+    write_text_file("MINE.CFG", "OLD");
     changes[2] = 1;
     int result = -1;
     {
@@ -174,7 +164,7 @@ TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(rec.messages.empty());
     EXPECT_EQ(rec.messages.back()[0], "Save Failed!");
-    EXPECT_EQ(slurp("MINE.CFG"), "OLD");
+    EXPECT_EQ(read_text_file("MINE.CFG"), "OLD");
     EXPECT_EQ(changes[2], 1);
 }
 
@@ -232,13 +222,13 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
 
     // A TEMP2.CFG of the user's is not replaced unasked.
-    put("TEMP2.CFG", "MINE");
+    write_text_file("TEMP2.CFG", "MINE");
     rec.questions.clear();
     plane_miss[0]->flights[0]->ac_type = 5;
     EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
     ASSERT_EQ(rec.questions.size(), 1u);
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
-    EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
+    EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
     EXPECT_EQ(Global_Mode, 1);
 
     // Pending campaign work: asked first; a failed campaign save stops it.
@@ -249,7 +239,7 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     ASSERT_FALSE(rec.questions.empty());
     EXPECT_EQ(rec.questions[0][0], "Changes Made!");
     EXPECT_EQ(Global_Mode, 1);
-    EXPECT_EQ(slurp("TEMP2.CFG"), "MINE");
+    EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
 }
 
 TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCounted)

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "views/dialogs/briefing_editor.h"
 #include "views/dialogs/text_editor.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ using text_edit::buffer;
 buffer ten_wide()
 {
     return buffer([](const std::string& s) { return static_cast<int>(s.size()) * 6; }, 60);
-}
-
-std::string slurp(const char* name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class EditorTest : public DialogTest {};
@@ -181,13 +176,13 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     hb.wait_for(plat::kEventBox).key('X', 0).polls(2).key(27, 0);
     EXPECT_EQ(edit_textfile(name), -1);
     EXPECT_STREQ(name, "BRIEF.BRF");
-    EXPECT_EQ(slurp("brief.brf"), "abc\r\n");
+    EXPECT_EQ(read_text_file("brief.brf"), "abc\r\n");
 
     // The " Save & Close " button.
     const editor_geometry g;
     hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
     EXPECT_EQ(edit_textfile(name), 1);
-    EXPECT_EQ(slurp("brief.brf"), "Xabc\r\n");
+    EXPECT_EQ(read_text_file("brief.brf"), "Xabc\r\n");
 }
 
 TEST_F(EditorTest, UnreadableOrTooLongFilesAreToldAndNotOpened)
@@ -203,7 +198,7 @@ TEST_F(EditorTest, UnreadableOrTooLongFilesAreToldAndNotOpened)
     EXPECT_EQ(edit_textfile(too_long), 0);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1][0], "File Too Long!");
-    EXPECT_EQ(slurp("LONG.BRF"), long_text);
+    EXPECT_EQ(read_text_file("LONG.BRF"), long_text);
 }
 
 TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
@@ -215,7 +210,7 @@ TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
     File_Config.flags2 |= CFG2_EXTERNAL_EDITOR;
     std::snprintf(Global_Sim_Editor, sizeof Global_Sim_Editor, "%s", "sh rec.sh");
     EXPECT_EQ(edit_sim_brf("my brf.brf"), 1);
-    EXPECT_EQ(slurp("args.txt"), "1\nMY BRF.BRF\n");
+    EXPECT_EQ(read_text_file("args.txt"), "1\nMY BRF.BRF\n");
     EXPECT_TRUE(messages.empty());
 
     std::snprintf(Global_Sim_Editor, sizeof Global_Sim_Editor, "%s", "no_such_editor_here");
