@@ -3,13 +3,7 @@
 // level (-2).
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
-#include "shell/preferences.h"
 #include "shell/ui/not_built_yet.h"
-
-void set_views()
-{
-    not_built_yet("set_views");
-}
 
 namespace {
 

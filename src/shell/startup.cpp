@@ -31,7 +31,7 @@
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/ui/not_built_yet.h"
-#include "shell/preferences.h"
+#include "views/view_options.h"
 #include "files/briefing_file.h"
 #include "files/campaign_file.h"
 #include "shell/ui/picture_files.h"

@@ -1,4 +1,4 @@
-// The preferences dialog and the data-display options it applies.
+// The data-display options: which sides the windows show.
 #pragma once
 
 // Applies the enemy and neutral display options to the windows, after
