@@ -22,6 +22,7 @@
 #include "shell/ui/modal.h"
 #include "shell/ui/radio.h"
 #include "shell/ui/requests.h"
+#include "shell/sim_commands.h"
 #include "views/view_options.h"
 #include "windows/help_context.h"
 
@@ -293,6 +294,8 @@ int Config_Dlg(int)
     if (result == -1)
         kept.put_back();
     wait_buttons_released(1);
+    // The press that closed the dialog is not a click on the window beneath.
+    clear_left_presses();
     set_help_context();
     return result;
 }

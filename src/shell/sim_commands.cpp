@@ -191,6 +191,13 @@ int menu_sim_edit_brf()
 
 // ---- Help ------------------------------------------------------------------------
 
+void clear_left_presses()
+{
+    int presses = 0;
+    fg_mousebut(1, &presses, nullptr, nullptr);
+    leftcount = 0;
+}
+
 void About_Dialog()
 {
     const int cx = fg_getmaxx() / 2;
@@ -233,7 +240,7 @@ void About_Dialog()
     }
     wait_buttons_released(3);
     saved.restore();
-    leftcount = 0;
+    clear_left_presses();
     rebuild_screen = 1;
 }
 
