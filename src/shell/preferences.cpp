@@ -281,13 +281,7 @@ int Config_Dlg(int)
             if (result != 0)
                 break;
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
-            result = 1;
-        else if (key == 27)
-            result = -1;
+        result = box_key();
     }
 
     saved.restore();

@@ -224,19 +224,15 @@ void About_Dialog()
     flushkey();
     box_opened();
 
-    for (bool done = false; !done;) {
+    for (;;) {
         set_mouse(1);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if ((mousebuts & 1) != 0 && ok.hit()) {
             ok.react();
-            done = true;
             break;
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13 || key == 27)
-            done = true;
+        if (box_key() != 0)
+            break;
     }
     wait_buttons_released(3);
     saved.restore();
