@@ -231,6 +231,7 @@ struct prefs_layout {
     coord uk_spellings() const { return {L + 25 + 4, T + 50 + 6 * rs + 4}; }
     coord no_enemy_info() const { return {L + 251 + 4, T + 102 + 4}; }
     coord directory() const { return {L + 252 + 100, T + 159}; }
+    coord reserves(int i) const { return {L + 25 + 4, T + 50 + i * rs - 4}; }
 };
 
 TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
@@ -310,6 +311,36 @@ TEST_F(MenuCommands, PreferencesRefuseAnEmptyDirectoryAndGreyRussiaOnly)
                     // Cancel puts the option back; what set_views did stays.
                     EXPECT_NE(File_Config.display & 0x01, 0);
                     quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, ReservesRadioMarksTheWindowsOnlyWhenItChanges)
+{
+    auto clear_marks = [] {
+        for (int w : {WIN_ARMAMENTS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL})
+            Window[w]->redraw_flag = 0;
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(Global_Reserved_Sanctity, 0);
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            clear_marks();
+            hb.click(p.reserves(0).x, p.reserves(0).y).polls(5).marker([&, p] {
+                EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 0);  // already chosen
+                EXPECT_EQ(Window[WIN_ARMAMENTS]->redraw_flag, 0);
+                hb.click(p.reserves(2).x, p.reserves(2).y).polls(5).marker([&] {
+                    EXPECT_EQ(Global_Reserved_Sanctity, 2);
+                    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 1);
+                    hb.key(ESC, 0);
+                    then([&] {
+                        EXPECT_EQ(Global_Reserved_Sanctity, 0);  // Cancel puts it back
+                        quit();
+                    });
                 });
             });
         });
