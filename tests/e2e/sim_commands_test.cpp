@@ -213,6 +213,31 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
+TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        simulator_item(0);  // New Simulation: unnamed and empty
+        then([&] {
+            boxes.clear();
+            simulator_item(5);
+            // The save refuses the empty mission, and that ends the command.
+            hb.wait_for(plat::kEventBox).key(ENTER, 0);
+            then([&] {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].title, "No Stormlancers!");
+                EXPECT_STREQ(simfile, "NONE");
+                EXPECT_EQ(save_as, 1);
+                quit();
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    // No briefing was written: SAMPLE.BRF is the only one.
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".BRF")
+            EXPECT_EQ(e.path().filename(), "SAMPLE.BRF");
+}
+
 // The preferences dialog's places, as it lays itself out.
 struct prefs_layout {
     int L, T, rs;
