@@ -49,6 +49,14 @@ TEST_F(GstringTest, FilterAndUpperCase)
     EXPECT_EQ(lower.escape, 1);
 }
 
+TEST_F(GstringTest, PathFieldTakesThePathCharacters)
+{
+    field.take_path_chars(true);
+    hb.type("c:\\kv/a_b-c d~").key(13, 0);
+    field.get_input();
+    EXPECT_STREQ(field.getstring(), "C:\\KV/A_B-C D~");
+}
+
 TEST_F(GstringTest, EditingKeys)
 {
     struct Case {

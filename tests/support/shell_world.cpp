@@ -97,6 +97,7 @@ void write_startup_files()
 #include "windows/mwindow.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
+#include "shell/save_sequence.h"
 #include "shell/ui/requests.h"
 #include "shell/ui/kit_globals.h"
 
@@ -119,6 +120,9 @@ void reset_program_state()
     rebuild_screen = 0;
     key = aux = 0;
     std::strcpy(simfile, "NONE");
+    save_as = 0;
+    for (int& h : Hide_Allegiance)
+        h = 0;
     imagehandle = 0;
     pcx_handle = -1;
     init_menus();

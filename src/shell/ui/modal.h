@@ -68,6 +68,10 @@ void box_lines_to_stderr(const char* const* lines, int count);
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
 
+// One key read by a box's loop (into key and aux): Alt+7 takes the screen
+// shot; 1 for Enter, -1 for Escape, 0 for anything else or no key.
+int box_key();
+
 // Width of a text and its terminator as the kit measures it.
 int measure(const char* text);
 // A row of the boxes: the height of "H" in the regular font + 2.

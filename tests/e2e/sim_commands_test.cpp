@@ -1,0 +1,413 @@
+// The Simulator, File and Help menu commands on the sample world, through
+// the menus of the running program: Open and New Simulation, Save As, Exit
+// to DOS with unsaved work, the Preferences dialog and the About box.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+#include "files/mission_file.h"
+#include "model/lists.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/save_sequence.h"
+#include "shell/ui/checkbox.h"
+#include "shell/ui/file_box.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/msgbox.h"
+#include "support/program_run.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned char ENTER = 13;
+constexpr unsigned char ESC = 27;
+constexpr unsigned char DOWN = 80;
+constexpr unsigned char RIGHT = 77;
+
+std::string read_file(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& p, const std::string& text)
+{
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<unsigned char> page()
+{
+    const unsigned char* p = plat::page_pixels(plat::visual_page());
+    return std::vector<unsigned char>(p, p + 640 * 400);
+}
+
+class MenuCommands : public shell_test::SampleWorldRunTest {
+protected:
+    MenuCommands() : SampleWorldRunTest("vk_simcmd_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    // File > item, and File > Simulator > item, by keys.
+    void file_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    void simulator_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, DOWN).key(0, RIGHT).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    // Steps added by a marker run after everything already scripted: each
+    // test is one chain, and its last link ends the program.
+    void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
+    void quit() { hb.polls(5).press('x', plat::kAlt); }
+
+    // The " No " button of the "Changes Made!" box (a title and two lines).
+    static void click_no(plat::headless::HeadlessBackend& hb)
+    {
+        fgf_select(regsys);
+        const int row = box_row();
+        const int H = row * 8;
+        const int top = fg_getmaxy() / 2 - H / 2;
+        const int cx = fg_getmaxx() / 2;
+        hb.click(cx - 24 + 8, top + H - 25 + 4);
+    }
+
+    bool shown(const std::string& title) const
+    {
+        for (const shown_box& b : boxes)
+            if (b.title == title)
+                return true;
+        return false;
+    }
+
+    std::vector<shown_box> boxes;
+};
+
+TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)
+{
+    write_file(dir / "JUNK.CFG", "HELLO THERE\n");
+    write_file(dir / "BROKEN.CFG", "NUM_MISSIONS 5000\n");
+    fs::copy_file(dir / "SAMPLE.CFG", dir / "OTHER.CFG");
+    write_file(dir / "MISSION.CFG", "");
+    write_file(dir / "ADDON1.CFG", "");
+    int missions = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        missions = Qty_Pl_Ms;
+        ASSERT_GT(missions, 0);
+        // The chooser's list leaves the program's own names out.
+        for (const std::string& n : file_box_list("*.CFG"))
+            EXPECT_TRUE(n != "MISSION.CFG" && n != "ADDON1.CFG" && n != "KOVA.CFG") << n;
+        simulator_item(1);
+        hb.wait_for(plat::kEventBox).key(ESC, 0);  // cancel in the chooser
+        then([&] {
+            EXPECT_STREQ(simfile, "SAMPLE.CFG");
+            EXPECT_EQ(Qty_Pl_Ms, missions);
+            simulator_item(1);
+            hb.wait_for(plat::kEventBox).key('J', 0).key(ENTER, 0);  // no mission file
+            then([&] {
+                EXPECT_STREQ(simfile, "SAMPLE.CFG");
+                EXPECT_EQ(Qty_Pl_Ms, missions);
+                simulator_item(1);
+                hb.wait_for(plat::kEventBox).key('B', 0).key(ENTER, 0);  // refused by the reader
+                hb.wait_for(plat::kEventBox).key(ENTER, 0);
+                then([&] {
+                    EXPECT_STREQ(simfile, "NONE");
+                    EXPECT_EQ(Qty_Pl_Ms, 0);
+                    simulator_item(1);
+                    hb.wait_for(plat::kEventBox).key('O', 0).key(ENTER, 0);
+                    then([&] {
+                        EXPECT_STREQ(simfile, "OTHER.CFG");
+                        EXPECT_EQ(Qty_Pl_Ms, missions);
+                        EXPECT_EQ(Global_Mode, 2);
+                        quit();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, NewSimulationWithPendingWorkAsksFirst)
+{
+    int missions = -1;
+    const std::string sample = read_file(dir / "SAMPLE.CFG");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        missions = Qty_Pl_Ms;
+        changes[3] = 1;
+        simulator_item(0);
+        hb.wait_for(plat::kEventBox).key(ESC, 0);  // Cancel: everything stays
+        then([&] {
+            EXPECT_TRUE(shown("Changes Made!"));
+            EXPECT_STREQ(simfile, "SAMPLE.CFG");
+            EXPECT_EQ(Qty_Pl_Ms, missions);
+            EXPECT_EQ(changes[3], 1);
+            simulator_item(0);
+            hb.wait_for(plat::kEventBox).marker([&] {
+                click_no(hb);  // No: on without saving
+                then([&] {
+                    EXPECT_STREQ(simfile, "NONE");
+                    EXPECT_EQ(Qty_Pl_Ms, 0);
+                    EXPECT_EQ(save_as, 1);
+                    quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(read_file(dir / "SAMPLE.CFG"), sample);
+}
+
+TEST_F(MenuCommands, ExitToDosAsksWhenOnlyTheMissionCountChanged)
+{
+    bool running = false;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ++push_mis_qty;  // the plan no longer has the missions last read
+        file_item(4);
+        hb.wait_for(plat::kEventBox).key(ESC, 0);
+        then([&] {
+            running = true;
+            EXPECT_TRUE(shown("Changes Made!"));
+            quit();
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(running);
+    // Alt+X ends without handing the unsaved plan over.
+    EXPECT_FALSE(fs::exists(dir / "KORVAN" / "ADDON1.CFG"));
+}
+
+TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key(ESC, 0);
+        then([&] {
+            EXPECT_STREQ(simfile, "SAMPLE.CFG");
+            EXPECT_EQ(save_as, 1);
+            quit();
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        simulator_item(0);  // New Simulation: unnamed and empty
+        then([&] {
+            boxes.clear();
+            simulator_item(5);
+            // The save refuses the empty mission, and that ends the command.
+            hb.wait_for(plat::kEventBox).key(ENTER, 0);
+            then([&] {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].title, "No Stormlancers!");
+                EXPECT_STREQ(simfile, "NONE");
+                EXPECT_EQ(save_as, 1);
+                quit();
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    // No briefing was written: SAMPLE.BRF is the only one.
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".BRF")
+            EXPECT_EQ(e.path().filename(), "SAMPLE.BRF");
+}
+
+// The preferences dialog's places, as it lays itself out.
+struct prefs_layout {
+    int L, T, rs;
+    prefs_layout()
+    {
+        fgf_select(regsys);
+        rs = fgf_height("H", 1) + 2;
+        L = fg_getmaxx() / 2 - 205;
+        T = fg_getmaxy() / 2 - 100;
+    }
+    coord button(int i) const
+    {
+        const int xs[] = {75, 123, 196, 255};  // OK, Cancel, Save, Help
+        return {L + xs[i] + 8, T + 175 + 4};
+    }
+    coord uk_spellings() const { return {L + 25 + 4, T + 50 + 6 * rs + 4}; }
+    coord no_enemy_info() const { return {L + 251 + 4, T + 102 + 4}; }
+    coord directory() const { return {L + 252 + 100, T + 159}; }
+    coord reserves(int i) const { return {L + 25 + 4, T + 50 + i * rs - 4}; }
+};
+
+TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
+{
+    std::string on_disk;
+    uint8_t uk_before = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        on_disk = read_file(dir / "KOVA.CFG");
+        uk_before = File_Config.flags0 & CFG0_UK_SPELLING;
+        // With the file present, OK does not write it; the box's bit stays.
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            hb.click(p.uk_spellings().x, p.uk_spellings().y).polls(3);
+            hb.click(p.button(0).x, p.button(0).y);
+            then([&] {
+                EXPECT_EQ(read_file(dir / "KOVA.CFG"), on_disk);
+                EXPECT_NE(File_Config.flags0 & CFG0_UK_SPELLING, uk_before);
+                // Save, then Cancel: the file has the new value, memory the old.
+                file_item(3);
+                hb.wait_for(plat::kEventBox).marker([&] {
+                    const prefs_layout p;
+                    hb.click(p.uk_spellings().x, p.uk_spellings().y).polls(3);
+                    hb.click(p.button(2).x, p.button(2).y);
+                    hb.wait_for(plat::kEventBox).key(ENTER, 0);  // " Configuration Saved. "
+                    hb.polls(5).click(p.button(1).x, p.button(1).y);
+                    then([&] {
+                        EXPECT_NE(File_Config.flags0 & CFG0_UK_SPELLING, uk_before);
+                        const std::string saved = read_file(dir / "KOVA.CFG");
+                        ASSERT_EQ(saved.size(), FILE_CONFIG_SIZE);
+                        EXPECT_EQ(static_cast<uint8_t>(saved[0]) & CFG0_UK_SPELLING, uk_before);
+                        // Without the file: Enter does not write it, OK does.
+                        fs::remove(dir / "KOVA.CFG");
+                        file_item(3);
+                        hb.wait_for(plat::kEventBox).key(ENTER, 0);
+                        then([&] {
+                            EXPECT_FALSE(fs::exists(dir / "KOVA.CFG"));
+                            file_item(3);
+                            hb.wait_for(plat::kEventBox).marker([&] {
+                                const prefs_layout p;
+                                hb.polls(3).click(p.button(0).x, p.button(0).y);
+                                hb.wait_for(plat::kEventBox).key(ENTER, 0);  // " Configuration Saved. "
+                                then([&] {
+                                    EXPECT_TRUE(fs::exists(dir / "KOVA.CFG"));
+                                    quit();
+                                });
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, PreferencesRefuseAnEmptyDirectoryAndGreyRussiaOnly)
+{
+    std::string directory;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        directory = path_2_kova;
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            hb.click(p.directory().x, p.directory().y).polls(3);
+            for (size_t i = 0; i < directory.size() + 2; ++i)
+                hb.key(8, 0);
+            hb.key(ENTER, 0).polls(5);
+            hb.click(p.no_enemy_info().x, p.no_enemy_info().y).polls(5).marker([&] {
+                EXPECT_EQ(path_2_kova, directory);
+                for (int w : {WIN_AIR_MISSIONS, WIN_SEA_MISSIONS, WIN_GROUND_MISSIONS})
+                    for (int s = 0; s < 6; ++s)
+                        EXPECT_EQ(Window[w]->side_boxes[s]->is_grayed(), s == 1 ? 1 : 0) << w << " " << s;
+                EXPECT_EQ(Hide_Allegiance[1], 1);
+                hb.key(ESC, 0);
+                then([&] {
+                    // Cancel puts the option back; what set_views did stays.
+                    EXPECT_NE(File_Config.display & 0x01, 0);
+                    quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, ReservesRadioMarksTheWindowsOnlyWhenItChanges)
+{
+    auto clear_marks = [] {
+        for (int w : {WIN_ARMAMENTS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL})
+            Window[w]->redraw_flag = 0;
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(Global_Reserved_Sanctity, 0);
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            clear_marks();
+            hb.click(p.reserves(0).x, p.reserves(0).y).polls(5).marker([&, p] {
+                EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 0);  // already chosen
+                EXPECT_EQ(Window[WIN_ARMAMENTS]->redraw_flag, 0);
+                hb.click(p.reserves(2).x, p.reserves(2).y).polls(5).marker([&] {
+                    EXPECT_EQ(Global_Reserved_Sanctity, 2);
+                    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->redraw_flag, 1);
+                    hb.key(ESC, 0);
+                    then([&] {
+                        EXPECT_EQ(Global_Reserved_Sanctity, 0);  // Cancel puts it back
+                        quit();
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, AboutBoxAndThePageAfterIt)
+{
+    std::vector<unsigned char> before;
+    // The desktop as the main loop redraws it, before and after the box.
+    hb.wait_for(plat::kEventMainLoop).marker([&] { rebuild_screen = 1; });
+    then([&] {
+        before = page();
+        hb.polls(5).press('h', plat::kAlt).polls(5).key(0, DOWN).key(ENTER, 0);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const std::vector<unsigned char> now = page();
+            const int cx = 319, cy = 199;
+            auto px = [&](int x, int y) { return now[y * 640 + x]; };
+            EXPECT_EQ(px(cx - 223 + 2, cy - 159 + 30), 200);        // the bevel's face
+            // The picture from its top-left corner on.
+            int picture = 0;
+            for (int y = cy - 144; y < cy - 104; ++y)
+                for (int x = cx - 218; x < cx - 178; ++x)
+                    picture += px(x, y) != 200 && px(x, y) != 249;
+            EXPECT_GT(picture, 0);
+            bool ok_face = false, text = false;
+            for (int x = cx + 175; x < cx + 205; ++x)
+                ok_face |= px(x, cy + 143) != before[(cy + 143) * 640 + x];
+            for (int y = cy + 76; y <= cy + 87; ++y)
+                for (int x = cx - 40; x <= cx + 40; ++x)
+                    text |= px(x, y) == 0;  // the raised text's shadow
+            EXPECT_TRUE(ok_face);
+            EXPECT_TRUE(text);
+            hb.key(ENTER, 0);
+            then([&] {
+                EXPECT_TRUE(page() == before);
+                quit();
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+}  // namespace
