@@ -150,13 +150,13 @@ extern int Global_Grd_Mission;
 extern int GGM_Subscript;
 extern int Global_Grd_Group;
 extern int Global_Grd_Wypt;
-// The site shown by the Air Base Control, Site Status and Supply windows:
-// the airbase (its index in Airbase and its site id), the port (index in
-// Port and site id) and the other site (index in Target); -1 none.
-extern int GAB_Subscript;
+// The chosen airbase, port and target site: site id and table index (in
+// Airbase, Port, Target), -1 when none is chosen.
 extern int Global_Airbase;
-extern int GP_Subscript;
+extern int GAB_Subscript;
 extern int Global_Port;
+extern int GP_Subscript;
+extern int Global_Target;
 extern int GT_Subscript;
 // Non-zero while a player flight is chosen (plane_mission::player_mission,
 // player_mission_subscrpt and flight::player_flight are then valid).

@@ -20,16 +20,6 @@ struct targeting_record {
     }
 };
 
-// The placement frame of a site's picture: the site point shown at the
-// picture area's centre, and the site distances shown at half the area's
-// width and height.
-struct quadord {
-    int x = 0;
-    int y = 0;
-    int spread_x = 0;
-    int spread_y = 0;
-};
-
 class target {
 public:
     int type = 0;
@@ -66,13 +56,6 @@ public:
     int clear_courter(flight* f, char slot);
     int clear_courter(targeting_record r);
     int hit(int px, int py) const;
-    // The structure's picture in the area of w x h pixels centred at (cx,
-    // cy) with the frame q: placed on a free cell of the area's grid and
-    // drawn (keep 0), or drawn at its stored picture position (keep 1).
-    void show(int cx, int w, int cy, int h, quadord q);
-    void show(int cx, int w, int cy, int h, quadord q, int keep);
-    // The destroyed mark over the structure's picture.
-    void show_dead_X(int cx, int w, int cy, int h, quadord q);
     // Weight of the structure in its site's supply capacity (site_supply.cpp).
     int get_rel_strg_wt() const;
 };

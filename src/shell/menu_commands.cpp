@@ -123,10 +123,7 @@ int menu_file_rtnkova()
 int menu_file_2dos()
 {
     Hide_Menu();
-    change_flag = 0;
-    for (int c : changes)
-        if (c != 0)
-            change_flag = 1;
+    change_flag = work_pending();
     if (change_flag == 1) {
         beep();
         const int shape = mouse_shape;

@@ -356,10 +356,7 @@ void terminate_prog(const char* msg)
     if (Global_Mode == 2 && (File_Config.flags0 & CFG0_AUTOLOAD))
         save_config_last_files(simfile, sim_brffile);
 
-    change_flag = 0;
-    for (int c : changes)
-        if (c != 0)
-            change_flag = 1;
+    change_flag = work_pending();
 
     bool handed_over = true;
     if (Global_Mode == 2 && change_flag == 0 && std::strstr(simfile, "NONE") == nullptr)

@@ -12,7 +12,9 @@ int delete_all_sites(int show);
 int delete_all_missions(int ask, int show);
 
 // 1 while there is work that no save has taken: a mission count that differs
-// from the last mission-file read, or any unsaved-work counter.
+// from the last mission-file read or write, or any unsaved-work counter. The
+// one rule for every question about unsaved work (Exit to DOS, the switches
+// of mode) and for the hand-over of the mission at the end.
 int work_pending();
 
 

@@ -16,20 +16,11 @@ int command_not_built(const char* name)
 
 }  // namespace
 
-int menu_file_pref() { return command_not_built("Config_Dlg (Preferences...)"); }
 int menu_cmpn_open() { return command_not_built("Open Campaign"); }
 int menu_cmpn_save() { return command_not_built("Save Campaign"); }
 int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
 int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
-int menu_sim_new() { return command_not_built("New Simulation"); }
-int menu_sim_open() { return command_not_built("Open Simulation..."); }
-int menu_sim_save() { return command_not_built("Save Simulation"); }
-int menu_sim_save_as() { return command_not_built("Save Simulation As..."); }
-int menu_sim_set_vict() { return command_not_built("Set Victory Conditions..."); }
-int menu_sim_gen_brf() { return command_not_built("Generate Briefing"); }
-int menu_sim_edit_brf() { return command_not_built("Edit Briefing..."); }
 int menu_adv_air() { return command_not_built("the air advisor"); }
 int menu_adv_sea() { return command_not_built("the sea advisor"); }
 int menu_adv_grd() { return command_not_built("the ground advisor"); }
 int menu_adv_sply() { return command_not_built("the supply advisor"); }
-int menu_hlp_about() { return command_not_built("About_Dialog"); }

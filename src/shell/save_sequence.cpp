@@ -72,11 +72,14 @@ void tell(const std::vector<std::string>& lines)
     hourglass();
 }
 
+// The plan is saved: no counter is left, and the file now holds the
+// missions the plan has.
 void clear_changes()
 {
     for (int& c : changes)
         c = 0;
     change_flag = 0;
+    push_mis_qty = Num_Missions;
 }
 
 bool has_player_type()

@@ -30,6 +30,7 @@
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
+#include "shell/sim_commands.h"
 #include "shell/ui/not_built_yet.h"
 #include "views/view_options.h"
 #include "files/briefing_file.h"
@@ -86,23 +87,6 @@ const chipset_name kChipsets[] = {
     {"SIS", 34},
 };
 
-// A ".CFG" file is a simulator mission unless its name holds one of the
-// program's own configuration names; the file chooser keeps that list.
-bool is_mission_file_name(const std::string& name)
-{
-    return !excluded_cfg_name(name);
-}
-
-// Reads a mission file and, when the occupation it holds changed, matches
-// the sites to it. 1 when read.
-int load_mission_file(const char* name)
-{
-    const int ok = read_mission_file(name);
-    if (ok && redo_allegiances)
-        match_sites_2_alleg();
-    return ok;
-}
-
 // The first mode and its data (step 10 of start-up).
 void choose_mode(const command_line& cl)
 {
@@ -110,7 +94,7 @@ void choose_mode(const command_line& cl)
         Global_Mode = 2;
         set_sim_mode(0);
         std::snprintf(simfile, sizeof simfile, "%s", cl.mission_file.c_str());
-        if (!load_mission_file(simfile))
+        if (!read_sim_file(simfile))
             set_no_mode(0);
         return;
     }
@@ -121,27 +105,13 @@ void choose_mode(const command_line& cl)
             std::snprintf(simfile, sizeof simfile, "%s", File_Config.last_sim);
             std::snprintf(sim_brffile, sizeof sim_brffile, "%s", File_Config.last_brf);
             if (file_exists(simfile) != 0 && sim_file_valid(simfile))
-                loaded = load_mission_file(simfile) != 0;
+                loaded = read_sim_file(simfile) != 0;
         }
-        if (!loaded) {
-            bool found = false;
-            for (const std::string& name : plat::dir_scan("*.CFG"))
-                if (is_mission_file_name(name)) {
-                    found = true;
-                    break;
-                }
-            if (!found) {
-                beep();
-                const char* lines[] = {"No files!", "There are no valid Simulator files",
-                                       "in the current directory."};
-                OK_Box(lines, 3, 1);
-                Broadcast();
-            } else {
-                std::snprintf(simfile, sizeof simfile, "NONE");
-                File_Box("*.CFG", simfile, "Select a Simulator File");
-                if (std::strcmp(simfile, "NONE") != 0)
-                    load_mission_file(simfile);
-            }
+        if (!loaded && sim_files_offered()) {
+            std::snprintf(simfile, sizeof simfile, "NONE");
+            File_Box("*.CFG", simfile, "Select a Simulator File");
+            if (std::strcmp(simfile, "NONE") != 0)
+                read_sim_file(simfile);
         }
         return;
     }

@@ -258,7 +258,8 @@ int Gstring::input()
             --caret;
             redraw_area = true;
         }
-    } else if (std::isalnum(static_cast<unsigned char>(k)) || k == '.') {
+    } else if (std::isalnum(static_cast<unsigned char>(k)) || k == '.' ||
+               (path_chars && k >= 32 && k <= 126)) {
         char c = static_cast<char>(k);
         if (upper_case == 1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         int w_w = fgf_width("W", 1);

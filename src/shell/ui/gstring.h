@@ -2,8 +2,8 @@
 // blinking caret, with its own little editor. It has no react(): when the
 // owner finds a click in it (hit()), it calls get_input(), which edits until
 // Return, Escape or a click outside, and then reads getstring(). The field
-// takes letters, digits and the full stop only, and no more than fits its
-// pixel width.
+// takes letters, digits and the full stop only (a path field every printable
+// character), and no more than fits its pixel width.
 #pragma once
 
 #include "shell/ui/panel.h"
@@ -26,6 +26,8 @@ public:
     char* getstring() { return text; }
     void setincolors(int text_colour, int background_colour);
     void set_abled(char e) { enabled = e; }
+    // A field for a directory: every printable character may be typed.
+    void take_path_chars(bool on) { path_chars = on; }
     void repos(int x, int y);
     int isshown() const { return shown; }
     void check_for_blink();
@@ -69,4 +71,5 @@ private:
     char enabled = 1;
     int font = 0;
     int chars = 0;
+    bool path_chars = false;
 };

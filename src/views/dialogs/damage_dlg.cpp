@@ -23,6 +23,7 @@
 #include "shell/ui/radio.h"
 #include "shell/ui/widget.h"
 #include "windows/help_context.h"
+#include "windows/target_pictures.h"
 
 namespace {
 
@@ -101,16 +102,16 @@ void damage_dialog::draw_picture(bool place)
         target* t = entries_[i].t;
         if (place) {
             target::ttl_oth_nearby = static_cast<int>(i);
-            t->show(cx, AREA, cy, AREA, frame_);
+            target_show(t, cx, AREA, cy, AREA, frame_);
             if (i < MAX_OTH_NEARBY)
                 target::oth_nearby[i] = t;
         } else {
-            t->show(cx, AREA, cy, AREA, frame_, 1);
+            target_show(t, cx, AREA, cy, AREA, frame_, 1);
         }
     }
     for (const entry& e : entries_)
         if (s_.strengths[e.slot] < 50)
-            e.t->show_dead_X(cx, AREA, cy, AREA, frame_);
+            target_show_dead_X(e.t, cx, AREA, cy, AREA, frame_);
     const target* sel = entries_[selected_].t;
     fg_setcolor(1);
     fg_boxdepth(2, 2);
@@ -236,8 +237,7 @@ int damage_dialog::run()
     for (entry& e : entries_)
         e.row->show();
 
-    const rect spread = s_.get_max_spread();
-    frame_ = {spread.x1, spread.y1, spread.x2, spread.y2};
+    frame_ = s_.get_max_spread();
     draw_picture(true);
     unseen.show();
     flushkey();
