@@ -168,6 +168,21 @@ TEST_F(AirBaseControl, MarkerChoiceWithinTwoThreeAndFourPixels)
     }
 }
 
+TEST_F(AirBaseControl, DamageDetailRecomputesTheMaximumSupply)
+{
+    structure(kallax, 48, 100, 90);
+    structure(kallax, 46, 100);
+    kallax->max_supply = 900;
+    show(WIN_AIR_BASE);
+    // Every structure razed (right button on "  Raze  "), then Enter.
+    press(WIN_AIR_BASE, X() + 290, Y() + 219, 1, [&] {
+        hb.wait_for(plat::kEventBox).click(319 - 259 + 519 - 73 + 5, 199 - 192 + 384 - 37 + 4, 2).polls(20).key(13, 0);
+    });
+    EXPECT_EQ(kallax->status, -1);
+    EXPECT_EQ(kallax->max_supply, 4) << "nothing stands: the least maximum";
+    EXPECT_EQ(kallax->supply, 4);
+}
+
 TEST_F(AirBaseControl, NoAirbaseLeavesTheEmptyLayout)
 {
     plan_test::clear_test_plan();
