@@ -19,6 +19,7 @@
 #include "platform/fg.h"
 #include "platform/headless/headless.h"
 #include "shell/ui/kit_globals.h"
+#include "shell/ui/radio.h"
 #include "views/dialogs/damage_dlg.h"
 #include "windows/mwindow.h"
 
@@ -92,15 +93,15 @@ struct World {
         }
         GAB_Subscript = 0;
         Global_Airbase = 0;
+        // Site Status shows the airbases.
+        for (Gradio* r : Window[11]->cat_boxes)
+            r->set_uncheck();
+        Window[11]->cat_boxes[3]->set_check();
         for (int k : {9, 11}) {
             Window[k]->set_active(selected);
             Window[k]->focus_level = 1;
             Window[k]->draw(0);
         }
-        // Site Status shows the airbases.
-        for (Gradio* r : Window[11]->cat_boxes)
-            r->set_uncheck();
-        Window[11]->cat_boxes[3]->set_check();
     }
 
     ~World()

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/fg.h"
+#include "platform/input.h"
 #include "shell/ui/button.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/helpers.h"
@@ -133,4 +134,22 @@ int box_row()
     int row = fgf_height("H", 1) + 2;
     fgf_select(previous);
     return row;
+}
+
+void box_ready()
+{
+    flushkey();
+    int count, x, y;
+    fg_mousebut(1, &count, &x, &y);
+    fg_mousebut(2, &count, &x, &y);
+    box_opened();
+}
+
+bool box_enter_key()
+{
+    unsigned char key, aux;
+    fg_intkey(&key, &aux);
+    if (key == 0 && aux == 126)
+        box_screen_shot();
+    return key == 13;
 }

@@ -68,6 +68,12 @@ void box_lines_to_stderr(const char* const* lines, int count);
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
 
+// A drawn box starts waiting for the user: the keyboard and both button
+// counts emptied, then box_opened().
+void box_ready();
+// One key of a box's loop: Alt+7 takes the screen shot; true for Enter.
+bool box_enter_key();
+
 // Width of a text and its terminator as the kit measures it.
 int measure(const char* text);
 // A row of the boxes: the height of "H" in the regular font + 2.

@@ -240,11 +240,7 @@ int damage_dialog::run()
     frame_ = s_.get_max_spread();
     draw_picture(true);
     unseen.show();
-    flushkey();
-    int count, bx, by;
-    fg_mousebut(1, &count, &bx, &by);
-    fg_mousebut(2, &count, &bx, &by);
-    box_opened();
+    box_ready();
 
     for (;;) {
         if (redraw_picture_) {
@@ -286,11 +282,7 @@ int damage_dialog::run()
             }
             wait_buttons_released(3);
         }
-        unsigned char key, aux;
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_enter_key())
             break;
     }
 

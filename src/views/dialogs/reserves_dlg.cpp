@@ -202,11 +202,7 @@ int reserves_dialog::run()
 
     draw();
     unseen.show();
-    flushkey();
-    int count, bx, by;
-    fg_mousebut(1, &count, &bx, &by);
-    fg_mousebut(2, &count, &bx, &by);
-    box_opened();
+    box_ready();
 
     for (;;) {
         set_mouse(1);
@@ -235,11 +231,7 @@ int reserves_dialog::run()
             }
             wait_buttons_released(1);
         }
-        unsigned char key, aux;
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_enter_key())
             break;
     }
 
