@@ -127,6 +127,10 @@ void clear_sites(const plan_step& step)
         tick(step);
     }
     airbase_qty = port_qty = other_tgt_qty = 0;
+    // The windows' chosen sites went with the tables.
+    GAB_Subscript = Global_Airbase = -1;
+    GP_Subscript = Global_Port = -1;
+    GT_Subscript = -1;
     // The writer's list of bases named by missions points into the tables
     // just emptied; a later mission deletion walks it.
     for (base*& b : phantom_base)

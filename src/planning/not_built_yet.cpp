@@ -1,5 +1,4 @@
 // Services of planning/ that are not built yet.
-#include "planning/flight_targeting.h"
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
 #include "shell/ui/not_built_yet.h"
@@ -16,8 +15,3 @@ int add_miss_grd()
     return 0;
 }
 
-int flight_tgt_dlg(flight*)
-{
-    not_built_yet("flight_tgt_dlg (Flight Targeting dialog)");
-    return 0;
-}

@@ -69,8 +69,8 @@ void WindowTest::SetUp()
     write_picture("MAPTEST.PCX", 400, 400, map_pattern);
     write_picture("bigmap3.pcx", 691, 691, map_pattern);
     write_picture("PROFSCAL.PCX", 563, 99, flat_pattern);
-    write_picture("F111-3.PCX", 416, 296, flat_pattern);
-    write_picture("ARMBACK2.PCX", 420, 300, flat_pattern);
+    write_picture("F111-3.PCX", 252, 74, flat_pattern);
+    write_picture("ARMBACK2.PCX", 251, 74, flat_pattern);
 
     desktop_pixels.assign(640 * 400, 3);
     pcx_handle = fg_vbdefine(desktop_pixels.data(), 640, 400);

@@ -143,3 +143,17 @@ int box_row()
     fgf_select(previous);
     return row;
 }
+
+void box_ready()
+{
+    flushkey();
+    int count, x, y;
+    fg_mousebut(1, &count, &x, &y);
+    fg_mousebut(2, &count, &x, &y);
+    box_opened();
+}
+
+bool box_enter_key()
+{
+    return box_key() == 1;
+}

@@ -71,6 +71,11 @@ void box_screen_shot();
 // One key read by a box's loop (into key and aux): Alt+7 takes the screen
 // shot; 1 for Enter, -1 for Escape, 0 for anything else or no key.
 int box_key();
+// A drawn box starts waiting for the user: the keyboard and both button
+// counts emptied, then box_opened().
+void box_ready();
+// box_key() == 1: the box's loop saw Enter.
+bool box_enter_key();
 
 // Width of a text and its terminator as the kit measures it.
 int measure(const char* text);

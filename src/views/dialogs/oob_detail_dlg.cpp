@@ -297,11 +297,7 @@ int detail_dialog::run()
     UnseenDrawing unseen;
     draw();
     unseen.show();
-    flushkey();
-    int count, bx, by;
-    fg_mousebut(1, &count, &bx, &by);
-    fg_mousebut(2, &count, &bx, &by);
-    box_opened();
+    box_ready();
 
     bool open = true;
     while (open) {
@@ -334,10 +330,7 @@ int detail_dialog::run()
         }
         if (!open)
             break;
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_enter_key())
             break;
     }
 

@@ -1,0 +1,441 @@
+// The waypoint details pop-up: what a waypoint belongs to, its speed, time
+// and altitude, and buttons that change the time or altitude, add or delete
+// a waypoint, make it current, open the flight's targeting or list the
+// collisions at the waypoint.
+#include "views/dialogs/waypoint_details.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/time_distance.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "planning/countbox_dlg.h"
+#include "planning/flight_targeting.h"
+#include "planning/route_edit.h"
+#include "shell/ui/bevel.h"
+#include "shell/ui/button.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/modal.h"
+#include "shell/ui/requests.h"
+#include "shell/ui/widget.h"
+#include "views/dialogs/collisions_dlg.h"
+#include "windows/waypoint_icons.h"
+
+namespace {
+
+constexpr int kW = 163, kH = 128;
+
+// ---- Button pictures -------------------------------------------------------
+// A raised face with its label in a 3 x 5 letter set; the greyed form has
+// the label in grey. Bottom row first, as the kit's image call takes them.
+const char* letter(char c)
+{
+    switch (c) {
+    case 'A': return ".#." "#.#" "###" "#.#" "#.#";
+    case 'C': return "###" "#.." "#.." "#.." "###";
+    case 'D': return "##." "#.#" "#.#" "#.#" "##.";
+    case 'E': return "###" "#.." "##." "#.." "###";
+    case 'G': return "###" "#.." "#.#" "#.#" "###";
+    case 'I': return "###" ".#." ".#." ".#." "###";
+    case 'K': return "#.#" "##." "#.." "##." "#.#";
+    case 'L': return "#.." "#.." "#.." "#.." "###";
+    case 'M': return "#.#" "###" "###" "#.#" "#.#";
+    case 'O': return "###" "#.#" "#.#" "#.#" "###";
+    case 'S': return "###" "#.." "###" "..#" "###";
+    case 'T': return "###" ".#." ".#." ".#." ".#.";
+    case 'V': return "#.#" "#.#" "#.#" "#.#" ".#.";
+    case 'W': return "#.#" "#.#" "###" "###" "#.#";
+    case 'P': return "###" "#.#" "###" "#.." "#..";
+    default: return "..." "..." "..." "..." "...";
+    }
+}
+
+std::vector<unsigned char> button_picture(const char* label, int w, int greyed)
+{
+    const int h = 9;
+    std::vector<unsigned char> px(static_cast<size_t>(w * h), KC_FACE);
+    auto set = [&](int x, int y, int c) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            px[static_cast<size_t>((h - 1 - y) * w + x)] = static_cast<unsigned char>(c);
+    };
+    for (int x = 0; x < w; ++x) {
+        set(x, 0, KC_LIGHT);
+        set(x, h - 1, KC_DARK);
+    }
+    for (int y = 0; y < h; ++y) {
+        set(0, y, KC_LIGHT);
+        set(w - 1, y, KC_DARK);
+    }
+    const int n = static_cast<int>(std::strlen(label));
+    int x = (w - (n * 4 - 1)) / 2;
+    for (int i = 0; i < n; ++i, x += 4) {
+        const char* g = letter(label[i]);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (g[r * 3 + c] == '#')
+                    set(x + c, 2 + r, greyed ? KC_GREY_TEXT : KC_BLACK);
+    }
+    return px;
+}
+
+struct button_pictures {
+    std::vector<unsigned char> normal, greyed;
+    int w;
+};
+
+const button_pictures& pictures_of(int which)
+{
+    static const std::vector<button_pictures> all = [] {
+        const std::pair<const char*, int> spec[] = {{"TIME", 42},   {"ALT", 42},         {"ADD WPT", 42},
+                                                    {"DEL WPT", 42}, {"TARGETS", 51}, {"MAKE ACTIVE", 90},
+                                                    {"COLLIS", 48}};
+        std::vector<button_pictures> v;
+        for (auto [label, w] : spec)
+            v.push_back({button_picture(label, w, 0), button_picture(label, w, 1), w});
+        return v;
+    }();
+    return all[static_cast<size_t>(which)];
+}
+
+enum { B_TIME, B_ALT, B_WPTAD, B_WPTDL, B_TGTS, B_MKACTV, B_COLLIS };
+
+std::string upper(const char* s)
+{
+    std::string u = s != nullptr ? s : "";
+    for (char& c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// A name out of a table of n entries, "?" outside it.
+const char* table_name(const char* const* table, int n, int i) { return i >= 0 && i < n ? table[i] : "?"; }
+
+int table_index(void* const* table, int qty, const void* m)
+{
+    for (int i = 0; i < qty; ++i)
+        if (table[i] == m)
+            return i;
+    return -1;
+}
+
+// Is w the current waypoint of the current flight or group of its kind?
+bool is_current(flight* f, group* g, const FULL_WYPT_TYPE* w)
+{
+    if (f != nullptr) {
+        if (GAM_Subscript < 0 || GAM_Subscript >= Qty_Pl_Ms || plane_miss[GAM_Subscript] == nullptr)
+            return false;
+        plane_mission* m = plane_miss[GAM_Subscript];
+        return Global_Air_Flight >= 0 && Global_Air_Flight < MAX_MEMBERS && m->flights[Global_Air_Flight] == f &&
+               Global_Air_Wypt == w->index;
+    }
+    if (g == nullptr || g->mission == nullptr)
+        return false;
+    const bool ground = g->get_medium() == 1;
+    const int sub = ground ? GGM_Subscript : GSM_Subscript;
+    const int qty = ground ? Qty_Gr_Ms : Qty_Sh_Ms;
+    if (sub < 0 || sub >= qty)
+        return false;
+    ::mission* m = ground ? static_cast<::mission*>(ground_miss[sub]) : static_cast<::mission*>(ship_miss[sub]);
+    const int member = ground ? Global_Grd_Group : Global_Sea_Group;
+    const int wypt = ground ? Global_Grd_Wypt : Global_Sea_Wypt;
+    return m == g->mission && member == g->index && wypt == w->index;
+}
+
+// Makes w current, its flight or group and (a choice of ours) the owning
+// mission too, so that the member index always names a member of the
+// current mission.
+void make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
+{
+    if (f != nullptr) {
+        const int sub = table_index(reinterpret_cast<void* const*>(plane_miss), Qty_Pl_Ms, f->mission);
+        if (sub >= 0) {
+            GAM_Subscript = sub;
+            Global_Air_Mission = f->mission->number;
+        }
+        Global_Air_Wypt = w->index;
+        Global_Air_Flight = f->index;
+        global_pref = 0;
+        f->map_painted = 0;
+        f->prof_painted = 0;
+        return;
+    }
+    if (g->get_medium() == 1) {
+        const int sub = table_index(reinterpret_cast<void* const*>(ground_miss), Qty_Gr_Ms, g->mission);
+        if (sub >= 0) {
+            GGM_Subscript = sub;
+            Global_Grd_Mission = g->mission->number;
+        }
+        Global_Grd_Wypt = w->index;
+        Global_Grd_Group = g->index;
+        global_pref = 1;
+    } else {
+        const int sub = table_index(reinterpret_cast<void* const*>(ship_miss), Qty_Sh_Ms, g->mission);
+        if (sub >= 0) {
+            GSM_Subscript = sub;
+            Global_Sea_Mission = g->mission->number;
+        }
+        Global_Sea_Wypt = w->index;
+        Global_Sea_Group = g->index;
+        global_pref = 2;
+    }
+    g->map_painted = 0;
+}
+
+std::string dialog_subtitle(flight* f, const FULL_WYPT_TYPE* w)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "FLIGHT %d: %s    WAYPOINT %d", f->index + 1,
+                  table_name(flt_ac, 13, f->task), w->index + 1);
+    return text;
+}
+
+double speed_of(flight* f, group* g, const FULL_WYPT_TYPE* w)
+{
+    return f != nullptr ? f->Get_Wpt_Speed(w->index) : g->Get_Wpt_Speed(w->index);
+}
+
+}  // namespace
+
+coord wpt_details_corner(int ix, int iy)
+{
+    const int maxx = fg_getmaxx(), maxy = fg_getmaxy();
+    coord c{ix + 5, iy - 4};
+    if (c.x + kW > maxx - 2)
+        c.x = (maxx - 2) - kW;
+    if (c.y + kH > maxy - 2)
+        c.y = (maxy - 2) - kH;
+    return c;
+}
+
+wpt_details_able wpt_details_buttons(flight* f, group* g, const FULL_WYPT_TYPE* w)
+{
+    wpt_details_able a{};
+    const bool is_flight = f != nullptr;
+    a.time = is_flight && static_cast<int>(speed_of(f, g, w)) >= 1;
+    a.alt = is_flight && w->action != ACT_TAKEOFF && w->action != ACT_LANDING && w->action != ACT_STANDBY;
+    a.add = (is_flight ? f->wpt_count : g->wpt_count) < MAX_WPTS;
+    a.del = w->index != 0;
+    a.tgts = is_flight && (f->task == TASK_STRIKE || f->task == TASK_SEAD_STRIKE);
+    a.active = !is_current(f, g, w);
+    a.collis = is_flight;
+    return a;
+}
+
+int new_alt(flight* f, FULL_WYPT_TYPE* w, int x, int y)
+{
+    const std::string sub = dialog_subtitle(f, w);
+    const long alt = w->alt * 100L;
+    const long v = countbox_dlg(0, x, y, 249, "ALTITUDE:", 90000, CB_UNSIGNED, 0, "ADJUSTING ALTITUDE",
+                                sub.c_str(), -1, alt);
+    if (v == -1 || v == alt)
+        return 0;
+    w->alt = static_cast<int32_t>(v / 100);
+    return 1;
+}
+
+int new_time(flight* f, FULL_WYPT_TYPE* w, int x, int y)
+{
+    const std::string sub = dialog_subtitle(f, w);
+    const long seconds = digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second});
+    const long v = countbox_dlg(0, x, y, 249, "TIME:", 86400, CB_TIME, 0, "ADJUSTING TIME", sub.c_str(), -1,
+                                seconds);
+    // A time past midnight is shown within the day by the counter; OK without
+    // a step keeps the stored time instead of storing the shown one.
+    const long shown = seconds > 86399 ? 86399 : seconds;
+    if (v == -1 || v == seconds || v == shown)
+        return 0;
+    const WPT_TIME_TYPE t = wpt_time(v);
+    w->hour = t.hour;
+    w->minute = t.minute;
+    w->second = t.second;
+    validify_wpt_times(f);
+    return 1;
+}
+
+void wpt_icn::details_react()
+{
+    flight* f = kind == 1 ? static_cast<flight*>(owner) : nullptr;
+    group* g = kind == 2 ? static_cast<group*>(owner) : nullptr;
+    FULL_WYPT_TYPE* w = waypoint;
+    if ((f == nullptr && g == nullptr) || w == nullptr)
+        return;
+    const coord corner = wpt_details_corner(get_screenx(), get_screeny());
+    const int x0 = corner.x, y0 = corner.y, x1 = x0 + kW, y1 = y0 + kH;
+    const int maxx = fg_getmaxx(), maxy = fg_getmaxy();
+    fg_setclip(0, maxx, 0, maxy);
+
+    SavedArea saved;
+    if (!saved.save(x0, y0, kW, kH)) {
+        std::printf("Not enuf mem for tempbuff.\n");
+        std::fflush(stdout);
+        return;
+    }
+
+    char title[48];
+    std::snprintf(title, sizeof title, "%s %d   WAYPOINT %d", f != nullptr ? "FLIGHT" : "GROUP",
+                  (f != nullptr ? f->index : g->index) + 1, w->index + 1);
+    Bevel frame;
+    frame.init(x0, y0, kW, kH, 1, title, tiny);
+    frame.show();
+    fg_setclip(x0 + 5, x1 - 5, y0 + 5, y1 - 5);
+
+    // Fixed lines.
+    fgf_select(tiny != 0 ? tiny : regsys);
+    fgf_justify(1, 1);
+    const char* labels[] = {"MISSION:", "ROLE:", "A/C TYPE:", "QTY:", "ACTION:", "SPEED:"};
+    for (int i = 0; i < 6; ++i)
+        print3d(x0 + 55, y0 + 20 + 10 * i, labels[i], 0);
+    ::mission* m = f != nullptr ? static_cast<::mission*>(f->mission) : g->mission;
+    const int task = f != nullptr ? f->task : g->task;
+    std::string type;
+    if (f != nullptr)
+        type = AC_Type(f->ac_type);
+    else
+        type = g->get_medium() == 1 ? Gr_Type(g->unit_type) : Sea_Type(g->unit_type);
+    char qty[16];
+    std::snprintf(qty, sizeof qty, "%d", f != nullptr ? f->count : g->count);
+    fgf_justify(-1, 1);
+    print3d(x0 + 62, y0 + 21, upper(m != nullptr ? Mission_Type(m->mis_type) : "?").c_str(), 1);
+    print3d(x0 + 62, y0 + 31, upper(table_name(gr_ac, 13, task)).c_str(), 1);
+    print3d(x0 + 62, y0 + 41, upper(type.c_str()).c_str(), 1);
+    print3d(x0 + 62, y0 + 51, qty, 1);
+    print3d(x0 + 62, y0 + 61, upper(table_name(wayact, 16, w->action)).c_str(), 1);
+
+    // Buttons at their absolute places.
+    Button btn[7];
+    const int pos[7][2] = {{x0 + 11, y0 + 75}, {x0 + 11, y0 + 86}, {x0 + 11, y1 - 28}, {x0 + 56, y1 - 28},
+                           {x0 + 101, y1 - 28}, {f != nullptr ? x0 + 11 : x0 + 35, y1 - 16}, {x0 + 104, y1 - 16}};
+    for (int i = 0; i < 7; ++i) {
+        const button_pictures& p = pictures_of(i);
+        btn[i].init(pos[i][0], pos[i][1], p.normal.data(), p.w, 9, p.greyed.data());
+    }
+    bool time_lost = false;  // the speed once read N/A: Time stays disabled
+    auto refresh = [&] {
+        wpt_details_able a = wpt_details_buttons(f, g, w);
+        if (f != nullptr && !a.time)
+            time_lost = true;
+        if (time_lost)
+            a.time = false;
+        const bool able[7] = {a.time, a.alt, a.add, a.del, a.tgts, a.active, a.collis};
+        for (int i = 0; i < 7; ++i) {
+            if (i == B_COLLIS && f == nullptr)
+                continue;
+            btn[i].set_able(able[i] ? 1 : 0);
+            btn[i].show();
+        }
+        fgf_select(tiny != 0 ? tiny : regsys);
+        fgf_justify(-1, 1);
+        char text[24];
+        fg_setcolor(KC_FACE);
+        fg_clprect(x0 + 61, x1 - 4, y0 + 70, y0 + 82);
+        const int speed = static_cast<int>(speed_of(f, g, w));
+        if (speed < 1)
+            std::snprintf(text, sizeof text, "N/A");
+        else
+            std::snprintf(text, sizeof text, "%d", speed);
+        print3d(x0 + 62, y0 + 71, text, 1);
+        fg_setcolor(KC_FACE);
+        fg_clprect(x0 + 61, x1, y0 + 74, y0 + 84);
+        print_time(digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second}), x0 + 62, y0 + 83, 1, -1, -1, 1);
+        fg_setcolor(KC_FACE);
+        fg_clprect(x0 + 61, x1 - 4, y0 + 85, y0 + 95);
+        if (f != nullptr)
+            std::snprintf(text, sizeof text, "%d", w->alt * 100);
+        else
+            std::snprintf(text, sizeof text, "N/A");
+        print3d(x0 + 62, y0 + 94, text, 1);
+    };
+
+    wait_buttons_released(3);
+    flushkey();
+    box_opened();
+    bool due = true;
+    bool close = false;
+    // Runs a dialog of its own with the pop-up's clipping switched off.
+    auto unclipped = [&](auto&& run) {
+        fg_setclip(0, maxx, 0, maxy);
+        auto r = run();
+        fg_setclip(x0 + 5, x1 - 5, y0 + 5, y1 - 5);
+        return r;
+    };
+    while (!close) {
+        if (due) {
+            refresh();
+            due = false;
+        }
+        set_mouse(1);
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+        if (mousebuts != 0) {
+            if (btn[B_TGTS].is_abled() && btn[B_TGTS].hit()) {
+                btn[B_TGTS].react();
+                if (unclipped([&] { return flight_tgt_dlg(f); }) != 0) {
+                    due = true;
+                    Narrowcast({WIN_ARMAMENTS});
+                }
+            } else if (btn[B_ALT].is_abled() && btn[B_ALT].hit()) {
+                btn[B_ALT].react();
+                if (unclipped([&] { return new_alt(f, w, x0, y0); }) != 0) {
+                    due = true;
+                    Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL});
+                }
+            } else if (btn[B_TIME].is_abled() && btn[B_TIME].hit()) {
+                btn[B_TIME].react();
+                if (unclipped([&] { return new_time(f, w, x0, y0); }) != 0) {
+                    due = true;
+                    Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL});
+                }
+            } else if (btn[B_WPTAD].is_abled() && btn[B_WPTAD].hit()) {
+                btn[B_WPTAD].react();
+                const int ok = unclipped(
+                    [&] { return f != nullptr ? add_wpt(f, w, nullptr, nullptr) : add_wpt(g, w, nullptr, nullptr); });
+                if (ok != 0) {
+                    Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+                    close = true;
+                }
+            } else if (btn[B_WPTDL].is_abled() && btn[B_WPTDL].hit()) {
+                btn[B_WPTDL].react();
+                const int ok = unclipped(
+                    [&] { return f != nullptr ? del_wpt(f, w, nullptr, nullptr) : del_wpt(g, w, nullptr, nullptr); });
+                if (ok != 0) {
+                    Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+                    close = true;
+                }
+            } else if (btn[B_MKACTV].is_abled() && btn[B_MKACTV].hit()) {
+                btn[B_MKACTV].react();
+                make_active(f, g, w);
+                Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+                close = true;
+            } else if (f != nullptr && btn[B_COLLIS].hit()) {
+                btn[B_COLLIS].react();
+                unclipped([&] {
+                    collisions_dlg(f, w);
+                    return 0;
+                });
+                close = true;
+            } else if (mousex < x0 || mousex > x1 || mousey < y0 || mousey > y1) {
+                wait_buttons_released(3);
+                close = true;
+            }
+        }
+        fg_intkey(&key, &aux);
+        if (key == 0 && aux == 126)
+            box_screen_shot();
+        else if (key == 13 || key == 27)
+            close = true;
+    }
+    wait_buttons_released(3);
+    fg_setclip(0, maxx, 0, maxy);
+    saved.restore();
+    wait_buttons_released(1);
+}

@@ -1,0 +1,162 @@
+// The Flight Targeting dialog: picks per aircraft on the site's picture, the
+// result, the reload of stores and pattern when the lead changes target, a
+// site that cannot be found, and the screen put back.
+#include "planning/flight_targeting.h"
+
+#include <cstring>
+#include <vector>
+
+#include "model/attack_patterns.h"
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "shell/ui/msgbox.h"
+#include "support/plan_fixture.h"
+#include "support/window_fixture.h"
+#include "windows/target_pictures.h"
+
+namespace {
+
+// The dialog's corner on the 640 x 400 screen and its right-hand column.
+constexpr int X1 = 639 / 2 - 242, Y1 = 399 / 2 - 192, XR = X1 + 368;
+
+class FlightTargeting : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        plan_test::clear_test_plan();
+        plan_test::fill_builtin_tables();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        target::ttl_oth_nearby = 0;
+        for (target*& t : target::oth_nearby)
+            t = nullptr;
+        plan_test::clear_test_plan();
+        WindowTest::TearDown();
+    }
+
+    // A site of structures at the given site points, and a strike flight of
+    // `count` aircraft all aimed at its first structure.
+    flight* strike_on(std::initializer_list<std::pair<int, int>> points, int count, int type = 10)
+    {
+        site = new Target_Site();
+        site->kind = 2;
+        std::strcpy(site->name, "KARSK WORKS");
+        table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, site);
+        for (auto [x, y] : points) {
+            auto* t = new target();
+            t->type = type;
+            t->x = x;
+            t->y = y;
+            site->targets[site->target_qty++] = t;
+        }
+        site->Set_ActualTgts(site->target_qty);
+
+        auto* m = new plane_mission();
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        m->create_new_flight();
+        flight* f = m->flights[0];
+        f->task = TASK_STRIKE;
+        f->ac_type = 7;
+        f->count = count;
+        f->tgt_area_specified = 1;
+        f->tgt_area_type = 2;
+        f->tgt_area_name = new char[32];
+        std::strcpy(f->tgt_area_name, "KARSK WORKS");
+        for (int i = 0; i < count; ++i)
+            f->Set_Assigned_Tgt(i, site->targets[0]);
+        f->attk_pattern_specified = 1;
+        return f;
+    }
+
+    // Where the dialog places the site's structures.
+    std::vector<coord> layout()
+    {
+        const quadord q = site->get_max_spread();
+        std::vector<coord> at;
+        for (int i = 0; i < site->target_qty; ++i) {
+            target::ttl_oth_nearby = i;
+            at.push_back(target_place(site->targets[i], X1 + 187, 355, Y1 + 197, 355, q));
+            target::oth_nearby[i] = site->targets[i];
+        }
+        return at;
+    }
+    // The radio button of aircraft row i.
+    void row(int i) { hb.click(XR + 8, Y1 + 102 + 31 * (i + 1) - 3).polls(3); }
+
+    Target_Site* site = nullptr;
+    std::vector<shown_box> boxes;
+};
+
+TEST_F(FlightTargeting, PickingForTwoLeavesTheLeadAndPutsTheScreenBack)
+{
+    flight* f = strike_on({{0, 0}, {2000, 0}, {0, 2000}}, 2);
+    const std::vector<coord> at = layout();
+    ASSERT_NE(at[1].x, -1);
+    const std::vector<unsigned char> before = visible_page();
+    hb.wait_for(plat::kEventBox).marker([&] { EXPECT_NE(visible_page(), before); });
+    row(1);
+    hb.click(at[1].x, at[1].y).polls(3);
+    hb.key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 1);  // a pick counts as a change
+    EXPECT_EQ(f->assigned[0], site->targets[0]);
+    EXPECT_EQ(f->assigned[1], site->targets[1]);
+    EXPECT_TRUE(site->targets[1]->get_is_courter(f, 1));
+    EXPECT_FALSE(site->targets[0]->get_is_courter(f, 1));
+    EXPECT_TRUE(site->targets[0]->get_is_courter(f, 0));
+    EXPECT_EQ(visible_page(), before);
+}
+
+TEST_F(FlightTargeting, AClickOnNothingChangesNothing)
+{
+    flight* f = strike_on({{0, 0}, {2000, 0}}, 2);
+    hb.wait_for(plat::kEventBox);
+    hb.click(X1 + 12, Y1 + 370).polls(3);  // the panel's corner: no structure
+    hb.key(27, 0).polls(2);                // Esc does nothing: no cancel
+    hb.key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 0);
+    EXPECT_EQ(f->assigned[0], site->targets[0]);
+    EXPECT_EQ(f->assigned[1], site->targets[0]);
+}
+
+TEST_F(FlightTargeting, ALeadMovedOntoARunwayReloadsStoresAndPattern)
+{
+    flight* f = strike_on({{0, 0}, {2000, 0}}, 2);
+    site->targets[1]->type = 48;  // runway
+    f->attk_kind = STAND_OFF_ATTACK;
+    std::memset(f->pylons, 0, sizeof f->pylons);
+    f->pylons[0] = f->pylons[1] = 6;  // stand-off stores
+    const std::vector<coord> at = layout();
+    hb.wait_for(plat::kEventBox);
+    hb.click(at[1].x, at[1].y).polls(3);
+    hb.key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 1);
+    EXPECT_EQ(f->assigned[0], site->targets[1]);
+    EXPECT_NE(f->attk_kind, STAND_OFF_ATTACK);
+    EXPECT_EQ(f->attk_pattern_specified, 1);
+    EXPECT_EQ(f->attk_variant, 0);
+}
+
+TEST_F(FlightTargeting, ANameCutAtALineFeedAndASiteNotFound)
+{
+    flight* f = strike_on({{0, 0}}, 1);
+    std::strcpy(f->tgt_area_name, "KARSK WORKS\nX");
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 0);
+    EXPECT_STREQ(f->tgt_area_name, "KARSK WORKS");
+
+    // No site of that name: the user is told, the program goes on.
+    std::strcpy(f->tgt_area_name, "NOWHERE");
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Unexpected Condition 05A!");
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The Air Base Control window in campaign mode: the shown base's aircraft,
+// take-off slots, runways, supply and runway traffic at their places, the
+// choice of another base on the small map, and the reserves dialog that its
+// button opens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/flight.h"
+#include "model/mission.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/ui/button.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/modal.h"
+#include "views/dialogs/reserves_dlg.h"
+#include "views/site_figures.h"
+#include "site_windows_fixture.h"
+
+namespace {
+
+constexpr int F16 = 8, F15 = 7;
+
+class AirBaseControl : public SiteWindowTest {
+protected:
+    void SetUp() override
+    {
+        SiteWindowTest::SetUp();
+        kallax = airbase(0, 100, 100, "KALLAX");
+        kallax->capacity = 1000;
+        kallax->supply = 700;
+    }
+
+    mwindow& win() { return window(WIN_AIR_BASE); }
+    int X() { return win().x; }
+    int Y() { return win().y; }
+
+    void slot(base* b, int hour, int minute, int action, int mission = 0, int index = 0)
+    {
+        TIMESLOT_TYPE t;
+        t.hour = static_cast<int8_t>(hour);
+        t.minute = static_cast<int8_t>(minute);
+        t.action = action;
+        t.mission = mission;
+        t.index = static_cast<int8_t>(index);
+        b->Add_Timeslot(t);
+    }
+
+    // True when the rectangle holds a pixel of the colour.
+    bool any(int x1, int x2, int y1, int y2, int colour) const
+    {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (pixel(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    // The point of a base on the quarter-scale map, as a click hits it.
+    void click_point(const base* b, int dx, int dy)
+    {
+        const int px = X() + 284 + b->pos.x / 4 - 1, py = Y() + 129 - b->pos.y / 4 + 1;
+        press(WIN_AIR_BASE, px + dx, py + dy);
+    }
+
+    base* kallax = nullptr;
+};
+
+TEST_F(AirBaseControl, ShowsAircraftSlotsRunwaysSupplyAndTraffic)
+{
+    world_status_conf[1] = 8;
+    structure(kallax, 48, 100, 90);   // 9/27, intact
+    structure(kallax, 48, 74, 0);     // too damaged to be listed
+    unit(F16, 0, kallax);
+    unit(F16, 0, kallax);
+    unit(F15, 0, kallax, UNIT_RESERVED);
+    plane_mission* m = new plane_mission();
+    m->number = 0;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    m->flights[0]->count = 2;
+    m->flights[0]->ac_type = F16;
+    slot(kallax, 10, 0, 1);    // a take-off two hours on
+    slot(kallax, 11, 30, 2);   // a landing
+    slot(kallax, 17, 0, 1);    // nine hours on: past the bar
+    show(WIN_AIR_BASE);
+    const int x = X(), y = Y();
+
+    // Aircraft: F-16 (row 8) counted, F-15 (row 7) only in reserve; a
+    // number is raised text (black shadow), a "-" flat white.
+    const int row8 = y + 32 + 10 * 9, row7 = y + 32 + 10 * 8;
+    EXPECT_TRUE(any(x + 60, x + 76, row8 - 9, row8 + 2, 0)) << "F-16 total";
+    EXPECT_FALSE(any(x + 60, x + 76, row7 - 9, row7 + 2, 0)) << "F-15 total is -";
+    EXPECT_TRUE(any(x + 112, x + 128, row7 - 9, row7 + 2, 0)) << "F-15 reserve";
+
+    // Missions list: the two take-offs, the landing left out.
+    EXPECT_TRUE(any(x + 146, x + 272, y + 40, y + 47, 15));
+    EXPECT_TRUE(any(x + 146, x + 272, y + 48, y + 55, 15));
+    EXPECT_FALSE(any(x + 146, x + 272, y + 56, y + 206, 15));
+
+    // Runway 9/27 drawn across the diagram, three pixels wide.
+    EXPECT_EQ(pixel(x + 246 + 14, y + 215 + 14), 30);
+    EXPECT_EQ(pixel(x + 246 + 14, y + 215 + 13), 26);
+    EXPECT_EQ(pixel(x + 246 + 14, y + 215 + 15), 26);
+    EXPECT_EQ(pixel(x + 246 + 14, y + 215 + 20), 189);
+
+    // Supply 700 of 1000: above 0.64, colour 119, 35 pixels tall.
+    EXPECT_EQ(pixel(x + 330, y + 202), 119);
+    EXPECT_EQ(pixel(x + 330, y + 202 - 34), 119);
+    EXPECT_EQ(pixel(x + 330, y + 202 - 35), 23);
+
+    // Timeline: the take-off at 10:00 in colour 14, the landing at 11:30 in
+    // colour 1, nothing for the slot past the bar.
+    EXPECT_EQ(pixel(x + 83 + 120 * 296 / 480, y + 272), 14);
+    EXPECT_EQ(pixel(x + 83 + 210 * 296 / 480, y + 272), 1);
+    const int beyond = x + 83 + 540 * 296 / 480;
+    EXPECT_NE(pixel(beyond, y + 272), 14);
+    EXPECT_NE(pixel(x + 379, y + 272), 14);
+}
+
+TEST_F(AirBaseControl, NoOperatingRunwayShowsTheCross)
+{
+    structure(kallax, 48, 60, 90);
+    show(WIN_AIR_BASE);
+    // The cross's bars meet in the middle of the diagram, filled in 4.
+    EXPECT_EQ(pixel(X() + 247 + 13, Y() + 242 - 13), 4);
+}
+
+TEST_F(AirBaseControl, AClickOnAnotherBasesMarkerShowsThatBase)
+{
+    base* other = airbase(0, 200, 300, "OTHER");
+    show(WIN_AIR_BASE);
+    ASSERT_EQ(GAB_Subscript, 0);
+    click_point(other, 0, 0);
+    EXPECT_EQ(GAB_Subscript, 1);
+    EXPECT_EQ(Global_Airbase, other->site_id);
+
+    // A click on the shown base's own marker changes nothing and draws nothing.
+    const std::vector<unsigned char> before = visible_page();
+    click_point(other, 1, -1);
+    EXPECT_EQ(GAB_Subscript, 1);
+    EXPECT_EQ(visible_page(), before);
+}
+
+TEST_F(AirBaseControl, MarkerChoiceWithinTwoThreeAndFourPixels)
+{
+    // Two more bases whose map points lie two pixels apart (sectors 240 and 248).
+    base* b = airbase(0, 240, 200, "B");
+    base* c = airbase(0, 248, 200, "C");
+    show(WIN_AIR_BASE);
+    const struct {
+        const base* at;
+        int dx;
+        int chosen;  // index in Airbase, 0 for none
+    } cases[] = {
+        {b, 1, 2},   // both within 2: the later one
+        {b, -3, 1},  // b at 3, c at 5: b
+        {b, -4, 1},  // b at 4
+        {b, -5, 0},  // nothing within 4
+        {c, 4, 2},   // c at 4, b at 6
+        {c, 2, 2},   // c at 2, b at 4: c as the later one within 2
+    };
+    for (const auto& k : cases) {
+        GAB_Subscript = 0;
+        Global_Airbase = kallax->site_id;
+        click_point(k.at, k.dx, 0);
+        EXPECT_EQ(GAB_Subscript, k.chosen) << k.at->name << " " << k.dx;
+    }
+}
+
+TEST_F(AirBaseControl, DamageDetailRecomputesTheMaximumSupply)
+{
+    structure(kallax, 48, 100, 90);
+    structure(kallax, 46, 100);
+    kallax->max_supply = 900;
+    show(WIN_AIR_BASE);
+    // Every structure razed (right button on "  Raze  "), then Enter.
+    press(WIN_AIR_BASE, X() + 290, Y() + 219, 1, [&] {
+        hb.wait_for(plat::kEventBox).click(319 - 259 + 519 - 73 + 5, 199 - 192 + 384 - 37 + 4, 2).polls(20).key(13, 0);
+    });
+    EXPECT_EQ(kallax->status, -1);
+    EXPECT_EQ(kallax->max_supply, 4) << "nothing stands: the least maximum";
+    EXPECT_EQ(kallax->supply, 4);
+}
+
+TEST_F(AirBaseControl, NoAirbaseLeavesTheEmptyLayout)
+{
+    plan_test::clear_test_plan();
+    show(WIN_AIR_BASE);
+    EXPECT_EQ(GAB_Subscript, -1);
+    press(WIN_AIR_BASE, X() + 300, Y() + 240);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The reserves dialog's buttons, as the dialog places them for `rows` rows.
+struct reserves_layout {
+    int centre, bottom;
+    explicit reserves_layout(int rows)
+    {
+        fgf_select(boldsys);
+        const int width = std::max(fgf_width("Manage Reserves", 15), 175) + 40;
+        const int height = box_row() * (rows + 7);
+        const int left = fg_getmaxx() / 2 - width / 2;
+        centre = left + width / 2;
+        bottom = fg_getmaxy() / 2 - height / 2 + height;
+    }
+};
+
+TEST_F(AirBaseControl, ReservesMoveOneAircraftPerPressUntilTheColumnIsEmpty)
+{
+    unit(F16, 0, kallax);
+    unit(F16, 0, kallax);
+    unit(F16, 0, kallax, UNIT_OK, 4);  // on a mission: stays
+    show(WIN_AIR_BASE);
+    const reserves_layout L(1);
+    press(WIN_AIR_BASE, X() + 290, Y() + 235, 1, [&] {
+        hb.wait_for(plat::kEventBox);
+        for (int i = 0; i < 3; ++i)   // the third press finds nothing and beeps
+            hb.click(L.centre + 8, L.bottom - 40).polls(20);
+        hb.key(13, 0);
+    });
+    int reserved = 0, free_here = 0;
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        reserved += u->status == UNIT_RESERVED && u->home_site == -1 && u->pilot.pos.x == 100;
+        free_here += u->status == UNIT_OK && u->mission == -1;
+    }
+    EXPECT_EQ(reserved, 2);
+    EXPECT_EQ(free_here, 0);
+    EXPECT_EQ(Mobile[2]->status, UNIT_OK);
+
+    // One back into service: homed here again, free of any flight.
+    hb.wait_for(plat::kEventBox);
+    hb.click(L.centre - 20, L.bottom - 40).polls(20).key(13, 0);
+    EXPECT_EQ(reserves_dlg(0), 1);
+    EXPECT_EQ(Mobile[0]->status, UNIT_OK);
+    EXPECT_TRUE(homed_at(*Mobile[0], kallax->site_id));
+    EXPECT_EQ(Mobile[0]->mission, -1);
+    EXPECT_EQ(Mobile[0]->seat, -1);
+    EXPECT_EQ(Mobile[1]->status, UNIT_RESERVED);
+}
+
+TEST_F(AirBaseControl, ReservesOpenNoDialogWhenEveryAircraftIsBusy)
+{
+    unit(F16, 0, kallax, UNIT_OK, 2);
+    EXPECT_EQ(reserves_dlg(0), 0);
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(AirBaseControl, FixedContentsMatchTheGoldenPicture)
+{
+    mwindow& w = win();
+    w.w = 391;
+    w.h = 298;
+    w.contents->place(w);
+    fg_setpage(fg_getvpage());
+    w.contents->draw_fixed(w);
+    expect_golden(w.x - 1, w.y - 1, w.w + 3, w.h + 3, "air_base_control_fixed");
+}
+
+}  // namespace
