@@ -153,6 +153,15 @@ extern int Global_Grd_Wypt;
 // Non-zero while a player flight is chosen (plane_mission::player_mission,
 // player_mission_subscrpt and flight::player_flight are then valid).
 extern int player_ac_set;
+// The selected site of the Air Base Control, Site Status and Supply windows:
+// its kind (18 airfield, 12 port, else the site's own kind) and its
+// subscript in Airbase, Port or Target by that kind; and the last choice
+// per kind (airfields, ports, other sites), -1 when none.
+extern int8_t Global_Tgt_Type;
+extern int Global_Tgt_Subscrpt;
+extern int GAB_Subscript;
+extern int GP_Subscript;
+extern int GT_Subscript;
 
 // Appends obj at entry count of a dense table and raises count. Result 1, or
 // 0 (nothing entered) when the table is full or obj is null.
