@@ -60,6 +60,8 @@ enum { BY_SEA, BY_AIR, BY_LAND };
 
 // Run-wide state of the window.
 std::vector<shrt_tgt> sites;
+// The site tables' sizes at the last rebuild; -1 before the first one.
+int built_for = -1;
 int repaint_request = 0;
 int remembered_pick = -1;
 int colour_turn[3] = {0, 0, 0};  // air, sea, ground
@@ -434,7 +436,9 @@ void draw_changing(mwindow& win, int)
             c.dis_able();
     }
     const bool only_bases = bases_only(win);
-    if (sply_occs_nd_updt) {
+    // The list is also made at the first drawing and whenever the site
+    // tables have changed in size since (a campaign or mission loaded).
+    if (sply_occs_nd_updt || built_for != airbase_qty + port_qty + other_tgt_qty) {
         sply_rebuild_sites(only_bases);
         sply_occs_nd_updt = 0;
     }
@@ -753,6 +757,7 @@ void sply_rebuild_sites(bool bases_only_set)
             sites.push_back(marker(Airbase[i], SITE_AIRFIELD, i));
     std::stable_sort(sites.begin(), sites.end(), [](const shrt_tgt& a, const shrt_tgt& b) { return a.y > b.y; });
     remembered_pick = -1;
+    built_for = airbase_qty + port_qty + other_tgt_qty;
 }
 
 Target_Site* sply_site_of(const shrt_tgt& e)
@@ -840,6 +845,7 @@ bool sply_repaint_needed(const long totals[6], const int painted[6], bool displa
 void reset_supply_window()
 {
     sites.clear();
+    built_for = -1;
     repaint_request = 0;
     remembered_pick = -1;
     for (int& c : colour_turn)

@@ -247,8 +247,19 @@ void fill_rows(mwindow& win, int list)
     });
 }
 
+// The selected site, forgotten when the plan no longer holds it (a campaign
+// or mission loaded since deletes every site).
+void forget_gone_site(mwindow& win)
+{
+    for (dblink* n = tgts_start; n != nullptr; n = n->next)
+        if (n == win.vctry_site)
+            return;
+    win.vctry_site = nullptr;
+}
+
 void draw_changing(mwindow& win, int)
 {
+    forget_gone_site(win);
     const int x = win.x, y = win.y;
     const int x0 = x + 2, y0 = y + 2;
     if (!list_radio(win, NATO_LIST).is_checked() && !list_radio(win, RUSSIAN_LIST).is_checked())
@@ -487,6 +498,7 @@ void handle(mwindow& win)
 
 int click(mwindow& win, int, int)
 {
+    forget_gone_site(win);
     fgf_select(regsys);
     handle(win);
     if (win.redraw_flag && !rebuild_screen)

@@ -370,6 +370,24 @@ TEST_F(SupplyWindow, UkSpellingMovesTheHeadingDown)
     EXPECT_EQ(uk - us, 3);
 }
 
+// The list is the window's own: made at the first drawing, and made again
+// when the site tables have been refilled, so it never names a site that
+// has gone.
+TEST_F(SupplyWindow, OwnListFollowsARefillOfTheSiteTables)
+{
+    sply_occs_nd_updt = 0;
+    site(SITE_AIRFIELD, 0, 100, 100, 1200);
+    site(SITE_AIRFIELD, 0, 200, 100, 800);
+    draw();
+    EXPECT_EQ(counter(0).get_current(), 2000);
+    plan_test::clear_test_plan();
+    site(SITE_AIRFIELD, 1, 150, 150, 700);
+    draw();
+    EXPECT_EQ(sply_sites().size(), 1u);
+    EXPECT_EQ(counter(0).get_current(), 0);
+    EXPECT_EQ(counter(1).get_current(), 700);
+}
+
 TEST_F(SupplyWindow, FixedContentsGolden)
 {
     draw();

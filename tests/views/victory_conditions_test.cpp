@@ -205,6 +205,17 @@ TEST_F(VictoryWindow, DeleteFreesTheConditionAndTenIsTheLimit)
     EXPECT_FALSE(add().is_abled());
 }
 
+TEST_F(VictoryWindow, ASiteDeletedSinceIsNoLongerTheSelection)
+{
+    site(SITE_PORT, 0, 100, 100, "OLD");
+    draw();
+    ASSERT_NE(win().vctry_site, nullptr);
+    plan_test::clear_test_plan();
+    Target_Site* fresh = site(SITE_PORT, 1, 200, 200, "NEW");
+    draw();
+    EXPECT_EQ(win().vctry_site, fresh);
+}
+
 TEST(VictoryShare, EmptyNoneAndAllMet)
 {
     reset_vic_cond();
