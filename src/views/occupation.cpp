@@ -103,11 +103,10 @@ void place(mwindow& win)
     choose_defaults(win);
 }
 
+// On the content area, which the drawing has filled with colour 249.
 void draw_fixed(mwindow& win)
 {
     const int x = win.x, y = win.y;
-    fg_setcolor(249);
-    fg_clprect(x, x + win.w, y, y + win.h);
     fgf_select(regsys);
     fgf_justify(0, 1);
     printflat(x + 360, y + 20, "Allegiance");
@@ -225,26 +224,18 @@ bool brush_stroke(mwindow& win)
     return changed;
 }
 
-void choose_radio(Gradio* const* boxes, int n, int chosen)
-{
-    for (int i = 0; i < n; ++i)
-        if (i != chosen && boxes[i]->is_checked())
-            boxes[i]->uncheck();
-    boxes[chosen]->check();
-}
-
 // What a click outside the map does: a side or a paint mode is chosen.
 void click_buttons(mwindow& win)
 {
     for (int s = 0; s < 6; ++s)
         if (win.alleg_boxes[s]->hit() && !win.alleg_boxes[s]->is_checked()) {
-            choose_radio(win.alleg_boxes, 6, s);
+            check_alone(win.alleg_boxes, 6, s);
             return;
         }
     Gradio* modes[2] = {&mode_radio(win, BRUSH), &mode_radio(win, FILL)};
     for (int m = 0; m < 2; ++m)
         if (modes[m]->hit() && !modes[m]->is_checked()) {
-            choose_radio(modes, 2, m);
+            check_alone(modes, 2, m);
             return;
         }
 }
@@ -298,8 +289,8 @@ int click(mwindow& win, int px, int py)
     }
     if (changed) {
         occu_hand_over(before);
-        if (!mode_radio(win, BRUSH).is_checked())
-            choose_radio(std::array<Gradio*, 2>{&mode_radio(win, BRUSH), &mode_radio(win, FILL)}.data(), 2, 0);
+        Gradio* modes[2] = {&mode_radio(win, BRUSH), &mode_radio(win, FILL)};
+        check_alone(modes, 2, BRUSH);
         win.redraw_flag = 1;
         rebuild_screen = 1;
     }

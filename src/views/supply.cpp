@@ -352,41 +352,39 @@ Member* first_supply_member(M* m, Member* (M::*members)[MAX_MEMBERS])
     return nullptr;
 }
 
+// The routes of one medium's supply missions (of the given mission type,
+// of a shown side): each mission's first supply member, when `drawn`
+// accepts it, takes the medium's next colour.
+template <class M, class Member, class Drawn>
+void draw_medium_routes(const mwindow& win, M* const* table, int qty, int mis_type,
+                        Member* (M::*members)[MAX_MEMBERS], int end_action, int medium, Drawn drawn)
+{
+    for (int i = 0; i < qty; ++i) {
+        M* m = table[i];
+        if (m == nullptr || m->mis_type != mis_type || hidden_side(m->allegiance))
+            continue;
+        Member* x = first_supply_member(m, members);
+        if (x == nullptr || !drawn(x))
+            continue;
+        draw_route(win, x, end_action, next_colour(medium));
+    }
+}
+
 void draw_routes(mwindow& win)
 {
+    auto any = [](const auto*) { return true; };
     if (win.side_boxes[BY_SEA]->is_checked())
-        for (int i = 0; i < Qty_Sh_Ms; ++i) {
-            ship_mission* m = ship_miss[i];
-            if (m == nullptr || m->mis_type != MIS_SEA_SUPPLY || hidden_side(m->allegiance))
-                continue;
-            group* g = first_supply_member(m, &ship_mission::groups);
-            if (g == nullptr)
-                continue;
-            draw_route(win, g, WPT_UN_LOAD, next_colour(1));
-        }
+        draw_medium_routes(win, ship_miss, Qty_Sh_Ms, MIS_SEA_SUPPLY, &ship_mission::groups, WPT_UN_LOAD, 1, any);
     if (win.side_boxes[BY_AIR]->is_checked())
-        for (int i = 0; i < Qty_Pl_Ms; ++i) {
-            plane_mission* m = plane_miss[i];
-            if (m == nullptr || m->mis_type != MIS_AIR_SUPPLY || hidden_side(m->allegiance))
-                continue;
-            flight* f = first_supply_member(m, &plane_mission::flights);
-            if (f == nullptr)
-                continue;
-            draw_route(win, f, WPT_LANDING, next_colour(0));
-        }
+        draw_medium_routes(win, plane_miss, Qty_Pl_Ms, MIS_AIR_SUPPLY, &plane_mission::flights, WPT_LANDING, 0, any);
+    // A land convoy is drawn unless it delivers to a site that is not an
+    // airfield.
     if (win.side_boxes[BY_LAND]->is_checked())
-        for (int i = 0; i < Qty_Gr_Ms; ++i) {
-            ground_mission* m = ground_miss[i];
-            if (m == nullptr || m->mis_type != MIS_LAND_SUPPLY || hidden_side(m->allegiance))
-                continue;
-            group* g = first_supply_member(m, &ground_mission::groups);
-            if (g == nullptr)
-                continue;
-            const Target_Site* dest = g->get_dest_site();
-            if (dest != nullptr && dest->kind != SITE_AIRFIELD)
-                continue;
-            draw_route(win, g, WPT_UN_LOAD, next_colour(2));
-        }
+        draw_medium_routes(win, ground_miss, Qty_Gr_Ms, MIS_LAND_SUPPLY, &ground_mission::groups, WPT_UN_LOAD, 2,
+                           [](const group* g) {
+                               const Target_Site* dest = g->get_dest_site();
+                               return dest == nullptr || dest->kind == SITE_AIRFIELD;
+                           });
 }
 
 void paint_map(mwindow& win, bool only_bases)

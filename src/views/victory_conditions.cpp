@@ -89,16 +89,6 @@ int shown_list(mwindow& win)
 int category(mwindow& win) { return checked_index(win.cat_boxes, NUM_CATEGORIES, 0); }
 int required_side(mwindow& win) { return checked_index(win.alleg_boxes, 6, 6); }
 
-// Checks one radio button of a set and unchecks the others, drawn.
-void check_alone(Gradio* const* boxes, int n, int chosen)
-{
-    for (int i = 0; i < n; ++i)
-        if (i != chosen && boxes[i] != nullptr && boxes[i]->is_checked())
-            boxes[i]->uncheck();
-    if (boxes[chosen] != nullptr && !boxes[chosen]->is_checked())
-        boxes[chosen]->check();
-}
-
 bool pickable(const Target_Site* s, int cat)
 {
     return s->edge == 0 && vic_category_has(cat, s->kind);
@@ -166,11 +156,10 @@ void show_categories(mwindow& win)
     fgf_select(regsys);
 }
 
+// On the content area, which the drawing has filled with colour 249.
 void draw_fixed(mwindow& win)
 {
     const int x = win.x, y = win.y;
-    fg_setcolor(249);
-    fg_clprect(x, x + win.w, y, y + win.h);
     fgf_select(regsys);
     for (auto& p : win.widgets->panels)
         p->show();

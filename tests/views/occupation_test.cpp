@@ -122,21 +122,6 @@ TEST(OccupationContiguity, ChangesMustTouchTheSidesOldArea)
     fill_matrix(Alleg_Mtx, -1);
 }
 
-void write_picture(const char* name)
-{
-    // Colour 0 where the tint shows, a kept colour on every cell's top row.
-    std::vector<uint8_t> px(320 * 320, 0);
-    for (int y = 0; y < 320; y += 8)
-        for (int x = 0; x < 320; ++x)
-            px[static_cast<size_t>(y) * 320 + x] = 79;
-    std::vector<uint8_t> pal(768, 0);
-    const auto bytes = plat::encode_pcx(px.data(), 320, 320, pal.data());
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 class OccupationWindow : public WindowTest {
 protected:
     void SetUp() override
@@ -146,7 +131,8 @@ protected:
         made_plan = true;
         rebuild_screen = 0;
         box_record = &boxes;
-        write_picture("newoccu.pcx");
+        // Colour 0 where the tint shows, a kept colour on every cell's top row.
+        write_picture("newoccu.pcx", 320, 320, [](int, int y) { return y % 8 == 0 ? 79 : 0; });
         fill_matrix(Alleg_Mtx, 0);
         open(WIN_OCCUPATION, 1);
     }

@@ -28,17 +28,6 @@ namespace {
 constexpr int MAP_COLOUR = 60;
 constexpr int SITE_COUNTER = 6;
 
-void write_flat_picture(const char* name, int w, int h, int colour)
-{
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h, static_cast<uint8_t>(colour));
-    std::vector<uint8_t> pal(768, 0);
-    const auto bytes = plat::encode_pcx(px.data(), w, h, pal.data());
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 class SupplyWindow : public WindowTest {
 protected:
     void SetUp() override
@@ -52,7 +41,7 @@ protected:
         Global_Tgt_Type = SITE_AIRFIELD;
         Global_Tgt_Subscrpt = GAB_Subscript = GP_Subscript = GT_Subscript = -1;
         rebuild_screen = 0;
-        write_flat_picture("sply3.pcx", 320, 320, MAP_COLOUR);
+        write_picture("sply3.pcx", 320, 320, [](int, int) { return MAP_COLOUR; });
         open(WIN_SUPPLY, 1);
     }
     void TearDown() override
@@ -305,28 +294,22 @@ TEST_F(SupplyWindow, RouteBoxesDrawTheirRoutes)
     f->pos.y = 250;
     for (const FULL_WYPT_TYPE& w : {wpt(150, 250, 1), wpt(200, 250, 0), wpt(250, 250, 2)})
         f->Add_waypoint(w);
-    auto* sea = new ship_mission();
-    sea->number = 1;
-    sea->mis_type = 5;
-    table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, sea);
-    sea->create_new_group();
-    group* g = sea->groups[0];
-    g->task = TASK_SUPPLY;
-    g->pos.x = 150;
-    g->pos.y = 150;
-    for (const FULL_WYPT_TYPE& w : {wpt(150, 150, 0), wpt(250, 150, 9)})
-        g->Add_waypoint(w);
-    auto* land = new ground_mission();
-    land->number = 2;
-    land->mis_type = 17;
-    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, land);
-    land->create_new_group();
-    group* lg = land->groups[0];
-    lg->task = TASK_SUPPLY;
-    lg->pos.x = 150;
-    lg->pos.y = 80;
-    for (const FULL_WYPT_TYPE& w : {wpt(150, 80, 0), wpt(250, 80, 9)})
-        lg->Add_waypoint(w);
+    // A supply group of a sea or ground mission from (150, y) to its
+    // delivery at (250, y).
+    auto supply_group = [&](auto* m, auto** table, int& qty, int number, int mis_type, int y) {
+        m->number = number;
+        m->mis_type = mis_type;
+        table_append(table, qty, MAX_MISS_TABLE, m);
+        m->create_new_group();
+        group* g = m->groups[0];
+        g->task = TASK_SUPPLY;
+        g->pos.x = 150;
+        g->pos.y = y;
+        for (const FULL_WYPT_TYPE& w : {wpt(150, y, 0), wpt(250, y, 9)})
+            g->Add_waypoint(w);
+    };
+    supply_group(new ship_mission(), ship_miss, Qty_Sh_Ms, 1, 5, 150);
+    supply_group(new ground_mission(), ground_miss, Qty_Gr_Ms, 2, 17, 80);
     Num_Missions = 3;
     draw();
 

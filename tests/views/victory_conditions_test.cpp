@@ -24,17 +24,6 @@
 
 namespace {
 
-void write_flat_picture(const char* name, int w, int h, int colour)
-{
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h, static_cast<uint8_t>(colour));
-    std::vector<uint8_t> pal(768, 0);
-    const auto bytes = plat::encode_pcx(px.data(), w, h, pal.data());
-    FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 class VictoryWindow : public WindowTest {
 protected:
     void SetUp() override
@@ -45,7 +34,7 @@ protected:
         Global_Mode = 1;
         rebuild_screen = 0;
         box_record = &boxes;
-        write_flat_picture("victory0.pcx", 400, 360, 60);
+        write_picture("victory0.pcx", 400, 360, [](int, int) { return 60; });
         open(WIN_VICTORY, 1);
     }
     void TearDown() override
