@@ -306,6 +306,11 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     elsewhere->flights[0]->tgt_mission = 4;
     GAM_Subscript = 0;
     Global_Air_Mission = 0;
+    GSM_Subscript = 0;
+    Global_Sea_Mission = 4;
+    Global_Sea_Group = 0;
+    GGM_Subscript = 0;
+    Global_Grd_Mission = 3;
     (void)based;
     (void)lands;
 
@@ -339,6 +344,11 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     // The selected mission went: the selection names a mission that exists.
     ASSERT_GE(GAM_Subscript, 0);
     EXPECT_EQ(plane_miss[GAM_Subscript]->number, Global_Air_Mission);
+    // The sea selection follows its renumbered mission; no ground mission is left.
+    EXPECT_EQ(GSM_Subscript, 0);
+    EXPECT_EQ(Global_Sea_Mission, 1);
+    EXPECT_EQ(GGM_Subscript, -1);
+    EXPECT_EQ(Global_Grd_Mission, -1);
     EXPECT_EQ(sply_occs_nd_updt, 1);
     // After an accepted change the mode is the brush.
     EXPECT_TRUE(mode(0).is_checked());

@@ -4,6 +4,7 @@
 // figures as tables.
 #include "views/supply.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,6 +253,18 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     win().normal_inside_react_2(mousex, mousey);
     EXPECT_LT(a->supply, 999 - 50);
     EXPECT_EQ((999 - a->supply) % 50, 0);
+}
+
+// Without its map picture the gauge's patch is skipped and the map left to
+// the next full drawing; the program goes on.
+TEST_F(SupplyWindow, SupplyEditWithoutTheMapPictureGoesOn)
+{
+    Target_Site* a = site(SITE_AIRFIELD, 0, 100, 100, 1000);
+    draw();
+    ASSERT_EQ(std::remove("sply3.pcx"), 0);
+    press_counter(SITE_COUNTER, true);
+    EXPECT_EQ(a->supply, 1001);
+    EXPECT_EQ(record(0).size, 1001);
 }
 
 TEST_F(SupplyWindow, SideCounterSpreadsItsChange)
