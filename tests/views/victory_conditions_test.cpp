@@ -194,6 +194,20 @@ TEST_F(VictoryWindow, DeleteFreesTheConditionAndTenIsTheLimit)
     EXPECT_FALSE(add().is_abled());
 }
 
+TEST_F(VictoryWindow, ClicksOnOverlappingSitesSelectEachInTurn)
+{
+    Target_Site* a = site(SITE_PORT, 0, 100, 100, "ALPHA");
+    Target_Site* b = site(SITE_PORT, 1, 102, 101, "BRAVO");
+    site(SITE_PORT, 2, 300, 300, "CHARLIE");
+    draw();
+    std::vector<Target_Site*> picks;
+    for (int i = 0; i < 3; ++i) {
+        pick(a);
+        picks.push_back(win().vctry_site);
+    }
+    EXPECT_EQ(picks, (std::vector<Target_Site*>{b, a, b}));
+}
+
 TEST_F(VictoryWindow, ASiteDeletedSinceIsNoLongerTheSelection)
 {
     site(SITE_PORT, 0, 100, 100, "OLD");
