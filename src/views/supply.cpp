@@ -597,7 +597,9 @@ bool patch_gauge(mwindow& win, size_t k)
         const shrt_tgt& o = sites[j];
         if (!counted(o, bases_only(win)) || std::abs(o.row_y - e.row_y) > 13 || std::abs(o.row_x - e.row_x) > 9)
             continue;
-        if (j > k && o.row_y - level_of(o) - 3 >= e.row_y)
+        // A later entry stands further south: drawn again only when its
+        // column reaches up to the edited gauge's base row.
+        if (j > k && o.row_y - level_of(o) - 3 > e.row_y)
             continue;
         draw_gauge(o, j == k);
     }

@@ -92,10 +92,10 @@ protected:
     int by(const Target_Site* s) { return win().y + 323 - static_cast<int>(0.8 * s->pos.y); }
 
     // The height of the gauge standing on a site's base point, and its colour.
-    int gauge_rows(const Target_Site* s)
+    int gauge_rows(const Target_Site* s, int column = 3)
     {
         int rows = 0;
-        while (pixel(bx(s) + 3, by(s) - rows) != MAP_COLOUR && rows < 20)
+        while (pixel(bx(s) + column, by(s) - rows) != MAP_COLOUR && rows < 20)
             ++rows;
         return rows;
     }
@@ -253,6 +253,22 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     win().normal_inside_react_2(mousex, mousey);
     EXPECT_LT(a->supply, 999 - 50);
     EXPECT_EQ((999 - a->supply) % 50, 0);
+}
+
+// An edit that lowers the level patches the gauge in place: the map shows
+// again above it, and a neighbour's gauge it overlapped is drawn again.
+TEST_F(SupplyWindow, SupplyEditPatchesTheGaugeInPlace)
+{
+    Target_Site* a = site(SITE_AIRFIELD, 0, 100, 100, 1000);
+    Target_Site* b = site(SITE_PORT, 1, 104, 99, 3000);  // 3 columns right, south
+    draw();
+    ASSERT_EQ(gauge_rows(a, 1), 6);
+    ASSERT_EQ(pixel(bx(b) + 3, by(b) - 4), 40);
+    press_counter(SITE_COUNTER, false);
+    EXPECT_EQ(a->supply, 999);
+    EXPECT_EQ(gauge_rows(a, 1), 5);
+    EXPECT_EQ(pixel(bx(a) + 1, by(a) - 2), 15);
+    EXPECT_EQ(pixel(bx(b) + 3, by(b) - 4), 40);
 }
 
 // Without its map picture the gauge's patch is skipped and the map left to
