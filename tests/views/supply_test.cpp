@@ -400,6 +400,18 @@ TEST_F(SupplyWindow, OwnListFollowsARefillOfTheSiteTables)
     EXPECT_EQ(counter(1).get_current(), 700);
 }
 
+// Every drawing in the normal form, from the cache too, zeroes the painted
+// totals, so that the next contents drawing paints the map.
+TEST_F(SupplyWindow, EveryDrawingZeroesThePaintedTotals)
+{
+    site(SITE_AIRFIELD, 0, 100, 100, 1000);
+    draw();
+    EXPECT_EQ(win().widgets->heap_ints[0], 1000);
+    ASSERT_EQ(win().redraw_flag, 0);
+    win().draw(0);  // pasted from the cache
+    EXPECT_EQ(win().widgets->heap_ints[0], 0);
+}
+
 TEST_F(SupplyWindow, FixedContentsGolden)
 {
     draw();
