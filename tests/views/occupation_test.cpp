@@ -301,6 +301,17 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, ship);
     ship->create_new_group();
     ++Num_Missions;
+    // A ground mission standing elsewhere, with a vehicle at Kallax: it
+    // stays, and so does its vehicle.
+    auto* convoy = new ground_mission();
+    convoy->number = 5;
+    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, convoy);
+    convoy->create_new_group();
+    convoy->groups[0]->pos.x = 305;
+    convoy->groups[0]->pos.y = 305;
+    ++Num_Missions;
+    FULL_MOBILE_TYPE* vehicle = crew(5, 105, 105);
+    vehicle->medium = MEDIUM_GROUND;
     FULL_MOBILE_TYPE* pilot = crew(0, 105, 105);
     FULL_MOBILE_TYPE* away = crew(2, 305, 305);
     elsewhere->flights[0]->tgt_mission = 4;
@@ -327,10 +338,13 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     ASSERT_EQ(Qty_Pl_Ms, 1);
     EXPECT_EQ(plane_miss[0], elsewhere);
     EXPECT_EQ(elsewhere->number, 0);
-    EXPECT_EQ(Qty_Gr_Ms, 0);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(convoy->number, 2);
+    EXPECT_EQ(vehicle->mission, 2);
+    EXPECT_EQ(vehicle->status, UNIT_OK);
     ASSERT_EQ(Qty_Sh_Ms, 1);
     EXPECT_EQ(ship->number, 1);
-    EXPECT_EQ(Num_Missions, 2);
+    EXPECT_EQ(Num_Missions, 3);
     EXPECT_EQ(elsewhere->flights[0]->tgt_mission, 1);
     EXPECT_EQ(plan_test::slots_of(kallax, 0), "");
     EXPECT_EQ(kallax->tslot_qty, 0);
@@ -344,11 +358,13 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     // The selected mission went: the selection names a mission that exists.
     ASSERT_GE(GAM_Subscript, 0);
     EXPECT_EQ(plane_miss[GAM_Subscript]->number, Global_Air_Mission);
-    // The sea selection follows its renumbered mission; no ground mission is left.
+    // The sea selection follows its renumbered mission; the deleted ground
+    // selection is not kept.
     EXPECT_EQ(GSM_Subscript, 0);
     EXPECT_EQ(Global_Sea_Mission, 1);
-    EXPECT_EQ(GGM_Subscript, -1);
-    EXPECT_EQ(Global_Grd_Mission, -1);
+    ASSERT_GE(GGM_Subscript, 0);
+    EXPECT_EQ(ground_miss[GGM_Subscript], convoy);
+    EXPECT_EQ(Global_Grd_Mission, 2);
     EXPECT_EQ(sply_occs_nd_updt, 1);
     // After an accepted change the mode is the brush.
     EXPECT_TRUE(mode(0).is_checked());
