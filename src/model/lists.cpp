@@ -127,3 +127,5 @@ int GP_Subscript = -1;
 int Global_Target = -1;
 int GT_Subscript = -1;
 int player_ac_set = 0;
+int8_t Global_Tgt_Type = 18;
+int Global_Tgt_Subscrpt = -1;

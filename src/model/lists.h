@@ -161,6 +161,11 @@ extern int GT_Subscript;
 // Non-zero while a player flight is chosen (plane_mission::player_mission,
 // player_mission_subscrpt and flight::player_flight are then valid).
 extern int player_ac_set;
+// The Supply window's selected site: its kind (18 airfield, 12 port, else
+// the site's own kind) and its subscript in Airbase, Port or Target by that
+// kind; the last choice per kind is GAB_, GP_ and GT_Subscript above.
+extern int8_t Global_Tgt_Type;
+extern int Global_Tgt_Subscrpt;
 
 // Appends obj at entry count of a dense table and raises count. Result 1, or
 // 0 (nothing entered) when the table is full or obj is null.

@@ -95,3 +95,12 @@ void widget_maker::alleg_boxes(int background)
     for (int i = 0; i < 6; ++i)
         win.alleg_boxes[i] = box_radio(Alleg_Name(i), background);
 }
+
+void check_alone(Gradio* const* boxes, int n, int chosen)
+{
+    for (int i = 0; i < n; ++i)
+        if (i != chosen && boxes[i] != nullptr && boxes[i]->is_checked())
+            boxes[i]->uncheck();
+    if (boxes[chosen] != nullptr && !boxes[chosen]->is_checked())
+        boxes[chosen]->check();
+}

@@ -33,3 +33,7 @@ struct widget_maker {
 
 // The maker for the window's widget lists.
 widget_maker make_widgets(mwindow& win);
+
+// Checks radio button `chosen` of a set of n and unchecks the others, each
+// drawn where its state changes.
+void check_alone(Gradio* const* boxes, int n, int chosen);

@@ -107,9 +107,10 @@ void mwindow::special_validate(int side)
         if (v.site == vctry_site && v.side == chosen)
             on_site = true;
     }
+    // A condition needs a site: with none selected there is nothing to add.
     if (on_site)
         del->set_able(1);
-    else if (counted < 10)
+    else if (counted < 10 && vctry_site != nullptr)
         add->set_able(1);
     for (auto& field : widgets->text_fields)
         field->set_abled(0);

@@ -23,9 +23,7 @@
 #include "windows/mwindow.h"
 #include "shell/ui/kit_globals.h"
 
-namespace {
-
-void write_picture(const std::string& name, int w, int h, int (*pattern)(int, int))
+void write_picture(const std::string& name, int w, int h, const std::function<int(int, int)>& pattern)
 {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
@@ -35,6 +33,8 @@ void write_picture(const std::string& name, int w, int h, int (*pattern)(int, in
     auto bytes = plat::encode_pcx(px.data(), w, h, pal.data());
     write_bytes(name, bytes);
 }
+
+namespace {
 
 int flat_pattern(int, int) { return 60; }
 

@@ -3,6 +3,7 @@
 // the 17 windows set up as start-up sets them up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,7 @@ public:
 
 // The map picture's pixel at a column and row.
 int map_pattern(int x, int y);
+
+// Writes a PCX picture of w x h pixels, each the pattern's colour at its
+// column and row, into the current directory.
+void write_picture(const std::string& name, int w, int h, const std::function<int(int, int)>& pattern);
