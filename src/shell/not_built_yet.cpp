@@ -17,10 +17,6 @@ int command_not_built(const char* name)
 }  // namespace
 
 int menu_file_pref() { return command_not_built("Config_Dlg (Preferences...)"); }
-int menu_cmpn_open() { return command_not_built("Open Campaign"); }
-int menu_cmpn_save() { return command_not_built("Save Campaign"); }
-int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
-int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
 int menu_sim_new() { return command_not_built("New Simulation"); }
 int menu_sim_open() { return command_not_built("Open Simulation..."); }
 int menu_sim_save() { return command_not_built("Save Simulation"); }

@@ -141,6 +141,13 @@ std::string help_text();
 // what went wrong.
 std::vector<std::string> write_sample_mission(const std::string& folder, const std::string& file);
 
+// ---- The scenario data of new campaigns -------------------------------------
+
+// Writes "0mdata.dat" .. "6mdata.dat" and "0cdata.dat" .. "6cdata.dat" into
+// `folder`, whose target data is already written. Empty when written;
+// otherwise what went wrong.
+std::vector<std::string> write_scenarios(const std::string& folder, const World& w);
+
 // ---- Checks ----------------------------------------------------------------
 
 // Every rule the world must keep for the program's built-in data; empty when
