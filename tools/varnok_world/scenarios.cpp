@@ -159,7 +159,7 @@ void make_column()
     m->number = 0;
     m->medium = MEDIUM_GROUND;
     m->allegiance = NATO;
-    m->mis_type = 0;
+    m->mis_type = 21;  // against armour
     table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, m);
     Num_Missions = 1;
     m->create_new_group();
