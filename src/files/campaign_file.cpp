@@ -91,14 +91,9 @@ int side_of_word(const char* w)
     return -1;
 }
 
-// A point inside the theatre of 400 x 400 sectors of 2048 offsets (a sector
-// of 400 with a negative offset still lies inside).
 bool point_ok(int sector, int offset)
 {
-    if (sector < 0 || sector > 400 || offset <= -4096 || offset >= 4096)
-        return false;
-    const long v = static_cast<long>(sector) * 2048 + offset;
-    return v >= 0 && v < 400L * 2048;
+    return theatre_point_ok(sector, offset);
 }
 
 struct site_update {

@@ -49,7 +49,7 @@ text_words::text_words(const std::string& line) : buf_(line.begin(), line.end())
 
 int text_number(const char* s)
 {
-    while (*s == ' ' || *s == '\t')
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f')
         ++s;
     bool neg = false;
     if (*s == '+' || *s == '-')
@@ -76,4 +76,12 @@ int text_words::num_in(int i, int lo, int hi, const char* what) const
     if (v < lo || v > hi)
         throw text_refusal{std::string(what) + " outside " + std::to_string(lo) + " to " + std::to_string(hi)};
     return v;
+}
+
+bool theatre_point_ok(int sector, int offset)
+{
+    if (sector < 0 || sector > 400 || offset <= -4096 || offset >= 4096)
+        return false;
+    const long v = static_cast<long>(sector) * 2048 + offset;
+    return v >= 0 && v < 400L * 2048;
 }

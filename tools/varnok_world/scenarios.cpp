@@ -241,12 +241,7 @@ std::vector<std::string> write_scenarios(const std::string& folder, const World&
     fs::current_path(folder, ec);
     if (ec)
         return {"cannot enter " + folder + ": " + ec.message()};
-    set_file_ui_hook([](const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& l : lines)
-            text += (text.empty() ? "" : " / ") + l;
-        problem("the program said: " + text);
-    });
+    report_program_messages(g_problems);
     const int mode = Global_Mode;
     Global_Mode = 1;
     fs::create_directories("scenario.tmp", ec);

@@ -140,6 +140,8 @@ std::string help_text();
 // through the program's mission-file writer. Empty when written; otherwise
 // what went wrong.
 std::vector<std::string> write_sample_mission(const std::string& folder, const std::string& file);
+// Turns the program's messages to the user into entries of problems.
+void report_program_messages(std::vector<std::string>& problems);
 
 // ---- The scenario data of new campaigns -------------------------------------
 
