@@ -82,6 +82,21 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
     }
 }
 
+TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
+{
+    ASSERT_EQ(expand_files_together({{"2cdata.dat", "CAMPAIGN.CG"}, {"2mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    clear_missions();
+    ASSERT_GE(save_files(0), 1);
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_EQ(Num_Missions, 0);
+    EXPECT_GT(Num_Mobiles, 500);
+}
+
 TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
