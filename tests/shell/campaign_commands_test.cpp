@@ -114,4 +114,19 @@ TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
     EXPECT_EQ(boxes[1].title, "Problem!");
 }
 
+TEST_F(CampaignCommandsTest, ASituationCopyThatFailsIsReportedAsAPartialBackup)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    std::filesystem::create_directory(dir->file(stem + ".SBK"));  // no file can be written there
+    enters(2);  // the offered name; "Problem!"
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Problem!");
+    EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
+    EXPECT_TRUE(dir->exists(stem + ".MBK"));
+}
+
 }  // namespace
