@@ -1,5 +1,7 @@
 // The campaign save's own work at the tables' limits: the situation file
-// written and read back, and the eight hours of battle fought out after it.
+// written and read back, the eight hours of battle fought out after it, and
+// the campaign's two files written and loaded again (read, matched and
+// listed).
 // 900 sites, 1,000 moving missions of six flights of 30 waypoints each, and
 // 7,500 or 15,000 units on them, of six sides that all fight each other.
 #include <benchmark/benchmark.h>
@@ -13,7 +15,11 @@
 #include "campaign/extrapolation.h"
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
+#include "files/campaign_file.h"
 #include "files/file_services.h"
+#include "files/mission_file.h"
+#include "model/delete_missions.h"
+#include "planning/mission_lists.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -129,7 +135,12 @@ void campaign(int units)
             std::filesystem::current_path(d);
             return d;
         }();
-        set_file_ui_hook([](const std::vector<std::string>&) {});
+        set_file_ui_hook([](const std::vector<std::string>& lines) {
+            // A refusal of the campaign's own files is a fault of the benchmark.
+            if (!lines.empty() && (lines[0] == "Request Failed!" || lines[0] == "Save Failed!"))
+                for (const std::string& l : lines)
+                    std::fprintf(stderr, "%s\n", l.c_str());
+        });
         MAX_ZOOM_INT = 9;
         Global_Mode = 1;
         world_status_conf[0] = 3;
@@ -166,5 +177,107 @@ void BM_ExtrapolateEightHours(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExtrapolateEightHours)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+// The campaign as the campaign files carry it: site names without blanks,
+// and every aircraft slot a pilot named after the unit that flies it.
+void campaign_for_files()
+{
+    campaign(15000);
+    static bool named = false;
+    if (named)
+        return;
+    named = true;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* t = static_cast<Target_Site*>(d);
+        for (char* c = t->name; *c != 0; ++c)
+            if (*c == ' ')
+                *c = '_';
+    }
+    // Base numbers run to 149 in each table of the mission file; ports on
+    // the edge of the map are off-map ports, which the campaign file leaves
+    // out.
+    Num_Target_Areas = airbase_qty + other_tgt_qty;
+    for (int i = 0; i < port_qty; ++i) {
+        base* p = Port[i];
+        p->site_id = i;
+        p->edge = p->pos.x == 0 || p->pos.x == 399 || p->pos.y == 0 || p->pos.y == 399;
+        Num_Target_Areas += p->edge == 0;
+    }
+    Num_Bases = airbase_qty + port_qty;
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        flight* f = plane_miss[u->mission]->flights[u->index];
+        f->Set_Pilot(u->seat, extract_pilot(u->pilot));
+    }
+    for (int m = 0; m < MISSIONS; ++m)
+        for (int k = 0; k < MAX_MEMBERS; ++k)
+            plane_miss[m]->flights[k]->count = k < 3 ? 3 : 2;
+}
+
+void BM_SaveCampaignFiles(benchmark::State& state)
+{
+    campaign_for_files();
+    for (auto _ : state) {
+        if (write_mission_file("MISSION.CFG") != 1 || save_campaign_file("CAMPAIGN.CG") != 1)
+            state.SkipWithError("not saved");
+    }
+}
+BENCHMARK(BM_SaveCampaignFiles)->Unit(benchmark::kMillisecond);
+
+// From the two files to the rebuilt mission lists.
+void BM_LoadCampaignFiles(benchmark::State& state)
+{
+    campaign_for_files();
+    if (write_mission_file("MISSION.CFG") != 1 || save_campaign_file("CAMPAIGN.CG") != 1)
+        state.SkipWithError("not saved");
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear_missions();
+        clear_units();
+        cmpn_file_rems_used = 0;
+        mis_file_rems_used = 0;
+        state.ResumeTiming();
+        if (read_mission_file("MISSION.CFG") != 1 || read_campaign_file("CAMPAIGN.CG") != 1) {
+            state.SkipWithError("not read");
+            break;
+        }
+        match_flts_grps_2_bases();
+        if (match_missions_2_pilots(0) != 1)
+            state.SkipWithError("not matched");
+        reset_scanner_wins();
+    }
+    state.counters["units"] = Num_Mobiles;
+}
+BENCHMARK(BM_LoadCampaignFiles)->Unit(benchmark::kMillisecond);
+
+// The matching alone, for pools of growing size: linear in the units.
+void BM_MatchUnits(benchmark::State& state)
+{
+    campaign_for_files();
+    const int units = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (dblink* d = flts_start; d != nullptr; d = d->next) {
+            auto* f = static_cast<flight*>(d);
+            for (FULL_MOBILE_TYPE*& a : f->aircraft)
+                a = nullptr;
+            f->count = 0;
+        }
+        int slots = 0;
+        for (dblink* d = flts_start; d != nullptr && slots < units; d = d->next) {
+            auto* f = static_cast<flight*>(d);
+            f->count = std::min(2, units - slots);
+            slots += f->count;
+        }
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            Mobile[i]->mission = -1;
+            Mobile[i]->flight = nullptr;
+        }
+        state.ResumeTiming();
+        match_missions_2_pilots(0);
+    }
+    state.SetComplexityN(units);
+}
+BENCHMARK(BM_MatchUnits)->Arg(2000)->Arg(4000)->Arg(8000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,16 +1,62 @@
-// The campaign of the current directory: loading it into an empty plan, and
-// the campaign's own files that a campaign save writes after "MISSION.CFG".
+// The campaign's own files beside "MISSION.CFG": the campaign file
+// "CAMPAIGN.CG" (sites' state, the unit pool, the sides' attitudes and the
+// occupation), the victory file "KOVANODE.DAT" and the player-flight file
+// "DKOVAFLT.DAT"; the generation of a new campaign from the scenario data;
+// and the matching that ties the units of the campaign file to the flights
+// and groups of the mission file after both were read.
 #pragma once
 
-// Loads the campaign of the current directory into the plan, the caller
-// having switched to campaign mode. 1 when a campaign was loaded, 0 when not
-// (the program is then in no mode).
-int Read_Cmpn_Data();
+#include "files/mission_file.h"  // MAX_REMARKS, REMARK_SIZE
 
+// Difficulty (0..9) and player performance (1 counts, 0 not; a second value
+// is carried) of the campaign; -1 when the campaign file names none.
+extern int Global_Diff;
+extern int Global_Perf1;
+extern int Global_Perf2;
+// Remark lines of the campaign file, kept for the writer (without line end).
+extern char cmpn_file_rems[MAX_REMARKS][REMARK_SIZE];
+extern int cmpn_file_rems_used;
+
+// Reads the named campaign file into the sites (already loaded), the unit
+// pool, the sides' attitude rows and the occupation. 1 when read; 0 when the
+// file cannot be opened or is refused (a message names the file and line),
+// and then nothing of the file is in the plan.
+int read_campaign_file(const char* name);
 // Writes the named campaign file; 1 when the whole file was written, 0 when
-// not (the old file then stays).
+// not (the old file then stays and the user is told).
 int save_campaign_file(const char* name);
+
+// Frees the 20 victory conditions, then reads "KOVANODE.DAT" into them. 1
+// when read; 0 when there is none or it cannot be opened (reported).
+int Read_Vctry_Data();
 // Writes the campaign's victory file; 1 when written, 0 when not.
 int save_vctry_data();
+// Reads "DKOVAFLT.DAT" and makes the flight it names the player's when that
+// flight may be flown. 1 when read; 0 when there is none or it cannot be
+// opened (reported).
+int Read_Player_Flight();
 // Writes the campaign's player-flight file; 1 when written, 0 when not.
 int save_player_flight();
+
+// Asks (ask 1) whether to generate a new campaign, with its difficulty,
+// performance and scenario, and expands the scenario's data into
+// "CAMPAIGN.CG" and "MISSION.CFG"; both are replaced only when both
+// expansions succeeded. ask 0 takes difficulty 6, performance 1 and scenario
+// 0 without a word. 1 when both files were produced; 0 when declined or
+// failed (nothing replaced). The choices go to *difficulty and *performance.
+int generate_new_campaign(int ask, int* difficulty, int* performance);
+// Every mission whose first flight or group has not started gets its start
+// and end hour counted from hour 0 of campaign day 0.
+void mark_absolute_end_times();
+
+// Each flight's airbase and each sea group's home site from the site at its
+// first waypoint.
+void match_flts_grps_2_bases();
+// Gives every aircraft slot of every flight and every unit slot of every
+// group a unit of the pool, creating units where the pool has none. 1 done;
+// 0 when more than 75 flights or 75 groups could not be filled from the pool
+// or the pool is full (the user is then told why).
+int match_missions_2_pilots(int);
+// Each non-ground unit's home site from the site it stands on (not called
+// by the load).
+void set_bases();

@@ -1,6 +1,9 @@
 #include "files/compression.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "files/file_services.h"
@@ -171,4 +174,44 @@ int manip_files(const char* src, const char* dst, int compress, int show)
 int manip_files(const char* src, const char* dst, int compress)
 {
     return manip_files(src, dst, compress, 1);
+}
+
+int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why)
+{
+    std::vector<std::string> temps;
+    std::vector<std::string> targets;
+    auto drop_temps = [&temps] {
+        for (const std::string& t : temps)
+            std::remove(t.c_str());
+    };
+    for (const auto& [src, dst] : pairs) {
+        const std::optional<std::string> target = plat::resolve_for_write(dst);
+        if (!target) {
+            drop_temps();
+            if (why != nullptr)
+                *why = dst + ": the directory does not exist";
+            return 0;
+        }
+        const std::filesystem::path p(*target);
+        const std::string temp = (p.parent_path() / (".expanding-" + p.filename().string())).string();
+        temps.push_back(temp);
+        targets.push_back(*target);
+        if (manip_files(src.c_str(), temp.c_str(), 0, 0) == 0) {
+            drop_temps();
+            if (why != nullptr)
+                *why = src + " could not be expanded";
+            return 0;
+        }
+    }
+    for (size_t i = 0; i < temps.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(temps[i], targets[i], ec);
+        if (ec) {
+            drop_temps();
+            if (why != nullptr)
+                *why = targets[i] + ": " + ec.message();
+            return 0;
+        }
+    }
+    return 1;
 }

@@ -12,6 +12,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 class SafeWriter;
@@ -62,3 +65,10 @@ private:
 // src into dst. 1 when done, 0 when it failed.
 int manip_files(const char* src, const char* dst, int compress, int show);
 int manip_files(const char* src, const char* dst, int compress);
+
+// Expands each (compressed source, target) pair into a temporary file beside
+// its target, each within the size bound; only when every expansion
+// succeeded are the targets replaced, one after the other. 1 when all were
+// replaced; 0 when any expansion failed (no target touched, the temporary
+// files removed) or a replacement failed (the message in *why when given).
+int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr);

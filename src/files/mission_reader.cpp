@@ -16,6 +16,7 @@
 
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "files/text_lines.h"
 #include "files/tokenizer.h"
 #include "files/vocabulary.h"
 #include "model/delete_missions.h"
@@ -52,35 +53,15 @@ struct refusal {
     std::string why;
 };
 
-// A decimal integer from the start of a word: blanks, a sign and digits;
-// anything else ends it; no number gives 0. Values beyond 32 bits saturate.
+// A decimal integer from the start of a word (text_number).
 int num(const char* s)
 {
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f')
-        ++s;
-    bool neg = false;
-    if (*s == '+' || *s == '-')
-        neg = *s++ == '-';
-    long long v = 0;
-    while (*s >= '0' && *s <= '9') {
-        v = v * 10 + (*s++ - '0');
-        if (v > 2147483648LL)
-            v = 2147483648LL;
-    }
-    if (neg)
-        v = -v;
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    return text_number(s);
 }
 
-// A point lies in the theatre of 400 x 400 sectors of 2048 offsets; the
-// simulator's files may carry it to the next sector (400 with a negative
-// offset is still inside).
 bool point_ok(int sector, int offset)
 {
-    if (sector < 0 || sector > 400 || offset <= -4096 || offset >= 4096)
-        return false;
-    const long v = static_cast<long>(sector) * 2048 + offset;
-    return v >= 0 && v < 400L * 2048;
+    return theatre_point_ok(sector, offset);
 }
 
 // A base record as the file gives it, applied when the whole file was read.

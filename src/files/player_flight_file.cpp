@@ -1,6 +1,15 @@
 #include "files/player_flight_file.h"
 
+#include <cstdio>
+#include <string>
+
+#include "files/campaign_file.h"
 #include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/text_lines.h"
+#include "model/mission.h"
+#include "platform/dos.h"
+#include "shell/ui/helpers.h"
 #include "model/flight.h"
 #include "model/lists.h"
 
@@ -21,6 +30,75 @@ int verify_flight_flyable(flight* f)
         const int minimum = (File_Config.player_rule >> 1) & 0x07;
         if (f->count < minimum)
             return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+constexpr const char* PLAYER_FILE = "DKOVAFLT.DAT";
+
+}  // namespace
+
+int Read_Player_Flight()
+{
+    if (!plat::file_exists_any_case(PLAYER_FILE))
+        return 0;
+    FILE* f = plat::open_existing(PLAYER_FILE, "rb");
+    if (f == nullptr) {
+        // The load goes on without a player flight.
+        file_message_box({"Can't open file!", std::string("Can't open the file ") + PLAYER_FILE + "."});
+        return 0;
+    }
+    text_lines in(f);
+    std::string line;
+    int number = 0, index = 0;
+    bool have_number = false, have_index = false;
+    try {
+        while (in.next(line)) {
+            if (line.size() + 1 <= 2)
+                continue;
+            const text_words w(line);
+            if (line.find("DKOVA_MISSION") != std::string::npos) {
+                number = w.num(1);
+                have_number = true;
+            } else if (line.find("DKOVA_FLIGHT") != std::string::npos) {
+                index = w.num(1);
+                have_index = true;
+            }
+        }
+    } catch (const text_refusal& r) {
+        corner_write(in.line_no(), (std::string(PLAYER_FILE) + ": " + r.why).c_str());
+        have_number = have_index = false;
+    }
+    std::fclose(f);
+    if (!have_number || !have_index || index < 0 || index >= MAX_MEMBERS)
+        return 1;
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr || m->number != number || m->count <= index)
+            continue;
+        flight* fl = m->flights[index];
+        if (fl != nullptr && verify_flight_flyable(fl)) {
+            plane_mission::player_mission = number;
+            flight::player_flight = index;
+            plane_mission::player_mission_subscrpt = i;
+            player_ac_set = 1;
+        }
+        break;
+    }
+    return 1;
+}
+
+int save_player_flight()
+{
+    const std::string out = "DKOVA_MISSION " + std::to_string(plane_mission::player_mission) + "\r\nDKOVA_FLIGHT " +
+                            std::to_string(flight::player_flight) + "\r\n";
+    std::string why;
+    if (!plat::write_file_safely(PLAYER_FILE, out.data(), out.size(), &why)) {
+        std::fputs("Cannot open save file.\n", stderr);
+        file_message_box({"Save Failed!", "The player-flight file was not written.", why});
+        return 0;
     }
     return 1;
 }

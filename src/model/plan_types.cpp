@@ -15,6 +15,17 @@ FULL_WYPT_TYPE wypt_from_pos(const THR_POS_TYPE& p, int index)
     return w;
 }
 
+THR_POS_TYPE extract_pos(const FULL_WYPT_TYPE& w)
+{
+    THR_POS_TYPE p;
+    p.x = w.x;
+    p.y = w.y;
+    p.alt = w.alt;
+    p.x_off = w.x_off;
+    p.y_off = w.y_off;
+    return p;
+}
+
 void put_i8(uint8_t* out, int8_t v) { out[0] = static_cast<uint8_t>(v); }
 
 void put_i16(uint8_t* out, int16_t v)

@@ -53,6 +53,8 @@ struct FULL_WYPT_TYPE {
 // A waypoint at a position: the first five position fields are taken, the
 // sixth is dropped.
 FULL_WYPT_TYPE wypt_from_pos(const THR_POS_TYPE& p, int index = 0);
+// The position of a waypoint: its five position fields, 0 as the sixth.
+THR_POS_TYPE extract_pos(const FULL_WYPT_TYPE& w);
 
 // A time of day (hours not wrapped).
 struct WPT_TIME_TYPE {

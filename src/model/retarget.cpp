@@ -20,13 +20,7 @@ namespace {
 
 THR_POS_TYPE pos_of(const FULL_WYPT_TYPE* w)
 {
-    THR_POS_TYPE p;
-    p.x = w->x;
-    p.y = w->y;
-    p.alt = w->alt;
-    p.x_off = w->x_off;
-    p.y_off = w->y_off;
-    return p;
+    return extract_pos(*w);
 }
 
 // Side s is hostile to side own: in a campaign by the alliance attitudes,

@@ -1,5 +1,6 @@
 #include "model/site.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -255,4 +256,26 @@ Target_Site* get_tsite_ptr(const char* name)
             return s;
     }
     return nullptr;
+}
+
+void set_airbase_rwys()
+{
+    constexpr int RUNWAY = 48;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        auto* b = dynamic_cast<base*>(s);
+        if (s->kind != SITE_AIRFIELD || b == nullptr)
+            continue;
+        b->runway_qty = 0;
+        b->runway_max = -1;
+        for (int i = 0; i < s->target_qty && i < MAX_SITE_TGTS && b->runway_qty < 3; ++i) {
+            const target* t = s->targets[i];
+            if (t == nullptr || t->type != RUNWAY)
+                continue;
+            b->runway_a[b->runway_qty] = t->extra1;
+            b->runway_b[b->runway_qty] = t->extra3;
+            b->runway_max = std::max(b->runway_max, t->extra3);
+            ++b->runway_qty;
+        }
+    }
 }

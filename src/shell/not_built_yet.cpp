@@ -16,10 +16,6 @@ int command_not_built(const char* name)
 
 }  // namespace
 
-int menu_cmpn_open() { return command_not_built("Open Campaign"); }
-int menu_cmpn_save() { return command_not_built("Save Campaign"); }
-int menu_cmpn_bkp() { return command_not_built("Backup Campaign..."); }
-int menu_cmpn_rstr() { return command_not_built("Restore Campaign..."); }
 int menu_adv_air() { return command_not_built("the air advisor"); }
 int menu_adv_sea() { return command_not_built("the sea advisor"); }
 int menu_adv_grd() { return command_not_built("the ground advisor"); }

@@ -34,7 +34,7 @@
 #include "shell/ui/not_built_yet.h"
 #include "views/view_options.h"
 #include "files/briefing_file.h"
-#include "files/campaign_file.h"
+#include "shell/campaign_load.h"
 #include "shell/ui/picture_files.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/msgbox.h"

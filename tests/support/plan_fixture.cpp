@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "model/delete_missions.h"
+#include "model/unit_creation.h"
 #include "shell/globals.h"
 #include "windows/window_hooks.h"
 
@@ -61,6 +63,13 @@ void clear_test_plan()
     std::memset(world_status_mssn, 0, sizeof world_status_mssn);
     tmout_min = tmout_sec = exit_on_cond = cmplt_pct = 0;
     redo_allegiances = 0;
+
+    // The campaign file's values.
+    Global_Diff = Global_Perf1 = Global_Perf2 = -1;
+    std::memset(cmpn_file_rems, 0, sizeof cmpn_file_rems);
+    cmpn_file_rems_used = 0;
+    Num_Allegiances = 0;
+    hi_strt = -1;
 }
 
 void reset_plan()

@@ -80,6 +80,17 @@ void write_startup_files()
         "ATTACK_PATTERN MOBILE_ATTACK\r\nATTACK_VARIANT 0\r\nNAME Run in\r\n"
         "ATTACK_ROUTE 1\r\nATTACK_NODE 0 0 1000 0 0 0 STRIKE_THEN_TURN\r\n";
     put("ATTKPTTN.DAT", std::vector<uint8_t>(patterns.begin(), patterns.end()));
+    // An empty campaign, which the campaign mode of start-up loads.
+    const std::string mission = "NUM_MISSIONS 0 INCLUDE_PILOTS\r\n";
+    put("MISSION.CFG", std::vector<uint8_t>(mission.begin(), mission.end()));
+    std::string campaign = "WORLD_STATUS 0 0 0 0 0 0\r\nNUM_TARGET_AREAS 0\r\nNUM_MOBILES 0\r\n\r\n"
+                           "NUM_ALLEGIANCES 0\r\n\r\n";
+    for (int r = 0; r < 40; ++r) {
+        for (int c = 0; c < 40; ++c)
+            campaign += " 0";
+        campaign += "\r\n";
+    }
+    put("CAMPAIGN.CG", std::vector<uint8_t>(campaign.begin(), campaign.end()));
     plat::write_library("dkova.dat", {{"WINDOW.FGF", block_font(6, 8, 2)},
                                       {"NORMAL.FGF", block_font(5, 8, 2)}});
 }

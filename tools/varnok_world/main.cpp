@@ -121,12 +121,15 @@ int main(int argc, char** argv)
     for (const std::string& problem : write_sample_mission(dir.string(), "SAMPLE.CFG"))
         fail("sample mission: " + problem);
 
+    // The scenario data from which the program generates a new campaign.
+    for (const std::string& problem : write_scenarios(dir.string(), w))
+        fail("scenario data: " + problem);
+
     // The configuration points the program at the simulator's directory
     // inside the world (a relative name: a DOS drive and root would become
     // the absolute "/KORVAN"). Start mode: simulator missions, reopening the
-    // last file, which is the sample mission. The world has no scenario data
-    // for a campaign yet. The sample mission's briefing SAMPLE.BRF is written
-    // with it.
+    // last file, which is the sample mission. The sample mission's briefing
+    // SAMPLE.BRF is written with it.
     FILE_CONFIG_TYPE cfg;
     config_defaults(cfg);
     cfg.flags0 = uint8_t((cfg.flags0 & ~CFG0_MODE_MASK) | CFG0_AUTOLOAD | (2 << CFG0_MODE_SHIFT));

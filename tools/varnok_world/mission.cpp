@@ -332,6 +332,16 @@ void build_missions()
 
 }  // namespace
 
+void report_program_messages(std::vector<std::string>& problems)
+{
+    set_file_ui_hook([&problems](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines)
+            text += (text.empty() ? "" : " / ") + l;
+        problems.push_back("the program said: " + text);
+    });
+}
+
 std::vector<std::string> write_sample_mission(const std::string& folder, const std::string& file)
 {
     g_problems.clear();
@@ -341,12 +351,7 @@ std::vector<std::string> write_sample_mission(const std::string& folder, const s
     if (ec)
         return {"cannot enter " + folder + ": " + ec.message()};
 
-    set_file_ui_hook([](const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& l : lines)
-            text += (text.empty() ? "" : " / ") + l;
-        problem("the program said: " + text);
-    });
+    report_program_messages(g_problems);
     plat::rand_reset();
     Global_Mode = 2;
     Global_Veskaro = 1;

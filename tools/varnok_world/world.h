@@ -140,6 +140,15 @@ std::string help_text();
 // through the program's mission-file writer. Empty when written; otherwise
 // what went wrong.
 std::vector<std::string> write_sample_mission(const std::string& folder, const std::string& file);
+// Turns the program's messages to the user into entries of problems.
+void report_program_messages(std::vector<std::string>& problems);
+
+// ---- The scenario data of new campaigns -------------------------------------
+
+// Writes "0mdata.dat" .. "6mdata.dat" and "0cdata.dat" .. "6cdata.dat" into
+// `folder`, whose target data is already written. Empty when written;
+// otherwise what went wrong.
+std::vector<std::string> write_scenarios(const std::string& folder, const World& w);
 
 // ---- Checks ----------------------------------------------------------------
 

@@ -1,0 +1,86 @@
+// A new campaign from the scenario data: the user's choice of difficulty,
+// performance and scenario, and the scenario's two compressed files
+// expanded into "CAMPAIGN.CG" and "MISSION.CFG" together. Also the
+// missions' absolute start and end hours that the load computes.
+#include <cstdio>
+#include <string>
+
+#include "files/campaign_file.h"
+#include "files/compression.h"
+#include "files/file_services.h"
+#include "files/tokenizer.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "platform/dos.h"
+#include "shell/ui/msgbox.h"
+
+int generate_new_campaign(int ask, int* difficulty, int* performance)
+{
+    int diff = 6;
+    int perf = 1;
+    int scenario = 0;
+    if (ask != 0) {
+        if (file_question_box({"No Active Campaign!", "There appears to be no active",
+                               "campaign. Do you want to generate", "a new one?"},
+                              0, -1) != 1)
+            return 0;
+        static const char* const levels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+        diff = radio_dlg("Campaign Generation", "Please Select A Difficuly Level", 10, levels, 38, 5, -1, -1, 0);
+        if (diff < 0)
+            return 0;
+        const int answer = file_question_box(
+            {"Campaign Generation", "Do you want player performance", "to affect the outcome of the campaign?"}, 1,
+            40);
+        if (answer == 0)
+            return 0;
+        perf = answer == 1 ? 1 : 0;
+        static const char* const scenarios[] = {"Standard",   "Practice",      "Moderate",    "Difficult",
+                                                "Impossible", "Three Parties", "Free for All"};
+        scenario = radio_dlg("Campaign Generation", "Please Select A Campaign Scenario", 7, scenarios, 41, 0, -1, -1, 0);
+        if (scenario < 0 || scenario > 6)
+            return 0;
+    }
+    const std::string mdata = std::to_string(scenario) + "mdata.dat";
+    const std::string cdata = std::to_string(scenario) + "cdata.dat";
+    if (!plat::file_exists_any_case(mdata) || !plat::file_exists_any_case(cdata)) {
+        file_message_box({"Generation Failed!", "Cannot open " + upper_text(mdata), "and/or " + upper_text(cdata)});
+        return 0;
+    }
+    // Both files or neither: a failed expansion leaves the old pair alone.
+    std::string why;
+    if (!expand_files_together({{cdata, "CAMPAIGN.CG"}, {mdata, "MISSION.CFG"}}, &why)) {
+        file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
+        return 0;
+    }
+    if (difficulty != nullptr)
+        *difficulty = diff;
+    if (performance != nullptr)
+        *performance = perf;
+    return 1;
+}
+
+void mark_absolute_end_times()
+{
+    const int day_hours = 24 * world_status_conf[0];
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        int first = 0, last = 0;
+        if (m->medium == MEDIUM_AIR) {
+            flight* f = mission_flight(m, 0);
+            if (f == nullptr || f->launch_state != 0 || f->wpt_count < 1)
+                continue;
+            first = f->Get_waypoint_time(0).hour;
+            last = f->Get_waypoint_time(f->wpt_count - 1).hour;
+        } else {
+            const group* g = mission_group(m, 0);
+            if (g == nullptr || g->launch_state != 0 || g->wpt_count < 1)
+                continue;
+            first = static_cast<int>(g->Get_waypoint_time_digital(0) / 3600);
+            last = static_cast<int>(g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600);
+        }
+        m->start_hour = day_hours + first;
+        m->end_hour = day_hours + last;
+    }
+}

@@ -1,0 +1,189 @@
+// The Campaign menu's Open, Save, Backup and Restore commands. Backups are
+// compressed copies of the campaign files under a name the user chooses
+// (".CBK" the campaign file, ".MBK" the mission file, ".SBK" the situation
+// file); a restore expands all of them before it replaces any campaign file.
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/compression.h"
+#include "files/tokenizer.h"
+#include "model/mission_rows.h"
+#include "model/roads.h"
+#include "planning/mission_lists.h"
+#include "planning/player_flight.h"
+#include "platform/dos.h"
+#include "shell/campaign_load.h"
+#include "shell/menu.h"
+#include "shell/menu_commands.h"
+#include "shell/modes.h"
+#include "shell/save_sequence.h"
+#include "shell/ui/file_box.h"
+#include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/requests.h"
+
+namespace {
+
+void box(bool with_beep, const std::vector<std::string>& lines)
+{
+    if (with_beep)
+        beep();
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+}
+
+bool ask(const std::vector<std::string>& lines)
+{
+    beep();
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    return OK_Cancel_Box(text.data(), static_cast<int>(text.size()), 1) == 1;
+}
+
+void hourglass_forced()
+{
+    mouse_to(0);
+    mouse_ovrd = 1;
+}
+
+void release_cursor()
+{
+    mouse_ovrd = 0;
+    mouse_to(1);
+}
+
+// The program's state once a campaign was loaded.
+void after_load()
+{
+    set_node_controllers();
+    reset_scanner_wins();
+    Set_Mission_Globals();
+    Set_Player_AC_Dlg(0);
+}
+
+}  // namespace
+
+std::string default_backup_name(int year, int month, int day)
+{
+    const int yy = year <= 2000 ? year - 1900 : year - 2000;
+    const std::string stem = "S" + std::to_string(month) + std::to_string(day) + std::to_string(yy);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string name = stem + letter;
+        if (!plat::file_exists_any_case(name + ".CBK"))
+            return name;
+    }
+    return stem + "Z";
+}
+
+int menu_cmpn_open()
+{
+    Hide_Menu();
+    hourglass_forced();
+    if (set_cmpn_mode(1) == 0) {
+        set_no_mode(0);
+        box(true, {"Problem!", "Error Setting Campaign mode."});
+    } else if (!plat::file_exists_any_case("campaign.cg")) {
+        box(true, {"Can't open campaign file!", "There appears to be no active", "campaign. Please begin a campaign",
+                   "in KORVAN"});
+    } else if (Read_Cmpn_Data() == 1) {
+        after_load();
+    }
+    release_cursor();
+    Broadcast();
+    return -2;
+}
+
+int menu_cmpn_save()
+{
+    Hide_Menu();
+    save_files(0);
+    return -2;
+}
+
+int menu_cmpn_bkp()
+{
+    Hide_Menu();
+    for (const char* file : {"CAMPAIGN.CG", "MISSION.CFG"})
+        if (!plat::file_exists_any_case(file)) {
+            box(true, {"Problem!", std::string("Cannot locate ") + file, "in the current directory."});
+            return -2;
+        }
+    const plat::DosDate today = plat::current_date();
+    char name[260];
+    std::snprintf(name, sizeof name, "%s.CBK", default_backup_name(today.year, today.month, today.day).c_str());
+    File_Box("*.CBK", name, "Name for Backup File?");
+    if (std::string(name) == "NONE")
+        return -2;
+    if (plat::file_exists_any_case(name) &&
+        !ask({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
+        return -2;
+    const std::string stem = file_stem(name);
+    const bool done = manip_files("CAMPAIGN.CG", name, 1) != 0 && manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
+    if (!done) {
+        box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
+        return -2;
+    }
+    // The situation copy does not decide the backup, but a missing one is
+    // not kept from the user.
+    if (plat::file_exists_any_case("CAMPAIGN.SIT") && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) == 0) {
+        box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
+        return -2;
+    }
+    box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
+    return -2;
+}
+
+int menu_cmpn_rstr()
+{
+    Hide_Menu();
+    char chosen[260] = "NONE";
+    File_Box("*.CBK", chosen, "File to Restore?");
+    std::string name = chosen;
+    if (name == "NONE")
+        return -2;
+    name = upper_text(name);
+    if (name.find("DATA.DAT") != std::string::npos) {
+        box(true, {"Problem!", "Cannot process this file!"});
+        return -2;
+    }
+    const std::string stem = file_stem(name);
+    if (name.find(".CBK") == std::string::npos || !plat::file_exists_any_case(stem + ".MBK")) {
+        box(true, {"Problem!", "Cannot locate the mission backup", "file in the current directory."});
+        return -2;
+    }
+    if (plat::file_exists_any_case("CAMPAIGN.CG") &&
+        !ask({"Warning!", "By proceeding you will overwrite", "the existing campaign files!"}))
+        return -2;
+    // Every copy is expanded before any campaign file is replaced: a damaged
+    // backup changes nothing.
+    std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
+    if (plat::file_exists_any_case(stem + ".SBK"))
+        pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
+    if (expand_files_together(pairs) == 0) {
+        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed."});
+        return -2;
+    }
+    hourglass_forced();
+    if (set_cmpn_mode(1) == 0) {
+        set_no_mode(0);
+        release_cursor();
+        box(true, {"Problem!", "Error Setting Campaign mode."});
+        return -2;
+    }
+    const int loaded = Read_Cmpn_Data();
+    if (loaded == 1)
+        after_load();
+    release_cursor();
+    Broadcast();
+    // A restored campaign that does not load has told the user why.
+    if (loaded == 1)
+        box(false, {"Process Completed.", "The Campaign has been", "successfully restored."});
+    return -2;
+}

@@ -1,0 +1,98 @@
+// The campaign load: the target data, "MISSION.CFG" and "CAMPAIGN.CG" read
+// into an empty plan, units, pilots, flights and bases tied together, the
+// turn between two sorties, the victory and player-flight files, and the
+// mission lists rebuilt. A load that fails leaves an empty plan in no mode.
+#include "shell/campaign_load.h"
+
+#include <string>
+#include <vector>
+
+#include "campaign/turn.h"
+#include "files/campaign_file.h"
+#include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/campaign_marker.h"
+#include "model/delete_missions.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/site.h"
+#include "model/site_grid.h"
+#include "model/site_supply.h"
+#include "model/supply_ledger.h"
+#include "model/unit_creation.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "planning/mission_lists.h"
+#include "platform/dos.h"
+#include "shell/modes.h"
+
+namespace {
+
+int refuse_load(const std::vector<std::string>& lines)
+{
+    if (!lines.empty())
+        file_message_box(lines);
+    clear_plan();
+    set_no_mode(0);
+    return 0;
+}
+
+}  // namespace
+
+int Read_Cmpn_Data()
+{
+    int difficulty = -1;
+    int performance = -1;
+    if (!plat::file_exists_any_case("CAMPAIGN.CG") || !plat::file_exists_any_case("MISSION.CFG")) {
+        if (generate_new_campaign(1, &difficulty, &performance) == 0)
+            return refuse_load({});
+    }
+    mis_file_rems_used = 0;
+    cmpn_file_rems_used = 0;
+    hi_strt = -1;
+    read_tgt_data(Global_Veskaro != 0 ? "VESKARO.BIN" : "TGTDAT.BIN");
+    set_airbase_rwys();
+    if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
+        return refuse_load({"Can't open file!", "There appears to be no active", "campaign. Please begin a campaign",
+                            "in KORVAN"});
+    if (difficulty != -1)
+        Global_Diff = difficulty;
+    if (performance != -1)
+        Global_Perf1 = performance;
+    match_flts_grps_2_bases();
+    Set_Cptl_Units_Allwd();
+    set_cmpn_time_str();
+    chk_4_dead_swede();
+    {
+        const site_grid grid;
+        for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+            Mobile[i]->set_owning_site(grid);
+    }
+    if (match_missions_2_pilots(0) == 0)
+        return refuse_load({"Error Matching Pilots to Missions!", "There is a discrepancy between",
+                            "the mission.cfg & campaign.cg files."});
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        if (static_cast<flight*>(d)->task == TASK_SUPPLY)
+            mark_dest_site(static_cast<flight*>(d));
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        if (static_cast<group*>(d)->task == TASK_SUPPLY)
+            mark_dest_site(static_cast<group*>(d));
+    purge_bad_cptl_units();
+    set_mobs_still_assigned();
+    reset_zone_array();
+    if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
+        if (continuing_cmpn == 0)
+            add_cargo_units();
+        analyze_situation(1);
+    } else {
+        set_site_capacities(1);
+    }
+    mark_absolute_end_times();
+    Read_Vctry_Data();
+    Read_Player_Flight();
+    reset_scanner_wins();
+    return 1;
+}

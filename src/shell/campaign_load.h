@@ -1,0 +1,16 @@
+// Loading the campaign of the current directory.
+#pragma once
+
+#include <string>
+
+// Loads the campaign of the current directory into the plan, the caller
+// having switched to campaign mode; offers to generate a new campaign when
+// "CAMPAIGN.CG" or "MISSION.CFG" is missing. 1 when a campaign was loaded;
+// 0 when not, and then the plan is empty and the program in no mode.
+int Read_Cmpn_Data();
+
+// The backup name the Backup command offers for a date (without ".CBK"):
+// "S", month, day and the two-digit year (from 2001 the year less 2000,
+// before that less 1900), then the first letter A..Z whose ".CBK" does not
+// exist yet, Z when all do.
+std::string default_backup_name(int year, int month, int day);

@@ -1,0 +1,236 @@
+// The campaign file: read and written back byte for byte, the writer's
+// normalisations, and damaged files refused with the plan left alone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/campaign_file.h"
+#include "model/alleg_array.h"
+#include "support/plan_fixture.h"
+
+namespace {
+
+class CampaignFileTest : public PlanFileTest {
+protected:
+    void SetUp() override
+    {
+        PlanFileTest::SetUp();
+        plan_test::build_theatre();
+        Airbase[0]->supply = 3000;
+        Airbase[1]->supply = 2000;
+        Port[0]->supply = 500;
+        depot = new Target_Site();
+        depot->kind = 2;
+        std::snprintf(depot->name, sizeof depot->name, "DEPOT");
+        depot->pos.x = 150;
+        depot->pos.y = 100;
+        table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, depot);
+        Global_Mode = 1;
+    }
+
+    std::string fixture_text() { return read_text_file(plan_test::fixture("CAMPAIGN.CG")); }
+
+    // The file written from the plan as it stands.
+    std::string written()
+    {
+        EXPECT_EQ(save_campaign_file(dir.file("OUT.CG").c_str()), 1);
+        return read_text_file(dir.file("OUT.CG"));
+    }
+
+    Target_Site* depot = nullptr;
+    TempDir dir{"campaign_file"};
+};
+
+TEST_F(CampaignFileTest, ReadsAndWritesTheFixtureByteForByte)
+{
+    ASSERT_EQ(read_campaign_file(plan_test::fixture("CAMPAIGN.CG").c_str()), 1);
+    EXPECT_EQ(Global_Diff, 3);
+    EXPECT_EQ(Global_Perf1, 1);
+    EXPECT_EQ(Global_Perf2, -1);
+    EXPECT_EQ(world_status_conf[0], 2);
+    EXPECT_EQ(world_status_conf[1], 8);
+    ASSERT_EQ(Num_Mobiles, 4);
+    EXPECT_EQ(Mobile[0]->mission, 0);
+    EXPECT_EQ(Mobile[0]->seat, 1);
+    EXPECT_STREQ(Mobile[0]->pilot.name, "\"PILOT1\"");
+    EXPECT_EQ(Mobile[1]->mission, -1);
+    EXPECT_EQ(Mobile[1]->index, -1);
+    EXPECT_EQ(Mobile[1]->home_site, -1);
+    EXPECT_EQ(Mobile[2]->status, UNIT_RESERVED);
+    EXPECT_EQ(Mobile[3]->type, 63);  // a Finnish truck takes the eastern type
+    EXPECT_EQ(Airbase[1]->strengths[1], 40);
+    EXPECT_EQ(Airbase[1]->status, 2);
+    EXPECT_EQ(depot->supply, 250);
+    EXPECT_EQ(depot->cmpn_value, 5);
+    EXPECT_EQ(depot->allegiance, 3);
+    ASSERT_EQ(Num_Allegiances, 2);
+    EXPECT_EQ(Alleg_Array[1][13], -2);
+    EXPECT_EQ(Alleg_Mtx[0][1], 0);
+    EXPECT_EQ(cmpn_file_rems_used, 4);
+    EXPECT_EQ(written(), fixture_text());
+}
+
+TEST_F(CampaignFileTest, AirfieldsAndPortsKeepTheirSuppliesOtherSitesAreCapped)
+{
+    depot->max_supply = 100;
+    ASSERT_EQ(read_campaign_file(plan_test::fixture("CAMPAIGN.CG").c_str()), 1);
+    EXPECT_EQ(Airbase[0]->supply, 3000);
+    EXPECT_EQ(Port[0]->supply, 500);
+    EXPECT_EQ(depot->supply, 100);
+}
+
+// What the writer puts into the file differently from the plan.
+TEST_F(CampaignFileTest, WriterNormalisations)
+{
+    Num_Target_Areas = 0;
+    Global_Perf1 = 0;
+    Global_Perf2 = 4;
+    auto unit = [](int medium, int type, int status, int mission, int index) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = static_cast<int8_t>(medium);
+        u->type = type;
+        u->status = status;
+        u->mission = mission;
+        u->index = static_cast<int8_t>(index);
+        u->subscript = 99;
+        u->pilot.pos = {7, 8, 9, 10, 11, 12};
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "U%d", Num_Mobiles);
+        enter_mobile(u);
+        return u;
+    };
+    unit(0, 8, UNIT_RESERVED, 4, 2);   // a reserve with a mission is written active
+    unit(1, 71, UNIT_OK, 3, 1);        // a ground unit's sixteen values are fixed
+    unit(2, 38, UNIT_OK, -1, -1);      // a ship stands at offsets 1024
+    unit(0, 72, 9, -1, -1);            // outside every table
+    Num_Allegiances = 4;
+    for (int r = 0; r < 4; ++r)
+        Alleg_Array[r] = new signed char[55]();
+    Alleg_Array[2][1 + 3] = 1;   // 2 likes 3
+    Alleg_Array[3][1 + 2] = -1;  // 3 hates 2: 3's attitude toward 2 becomes 0
+    Alleg_Array[3][13 + 2] = 5;
+
+    const std::string text = written();
+    for (const char* line : {
+             "PERFORMANCE 0 4\r\n\r\nWORLD_STATUS",
+             "MOB PL F16 OK NATO U0 0 100 0 0 -1 0 0 0 4 0 0 0 2 0 0 0 -1 0\r\n",
+             "PIL U0 0 0 0 0 0 0 0 0 0 0 0 3DP 7 8 9 10 11 12\r\n",
+             "MOB GB T80 OK NATO U1 1 100 0 0 -1 -1 0 0 3 -1 0 0 1 -1 0 0 -1 0\r\nPIL U1 0 0 0 0 0 0 0 0 0 0 0 3DP 7 8 9 0 0 0\r\n",
+             "3DP 7 8 9 1024 1024 0\r\n",
+             "MOB PL UNEXP COND!42 UNEXP COND!43 NATO U3 3",
+         })
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("DIFFICULTY"), std::string::npos);
+    EXPECT_EQ(Alleg_Array[3][1 + 2], 0);
+    EXPECT_EQ(Alleg_Array[3][13 + 2], 0);
+    EXPECT_EQ(Alleg_Array[2][1 + 3], 1);
+    EXPECT_EQ(Mobile[0]->status, UNIT_RESERVED);
+    EXPECT_EQ(Mobile[3]->subscript, 3);
+}
+
+// A site whose side or strength mode is outside the tables is written with
+// its markers, each line ending, and the file still reads back.
+TEST_F(CampaignFileTest, ASiteOfNoSideOrModeReadsBack)
+{
+    Num_Target_Areas = 2;
+    Airbase[0]->allegiance = -1;
+    Airbase[0]->status = 0;
+    Airbase[1]->status = 1;
+    const std::string first = written();
+    EXPECT_NE(first.find("SSNAME BODO UNEXP_COND!34 3000 0 0 UNEXP COND!35 \r\nSSNAME ROVIK NATO"),
+              std::string::npos);
+    ASSERT_EQ(read_campaign_file(dir.file("OUT.CG").c_str()), 1);
+    EXPECT_EQ(Airbase[0]->allegiance, -1);
+    EXPECT_EQ(Airbase[0]->status, -1);
+    EXPECT_EQ(written(), first);
+}
+
+TEST_F(CampaignFileTest, EveryTypeWordReadsBackAsItsType)
+{
+    for (int type = 0; type < 72; ++type) {
+        plan_test::clear_test_plan();
+        plan_test::build_theatre();
+        auto* u = new FULL_MOBILE_TYPE();
+        u->type = type;
+        u->allegiance = 0;
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "X");
+        enter_mobile(u);
+        Num_Allegiances = 0;
+        ASSERT_EQ(save_campaign_file(dir.file("T.CG").c_str()), 1);
+        clear_mobiles();
+        ASSERT_EQ(read_campaign_file(dir.file("T.CG").c_str()), 1);
+        ASSERT_EQ(Num_Mobiles, 1);
+        // 63 and 70 are the eastern forms: a NATO unit reads back as the western.
+        EXPECT_EQ(Mobile[0]->type, type == 63 ? 49 : type == 70 ? 60 : type) << type;
+    }
+}
+
+// A damaged file is refused with a message that names it, and nothing of
+// it reaches the plan.
+TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
+{
+    const std::string good = fixture_text();
+    auto cut_at = [&good](const char* key) { return good.substr(0, good.find(key)); };
+    auto replaced = [&good](const char* from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), std::strlen(from), to);
+        return s;
+    };
+    struct damaged {
+        const char* what;
+        std::string text;
+    };
+    const damaged cases[] = {
+        {"cut before the sites", cut_at("NUM_TARGET_AREAS")},
+        {"cut inside the sites", cut_at("SSNAME DEPOT")},
+        {"cut inside the strengths", cut_at(" 100 40")},
+        {"cut before the units", cut_at("NUM_MOBILES")},
+        {"cut inside a unit", cut_at("PIL \"GRUNT\"")},
+        {"cut before the sides", cut_at("NUM_ALLEGIANCES")},
+        {"cut inside the occupation", good.substr(0, good.size() - 200)},
+        {"site count too large", replaced("NUM_TARGET_AREAS 4", "NUM_TARGET_AREAS 901")},
+        {"site count negative", replaced("NUM_TARGET_AREAS 4", "NUM_TARGET_AREAS -1")},
+        {"unit count too large", replaced("NUM_MOBILES 4", "NUM_MOBILES 15001")},
+        {"unit count negative", replaced("NUM_MOBILES 4", "NUM_MOBILES -3")},
+        {"side count too large", replaced("NUM_ALLEGIANCES 2", "NUM_ALLEGIANCES 7")},
+        {"structure count too large", replaced("DEPOT FINNISH 250 5 1", "DEPOT FINNISH 250 5 33")},
+        {"unknown site", replaced("SSNAME DEPOT", "SSNAME DEPOTS")},
+        {"bad unit line", replaced("MOB GB T80", "MOX GB T80")},
+        {"short unit line", replaced(" 12 13 14 0 16\r\n", "\r\n")},
+        {"crew value above a byte", replaced("0 1 2 3 4 5 6 3DP", "0 1 2 3 4 5 256 3DP")},
+        {"unit outside the theatre", replaced("3DP 120 300 0", "3DP 120 900 0")},
+        {"mission number below -1", replaced("0 100 1 2 1 4 5 6 0", "0 100 1 2 1 4 5 6 -5")},
+        {"a long line", replaced("; Mobile list", "; Mobile list" + std::string(600, 'x'))},
+        {"missing keyword", replaced("WORLD_STATUS", "WORLD_STATE")},
+        {"a short side row", replaced("5 100 -100 0 0 0 0 0", "5 100 -100")},
+    };
+    for (const damaged& d : cases) {
+        plan_test::messages().clear();
+        dir.write_text("BAD.CG", d.text);
+        EXPECT_EQ(read_campaign_file(dir.file("BAD.CG").c_str()), 0) << d.what;
+        ASSERT_FALSE(plan_test::messages().empty()) << d.what;
+        const auto& box = plan_test::messages().back();
+        bool names_file = false;
+        for (const std::string& l : box)
+            names_file |= l.find("BAD.CG") != std::string::npos;
+        EXPECT_TRUE(names_file) << d.what;
+        EXPECT_EQ(Num_Mobiles, 0) << d.what;
+        EXPECT_EQ(Num_Allegiances, 0) << d.what;
+        EXPECT_EQ(Global_Diff, -1) << d.what;
+        EXPECT_EQ(depot->allegiance, 0) << d.what;
+        EXPECT_EQ(cmpn_file_rems_used, 0) << d.what;
+    }
+}
+
+TEST_F(CampaignFileTest, APoolOfNoUnitsAndNoSidesReadsBack)
+{
+    Num_Target_Areas = 1;
+    Num_Allegiances = 0;
+    const std::string first = written();
+    ASSERT_EQ(read_campaign_file(dir.file("OUT.CG").c_str()), 1);
+    EXPECT_EQ(Num_Mobiles, 0);
+    EXPECT_EQ(written(), first);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Tying the units of the campaign file to the flights and groups of the
+// mission file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "files/campaign_file.h"
+#include "model/unit_creation.h"
+#include "platform/random.h"
+#include "support/plan_fixture.h"
+
+namespace {
+
+class MatchingTest : public PlanTest {
+protected:
+    void SetUp() override
+    {
+        plan_test::reset_plan();
+        Global_Mode = 1;
+        plat::rand_reset();
+    }
+
+    FULL_MOBILE_TYPE* aircraft(const char* name, int type = 8, int side = 0, int x = 100, int y = 200,
+                               int strength = 100)
+    {
+        FULL_MOBILE_TYPE* u = unit(MEDIUM_AIR);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", name);
+        u->type = type;
+        u->allegiance = side;
+        u->pilot.pos.x = x;
+        u->pilot.pos.y = y;
+        u->strength = strength;
+        return u;
+    }
+
+    // A flight of the aircraft type 8 at (100, 200) with pilots of the names.
+    flight* flight_of(int number, std::initializer_list<const char*> pilots)
+    {
+        plane_mission* m = air_mission(number, 1);
+        ++Num_Missions;
+        flight* f = m->flights[0];
+        f->ac_type = 8;
+        f->pos.x = 100;
+        f->pos.y = 200;
+        f->count = static_cast<int>(pilots.size());
+        int i = 0;
+        for (const char* p : pilots) {
+            PILOT_MISSNFILE_TYPE rec;
+            std::snprintf(rec.name, sizeof rec.name, "%s", p);
+            f->Set_Pilot(i++, rec);
+        }
+        return f;
+    }
+};
+
+TEST_F(MatchingTest, PilotsNamedInThePoolGetThoseUnitsInSlotOrder)
+{
+    FULL_MOBILE_TYPE* a[4];
+    for (int i = 0; i < 4; ++i)
+        a[i] = aircraft(("P" + std::to_string(3 - i)).c_str());
+    flight* f = flight_of(0, {"P3", "P2", "P1", "P0"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f->aircraft[i], a[i]);
+        EXPECT_EQ(a[i]->seat, i);
+        EXPECT_EQ(a[i]->mission, 0);
+        EXPECT_EQ(a[i]->flight, f);
+    }
+    EXPECT_EQ(Num_Mobiles, 4);
+}
+
+TEST_F(MatchingTest, APilotFlyingElsewhereIsReplacedByAFreeAircraftAtThePlace)
+{
+    FULL_MOBILE_TYPE* busy = aircraft("BUSY");
+    busy->mission = 7;
+    aircraft("WEAK", 8, 0, 100, 200, 74);
+    aircraft("FAR", 8, 0, 101, 200);
+    aircraft("ENEMY", 8, 1);
+    FULL_MOBILE_TYPE* spare = aircraft("SPARE");
+    FULL_MOBILE_TYPE* lead = aircraft("LEAD");
+    flight* f = flight_of(0, {"LEAD", "BUSY"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_EQ(f->aircraft[0], lead);
+    EXPECT_EQ(f->aircraft[1], spare);
+    EXPECT_STREQ(f->pilots[1]->name, "SPARE");
+}
+
+TEST_F(MatchingTest, WithoutAFreeAircraftANumberedUnitIsMade)
+{
+    FULL_MOBILE_TYPE* other = aircraft("\"VARNK009\"", 8, 0, 5, 5);
+    other->mission = 3;
+    other->pilot.values[2] = 77;
+    flight* f = flight_of(0, {"NOBODY"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    ASSERT_EQ(Num_Mobiles, 2);
+    FULL_MOBILE_TYPE* made = Mobile[1];
+    EXPECT_EQ(f->aircraft[0], made);
+    EXPECT_STREQ(made->pilot.name, "\"VARNK010\"");
+    EXPECT_STREQ(f->pilots[0]->name, "\"VARNK010\"");
+    EXPECT_EQ(made->strength, 100);
+    EXPECT_EQ(made->subscript, 1);
+    EXPECT_EQ(made->pilot.pos.x, 100);
+    EXPECT_EQ(made->pilot.pos.x_off, 1024);
+    EXPECT_EQ(made->pilot.pos.y_off, 1024);
+    // The template: one draw mapped to 0..Num_Mobiles - 2, here index 0.
+    EXPECT_EQ(made->pilot.values[2], 77);
+}
+
+TEST_F(MatchingTest, AnEmptyPoolGivesTheNewUnitDefaultValues)
+{
+    flight* f = flight_of(0, {"NOBODY"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    ASSERT_EQ(Num_Mobiles, 1);
+    EXPECT_EQ(f->aircraft[0], Mobile[0]);
+    EXPECT_STREQ(Mobile[0]->pilot.name, "\"VARNK000\"");
+    EXPECT_EQ(Mobile[0]->file_values[0], 0);
+}
+
+TEST_F(MatchingTest, AReserveWithAMissionIsFreedActivatedAndMatchedAgain)
+{
+    FULL_MOBILE_TYPE* r = aircraft("RES");
+    r->status = UNIT_RESERVED;
+    r->mission = 0;
+    flight* f = flight_of(0, {"RES"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_EQ(r->status, UNIT_OK);
+    EXPECT_EQ(f->aircraft[0], r);
+}
+
+TEST_F(MatchingTest, ANameRepeatedInOneMissionTiesTheUnitToOneSlotOnly)
+{
+    FULL_MOBILE_TYPE* twin = aircraft("TWIN");
+    flight* f = flight_of(0, {"TWIN", "TWIN"});
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_EQ(f->aircraft[0], twin);
+    ASSERT_NE(f->aircraft[1], nullptr);
+    EXPECT_NE(f->aircraft[1], twin);
+}
+
+TEST_F(MatchingTest, AGroupPastItsFirstWaypointFindsItsUnitsThereAndMovesThem)
+{
+    auto* m = group_mission(0, 1, ground_miss, Qty_Gr_Ms);
+    m->medium = MEDIUM_GROUND;
+    group* g = m->groups[0];
+    g->unit_type = 71;
+    g->count = 2;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    FULL_WYPT_TYPE second = wp(30, 40);
+    second.index = 1;
+    g->Add_waypoint(wp(20, 20));
+    g->Add_waypoint(second);
+    g->cur_wpt = 1;
+    FULL_MOBILE_TYPE* u[2];
+    for (auto*& x : u) {
+        x = unit(MEDIUM_GROUND, 5);  // the mission file's number is forgotten
+        x->type = 71;
+        x->pilot.pos.x = 20;
+        x->pilot.pos.y = 20;
+    }
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g->units[i], u[i]);
+        EXPECT_EQ(u[i]->pilot.pos.x, 30);
+        EXPECT_EQ(u[i]->mission, 0);
+    }
+}
+
+TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)
+{
+    for (int n = 0; n < 76; ++n) {
+        flight* f = flight_of(n, {"X"});
+        f->count = 1;
+    }
+    FULL_MOBILE_TYPE* busy = aircraft("X");
+    busy->mission = 999;
+    EXPECT_EQ(match_missions_2_pilots(0), 0);
+
+    plan_test::clear_test_plan();
+    flight_of(0, {"NOBODY"});
+    while (Num_Mobiles < MAX_MOBILES)
+        unit(MEDIUM_GROUND)->status = UNIT_DEAD;
+    EXPECT_EQ(match_missions_2_pilots(0), 0);
+    EXPECT_EQ(Num_Mobiles, MAX_MOBILES);
+}
+
+TEST_F(MatchingTest, AFlightTakesTheAirfieldAtItsFirstWaypointAsItsAirbase)
+{
+    plan_test::build_theatre();
+    flight* on_field = air_mission(0, 1)->flights[0];
+    on_field->Add_waypoint(wp(120, 300));
+    flight* on_port = air_mission(1, 1)->flights[0];
+    on_port->home_base_ptr = Airbase[0];
+    on_port->Add_waypoint(wp(50, 60));
+    match_flts_grps_2_bases();
+    EXPECT_EQ(on_field->home_base_ptr, Airbase[1]);
+    EXPECT_EQ(on_port->home_base_ptr, Airbase[0]);
+}
+
+}  // namespace

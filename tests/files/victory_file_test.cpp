@@ -1,0 +1,148 @@
+// The victory file and the player-flight file: read, the default nodes the
+// save adds, written back, and what a bad file leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "files/campaign_file.h"
+#include "files/player_flight_file.h"
+#include "support/plan_fixture.h"
+
+namespace {
+
+class VictoryFileTest : public PlanFileTest {
+protected:
+    void SetUp() override
+    {
+        PlanFileTest::SetUp();
+        for (const char* name : {"S_OSLO", "OSLO", "BERGEN", "RYGGE", "KRISTIANSAND", "\"NARVIK\""})
+            plan_test::add_base(true, name, 10 + Num_Target_Areas++, 20, airbase_qty);
+    }
+
+    int nodes(int kind) const
+    {
+        int n = 0;
+        for (const victory_c& v : vic_cond)
+            n += v.site != nullptr && v.node_kind == kind;
+        return n;
+    }
+
+    TempDir dir{"victory", TempDir::Enter};
+};
+
+TEST_F(VictoryFileTest, ExactNameFirstThenContainmentAndSaveAddsTheDefaultDefeatNodes)
+{
+    dir.write_text("KOVANODE.DAT",
+                   "VICTORY_NODES\r\nOSLO\r\nNATO\r\nBERG\r\nRUSSIAN\r\nNOWHERE\r\nNATO\r\nUNSPECIFIED\r\n\r\n"
+                   "DEFEAT_NODES\r\nUNSPECIFIED\r\nNARVIK\r\nPLUTO\r\nNARVIK");  // last pair: no side word
+    EXPECT_EQ(Read_Vctry_Data(), 1);
+    ASSERT_EQ(nodes(0), 2);
+    EXPECT_STREQ(vic_cond[0].site->name, "OSLO");  // not S_OSLO, which also contains it
+    EXPECT_STREQ(vic_cond[1].site->name, "BERGEN");
+    EXPECT_EQ(vic_cond[1].side, 1);
+    EXPECT_EQ(nodes(1), 0);
+
+    ASSERT_EQ(save_vctry_data(), 1);
+    EXPECT_EQ(nodes(1), 3);  // BERGEN is a victory node already, and a defeat node too
+    const std::string text = read_text_file(dir.file("KOVANODE.DAT"));
+    EXPECT_EQ(text.rfind("VICTORY_NODES\r\nOSLO\r\nNATO\r\nBERGEN\r\nRUSSIAN\r\nUNSPECIFIED\r\n", 0), 0u);
+    EXPECT_NE(text.find("\r\n\r\nDEFEAT_NODES\r\nKRISTIANSAND\r\nRUSSIAN\r\nRYGGE\r\nRUSSIAN\r\nBERGEN\r\nRUSSIAN\r\n"),
+              std::string::npos);
+
+    // Written and read again: the same nodes, the same file.
+    EXPECT_EQ(Read_Vctry_Data(), 1);
+    ASSERT_EQ(save_vctry_data(), 1);
+    EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), text);
+}
+
+TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
+{
+    vic_cond[3].site = Airbase[0];
+    vic_cond[3].node_kind = 0;
+    EXPECT_EQ(Read_Vctry_Data(), 0);
+    EXPECT_EQ(nodes(0), 0);
+    ASSERT_EQ(save_vctry_data(), 1);
+    EXPECT_EQ(nodes(0) + nodes(1), 0);
+    std::string all = "VICTORY_NODES\r\n";
+    for (int i = 0; i < 10; ++i) all += "UNSPECIFIED\r\n";
+    all += "\r\nDEFEAT_NODES\r\n";
+    for (int i = 0; i < 10; ++i) all += "UNSPECIFIED\r\n";
+    EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), all);
+}
+
+TEST_F(VictoryFileTest, TwelveNodesWriteTheFirstTen)
+{
+    for (int i = 0; i < 12; ++i) {
+        vic_cond[i].site = Airbase[i % 6];
+        vic_cond[i].side = 0;
+        vic_cond[i].node_kind = 0;
+    }
+    for (int i = 12; i < 15; ++i) {
+        vic_cond[i].site = Airbase[0];
+        vic_cond[i].side = 1;
+        vic_cond[i].node_kind = 1;
+    }
+    ASSERT_EQ(save_vctry_data(), 1);
+    const std::string text = read_text_file(dir.file("KOVANODE.DAT"));
+    const std::string victories = text.substr(0, text.find("DEFEAT_NODES"));
+    EXPECT_EQ(victories.find("UNSPECIFIED"), std::string::npos);
+    int lines = 0;
+    for (char c : victories) lines += c == '\n';
+    EXPECT_EQ(lines, 1 + 20 + 1);
+}
+
+TEST_F(VictoryFileTest, PlayerFlightIsChosenOnlyWhenItExistsAndMayBeFlown)
+{
+    auto* m = new plane_mission();
+    m->number = 4;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    m->create_new_flight();
+    verify_flight_flyable_test_stand_in = [](flight*) { return 1; };
+    struct player_case {
+        const char* text;
+        int chosen;
+    };
+    const player_case cases[] = {
+        {"DKOVA_MISSION 4\r\nDKOVA_FLIGHT 1\r\n", 1},
+        {"DKOVA_MISSION 5\r\nDKOVA_FLIGHT 1\r\n", 0},   // no such mission
+        {"DKOVA_MISSION 4\r\nDKOVA_FLIGHT 2\r\n", 0},   // no such flight
+        {"DKOVA_MISSION 4\r\nDKOVA_FLIGHT -1\r\n", 0},  // a negative index
+        {"DKOVA_MISSION 4\r\n", 0},                      // one value only
+    };
+    for (const player_case& c : cases) {
+        player_ac_set = 0;
+        dir.write_text("DKOVAFLT.DAT", c.text);
+        EXPECT_EQ(Read_Player_Flight(), 1) << c.text;
+        EXPECT_EQ(player_ac_set, c.chosen) << c.text;
+    }
+    verify_flight_flyable_test_stand_in = nullptr;
+    player_ac_set = 0;
+    dir.write_text("DKOVAFLT.DAT", "DKOVA_MISSION 4\r\nDKOVA_FLIGHT 1\r\n");
+    EXPECT_EQ(Read_Player_Flight(), 1);
+    EXPECT_EQ(player_ac_set, 0);  // not the player's type
+
+    plane_mission::player_mission = 4;
+    flight::player_flight = 1;
+    ASSERT_EQ(save_player_flight(), 1);
+    EXPECT_EQ(read_text_file(dir.file("DKOVAFLT.DAT")), "DKOVA_MISSION 4\r\nDKOVA_FLIGHT 1\r\n");
+}
+
+TEST_F(VictoryFileTest, FilesThatCannotBeOpenedAreReportedAndTheLoadGoesOn)
+{
+    dir.write_text("KOVANODE.DAT", "VICTORY_NODES\r\n");
+    dir.write_text("DKOVAFLT.DAT", "DKOVA_MISSION 0\r\n");
+    std::filesystem::permissions(dir.file("KOVANODE.DAT"), std::filesystem::perms::none);
+    std::filesystem::permissions(dir.file("DKOVAFLT.DAT"), std::filesystem::perms::none);
+    if (std::FILE* f = std::fopen(dir.file("KOVANODE.DAT").c_str(), "rb")) {
+        std::fclose(f);
+        GTEST_SKIP() << "running with rights that open any file";
+    }
+    EXPECT_EQ(Read_Vctry_Data(), 0);
+    EXPECT_EQ(Read_Player_Flight(), 0);
+    ASSERT_EQ(plan_test::messages().size(), 2u);
+    EXPECT_EQ(plan_test::messages()[0][1], "Can't open the file KOVANODE.DAT.");
+    EXPECT_EQ(plan_test::messages()[1][1], "Can't open the file DKOVAFLT.DAT.");
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The Campaign menu's Backup and Restore commands: the offered name, a
+// backup restored to the same files, and a damaged backup that changes
+// nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "shell/campaign_load.h"
+#include "shell/menu.h"
+#include "shell/menu_commands.h"
+#include "shell/ui/msgbox.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class CampaignCommandsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        shell_test::write_startup_files();
+        boldsys = fgf_load("ARIAL9.FGF");
+        regsys = boldsys;
+        init_menus();
+        plan_test::reset_plan();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        init_menus();
+        fgf_unload(-1);
+        boldsys = regsys = 0;
+        ShellTest::TearDown();
+    }
+    // Answers the next boxes (file chooser, questions, messages) with Enter.
+    void enters(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            hb.wait_for(plat::kEventBox).key(13, 0);
+    }
+    std::vector<std::string> files()
+    {
+        std::vector<std::string> out;
+        for (const char* f : {"CAMPAIGN.CG", "MISSION.CFG", "CAMPAIGN.SIT"})
+            out.push_back(read_text_file(f));
+        return out;
+    }
+    void spoil()
+    {
+        for (const char* f : {"CAMPAIGN.CG", "MISSION.CFG", "CAMPAIGN.SIT"})
+            dir->write_text(f, "spoilt");
+    }
+    std::vector<shown_box> boxes;
+};
+
+TEST_F(CampaignCommandsTest, TheOfferedNameFollowsTheDateAndTheFreeLetter)
+{
+    EXPECT_EQ(default_backup_name(2000, 12, 31), "S1231100A");
+    EXPECT_EQ(default_backup_name(2009, 3, 5), "S359A");
+    dir->write_text("S359A.CBK", "x");
+    EXPECT_EQ(default_backup_name(2009, 3, 5), "S359B");
+    for (char c = 'B'; c <= 'Z'; ++c)
+        dir->write_text(std::string("S359") + c + ".CBK", "x");
+    EXPECT_EQ(default_backup_name(2009, 3, 5), "S359Z");
+}
+
+TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    const std::vector<std::string> before = files();
+    enters(2);  // the offered name; "Process Completed."
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Process Completed.");
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    ASSERT_NE(stem.back(), 'A');  // the A name is taken now
+    const std::string taken = stem.substr(0, stem.size() - 1) + "A";
+    for (const char* ext : {".CBK", ".MBK", ".SBK"})
+        EXPECT_TRUE(dir->exists(taken + ext)) << ext;
+
+    spoil();
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Process Completed."
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(Global_Mode, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    enters(2);
+    menu_cmpn_bkp();
+    const plat::DosDate d = plat::current_date();
+    std::string stem = default_backup_name(d.year, d.month, d.day);
+    stem.back() = 'A';
+    std::vector<uint8_t> mbk = dir->read(stem + ".MBK");
+    mbk.resize(mbk.size() - 6);
+    dir->write(stem + ".MBK", mbk);
+    spoil();
+    const std::vector<std::string> spoilt = files();
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Problem!"
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    EXPECT_EQ(files(), spoilt);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Problem!");
+}
+
+TEST_F(CampaignCommandsTest, ASituationCopyThatFailsIsReportedAsAPartialBackup)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    std::filesystem::create_directory(dir->file(stem + ".SBK"));  // no file can be written there
+    enters(2);  // the offered name; "Problem!"
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Problem!");
+    EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
+    EXPECT_TRUE(dir->exists(stem + ".MBK"));
+}
+
+}  // namespace

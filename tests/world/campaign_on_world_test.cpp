@@ -1,0 +1,245 @@
+// The world's seven scenarios as campaigns: each is expanded, loaded by the
+// campaign load and saved by the save sequence; loaded again from what was
+// saved and saved once more, every campaign file comes out byte for byte the
+// same (while the turn on load is not built).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/campaign_file.h"
+#include "files/compression.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "model/alleg_array.h"
+#include "model/delete_missions.h"
+#include "model/lists.h"
+#include "model/units.h"
+#include "shell/campaign_load.h"
+#include "shell/save_sequence.h"
+#include "support/headless_test.h"
+#include "support/plan_fixture.h"
+#include "support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CampaignOnWorld : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("varnok_world_campaign_" + std::to_string(getpid()));
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
+        fs::current_path(dir);
+        plan_test::reset_plan();
+        Global_Veskaro = 1;
+    }
+    void TearDown() override
+    {
+        plan_test::clear_test_plan();
+        set_file_ui_hook(nullptr);
+        fs::current_path(old);
+        fs::remove_all(dir);
+        HeadlessTest::TearDown();
+    }
+
+    // Loads the campaign of the directory and saves it; the four files.
+    std::vector<std::string> load_and_save()
+    {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_GE(save_files(0), 1);
+        std::vector<std::string> files;
+        for (const char* f : {"MISSION.CFG", "CAMPAIGN.CG", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+            files.push_back(read_text_file(f));
+        return files;
+    }
+
+    fs::path dir, old;
+};
+
+TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
+{
+    for (int s = 0; s < 7; ++s) {
+        const std::string digit = std::to_string(s);
+        ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
+                  1);
+        const std::vector<std::string> first = load_and_save();
+        EXPECT_GT(Num_Mobiles, 500) << s;
+        EXPECT_EQ(Num_Allegiances, 6) << s;
+        EXPECT_EQ(Qty_Gr_Ms, 1) << s;
+        EXPECT_EQ(Total_Grd_Groups, 1) << s;
+        EXPECT_TRUE(plan_test::messages().empty()) << s << ": " << plan_test::messages().front().front();
+        const std::vector<std::string> second = load_and_save();
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(first[i], second[i]) << "scenario " << s << " file " << i;
+    }
+}
+
+TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
+{
+    ASSERT_EQ(expand_files_together({{"2cdata.dat", "CAMPAIGN.CG"}, {"2mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    clear_missions();
+    ASSERT_GE(save_files(0), 1);
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_EQ(Num_Missions, 0);
+    EXPECT_GT(Num_Mobiles, 500);
+}
+
+TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    std::string text = read_text_file("CAMPAIGN.CG");
+    text.replace(text.find("MOB "), 4, "MOX ");
+    write_bytes("CAMPAIGN.CG", std::vector<uint8_t>(text.begin(), text.end()));
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    EXPECT_EQ(Global_Mode, 0);
+    EXPECT_EQ(Num_Mobiles, 0);
+    EXPECT_EQ(Qty_Gr_Ms, 0);
+    EXPECT_EQ(airbase_qty, 0);
+    ASSERT_GE(plan_test::messages().size(), 2u);
+    EXPECT_EQ(plan_test::messages().back().front(), "Can't open file!");
+}
+
+TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScenarioChangesNothing)
+{
+    int diff = -1, perf = -1;
+    ASSERT_EQ(generate_new_campaign(0, &diff, &perf), 1);
+    EXPECT_EQ(diff, 6);
+    EXPECT_EQ(perf, 1);
+    const std::string campaign = read_text_file("CAMPAIGN.CG");
+    const std::string mission = read_text_file("MISSION.CFG");
+
+    // A damaged mission data file: neither campaign file changes.
+    std::vector<uint8_t> bad = read_bytes("0mdata.dat");
+    bad.resize(bad.size() / 2);
+    write_bytes("0mdata.dat", bad);
+    std::vector<uint8_t> other = read_bytes("3cdata.dat");
+    write_bytes("0cdata.dat", other);
+    EXPECT_EQ(generate_new_campaign(0, &diff, &perf), 0);
+    EXPECT_EQ(read_text_file("CAMPAIGN.CG"), campaign);
+    EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+
+    // A missing one is named before anything is expanded.
+    fs::remove("0mdata.dat");
+    plan_test::messages().clear();
+    EXPECT_EQ(generate_new_campaign(0, &diff, &perf), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Generation Failed!", "Cannot open 0MDATA.DAT", "and/or 0CDATA.DAT"}));
+}
+
+}  // namespace
+
+// The program itself on the sample world, started in campaign mode without a
+// campaign: it offers a new one, the user takes difficulty 6, performance and
+// the first scenario; the campaign loads and its rows are listed; Ctrl+S
+// writes every file. A second run loads what was saved and saves the same
+// bytes again; Backup and Restore from the Campaign menu give the same files.
+#include "files/config_file.h"
+#include "shell/ui/msgbox.h"
+#include "shell/ui/keys_cursor.h"
+
+namespace {
+
+class CampaignProgramOnWorld : public shell_test::SampleWorldRunTest {
+protected:
+    CampaignProgramOnWorld() : SampleWorldRunTest("varnok_world_cmpn_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        std::vector<uint8_t> bytes = read_bytes("KOVA.CFG");
+        FILE_CONFIG_TYPE cfg;
+        unpack(bytes.data(), cfg);
+        cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (1 << CFG0_MODE_SHIFT));
+        pack(cfg, bytes.data());
+        write_bytes("KOVA.CFG", bytes);
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+    void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
+    std::vector<std::string> campaign_files()
+    {
+        std::vector<std::string> out;
+        for (const char* f : {"MISSION.CFG", "CAMPAIGN.CG", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+            out.push_back(read_text_file(f));
+        return out;
+    }
+    std::vector<shown_box> boxes;
+};
+
+constexpr unsigned char ENTER = 13, ESC = 27, CTRL_S = 19;
+
+TEST_F(CampaignProgramOnWorld, NewCampaignLoadsSavesAndLoadsAgainToTheSameFiles)
+{
+    answer(ENTER);  // No Active Campaign!: generate one
+    answer(ENTER);  // difficulty: item "6"
+    answer(ENTER);  // performance: Yes
+    answer(ENTER);  // scenario: Standard
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(Global_Diff, 5);
+        EXPECT_EQ(Global_Perf1, 1);
+        EXPECT_EQ(Total_Grd_Groups, 1);
+        EXPECT_GT(Num_Mobiles, 500);
+    });
+    hb.polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "No Active Campaign!");
+    const std::vector<std::string> first = campaign_files();
+    EXPECT_NE(first[1].find("DIFFICULTY 5\r\nPERFORMANCE 1\r\n"), std::string::npos);
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    boxes.clear();
+    hb.wait_for(plat::kEventMainLoop).polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+    const std::vector<std::string> second = campaign_files();
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]) << i;
+}
+
+TEST_F(CampaignProgramOnWorld, DecliningLeavesNoModeAndACorruptScenarioChangesNothing)
+{
+    answer(ESC);  // No Active Campaign!: no
+    hb.wait_for(plat::kEventMainLoop).marker([] { EXPECT_EQ(Global_Mode, 0); });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.CG"));
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    std::vector<uint8_t> bad = read_bytes("0cdata.dat");
+    bad.resize(bad.size() - 40);
+    write_bytes("0cdata.dat", bad);
+    answer(ENTER);
+    answer(ENTER);
+    answer(ENTER);
+    answer(ENTER);
+    answer(ENTER);  // Generation Failed!
+    hb.wait_for(plat::kEventMainLoop).marker([] { EXPECT_EQ(Global_Mode, 0); });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.CG"));
+    EXPECT_FALSE(std::filesystem::exists("MISSION.CFG"));
+}
+
+}  // namespace

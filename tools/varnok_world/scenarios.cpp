@@ -1,0 +1,270 @@
+// The scenario data "0mdata.dat" .. "6mdata.dat" and "0cdata.dat" ..
+// "6cdata.dat" from which the program generates a new campaign. Each
+// scenario is built in the program's own plan on the sites of the target
+// data (read by the program's campaign loader), its units made by the
+// program's unit creation, written by the program's mission-file and
+// campaign-file writers and compressed by the program's compression.
+//
+// Every scenario: the clock at day 0, hour 0, 8 or 16; at every airbase
+// fighters, attack aircraft and ground air defence, at each side's first
+// airbase early-warning aircraft, a battlefield-surveillance aircraft (the
+// western sides) and tankers; at every port on the map warships and supply
+// ships; trucks on every port and supply dump; tanks at the airbases; no
+// campaign marker. One long moving mission: a NATO armoured column driving
+// for twelve hours between two NATO airbases. The scenarios differ in the
+// sides' attitudes (Standard, Practice, Moderate, Difficult and Impossible:
+// two blocs, the eastern one stronger the harder the scenario; Three
+// Parties: Sweden and Finland allied against both blocs; Free for All:
+// everyone at war) and in the hour.
+#include "world.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/campaign_file.h"
+#include "files/compression.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/alleg_array.h"
+#include "model/delete_missions.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/unit_creation.h"
+#include "model/units.h"
+#include "platform/random.h"
+
+namespace fs = std::filesystem;
+
+namespace world {
+
+namespace {
+
+std::vector<std::string> g_problems;
+
+void problem(const std::string& what) { g_problems.push_back(what); }
+
+bool eastern(int side) { return side == RUSSIA || side == BALTICS; }
+
+// The side's aircraft of each role.
+struct air_types {
+    int fighter, attack, aew, tanker;
+};
+air_types air_of(int side)
+{
+    switch (side) {
+    case NATO: return {5, 0, 4, 17};
+    case SWEDEN: return {16, 18, 4, 17};
+    case FINLAND: return {9, 9, 4, 17};
+    case DENMARK: return {7, 18, 4, 17};
+    default: return {33, 29, 20, 22};
+    }
+}
+
+// The sides' attitudes of a scenario: row s, column t.
+int attitude(int scenario, int s, int t)
+{
+    if (s == t)
+        return 100;
+    if (scenario == 6)
+        return -100;
+    auto bloc = [scenario](int side) {
+        if (side == NATO || side == DENMARK)
+            return 1;
+        if (side == RUSSIA || side == BALTICS)
+            return -1;
+        return scenario == 5 ? 2 : 0;  // Sweden and Finland: neutral, or a third party
+    };
+    const int a = bloc(s), b = bloc(t);
+    if (a == 0 || b == 0)
+        return 0;
+    return a == b ? 100 : -100;
+}
+
+void make_units(int scenario)
+{
+    // The eastern bloc's strength grows with the difficulty.
+    const int east_factor = scenario <= 4 ? 1 + scenario / 2 : 1;
+    bool first_base[6] = {true, true, true, true, true, true};
+    for (int i = 0; i < airbase_qty; ++i) {
+        base* b = Airbase[i];
+        const int side = b->allegiance;
+        if (side < 0 || side > 5)
+            continue;
+        const air_types t = air_of(side);
+        const int n = eastern(side) ? east_factor : 1;
+        create_units(b, side, static_cast<mobiletypes>(t.fighter), 6 * n);
+        create_units(b, side, static_cast<mobiletypes>(t.attack), 4 * n);
+        if (first_base[side]) {
+            first_base[side] = false;
+            create_units(b, side, static_cast<mobiletypes>(t.aew), 2);
+            create_units(b, side, static_cast<mobiletypes>(t.tanker), 2);
+            if (!eastern(side))
+                create_units(b, side, static_cast<mobiletypes>(15), 1);  // battlefield surveillance
+        }
+        const bool east_ground = side == RUSSIA || side == FINLAND || side == BALTICS;
+        create_units(b, side, static_cast<mobiletypes>(east_ground ? 68 : 55), 2);  // air defence
+        create_units(b, side, static_cast<mobiletypes>(east_ground ? 71 : 58), 4 * n);  // tanks
+    }
+    for (int i = 0; i < port_qty; ++i) {
+        base* p = Port[i];
+        const int side = p->allegiance;
+        if (side < 0 || side > 5 || p->edge != 0)
+            continue;
+        create_units(p, side, static_cast<mobiletypes>(eastern(side) ? 46 : 38), 2);
+        create_units(p, side, static_cast<mobiletypes>(36), 3);
+    }
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* s = static_cast<Target_Site*>(d);
+        const int side = s->allegiance;
+        if (side < 0 || side > 5 || (s->kind != SITE_PORT && s->kind != 2 && s->kind != 14))
+            continue;
+        if (s->kind == SITE_PORT && static_cast<base*>(s)->edge != 0)
+            continue;
+        const bool east_ground = side == RUSSIA || side == FINLAND || side == BALTICS;
+        create_units(s, side, static_cast<mobiletypes>(east_ground ? 63 : 49), 4);
+    }
+}
+
+// A NATO column of three tanks from the first NATO airbase to the farthest
+// other one, twelve hours on the move.
+void make_column()
+{
+    base* from = nullptr;
+    base* to = nullptr;
+    long best = -1;
+    for (int i = 0; i < airbase_qty; ++i) {
+        if (Airbase[i]->allegiance != NATO)
+            continue;
+        if (from == nullptr) {
+            from = Airbase[i];
+            continue;
+        }
+        const long dx = Airbase[i]->pos.x - from->pos.x, dy = Airbase[i]->pos.y - from->pos.y;
+        if (dx * dx + dy * dy > best) {
+            best = dx * dx + dy * dy;
+            to = Airbase[i];
+        }
+    }
+    if (from == nullptr || to == nullptr) {
+        problem("NATO needs two airbases for the column");
+        return;
+    }
+    auto* m = new ground_mission();
+    m->number = 0;
+    m->medium = MEDIUM_GROUND;
+    m->allegiance = NATO;
+    m->mis_type = 21;  // against armour
+    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, m);
+    Num_Missions = 1;
+    m->create_new_group();
+    group* g = m->groups[0];
+    g->task = 0;
+    g->unit_type = 58;
+    g->count = 3;
+    g->allegiance = NATO;
+    g->pos = from->pos;
+    constexpr int legs = 6;
+    for (int k = 0; k <= legs; ++k) {
+        FULL_WYPT_TYPE w;
+        w.index = k;
+        w.x = from->pos.x + (to->pos.x - from->pos.x) * k / legs;
+        w.y = from->pos.y + (to->pos.y - from->pos.y) * k / legs;
+        w.hour = 2 * k;
+        if (!g->Add_waypoint(w))
+            problem("a waypoint of the column was refused");
+    }
+}
+
+void clear_world_plan()
+{
+    clear_plan();
+    Num_Allegiances = 0;
+    cmpn_file_rems_used = 0;
+    mis_file_rems_used = 0;
+    hi_strt = -1;
+}
+
+void build_scenario(int scenario, const World& w)
+{
+    clear_world_plan();
+    plat::rand_reset();
+    if (read_tgt_data("VESKARO.BIN") != 1) {
+        problem("the campaign loader refused the target data");
+        return;
+    }
+    Num_Target_Areas = airbase_qty + other_tgt_qty;
+    for (int i = 0; i < airbase_qty; ++i) {
+        Airbase[i]->site_id = i;
+        Airbase[i]->supply = 4000;
+    }
+    for (int i = 0; i < port_qty; ++i) {
+        Port[i]->site_id = airbase_qty + i;
+        Port[i]->supply = 4000;
+        Num_Target_Areas += Port[i]->edge == 0;
+    }
+    Num_Bases = airbase_qty + port_qty;
+    static const int hours[7] = {0, 8, 16, 0, 8, 16, 0};
+    for (int& v : world_status_conf)
+        v = 0;
+    world_status_conf[1] = hours[scenario];
+    Global_Diff = 5;
+    Global_Perf1 = 1;
+    Global_Perf2 = -1;
+    make_units(scenario);
+    Num_Allegiances = ALLEG_SIDES;
+    for (int s = 0; s < ALLEG_SIDES; ++s) {
+        Alleg_Array[s] = new signed char[55]();
+        for (int t = 0; t < ALLEG_SIDES; ++t) {
+            Alleg_Array[s][1 + t] = static_cast<signed char>(attitude(scenario, s, t));
+            Alleg_Array[s][13 + t] = Alleg_Array[s][1 + t];
+        }
+    }
+    for (int r = 0; r < ALLEG_ROWS; ++r)
+        for (int c = 0; c < ALLEG_COLS; ++c)
+            Alleg_Mtx[r][c] = static_cast<int8_t>(w.alleg[static_cast<size_t>(r * ALLEG_COLS + c)]);
+    make_column();
+}
+
+}  // namespace
+
+std::vector<std::string> write_scenarios(const std::string& folder, const World& w)
+{
+    g_problems.clear();
+    std::error_code ec;
+    const fs::path old = fs::current_path(ec);
+    fs::current_path(folder, ec);
+    if (ec)
+        return {"cannot enter " + folder + ": " + ec.message()};
+    report_program_messages(g_problems);
+    const int mode = Global_Mode;
+    Global_Mode = 1;
+    fs::create_directories("scenario.tmp", ec);
+    for (int scenario = 0; scenario < 7 && g_problems.empty(); ++scenario) {
+        build_scenario(scenario, w);
+        const std::string digit = std::to_string(scenario);
+        if (!g_problems.empty())
+            break;
+        if (write_mission_file("scenario.tmp/MISSION.CFG") != 1 ||
+            save_campaign_file("scenario.tmp/CAMPAIGN.CG") != 1) {
+            problem("scenario " + digit + " was not written");
+            break;
+        }
+        if (manip_files("scenario.tmp/MISSION.CFG", (digit + "mdata.dat").c_str(), 1, 0) != 1 ||
+            manip_files("scenario.tmp/CAMPAIGN.CG", (digit + "cdata.dat").c_str(), 1, 0) != 1)
+            problem("scenario " + digit + " was not compressed");
+    }
+    clear_world_plan();
+    fs::remove_all("scenario.tmp", ec);
+    Global_Mode = mode;
+    set_file_ui_hook(nullptr);
+    fs::current_path(old, ec);
+    return g_problems;
+}
+
+}  // namespace world
