@@ -93,6 +93,8 @@ TEST_F(WaypointPopup, TimeThroughTheCountDialogThenAddClosesIt)
 {
     long before = 0;
     int count = 0;
+    FULL_WYPT_TYPE* shown = nullptr;
+    flight* owner = nullptr;
     bool done = false;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         select_strike();
@@ -100,9 +102,6 @@ TEST_F(WaypointPopup, TimeThroughTheCountDialogThenAddClosesIt)
             const coord c = icon_of(3);
             ASSERT_NE(c.x, -1);
             const coord b = wpt_details_corner(c.x, c.y);
-            before = digital_time(WPT_TIME_TYPE{strike()->wpts[3]->hour, strike()->wpts[3]->minute,
-                                                strike()->wpts[3]->second});
-            count = strike()->wpt_count;
             hb.move(c.x, c.y).down(2).polls(20).up(2).wait_for(plat::kEventBox);
             hb.click(b.x + 11 + 20, b.y + 75 + 4).wait_for(plat::kEventBox).marker([&, b] {
                 // The time dialog: its counter's up arrow, right of the field.
@@ -111,11 +110,21 @@ TEST_F(WaypointPopup, TimeThroughTheCountDialogThenAddClosesIt)
                 fgf_select(regsys);
                 const int cx = left + fgf_width("TIME:", 5) + 30;
                 const int field = fgf_width("00:00:00", 8) + 6;
-                hb.click(cx + field + 3, top + 28 + 4).polls(5).key(13, 0).polls(10).marker([&, b] {
-                    const FULL_WYPT_TYPE& w = *strike()->wpts[3];
-                    EXPECT_EQ(digital_time(WPT_TIME_TYPE{w.hour, w.minute, w.second}), before + 5);
+                // The waypoint the pop-up shows: the icon found under the mouse
+                // (several icons may share the place), and its flight.
+                shown = wpt_icn::hoticn;
+                ASSERT_NE(shown, nullptr);
+                before = digital_time(WPT_TIME_TYPE{shown->hour, shown->minute, shown->second});
+                for (int i = 0; i < Qty_Pl_Ms; ++i)
+                    for (int j = 0; j < plane_miss[i]->count; ++j)
+                        for (int k = 0; k < plane_miss[i]->flights[j]->wpt_count; ++k)
+                            if (plane_miss[i]->flights[j]->wpts[k] == shown)
+                                owner = plane_miss[i]->flights[j];
+                ASSERT_NE(owner, nullptr);
+                count = owner->wpt_count;                hb.move(cx + field + 3, top + 28 + 4).down(1).polls(5).up(1).polls(5).key(13, 0).polls(10).marker([&, b] {
+                    EXPECT_EQ(digital_time(WPT_TIME_TYPE{shown->hour, shown->minute, shown->second}), before + 5);
                     hb.click(b.x + 11 + 20, b.y + 128 - 28 + 4).polls(20).marker([&] {
-                        EXPECT_EQ(strike()->wpt_count, count + 1);
+                        EXPECT_EQ(owner->wpt_count, count + 1);
                         done = true;
                         for (int& ch : changes)
                             ch = 0;
