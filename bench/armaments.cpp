@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_windows.h"
+#include "desktop_fixture.h"
 
 #include <cstring>
 #include <filesystem>
@@ -54,10 +55,10 @@ struct World {
         Initialize_AC_Data();
         Initialize_AC_Data2();
         Initialize_AC_Data3();
-        picture("F111-3.PCX", 252, 74, [](int, int) { return 61; });
-        picture("ARMBACK2.PCX", 251, 74, [](int x, int y) { return 64 + (x + y) % 8; });
-        picture("SLX.PCX", 240, 70, [](int x, int y) { return (x / 10 + y / 7) % 3 == 0 ? 0 : 17 + (x % 5); });
-        picture("tgtbak.pcx", 360, 360, [](int x, int y) { return 100 + (x / 9 + y / 9) % 6; });
+        bench_desktop::Desktop::picture("F111-3.PCX", 252, 74, [](int, int) { return 61; });
+        bench_desktop::Desktop::picture("ARMBACK2.PCX", 251, 74, [](int x, int y) { return 64 + (x + y) % 8; });
+        bench_desktop::Desktop::picture("SLX.PCX", 240, 70, [](int x, int y) { return (x / 10 + y / 7) % 3 == 0 ? 0 : 17 + (x % 5); });
+        bench_desktop::Desktop::picture("tgtbak.pcx", 360, 360, [](int x, int y) { return 100 + (x / 9 + y / 9) % 6; });
         desktop.assign(640 * 400, 3);
         pcx_handle = fg_vbdefine(desktop.data(), 640, 400);
         bench_windows::make_empty_windows();
@@ -119,18 +120,6 @@ struct World {
         hb.uninstall();
         std::filesystem::current_path(old_cwd);
         std::filesystem::remove_all(dir);
-    }
-
-    template <class F>
-    static void picture(const char* name, int w, int h, F pattern)
-    {
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(pattern(x, y));
-        std::vector<uint8_t> pal(768, 0);
-        auto bytes = plat::encode_pcx(px.data(), w, h, pal.data());
-        plat::write_file_safely(name, bytes.data(), bytes.size());
     }
 };
 
