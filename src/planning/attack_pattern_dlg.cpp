@@ -330,10 +330,7 @@ int attk_pttrn_dlg(flight* f)
                 }
             }
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_key() == 13)
             done = true;
     }
     if (shown != start_variant) {

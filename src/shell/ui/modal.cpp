@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/fg.h"
+#include "platform/input.h"
 #include "shell/ui/button.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/helpers.h"
@@ -119,6 +120,14 @@ void box_screen_shot()
         const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
         OK_Box(lines, 3, 1);
     }
+}
+
+int box_key()
+{
+    fg_intkey(&key, &aux);
+    if (key == 0 && aux == 126)
+        box_screen_shot();
+    return key;
 }
 
 int measure(const char* text)

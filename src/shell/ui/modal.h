@@ -67,6 +67,9 @@ void box_lines_to_stderr(const char* const* lines, int count);
 
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
+// A dialog's key of this pass into key and aux, Alt+7 handled as above:
+// the key's code (13 Enter, 27 Esc...), 0 for none or an extended key.
+int box_key();
 
 // Width of a text and its terminator as the kit measures it.
 int measure(const char* text);

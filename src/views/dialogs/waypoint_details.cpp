@@ -382,10 +382,7 @@ void wpt_icn::details_react()
                 close = true;
             }
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13 || key == 27)
+        if (const int k = box_key(); k == 13 || k == 27)
             close = true;
     }
     wait_buttons_released(3);
