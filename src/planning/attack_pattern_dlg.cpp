@@ -215,6 +215,13 @@ int attk_pttrn_dlg(flight* f)
     if (f == nullptr)
         return 0;
     const int maxx = fg_getmaxx(), maxy = fg_getmaxy();
+    int cminx = 0, cmaxx = 0, cminy = 0, cmaxy = 0;
+    fg_getclip(&cminx, &cmaxx, &cminy, &cmaxy);
+    // Every way out puts the caller's clip region back.
+    struct clip_back {
+        int a, b, c, d;
+        ~clip_back() { fg_setclip(a, b, c, d); }
+    } restore_clip{cminx, cmaxx, cminy, cmaxy};
     fg_setclip(0, maxx, 0, maxy);
     vrfy_weps_2_pttn(f);
     Help::curr_context = 45;
@@ -323,10 +330,7 @@ int attk_pttrn_dlg(flight* f)
                 }
             }
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_key() == 1)
             done = true;
     }
     if (shown != start_variant) {
@@ -335,7 +339,6 @@ int attk_pttrn_dlg(flight* f)
     }
     f->Set_Attk_Pattern_Specified(1);
     saved.restore();
-    fg_setclip(0, maxx, 0, maxy);
     wait_buttons_released(1);
     return 1;
 }

@@ -67,14 +67,6 @@ const char* background_of(int kind)
     }
 }
 
-std::string upper(const char* s)
-{
-    std::string u = s != nullptr ? s : "";
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 struct targeting_dlg {
     flight* f;
     Target_Site* site;
@@ -98,7 +90,7 @@ struct targeting_dlg {
         const int yi = y1 + 102 + 31 * (i + 1);
         row_panels[i].show();
         const ::target* t = f->assigned[i];
-        const std::string name = t != nullptr ? upper(tgt_type_long(t->type)) : std::string();
+        const std::string name = t != nullptr ? upper_case(tgt_type_long(t->type)) : std::string();
         fgf_select(regsys);
         fgf_justify(-1, 1);
         print3d(xr + 10, yi + 7, name.c_str(), raised ? 1 : 0);
@@ -336,10 +328,7 @@ int flight_tgt_dlg(flight* f)
                 }
             }
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13)
+        if (box_key() == 1)
             done = true;
     }
 

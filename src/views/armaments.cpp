@@ -33,6 +33,7 @@
 #include "views/flight_common.h"
 #include "views/widget_maker.h"
 #include "windows/mwindow.h"
+#include "windows/picture_canvas.h"
 
 namespace {
 
@@ -53,28 +54,18 @@ int PH(const mwindow& win) { return win.img_h; }
 // ---- Built-in store pictures ----------------------------------------------
 // Seen from above, nose up; one palette index a pixel, 0 transparent,
 // bottom row first.
-struct store_picture {
-    int w, h;
-    std::vector<unsigned char> px;
-    store_picture(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), 0) {}
-    void set(int x, int y, int c)
-    {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[static_cast<size_t>((h - 1 - y) * w + x)] = static_cast<unsigned char>(c);
+// A store's body along the middle column with fins at its tail.
+void store_body(Canvas& p, int top, int bottom, int half, int colour, int fin)
+{
+    const int cx = p.w / 2;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = cx - half; x <= cx + half - 1; ++x)
+            p.set(x, y, y == top ? 15 : colour);
+    for (int d = 1; d <= fin; ++d) {
+        p.set(cx - half - d, bottom - d + 1, colour);
+        p.set(cx + half - 1 + d, bottom - d + 1, colour);
     }
-    // A store's body along the middle column with fins at its tail.
-    void body(int top, int bottom, int half, int colour, int fin)
-    {
-        const int cx = w / 2;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = cx - half; x <= cx + half - 1; ++x)
-                set(x, y, y == top ? 15 : colour);
-        for (int d = 1; d <= fin; ++d) {
-            set(cx - half - d, bottom - d + 1, colour);
-            set(cx + half - 1 + d, bottom - d + 1, colour);
-        }
-    }
-};
+}
 
 int class_colour(int store)
 {
@@ -82,14 +73,14 @@ int class_colour(int store)
     return c == 1 ? 185 : c == 0 ? 54 : 120;
 }
 
-const store_picture& allweps(int store)
+const Canvas& allweps(int store)
 {
-    static const std::vector<store_picture> all = [] {
-        std::vector<store_picture> v;
+    static const std::vector<Canvas> all = [] {
+        std::vector<Canvas> v;
         for (int s = 0; s < NUM_WEAPONS; ++s) {
-            store_picture p(26, 16);
+            Canvas p(26, 16);
             const int len = 8 + s % 7;  // lengths vary with the store kind
-            p.body(8 - len / 2, 7 + len / 2, 1 + s % 2, class_colour(s), 2 + s % 3);
+            store_body(p, 8 - len / 2, 7 + len / 2, 1 + s % 2, class_colour(s), 2 + s % 3);
             v.push_back(std::move(p));
         }
         return v;
@@ -97,27 +88,27 @@ const store_picture& allweps(int store)
     return all[static_cast<size_t>(store >= 0 && store < NUM_WEAPONS ? store : 0)];
 }
 
-const store_picture& fuel()
+const Canvas& fuel()
 {
-    static const store_picture pic = [] {
-        store_picture p(36, 17);
-        p.body(1, 15, 3, 120, 1);
+    static const Canvas pic = [] {
+        Canvas p(36, 17);
+        store_body(p, 1, 15, 3, 120, 1);
         return p;
     }();
     return pic;
 }
 
-const store_picture& TESTWEP()
+const Canvas& TESTWEP()
 {
-    static const store_picture pic = [] {
-        store_picture p(26, 13);
-        p.body(1, 11, 1, 185, 2);
+    static const Canvas pic = [] {
+        Canvas p(26, 13);
+        store_body(p, 1, 11, 1, 185, 2);
         return p;
     }();
     return pic;
 }
 
-void paste(const store_picture& p, int x, int y)
+void paste(const Canvas& p, int x, int y)
 {
     fg_move(x, y);
     fg_clpimage(p.px.data(), p.w, p.h);

@@ -323,7 +323,8 @@ int mwindow::map_click_code()
         int hits = icons_under_mouse();
         if (hits <= icon_cycle)
             icon_cycle = 0;
-        if (hits == 0)
+        // Each right click on a pile of icons opens the next one's details.
+        if (!show_icon_details(icon_cycle))
             return RC_ZOOM_IN;
         ++icon_cycle;
         return RC_NOTHING;

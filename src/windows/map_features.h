@@ -24,3 +24,6 @@ extern void (*clear_map_painted_test_stand_in)(int window);
 // The number of map waypoint icons under the mouse (icon properties on a
 // right click).
 int icons_under_mouse();
+// Opens the details pop-up of the n-th map icon under the mouse (counting
+// from 0, the top icon first); false when there are not that many.
+bool show_icon_details(int n);

@@ -6,85 +6,9 @@
 #include <vector>
 
 #include "windows/mwindow.h"
+#include "windows/picture_canvas.h"
 
 namespace {
-
-// A 3 x 5 font for digits and the capitals of the zone labels, top row first.
-const char* glyph(char c)
-{
-    switch (c) {
-    case '0': return "###" "#.#" "#.#" "#.#" "###";
-    case '1': return ".#." "##." ".#." ".#." "###";
-    case '2': return "###" "..#" "###" "#.." "###";
-    case '3': return "###" "..#" ".##" "..#" "###";
-    case '4': return "#.#" "#.#" "###" "..#" "..#";
-    case '5': return "###" "#.." "###" "..#" "###";
-    case '6': return "###" "#.." "###" "#.#" "###";
-    case '7': return "###" "..#" "..#" ".#." ".#.";
-    case '8': return "###" "#.#" "###" "#.#" "###";
-    case '9': return "###" "#.#" "###" "..#" "###";
-    case 'A': return ".#." "#.#" "###" "#.#" "#.#";
-    case 'B': return "##." "#.#" "##." "#.#" "##.";
-    case 'C': return "###" "#.." "#.." "#.." "###";
-    case 'D': return "##." "#.#" "#.#" "#.#" "##.";
-    case 'E': return "###" "#.." "##." "#.." "###";
-    case 'F': return "###" "#.." "##." "#.." "#..";
-    case 'H': return "#.#" "#.#" "###" "#.#" "#.#";
-    case 'I': return "###" ".#." ".#." ".#." "###";
-    case 'L': return "#.." "#.." "#.." "#.." "###";
-    case 'N': return "#.#" "###" "###" "#.#" "#.#";
-    case 'O': return "###" "#.#" "#.#" "#.#" "###";
-    case 'P': return "###" "#.#" "###" "#.." "#..";
-    case 'R': return "##." "#.#" "##." "#.#" "#.#";
-    case 'S': return "###" "#.." "###" "..#" "###";
-    case 'T': return "###" ".#." ".#." ".#." ".#.";
-    case 'U': return "#.#" "#.#" "#.#" "#.#" "###";
-    case 'W': return "#.#" "#.#" "###" "###" "#.#";
-    default: return "..." "..." "..." "..." "...";
-    }
-}
-
-// A picture being drawn with top-left coordinates, stored bottom row first.
-struct Canvas {
-    int w, h;
-    std::vector<unsigned char> px;
-    Canvas(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), 0) {}
-    void set(int x, int y, int c)
-    {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[static_cast<size_t>((h - 1 - y) * w + x)] = static_cast<unsigned char>(c);
-    }
-    void fill(int x1, int y1, int x2, int y2, int c)
-    {
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                set(x, y, c);
-    }
-    void frame(int x1, int y1, int x2, int y2, int c)
-    {
-        for (int x = x1; x <= x2; ++x) {
-            set(x, y1, c);
-            set(x, y2, c);
-        }
-        for (int y = y1; y <= y2; ++y) {
-            set(x1, y, c);
-            set(x2, y, c);
-        }
-    }
-    void text(int x, int y, const std::string& s, int c)
-    {
-        for (char ch : s) {
-            const char* g = glyph(ch);
-            for (int r = 0; r < 5; ++r)
-                for (int k = 0; k < 3; ++k)
-                    if (g[r * 3 + k] == '#')
-                        set(x + k, y + r, c);
-            x += 4;
-        }
-    }
-    int text_width(const std::string& s) const { return s.empty() ? 0 : static_cast<int>(s.size()) * 4 - 1; }
-    void centred(int y, const std::string& s, int c) { text((w - text_width(s)) / 2, y, s, c); }
-};
 
 constexpr int TEXT_INK = 17;  // the kit's dark edge colour
 

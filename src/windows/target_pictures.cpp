@@ -9,6 +9,7 @@
 #include "platform/fg.h"
 #include "shell/ui/helpers.h"
 #include "shell/ui/widget.h"
+#include "windows/picture_canvas.h"
 
 namespace {
 
@@ -16,45 +17,30 @@ constexpr int kCell = 18;       // picture size and grid step
 constexpr int kGrid = 19;       // cells a side
 constexpr int kDark = 17, kMid = 20, kLight = 28;
 
-// A picture being drawn with top-left coordinates, stored bottom row first.
-struct Picture {
-    int w, h;
-    std::vector<unsigned char> px;
-    Picture(int w_, int h_) : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), 0) {}
-    void set(int x, int y, int c)
-    {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[static_cast<size_t>((h - 1 - y) * w + x)] = static_cast<unsigned char>(c);
-    }
-    void fill(int x1, int y1, int x2, int y2, int c)
-    {
-        for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x)
-                set(x, y, c);
-    }
-    // A filled block with a dark outline.
-    void block(int x1, int y1, int x2, int y2, int face)
-    {
-        fill(x1, y1, x2, y2, kDark);
-        fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, face);
-    }
-    void disc(int cx, int cy, int r, int face)
-    {
-        for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x) {
-                const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-                if (d <= r * r)
-                    set(x, y, d >= (r - 1) * (r - 1) ? kDark : face);
-            }
-    }
-};
+// A filled block with a dark outline.
+void block(Canvas& p, int x1, int y1, int x2, int y2, int face)
+{
+    p.fill(x1, y1, x2, y2, kDark);
+    p.fill(x1 + 1, y1 + 1, x2 - 1, y2 - 1, face);
+}
+
+// A filled disc with a dark rim.
+void disc(Canvas& p, int cx, int cy, int r, int face)
+{
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d <= r * r)
+                p.set(x, y, d >= (r - 1) * (r - 1) ? kDark : face);
+        }
+}
 
 // The plan view of one structure kind. The cells fall into a few families
 // (buildings, tanks, masts, bunkers, vehicles, ships...), each cell a
 // variant of its family so that neighbouring kinds look different.
-Picture make_cell(int cell)
+Canvas make_cell(int cell)
 {
-    Picture p(kCell, kCell);
+    Canvas p(kCell, kCell);
     const int v = cell % 4;
     if (cell == 41) {  // runway: a striped diagonal strip
         for (int i = 0; i < kCell; ++i)
@@ -63,54 +49,54 @@ Picture make_cell(int cell)
         return p;
     }
     if (cell == 47) {  // hospital: a building marked with a cross
-        p.block(1, 1, 16, 16, kLight);
+        block(p, 1, 1, 16, 16, kLight);
         p.fill(8, 4, 9, 13, 4);
         p.fill(4, 8, 13, 9, 4);
         return p;
     }
     if (cell == 48) {  // generic building
-        p.block(2, 3, 15, 14, kMid);
+        block(p, 2, 3, 15, 14, kMid);
         p.fill(4, 5, 13, 6, kLight);
         return p;
     }
     switch (cell / 8) {
     case 0:  // halls and sheds
-        p.block(1 + v, 2, 16 - v, 15, kMid);
+        block(p, 1 + v, 2, 16 - v, 15, kMid);
         for (int x = 3 + v; x < 15 - v; x += 3)
             p.fill(x, 4, x, 13, kLight);
         break;
     case 1:  // storage tanks
-        p.disc(5, 5, 3 + v % 2, kLight);
-        p.disc(12, 11, 3 + (v + 1) % 2, kMid);
+        disc(p, 5, 5, 3 + v % 2, kLight);
+        disc(p, 12, 11, 3 + (v + 1) % 2, kMid);
         if (v >= 2)
-            p.disc(5, 12, 3, kLight);
+            disc(p, 5, 12, 3, kLight);
         break;
     case 2:  // masts and antennas
         p.fill(8, 1, 9, 16, kDark);
-        p.disc(8, 8, 2 + v, kMid);
+        disc(p, 8, 8, 2 + v, kMid);
         p.fill(2, 8, 15, 9, kLight);
         break;
     case 3:  // bunkers and shelters
-        p.disc(8, 9, 6, kMid);
+        disc(p, 8, 9, 6, kMid);
         p.fill(6 - v, 9, 10 + v, 15, kDark);
         break;
     case 4:  // vehicles and launchers
-        p.block(3, 5 + v, 14, 12, kMid);
+        block(p, 3, 5 + v, 14, 12, kMid);
         p.fill(8, 1, 9, 6 + v, kLight);
         break;
     default:  // compounds: several small buildings
-        p.block(1, 1, 7, 7, kMid);
-        p.block(10, 2 + v, 16, 8 + v, kLight);
-        p.block(3 + v, 10, 12, 16, kMid);
+        block(p, 1, 1, 7, 7, kMid);
+        block(p, 10, 2 + v, 16, 8 + v, kLight);
+        block(p, 3 + v, 10, 12, 16, kMid);
         break;
     }
     return p;
 }
 
-const std::vector<Picture>& cells()
+const std::vector<Canvas>& cells()
 {
-    static const std::vector<Picture> all = [] {
-        std::vector<Picture> v;
+    static const std::vector<Canvas> all = [] {
+        std::vector<Canvas> v;
         for (int i = 0; i < 49; ++i)
             v.push_back(make_cell(i));
         return v;
@@ -169,8 +155,8 @@ const unsigned char* big_col(int cell)
 
 const unsigned char* TGTDSTRD()
 {
-    static const Picture pic = [] {
-        Picture p(19, 19);
+    static const Canvas pic = [] {
+        Canvas p(19, 19);
         for (int i = 0; i < 19; ++i)
             for (int d = -1; d <= 1; ++d) {
                 p.set(i + d, i, 4);
@@ -183,8 +169,8 @@ const unsigned char* TGTDSTRD()
 
 const unsigned char* TARGETED()
 {
-    static const Picture pic = [] {
-        Picture p(kCell, kCell);
+    static const Canvas pic = [] {
+        Canvas p(kCell, kCell);
         for (int i = 0; i < kCell; ++i) {
             p.set(i, 0, 176);
             p.set(i, kCell - 1, 176);

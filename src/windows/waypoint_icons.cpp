@@ -287,6 +287,21 @@ int icons_under_mouse()
     return count;
 }
 
+bool show_icon_details(int n)
+{
+    wpt_icn* found = nullptr;
+    int seen = 0;
+    for_icons_from_end(0, [&](wpt_icn* icn) {
+        if (icn->hit(mousex, mousey) && seen++ == n)
+            found = icn;
+        return found != nullptr;
+    });
+    if (found == nullptr)
+        return false;
+    found->show_details();
+    return true;
+}
+
 namespace {
 
 // Unlinks every icon of a window's list and frees the whole pool.

@@ -132,7 +132,21 @@ TEST_F(ArmamentsWindow, TheStrikeLeadsStoresAreShownAndLoadedWithTheirPartners)
                             for (int i = 0; i < 20; ++i)
                                 loaded += f->pylons[i] != 0;
                             EXPECT_GT(loaded, 0);
-                            quit();
+                            // An overweight load is accepted, Remaining in colour 64.
+                            const int limit = AC[5].max_load;
+                            AC[5].max_load = 0;
+                            Window[WIN_ARMAMENTS]->redraw_flag = 1;
+                            Broadcast();
+                            hb.polls(10).marker([&, limit] {
+                                const mwindow& w = *Window[WIN_ARMAMENTS];
+                                bool red = false;
+                                for (int y = w.y + 60; y <= w.y + 74; ++y)
+                                    for (int x = w.x + 327; x <= w.x + 383; ++x)
+                                        red = red || vpx(x, y) == 64;
+                                AC[5].max_load = limit;
+                                EXPECT_TRUE(red);
+                                quit();
+                            });
                         });
                     });
                 });

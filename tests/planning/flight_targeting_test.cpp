@@ -87,6 +87,14 @@ protected:
         }
         return at;
     }
+    bool any(int x1, int x2, int y1, int y2, int colour) const
+    {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                if (pixel(x, y) == colour)
+                    return true;
+        return false;
+    }
     // The radio button of aircraft row i.
     void row(int i) { hb.click(XR + 8, Y1 + 102 + 31 * (i + 1) - 3).polls(3); }
 
@@ -102,7 +110,12 @@ TEST_F(FlightTargeting, PickingForTwoLeavesTheLeadAndPutsTheScreenBack)
     const std::vector<unsigned char> before = visible_page();
     hb.wait_for(plat::kEventBox).marker([&] { EXPECT_NE(visible_page(), before); });
     row(1);
-    hb.click(at[1].x, at[1].y).polls(3);
+    hb.click(at[1].x, at[1].y).polls(3).marker([&] {
+        // "TWO" raised under its new structure (upper text 54), "LEAD" plain
+        // in colour 1 under the first.
+        EXPECT_TRUE(any(at[1].x - 15, at[1].x + 15, at[1].y + 4, at[1].y + 16, 54));
+        EXPECT_TRUE(any(at[0].x - 15, at[0].x + 15, at[0].y + 4, at[0].y + 16, 1));
+    });
     hb.key(13, 0);
     EXPECT_EQ(flight_tgt_dlg(f), 1);  // a pick counts as a change
     EXPECT_EQ(f->assigned[0], site->targets[0]);
@@ -141,6 +154,32 @@ TEST_F(FlightTargeting, ALeadMovedOntoARunwayReloadsStoresAndPattern)
     EXPECT_NE(f->attk_kind, STAND_OFF_ATTACK);
     EXPECT_EQ(f->attk_pattern_specified, 1);
     EXPECT_EQ(f->attk_variant, 0);
+}
+
+TEST_F(FlightTargeting, TheAttackPatternButtonOpensTheVariantChoice)
+{
+    flight* f = strike_on({{0, 0}, {2000, 0}}, 2);
+    for (int v = 0; v < 2; ++v) {
+        auto* p = new ATTK_PTTRN_TYPE();
+        p->kind = STAND_OFF_ATTACK;
+        p->variant = static_cast<int8_t>(v);
+        p->route[0].qty_nodes = 2;
+        p->route[0].node[0].x = 100 + v;
+        p->route[0].node[1].y = 5000;
+        a_pttns[v] = p;
+    }
+    f->pylons[2] = f->pylons[3] = 9;  // guided bombs: the stand-off kind
+    f->attk_kind = STAND_OFF_ATTACK;
+    f->attk_variant = 0;
+    const int x2 = X1 + 484, y2 = Y1 + 384;
+    const int ax1 = 639 / 2 - 240, ay1 = 399 / 2 - 110;
+    hb.wait_for(plat::kEventBox).click(x2 - 100, y2 - 36);
+    hb.wait_for(plat::kEventBox).click(ax1 + 308 + 18, ay1 + 60 + 11 - 3).polls(3).key(13, 0);
+    hb.polls(3).marker([&] { EXPECT_EQ(f->attk_variant, 1); }).key(13, 0);
+    flight_tgt_dlg(f);
+    clear_at_patterns();
+    EXPECT_EQ(f->attk_variant, 1);
+    EXPECT_EQ(f->attk_pattern_specified, 1);
 }
 
 TEST_F(FlightTargeting, ANameCutAtALineFeedAndASiteNotFound)

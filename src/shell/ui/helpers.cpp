@@ -4,6 +4,7 @@
 #include "shell/ui/keys_cursor.h"
 #include "shell/ui/widget.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,4 +95,12 @@ int ssplit(char* line, char** words, int max_words)
         ++pos;
     }
     return count + 1;
+}
+
+std::string upper_case(const char* s)
+{
+    std::string out = s != nullptr ? s : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }

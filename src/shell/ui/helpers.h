@@ -1,7 +1,12 @@
 // Small helpers that every subsystem calls: the printing of times of day,
 // the diagnostic text sink, the test for a file on disk or in the picture
-// library, flat text and the warning sound.
+// library, flat text, upper-cased names and the warning sound.
 #pragma once
+
+#include <string>
+
+// The text upper-cased ("" for null), as the dialogs show names.
+std::string upper_case(const char* s);
 
 // The text that print_time shows: "hh:mm" or "hh:mm:ss", the hour brought
 // into 0..23 by one step of 24 either way. out needs room for 9 characters.

@@ -67,7 +67,6 @@ void box_lines_to_stderr(const char* const* lines, int count);
 
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
-
 // One key read by a box's loop (into key and aux): Alt+7 takes the screen
 // shot; 1 for Enter, -1 for Escape, 0 for anything else or no key.
 int box_key();

@@ -30,6 +30,7 @@
 #include "shell/ui/requests.h"
 #include "shell/ui/widget.h"
 #include "views/dialogs/collisions_dlg.h"
+#include "windows/picture_canvas.h"
 #include "windows/waypoint_icons.h"
 
 namespace {
@@ -37,56 +38,17 @@ namespace {
 constexpr int kW = 163, kH = 128;
 
 // ---- Button pictures -------------------------------------------------------
-// A raised face with its label in a 3 x 5 letter set; the greyed form has
-// the label in grey. Bottom row first, as the kit's image call takes them.
-const char* letter(char c)
-{
-    switch (c) {
-    case 'A': return ".#." "#.#" "###" "#.#" "#.#";
-    case 'C': return "###" "#.." "#.." "#.." "###";
-    case 'D': return "##." "#.#" "#.#" "#.#" "##.";
-    case 'E': return "###" "#.." "##." "#.." "###";
-    case 'G': return "###" "#.." "#.#" "#.#" "###";
-    case 'I': return "###" ".#." ".#." ".#." "###";
-    case 'K': return "#.#" "##." "#.." "##." "#.#";
-    case 'L': return "#.." "#.." "#.." "#.." "###";
-    case 'M': return "#.#" "###" "###" "#.#" "#.#";
-    case 'O': return "###" "#.#" "#.#" "#.#" "###";
-    case 'S': return "###" "#.." "###" "..#" "###";
-    case 'T': return "###" ".#." ".#." ".#." ".#.";
-    case 'V': return "#.#" "#.#" "#.#" "#.#" ".#.";
-    case 'W': return "#.#" "#.#" "###" "###" "#.#";
-    case 'P': return "###" "#.#" "###" "#.." "#..";
-    default: return "..." "..." "..." "..." "...";
-    }
-}
-
+// A raised face with its label in the 3 x 5 letter set; the greyed form has
+// the label in grey.
 std::vector<unsigned char> button_picture(const char* label, int w, int greyed)
 {
-    const int h = 9;
-    std::vector<unsigned char> px(static_cast<size_t>(w * h), KC_FACE);
-    auto set = [&](int x, int y, int c) {
-        if (x >= 0 && x < w && y >= 0 && y < h)
-            px[static_cast<size_t>((h - 1 - y) * w + x)] = static_cast<unsigned char>(c);
-    };
-    for (int x = 0; x < w; ++x) {
-        set(x, 0, KC_LIGHT);
-        set(x, h - 1, KC_DARK);
-    }
-    for (int y = 0; y < h; ++y) {
-        set(0, y, KC_LIGHT);
-        set(w - 1, y, KC_DARK);
-    }
-    const int n = static_cast<int>(std::strlen(label));
-    int x = (w - (n * 4 - 1)) / 2;
-    for (int i = 0; i < n; ++i, x += 4) {
-        const char* g = letter(label[i]);
-        for (int r = 0; r < 5; ++r)
-            for (int c = 0; c < 3; ++c)
-                if (g[r * 3 + c] == '#')
-                    set(x + c, 2 + r, greyed ? KC_GREY_TEXT : KC_BLACK);
-    }
-    return px;
+    Canvas c(w, 9);
+    c.fill(0, 0, w - 1, 8, KC_FACE);
+    c.frame(0, 0, w - 1, 8, KC_DARK);
+    c.fill(0, 0, w - 2, 0, KC_LIGHT);
+    c.fill(0, 0, 0, 7, KC_LIGHT);
+    c.centred(2, label, greyed ? KC_GREY_TEXT : KC_BLACK);
+    return c.px;
 }
 
 struct button_pictures {
@@ -109,14 +71,6 @@ const button_pictures& pictures_of(int which)
 }
 
 enum { B_TIME, B_ALT, B_WPTAD, B_WPTDL, B_TGTS, B_MKACTV, B_COLLIS };
-
-std::string upper(const char* s)
-{
-    std::string u = s != nullptr ? s : "";
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 // A name out of a table of n entries, "?" outside it.
 const char* table_name(const char* const* table, int n, int i) { return i >= 0 && i < n ? table[i] : "?"; }
@@ -306,11 +260,11 @@ void wpt_icn::details_react()
     char qty[16];
     std::snprintf(qty, sizeof qty, "%d", f != nullptr ? f->count : g->count);
     fgf_justify(-1, 1);
-    print3d(x0 + 62, y0 + 21, upper(m != nullptr ? Mission_Type(m->mis_type) : "?").c_str(), 1);
-    print3d(x0 + 62, y0 + 31, upper(table_name(gr_ac, 13, task)).c_str(), 1);
-    print3d(x0 + 62, y0 + 41, upper(type.c_str()).c_str(), 1);
+    print3d(x0 + 62, y0 + 21, upper_case(m != nullptr ? Mission_Type(m->mis_type) : "?").c_str(), 1);
+    print3d(x0 + 62, y0 + 31, upper_case(table_name(gr_ac, 13, task)).c_str(), 1);
+    print3d(x0 + 62, y0 + 41, upper_case(type.c_str()).c_str(), 1);
     print3d(x0 + 62, y0 + 51, qty, 1);
-    print3d(x0 + 62, y0 + 61, upper(table_name(wayact, 16, w->action)).c_str(), 1);
+    print3d(x0 + 62, y0 + 61, upper_case(table_name(wayact, 16, w->action)).c_str(), 1);
 
     // Buttons at their absolute places.
     Button btn[7];
@@ -428,10 +382,7 @@ void wpt_icn::details_react()
                 close = true;
             }
         }
-        fg_intkey(&key, &aux);
-        if (key == 0 && aux == 126)
-            box_screen_shot();
-        else if (key == 13 || key == 27)
+        if (box_key() != 0)
             close = true;
     }
     wait_buttons_released(3);
