@@ -428,31 +428,6 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
 
     // ---- Initial choice ----
     int patrol_x = 0, patrol_y = 0;
-    auto draw_patrol_box = [&](int x, int y) {
-        auto squares = [&](int cl, int cr, int ct, int cb) {
-            fg_setclip(cl, cr, ct, cb);
-            fg_boxdepth(2, 2);
-            fg_setcolor(249);
-            fg_box(x - 10, x + 8, y - 10, y + 8);
-            fg_setcolor(4);
-            fg_box(x - 9, x + 9, y - 9, y + 9);
-            fg_boxdepth(1, 1);
-        };
-        const int cr = pk.cap_right();
-        const int cb = pk.cap_bottom();
-        if (x >= cr - 9 && x <= cr + 11 && y >= cb - 9 && y <= cb + 11) {
-            squares(cr + 1, pk.map_right, pk.map_top, pk.map_bottom);
-            squares(pk.map_left, pk.map_right, cb + 1, pk.map_bottom);
-        } else {
-            int cl = pk.map_left, ct = pk.map_top;
-            if (x < cr)
-                ct = cb + 1;
-            if (y < cb)
-                cl = cr + 1;
-            squares(cl, pk.map_right, ct, pk.map_bottom);
-        }
-        fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
-    };
     auto place_patrol = [&](int x, int y) {
         pk.restore_block();
         patrol_x = x;
@@ -460,7 +435,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         pos->x = pk.sector_x(x);
         pos->y = pk.sector_y(y);
         pk.save_block(x, y);
-        draw_patrol_box(x, y);
+        pk.draw_box_marker(x, y);
     };
     auto activate_marker = [&](int i) {
         for (marker& mk : markers) {

@@ -19,6 +19,11 @@
 
 class Target_Site;
 
+// A site's status line of the pickers' panels: "STATUS: UNDAMAGED" (1),
+// "STATUS: DAMAGED" (2), else outside the theatre (in the configured
+// spelling).
+const char* site_status_text(int status);
+
 class map_picker {
 public:
     // origin_x: the screen column of map sector x 0 (115 or 116); the map
@@ -52,8 +57,10 @@ public:
     // Draws the map frame and picture, the titled caption of width w and
     // height h, the joining lines, OK and Cancel and the two prompt lines at
     // line1_y and line2_y; ends clipped to the map area.
+    // first_layer, when given, draws right after the map picture, under the
+    // caption.
     void draw_frame(const char* title, int w, int h, const char* line1, const char* line2, int line1_y,
-                    int line2_y);
+                    int line2_y, const std::function<void()>& first_layer = nullptr);
     // Makes the drawn page visual and readies the loop.
     void show_drawn();
     // Puts the whole screen back (clip to the screen, cursor hidden), and
@@ -86,6 +93,11 @@ public:
     void restore_block();
     bool block_saved() const { return block_x_ != 0 || block_y_ != 0; }
 
+    // The square marker of a free point at (x, y): two boxes (colour 249,
+    // then 4), kept off the caption (drawn twice, clipped either side, near
+    // its lower-right corner). Ends clipped to the map area.
+    void draw_box_marker(int x, int y);
+
     // The panel: fills the rectangle with colour 174 and prints left-aligned
     // raised lines in the tiny font.
     struct panel_line {
@@ -101,7 +113,21 @@ public:
         const std::function<bool(const class FULL_MOBILE_TYPE*)>& counts,
         const std::function<const char*(int)>& short_name);
 
+    // The tally's panel lines: from line position `start`, while below
+    // `limit`, the position steps down 9 pixels (8 when more than 10 types
+    // have units) and "count NAME" (with "s" for more than one when plural)
+    // is printed there at x; "NO UNITS" at (x, none_y) when nothing was.
+    static void tally_lines(std::vector<panel_line>& lines, const std::vector<std::pair<int, std::string>>& t,
+                            int x, int start, int limit, bool plural, int none_y);
+
     Button ok, cancel;
+
+    // Open water at theatre sector (x, y): the pixel at column x, row
+    // 400 - y of "MAP_ABST.PCX" has colour 15. A point outside the picture,
+    // or without the picture, is not open water. The picture is decoded
+    // once and kept; forget_water_mask drops it (tests).
+    static bool open_water(int x, int y);
+    static void forget_water_mask();
 
 private:
     SavedArea screen_;
