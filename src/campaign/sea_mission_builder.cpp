@@ -40,7 +40,6 @@ private:
 
     // 1 complete, 0 no ships (the group stays for the caller).
     int build_group(int task, int ships, bool may_be_master);
-    void lay_route(group* g);
 };
 
 int sea_build::run()
@@ -129,40 +128,8 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
         g->Add_waypoint(w);
     }
     if (g == master_)
-        lay_route(g);
+        lay_sea_route(g, route_, c_.type != MT_FERRY ? &start_->pos : nullptr);
     return append_row(m_, g);
-}
-
-void sea_build::lay_route(group* g)
-{
-    const int n = static_cast<int>(route_.size()) + 2;
-    FULL_WYPT_TYPE tmpl = *g->wpts[g->wpt_count - 1];
-    tmpl.action = ACT_NONE;
-    while (g->wpt_count < n) {
-        FULL_WYPT_TYPE w = tmpl;
-        w.index = 1;
-        if (!g->Add_waypoint(w))
-            return;
-    }
-    for (int k = 1; k < n - 1; ++k) {
-        const sea_point& p = route_[static_cast<size_t>(k - 1)];
-        FULL_WYPT_TYPE* w = g->wpts[k];
-        *w = tmpl;
-        w->index = k;
-        w->x = p.x;
-        w->y = p.y;
-        if (p.on_lane)
-            w->alt = 0;
-        w->action = p.action;
-        w->reserved1 = 0;
-        w->reserved2 = 0;
-    }
-    if (c_.type != MT_FERRY) {
-        place_exactly(*g->wpts[0], start_->pos);
-        g->wpts[0]->action = ACT_LAUNCH;
-        place_exactly(*g->wpts[n - 1], start_->pos);
-        g->wpts[n - 1]->action = ACT_LANDING;
-    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "model/flight.h"
+#include "model/group.h"
 #include "model/plan_types.h"
 #include "model/site.h"
 #include "model/time_distance.h"
@@ -203,4 +204,43 @@ bool sea_route(int type, const base* S, const base* D, int px, int py, std::vect
     add_stretch(out, lane, b, a);
     add_exits(out, es, false);
     return true;
+}
+
+void lay_sea_route(group* g, const std::vector<sea_point>& route, const THR_POS_TYPE* back_to)
+{
+    if (g == nullptr || g->wpt_count < 1)
+        return;
+    const int n = static_cast<int>(route.size()) + 2;
+    FULL_WYPT_TYPE tmpl = *g->wpts[g->wpt_count - 1];
+    tmpl.action = ACT_NONE;
+    while (g->wpt_count < n) {
+        FULL_WYPT_TYPE w = tmpl;
+        w.index = 1;
+        if (!g->Add_waypoint(w))
+            return;
+    }
+    for (int k = 1; k < n - 1; ++k) {
+        const sea_point& p = route[static_cast<size_t>(k - 1)];
+        FULL_WYPT_TYPE* w = g->wpts[k];
+        *w = tmpl;
+        w->index = k;
+        w->x = p.x;
+        w->y = p.y;
+        if (p.on_lane)
+            w->alt = 0;
+        w->action = p.action;
+        w->reserved1 = 0;
+        w->reserved2 = 0;
+    }
+    if (back_to != nullptr) {
+        for (FULL_WYPT_TYPE* w : {g->wpts[0], g->wpts[n - 1]}) {
+            w->x = back_to->x;
+            w->y = back_to->y;
+            w->alt = back_to->alt;
+            w->x_off = back_to->x_off;
+            w->y_off = back_to->y_off;
+        }
+        g->wpts[0]->action = ACT_LAUNCH;
+        g->wpts[n - 1]->action = ACT_LANDING;
+    }
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 class base;
+class group;
+struct THR_POS_TYPE;
 
 struct lane_node {
     int32_t index = 0;
@@ -87,3 +89,11 @@ struct sea_point {
 // fit the tables, the ports lie on different lanes, or the route needs more
 // than a group's 30 waypoints.
 bool sea_route(int type, const base* S, const base* D, int px, int py, std::vector<sea_point>& out);
+
+// Lays a sea route into a group that holds its launch and its landing:
+// copies of its last waypoint (action 0) go in after the launch until the
+// route fits, and the waypoints between the two ends take the route's
+// points (altitude 0 on lanes and approaches, the points' actions). With
+// back_to given, the first and the last waypoint take that whole position
+// as the launch and the landing.
+void lay_sea_route(group* g, const std::vector<sea_point>& route, const THR_POS_TYPE* back_to);

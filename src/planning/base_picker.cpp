@@ -92,14 +92,6 @@ int purpose_of(FULL_MOBILE_TYPE* u)
     return u->purpose;
 }
 
-std::string upper(const char* s)
-{
-    std::string out = s != nullptr ? s : "";
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // One candidate site with its own table index, so that the answer never
 // depends on names.
 struct candidate {
@@ -492,12 +484,12 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
             Target_Site* s = sites[chosen];
             const bool typed = target && (code == CODE_SITE || code == CODE_CATEGORY);
             int y = code == CODE_CATEGORY && target ? 149 : 94;
-            lines.push_back({123, y, upper(s->name)});
+            lines.push_back({123, y, upper_text(s->name)});
             y += 10;
-            lines.push_back({123, y, "OCCUPATION: " + upper(Country_Name(s->allegiance))});
+            lines.push_back({123, y, "OCCUPATION: " + upper_text(Country_Name(s->allegiance))});
             y += 10;
             if (typed) {
-                lines.push_back({123, y, "TYPE: " + upper(tgt_area_type(s->kind))});
+                lines.push_back({123, y, "TYPE: " + upper_text(tgt_area_type(s->kind))});
                 y += 10;
             }
             if (Global_Mode == 1) {

@@ -17,6 +17,7 @@
 #include "model/site.h"
 #include "model/supply_ledger.h"
 #include "model/units.h"
+#include "planning/group_missions.h"
 #include "planning/zone_picker.h"
 #include "shell/ui/help.h"
 #include "shell/ui/helpers.h"
@@ -57,20 +58,6 @@ void set_place(FULL_WYPT_TYPE* w, int x, int y, int alt)
     w->x = x;
     w->y = y;
     w->alt = alt;
-}
-
-// Removes the half-built mission: its groups with their rows (units
-// released), then the mission and its table slot.
-void discard(ground_mission* m)
-{
-    for (int k = m->count - 1; k >= 0; --k) {
-        remove_group_row(m->groups[k]);
-        m->delete_group(k);
-    }
-    for (int i = 0; i < MAX_MISS_TABLE; ++i)
-        if (ground_miss[i] == m)
-            ground_miss[i] = nullptr;
-    delete m;
 }
 
 }  // namespace
@@ -123,12 +110,7 @@ int add_miss_grd()
     if (Num_Missions >= MAX_MISSIONS)
         return 0;
     set_ground_blocs();
-    if (Qty_Pl_Ms < 0)
-        Qty_Pl_Ms = 0;
-    if (Qty_Sh_Ms < 0)
-        Qty_Sh_Ms = 0;
-    if (Qty_Gr_Ms < 0)
-        Qty_Gr_Ms = 0;
+    clamp_mission_counts();
     if (Qty_Gr_Ms >= MAX_MISS_TABLE)
         return 0;
 
@@ -142,7 +124,7 @@ int add_miss_grd()
     allocation_undo undo;
     undo.keep_sites();
     auto leave = [&]() {
-        discard(m);
+        discard_group_mission(m);
         undo.restore();
         return 0;
     };
@@ -376,20 +358,8 @@ int add_miss_grd()
         m->start_hour = world_status_conf[0] * 24 + g0->wpts[0]->hour;
         m->end_hour = world_status_conf[0] * 24 + g0->wpts[g0->wpt_count - 1]->hour;
     }
-    if (Global_Mode != 2) {
-        for (int gi = 0; gi < m->count; ++gi) {
-            group* g = m->groups[gi];
-            for (int i = 0; g != nullptr && i < g->count && i < MAX_GROUP_UNITS; ++i) {
-                FULL_MOBILE_TYPE* u = units[gi][i];
-                if (u == nullptr || u->mission != m->number || u->index != gi || u->seat != i) {
-                    corner_write("trouble tmob");
-                    continue;
-                }
-                g->units[i] = u;
-                u->group = g;
-            }
-        }
-    }
+    if (Global_Mode != 2)
+        link_group_units(m, units);
     ++Qty_Gr_Ms;
     ++Num_Missions;
     adjust_gr_spd(Qty_Gr_Ms - 1);
@@ -399,9 +369,7 @@ int add_miss_grd()
     if (a == 1 || b == 1 || c == 1)
         rebuild_screen = 1;
 
-    const std::string second = "Mission Number " + std::to_string(m->number + 1) + " has been created.";
-    const char* lines[] = {"Mission Request Successful.", second.c_str()};
-    OK_Box(lines, 2, 1);
+    tell_mission_made(m);
     set_mouse(1);
 
     Global_Grd_Mission = m->number;

@@ -327,10 +327,7 @@ std::vector<std::pair<int, std::string>> map_picker::tally(const std::function<b
     for (int t = 0; t < NUM_UNIT_TYPES; ++t) {
         if (per_type[t] == 0)
             continue;
-        std::string name = short_name(t);
-        for (char& ch : name)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        out.emplace_back(per_type[t], name);
+        out.emplace_back(per_type[t], upper_text(short_name(t)));
     }
     return out;
 }
@@ -359,4 +356,12 @@ const char* site_status_text(int status)
     if (status == 2)
         return "STATUS: DAMAGED";
     return (File_Config.flags0 & CFG0_UK_SPELLING) ? "STATUS: OUTSIDE THEATRE" : "STATUS: OUTSIDE THEATER";
+}
+
+std::string upper_text(const char* s)
+{
+    std::string out = s != nullptr ? s : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
 }

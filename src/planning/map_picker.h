@@ -24,6 +24,9 @@ class Target_Site;
 // spelling).
 const char* site_status_text(int status);
 
+// The text upper-cased (an empty text for null), as the panels print names.
+std::string upper_text(const char* s);
+
 class map_picker {
 public:
     // origin_x: the screen column of map sector x 0 (115 or 116); the map

@@ -32,14 +32,6 @@ constexpr int KIND_PATROL = 22;
 constexpr int KIND_FERRY = 24;
 constexpr int KIND_SUPPLY = 26;
 
-std::string upper(const char* s)
-{
-    std::string out = s != nullptr ? s : "";
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 int clamp_sector(int v)
 {
     return std::max(0, std::min(399, v));
@@ -173,7 +165,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
         std::vector<map_picker::panel_line> lines;
         if (ports_mode && chosen >= 0 && chosen < static_cast<int>(sites.size())) {
             const base* p = static_cast<const base*>(sites[static_cast<size_t>(chosen)]);
-            lines.push_back({122, 94, upper(p->name)});
+            lines.push_back({122, 94, upper_text(p->name)});
             if (Global_Mode == 1) {
                 lines.push_back({122, 104, site_status_text(p->status)});
                 const char* supply = p->supply > 2800   ? "SUPPLY: HIGH"
@@ -181,7 +173,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
                                                         : "SUPPLY: LOW";
                 lines.push_back({122, 114, supply});
             }
-            lines.push_back({122, 124, "OCCUPATION: " + upper(Country_Name(p->allegiance))});
+            lines.push_back({122, 124, "OCCUPATION: " + upper_text(Country_Name(p->allegiance))});
             if (Global_Mode == 1) {
                 const auto t = map_picker::tally(
                     [&](const FULL_MOBILE_TYPE* u) {

@@ -17,6 +17,7 @@
 #include "model/time_distance.h"
 #include "model/units.h"
 #include "platform/random.h"
+#include "planning/group_missions.h"
 #include "planning/port_picker.h"
 #include "shell/ui/help.h"
 #include "shell/ui/helpers.h"
@@ -75,20 +76,6 @@ THR_POS_TYPE ship_start(const base* port)
     return p;
 }
 
-// Removes the half-built mission: its groups with their rows (units and
-// timeslots released), then the mission and its table slot.
-void discard(ship_mission* m)
-{
-    for (int k = m->count - 1; k >= 0; --k) {
-        remove_group_row(m->groups[k]);
-        m->delete_group(k);
-    }
-    for (int i = 0; i < MAX_MISS_TABLE; ++i)
-        if (ship_miss[i] == m)
-            ship_miss[i] = nullptr;
-    delete m;
-}
-
 void set_place(FULL_WYPT_TYPE* w, const THR_POS_TYPE& p)
 {
     w->x = p.x;
@@ -98,36 +85,11 @@ void set_place(FULL_WYPT_TYPE* w, const THR_POS_TYPE& p)
     w->y_off = p.y_off;
 }
 
-// The leader's route: n - 2 copies of its second waypoint (action 0) go in
-// at index 1, and the waypoints from index 1 take the route's points.
+// The leader's route along the lanes, its ends at the ships' start (but a
+// ferry's landing), every waypoint inside the theatre.
 void lay_leader_route(group* g, const std::vector<sea_point>& route, int mis_type, const THR_POS_TYPE& start)
 {
-    const int n = static_cast<int>(route.size()) + 2;
-    FULL_WYPT_TYPE tmpl = *g->wpts[1];
-    tmpl.action = ACT_NONE;
-    while (g->wpt_count < n) {
-        FULL_WYPT_TYPE w = tmpl;
-        w.index = 1;
-        if (!g->Add_waypoint(w))
-            break;
-    }
-    for (int k = 1; k < n - 1 && k < g->wpt_count; ++k) {
-        const sea_point& p = route[static_cast<size_t>(k - 1)];
-        FULL_WYPT_TYPE* w = g->wpts[k];
-        *w = tmpl;
-        w->index = k;
-        w->x = p.x;
-        w->y = p.y;
-        if (p.on_lane)
-            w->alt = 0;
-        w->action = p.action;
-    }
-    if (mis_type != SEA_FERRY) {
-        set_place(g->wpts[0], start);
-        g->wpts[0]->action = ACT_LAUNCH;
-        set_place(g->wpts[g->wpt_count - 1], start);
-        g->wpts[g->wpt_count - 1]->action = ACT_LANDING;
-    }
+    lay_sea_route(g, route, mis_type != SEA_FERRY ? &start : nullptr);
     for (int k = 0; k < g->wpt_count; ++k) {
         FULL_WYPT_TYPE* w = g->wpts[k];
         w->reserved1 = 0;
@@ -190,12 +152,7 @@ int add_miss_sea()
     Help::curr_context = HELP_WIZARD;
     if (Num_Missions >= MAX_MISSIONS)
         return 0;
-    if (Qty_Pl_Ms < 0)
-        Qty_Pl_Ms = 0;
-    if (Qty_Sh_Ms < 0)
-        Qty_Sh_Ms = 0;
-    if (Qty_Gr_Ms < 0)
-        Qty_Gr_Ms = 0;
+    clamp_mission_counts();
     if (Qty_Sh_Ms >= MAX_MISS_TABLE)
         return 0;
 
@@ -208,7 +165,7 @@ int add_miss_sea()
     m->count = 0;
     allocation_undo undo;
     auto leave = [&]() {
-        discard(m);
+        discard_group_mission(m);
         undo.restore();
         set_help_context();
         return 0;
@@ -348,27 +305,14 @@ int add_miss_sea()
         m->start_hour = world_status_conf[0] * 24 + g0->wpts[0]->hour;
         m->end_hour = world_status_conf[0] * 24 + g0->wpts[g0->wpt_count - 1]->hour;
     }
-    // Each group's ships are the units the request marked for it.
-    if (Global_Mode != 2) {
-        for (int gi = 0; gi < m->count; ++gi) {
-            group* g = m->groups[gi];
-            for (int i = 0; g != nullptr && i < g->count && i < MAX_GROUP_UNITS; ++i) {
-                FULL_MOBILE_TYPE* u = ships[gi][i];
-                if (u == nullptr || u->mission != m->number || u->index != gi || u->seat != i) {
-                    corner_write("trouble tmob");
-                    continue;
-                }
-                g->units[i] = u;
-                u->group = g;
-            }
-        }
-    }
+    // Each group's ships are the units the request marked for it (none
+    // are taken in simulator-mission mode).
+    if (Global_Mode != 2)
+        link_group_units(m, ships);
     ++Qty_Sh_Ms;
     ++Num_Missions;
 
-    const std::string second = "Mission Number " + std::to_string(m->number + 1) + " has been created.";
-    const char* lines[] = {"Mission Request Successful.", second.c_str()};
-    OK_Box(lines, 2, 1);
+    tell_mission_made(m);
     set_help_context();
     ++changes[3];
 

@@ -34,14 +34,6 @@ constexpr int KIND_SUPPLY = 26;
 constexpr int SITE_POL = 5;
 constexpr int GRID = 40;
 
-std::string upper(const char* s)
-{
-    std::string out = s != nullptr ? s : "";
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool allied(int a, int b)
 {
     if (a == b)
@@ -266,11 +258,11 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
             }
         } else if (selection >= 0 && selection < static_cast<int>(sites.size())) {
             const Target_Site* s = sites[static_cast<size_t>(selection)];
-            const std::string type = "TYPE: " + upper(tgt_area_type(s->kind));
-            const std::string occupation = "OCCUPATION: " + upper(Country_Name(s->allegiance));
+            const std::string type = "TYPE: " + upper_text(tgt_area_type(s->kind));
+            const std::string occupation = "OCCUPATION: " + upper_text(Country_Name(s->allegiance));
             const std::string supply = "SUPPLY: " + std::to_string(s->supply);
             if (mode == 0) {
-                lines.push_back({122, 94, campaign ? upper(s->name) : std::string(s->name)});
+                lines.push_back({122, 94, campaign ? upper_text(s->name) : std::string(s->name)});
                 if (campaign) {
                     lines.push_back({122, 104, site_status_text(s->status)});
                     lines.push_back({122, 114, supply});
@@ -285,7 +277,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
                     map_picker::tally_lines(lines, t, 122, 125, 220, true, 134);
                 }
             } else if (campaign) {
-                lines.push_back({122, 94, upper(s->name)});
+                lines.push_back({122, 94, upper_text(s->name)});
                 lines.push_back({122, 104, site_status_text(s->status)});
                 lines.push_back({122, 114, supply});
                 lines.push_back({122, 124, type});

@@ -22,6 +22,7 @@
 #include "model/zone.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "planning/group_missions.h"
 #include "shell/ui/bevel.h"
 #include "shell/ui/button.h"
 #include "shell/ui/countbox.h"
@@ -54,9 +55,9 @@ struct details {
 
     group* grp() const
     {
-        group* const* groups = ground ? static_cast<ground_mission*>(m)->groups : static_cast<ship_mission*>(m)->groups;
+        group* const* groups = groups_of(m);
         const int g = std::clamp(*sel_group, 0, std::max(0, m->count - 1));
-        return groups[g];
+        return groups != nullptr ? groups[g] : nullptr;
     }
     const base* start_port() const
     {
