@@ -346,20 +346,7 @@ int add_miss_grd()
     }
 
     // Completion.
-    m->synchronize(0);
-    m->vc_gen = 1;
-    pay_4_units(m);
-    if (choice == LAND_SUPPLY) {
-        load_stores(m);
-        if (Narrowcast(WIN_SUPPLY))
-            rebuild_screen = 1;
-    }
-    if (const group* g0 = m->groups[0]; g0 != nullptr && g0->wpt_count > 0) {
-        m->start_hour = world_status_conf[0] * 24 + g0->wpts[0]->hour;
-        m->end_hour = world_status_conf[0] * 24 + g0->wpts[g0->wpt_count - 1]->hour;
-    }
-    if (Global_Mode != 2)
-        link_group_units(m, units);
+    finish_group_mission(m, choice == LAND_SUPPLY, units);
     ++Qty_Gr_Ms;
     ++Num_Missions;
     adjust_gr_spd(Qty_Gr_Ms - 1);

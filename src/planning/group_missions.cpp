@@ -8,6 +8,8 @@
 #include "model/units.h"
 #include "shell/ui/helpers.h"
 #include "shell/ui/msgbox.h"
+#include "shell/ui/requests.h"
+#include "model/supply_ledger.h"
 
 group** groups_of(mission* m)
 {
@@ -63,4 +65,26 @@ void tell_mission_made(const mission* m)
     const std::string second = "Mission Number " + std::to_string(m->number + 1) + " has been created.";
     const char* lines[] = {"Mission Request Successful.", second.c_str()};
     OK_Box(lines, 2, 1);
+}
+
+void finish_group_mission(mission* m, bool supply, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNITS])
+{
+    if (auto* sm = dynamic_cast<ship_mission*>(m))
+        sm->synchronize(0);
+    else if (auto* gm = dynamic_cast<ground_mission*>(m))
+        gm->synchronize(0);
+    m->vc_gen = 1;
+    pay_4_units(m);
+    if (supply) {
+        load_stores(m);
+        if (Narrowcast(WIN_SUPPLY))
+            rebuild_screen = 1;
+    }
+    group** groups = groups_of(m);
+    if (const group* g0 = groups != nullptr ? groups[0] : nullptr; g0 != nullptr && g0->wpt_count > 0) {
+        m->start_hour = world_status_conf[0] * 24 + g0->wpts[0]->hour;
+        m->end_hour = world_status_conf[0] * 24 + g0->wpts[g0->wpt_count - 1]->hour;
+    }
+    if (Global_Mode != 2)
+        link_group_units(m, units);
 }

@@ -22,6 +22,13 @@ void discard_group_mission(mission* m);
 // sends "trouble tmob" to the diagnostics.
 void link_group_units(mission* m, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNITS]);
 
+// The finish of a new sea or ground mission before it is counted: its
+// groups retimed, marked as made by the user, their units paid for, a
+// supply mission's cargo loaded (the Supply window marked), its start and
+// end hours from group 0, and (but in simulator-mission mode, where no
+// units are taken) each group's units linked.
+void finish_group_mission(mission* m, bool supply, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNITS]);
+
 // The titled "Mission Request Successful." box naming the mission by its
 // number plus one.
 void tell_mission_made(const mission* m);

@@ -293,22 +293,7 @@ int add_miss_sea()
     follow_leader(m, leader);
 
     // Finish.
-    m->synchronize(0);
-    m->vc_gen = 1;
-    pay_4_units(m);
-    if (mis_type == SEA_SUPPLY) {
-        load_stores(m);
-        if (Narrowcast(WIN_SUPPLY))
-            rebuild_screen = 1;
-    }
-    if (const group* g0 = m->groups[0]; g0 != nullptr && g0->wpt_count > 0) {
-        m->start_hour = world_status_conf[0] * 24 + g0->wpts[0]->hour;
-        m->end_hour = world_status_conf[0] * 24 + g0->wpts[g0->wpt_count - 1]->hour;
-    }
-    // Each group's ships are the units the request marked for it (none
-    // are taken in simulator-mission mode).
-    if (Global_Mode != 2)
-        link_group_units(m, ships);
+    finish_group_mission(m, mis_type == SEA_SUPPLY, ships);
     ++Qty_Sh_Ms;
     ++Num_Missions;
 
