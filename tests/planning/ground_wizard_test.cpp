@@ -193,3 +193,51 @@ TEST_F(GroundWizard, BlocsOfTheRoadNodes)
     EXPECT_EQ(route[0].side, 0);
     route[0] = keep;
 }
+
+TEST_F(GroundWizard, AirDefencePatrolLeadsOutAndBackOverTheRoads)
+{
+    Global_Mode = 1;
+    Alleg_Mtx[30][30] = 0;
+    std::vector<FULL_MOBILE_TYPE*> units;
+    for (int i = 0; i < 2; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->type = 58;
+        u->allegiance = 0;
+        u->pilot.pos.x = 105;
+        u->pilot.pos.y = 295;
+        enter_mobile(u);
+        units.push_back(u);
+    }
+    enter();  // NATO
+    enter();  // AIR DEFENSE PATROL
+    enter();  // start: zone 0's centre (105, 295)
+    // The destination: a click inside the zone of row 30, column 30.
+    hb.wait_for(plat::kEventBox).click(420, 289).polls(4).key(ENTER, 0);
+    enter();  // success
+    ASSERT_EQ(add_miss_grd(), 1);
+
+    THR_POS_TYPE from, to;
+    from.x = 105;
+    from.y = 295;
+    to.x = 305;
+    to.y = 95;
+    int nodes[MAX_WPTS];
+    const int c = ground_road_route(from, to, super_alleg[0], 13, nodes);
+    ASSERT_GT(c, 1);
+    const group* g = ground_miss[0]->groups[0];
+    ASSERT_EQ(g->wpt_count, 2 * c + 4);
+    for (int j = 0; j < c; ++j) {
+        EXPECT_EQ(g->wpts[1 + j]->x, route[nodes[j]].x) << j;
+        EXPECT_EQ(g->wpts[2 * c + 2 - j]->y, route[nodes[j]].y) << j;
+        EXPECT_EQ(g->wpts[1 + j]->action, 13) << j;
+    }
+    EXPECT_EQ(g->wpts[c + 1]->x, 305);
+    EXPECT_EQ(g->wpts[c + 2]->y, 95);
+    EXPECT_EQ(g->wpts[2 * c + 3]->x, 105);
+    // Both units taken and tied to the group.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(units[static_cast<size_t>(i)]->mission, 0);
+        EXPECT_EQ(g->units[units[static_cast<size_t>(i)]->seat], units[static_cast<size_t>(i)]);
+    }
+}
