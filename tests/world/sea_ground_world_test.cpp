@@ -25,6 +25,7 @@
 #include "planning/ground_wizard.h"
 #include "planning/map_picker.h"
 #include "planning/sea_wizard.h"
+#include "views/dialogs/mission_details.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/picture_files.h"
 #include "support/plan_fixture.h"
@@ -179,4 +180,37 @@ TEST_F(SeaGroundOnWorld, GroundRoutesBetweenBasesStayOnTheRoads)
             }
         }
     EXPECT_GT(routes, 0);
+}
+
+TEST_F(SeaGroundOnWorld, MissionDetailsOnTheSampleMissions)
+{
+    constexpr int X = 30, Y = 399 / 2 - 63;
+    ASSERT_GT(Qty_Sh_Ms, 0);
+    ASSERT_GT(Qty_Gr_Ms, 0);
+    const std::vector<unsigned char> before = visible_page();
+    // Sea: "Add Wypt" on waypoint 0 puts the midpoint in as waypoint 1.
+    GSM_Subscript = 0;
+    Global_Sea_Mission = ship_miss[0]->number;
+    Global_Sea_Group = 0;
+    Global_Sea_Wypt = 0;
+    const group* s = ship_miss[0]->groups[0];
+    const int sea_count = s->wpt_count;
+    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(s->wpt_count, sea_count + 1);
+    EXPECT_EQ(Global_Sea_Wypt, 1);
+    EXPECT_TRUE(visible_page() == before);
+
+    // Ground in simulator-mission mode: at most two waypoints.
+    GGM_Subscript = 0;
+    Global_Grd_Mission = ground_miss[0]->number;
+    Global_Grd_Group = 0;
+    Global_Grd_Wypt = 0;
+    const group* g = ground_miss[0]->groups[0];
+    const int grd_count = g->wpt_count;
+    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(ENTER, 0);
+    const int changed = miss_dtl_dlg(5);
+    EXPECT_EQ(g->wpt_count, grd_count >= 2 ? grd_count : grd_count + 1);
+    EXPECT_EQ(changed, grd_count >= 2 ? 0 : 1);
+    EXPECT_TRUE(visible_page() == before);
 }
