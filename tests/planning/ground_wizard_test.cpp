@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -240,4 +241,32 @@ TEST_F(GroundWizard, AirDefencePatrolLeadsOutAndBackOverTheRoads)
         EXPECT_EQ(units[static_cast<size_t>(i)]->mission, 0);
         EXPECT_EQ(g->units[units[static_cast<size_t>(i)]->seat], units[static_cast<size_t>(i)]);
     }
+}
+
+TEST_F(GroundWizard, RelocationNeverOffersTheSiteAtTheStart)
+{
+    for (auto [id, x, y] : {std::tuple{0, 105, 295}, std::tuple{1, 200, 200}}) {
+        auto* b = new base();
+        b->kind = SITE_AIRFIELD;
+        b->site_id = id;
+        b->allegiance = 0;
+        b->pos.x = x;
+        b->pos.y = y;
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    }
+    const std::vector<unsigned char> before = visible_page();
+    enter();                                              // NATO
+    keys({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // RELOCATE UNITS
+    enter();                                              // start: zone 0's centre, where the first base stands
+    enter();                                              // destination: the other base, preselected
+    enter();                                              // success
+    ASSERT_EQ(add_miss_grd(), 1);
+    const group* g = ground_miss[0]->groups[0];
+    EXPECT_EQ(g->task, 0);
+    ASSERT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(g->wpts[0]->x, 105);
+    EXPECT_EQ(g->wpts[1]->x, 200);
+    EXPECT_EQ(g->wpts[1]->y, 200);
+    EXPECT_TRUE(visible_page() == before);
+    EXPECT_EQ(Airbase[1]->pick_mark, 0);
 }
