@@ -26,6 +26,8 @@ constexpr int ENTER = 13;
 constexpr int ESC = 27;
 constexpr int X = 30;
 constexpr int Y = 399 / 2 - 63;
+constexpr int W_DLG = 313;
+constexpr int H_DLG = 126;
 
 }  // namespace
 
@@ -199,4 +201,17 @@ TEST_F(MissionDetails, SmallerQuantityGivesBackTheLastSlotsUnit)
     EXPECT_EQ(taken, 2);
     ASSERT_NE(g->units[1], nullptr);
     EXPECT_EQ(g->units[1]->seat, 1);
+}
+
+TEST_F(MissionDetails, DraggedAsFarAsItGoesTheDialogStaysOnTheScreen)
+{
+    const std::vector<unsigned char> before = visible_page();
+    // Dragged by its title far past the lower-right corner, then a waypoint
+    // added at the new place.
+    hb.wait_for(plat::kEventBox).move(X + 100, Y + 5).down().polls(4).move(639, 399).polls(4).up().polls(4);
+    const int nx = 639 - W_DLG, ny = 399 - H_DLG;
+    hb.click(nx + 175, ny + 103).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(m->groups[0]->wpt_count, 4);
+    EXPECT_TRUE(visible_page() == before);
 }

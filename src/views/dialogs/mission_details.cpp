@@ -516,6 +516,7 @@ int miss_dtl_dlg(int window)
             saved.save(d.x, d.y, W, H);
             make();
             redraw = true;
+            refresh = true;  // the widgets made afresh take their values again
         }
     };
 
