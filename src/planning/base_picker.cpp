@@ -122,23 +122,6 @@ const char* supply_text(int supply)
     return "SUPPLY: LOW";
 }
 
-// The typical point of a mission: its first member's first waypoint, or the
-// midpoint of its second and third.
-bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
-{
-    if (count <= 0 || w[0] == nullptr)
-        return false;
-    if (count < 3 || w[1] == nullptr || w[2] == nullptr) {
-        *x = w[0]->x;
-        *y = w[0]->y;
-        return true;
-    }
-    auto mid = [](int a, int b) { return a < b ? a + (b - a) / 2 : b + (a - b) / 2; };
-    *x = mid(w[1]->x, w[2]->x);
-    *y = mid(w[1]->y, w[2]->y);
-    return true;
-}
-
 }  // namespace
 
 void reset_patrol_offset()

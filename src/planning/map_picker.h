@@ -19,6 +19,11 @@
 
 class Target_Site;
 
+// The point that stands for an enemy mission in the attack pickers: its
+// first member's first waypoint, or, from three waypoints on, the midpoint
+// of the second and the third (rounded down). False without a waypoint.
+bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y);
+
 // A site's status line of the pickers' panels: "STATUS: UNDAMAGED" (1),
 // "STATUS: DAMAGED" (2), else outside the theatre (in the configured
 // spelling).

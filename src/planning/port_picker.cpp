@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/enums.h"
+#include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/sea_lanes.h"
@@ -28,7 +29,9 @@ namespace {
 // column further right (its map and icons are not).
 constexpr int FRAME_X = 115;
 constexpr int POINT_X = 116;
+constexpr int KIND_ATTACK = 19;
 constexpr int KIND_PATROL = 22;
+constexpr int MAX_AREAS = 50;
 constexpr int KIND_FERRY = 24;
 constexpr int KIND_SUPPLY = 26;
 
@@ -72,6 +75,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
     const ship_mission* m = Qty_Sh_Ms >= 0 && Qty_Sh_Ms < MAX_MISS_TABLE ? ship_miss[Qty_Sh_Ms] : nullptr;
     const int start_site = m != nullptr ? m->start_site : -1;
     const bool patrol = mode == 1 && kind == KIND_PATROL;
+    const bool attack = mode == 1 && kind == KIND_ATTACK;
     const bool ports_mode = mode == 0 || (mode == 1 && (kind == KIND_FERRY || kind == KIND_SUPPLY));
 
     // The offer: ports whose lane data fits the lane tables only, so that a
@@ -91,7 +95,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
         }
     }
     base* start = nullptr;
-    if (patrol)
+    if (patrol || attack)
         for (int i = 0; i < port_qty && start == nullptr; ++i)
             if (Port[i] != nullptr && Port[i]->site_id == start_site)
                 start = Port[i];
@@ -101,6 +105,8 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
         line1 = "Start mission from which port?";
     else if (kind == KIND_PATROL)
         line1 = "Desired patrol area?";
+    else if (kind == KIND_ATTACK)
+        line1 = "Attack which area?";
     else if (kind == KIND_FERRY)
         line1 = "Ferry to which site?";
     else if (kind == KIND_SUPPLY)
@@ -110,6 +116,31 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
     const int h = fgf_height("H", 1);
     const char* measured = mode == 0 ? line1 : line2;
     const int cap_w = fgf_width(measured, static_cast<int>(std::strlen(measured))) + 20;
+
+    // The attack areas: one record per sea mission of another side, at its
+    // typical point.
+    struct area {
+        miss_zone zone;
+        int number;
+    };
+    std::vector<area> areas;
+    for (int i = 0; attack && i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i) {
+        const ship_mission* sm = ship_miss[i];
+        int x = 0, y = 0;
+        if (sm == nullptr || sm->allegiance == side || sm->groups[0] == nullptr ||
+            !typical_point(sm->groups[0]->wpts, sm->groups[0]->wpt_count, &x, &y))
+            continue;
+        if (static_cast<int>(areas.size()) >= MAX_AREAS)
+            break;
+        area a;
+        a.zone.setcenter(x + POINT_X, 384 - y);
+        a.zone.allegiance = sm->allegiance;
+        a.zone.active = 0;
+        a.number = sm->number;
+        areas.push_back(a);
+        if (static_cast<int>(areas.size()) == MAX_AREAS)
+            corner_write("error!");
+    }
 
     map_picker pk(FRAME_X);
     if (!pk.save_screen())
@@ -135,6 +166,34 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
         pk.draw_box_marker(x, y);
         chosen = 1;
     };
+    auto activate = [&](size_t i) {
+        for (area& a : areas)
+            if (a.zone.active) {
+                a.zone.active = 0;
+                pk.restore_block();
+            }
+        area& a = areas[i];
+        pk.save_block(a.zone.center_x, a.zone.center_y);
+        a.zone.active = 1;
+        a.zone.show();
+        pos->x = a.zone.center_x - POINT_X;
+        pos->y = pk.map_bottom - a.zone.center_y;
+    };
+    if (attack) {
+        if (start != nullptr) {
+            start->pick_mark = 0;
+            pk.draw_site(start);
+        }
+        if (areas.empty()) {
+            pk.restore_screen();
+            set_help_context();
+            return -1;
+        }
+        for (const area& a : areas)
+            a.zone.show();
+        activate(0);
+        chosen = areas[0].number;
+    }
     if (patrol) {
         if (start != nullptr) {
             start->pick_mark = 0;
@@ -193,6 +252,15 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
     };
 
     auto click = [&](int x, int y) {
+        if (attack) {
+            for (size_t i = areas.size(); i-- > 0;)
+                if (areas[i].zone.hit(x, y)) {
+                    activate(i);
+                    chosen = 1;
+                    return;
+                }
+            return;
+        }
         if (patrol) {
             place_point(x, y);
             return;
@@ -224,7 +292,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
     wait_buttons_released(1);
     if (result != 1 || chosen < 0)
         return -1;
-    if (patrol)
-        return 1;
+    if (patrol || attack)
+        return patrol ? 1 : chosen;
     return index_of[static_cast<size_t>(chosen)];
 }

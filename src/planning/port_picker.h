@@ -11,9 +11,11 @@
 // destination) or 26 (port to resupply): a port of the side on the lane
 // *circuit names, other than the new mission's start port, the result its
 // index in Port; kind 22 (patrol point): *pos read as the start port's
-// position and given the point's sectors (snapped on closing), result 1.
-// -1 after Cancel or Esc, when nothing was offered, for any other kind, and
-// when a screen buffer cannot be had.
+// position and given the point's sectors (snapped on closing), result 1;
+// kind 19 (attack area): one of the areas of other sides' sea missions, *pos
+// given its centre, the result the first area's mission number, or 1 once
+// an area was clicked. -1 after Cancel or Esc, when nothing was offered,
+// for any other kind, and when a screen buffer cannot be had.
 int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit);
 int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos);
 

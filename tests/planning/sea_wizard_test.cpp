@@ -289,3 +289,43 @@ TEST_F(SeaWizard, ClickedPatrolPointStaysInsideTheTheatre)
     delete ship_miss[0];
     ship_miss[0] = nullptr;
 }
+
+TEST_F(SeaWizard, AttackAreasOfTheOtherSidesSeaMissions)
+{
+    lane_port(20, 0, 226, 64, 1, 3, {});
+    auto enemy = [](int number, int side, std::initializer_list<std::pair<int, int>> pts) {
+        auto* sm = new ship_mission();
+        sm->number = number;
+        sm->allegiance = side;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, sm);
+        sm->create_new_group();
+        int i = 0;
+        for (const auto& [x, y] : pts) {
+            FULL_WYPT_TYPE w;
+            w.index = i++;
+            w.x = x;
+            w.y = y;
+            sm->groups[0]->Add_waypoint(w);
+        }
+    };
+    enemy(0, 0, {{50, 50}});                           // own side: no area
+    enemy(1, 1, {{100, 100}});                         // one waypoint: its first
+    enemy(2, 1, {{150, 150}, {200, 210}, {211, 250}}); // the midpoint of the 2nd and 3rd
+    const std::vector<unsigned char> before = visible_page();
+    THR_POS_TYPE p;
+    int circuit = 1;
+    hb.wait_for(plat::kEventBox).key(ENTER, 0);
+    EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), 1);  // the first area's mission number
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 100);
+    hb.wait_for(plat::kEventBox).click(205 + 116, 384 - 230).polls(4).key(ENTER, 0);
+    EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), 1);
+    EXPECT_EQ(p.x, 205);
+    EXPECT_EQ(p.y, 230);
+    EXPECT_TRUE(visible_page() == before);
+    // No mission of another side: nothing to pick, nothing drawn.
+    for (int i = 0; i < Qty_Sh_Ms; ++i)
+        ship_miss[i]->allegiance = 0;
+    EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), -1);
+    EXPECT_TRUE(visible_page() == before);
+}
