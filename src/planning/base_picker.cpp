@@ -99,11 +99,6 @@ struct candidate {
     int index;
 };
 
-struct marker {
-    miss_zone zone;
-    int number;
-};
-
 const char* status_text(int status)
 {
     if (status == 1)
@@ -145,7 +140,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     map_picker pk(ORIGIN_X);
     std::vector<candidate> cands;
     std::vector<Target_Site*> sites;
-    std::vector<marker> markers;
+    std::vector<area_marker> markers;
     int chosen = -1;  // candidate index, or marker index
     int chosen_number = -1;
 
@@ -277,7 +272,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 return;
             if (static_cast<int>(markers.size()) >= MAX_MARKERS)
                 return;  // the marker list holds 50
-            marker mk;
+            area_marker mk;
             mk.zone.setcenter(x + ORIGIN_X, 384 - y);
             mk.zone.allegiance = ms->allegiance;
             mk.number = ms->number;
@@ -396,7 +391,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     }
     for (Target_Site* s : sites)
         pk.draw_site(s);
-    for (marker& mk : markers) {
+    for (area_marker& mk : markers) {
         mk.zone.active = 0;
         mk.zone.show();
     }
@@ -413,20 +408,9 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         pk.draw_box_marker(x, y);
     };
     auto activate_marker = [&](int i) {
-        for (marker& mk : markers) {
-            if (mk.zone.active) {
-                mk.zone.active = 0;
-                pk.restore_block();
-            }
-        }
-        marker& mk = markers[i];
-        pk.save_block(mk.zone.center_x, mk.zone.center_y);
-        mk.zone.active = 1;
-        mk.zone.show();
+        pk.activate_marker(markers, static_cast<size_t>(i), ORIGIN_X, pos);
         chosen = i;
-        chosen_number = mk.number;
-        pos->x = mk.zone.center_x - ORIGIN_X;
-        pos->y = 384 - mk.zone.center_y;
+        chosen_number = markers[static_cast<size_t>(i)].number;
     };
 
     if (patrol_mode) {

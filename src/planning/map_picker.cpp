@@ -380,3 +380,18 @@ bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
     *y = mid(w[1]->y, w[2]->y);
     return true;
 }
+
+void map_picker::activate_marker(std::vector<area_marker>& markers, size_t i, int x_origin, THR_POS_TYPE* pos)
+{
+    for (area_marker& m : markers)
+        if (m.zone.active) {
+            m.zone.active = 0;
+            restore_block();
+        }
+    area_marker& m = markers[i];
+    save_block(m.zone.center_x, m.zone.center_y);
+    m.zone.active = 1;
+    m.zone.show();
+    pos->x = m.zone.center_x - x_origin;
+    pos->y = map_bottom - m.zone.center_y;
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/plan_types.h"
+#include "model/site.h"
 #include "shell/ui/button.h"
 #include "shell/ui/modal.h"
 
@@ -23,6 +24,13 @@ class Target_Site;
 // first member's first waypoint, or, from three waypoints on, the midpoint
 // of the second and the third (rounded down). False without a waypoint.
 bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y);
+
+// An enemy mission's area offered by an attack pick: its zone record
+// (centred on the mission's typical point) and the mission's number.
+struct area_marker {
+    miss_zone zone;
+    int number;
+};
 
 // A site's status line of the pickers' panels: "STATUS: UNDAMAGED" (1),
 // "STATUS: DAMAGED" (2), else outside the theatre (in the configured
@@ -94,6 +102,12 @@ public:
     void draw_site(Target_Site* s) const;
     // Clears the selection flag of every offered site.
     static void clear_marks(std::vector<Target_Site*>& sites);
+
+    // Makes markers[i] the active area: every active one is drawn plain
+    // again (its block put back), the block under markers[i] is saved and
+    // it is drawn active; *pos takes its centre's sectors, counted from
+    // screen column x_origin.
+    void activate_marker(std::vector<area_marker>& markers, size_t i, int x_origin, THR_POS_TYPE* pos);
 
     // The point marker's block: saving the 49 x 49 pixels around (x, y),
     // and putting them back.

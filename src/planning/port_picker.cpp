@@ -119,11 +119,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
 
     // The attack areas: one record per sea mission of another side, at its
     // typical point.
-    struct area {
-        miss_zone zone;
-        int number;
-    };
-    std::vector<area> areas;
+    std::vector<area_marker> areas;
     for (int i = 0; attack && i < Qty_Sh_Ms && i < MAX_MISS_TABLE; ++i) {
         const ship_mission* sm = ship_miss[i];
         int x = 0, y = 0;
@@ -132,7 +128,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
             continue;
         if (static_cast<int>(areas.size()) >= MAX_AREAS)
             break;
-        area a;
+        area_marker a;
         a.zone.setcenter(x + POINT_X, 384 - y);
         a.zone.allegiance = sm->allegiance;
         a.zone.active = 0;
@@ -166,19 +162,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
         pk.draw_box_marker(x, y);
         chosen = 1;
     };
-    auto activate = [&](size_t i) {
-        for (area& a : areas)
-            if (a.zone.active) {
-                a.zone.active = 0;
-                pk.restore_block();
-            }
-        area& a = areas[i];
-        pk.save_block(a.zone.center_x, a.zone.center_y);
-        a.zone.active = 1;
-        a.zone.show();
-        pos->x = a.zone.center_x - POINT_X;
-        pos->y = pk.map_bottom - a.zone.center_y;
-    };
+    auto activate = [&](size_t i) { pk.activate_marker(areas, i, POINT_X, pos); };
     if (attack) {
         if (start != nullptr) {
             start->pick_mark = 0;
@@ -189,7 +173,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
             set_help_context();
             return -1;
         }
-        for (const area& a : areas)
+        for (const area_marker& a : areas)
             a.zone.show();
         activate(0);
         chosen = areas[0].number;

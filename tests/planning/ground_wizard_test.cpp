@@ -27,6 +27,8 @@
 #include "shell/ui/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
+#include "support/shell_world.h"
+#include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -36,12 +38,7 @@ constexpr int DOWN = 80;
 
 void write_pcx(const char* name, int w, int h, uint8_t fill)
 {
-    std::vector<uint8_t> px(static_cast<size_t>(w) * h, fill);
-    std::vector<uint8_t> pal(768, 0);
-    auto bytes = plat::encode_pcx(px.data(), w, h, pal.data());
-    FILE* f = std::fopen(name, "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    write_bytes(name, shell_test::plain_pcx(w, h, fill, fill));
 }
 
 }  // namespace
