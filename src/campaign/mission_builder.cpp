@@ -278,12 +278,7 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
     }
     if (medium == MEDIUM_GROUND && Global_Mode == 1)
         rebuild_blocs();
-    if (Qty_Pl_Ms < 0)
-        Qty_Pl_Ms = 0;
-    if (Qty_Sh_Ms < 0)
-        Qty_Sh_Ms = 0;
-    if (Qty_Gr_Ms < 0)
-        Qty_Gr_Ms = 0;
+    clamp_mission_counts();
 
     // The empty mission, in its table at the count (not counted yet).
     const int number = get_next_miss_num();

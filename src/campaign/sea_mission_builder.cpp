@@ -3,7 +3,6 @@
 // master group's route out of the harbour, along the sea lane (or the outer
 // lane when the port's own lane would be too long) and back, and the other
 // groups following it.
-#include <cstdlib>
 #include <vector>
 
 #include "campaign/mission_builder.h"
@@ -21,144 +20,10 @@ namespace builder {
 
 namespace {
 
-constexpr int MT_PATROL = 1;
-constexpr int MT_SEA_SUPPLY = 5;
-constexpr int MT_AIR_DEFENSE = 10;
-constexpr int MT_FERRY = 13;
-
-// One waypoint of a sea route after the launch: its sector, whether it
-// lies on a lane or a harbour exit (altitude 0), and its action.
-struct sea_point {
-    int x;
-    int y;
-    bool on_lane;
-    int action;
-};
-
-struct port_exits {
-    std::vector<sea_point> points;  // E[0] .. E[n - 1]
-    int last_x;                     // E[n - 1], or the port itself without exits
-    int last_y;
-};
-
-port_exits exits_of(const base* p)
-{
-    port_exits e;
-    const int n = p->approach_qty < 0 ? 0 : p->approach_qty > MAX_APPROACH ? MAX_APPROACH : p->approach_qty;
-    for (int i = 0; i < n; ++i)
-        if (const int32_t* a = p->approach[i])
-            e.points.push_back({a[0], a[1], true, ACT_NONE});
-    e.last_x = e.points.empty() ? p->pos.x : e.points.back().x;
-    e.last_y = e.points.empty() ? p->pos.y : e.points.back().y;
-    return e;
-}
-
-int stretch_length(int a, int b)
-{
-    return std::abs(a - b) + 1;
-}
-
-void add_stretch(std::vector<sea_point>& out, const lane_node* lane, int a, int b)
-{
-    const int step = a <= b ? 1 : -1;
-    for (int i = a;; i += step) {
-        out.push_back({lane[i].x, lane[i].y, true, ACT_NONE});
-        if (i == b)
-            break;
-    }
-}
-
-void add_exits(std::vector<sea_point>& out, const port_exits& e, bool outward)
-{
-    const int n = static_cast<int>(e.points.size());
-    for (int i = 0; i < n; ++i)
-        out.push_back(e.points[static_cast<size_t>(outward ? n - 1 - i : i)]);
-}
-
-// The waypoints of the master group between its launch and its landing,
-// as the route of the mission type lays them; false when the route would
-// pass the 30 waypoints of a group or the ports lie on different lanes.
-bool sea_route(int type, const base* S, const base* D, const THR_POS_TYPE& to, std::vector<sea_point>& out)
-{
-    out.clear();
-    if (lane_number(S->circuit) != lane_number(D->circuit))
-        return false;
-    const port_exits es = exits_of(S);
-    const port_exits ed = exits_of(D);
-    const int hs = static_cast<int>(es.points.size());
-    const int hd = static_cast<int>(ed.points.size());
-    int lane_n = 0;
-    const lane_node* lane = lane_of_circuit(S->circuit, &lane_n);
-    int a = S->junction;
-    int n = 0;
-
-    if (type == MT_FERRY) {
-        int b = D->junction;
-        if (a < 0 || a >= lane_n || b < 0 || b >= lane_n)
-            return false;
-        n = 2 + hs + hd + stretch_length(a, b);
-        if (n > MAX_WPTS)
-            return false;
-        add_exits(out, es, true);
-        add_stretch(out, lane, a, b);
-        add_exits(out, ed, false);
-        return true;
-    }
-
-    if (type == MT_PATROL || type == MT_AIR_DEFENSE) {
-        const int figure = type == MT_PATROL ? 4 : 2;
-        int b = nearest_lane_node(lane_of_circuit(D->circuit), lane_choosable(D->circuit), to.x, to.y);
-        if (a < 0 || a >= lane_n)
-            return false;
-        n = 2 + 2 * hs + 2 * stretch_length(a, b) + figure;
-        if (n >= MAX_WPTS) {
-            lane = outer_circuit;
-            a = nearest_lane_node(outer_circuit, outer_circuit_nodes, es.last_x, es.last_y);
-            b = nearest_lane_node(outer_circuit, outer_circuit_nodes, to.x, to.y);
-            n = 2 + 2 * hs + 2 * stretch_length(a, b) + figure;
-            if (n > MAX_WPTS)
-                return false;
-        }
-        add_exits(out, es, true);
-        add_stretch(out, lane, a, b);
-        const int tx = to.x, ty = to.y;
-        if (type == MT_PATROL) {
-            out.push_back({tx - 3, ty - 3, false, ACT_NONE});
-            out.push_back({tx + 3, ty - 3, false, ACT_NONE});
-            out.push_back({tx + 3, ty + 3, false, ACT_NONE});
-            out.push_back({tx - 3, ty + 3, false, ACT_NONE});
-        } else {
-            out.push_back({tx, ty, false, ACT_NONE});
-            out.push_back({tx, ty, false, ACT_NONE});
-        }
-        add_stretch(out, lane, b, a);
-        add_exits(out, es, false);
-        return true;
-    }
-
-    // Sea supply.
-    int b = D->junction;
-    if (a < 0 || a >= lane_n || b < 0 || b >= lane_n)
-        return false;
-    n = 2 + 2 * hs + 2 * hd + 2 * stretch_length(a, b) + 2;
-    if (n >= MAX_WPTS) {
-        lane = outer_circuit;
-        a = nearest_lane_node(outer_circuit, outer_circuit_nodes, es.last_x, es.last_y);
-        b = nearest_lane_node(outer_circuit, outer_circuit_nodes, ed.last_x, ed.last_y);
-        n = 2 + 2 * hs + 2 * hd + 2 * stretch_length(a, b) + 2;
-        if (n > MAX_WPTS)
-            return false;
-    }
-    add_exits(out, es, true);
-    add_stretch(out, lane, a, b);
-    add_exits(out, ed, false);
-    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
-    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
-    add_exits(out, ed, true);
-    add_stretch(out, lane, b, a);
-    add_exits(out, es, false);
-    return true;
-}
+constexpr int MT_PATROL = SEA_PATROL;
+constexpr int MT_SEA_SUPPLY = SEA_SUPPLY;
+constexpr int MT_AIR_DEFENSE = SEA_AIR_DEFENSE;
+constexpr int MT_FERRY = SEA_FERRY;
 
 class sea_build {
 public:
@@ -175,7 +40,6 @@ private:
 
     // 1 complete, 0 no ships (the group stays for the caller).
     int build_group(int task, int ships, bool may_be_master);
-    void lay_route(group* g);
 };
 
 int sea_build::run()
@@ -197,7 +61,7 @@ int sea_build::run()
             dest_ = Port[i];
     if (dest_ == nullptr)
         return 0;
-    if (!sea_route(type, start_, dest_, c_.to, route_))
+    if (!sea_route(type, start_, dest_, c_.to.x, c_.to.y, route_))
         return 0;
 
     if (type == MT_SEA_SUPPLY) {
@@ -264,40 +128,8 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
         g->Add_waypoint(w);
     }
     if (g == master_)
-        lay_route(g);
+        lay_sea_route(g, route_, c_.type != MT_FERRY ? &start_->pos : nullptr);
     return append_row(m_, g);
-}
-
-void sea_build::lay_route(group* g)
-{
-    const int n = static_cast<int>(route_.size()) + 2;
-    FULL_WYPT_TYPE tmpl = *g->wpts[g->wpt_count - 1];
-    tmpl.action = ACT_NONE;
-    while (g->wpt_count < n) {
-        FULL_WYPT_TYPE w = tmpl;
-        w.index = 1;
-        if (!g->Add_waypoint(w))
-            return;
-    }
-    for (int k = 1; k < n - 1; ++k) {
-        const sea_point& p = route_[static_cast<size_t>(k - 1)];
-        FULL_WYPT_TYPE* w = g->wpts[k];
-        *w = tmpl;
-        w->index = k;
-        w->x = p.x;
-        w->y = p.y;
-        if (p.on_lane)
-            w->alt = 0;
-        w->action = p.action;
-        w->reserved1 = 0;
-        w->reserved2 = 0;
-    }
-    if (c_.type != MT_FERRY) {
-        place_exactly(*g->wpts[0], start_->pos);
-        g->wpts[0]->action = ACT_LAUNCH;
-        place_exactly(*g->wpts[n - 1], start_->pos);
-        g->wpts[n - 1]->action = ACT_LANDING;
-    }
 }
 
 }  // namespace

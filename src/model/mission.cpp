@@ -396,6 +396,16 @@ void renumber_after_mission_delete(int deleted)
     GGM_Subscript = subscript_of(ground_miss, Qty_Gr_Ms, Global_Grd_Mission);
 }
 
+void clamp_mission_counts()
+{
+    if (Qty_Pl_Ms < 0)
+        Qty_Pl_Ms = 0;
+    if (Qty_Sh_Ms < 0)
+        Qty_Sh_Ms = 0;
+    if (Qty_Gr_Ms < 0)
+        Qty_Gr_Ms = 0;
+}
+
 int get_next_miss_num()
 {
     if (Qty_Pl_Ms == 0 && Qty_Sh_Ms == 0 && Qty_Gr_Ms == 0)

@@ -152,6 +152,10 @@ void renumber_after_mission_delete(int deleted);
 // the largest number of the air, sea and ground missions.
 int get_next_miss_num();
 
+// A new mission's creators first set any negative count of the three
+// mission tables (Qty_Pl_Ms, Qty_Sh_Ms, Qty_Gr_Ms) to 0.
+void clamp_mission_counts();
+
 // The first mission of the mission list with this number, null when none.
 mission* find_mission(int number);
 // Flight i of m when m is an air mission and the slot is in range, else null.

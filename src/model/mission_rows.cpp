@@ -26,6 +26,32 @@ shrt_mis_desc** full_rows(int medium, int** total)
     }
 }
 
+int append_group_row(mission* m, group* g)
+{
+    int* total = nullptr;
+    shrt_mis_desc** rows = full_rows(m->medium == MEDIUM_SEA ? ROWS_SEA : ROWS_GROUND, &total);
+    auto* d = new shrt_mis_desc(m, g);
+    if (table_append(rows, *total, MAX_MSSN_ROWS, d))
+        return 1;
+    g->set_desc_ptr(nullptr);
+    delete d;
+    return 0;
+}
+
+void remove_group_row(group* g)
+{
+    shrt_mis_desc* d = g != nullptr ? g->get_desc_ptr() : nullptr;
+    if (d == nullptr)
+        return;
+    int* total = nullptr;
+    shrt_mis_desc** rows = full_rows(g->get_medium() == MEDIUM_SEA ? ROWS_SEA : ROWS_GROUND, &total);
+    const int i = table_find(rows, *total, d);
+    if (i >= 0)
+        table_remove(rows, *total, i);
+    g->set_desc_ptr(nullptr);
+    delete d;
+}
+
 shrt_mis_desc** in_use_rows(int medium)
 {
     switch (medium) {

@@ -27,6 +27,12 @@ extern int grd_grps_by_alleg[7];
 shrt_mis_desc** full_rows(int medium, int** total);
 shrt_mis_desc** in_use_rows(int medium);
 
+// A new group's row appended to its medium's full list (1), or no row when
+// the list is full (0). The row of a group taken out of its medium's full
+// list, the later rows moving up, and deleted.
+int append_group_row(mission* m, group* g);
+void remove_group_row(group* g);
+
 // Throws away every row and site marker and builds them again from the
 // mission and site tables: per-side counts, rows in table order (each
 // linked to its flight or group), one marker per site ordered from the top

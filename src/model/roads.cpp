@@ -144,3 +144,188 @@ void set_node_controllers()
     for (node_type& n : route)
         n.controller = closest_site(node_pos(n));
 }
+
+namespace {
+
+constexpr int MAX_PATH_ENTRY = 158;
+constexpr uint8_t NEVER_DROPPED = 255;
+
+// Node n's side byte holds the bloc of the zone it stands in.
+int node_bloc(int n)
+{
+    return static_cast<signed char>(route[n].side);
+}
+
+long node_distance(int a, int b)
+{
+    return distance(route[a], route[b]);
+}
+
+// One shortening pass over the c entries of `result` (its last entry end):
+// entries 1 to c - 2 that `drop` names are dropped while the excess lasts.
+void shorten_pass(int* result, int& c, int& excess, int end, bool (*drop)(int node, int slot), int slot)
+{
+    int path[ROAD_WALK_SLOTS];
+    for (int i = 0; i < ROAD_WALK_SLOTS; ++i) {
+        path[i] = result[i];
+        result[i] = -1;
+    }
+    int kept = 0;
+    result[kept++] = path[0];
+    for (int i = 1; i <= c - 2; ++i) {
+        if (excess == 0) {
+            for (int j = i; j <= c - 2; ++j)
+                result[kept++] = path[j];
+            break;
+        }
+        if (drop(path[i], slot)) {
+            --excess;
+            continue;
+        }
+        result[kept++] = path[i];
+        if (path[i] == end)
+            break;
+    }
+    if (c > 1)
+        result[kept++] = end;
+    c = 0;
+    while (c < ROAD_WALK_SLOTS && result[c] != -1)
+        ++c;
+}
+
+bool drop_class(int node, int cls)
+{
+    return route[node].level == cls;
+}
+
+bool drop_few_links(int node, int slot)
+{
+    return route[node].links[slot] == -1 && route[node].level != NEVER_DROPPED;
+}
+
+}  // namespace
+
+int road_path(int a, int b, int bloc, int limit, bool give_up, int out[ROAD_WALK_SLOTS])
+{
+    int result[ROAD_WALK_SLOTS];
+    for (int& r : result)
+        r = -1;
+    if (a < 0 || a >= NUM_ROAD_NODES || b < 0 || b >= NUM_ROAD_NODES)
+        return 0;
+
+    int path[ROAD_WALK_SLOTS];
+    for (int& e : path)
+        e = -1;
+    path[0] = a;
+    int k = 0;
+    bool backtracking = false;
+    int alternative = -1;
+    int choice = a;  // the running choice: never reset between steps
+    long d_cur = 0;
+    while (path[k] != b) {
+        if (give_up ? k >= MAX_PATH_ENTRY : k >= ROAD_WALK_SLOTS - 1) {
+            if (give_up)
+                return 0;
+            break;  // 160 nodes: the walk ends where it stands
+        }
+        const int cur = path[k];
+        long best = 10000;
+        long own_best = 10000;
+        int own = -1;
+        for (int j = 0; j < 6; ++j) {
+            const int link = route[cur].links[j];
+            if (k > 0 && link == path[k - 1])
+                continue;
+            if (link == -1)
+                break;
+            if (j == 0) {
+                d_cur = node_distance(cur, b);
+                best = node_distance(link, b);
+                choice = link;
+                if (node_bloc(link) == bloc) {
+                    own = link;
+                    own_best = best;
+                }
+            } else {
+                const long d = node_distance(link, b);
+                if (d < best) {
+                    if (node_bloc(link) == bloc) {
+                        own = link;
+                        own_best = d;
+                    }
+                    best = d;
+                    if (backtracking)
+                        alternative = choice;
+                    choice = link;
+                }
+            }
+        }
+        if (!backtracking && own >= 0 && own_best < d_cur)
+            choice = own;
+        if (backtracking && alternative >= 0 && route[cur].links[2] != -1) {
+            choice = alternative;
+            alternative = -1;
+            backtracking = false;
+            for (int r = k - 1; r >= 1; --r) {
+                if (path[r] == cur) {
+                    for (int e = r; e <= k - 1; ++e)
+                        path[e] = -1;
+                    break;
+                }
+            }
+        }
+        ++k;
+        path[k] = choice;
+        if (!backtracking) {
+            for (int r = 1; r <= k - 1; ++r) {
+                if (path[r] == choice) {
+                    backtracking = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Loop removal: from each node, jump to the place after its latest
+    // repeat further down the walk.
+    const int m = k;
+    result[0] = path[0];
+    int c = 1;
+    if (a != b) {
+        int s = 0;
+        for (int j = 1;; ++j) {
+            int found = -1;
+            for (int r = m; r >= s + 2; --r) {
+                if (path[r] == path[j]) {
+                    found = r;
+                    break;
+                }
+            }
+            s = found >= 0 ? found + 1 : s + 1;
+            if (s > m || j >= MAX_PATH_ENTRY) {
+                if (give_up)
+                    return 0;
+                break;  // the end of an unfinished walk
+            }
+            result[j] = path[s];
+            if (result[j] == b)
+                break;
+        }
+        c = 0;
+        while (c < ROAD_WALK_SLOTS && result[c] != -1)
+            ++c;
+    }
+
+    // Shortening: class 2 nodes first, then class 1, then nodes with few
+    // links (slots 2 to 5, never past the last slot), until the route fits.
+    const int end = result[c - 1];
+    int excess = c - limit;
+    for (int cls = 2; cls >= 1; --cls)
+        if (excess > 0)
+            shorten_pass(result, c, excess, end, drop_class, cls);
+    for (int slot = 2; slot < 6 && excess > 0; ++slot)
+        shorten_pass(result, c, excess, end, drop_few_links, slot);
+    for (int i = 0; i < c; ++i)
+        out[i] = result[i];
+    return c;
+}

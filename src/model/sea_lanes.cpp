@@ -1,6 +1,11 @@
 #include "model/sea_lanes.h"
 
+#include <cstdlib>
+
+#include "model/flight.h"
+#include "model/group.h"
 #include "model/plan_types.h"
+#include "model/site.h"
 #include "model/time_distance.h"
 
 const lane_node circuit0[circuit0_nodes] = {
@@ -71,4 +76,171 @@ int nearest_lane_node(const lane_node* nodes, int n, int x, int y)
         }
     }
     return best;
+}
+
+bool port_on_lane(const base* p)
+{
+    if (p == nullptr || p->circuit < 0 || p->circuit > 2)
+        return false;
+    int n = 0;
+    lane_of_circuit(p->circuit, &n);
+    return p->junction >= 0 && p->junction < n;
+}
+
+namespace {
+
+struct port_exits {
+    std::vector<sea_point> points;  // the approach points, first to last
+    int last_x;                     // the last of them, or the port itself without any
+    int last_y;
+};
+
+port_exits exits_of(const base* p)
+{
+    port_exits e;
+    const int n = p->approach_qty < 0 ? 0 : p->approach_qty > MAX_APPROACH ? MAX_APPROACH : p->approach_qty;
+    for (int i = 0; i < n; ++i)
+        if (const int32_t* a = p->approach[i])
+            e.points.push_back({a[0], a[1], true, ACT_NONE});
+    e.last_x = e.points.empty() ? p->pos.x : e.points.back().x;
+    e.last_y = e.points.empty() ? p->pos.y : e.points.back().y;
+    return e;
+}
+
+int stretch_length(int a, int b)
+{
+    return std::abs(a - b) + 1;
+}
+
+void add_stretch(std::vector<sea_point>& out, const lane_node* lane, int a, int b)
+{
+    const int step = a <= b ? 1 : -1;
+    for (int i = a;; i += step) {
+        out.push_back({lane[i].x, lane[i].y, true, ACT_NONE});
+        if (i == b)
+            break;
+    }
+}
+
+void add_exits(std::vector<sea_point>& out, const port_exits& e, bool outward)
+{
+    const int n = static_cast<int>(e.points.size());
+    for (int i = 0; i < n; ++i)
+        out.push_back(e.points[static_cast<size_t>(outward ? n - 1 - i : i)]);
+}
+
+}  // namespace
+
+bool sea_route(int type, const base* S, const base* D, int px, int py, std::vector<sea_point>& out)
+{
+    out.clear();
+    if (!port_on_lane(S) || D == nullptr || lane_number(S->circuit) != lane_number(D->circuit))
+        return false;
+    if ((type == SEA_FERRY || type == SEA_SUPPLY) && !port_on_lane(D))
+        return false;
+    const port_exits es = exits_of(S);
+    const port_exits ed = exits_of(D);
+    const int hs = static_cast<int>(es.points.size());
+    const int hd = static_cast<int>(ed.points.size());
+    const lane_node* lane = lane_of_circuit(S->circuit);
+    int a = S->junction;
+
+    if (type == SEA_FERRY) {
+        const int b = D->junction;
+        if (2 + hs + hd + stretch_length(a, b) > MAX_WPTS)
+            return false;
+        add_exits(out, es, true);
+        add_stretch(out, lane, a, b);
+        add_exits(out, ed, false);
+        return true;
+    }
+
+    if (type == SEA_PATROL || type == SEA_AIR_DEFENSE) {
+        const int figure = type == SEA_PATROL ? 4 : 2;
+        int b = nearest_lane_node(lane, lane_choosable(S->circuit), px, py);
+        int n = 2 + 2 * hs + 2 * stretch_length(a, b) + figure;
+        if (n >= MAX_WPTS) {
+            lane = outer_circuit;
+            a = nearest_lane_node(outer_circuit, outer_circuit_nodes, es.last_x, es.last_y);
+            b = nearest_lane_node(outer_circuit, outer_circuit_nodes, px, py);
+            n = 2 + 2 * hs + 2 * stretch_length(a, b) + figure;
+            if (n > MAX_WPTS)
+                return false;
+        }
+        add_exits(out, es, true);
+        add_stretch(out, lane, a, b);
+        if (type == SEA_PATROL) {
+            out.push_back({px - 3, py - 3, false, ACT_NONE});
+            out.push_back({px + 3, py - 3, false, ACT_NONE});
+            out.push_back({px + 3, py + 3, false, ACT_NONE});
+            out.push_back({px - 3, py + 3, false, ACT_NONE});
+        } else {
+            out.push_back({px, py, false, ACT_NONE});
+            out.push_back({px, py, false, ACT_NONE});
+        }
+        add_stretch(out, lane, b, a);
+        add_exits(out, es, false);
+        return true;
+    }
+
+    if (type != SEA_SUPPLY)
+        return false;
+    int b = D->junction;
+    int n = 2 + 2 * hs + 2 * hd + 2 * stretch_length(a, b) + 2;
+    if (n >= MAX_WPTS) {
+        lane = outer_circuit;
+        a = nearest_lane_node(outer_circuit, outer_circuit_nodes, es.last_x, es.last_y);
+        b = nearest_lane_node(outer_circuit, outer_circuit_nodes, ed.last_x, ed.last_y);
+        n = 2 + 2 * hs + 2 * hd + 2 * stretch_length(a, b) + 2;
+        if (n > MAX_WPTS)
+            return false;
+    }
+    add_exits(out, es, true);
+    add_stretch(out, lane, a, b);
+    add_exits(out, ed, false);
+    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
+    out.push_back({D->pos.x, D->pos.y, false, ACT_UNLOAD});
+    add_exits(out, ed, true);
+    add_stretch(out, lane, b, a);
+    add_exits(out, es, false);
+    return true;
+}
+
+void lay_sea_route(group* g, const std::vector<sea_point>& route, const THR_POS_TYPE* back_to)
+{
+    if (g == nullptr || g->wpt_count < 1)
+        return;
+    const int n = static_cast<int>(route.size()) + 2;
+    FULL_WYPT_TYPE tmpl = *g->wpts[g->wpt_count - 1];
+    tmpl.action = ACT_NONE;
+    while (g->wpt_count < n) {
+        FULL_WYPT_TYPE w = tmpl;
+        w.index = 1;
+        if (!g->Add_waypoint(w))
+            return;
+    }
+    for (int k = 1; k < n - 1; ++k) {
+        const sea_point& p = route[static_cast<size_t>(k - 1)];
+        FULL_WYPT_TYPE* w = g->wpts[k];
+        *w = tmpl;
+        w->index = k;
+        w->x = p.x;
+        w->y = p.y;
+        if (p.on_lane)
+            w->alt = 0;
+        w->action = p.action;
+        w->reserved1 = 0;
+        w->reserved2 = 0;
+    }
+    if (back_to != nullptr) {
+        for (FULL_WYPT_TYPE* w : {g->wpts[0], g->wpts[n - 1]}) {
+            w->x = back_to->x;
+            w->y = back_to->y;
+            w->alt = back_to->alt;
+            w->x_off = back_to->x_off;
+            w->y_off = back_to->y_off;
+        }
+        g->wpts[0]->action = ACT_LAUNCH;
+        g->wpts[n - 1]->action = ACT_LANDING;
+    }
 }

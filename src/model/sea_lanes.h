@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+class base;
+class group;
+struct THR_POS_TYPE;
 
 struct lane_node {
     int32_t index = 0;
@@ -50,3 +55,45 @@ int lane_choosable(int circuit);
 // whole sectors; a later node wins only when strictly nearer, so the lowest
 // index wins a tie. -1 when n is below 1.
 int nearest_lane_node(const lane_node* nodes, int n, int x, int y);
+
+// True when the port's circuit (0, 1 or 2) and junction (a node of that
+// lane) fit the lane tables, so that a route can leave and enter it.
+bool port_on_lane(const base* p);
+
+// Sea mission types whose routes follow the lanes.
+inline constexpr int SEA_PATROL = 1;
+inline constexpr int SEA_SUPPLY = 5;
+inline constexpr int SEA_AIR_DEFENSE = 10;
+inline constexpr int SEA_FERRY = 13;
+
+// One waypoint of a sea route between the launch and the landing: its
+// sector, whether it lies on a lane or a harbour approach (altitude 0), and
+// its action.
+struct sea_point {
+    int x;
+    int y;
+    bool on_lane;
+    int action;
+};
+
+// The waypoints of a sea mission's leading group between its launch and its
+// landing: out of the start port S by its approach points (last to first),
+// along S's lane, and for
+//  - FERRY: into the destination port D by its approach points;
+//  - PATROL / AIR DEFENSE: to the lane node nearest the point (px, py), the
+//    patrol figure there (four corners 3 sectors out, or the point twice),
+//    and back the same way;
+//  - SEA SUPPLY: into D, two unloading stops at D, and back.
+// A patrol or supply route of 30 waypoints or more is laid on the outer
+// lane instead. False, with nothing laid, when a port's lane data does not
+// fit the tables, the ports lie on different lanes, or the route needs more
+// than a group's 30 waypoints.
+bool sea_route(int type, const base* S, const base* D, int px, int py, std::vector<sea_point>& out);
+
+// Lays a sea route into a group that holds its launch and its landing:
+// copies of its last waypoint (action 0) go in after the launch until the
+// route fits, and the waypoints between the two ends take the route's
+// points (altitude 0 on lanes and approaches, the points' actions). With
+// back_to given, the first and the last waypoint take that whole position
+// as the launch and the landing.
+void lay_sea_route(group* g, const std::vector<sea_point>& route, const THR_POS_TYPE* back_to);

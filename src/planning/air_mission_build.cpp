@@ -14,6 +14,7 @@
 #include "model/tables.h"
 #include "model/time_distance.h"
 #include "model/units.h"
+#include "planning/group_missions.h"
 #include "planning/mission_lists.h"
 #include "planning/weapons.h"
 #include "shell/ui/helpers.h"
@@ -642,9 +643,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     if (r.mis_type == MT_CAPTURE)
         reset_scanner_wins();
 
-    const std::string second = "Mission Number " + std::to_string(m->number + 1) + " has been created.";
-    const char* lines[] = {"Mission Request Successful.", second.c_str()};
-    OK_Box(lines, 2, 1);
+    tell_mission_made(m);
 
     Global_Air_Mission = m->number;
     GAM_Subscript = Qty_Pl_Ms - 1;

@@ -200,12 +200,7 @@ int add_miss_air()
         return 0;
 
     // 2. The half-built mission in the slot past the counted ones.
-    if (Qty_Pl_Ms < 0)
-        Qty_Pl_Ms = 0;
-    if (Qty_Sh_Ms < 0)
-        Qty_Sh_Ms = 0;
-    if (Qty_Gr_Ms < 0)
-        Qty_Gr_Ms = 0;
+    clamp_mission_counts();
     air_mission_request r;
     r.S = THR_POS_TYPE{-1, -1, -1, 0, 0, 0};
     r.D = r.S;

@@ -99,11 +99,6 @@ struct candidate {
     int index;
 };
 
-struct marker {
-    miss_zone zone;
-    int number;
-};
-
 const char* status_text(int status)
 {
     if (status == 1)
@@ -120,23 +115,6 @@ const char* supply_text(int supply)
     if (supply > 1000)
         return "SUPPLY: MEDIUM";
     return "SUPPLY: LOW";
-}
-
-// The typical point of a mission: its first member's first waypoint, or the
-// midpoint of its second and third.
-bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
-{
-    if (count <= 0 || w[0] == nullptr)
-        return false;
-    if (count < 3 || w[1] == nullptr || w[2] == nullptr) {
-        *x = w[0]->x;
-        *y = w[0]->y;
-        return true;
-    }
-    auto mid = [](int a, int b) { return a < b ? a + (b - a) / 2 : b + (a - b) / 2; };
-    *x = mid(w[1]->x, w[2]->x);
-    *y = mid(w[1]->y, w[2]->y);
-    return true;
 }
 
 }  // namespace
@@ -162,7 +140,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     map_picker pk(ORIGIN_X);
     std::vector<candidate> cands;
     std::vector<Target_Site*> sites;
-    std::vector<marker> markers;
+    std::vector<area_marker> markers;
     int chosen = -1;  // candidate index, or marker index
     int chosen_number = -1;
 
@@ -294,7 +272,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 return;
             if (static_cast<int>(markers.size()) >= MAX_MARKERS)
                 return;  // the marker list holds 50
-            marker mk;
+            area_marker mk;
             mk.zone.setcenter(x + ORIGIN_X, 384 - y);
             mk.zone.allegiance = ms->allegiance;
             mk.number = ms->number;
@@ -413,38 +391,13 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     }
     for (Target_Site* s : sites)
         pk.draw_site(s);
-    for (marker& mk : markers) {
+    for (area_marker& mk : markers) {
         mk.zone.active = 0;
         mk.zone.show();
     }
 
     // ---- Initial choice ----
     int patrol_x = 0, patrol_y = 0;
-    auto draw_patrol_box = [&](int x, int y) {
-        auto squares = [&](int cl, int cr, int ct, int cb) {
-            fg_setclip(cl, cr, ct, cb);
-            fg_boxdepth(2, 2);
-            fg_setcolor(249);
-            fg_box(x - 10, x + 8, y - 10, y + 8);
-            fg_setcolor(4);
-            fg_box(x - 9, x + 9, y - 9, y + 9);
-            fg_boxdepth(1, 1);
-        };
-        const int cr = pk.cap_right();
-        const int cb = pk.cap_bottom();
-        if (x >= cr - 9 && x <= cr + 11 && y >= cb - 9 && y <= cb + 11) {
-            squares(cr + 1, pk.map_right, pk.map_top, pk.map_bottom);
-            squares(pk.map_left, pk.map_right, cb + 1, pk.map_bottom);
-        } else {
-            int cl = pk.map_left, ct = pk.map_top;
-            if (x < cr)
-                ct = cb + 1;
-            if (y < cb)
-                cl = cr + 1;
-            squares(cl, pk.map_right, ct, pk.map_bottom);
-        }
-        fg_setclip(pk.map_left, pk.map_right, pk.map_top, pk.map_bottom);
-    };
     auto place_patrol = [&](int x, int y) {
         pk.restore_block();
         patrol_x = x;
@@ -452,23 +405,12 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         pos->x = pk.sector_x(x);
         pos->y = pk.sector_y(y);
         pk.save_block(x, y);
-        draw_patrol_box(x, y);
+        pk.draw_box_marker(x, y);
     };
     auto activate_marker = [&](int i) {
-        for (marker& mk : markers) {
-            if (mk.zone.active) {
-                mk.zone.active = 0;
-                pk.restore_block();
-            }
-        }
-        marker& mk = markers[i];
-        pk.save_block(mk.zone.center_x, mk.zone.center_y);
-        mk.zone.active = 1;
-        mk.zone.show();
+        pk.activate_marker(markers, static_cast<size_t>(i), ORIGIN_X, pos);
         chosen = i;
-        chosen_number = mk.number;
-        pos->x = mk.zone.center_x - ORIGIN_X;
-        pos->y = 384 - mk.zone.center_y;
+        chosen_number = markers[static_cast<size_t>(i)].number;
     };
 
     if (patrol_mode) {

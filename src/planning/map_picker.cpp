@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "files/config_file.h"
 #include "model/enums.h"
 #include "model/lists.h"
 #include "model/site.h"
@@ -55,7 +57,7 @@ bool map_picker::save_screen()
 }
 
 void map_picker::draw_frame(const char* title, int w, int h, const char* line1, const char* line2,
-                            int line1_y, int line2_y)
+                            int line1_y, int line2_y, const std::function<void()>& first_layer)
 {
     cap_w = w;
     cap_h = h;
@@ -67,6 +69,11 @@ void map_picker::draw_frame(const char* title, int w, int h, const char* line1, 
     frame.show();
     fg_move(origin_x, map_top);
     showpcx("POLIMAP5.PCX", 3);
+    if (first_layer) {
+        fg_setclip(map_left, map_right, map_top, map_bottom);
+        first_layer();
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+    }
 
     Bevel caption;
     caption.init(cap_left, cap_top, cap_w, cap_h, 1, title);
@@ -232,6 +239,61 @@ void map_picker::restore_block()
     fg_setclip(a, b, c, d);
 }
 
+void map_picker::draw_box_marker(int x, int y)
+{
+    auto squares = [&](int cl, int cr, int ct, int cb) {
+        fg_setclip(cl, cr, ct, cb);
+        fg_boxdepth(2, 2);
+        fg_setcolor(249);
+        fg_box(x - 10, x + 8, y - 10, y + 8);
+        fg_setcolor(4);
+        fg_box(x - 9, x + 9, y - 9, y + 9);
+        fg_boxdepth(1, 1);
+    };
+    const int cr = cap_right();
+    const int cb = cap_bottom();
+    if (x >= cr - 9 && x <= cr + 11 && y >= cb - 9 && y <= cb + 11) {
+        squares(cr + 1, map_right, map_top, map_bottom);
+        squares(map_left, map_right, cb + 1, map_bottom);
+    } else {
+        int cl = map_left, ct = map_top;
+        if (x < cr)
+            ct = cb + 1;
+        if (y < cb)
+            cl = cr + 1;
+        squares(cl, map_right, ct, map_bottom);
+    }
+    fg_setclip(map_left, map_right, map_top, map_bottom);
+}
+
+namespace {
+std::unique_ptr<plat::PcxPicture>& water_mask()
+{
+    static std::unique_ptr<plat::PcxPicture> mask;
+    return mask;
+}
+}  // namespace
+
+bool map_picker::open_water(int x, int y)
+{
+    std::unique_ptr<plat::PcxPicture>& mask = water_mask();
+    if (!mask) {
+        auto p = std::make_unique<plat::PcxPicture>();
+        if (readpcx("MAP_ABST.PCX", *p) != 0)
+            return false;
+        mask = std::move(p);
+    }
+    const int row = 400 - y;
+    if (x < 0 || row < 0 || x >= mask->width || row >= mask->height)
+        return false;
+    return mask->pixels[static_cast<size_t>(row) * static_cast<size_t>(mask->width) + static_cast<size_t>(x)] == 15;
+}
+
+void map_picker::forget_water_mask()
+{
+    water_mask().reset();
+}
+
 void map_picker::draw_panel(int x1, int x2, int y1, int y2, const std::vector<panel_line>& lines)
 {
     int a, b, c, d;
@@ -265,10 +327,63 @@ std::vector<std::pair<int, std::string>> map_picker::tally(const std::function<b
     for (int t = 0; t < NUM_UNIT_TYPES; ++t) {
         if (per_type[t] == 0)
             continue;
-        std::string name = short_name(t);
-        for (char& ch : name)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        out.emplace_back(per_type[t], name);
+        out.emplace_back(per_type[t], upper_case(short_name(t)));
     }
     return out;
+}
+
+void map_picker::tally_lines(std::vector<panel_line>& lines, const std::vector<std::pair<int, std::string>>& t, int x,
+                             int start, int limit, bool plural, int none_y)
+{
+    const int step = t.size() > 10 ? 8 : 9;
+    int line = start;
+    size_t printed = 0;
+    for (const auto& [count, name] : t) {
+        if (line >= limit)
+            break;
+        line += step;
+        lines.push_back({x, line, std::to_string(count) + " " + name + (plural && count > 1 ? "s" : "")});
+        ++printed;
+    }
+    if (printed == 0)
+        lines.push_back({x, none_y, "NO UNITS"});
+}
+
+const char* site_status_text(int status)
+{
+    if (status == 1)
+        return "STATUS: UNDAMAGED";
+    if (status == 2)
+        return "STATUS: DAMAGED";
+    return (File_Config.flags0 & CFG0_UK_SPELLING) ? "STATUS: OUTSIDE THEATRE" : "STATUS: OUTSIDE THEATER";
+}
+
+bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
+{
+    if (count <= 0 || w[0] == nullptr)
+        return false;
+    if (count < 3 || w[1] == nullptr || w[2] == nullptr) {
+        *x = w[0]->x;
+        *y = w[0]->y;
+        return true;
+    }
+    auto mid = [](int a, int b) { return a < b ? a + (b - a) / 2 : b + (a - b) / 2; };
+    *x = mid(w[1]->x, w[2]->x);
+    *y = mid(w[1]->y, w[2]->y);
+    return true;
+}
+
+void map_picker::activate_marker(std::vector<area_marker>& markers, size_t i, int x_origin, THR_POS_TYPE* pos)
+{
+    for (area_marker& m : markers)
+        if (m.zone.active) {
+            m.zone.active = 0;
+            restore_block();
+        }
+    area_marker& m = markers[i];
+    save_block(m.zone.center_x, m.zone.center_y);
+    m.zone.active = 1;
+    m.zone.show();
+    pos->x = m.zone.center_x - x_origin;
+    pos->y = map_bottom - m.zone.center_y;
 }

@@ -14,10 +14,28 @@
 #include <vector>
 
 #include "model/plan_types.h"
+#include "model/site.h"
 #include "shell/ui/button.h"
 #include "shell/ui/modal.h"
 
 class Target_Site;
+
+// The point that stands for an enemy mission in the attack pickers: its
+// first member's first waypoint, or, from three waypoints on, the midpoint
+// of the second and the third (rounded down). False without a waypoint.
+bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y);
+
+// An enemy mission's area offered by an attack pick: its zone record
+// (centred on the mission's typical point) and the mission's number.
+struct area_marker {
+    miss_zone zone;
+    int number;
+};
+
+// A site's status line of the pickers' panels: "STATUS: UNDAMAGED" (1),
+// "STATUS: DAMAGED" (2), else outside the theatre (in the configured
+// spelling).
+const char* site_status_text(int status);
 
 class map_picker {
 public:
@@ -52,8 +70,10 @@ public:
     // Draws the map frame and picture, the titled caption of width w and
     // height h, the joining lines, OK and Cancel and the two prompt lines at
     // line1_y and line2_y; ends clipped to the map area.
+    // first_layer, when given, draws right after the map picture, under the
+    // caption.
     void draw_frame(const char* title, int w, int h, const char* line1, const char* line2, int line1_y,
-                    int line2_y);
+                    int line2_y, const std::function<void()>& first_layer = nullptr);
     // Makes the drawn page visual and readies the loop.
     void show_drawn();
     // Puts the whole screen back (clip to the screen, cursor hidden), and
@@ -80,11 +100,22 @@ public:
     // Clears the selection flag of every offered site.
     static void clear_marks(std::vector<Target_Site*>& sites);
 
+    // Makes markers[i] the active area: every active one is drawn plain
+    // again (its block put back), the block under markers[i] is saved and
+    // it is drawn active; *pos takes its centre's sectors, counted from
+    // screen column x_origin.
+    void activate_marker(std::vector<area_marker>& markers, size_t i, int x_origin, THR_POS_TYPE* pos);
+
     // The point marker's block: saving the 49 x 49 pixels around (x, y),
     // and putting them back.
     void save_block(int x, int y);
     void restore_block();
     bool block_saved() const { return block_x_ != 0 || block_y_ != 0; }
+
+    // The square marker of a free point at (x, y): two boxes (colour 249,
+    // then 4), kept off the caption (drawn twice, clipped either side, near
+    // its lower-right corner). Ends clipped to the map area.
+    void draw_box_marker(int x, int y);
 
     // The panel: fills the rectangle with colour 174 and prints left-aligned
     // raised lines in the tiny font.
@@ -101,7 +132,21 @@ public:
         const std::function<bool(const class FULL_MOBILE_TYPE*)>& counts,
         const std::function<const char*(int)>& short_name);
 
+    // The tally's panel lines: from line position `start`, while below
+    // `limit`, the position steps down 9 pixels (8 when more than 10 types
+    // have units) and "count NAME" (with "s" for more than one when plural)
+    // is printed there at x; "NO UNITS" at (x, none_y) when nothing was.
+    static void tally_lines(std::vector<panel_line>& lines, const std::vector<std::pair<int, std::string>>& t,
+                            int x, int start, int limit, bool plural, int none_y);
+
     Button ok, cancel;
+
+    // Open water at theatre sector (x, y): the pixel at column x, row
+    // 400 - y of "MAP_ABST.PCX" has colour 15. A point outside the picture,
+    // or without the picture, is not open water. The picture is decoded
+    // once and kept; forget_water_mask drops it (tests).
+    static bool open_water(int x, int y);
+    static void forget_water_mask();
 
 private:
     SavedArea screen_;

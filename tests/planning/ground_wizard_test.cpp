@@ -1,0 +1,269 @@
+// The ground-mission wizard and its zone picker driven by script: a combat
+// sortie of three groups with their offsets and lead, a point defence at the
+// nearest site's free spot, a zone without free units refused with nothing
+// left behind, and the blocs of the road nodes.
+#include "planning/ground_wizard.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "files/mission_file.h"
+#include "model/alleg_array.h"
+#include "model/delete_missions.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/roads.h"
+#include "model/site.h"
+#include "model/target.h"
+#include "platform/fg.h"
+#include "planning/map_picker.h"
+#include "planning/zone_picker.h"
+#include "shell/ui/msgbox.h"
+#include "support/campaign_dump.h"
+#include "support/plan_fixture.h"
+#include "support/shell_world.h"
+#include "support/temp_dir.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+constexpr int ENTER = 13;
+constexpr int DOWN = 80;
+
+void write_pcx(const char* name, int w, int h, uint8_t fill)
+{
+    write_bytes(name, shell_test::plain_pcx(w, h, fill, fill));
+}
+
+}  // namespace
+
+class GroundWizard : public WindowTest {
+protected:
+    std::vector<shown_box> boxes;
+    int8_t saved_mtx[ALLEG_ROWS][ALLEG_COLS] = {};
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        clear_plan();
+        write_pcx("POLIMAP5.PCX", 400, 361, 100);
+        write_pcx("MAP_ABST.PCX", 400, 400, 0);
+        map_picker::forget_water_mask();
+        box_record = &boxes;
+        Global_Mode = 2;
+        world_status_conf[0] = 0;
+        world_status_conf[1] = 0;
+        Global_Reserved_Sanctity = 0;
+        std::memset(changes, 0, sizeof changes);
+        std::memcpy(saved_mtx, Alleg_Mtx, sizeof saved_mtx);
+        // No side holds a zone but NATO, which holds row 10, columns 10 and 11.
+        std::memset(Alleg_Mtx, 6, sizeof Alleg_Mtx);
+        Alleg_Mtx[10][10] = 0;
+        Alleg_Mtx[10][11] = 0;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        clear_plan();
+        std::memcpy(Alleg_Mtx, saved_mtx, sizeof saved_mtx);
+        map_picker::forget_water_mask();
+        WindowTest::TearDown();
+    }
+
+    void keys(std::initializer_list<std::pair<int, int>> k)
+    {
+        hb.wait_for(plat::kEventBox);
+        for (auto [c, a] : k)
+            hb.key(static_cast<unsigned char>(c), static_cast<unsigned char>(a));
+    }
+    void enter() { keys({{ENTER, 0}}); }
+
+    static std::string state()
+    {
+        return test_support::campaign_dump() + " rows=" + std::to_string(Total_Grd_Groups) +
+               " qty=" + std::to_string(Qty_Gr_Ms) + " missions=" + std::to_string(Num_Missions) +
+               " slot=" + std::to_string(ground_miss[Qty_Gr_Ms] != nullptr);
+    }
+};
+
+TEST_F(GroundWizard, CombatSortieOfThreeGroupsWithTheirOffsetsAndLead)
+{
+    const std::vector<unsigned char> before = visible_page();
+    enter();                                                        // NATO
+    keys({{0, DOWN}, {0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // COMBAT SORTIE
+    enter();                                                        // start: zone 0's centre
+    enter();                                                        // destination: the same
+    enter();                                                        // all three groups
+    enter();                                                        // success
+    ASSERT_EQ(add_miss_grd(), 1);
+
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    const ground_mission* m = ground_miss[0];
+    EXPECT_EQ(m->mis_type, 21);
+    ASSERT_EQ(m->count, 3);
+    // The lead (the last made) keeps its first offsets 100; the armored
+    // patrol follows 10 further, the supply escort 20.
+    const int offsets[3] = {110, 120, 100};
+    for (int g = 0; g < 3; ++g) {
+        const group* grp = m->groups[g];
+        EXPECT_EQ(grp->task, 0);
+        EXPECT_EQ(grp->count, 6);
+        ASSERT_EQ(grp->wpt_count, 2) << g;
+        EXPECT_EQ(grp->wpts[0]->x, 105) << g;
+        EXPECT_EQ(grp->wpts[0]->y, 295) << g;
+        EXPECT_EQ(grp->wpts[0]->alt, 0) << g;  // a zone pick sets altitude 0
+        EXPECT_EQ(grp->wpts[0]->x_off, offsets[g]) << g;
+        EXPECT_EQ(grp->wpts[1]->y_off, offsets[g]) << g;
+    }
+    EXPECT_EQ(Total_Grd_Groups, 3);
+    EXPECT_EQ(boxes.back().lines.back(), "Mission Number 1 has been created.");
+    EXPECT_TRUE(visible_page() == before);
+}
+
+TEST_F(GroundWizard, PointDefenceAtTheNearestSitesFreeSpot)
+{
+    auto* s = new Target_Site();
+    s->kind = 7;
+    s->allegiance = 0;
+    s->pos.x = 108;
+    s->pos.y = 290;
+    auto* spot = new target();
+    spot->type = TGT_AAA_LOCATION;
+    spot->x = 500;
+    spot->y = 600;
+    s->targets[s->target_qty++] = spot;
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
+
+    enter();                                     // NATO
+    keys({{0, DOWN}, {0, DOWN}, {ENTER, 0}});    // POINT AIR DEFENSE
+    enter();                                     // start zone
+    enter();                                     // success: no destination asked
+    ASSERT_EQ(add_miss_grd(), 1);
+    const group* g = ground_miss[0]->groups[0];
+    ASSERT_EQ(ground_miss[0]->count, 1);
+    EXPECT_EQ(g->task, 8);
+    ASSERT_EQ(g->wpt_count, 1);
+    EXPECT_EQ(g->wpts[0]->action, 13);
+    EXPECT_EQ(g->wpts[0]->x, 108);
+    EXPECT_EQ(g->wpts[0]->y, 290);
+    EXPECT_EQ(g->wpts[0]->x_off, 600);
+    EXPECT_EQ(g->wpts[0]->y_off, 700);
+}
+
+TEST_F(GroundWizard, ZoneWithoutFreeUnitsLeavesNothingBehind)
+{
+    Global_Mode = 1;
+    const std::string before = state();
+    const std::vector<unsigned char> page = visible_page();
+    enter();  // NATO
+    enter();  // AIR DEFENSE PATROL
+    enter();  // start
+    enter();  // destination
+    enter();  // the failure box
+    EXPECT_EQ(add_miss_grd(), 0);
+    EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
+    EXPECT_EQ(boxes.back().lines.size(), 2u);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(visible_page() == page);
+}
+
+TEST_F(GroundWizard, BlocsOfTheRoadNodes)
+{
+    Global_Mode = 2;
+    set_ground_blocs();
+    EXPECT_EQ(super_alleg[0], 0);
+    EXPECT_EQ(super_alleg[1], 1);
+    EXPECT_EQ(super_alleg[4], 4);
+    EXPECT_EQ(Super_Alleg_Mtx[10][10], 0);
+    EXPECT_EQ(Super_Alleg_Mtx[0][0], 10);
+    // A node standing on sector row 0 reads the southernmost zone row.
+    const node_type keep = route[0];
+    route[0].y = 0;
+    route[0].x = 105;
+    Alleg_Mtx[39][10] = 0;
+    set_ground_blocs();
+    EXPECT_EQ(route[0].side, 0);
+    route[0] = keep;
+}
+
+TEST_F(GroundWizard, AirDefencePatrolLeadsOutAndBackOverTheRoads)
+{
+    Global_Mode = 1;
+    Alleg_Mtx[30][30] = 0;
+    std::vector<FULL_MOBILE_TYPE*> units;
+    for (int i = 0; i < 2; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->type = 58;
+        u->allegiance = 0;
+        u->pilot.pos.x = 105;
+        u->pilot.pos.y = 295;
+        enter_mobile(u);
+        units.push_back(u);
+    }
+    enter();  // NATO
+    enter();  // AIR DEFENSE PATROL
+    enter();  // start: zone 0's centre (105, 295)
+    // The destination: a click inside the zone of row 30, column 30.
+    hb.wait_for(plat::kEventBox).click(420, 289).polls(4).key(ENTER, 0);
+    enter();  // success
+    ASSERT_EQ(add_miss_grd(), 1);
+
+    THR_POS_TYPE from, to;
+    from.x = 105;
+    from.y = 295;
+    to.x = 305;
+    to.y = 95;
+    int nodes[MAX_WPTS];
+    const int c = ground_road_route(from, to, super_alleg[0], 13, nodes);
+    ASSERT_GT(c, 1);
+    const group* g = ground_miss[0]->groups[0];
+    ASSERT_EQ(g->wpt_count, 2 * c + 4);
+    for (int j = 0; j < c; ++j) {
+        EXPECT_EQ(g->wpts[1 + j]->x, route[nodes[j]].x) << j;
+        EXPECT_EQ(g->wpts[2 * c + 2 - j]->y, route[nodes[j]].y) << j;
+        EXPECT_EQ(g->wpts[1 + j]->action, 13) << j;
+    }
+    EXPECT_EQ(g->wpts[c + 1]->x, 305);
+    EXPECT_EQ(g->wpts[c + 2]->y, 95);
+    EXPECT_EQ(g->wpts[2 * c + 3]->x, 105);
+    // Both units taken and tied to the group.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(units[static_cast<size_t>(i)]->mission, 0);
+        EXPECT_EQ(g->units[units[static_cast<size_t>(i)]->seat], units[static_cast<size_t>(i)]);
+    }
+}
+
+TEST_F(GroundWizard, RelocationNeverOffersTheSiteAtTheStart)
+{
+    for (auto [id, x, y] : {std::tuple{0, 105, 295}, std::tuple{1, 200, 200}}) {
+        auto* b = new base();
+        b->kind = SITE_AIRFIELD;
+        b->site_id = id;
+        b->allegiance = 0;
+        b->pos.x = x;
+        b->pos.y = y;
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    }
+    const std::vector<unsigned char> before = visible_page();
+    enter();                                              // NATO
+    keys({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // RELOCATE UNITS
+    enter();                                              // start: zone 0's centre, where the first base stands
+    enter();                                              // destination: the other base, preselected
+    enter();                                              // success
+    ASSERT_EQ(add_miss_grd(), 1);
+    const group* g = ground_miss[0]->groups[0];
+    EXPECT_EQ(g->task, 0);
+    ASSERT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(g->wpts[0]->x, 105);
+    EXPECT_EQ(g->wpts[1]->x, 200);
+    EXPECT_EQ(g->wpts[1]->y, 200);
+    EXPECT_TRUE(visible_page() == before);
+    EXPECT_EQ(Airbase[1]->pick_mark, 0);
+}

@@ -1,0 +1,217 @@
+// The Mission Details dialog on a sea and a ground mission: waypoints added
+// and deleted, the selection kept valid across groups, Esc ignored, the
+// quantity taking and giving back exactly its units, and the screen put
+// back.
+#include "views/dialogs/mission_details.h"
+
+#include <cstring>
+#include <vector>
+
+#include "model/delete_missions.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/units.h"
+#include "platform/fg.h"
+#include "shell/ui/countbox.h"
+#include "shell/ui/kit_globals.h"
+#include "shell/ui/msgbox.h"
+#include "support/plan_fixture.h"
+#include "support/window_fixture.h"
+
+namespace {
+
+constexpr int ENTER = 13;
+constexpr int ESC = 27;
+constexpr int X = 30;
+constexpr int Y = 399 / 2 - 63;
+constexpr int W_DLG = 313;
+constexpr int H_DLG = 126;
+
+}  // namespace
+
+class MissionDetails : public WindowTest {
+protected:
+    ship_mission* m = nullptr;
+    std::vector<shown_box> boxes;
+
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        clear_plan();
+        box_record = &boxes;
+        Global_Mode = 2;
+        Global_Reserved_Sanctity = 0;
+        m = new ship_mission();
+        m->number = 0;
+        m->mis_type = 1;
+        m->allegiance = 0;
+        m->start_site = 20;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, m);
+        Num_Missions = 1;
+        m->create_new_group();
+        m->create_new_group();
+        group* g0 = m->groups[0];
+        g0->task = 8;
+        g0->count = 2;
+        g0->unit_type = 38;
+        int i = 0;
+        for (FULL_WYPT_TYPE w : {wp(100, 100, 0, 15, 1), wp(110, 120, 10, 0, 2), wp(120, 140, 0, 2, 3)}) {
+            w.index = i++;
+            g0->Add_waypoint(w);
+        }
+        m->groups[1]->task = 0;
+        m->groups[1]->unit_type = 36;
+        m->groups[1]->count = 1;
+        m->groups[1]->Add_waypoint(wp(398, 398, 0, 15, 1, 0, 0));
+        GSM_Subscript = 0;
+        Global_Sea_Mission = 0;
+        Global_Sea_Group = 0;
+        Global_Sea_Wypt = 0;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        clear_plan();
+        WindowTest::TearDown();
+    }
+    void add_wypt() { hb.click(X + 175, Y + 103).polls(4); }
+    void del_wypt() { hb.click(X + 240, Y + 103).polls(4); }
+};
+
+TEST_F(MissionDetails, AddAndDeleteWaypointsEscIgnored)
+{
+    const std::vector<unsigned char> before = visible_page();
+    hb.wait_for(plat::kEventBox).key(ESC, 0);  // no way out but OK and Enter
+    add_wypt();
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    const group* g = m->groups[0];
+    ASSERT_EQ(g->wpt_count, 4);
+    // The midpoint of waypoints 0 and 1, half-way in time, becomes selected.
+    EXPECT_EQ(g->wpts[1]->x, 105);
+    EXPECT_EQ(g->wpts[1]->y, 110);
+    EXPECT_EQ(g->wpts[1]->alt, 5);
+    EXPECT_EQ(wpt_seconds(g->wpts[1]), hms(1, 30));
+    EXPECT_EQ(g->wpts[1]->action, 0);
+    EXPECT_EQ(Global_Sea_Wypt, 1);
+    EXPECT_TRUE(visible_page() == before);
+
+    // Deleting the selected waypoint selects the one before it.
+    Global_Sea_Wypt = 2;
+    hb.wait_for(plat::kEventBox);
+    del_wypt();
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(g->wpt_count, 3);
+    EXPECT_EQ(Global_Sea_Wypt, 1);
+    EXPECT_EQ(g->wpts[2]->x, 120);
+}
+
+TEST_F(MissionDetails, SelectionHeldInsideTheGroupAndTheTheatre)
+{
+    // Group 1 has one waypoint: a waypoint index of 2 is held at 0; the added
+    // waypoint goes 3 sectors north-east but stays inside the theatre.
+    Global_Sea_Group = 1;
+    Global_Sea_Wypt = 2;
+    hb.wait_for(plat::kEventBox);
+    add_wypt();
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    const group* g = m->groups[1];
+    ASSERT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(Global_Sea_Wypt, 0);
+    EXPECT_EQ(g->wpts[1]->x, 399);
+    EXPECT_EQ(g->wpts[1]->y, 399);
+    EXPECT_EQ(wpt_seconds(g->wpts[1]), hms(1, 0) + 1309);
+
+    // A later waypoint earlier in time: the new one takes the earlier time.
+    m->groups[0]->wpts[1]->hour = 0;
+    Global_Sea_Group = 0;
+    Global_Sea_Wypt = 0;
+    hb.wait_for(plat::kEventBox);
+    add_wypt();
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(wpt_seconds(m->groups[0]->wpts[1]), hms(1, 0));
+}
+
+TEST_F(MissionDetails, NoMissionSelectedBeeps)
+{
+    GSM_Subscript = -1;
+    EXPECT_EQ(miss_dtl_dlg(4), 0);
+    GGM_Subscript = -1;
+    EXPECT_EQ(miss_dtl_dlg(5), 0);
+}
+
+TEST_F(MissionDetails, SmallerQuantityGivesBackTheLastSlotsUnit)
+{
+    Global_Mode = 1;
+    group* g = m->groups[0];
+    std::vector<FULL_MOBILE_TYPE*> ships;
+    for (int i = 0; i < 3; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_SEA;
+        u->type = 38;
+        u->allegiance = 0;
+        u->home_site = 20;
+        u->pilot.pos.x = 100;
+        u->pilot.pos.y = 100;
+        if (i < 2) {
+            u->mission = 0;
+            u->index = 0;
+            u->seat = static_cast<int8_t>(i);
+            u->group = g;
+            g->units[i] = u;
+        }
+        enter_mobile(u);
+        ships.push_back(u);
+    }
+    // The quantity counter's arrows, found as the dialog places them.
+    fgf_select(regsys);
+    CountBox probe;
+    probe.init(0, X + 58, Y + 77, 249, "Unit Qty:", 10, CB_SIGNED, 1);
+    int dx = -1, dy = -1, ix = -1, iy = -1;
+    for (int y = Y + 60; y < Y + 100; ++y)
+        for (int x = X + 40; x < X + 160; ++x) {
+            if (dx < 0 && probe.get_decrement().hit(x, y))
+                dx = x, dy = y;
+            if (ix < 0 && probe.get_increment().hit(x, y))
+                ix = x, iy = y;
+        }
+    ASSERT_GE(dx, 0);
+    ASSERT_GE(ix, 0);
+
+    hb.wait_for(plat::kEventBox).click(dx, dy).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(g->count, 1);
+    EXPECT_EQ(ships[1]->mission, -1);  // the unit of slot 1 goes back
+    EXPECT_EQ(g->units[1], nullptr);
+    EXPECT_EQ(ships[0]->mission, 0);
+    EXPECT_EQ(g->units[0], ships[0]);
+
+    // One more takes a free ship at home into slot 1.
+    hb.wait_for(plat::kEventBox).click(ix, iy).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(g->count, 2);
+    int taken = 0;
+    for (FULL_MOBILE_TYPE* u : ships)
+        taken += u->mission == 0;
+    EXPECT_EQ(taken, 2);
+    ASSERT_NE(g->units[1], nullptr);
+    EXPECT_EQ(g->units[1]->seat, 1);
+}
+
+TEST_F(MissionDetails, DraggedAsFarAsItGoesTheDialogStaysOnTheScreen)
+{
+    const std::vector<unsigned char> before = visible_page();
+    // Dragged by its title far past the lower-right corner, then a waypoint
+    // added at the new place.
+    hb.wait_for(plat::kEventBox).move(X + 100, Y + 5).down().polls(4).move(639, 399).polls(4).up().polls(4);
+    const int nx = 639 - W_DLG, ny = 399 - H_DLG;
+    hb.click(nx + 175, ny + 103).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(m->groups[0]->wpt_count, 4);
+    EXPECT_TRUE(visible_page() == before);
+}
