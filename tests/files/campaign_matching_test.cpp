@@ -198,4 +198,29 @@ TEST_F(MatchingTest, AFlightTakesTheAirfieldAtItsFirstWaypointAsItsAirbase)
     EXPECT_EQ(on_port->home_base_ptr, Airbase[0]);
 }
 
+TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunched)
+{
+    world_status_conf[0] = 2;
+    plane_mission* waiting = air_mission(0, 1);
+    flight* lead = waiting->flights[0];
+    lead->Add_waypoint(wp(100, 100, 0, 0, 10));
+    FULL_WYPT_TYPE landing = wp(120, 100, 0, 0, 13);
+    landing.index = 1;
+    lead->Add_waypoint(landing);
+    plane_mission* flying = air_mission(1, 1);
+    flight* airborne = flying->flights[0];
+    airborne->launch_state = 1;
+    airborne->Add_waypoint(wp(100, 100, 0, 0, 2));
+    flying->start_hour = 7;
+    flying->end_hour = 9;
+
+    mark_absolute_end_times();
+
+    EXPECT_EQ(waiting->start_hour, 58);
+    EXPECT_EQ(waiting->end_hour, 61);
+    EXPECT_EQ(flying->start_hour, 7);
+    EXPECT_EQ(flying->end_hour, 9);
+    world_status_conf[0] = 0;
+}
+
 }  // namespace
