@@ -39,6 +39,7 @@
 #include "shell/ui/picture_files.h"
 #include "shell/ui/radio.h"
 #include "shell/ui/widget.h"
+#include "views/site_figures.h"
 #include "views/widget_maker.h"
 #include "views/window_kinds.h"
 #include "windows/content_widgets.h"
@@ -578,7 +579,7 @@ bool patch_gauge(mwindow& win, size_t k)
     }
     const shrt_tgt& e = sites[k];
     const int x = win.x, y = win.y;
-    OffPage off(true);
+    window_offpage off(x + 3, x + 322, y + 2, y + 321);
     // The picture's column and row of the gauge's base point.
     const int col = e.row_x - (x + 3);
     const int row = e.row_y - (y + 2);
@@ -604,7 +605,7 @@ bool patch_gauge(mwindow& win, size_t k)
         draw_gauge(o, j == k);
     }
     fg_setclip(0, 639, 0, 399);
-    off.finish(x + 3, x + 322, y + 2, y + 321);
+    off.finish();
     return true;
 }
 
