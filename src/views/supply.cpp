@@ -245,11 +245,18 @@ int level_of(const shrt_tgt& e)
     return sply_gauge_level(e.size);
 }
 
+// The screen row of y sector py: (row - 0.8 py) truncated as a whole,
+// which for a sector 0 to 399 is row - ceil(0.8 py), kept in integers.
+int map_row(int row, int py)
+{
+    return row - (4 * py + 4) / 5;
+}
+
 // A gauge's base point on the screen.
 void base_point(const mwindow& win, shrt_tgt& e)
 {
     e.row_x = win.x + 1 + static_cast<int>(0.8 * e.x);
-    e.row_y = win.y + 323 - static_cast<int>(0.8 * e.y);
+    e.row_y = win.y + map_row(323, e.y);
 }
 
 void draw_gauge(const shrt_tgt& e, bool highlight)
@@ -308,7 +315,7 @@ void settle_selection(bool only_bases)
 // A point of a route on the map, shifted onto the gauges' column.
 coord route_point(const mwindow& win, int px, int py)
 {
-    return coord{win.x + static_cast<int>(0.8 * px) + 4, win.y + 320 - static_cast<int>(0.8 * py) + 1};
+    return coord{win.x + static_cast<int>(0.8 * px) + 4, win.y + map_row(320, py) + 1};
 }
 
 // One supply route: from the member's position through the waypoints from

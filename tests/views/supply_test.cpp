@@ -89,7 +89,7 @@ protected:
 
     // The base point of a site's gauge.
     int bx(const Target_Site* s) { return win().x + 1 + static_cast<int>(0.8 * s->pos.x); }
-    int by(const Target_Site* s) { return win().y + 323 - static_cast<int>(0.8 * s->pos.y); }
+    int by(const Target_Site* s) { return win().y + 323 - (4 * s->pos.y + 4) / 5; }
 
     // The height of the gauge standing on a site's base point, and its colour.
     int gauge_rows(const Target_Site* s, int column = 3)
@@ -268,6 +268,8 @@ TEST_F(SupplyWindow, SupplyEditPatchesTheGaugeInPlace)
     ASSERT_EQ(gauge_rows(a, 1), 6);
     ASSERT_EQ(pixel(bx(b) + 3, by(b) - 4), 40);
     ASSERT_EQ(pixel(bx(far) + 3, by(far) - 4), 40);
+    // y 99 is 79.2 pixels up: the base row is 323 - 79.2 truncated.
+    EXPECT_EQ(gauge_rows(b), gauge_rows(far));
     const int drawing = fg_getpage();
     fg_setpage(1 - fg_getvpage());
     fg_setcolor(0);
@@ -353,7 +355,7 @@ TEST_F(SupplyWindow, RouteBoxesDrawTheirRoutes)
     draw();
 
     auto end_x = [&](int px) { return win().x + static_cast<int>(0.8 * px) + 4; };
-    auto end_y = [&](int py) { return win().y + 320 - static_cast<int>(0.8 * py) + 1; };
+    auto end_y = [&](int py) { return win().y + 320 - (4 * py + 4) / 5 + 1; };
     EXPECT_EQ(pixel(end_x(250), end_y(250)), MAP_COLOUR);
     const int colours[3] = {11, 47, 65};  // sea, air, land
     const int rows[3] = {150, 250, 80};
