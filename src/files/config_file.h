@@ -58,6 +58,9 @@ inline constexpr uint8_t CFG1_CAMPAIGN_TIME = 0x08;
 inline constexpr uint8_t CFG1_SOUND_OFF = 0x10;
 inline constexpr uint8_t CFG1_RESTORE_DESKTOP = 0x20;
 inline constexpr uint8_t CFG1_AUTO_FOLLOW = 0x40;
+// Bits of the display byte: the side's information is shown.
+inline constexpr uint8_t CFG_DISPLAY_ENEMY = 0x01;
+inline constexpr uint8_t CFG_DISPLAY_NEUTRAL = 0x02;
 inline constexpr uint8_t CFG1_ICON_PROPS = 0x80;
 inline constexpr uint8_t CFG2_AI_SIDES = 0x3F;
 inline constexpr uint8_t CFG2_EXTERNAL_EDITOR = 0x40;

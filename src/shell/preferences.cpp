@@ -34,10 +34,6 @@ constexpr int HLP_CONFIG_DLG = 17;
 constexpr int FACE = 249;
 constexpr const char* CONFIG_FILE = "KOVA.CFG";
 
-// The display byte's bits: the side's information is shown.
-constexpr uint8_t SHOW_ENEMY = 0x01;
-constexpr uint8_t SHOW_NEUTRAL = 0x02;
-
 // One check box and the bit it stands for. inverted: the box is checked
 // while the bit is clear.
 struct option_box {
@@ -110,7 +106,7 @@ struct dialog {
                 startup[i].set_check();
         }
 
-        struct spec {
+        struct box_def {
             const char* text;
             int x, y;
             uint8_t* byte;
@@ -118,22 +114,22 @@ struct dialog {
             bool inverted;
             bool display;
         };
-        const spec specs[6] = {
+        const box_def defs[6] = {
             {"Do Not Adjust KORVAN Supplies", L + 25, T + 50 + 4 * rs, &File_Config.flags1, CFG1_NO_SUPPLY_ADJUST, false, false},
             {"Autoload Previous Simulator File ", L + 25, T + 50 + 5 * rs, &File_Config.flags0, CFG0_AUTOLOAD, false, false},
             {"Use UK Spellings", L + 25, T + 50 + 6 * rs, &File_Config.flags0, CFG0_UK_SPELLING, false, false},
             {"Restore Desktop On Startup", L + 25, T + 50 + 7 * rs, &File_Config.flags1, CFG1_RESTORE_DESKTOP, false, false},
-            {"Do Not Show Enemy Info", L + 251, T + 102, &File_Config.display, SHOW_ENEMY, true, true},
-            {"Do Not Show Neutral Info", L + 251, T + 102 + rs, &File_Config.display, SHOW_NEUTRAL, true, true},
+            {"Do Not Show Enemy Info", L + 251, T + 102, &File_Config.display, CFG_DISPLAY_ENEMY, true, true},
+            {"Do Not Show Neutral Info", L + 251, T + 102 + rs, &File_Config.display, CFG_DISPLAY_NEUTRAL, true, true},
         };
         for (int i = 0; i < 6; ++i) {
             option_box& o = options[i];
-            o.box.init(specs[i].x, specs[i].y, specs[i].text);
+            o.box.init(defs[i].x, defs[i].y, defs[i].text);
             o.box.set_bkcolor(FACE);
-            o.byte = specs[i].byte;
-            o.bit = specs[i].bit;
-            o.inverted = specs[i].inverted;
-            o.display = specs[i].display;
+            o.byte = defs[i].byte;
+            o.bit = defs[i].bit;
+            o.inverted = defs[i].inverted;
+            o.display = defs[i].display;
             if (o.bit_set() != o.inverted)
                 o.box.set_check();
         }

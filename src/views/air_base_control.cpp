@@ -203,11 +203,11 @@ void draw_aircraft(const mwindow& win, const base& b)
     fgf_select(regsys);
     for (int i = 0; i < rows; ++i) {
         const int ry = y + 32 + height * (i + 1);
-        fgf_justify(-1, -1);
+        fgf_justify(-1, 1);
         printflat(x + 14, ry, ac_name(first + i), 15);
         const int counts[3] = {c.total[i], c.available[i], c.reserve[i]};
         const int cols[3] = {68, 94, 120};
-        fgf_justify(0, -1);
+        fgf_justify(0, 1);
         for (int k = 0; k < 3; ++k) {
             if (counts[k] == 0)
                 printflat(x + cols[k], ry + 1, "-", 15);

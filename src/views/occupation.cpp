@@ -36,6 +36,7 @@
 #include "shell/ui/radio.h"
 #include "shell/ui/screen.h"
 #include "shell/ui/widget.h"
+#include "views/site_figures.h"
 #include "views/widget_maker.h"
 #include "views/window_kinds.h"
 #include "windows/content_widgets.h"
@@ -202,9 +203,11 @@ bool brush_stroke(mwindow& win)
         if (Alleg_Mtx[p.r][p.c] != side) {
             Alleg_Mtx[p.r][p.c] = static_cast<int8_t>(side);
             changed = true;
-            OffPage off(true);
+            // The cell's picture is read back from the page drawn on,
+            // so that page must hold what is on the screen.
+            window_offpage off(cell_x(win, p.c), cell_x(win, p.c) + 7, cell_y(win, p.r) - 7, cell_y(win, p.r));
             repaint_cell(win, p.c, p.r, side);
-            off.finish(cell_x(win, p.c), cell_x(win, p.c) + 7, cell_y(win, p.r) - 7, cell_y(win, p.r));
+            off.finish();
         }
         set_mouse(1);
     };
@@ -265,12 +268,12 @@ int click(mwindow& win, int px, int py)
             return 0;
         }
         set_mouse(0);
-        OffPage off(true);
+        window_offpage off(win.x + 3, win.x + 322, win.y + 3, win.y + 322);
         occu_fill(Alleg_Mtx, p.c, p.r, side, [&](int c, int r) {
             changed = true;
             repaint_cell(win, c, r, side);
         });
-        off.finish(win.x + 3, win.x + 322, win.y + 3, win.y + 322);
+        off.finish();
         set_mouse(1);
         free_mouse();
     } else {

@@ -101,6 +101,11 @@ FULL_MOBILE_TYPE* base_reserve_unit(const base& b, int type)
 
 int runway_designation(int heading)
 {
+    // The heading comes from the target data unchecked: bring it into
+    // 0..359 so the designation stays 1..18.
+    heading %= 360;
+    if (heading < 0)
+        heading += 360;
     int n = heading / 10 + (heading % 10 >= 5 ? 1 : 0);
     if (n >= 18)
         n -= 18;

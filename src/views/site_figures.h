@@ -47,8 +47,8 @@ FULL_MOBILE_TYPE* base_reserve_unit(const base& b, int type);
 
 // ---- Runways -------------------------------------------------------------------
 
-// The designation 1 to 18 of a runway on heading h (degrees): h / 10 rounded
-// half up, less 18 when 18 or more, 0 read as 18.
+// The designation 1 to 18 of a runway on heading h (degrees, taken modulo
+// 360): h / 10 rounded half up, less 18 when 18 or more, 0 read as 18.
 int runway_designation(int heading);
 
 // ---- Supply gauge ---------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "shell/ui/picture_files.h"
 #include "shell/ui/radio.h"
 #include "shell/ui/widget.h"
+#include "views/site_figures.h"
 #include "views/widget_maker.h"
 #include "views/window_kinds.h"
 #include "windows/content_widgets.h"
@@ -244,11 +245,18 @@ int level_of(const shrt_tgt& e)
     return sply_gauge_level(e.size);
 }
 
+// The screen row of y sector py: (row - 0.8 py) truncated as a whole,
+// which for a sector 0 to 399 is row - ceil(0.8 py), kept in integers.
+int map_row(int row, int py)
+{
+    return row - (4 * py + 4) / 5;
+}
+
 // A gauge's base point on the screen.
 void base_point(const mwindow& win, shrt_tgt& e)
 {
     e.row_x = win.x + 1 + static_cast<int>(0.8 * e.x);
-    e.row_y = win.y + 323 - static_cast<int>(0.8 * e.y);
+    e.row_y = win.y + map_row(323, e.y);
 }
 
 void draw_gauge(const shrt_tgt& e, bool highlight)
@@ -307,7 +315,7 @@ void settle_selection(bool only_bases)
 // A point of a route on the map, shifted onto the gauges' column.
 coord route_point(const mwindow& win, int px, int py)
 {
-    return coord{win.x + static_cast<int>(0.8 * px) + 4, win.y + 320 - static_cast<int>(0.8 * py) + 1};
+    return coord{win.x + static_cast<int>(0.8 * px) + 4, win.y + map_row(320, py) + 1};
 }
 
 // One supply route: from the member's position through the waypoints from
@@ -578,7 +586,7 @@ bool patch_gauge(mwindow& win, size_t k)
     }
     const shrt_tgt& e = sites[k];
     const int x = win.x, y = win.y;
-    OffPage off(true);
+    window_offpage off(x + 3, x + 322, y + 2, y + 321);
     // The picture's column and row of the gauge's base point.
     const int col = e.row_x - (x + 3);
     const int row = e.row_y - (y + 2);
@@ -604,7 +612,7 @@ bool patch_gauge(mwindow& win, size_t k)
         draw_gauge(o, j == k);
     }
     fg_setclip(0, 639, 0, 399);
-    off.finish(x + 3, x + 322, y + 2, y + 321);
+    off.finish();
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include "shell/ui/picture_files.h"
 #include "shell/ui/radio.h"
 #include "shell/ui/widget.h"
+#include "views/site_figures.h"
 #include "views/widget_maker.h"
 #include "views/window_kinds.h"
 #include "windows/content_widgets.h"
@@ -264,7 +265,7 @@ void draw_changing(mwindow& win, int)
     win.special_validate(list);
 
     const bool had_site = win.vctry_site != nullptr;
-    OffPage off(true);
+    window_offpage off(x + 3, x + 596, y + 2, y + 361);
     fg_move(x + 3, y + 2);
     showpcx(MAP_PICTURE, 3);
     fg_setclip(x + 2, x + 402, y + 2, y + 361);
@@ -310,9 +311,9 @@ void draw_changing(mwindow& win, int)
     fgf_justify(1, -1);
     printflat(x + 448, y + 190, std::to_string(vic_share_met(list)).c_str());
     fg_setclip(0, 639, 0, 399);
-    off.finish(x + 3, x + 596, y + 2, y + 361);
+    off.finish();
 
-    OffPage widgets_off(true);
+    window_offpage widgets_off(x + 406, x + 598, y + 2, y + 362);
     list_radio(win, NATO_LIST).show();
     list_radio(win, RUSSIAN_LIST).show();
     show_categories(win);
@@ -322,7 +323,7 @@ void draw_changing(mwindow& win, int)
         r->show();
     button(win, ADD_BUTTON).show();
     button(win, DEL_BUTTON).show();
-    widgets_off.finish(x + 406, x + 598, y + 2, y + 362);
+    widgets_off.finish();
 }
 
 // ---- Clicks ------------------------------------------------------------------

@@ -22,10 +22,6 @@ constexpr int SIDES = 6;
 constexpr int SIM_MODE = 2;
 constexpr int RUSSIA = 1;
 
-// Bits of the configuration's display byte: the side's information is shown.
-constexpr unsigned char SHOW_ENEMY = 0x01;
-constexpr unsigned char SHOW_NEUTRAL = 0x02;
-
 // Side from's attitude towards side to; 0 while the campaign's attitudes are
 // not loaded.
 int attitude(int from, int to)
@@ -119,9 +115,9 @@ void set_views()
         h = 0;
     for (int s = 0; s < SIDES; ++s)
         for_side_boxes(s, [](Gcheckbox& box) { box.set_ungray(); });
-    if ((File_Config.display & SHOW_ENEMY) == 0)
+    if ((File_Config.display & CFG_DISPLAY_ENEMY) == 0)
         hide_sides(Enemy_2_NATO);
-    if ((File_Config.display & SHOW_NEUTRAL) == 0)
+    if ((File_Config.display & CFG_DISPLAY_NEUTRAL) == 0)
         hide_sides(Neutral_2_NATO);
 
     // The lists may now leave out the selected mission: each open list

@@ -87,11 +87,13 @@ TEST_F(AirBaseControl, ShowsAircraftSlotsRunwaysSupplyAndTraffic)
     const int x = X(), y = Y();
 
     // Aircraft: F-16 (row 8) counted, F-15 (row 7) only in reserve; a
-    // number is raised text (black shadow), a "-" flat white.
+    // number is raised text (black shadow), a "-" flat white. Each row
+    // hangs from its top line, ten pixels apart.
     const int row8 = y + 32 + 10 * 9, row7 = y + 32 + 10 * 8;
-    EXPECT_TRUE(any(x + 60, x + 76, row8 - 9, row8 + 2, 0)) << "F-16 total";
-    EXPECT_FALSE(any(x + 60, x + 76, row7 - 9, row7 + 2, 0)) << "F-15 total is -";
-    EXPECT_TRUE(any(x + 112, x + 128, row7 - 9, row7 + 2, 0)) << "F-15 reserve";
+    EXPECT_TRUE(any(x + 60, x + 76, row8, row8 + 9, 0)) << "F-16 total";
+    EXPECT_FALSE(any(x + 60, x + 76, row7, row7 + 9, 0)) << "F-15 total is -";
+    EXPECT_TRUE(any(x + 112, x + 128, row7, row7 + 9, 0)) << "F-15 reserve";
+    EXPECT_FALSE(any(x + 112, x + 128, row8, row8 + 9, 0)) << "F-16 reserve is -";
 
     // Missions list: the two take-offs, the landing left out.
     EXPECT_TRUE(any(x + 146, x + 272, y + 40, y + 47, 15));

@@ -18,7 +18,8 @@ TEST(RunwayDesignation, RoundsTheHeadingHalfUpIntoOneToEighteen)
     const struct {
         int heading, designation;
     } cases[] = {{0, 18},   {4, 18},   {5, 1},    {14, 1},   {15, 2},   {85, 9},   {94, 9},  {95, 10},
-                 {175, 18}, {184, 18}, {185, 1},  {265, 9},  {270, 9},  {355, 18}, {359, 18}};
+                 {175, 18}, {184, 18}, {185, 1},  {265, 9},  {270, 9},  {355, 18}, {359, 18},
+                 {360, 18}, {365, 1},  {-5, 18},  {725, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(runway_designation(c.heading), c.designation) << "heading " << c.heading;
 }

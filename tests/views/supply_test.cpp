@@ -89,7 +89,7 @@ protected:
 
     // The base point of a site's gauge.
     int bx(const Target_Site* s) { return win().x + 1 + static_cast<int>(0.8 * s->pos.x); }
-    int by(const Target_Site* s) { return win().y + 323 - static_cast<int>(0.8 * s->pos.y); }
+    int by(const Target_Site* s) { return win().y + 323 - (4 * s->pos.y + 4) / 5; }
 
     // The height of the gauge standing on a site's base point, and its colour.
     int gauge_rows(const Target_Site* s, int column = 3)
@@ -256,19 +256,31 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
 }
 
 // An edit that lowers the level patches the gauge in place: the map shows
-// again above it, and a neighbour's gauge it overlapped is drawn again.
+// again above it, a neighbour's gauge it overlapped is drawn again, and the
+// rest of the map stays as it was even when the hidden page holds something
+// else (here: a cleared page).
 TEST_F(SupplyWindow, SupplyEditPatchesTheGaugeInPlace)
 {
     Target_Site* a = site(SITE_AIRFIELD, 0, 100, 100, 1000);
     Target_Site* b = site(SITE_PORT, 1, 104, 99, 3000);  // 3 columns right, south
+    Target_Site* far = site(SITE_PORT, 1, 300, 300, 3000);
     draw();
     ASSERT_EQ(gauge_rows(a, 1), 6);
     ASSERT_EQ(pixel(bx(b) + 3, by(b) - 4), 40);
+    ASSERT_EQ(pixel(bx(far) + 3, by(far) - 4), 40);
+    // y 99 is 79.2 pixels up: the base row is 323 - 79.2 truncated.
+    EXPECT_EQ(gauge_rows(b), gauge_rows(far));
+    const int drawing = fg_getpage();
+    fg_setpage(1 - fg_getvpage());
+    fg_setcolor(0);
+    fg_clprect(0, 639, 0, 399);
+    fg_setpage(drawing);
     press_counter(SITE_COUNTER, false);
     EXPECT_EQ(a->supply, 999);
     EXPECT_EQ(gauge_rows(a, 1), 5);
     EXPECT_EQ(pixel(bx(a) + 1, by(a) - 2), 15);
     EXPECT_EQ(pixel(bx(b) + 3, by(b) - 4), 40);
+    EXPECT_EQ(pixel(bx(far) + 3, by(far) - 4), 40);
 }
 
 // Without its map picture the gauge's patch is skipped and the map left to
@@ -343,7 +355,7 @@ TEST_F(SupplyWindow, RouteBoxesDrawTheirRoutes)
     draw();
 
     auto end_x = [&](int px) { return win().x + static_cast<int>(0.8 * px) + 4; };
-    auto end_y = [&](int py) { return win().y + 320 - static_cast<int>(0.8 * py) + 1; };
+    auto end_y = [&](int py) { return win().y + 320 - (4 * py + 4) / 5 + 1; };
     EXPECT_EQ(pixel(end_x(250), end_y(250)), MAP_COLOUR);
     const int colours[3] = {11, 47, 65};  // sea, air, land
     const int rows[3] = {150, 250, 80};

@@ -59,11 +59,11 @@ struct button_pictures {
 const button_pictures& pictures_of(int which)
 {
     static const std::vector<button_pictures> all = [] {
-        const std::pair<const char*, int> spec[] = {{"TIME", 42},   {"ALT", 42},         {"ADD WPT", 42},
+        const std::pair<const char*, int> defs[] = {{"TIME", 42},   {"ALT", 42},         {"ADD WPT", 42},
                                                     {"DEL WPT", 42}, {"TARGETS", 51}, {"MAKE ACTIVE", 90},
                                                     {"COLLIS", 48}};
         std::vector<button_pictures> v;
-        for (auto [label, w] : spec)
+        for (auto [label, w] : defs)
             v.push_back({button_picture(label, w, 0), button_picture(label, w, 1), w});
         return v;
     }();
