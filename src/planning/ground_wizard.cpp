@@ -222,8 +222,8 @@ int add_miss_grd()
             int seat = 0;
             int type = 0;
             if (!zone.get_unit(mis_type, t, m->number, gi, &seat, &type, &want, escort)) {
-                beep();
                 if (choice == LAND_SUPPLY && t == TASK_ESCORT) {
+                    beep();
                     const char* lines[] = {"Can't Create Escort Group!", "There are insufficient free",
                                            "assets in this area to include", "the requested escort."};
                     OK_Box(lines, 4, 1);
@@ -232,17 +232,8 @@ int add_miss_grd()
                     count[TASK_ESCORT] = 0;
                     continue;
                 }
-                if (Global_Reserved_Sanctity == 2) {
-                    const char* lines[] = {"Mission Request Failed!", "There are insufficient free assets",
-                                           "in this zone to execute this task.", " ",
-                                           "Releasing your reserves may help."};
-                    OK_Box(lines, 5, 1);
-                } else {
-                    const char* lines[] = {"Mission Request Failed!", "There are insufficient free assets",
-                                           "in this zone to execute this task."};
-                    OK_Box(lines, 3, 1);
-                }
-                set_mouse(1);
+                request_failed_box("There are insufficient free assets", "in this zone to execute this task.", true,
+                                   -1);
                 return leave();
             }
             undo.allocated(m->number, gi, units[gi], MAX_GROUP_UNITS);

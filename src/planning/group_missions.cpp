@@ -7,6 +7,7 @@
 #include "model/mission_rows.h"
 #include "model/units.h"
 #include "shell/ui/helpers.h"
+#include "shell/ui/keys_cursor.h"
 #include "shell/ui/msgbox.h"
 #include "shell/ui/requests.h"
 #include "model/supply_ledger.h"
@@ -58,6 +59,19 @@ void link_group_units(mission* m, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNI
             u->group = g;
         }
     }
+}
+
+void request_failed_box(const char* line2, const char* line3, bool reserves_hint, int help)
+{
+    beep();
+    if (reserves_hint && Global_Reserved_Sanctity == 2) {
+        const char* lines[] = {"Mission Request Failed!", line2, line3, " ", "Releasing your reserves may help."};
+        OK_Box(lines, 5, 1);
+    } else {
+        const char* lines[] = {"Mission Request Failed!", line2, line3};
+        OK_Box(lines, 3, 1, help);
+    }
+    set_mouse(1);
 }
 
 void tell_mission_made(const mission* m)

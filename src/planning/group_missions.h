@@ -1,7 +1,7 @@
 // What the sea and ground wizards share: the groups of a sea or ground
 // mission, the half-built mission taken out on every way out, each group's
-// units linked once the mission stands, and the success box of every
-// new-mission wizard.
+// units linked once the mission stands, their failure box, and the success
+// box of every new-mission wizard.
 #pragma once
 
 #include "model/group.h"
@@ -28,6 +28,12 @@ void link_group_units(mission* m, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNI
 // end hours from group 0, and (but in simulator-mission mode, where no
 // units are taken) each group's units linked.
 void finish_group_mission(mission* m, bool supply, FULL_MOBILE_TYPE* const (*units)[MAX_GROUP_UNITS]);
+
+// The titled "Mission Request Failed!" box after a beep, its body line2
+// and line3. With reserves_hint, under the policy that keeps reserves
+// sacred, " " and "Releasing your reserves may help." follow without a
+// Help button; otherwise the box has Help in context help (none if -1).
+void request_failed_box(const char* line2, const char* line3, bool reserves_hint, int help);
 
 // The titled "Mission Request Successful." box naming the mission by its
 // number plus one.

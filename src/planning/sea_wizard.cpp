@@ -132,19 +132,6 @@ void follow_leader(ship_mission* m, group* leader)
     }
 }
 
-void failure_box(const char* line2, const char* line3)
-{
-    beep();
-    if (Global_Reserved_Sanctity == 2) {
-        const char* lines[] = {"Mission Request Failed!", line2, line3, " ", "Releasing your reserves may help."};
-        OK_Box(lines, 5, 1);
-    } else {
-        const char* lines[] = {"Mission Request Failed!", line2, line3};
-        OK_Box(lines, 3, 1, HELP_FAILED);
-    }
-    set_mouse(1);
-}
-
 }  // namespace
 
 int add_miss_sea()
@@ -236,7 +223,7 @@ int add_miss_sea()
     // refused before any ship is taken.
     std::vector<sea_point> route;
     if (!sea_route(mis_type, S, D, dest.x, dest.y, route)) {
-        failure_box("The sea route is too long", "for this task.");
+        request_failed_box("The sea route is too long", "for this task.", false, HELP_FAILED);
         return leave();
     }
 
@@ -260,7 +247,8 @@ int add_miss_sea()
         int type = 0;
         int count = 2;
         if (!S->Get_Unit(mis_type, t, m->number, gi, &seat, &type, &count, &time, -1)) {
-            failure_box("There are insufficient free assets", "at this port to execute this task.");
+            request_failed_box("There are insufficient free assets", "at this port to execute this task.", true,
+                               HELP_FAILED);
             return leave();
         }
         undo.allocated(m->number, gi, ships[gi], MAX_GROUP_UNITS);

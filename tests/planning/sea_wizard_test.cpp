@@ -205,15 +205,23 @@ TEST_F(SeaWizard, FerryTooLongForAGroupIsRefusedAndRolledBack)
     lane_port(21, 0, 398, 312, 0, 18, {{390, 312}, {391, 312}, {392, 312}, {393, 312}, {394, 312}});
     const std::string before = state();
     const std::vector<unsigned char> page = visible_page();
-    enter();        // NATO
-    down_enter(3);  // FERRY
-    enter();        // start
-    enter();        // destination
-    enter();        // the failure box
-    EXPECT_EQ(add_miss_sea(), 0);
-    EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
-    EXPECT_EQ(state(), before);
-    EXPECT_TRUE(visible_page() == page);
+    // A route too long is no matter of reserves: the same box, with Help,
+    // under every reserve policy.
+    for (int policy : {0, 2}) {
+        Global_Reserved_Sanctity = policy;
+        enter();        // NATO
+        down_enter(3);  // FERRY
+        enter();        // start
+        enter();        // destination
+        enter();        // the failure box
+        EXPECT_EQ(add_miss_sea(), 0);
+        EXPECT_EQ(boxes.back().title, "Mission Request Failed!") << policy;
+        EXPECT_EQ(boxes.back().lines, (std::vector<std::string>{"The sea route is too long", "for this task."}))
+            << policy;
+        EXPECT_EQ(boxes.back().help, 29) << policy;
+        EXPECT_EQ(state(), before);
+        EXPECT_TRUE(visible_page() == page);
+    }
 }
 
 TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
@@ -221,15 +229,19 @@ TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
     Global_Mode = 1;
     lane_port(20, 0, 226, 64, 1, 3, {{231, 70}});
     const std::string before = state();
-    enter();  // NATO
-    enter();  // PATROL
-    enter();  // start
-    enter();  // patrol point
-    enter();  // the failure box
-    EXPECT_EQ(add_miss_sea(), 0);
-    EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
-    EXPECT_EQ(boxes.back().lines.back(), "at this port to execute this task.");
-    EXPECT_EQ(state(), before);
+    auto refused_patrol = [&]() -> shown_box {
+        enter();  // NATO
+        enter();  // PATROL
+        enter();  // start
+        enter();  // patrol point
+        enter();  // the failure box
+        EXPECT_EQ(add_miss_sea(), 0);
+        EXPECT_EQ(state(), before);
+        return boxes.back();
+    };
+    const shown_box plain = refused_patrol();
+    EXPECT_EQ(plain.title, "Mission Request Failed!");
+    EXPECT_EQ(plain.lines.back(), "at this port to execute this task.");
     // A cancel keeps the count of missions begun.
     EXPECT_EQ(changes[3], 1);
     hb.wait_for(plat::kEventBox);
@@ -237,6 +249,13 @@ TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
     EXPECT_EQ(add_miss_sea(), 0);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(changes[3], 2);
+    // Under sacred reserves the box points at them, without Help.
+    Global_Reserved_Sanctity = 2;
+    const shown_box hinted = refused_patrol();
+    EXPECT_EQ(hinted.lines,
+              (std::vector<std::string>{"There are insufficient free assets", "at this port to execute this task.",
+                                        " ", "Releasing your reserves may help."}));
+    EXPECT_EQ(hinted.help, -1);
 }
 
 TEST_F(SeaWizard, PatrolPointSnapping)

@@ -1,10 +1,13 @@
 // The Mission Details dialog on a sea and a ground mission: waypoints added
 // and deleted, the selection kept valid across groups, Esc ignored, the
-// quantity taking and giving back exactly its units, and the screen put
-// back.
+// quantity taking and giving back exactly its units, a new task paid for in
+// supply, a waypoint's action and the start waypoint set, and the screen
+// put back.
 #include "views/dialogs/mission_details.h"
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "model/delete_missions.h"
@@ -12,9 +15,11 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "model/supply_ledger.h"
 #include "model/units.h"
 #include "platform/fg.h"
 #include "shell/ui/countbox.h"
+#include "shell/ui/dropbox.h"
 #include "shell/ui/kit_globals.h"
 #include "shell/ui/msgbox.h"
 #include "support/plan_fixture.h"
@@ -28,6 +33,27 @@ constexpr int X = 30;
 constexpr int Y = 399 / 2 - 63;
 constexpr int W_DLG = 313;
 constexpr int H_DLG = 126;
+constexpr int UP = 72;
+constexpr int DOWN = 80;
+
+// A point of the dialog where the button takes a click.
+std::pair<int, int> hit_point(const Button& b)
+{
+    for (int y = Y; y < Y + H_DLG; ++y)
+        for (int x = X; x < X + W_DLG; ++x)
+            if (b.hit(x, y))
+                return {x, y};
+    return {-1, -1};
+}
+
+// The arrow of a drop-down list placed as the dialog places it.
+std::pair<int, int> list_arrow(int x, int y, int colour, const char* label, int count, const char* const* items)
+{
+    fgf_select(regsys);
+    Dropbox probe;
+    probe.init(x, y, colour, label, count, items);
+    return hit_point(probe.get_arrow());
+}
 
 }  // namespace
 
@@ -214,4 +240,87 @@ TEST_F(MissionDetails, DraggedAsFarAsItGoesTheDialogStaysOnTheScreen)
     EXPECT_EQ(miss_dtl_dlg(4), 1);
     EXPECT_EQ(m->groups[0]->wpt_count, 4);
     EXPECT_TRUE(visible_page() == before);
+}
+
+TEST_F(MissionDetails, TaskActionAndStartWaypointGoIntoThePlan)
+{
+    // The group starts at a port with room for supply both ways and ends at
+    // another, where a supply run is entered as incoming.
+    group* g = m->groups[0];
+    g->pos.x = 100;
+    g->pos.y = 100;
+    base* from = plan_test::add_base(false, "FROM", 100, 100, 20);
+    base* to = plan_test::add_base(false, "TO", 120, 140, 21);
+    from->max_supply = 6000;
+    from->supply = 5000;
+
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        std::pair<int, int> at;
+        std::vector<std::pair<int, int>> keys;  // in the list opened, if any
+        std::function<void()> check;
+    };
+    const auto task_arrow = list_arrow(X + 41, Y + 47, 249, "Task:", 13, gr_ac);
+    fgf_select(regsys);
+    CountBox start_probe;
+    start_probe.init(1, X + 121, Y + 77, 249, "Strt Wpt:", MAX_WPTS, CB_SIGNED_BIG, 0);
+    long load = 0;
+    // Each case starts where the one before it ended.
+    const Case cases[] = {
+        {"supply taken on as a supply task",
+         [&] {
+             Global_Mode = 1;
+             m->mis_type = 5;  // sea supply: escort or supply
+             g->task = 0;
+             g->unit_type = 36;  // supply ships
+         },
+         task_arrow, {{0, DOWN}, {ENTER, 0}},
+         [&] {
+             EXPECT_EQ(g->task, 12);
+             load = supply_load(g);
+             EXPECT_GT(load, 0);
+             EXPECT_EQ(from->supply, 5000 - load);  // the units' cost refunded and charged again
+             EXPECT_EQ(to->supply_missions[0], m);
+         }},
+        {"given back as escort",
+         [] {}, task_arrow, {{0, UP}, {ENTER, 0}},
+         [&] {
+             EXPECT_EQ(g->task, 0);
+             EXPECT_EQ(from->supply, 5000);
+             EXPECT_EQ(to->supply_missions[0], nullptr);
+         }},
+        {"action of a middle waypoint",
+         [&] {
+             m->mis_type = 1;
+             g->task = 8;
+             Global_Sea_Wypt = 1;
+         },
+         list_arrow(X + 205, Y + 77, 151, "Action:", 16, wayact),
+         {{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}},  // 0, 9, 10, 12 "Scan & Lock"
+         [&] {
+             EXPECT_EQ(g->wpts[1]->action, 12);
+             EXPECT_EQ(g->wpts[0]->action, 15);
+             EXPECT_EQ(g->wpts[2]->action, 2);
+         }},
+        {"start waypoint in simulator-mission mode",
+         [&] {
+             Global_Mode = 2;
+             g->cur_wpt = 0;
+         },
+         hit_point(start_probe.get_increment()), {}, [&] { EXPECT_EQ(g->cur_wpt, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.at.first, 0);
+        c.setup();
+        hb.wait_for(plat::kEventBox).click(c.at.first, c.at.second);
+        if (!c.keys.empty())
+            hb.wait_for(plat::kEventBox);
+        for (auto [k, a] : c.keys)
+            hb.key(static_cast<unsigned char>(k), static_cast<unsigned char>(a));
+        hb.polls(4).key(ENTER, 0);
+        EXPECT_EQ(miss_dtl_dlg(4), 1);
+        c.check();
+    }
 }
