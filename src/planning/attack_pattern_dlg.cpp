@@ -323,6 +323,12 @@ int attk_pttrn_dlg(flight* f)
                         radios[i].check();
                         shown = i;
                         OffPage off(true);
+                        // The hidden page still holds the screen from before
+                        // the dialog: bring the block up to date first, so the
+                        // copy back carries only the redrawn picture and text.
+                        if (off.active())
+                            fg_transfer(x1 + 7, x2 - 10, y1 + 17, y1 + 214, x1 + 7, y1 + 214,
+                                        fg_getvpage(), off.page());
                         draw_changing();
                         off.finish(x1 + 7, x2 - 10, y1 + 17, y1 + 214);
                         break;

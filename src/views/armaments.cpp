@@ -154,8 +154,9 @@ void fill(int colour, int x1, int x2, int y1, int y2)
     fg_clprect(x1, x2, y1, y2);
 }
 
-// Wep Wt and Remaining; `remaining_y` the top of a plain Remaining.
-void draw_weights(mwindow& win, const flight* f, int remaining_y)
+// Wep Wt and Remaining; a plain Remaining has its top at y+65, a coloured
+// one at `coloured_y` (y+64 in the full drawing, y+65 after a click).
+void draw_weights(mwindow& win, const flight* f, int coloured_y)
 {
     const int x = win.x, y = win.y;
     char text[24];
@@ -166,11 +167,11 @@ void draw_weights(mwindow& win, const flight* f, int remaining_y)
     const int rest = AC[f->ac_type].max_load - wt;
     std::snprintf(text, sizeof text, "%d", rest);
     if (rest <= 0)
-        print3d(x + 329, y + 64, text, 1, KC_BEVEL, 64);
+        print3d(x + 329, coloured_y, text, 1, KC_BEVEL, 64);
     else if (rest < 100)
-        print3d(x + 329, y + 64, text, 1, KC_BEVEL, 14);
+        print3d(x + 329, coloured_y, text, 1, KC_BEVEL, 14);
     else
-        print3d(x + 329, remaining_y, text, 1);
+        print3d(x + 329, y + 65, text, 1);
 }
 
 // The name and In Flt count of row j, raised when the count is not 0.
@@ -441,7 +442,7 @@ void draw_changing(mwindow& win, int)
     print3d(x + 329, y + 25, AC_Type(f->ac_type), 1);
     std::snprintf(text, sizeof text, "%d", f->count);
     print3d(x + 329, y + 38, text, 1);
-    draw_weights(win, f, y + 65);
+    draw_weights(win, f, y + 64);
 
     const std::vector<int> rows = store_rows(f->ac_type);
     const int n = stations(f);

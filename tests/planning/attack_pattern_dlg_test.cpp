@@ -80,8 +80,23 @@ TEST_F(AttackPatternDlg, AChosenVariantIsCopiedIntoTheFlight)
     library(3);
     flight* f = guided_flight();
     const std::vector<unsigned char> before = visible_page();
-    hb.wait_for(plat::kEventBox);
+    // The kind, the list and the legend beside the picture stay on screen
+    // when a variant is picked; only the description panel and the rows of
+    // the variants 0 and 2 (unchecked and checked) are drawn anew.
+    std::vector<unsigned char> shown, picked;
+    const auto column = [&](std::vector<unsigned char>& into) {
+        into.clear();
+        for (int y = Y1 + 17; y <= Y1 + 213; ++y) {
+            const bool redrawn = (y >= Y1 + 48 && y <= Y1 + 60) || (y >= Y1 + 70 && y <= Y1 + 82) ||
+                                 (y >= Y1 + 124 && y <= Y1 + 149);
+            if (!redrawn)
+                for (int x = XR + 4; x <= X1 + 470; ++x)
+                    into.push_back(static_cast<unsigned char>(pixel(x, y)));
+        }
+    };
+    hb.wait_for(plat::kEventBox).marker([&] { column(shown); });
     variant(2);
+    hb.marker([&] { column(picked); });
     hb.key(27, 0).polls(3);  // Esc does nothing
     hb.key(13, 0);
     EXPECT_EQ(attk_pttrn_dlg(f), 1);
@@ -90,6 +105,8 @@ TEST_F(AttackPatternDlg, AChosenVariantIsCopiedIntoTheFlight)
     EXPECT_EQ(f->attk_routes[0]->node[0].x, a_pttns[2]->route[0].node[0].x);
     EXPECT_EQ(f->attk_pattern_specified, 1);
     EXPECT_EQ(visible_page(), before);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == picked);
 
     // Enter without a choice leaves the route copies alone.
     f->attk_routes[0]->node[0].x = 12345;

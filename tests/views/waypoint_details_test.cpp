@@ -9,6 +9,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "shell/ui/requests.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/waypoint_icons.h"
@@ -116,16 +117,21 @@ TEST_F(WaypointDetails, MakeActiveFromTheMapAlsoSelectsTheMission)
     plane_miss[1]->number = 1;
     wpt_icn icn(f, f->wpts[2], Window[WIN_THEATRE_MAP]);
     const coord c = wpt_details_corner(icn.get_screenx(), icn.get_screeny());
-    const std::vector<unsigned char> before = visible_page();
+    Window[WIN_ARMAMENTS]->redraw_flag = 0;
     hb.wait_for(plat::kEventBox).click(c.x + 20, c.y + 128 - 12).polls(3);
     icn.details_react();
     icn.release();
+    EXPECT_EQ(Window[WIN_ARMAMENTS]->redraw_flag, 1);  // it shows the newly current flight
     EXPECT_EQ(GAM_Subscript, 1);
     EXPECT_EQ(Global_Air_Mission, 1);
     EXPECT_EQ(Global_Air_Flight, 0);
     EXPECT_EQ(Global_Air_Wypt, 2);
     EXPECT_EQ(global_pref, 0);
-    EXPECT_EQ(visible_page(), before);
+    // The desktop was drawn anew after the box went: nothing of the box or
+    // of the screen from before the choice is left.
+    const std::vector<unsigned char> after = visible_page();
+    Broadcast();
+    EXPECT_EQ(visible_page(), after);
 }
 
 TEST_F(WaypointDetails, TheAltitudeAndTimeDialogs)

@@ -108,10 +108,13 @@ bool is_current(flight* f, group* g, const FULL_WYPT_TYPE* w)
 
 // Makes w current, its flight or group and (a choice of ours) the owning
 // mission too, so that the member index always names a member of the
-// current mission.
-void make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
+// current mission. True when the current mission or its current flight or
+// group changed: the mission lists and Armaments then show another
+// selection.
+bool make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
 {
     if (f != nullptr) {
+        const int was_sub = GAM_Subscript, was_flight = Global_Air_Flight;
         const int sub = table_index(reinterpret_cast<void* const*>(plane_miss), Qty_Pl_Ms, f->mission);
         if (sub >= 0) {
             GAM_Subscript = sub;
@@ -122,9 +125,11 @@ void make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
         global_pref = 0;
         f->map_painted = 0;
         f->prof_painted = 0;
-        return;
+        return GAM_Subscript != was_sub || Global_Air_Flight != was_flight;
     }
+    bool changed = false;
     if (g->get_medium() == 1) {
+        const int was_sub = GGM_Subscript, was_group = Global_Grd_Group;
         const int sub = table_index(reinterpret_cast<void* const*>(ground_miss), Qty_Gr_Ms, g->mission);
         if (sub >= 0) {
             GGM_Subscript = sub;
@@ -133,7 +138,9 @@ void make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
         Global_Grd_Wypt = w->index;
         Global_Grd_Group = g->index;
         global_pref = 1;
+        changed = GGM_Subscript != was_sub || Global_Grd_Group != was_group;
     } else {
+        const int was_sub = GSM_Subscript, was_group = Global_Sea_Group;
         const int sub = table_index(reinterpret_cast<void* const*>(ship_miss), Qty_Sh_Ms, g->mission);
         if (sub >= 0) {
             GSM_Subscript = sub;
@@ -142,8 +149,10 @@ void make_active(flight* f, group* g, FULL_WYPT_TYPE* w)
         Global_Sea_Wypt = w->index;
         Global_Sea_Group = g->index;
         global_pref = 2;
+        changed = GSM_Subscript != was_sub || Global_Sea_Group != was_group;
     }
     g->map_painted = 0;
+    return changed;
 }
 
 std::string dialog_subtitle(flight* f, const FULL_WYPT_TYPE* w)
@@ -316,6 +325,7 @@ void wpt_icn::details_react()
     box_opened();
     bool due = true;
     bool close = false;
+    bool broadcast = false;  // the current selection changed: every window shows it anew
     // Runs a dialog of its own with the pop-up's clipping switched off.
     auto unclipped = [&](auto&& run) {
         fg_setclip(0, maxx, 0, maxy);
@@ -367,8 +377,10 @@ void wpt_icn::details_react()
                 }
             } else if (btn[B_MKACTV].is_abled() && btn[B_MKACTV].hit()) {
                 btn[B_MKACTV].react();
-                make_active(f, g, w);
-                Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
+                if (make_active(f, g, w))
+                    broadcast = true;  // after the box is gone, or it would put back the old screen
+                else
+                    Narrowcast({WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
                 close = true;
             } else if (f != nullptr && btn[B_COLLIS].hit()) {
                 btn[B_COLLIS].react();
@@ -388,5 +400,7 @@ void wpt_icn::details_react()
     wait_buttons_released(3);
     fg_setclip(0, maxx, 0, maxy);
     saved.restore();
+    if (broadcast)
+        Broadcast();
     wait_buttons_released(1);
 }
