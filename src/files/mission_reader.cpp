@@ -1167,7 +1167,7 @@ void mission_reader::commit()
             b->capacity = fb.capacity;
             b->pos = fb.pos;
             if (fb.kind == SITE_PORT) {
-                b->edge = fb.pos.x == 0 || fb.pos.x == 399 || fb.pos.y == 0 || fb.pos.y == 399;
+                b->edge = pos_off_map(fb.pos.x, fb.pos.y);
                 b->max_supply = 32767;
             }
             b->tslot_qty = static_cast<int>(fb.tslots.size());

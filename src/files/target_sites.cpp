@@ -62,7 +62,7 @@ Target_Site* build_site(const tgt_site_rec& r, int index, bool campaign)
     s->supply = std::min(5000, s->max_supply);
     if (r.kind == SITE_PORT) {
         auto* b = static_cast<base*>(s);
-        b->edge = r.pos[0] == 0 || r.pos[0] == 399 || r.pos[1] == 0 || r.pos[1] == 399;
+        b->edge = pos_off_map(r.pos[0], r.pos[1]);
         b->max_supply = 32767;
         b->approach_qty = static_cast<int8_t>(r.approach.size());
         for (size_t k = 0; k < r.approach.size() && k < MAX_APPROACH; ++k) {

@@ -7,6 +7,13 @@
 #include "model/lists.h"
 #include "model/plan_types.h"
 
+// A position on the theatre's edge rows or columns stands for a site outside
+// the map (a supply base beyond the theatre).
+inline bool pos_off_map(int x, int y)
+{
+    return x == 0 || x == 399 || y == 0 || y == 399;
+}
+
 inline constexpr int MAX_SITE_TGTS = 32;      // structures of one site
 inline constexpr int MAX_SUPPLY_SLOTS = 10;   // supply and ferry missions of a site
 inline constexpr int MAX_TSLOTS = 240;        // reservations of one base

@@ -219,11 +219,6 @@ void window_offpage::finish()
 
 // ---- Site state -------------------------------------------------------------------
 
-bool site_off_map(const Target_Site& s)
-{
-    return s.pos.x == 0 || s.pos.x == 399 || s.pos.y == 0 || s.pos.y == 399;
-}
-
 const char* damage_state_word(int status)
 {
     return status == 1 ? "Undamaged" : status == 2 ? "Damaged" : "Destroyed";

@@ -103,8 +103,6 @@ private:
 
 // ---- Site state -------------------------------------------------------------------
 
-// A supply base outside the theatre map: x or y sector 0 or 399.
-bool site_off_map(const Target_Site& s);
 // "Undamaged" for 1, "Damaged" for 2, else "Destroyed".
 const char* damage_state_word(int status);
 

@@ -293,7 +293,7 @@ void draw_changing(mwindow& win, int)
         }
         if (s == nullptr)
             return;
-        const bool off_map = site_off_map(*s);
+        const bool off_map = pos_off_map(s->pos.x, s->pos.y);
 
         panel(win, GAUGE).show();
         fg_move(x + 140, y + 19);

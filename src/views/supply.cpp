@@ -267,7 +267,7 @@ void draw_gauge(const shrt_tgt& e, bool highlight)
 
 bool counted(const shrt_tgt& e, bool only_bases)
 {
-    if (!sply_on_map(e.x, e.y))
+    if (pos_off_map(e.x, e.y))
         return false;
     return !only_bases || e.kind == SITE_AIRFIELD || e.kind == SITE_PORT;
 }
@@ -283,7 +283,7 @@ side_totals add_up()
 {
     side_totals t;
     for (const shrt_tgt& e : sites) {
-        if (hidden_side(e.allegiance) || e.allegiance < 0 || e.allegiance > 5 || !sply_on_map(e.x, e.y))
+        if (hidden_side(e.allegiance) || e.allegiance < 0 || e.allegiance > 5 || pos_off_map(e.x, e.y))
             continue;
         t.total[e.allegiance] += e.size;
         ++t.count[e.allegiance];
@@ -409,7 +409,7 @@ void paint_map(mwindow& win, bool only_bases)
         if (const Target_Site* s = sply_site_of(e)) {
             e.x = s->pos.x;
             e.y = s->pos.y;
-            if (!sply_on_map(e.x, e.y))
+            if (pos_off_map(e.x, e.y))
                 continue;
         }
         base_point(win, e);
@@ -453,7 +453,7 @@ void draw_changing(mwindow& win, int)
     const side_totals t = add_up();
     const Target_Site* chosen = nullptr;
     for (const shrt_tgt& e : sites)
-        if (!hidden_side(e.allegiance) && sply_on_map(e.x, e.y) && is_selected(e)) {
+        if (!hidden_side(e.allegiance) && !pos_off_map(e.x, e.y) && is_selected(e)) {
             chosen = sply_site_of(e);
             break;
         }
@@ -487,7 +487,7 @@ void draw_changing(mwindow& win, int)
         fg_setclip(x, x + 486, y, y + 321);
         fgf_justify(-1, 1);
         const int kind = chosen->kind;
-        const char* status = chosen->status == 1 ? "Undamaged" : chosen->status == 2 ? "Damaged" : "Destroyed";
+        const char* status = damage_state_word(chosen->status);
         const char* values[] = {chosen->name, Alleg_Name(chosen->allegiance), tgt_area_type_long(kind), status};
         for (int i = 0; i < 4; ++i)
             print3d(x + 389, y + 186 + 13 * i, values[i], 1);
@@ -781,11 +781,6 @@ Target_Site* sply_site_of(const shrt_tgt& e)
     return s != nullptr && s->site_id == e.extra ? s : nullptr;
 }
 
-bool sply_on_map(int x, int y)
-{
-    return x != 0 && x != 399 && y != 0 && y != 399;
-}
-
 int sply_gauge_level(int supply)
 {
     return std::clamp(supply / 500, 1, 11);
@@ -802,7 +797,7 @@ long sply_spread(int alleg, long change)
     std::vector<shrt_tgt*> mine;
     long sum = 0;
     for (shrt_tgt& e : sites)
-        if (e.allegiance == alleg && sply_on_map(e.x, e.y)) {
+        if (e.allegiance == alleg && !pos_off_map(e.x, e.y)) {
             mine.push_back(&e);
             sum += e.size;
         }

@@ -17,9 +17,6 @@ void sply_rebuild_sites(bool bases_only);
 class Target_Site;
 Target_Site* sply_site_of(const shrt_tgt& e);
 
-// 1 when a position lies inside the supply map (neither sector 0 nor 399).
-bool sply_on_map(int x, int y);
-
 // A gauge's level 1..11 for a supply: a step for each 500.
 int sply_gauge_level(int supply);
 

@@ -173,7 +173,7 @@ int damage_dialog::run()
             entries_.push_back({t, i, nullptr});
     }
 
-    if (s_.pos.x == 0 || s_.pos.x == 399 || s_.pos.y == 0 || s_.pos.y == 399) {
+    if (pos_off_map(s_.pos.x, s_.pos.y)) {
         const bool uk = (File_Config.flags0 & CFG0_UK_SPELLING) != 0;
         const char* lines[] = {"Site Is Off Map!",
                                uk ? "This site is a supply base outside the theatre."
