@@ -8,14 +8,10 @@
 
 int zone_array[ZONE_ROWS][ZONE_COLS];
 
-namespace {
-
 int clamp_sector(int v)
 {
     return v < 0 ? 0 : (v > 399 ? 399 : v);
 }
-
-}  // namespace
 
 bool zone_valid(const THR_POS_TYPE& p)
 {

@@ -21,6 +21,8 @@ extern int zone_array[ZONE_ROWS][ZONE_COLS];
 // Direction of adjust_zone_array: -1 removes the weight, anything else adds.
 using adjust_dir = int;
 
+// A sector coordinate held inside the theatre, 0..399.
+int clamp_sector(int v);
 // Zone of a position: row (399 - y) / 10, column x / 10. A position outside
 // the theatre is brought to the nearest zone; use zone_valid() to tell.
 void get_zone(FULL_MOBILE_TYPE* unit, int* row, int* column);

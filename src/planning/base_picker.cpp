@@ -108,15 +108,6 @@ const char* status_text(int status)
     return "STATUS: NONOPERATIONAL";
 }
 
-const char* supply_text(int supply)
-{
-    if (supply > 2800)
-        return "SUPPLY: HIGH";
-    if (supply > 1000)
-        return "SUPPLY: MEDIUM";
-    return "SUPPLY: LOW";
-}
-
 }  // namespace
 
 void reset_patrol_offset()
@@ -462,7 +453,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
             if (Global_Mode == 1) {
                 lines.push_back({123, y, status_text(s->status)});
                 y += 10;
-                lines.push_back({123, y, supply_text(s->supply)});
+                lines.push_back({123, y, site_supply_text(s->supply)});
             }
             if (!target && Global_Mode == 1) {
                 const THR_POS_TYPE at = s->pos;

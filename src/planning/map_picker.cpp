@@ -358,6 +358,15 @@ const char* site_status_text(int status)
     return (File_Config.flags0 & CFG0_UK_SPELLING) ? "STATUS: OUTSIDE THEATRE" : "STATUS: OUTSIDE THEATER";
 }
 
+const char* site_supply_text(int supply)
+{
+    if (supply > 2800)
+        return "SUPPLY: HIGH";
+    if (supply > 1000)
+        return "SUPPLY: MEDIUM";
+    return "SUPPLY: LOW";
+}
+
 bool typical_point(FULL_WYPT_TYPE* const* w, int count, int* x, int* y)
 {
     if (count <= 0 || w[0] == nullptr)

@@ -36,6 +36,8 @@ struct area_marker {
 // "STATUS: DAMAGED" (2), else outside the theatre (in the configured
 // spelling).
 const char* site_status_text(int status);
+// "SUPPLY: HIGH" above 2800, "SUPPLY: MEDIUM" above 1000, else "SUPPLY: LOW".
+const char* site_supply_text(int supply);
 
 class map_picker {
 public:

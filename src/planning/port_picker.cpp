@@ -35,11 +35,6 @@ constexpr int MAX_AREAS = 50;
 constexpr int KIND_FERRY = 24;
 constexpr int KIND_SUPPLY = 26;
 
-int clamp_sector(int v)
-{
-    return std::max(0, std::min(399, v));
-}
-
 }  // namespace
 
 void snap_patrol_point(int circuit, THR_POS_TYPE* pos)
@@ -211,10 +206,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
             lines.push_back({122, 94, upper_case(p->name)});
             if (Global_Mode == 1) {
                 lines.push_back({122, 104, site_status_text(p->status)});
-                const char* supply = p->supply > 2800   ? "SUPPLY: HIGH"
-                                     : p->supply > 1000 ? "SUPPLY: MEDIUM"
-                                                        : "SUPPLY: LOW";
-                lines.push_back({122, 114, supply});
+                lines.push_back({122, 114, site_supply_text(p->supply)});
             }
             lines.push_back({122, 124, "OCCUPATION: " + upper_case(Country_Name(p->allegiance))});
             if (Global_Mode == 1) {

@@ -10,12 +10,14 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/mission_rows.h"
+#include "model/plan_types.h"
 #include "model/sea_lanes.h"
 #include "model/site.h"
 #include "model/supply_ledger.h"
 #include "model/target.h"
 #include "model/time_distance.h"
 #include "model/units.h"
+#include "model/zone.h"
 #include "platform/random.h"
 #include "planning/group_missions.h"
 #include "planning/port_picker.h"
@@ -52,11 +54,6 @@ bool leads(int mis_type, int task)
     }
 }
 
-int clamp_sector(int v)
-{
-    return std::max(0, std::min(399, v));
-}
-
 // The start of a port's ships: one of its first ten terminal locations
 // drawn at random (offsets and sixth value), or the port itself.
 THR_POS_TYPE ship_start(const base* port)
@@ -74,15 +71,6 @@ THR_POS_TYPE ship_start(const base* port)
         p.extra = t->z;
     }
     return p;
-}
-
-void set_place(FULL_WYPT_TYPE* w, const THR_POS_TYPE& p)
-{
-    w->x = p.x;
-    w->y = p.y;
-    w->alt = p.alt;
-    w->x_off = p.x_off;
-    w->y_off = p.y_off;
 }
 
 // The leader's route along the lanes, its ends at the ships' start (but a
@@ -261,9 +249,7 @@ int add_miss_sea()
 
         const WPT_TIME_TYPE dep = wpt_time(time);
         for (int i = 0; i < 2; ++i) {
-            FULL_WYPT_TYPE w;
-            w.index = i;
-            set_place(&w, mis_type == SEA_FERRY && i == 1 ? dest : from);
+            FULL_WYPT_TYPE w = wypt_from_pos(mis_type == SEA_FERRY && i == 1 ? dest : from, i);
             w.action = i == 0 ? ACT_LAUNCH : ACT_LANDING;
             w.hour = dep.hour;
             w.minute = dep.minute + 15 * (i + 1);
