@@ -151,9 +151,7 @@ bool hand_over_to_simulator()
     };
     if (file_exists(simfile) == 1 && !copy(simfile, dir + "ADDON1.CFG"))
         return false;
-    std::string upper = simfile;
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string upper = upper_case(simfile);
     if (upper.find(".CFG") == std::string::npos)
         return true;
     const std::string briefing = stem_of(simfile) + ".BRF";

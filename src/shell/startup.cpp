@@ -56,17 +56,9 @@
 
 namespace {
 
-std::string upper(const std::string& s)
-{
-    std::string u = s;
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 bool same_word(const char* arg, const char* word)
 {
-    return upper(arg) == upper(word);
+    return upper_case(arg) == upper_case(word);
 }
 
 struct chipset_name {
@@ -158,7 +150,7 @@ command_line read_command_line(int argc, char** argv)
             next_is_file = false;
             // A name that does not fit the program's name buffer is not taken.
             if (std::strlen(w) < sizeof simfile) {
-                cl.mission_file = upper(w);
+                cl.mission_file = upper_case(w);
                 cl.mission_file_named = true;
             }
         }

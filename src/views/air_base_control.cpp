@@ -218,13 +218,6 @@ void draw_aircraft(const mwindow& win, const base& b)
     fgf_justify(-1, 1);
 }
 
-std::string upper(std::string s)
-{
-    for (char& ch : s)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
 // "QTY/AC" of a slot: the count and type of its flight, empty when the
 // mission or the flight is gone.
 std::string slot_aircraft(const TIMESLOT_TYPE& t)
@@ -236,7 +229,7 @@ std::string slot_aircraft(const TIMESLOT_TYPE& t)
         if (t.index < 0 || t.index >= m->count || m->flights[t.index] == nullptr)
             return {};
         const flight* f = m->flights[t.index];
-        return upper(std::to_string(f->count) + " " + Abbr_AC_Type(f->ac_type));
+        return upper_case((std::to_string(f->count) + " " + Abbr_AC_Type(f->ac_type)).c_str());
     }
     return {};
 }
@@ -256,7 +249,7 @@ void draw_traffic_list(const mwindow& win, const base& b)
         std::snprintf(tm, sizeof tm, "%02d%02d", t->hour, t->minute);
         printflat(x + 154, ry, tm, 15);
         printflat(x + 173, ry, std::to_string(t->mission + 1).c_str(), 15);
-        printflat(x + 200, ry, upper(Abbr_Mission_Type(t->mis_type)).c_str(), 15);
+        printflat(x + 200, ry, upper_case(Abbr_Mission_Type(t->mis_type)).c_str(), 15);
         printflat(x + 223, ry, std::to_string(t->index + 1).c_str(), 15);
         const std::string qty = slot_aircraft(*t);
         if (!qty.empty())
