@@ -53,17 +53,6 @@ struct refusal {
     std::string why;
 };
 
-// A decimal integer from the start of a word (text_number).
-int num(const char* s)
-{
-    return text_number(s);
-}
-
-bool point_ok(int sector, int offset)
-{
-    return theatre_point_ok(sector, offset);
-}
-
 // A base record as the file gives it, applied when the whole file was read.
 struct file_base {
     base* theatre = nullptr;  // campaign mode: the base it names
@@ -90,7 +79,7 @@ private:
     void need_line(std::string& out, const char* what);
     void split(const std::string& line);
     const char* word(int i) const { return i < nw_ ? w_[i] : ""; }
-    int n(int i) const { return num(word(i)); }
+    int n(int i) const { return text_number(word(i)); }
     bool is(int i, const char* k) const { return std::strcmp(word(i), k) == 0; }
     bool has(int i, const char* k) const { return std::strstr(word(i), k) != nullptr; }
     bool pos_word_exact() const { return is(0, "3DP") || is(0, "3D_POSITION") || is(0, "POSITION3D"); }
@@ -252,7 +241,7 @@ THR_POS_TYPE mission_reader::position(int first, bool sim_offsets, const char* w
         p.x_off -= 1024;
         p.y_off -= 1024;
     }
-    if (!point_ok(p.x, p.x_off) || !point_ok(p.y, p.y_off))
+    if (!theatre_point_ok(p.x, p.x_off) || !theatre_point_ok(p.y, p.y_off))
         refuse(std::string("a position outside the theatre (") + what + ")");
     return p;
 }
@@ -839,7 +828,7 @@ void mission_reader::target_area(flight* f)
             std::vector<char> b(first.begin(), first.end());
             b.push_back('\0');
             strip(b.data(), "\"");
-            v[0] = num(b.data());
+            v[0] = text_number(b.data());
             for (int k = 1; k < 6; ++k)
                 v[k] = n(3 + k);
         } else {
