@@ -18,8 +18,8 @@
 #include "platform/backend.h"
 #include "platform/fg.h"
 #include "platform/headless/headless.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/radio.h"
+#include "kit/kit_globals.h"
+#include "kit/radio.h"
 #include "views/dialogs/damage_dlg.h"
 #include "windows/mwindow.h"
 

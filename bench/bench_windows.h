@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fg.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "views/window_kinds.h"
 #include "windows/mwindow.h"
 

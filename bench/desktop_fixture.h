@@ -22,7 +22,7 @@
 #include "windows/mwindow.h"
 #include "model/campaign_marker.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace bench_desktop {
 

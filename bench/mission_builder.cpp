@@ -16,7 +16,7 @@
 #include "model/target.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 
 namespace {
 

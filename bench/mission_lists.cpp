@@ -15,8 +15,8 @@
 #include "planning/mission_lists.h"
 #include "platform/fg.h"
 #include "platform/headless/headless.h"
-#include "shell/ui/checkbox.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/checkbox.h"
+#include "kit/kit_globals.h"
 #include "views/window_kinds.h"
 #include "windows/mwindow.h"
 

@@ -20,7 +20,7 @@
 #include "platform/fg.h"
 #include "platform/headless/headless.h"
 #include "shell/globals.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "views/window_kinds.h"
 #include "windows/mwindow.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_plan.h"
-#include "shell/ui/help.h"
+#include "kit/help.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

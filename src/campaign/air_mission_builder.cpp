@@ -20,7 +20,7 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/weapons.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 namespace builder {
 

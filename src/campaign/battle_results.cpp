@@ -15,7 +15,7 @@
 #include "model/units.h"
 #include "platform/dos.h"
 #include "model/time_distance.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 namespace {
 

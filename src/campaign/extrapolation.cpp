@@ -15,7 +15,7 @@
 #include "model/mission.h"
 #include "model/units.h"
 #include "model/time_distance.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 mobs_array_strct long_range[LONG_CELLS][LONG_CELLS];
 mobs_array_strct med_range[MED_CELLS][MED_CELLS];

@@ -19,9 +19,9 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/mission_lists.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/msgbox.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/msgbox.h"
 #include "windows/help_context.h"
 
 namespace builder {

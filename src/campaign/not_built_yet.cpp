@@ -1,6 +1,6 @@
 // Services of campaign/ that are not built yet.
 #include "campaign/turn.h"
-#include "shell/ui/not_built_yet.h"
+#include "kit/not_built_yet.h"
 
 int analyze_situation(int)
 {

@@ -10,7 +10,7 @@
 #include "model/roads.h"
 #include "model/time_distance.h"
 #include "platform/fg.h"
-#include "shell/ui/picture_files.h"
+#include "kit/picture_files.h"
 
 namespace {
 

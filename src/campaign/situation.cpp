@@ -7,7 +7,7 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 situation* Sit = nullptr;
 

@@ -13,10 +13,10 @@
 #include "files/tokenizer.h"
 #include "model/attack_patterns.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/screen.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/helpers.h"
+#include "kit/msgbox.h"
+#include "kit/screen.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 int Global_Diff = -1;
 int Global_Perf1 = -1;

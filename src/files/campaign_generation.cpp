@@ -14,7 +14,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "platform/dos.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 
 int generate_new_campaign(int ask, int* difficulty, int* performance)
 {

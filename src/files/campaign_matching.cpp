@@ -21,7 +21,7 @@
 #include "model/site.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "windows/map_settings.h"
 #include "files/file_services.h"
 #include "model/lists.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/requests.h"
+#include "kit/kit_globals.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
 
 FILE_CONFIG_TYPE File_Config;
 int command_ovrd = 0;

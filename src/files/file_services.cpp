@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "shell/ui/helpers.h"
-#include "shell/ui/screen.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/msgbox.h"
+#include "kit/helpers.h"
+#include "kit/screen.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/msgbox.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 
 target* match_target_pointer(THR_POS_TYPE pos, const target& t)

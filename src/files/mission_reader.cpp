@@ -27,7 +27,7 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 int world_status_mssn[4] = {};
 int push_mis_qty = 0;

@@ -24,8 +24,8 @@
 #include "model/target.h"
 #include "model/timeslots.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/helpers.h"
+#include "kit/kit_globals.h"
 #include "files/zone_check.h"
 #include "planning/player_flight.h"
 

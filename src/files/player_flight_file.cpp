@@ -9,7 +9,7 @@
 #include "files/text_lines.h"
 #include "model/mission.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/flight.h"
 #include "model/lists.h"
 

@@ -14,8 +14,8 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/helpers.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "files/mission_file.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 bool text_lines::next(std::string& out)
 {

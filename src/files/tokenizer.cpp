@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 namespace {
 

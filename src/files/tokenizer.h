@@ -1,12 +1,12 @@
 // The structure keywords of the targets and the small text helpers of the
 // file code. The line splitter of every text reader, ssplit, is the kit's
-// (shell/ui/helpers.h).
+// (kit/helpers.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 // The structure type (0..84) of the first structure keyword, in the search
 // order, that occurs inside word; -1 (with a diagnostic) when none does.

@@ -13,8 +13,8 @@
 #include "model/site.h"
 #include "model/victory.h"
 #include "platform/dos.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/requests.h"
 
 namespace {
 

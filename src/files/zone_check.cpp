@@ -15,8 +15,8 @@
 #include "model/supply_ledger.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/requests.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/timeslots.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 
 std::vector<pool_entry>& allocation_pool()

@@ -7,7 +7,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 int continuing_cmpn = 0;
 int dead_swede_subsc = -1;

@@ -11,7 +11,7 @@
 #include "model/zone.h"
 #include "model/sim_conditions.h"
 #include "model/lists.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 
 namespace {
 

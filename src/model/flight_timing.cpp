@@ -8,7 +8,7 @@
 #include "model/flight.h"
 #include "model/mission.h"
 
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/time_distance.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/fg.h"
-#include "shell/ui/picture_files.h"
-#include "shell/ui/helpers.h"
+#include "kit/picture_files.h"
+#include "kit/helpers.h"
 #include "model/time_distance.h"
-#include "shell/ui/keys_cursor.h"
+#include "kit/keys_cursor.h"
 
 group* group::bkmkd_grps[MAX_BKMKD] = {};
 int group::ttl_bkmkd_groups = 0;

@@ -10,7 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "shell/ui/geometry.h"
+#include "kit/geometry.h"
 
 // Enumerations are plain integers; these names only document a field's range.
 using mistype = int;

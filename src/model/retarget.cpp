@@ -12,7 +12,7 @@
 #include "model/targeting.h"
 #include "model/target.h"
 #include "model/timeslots.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 #include "model/time_distance.h"
 

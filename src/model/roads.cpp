@@ -1,7 +1,7 @@
 #include "model/roads.h"
 
 #include "model/site.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/time_distance.h"
 
 // Node 26 links to 24 while 24 does not link back. Fields: index, x, y,

@@ -10,8 +10,8 @@
 #include "model/target.h"
 #include "model/time_distance.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/screen.h"
+#include "kit/helpers.h"
+#include "kit/screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 
 namespace {
 

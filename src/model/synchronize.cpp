@@ -12,7 +12,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/timeslots.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 #include "model/time_distance.h"
 

@@ -15,8 +15,8 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/attack_patterns.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/msgbox.h"
+#include "kit/helpers.h"
+#include "kit/msgbox.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/time_distance.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 long tslot_time(const TIMESLOT_TYPE& t)
 {

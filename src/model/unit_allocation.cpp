@@ -10,7 +10,7 @@
 #include "model/timeslots.h"
 #include "model/units.h"
 #include "model/zone.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 
 std::vector<int> ship_candidates(int task, int side)

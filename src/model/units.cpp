@@ -9,7 +9,7 @@
 #include "model/zone.h"
 #include "platform/random.h"
 #include "model/lists.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 FULL_MOBILE_TYPE::FULL_MOBILE_TYPE()
 {

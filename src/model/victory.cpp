@@ -2,7 +2,7 @@
 
 #include "model/site.h"
 #include "platform/fg.h"
-#include "shell/ui/keys_cursor.h"
+#include "kit/keys_cursor.h"
 
 namespace {
 

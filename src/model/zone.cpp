@@ -4,7 +4,7 @@
 
 #include "model/site.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 int zone_array[ZONE_ROWS][ZONE_COLS];
 

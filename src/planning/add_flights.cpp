@@ -18,9 +18,9 @@
 #include "model/zone.h"
 #include "planning/mission_lists.h"
 #include "planning/weapons.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/msgbox.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/msgbox.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "planning/group_missions.h"
 #include "planning/mission_lists.h"
 #include "planning/weapons.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
 #include "windows/mwindow.h"
 #include "windows/stacking.h"
 

@@ -10,9 +10,9 @@
 #include "planning/air_mission_build.h"
 #include "planning/base_picker.h"
 #include "planning/countbox_dlg.h"
-#include "shell/ui/help.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/msgbox.h"
+#include "kit/help.h"
+#include "kit/helpers.h"
+#include "kit/msgbox.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
 

@@ -5,13 +5,13 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/bevel.h"
-#include "shell/ui/button.h"
-#include "shell/ui/help.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/modal.h"
-#include "shell/ui/widget.h"
+#include "kit/bevel.h"
+#include "kit/button.h"
+#include "kit/help.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/widget.h"
 
 long countbox_dlg(int one_based, int x, int y, int colour, const char* label, unsigned long maximum,
                   countbox_types kind, int minimum, const char* title, const char* subtitle, int help,

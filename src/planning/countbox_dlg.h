@@ -2,7 +2,7 @@
 // (and Help when a help context is given).
 #pragma once
 
-#include "shell/ui/countbox.h"
+#include "kit/countbox.h"
 
 // A modal dialog with one counter, placed near (x, y) and kept 2 pixels
 // inside the screen; subtitle may be null. Returns the counter's value on

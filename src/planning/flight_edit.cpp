@@ -16,7 +16,7 @@
 #include "planning/player_flight.h"
 #include "planning/route_edit.h"
 #include "planning/weapons.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "windows/window_contents.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "model/mission.h"
 #include "model/mission_rows.h"
 #include "model/units.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
 #include "model/supply_ledger.h"
 
 group** groups_of(mission* m)

@@ -12,12 +12,12 @@
 #include "model/units.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/bevel.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/picture_files.h"
-#include "shell/ui/widget.h"
+#include "kit/bevel.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/picture_files.h"
+#include "kit/widget.h"
 
 namespace {
 constexpr int BLOCK = 49;

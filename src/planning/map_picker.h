@@ -15,8 +15,8 @@
 
 #include "model/plan_types.h"
 #include "model/site.h"
-#include "shell/ui/button.h"
-#include "shell/ui/modal.h"
+#include "kit/button.h"
+#include "kit/modal.h"
 
 class Target_Site;
 

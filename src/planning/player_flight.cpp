@@ -13,10 +13,10 @@
 #include "model/sim_conditions.h"
 #include "model/site.h"
 #include "planning/mission_lists.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
 
 namespace {
 

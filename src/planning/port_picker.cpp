@@ -17,10 +17,10 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "planning/map_picker.h"
-#include "shell/ui/help.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/help.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
 #include "windows/help_context.h"
 
 namespace {

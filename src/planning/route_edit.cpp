@@ -11,8 +11,8 @@
 #include "model/tables.h"
 #include "model/time_distance.h"
 #include "model/timeslots.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/requests.h"
 
 namespace {
 

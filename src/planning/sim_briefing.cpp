@@ -2,7 +2,7 @@
 
 #include "model/mission.h"
 #include "planning/player_flight.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

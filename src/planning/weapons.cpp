@@ -10,7 +10,7 @@
 #include "model/tables.h"
 #include "model/target.h"
 #include "platform/random.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 WEP_PKG_TYPE* wep_set[MAX_WEPSETS] = {};
 int Total_Wepsets = -1;

@@ -19,12 +19,12 @@
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/save_sequence.h"
-#include "shell/ui/file_box.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/requests.h"
+#include "kit/file_box.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // before start-up runs, and of the redraw request.
 #include "shell/globals.h"
 
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/mwindow.h"
 
 unsigned long start_mem = 0;

@@ -2,7 +2,7 @@
 // and the way out. Everything here lives for the whole run.
 //
 // The kit's input, font and picture-library globals are in
-// shell/ui/kit_globals.h; the redraw request in shell/ui/requests.h; the
+// kit/kit_globals.h; the redraw request in kit/requests.h; the
 // window system's (the focus levels among them) in windows/; the plan's own
 // globals (mode, missions, selections, counts, change counters) with the plan
 // model.

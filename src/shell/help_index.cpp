@@ -1,8 +1,8 @@
 // The Help menu's topic list.
 #include "files/config_file.h"
 #include "shell/menu_commands.h"
-#include "shell/ui/help.h"
-#include "shell/ui/file_box.h"
+#include "kit/help.h"
+#include "kit/file_box.h"
 #include "windows/help_context.h"
 
 int help_index_dlg()

@@ -15,7 +15,7 @@
 class flight;
 
 #include "shell/globals.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 
 // One menu item.
 struct cmd {

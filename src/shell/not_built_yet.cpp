@@ -3,7 +3,7 @@
 // level (-2).
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
-#include "shell/ui/not_built_yet.h"
+#include "kit/not_built_yet.h"
 
 namespace {
 

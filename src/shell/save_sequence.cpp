@@ -35,10 +35,10 @@
 #include "shell/globals.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
-#include "shell/ui/file_box.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/requests.h"
+#include "kit/file_box.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/requests.h"
 #include "views/dialogs/sim_victory.h"
 
 int save_as = 0;

@@ -6,9 +6,9 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "platform/fg.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "windows/mwindow.h"
 
 plane_mission* selected_air_mission()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/plan_types.h"
-#include "shell/ui/geometry.h"
+#include "kit/geometry.h"
 #include "windows/profile_geometry.h"
 
 class flight;

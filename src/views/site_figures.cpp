@@ -10,9 +10,9 @@
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/fg.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/widget.h"
+#include "kit/helpers.h"
+#include "kit/kit_globals.h"
+#include "kit/widget.h"
 
 // ---- Aircraft of a base ------------------------------------------------------
 

@@ -7,9 +7,9 @@
 #include "model/lists.h"
 #include "model/mission_rows.h"
 #include "planning/mission_lists.h"
-#include "shell/ui/checkbox.h"
-#include "shell/ui/radio.h"
-#include "shell/ui/requests.h"
+#include "kit/checkbox.h"
+#include "kit/radio.h"
+#include "kit/requests.h"
 #include "windows/mwindow.h"
 
 int Enemy_2_NATO[6] = {};

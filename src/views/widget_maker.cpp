@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "model/enums.h"
-#include "shell/ui/button.h"
-#include "shell/ui/checkbox.h"
-#include "shell/ui/dropbox.h"
-#include "shell/ui/panel.h"
-#include "shell/ui/radio.h"
+#include "kit/button.h"
+#include "kit/checkbox.h"
+#include "kit/dropbox.h"
+#include "kit/panel.h"
+#include "kit/radio.h"
 #include "windows/mwindow.h"
 
 widget_maker make_widgets(mwindow& win)

@@ -2,7 +2,7 @@
 // unless a place is given, to be placed when the window is drawn.
 #pragma once
 
-#include "shell/ui/countbox.h"
+#include "kit/countbox.h"
 #include "windows/content_widgets.h"
 
 class Button;

@@ -9,9 +9,9 @@
 #include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/not_built_yet.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/not_built_yet.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
 

@@ -1,6 +1,6 @@
 #include "windows/frame_buttons.h"
 
-#include "shell/ui/button.h"
+#include "kit/button.h"
 #include "windows/frame_pictures.h"
 #include "windows/mwindow.h"
 

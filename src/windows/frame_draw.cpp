@@ -6,10 +6,10 @@
 #include "platform/input.h"
 #include "windows/frame_buttons.h"
 #include "windows/mwindow.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/screen.h"
-#include "shell/ui/widget.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/screen.h"
+#include "kit/widget.h"
 
 namespace {
 

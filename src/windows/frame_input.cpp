@@ -15,9 +15,9 @@
 #include "windows/map_settings.h"
 #include "windows/map_source.h"
 #include "windows/mwindow.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/requests.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "windows/map_features.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "windows/help_context.h"
 
-#include "shell/ui/help.h"
+#include "kit/help.h"
 #include "windows/mwindow.h"
 
 int set_help_context()

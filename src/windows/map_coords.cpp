@@ -5,7 +5,7 @@
 
 #include "platform/fg.h"
 #include "windows/mwindow.h"
-#include "shell/ui/keys_cursor.h"
+#include "kit/keys_cursor.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "model/group.h"
 #include "model/site.h"
 #include "platform/fg.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 #include "windows/map_coords.h"
 #include "windows/map_pictures.h"
 #include "windows/map_settings.h"

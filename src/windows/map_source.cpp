@@ -11,9 +11,9 @@
 #include "platform/fg.h"
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/picture_files.h"
-#include "shell/ui/requests.h"
+#include "kit/keys_cursor.h"
+#include "kit/picture_files.h"
+#include "kit/requests.h"
 #include "windows/map_features.h"
 
 char* mapholder = nullptr;

@@ -3,7 +3,7 @@
 // of the selectable map pictures.
 #pragma once
 
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 
 #include <cstddef>
 

@@ -5,8 +5,8 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/requests.h"
+#include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "windows/map_source.h"
 
 void mem_warn()

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/plan_types.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/window_contents.h"
 
 constexpr int NUM_WINDOWS = 17;

@@ -7,7 +7,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "windows/mwindow.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 
 int mwindow::write_pcx(int mode)
 {

@@ -3,8 +3,8 @@
 // back.
 #include "windows/stacking.h"
 
-#include "shell/ui/helpers.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/requests.h"
 #include "windows/help_context.h"
 #include "windows/mwindow.h"
 

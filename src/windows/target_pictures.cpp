@@ -7,8 +7,8 @@
 #include "model/flight.h"
 #include "model/target.h"
 #include "platform/fg.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/widget.h"
+#include "kit/helpers.h"
+#include "kit/widget.h"
 #include "windows/picture_canvas.h"
 
 namespace {

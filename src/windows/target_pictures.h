@@ -12,7 +12,7 @@
 // pass keep 1.
 #pragma once
 
-#include "shell/ui/geometry.h"
+#include "kit/geometry.h"
 
 class target;
 class flight;

@@ -1,7 +1,7 @@
 #include "windows/window_boxes.h"
 
-#include "shell/ui/checkbox.h"
-#include "shell/ui/radio.h"
+#include "kit/checkbox.h"
+#include "kit/radio.h"
 
 int box_state(Gcheckbox* box)
 {

@@ -9,14 +9,14 @@
 #include "platform/input.h"
 #include "model/lists.h"
 #include "model/victory.h"
-#include "shell/ui/button.h"
-#include "shell/ui/gstring.h"
+#include "kit/button.h"
+#include "kit/gstring.h"
 #include "windows/content_widgets.h"
 #include "windows/list_rows.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
 #include "model/site.h"
 
 int Global_Follow_Wypt = 0;

@@ -9,12 +9,12 @@
 #include "platform/fg.h"
 #include "windows/mwindow.h"
 #include "model/lists.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/requests.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "windows/help_context.h"
-#include "shell/ui/widget.h"
+#include "kit/widget.h"
 #include "windows/stacking.h"
 
 namespace {

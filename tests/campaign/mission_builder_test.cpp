@@ -13,7 +13,7 @@
 #include "model/sea_lanes.h"
 #include "model/supply_ledger.h"
 #include "platform/fg.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 

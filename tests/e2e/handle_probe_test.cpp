@@ -11,13 +11,13 @@
 #include "platform/input.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "windows/stacking.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/units.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/ui/countbox.h"
+#include "kit/countbox.h"
 #include "support/program_run.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"

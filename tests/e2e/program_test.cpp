@@ -21,10 +21,10 @@
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 #include "model/lists.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/map_source.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/msgbox.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 #include "windows/minimised_slots.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "model/flight.h"
 #include "model/mission.h"
 #include "shell/modes.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,12 @@
 #include "files/desktop_file.h"
 #include "model/plan_types.h"
 #include "shell/globals.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "support/fake_shell.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
 #include "support/window_fixture.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/minimised_slots.h"
 
 namespace {

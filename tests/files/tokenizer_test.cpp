@@ -8,7 +8,7 @@
 
 #include "files/tokenizer.h"
 #include "files/vocabulary.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/fg.h"
 #include "support/headless_test.h"
 #include "support/shell_world.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 
 namespace {
 

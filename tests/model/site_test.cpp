@@ -5,7 +5,7 @@
 
 #include "support/plan_fixture.h"
 #include "platform/random.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "model/lists.h"
 #include "model/time_distance.h"
 

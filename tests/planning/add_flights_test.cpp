@@ -13,7 +13,7 @@
 #include "model/supply_fixture.h"
 #include "model/supply_ledger.h"
 #include "model/time_distance.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 
 namespace {

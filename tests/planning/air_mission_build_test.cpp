@@ -11,7 +11,7 @@
 #include "model/delete_missions.h"
 #include "model/time_distance.h"
 #include "planning/air_wizard.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 

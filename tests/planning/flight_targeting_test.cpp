@@ -12,7 +12,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/target_pictures.h"

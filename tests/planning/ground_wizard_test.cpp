@@ -24,7 +24,7 @@
 #include "platform/fg.h"
 #include "planning/map_picker.h"
 #include "planning/zone_picker.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 #include "support/shell_world.h"

@@ -8,7 +8,7 @@
 #include "support/plan_fixture.h"
 #include "model/sim_conditions.h"
 #include "planning/player_flight.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/headless_test.h"
 
 class PlayerFlight : public HeadlessTest {

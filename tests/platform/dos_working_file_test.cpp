@@ -9,7 +9,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "support/headless_test.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Pages, block transfers, drawing, clipping and XOR on the graphics layer.
 #include "gfx_fixture.h"
 #include "platform/backend.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 
 TEST_F(Gfx, ModeSetUpAndPages)
 {

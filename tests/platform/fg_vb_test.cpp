@@ -1,6 +1,6 @@
 // Bitmap images and virtual buffers over caller memory.
 #include "gfx_fixture.h"
-#include "shell/ui/screen.h"
+#include "kit/screen.h"
 
 // A 3 x 2 picture, bottom row first: bottom row 1 0 2, top row 3 4 5.
 static const uint8_t kPic[6] = {1, 0, 2, 3, 4, 5};

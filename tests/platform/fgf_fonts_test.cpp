@@ -1,7 +1,7 @@
 // Fonts in the VKF1 format: metrics, counted widths, justification, clipping
 // and refusal of damaged data.
 #include "gfx_fixture.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "support/headless_test.h"
-#include "shell/ui/screen.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/screen.h"
+#include "kit/kit_globals.h"
 
 using plat::KeyCode;
 namespace hk = plat::hk;

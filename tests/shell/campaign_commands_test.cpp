@@ -11,7 +11,7 @@
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "shell_fixture.h"
 
 namespace {

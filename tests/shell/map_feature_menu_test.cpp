@@ -3,7 +3,7 @@
 #include "platform/input.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "shell_fixture.h"
 #include "windows/map_features.h"
 #include "windows/map_settings.h"

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "platform/input.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "files/config_file.h"
 #include "platform/dos.h"
 #include "shell/menu.h"
@@ -10,10 +10,10 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "shell/globals.h"
-#include "shell/ui/requests.h"
-#include "shell/ui/screen.h"
+#include "kit/requests.h"
+#include "kit/screen.h"
 #include "save_fixture.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

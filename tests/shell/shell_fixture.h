@@ -9,7 +9,7 @@
 #include "shell/globals.h"
 #include "support/plan_fixture.h"
 #include "support/shell_world.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 class ShellTest : public HeadlessTest {
 protected:

@@ -17,9 +17,9 @@
 #include "windows/window_hooks.h"
 #include "files/mission_file.h"
 #include "shell/globals.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/map_source.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

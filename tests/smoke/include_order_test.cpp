@@ -18,7 +18,7 @@ namespace {
 int floor_of(const std::string& path)
 {
     static const std::pair<const char*, int> kFloors[] = {
-        {"platform/", 1}, {"shell/ui/", 2}, {"model/", 3},    {"windows/", 4}, {"files/", 5},
+        {"platform/", 1}, {"kit/", 2}, {"model/", 3},    {"windows/", 4}, {"files/", 5},
         {"planning/", 6}, {"campaign/", 7}, {"views/", 8},    {"shell/", 9},
     };
     for (const auto& [prefix, floor] : kFloors)

@@ -8,9 +8,9 @@
 #include "support/fake_shell.h"
 #include "files/config_file.h"
 #include "model/lists.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "windows/minimised_slots.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "model/campaign_marker.h"
 
 std::vector<std::vector<std::string>> fake_ok_boxes;

@@ -31,7 +31,7 @@
 #include "model/units.h"
 #include "model/victory.h"
 #include "model/zone.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "support/temp_dir.h"
 
 namespace plan_test {

@@ -109,8 +109,8 @@ void write_startup_files()
 #include "files/config_file.h"
 #include "files/mission_file.h"
 #include "shell/save_sequence.h"
-#include "shell/ui/requests.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/requests.h"
+#include "kit/kit_globals.h"
 
 namespace shell_test {
 

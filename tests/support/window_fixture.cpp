@@ -9,7 +9,7 @@
 #include "files/desktop_file.h"
 #include "platform/fg.h"
 #include "shell/globals.h"
-#include "shell/ui/helpers.h"
+#include "kit/helpers.h"
 #include "support/shell_world.h"
 #include "support/fake_shell.h"
 #include "views/window_kinds.h"
@@ -21,7 +21,7 @@
 #include "support/plan_fixture.h"
 #include "windows/minimised_slots.h"
 #include "windows/mwindow.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 void write_picture(const std::string& name, int w, int h, const std::function<int(int, int)>& pattern)
 {

@@ -101,7 +101,7 @@ TEST_F(Collisions, AWaypointWithoutAFixedTimeUsesItsComputedTime)
 
 // The box itself: drawn over the screen, closed by Enter, the screen put back.
 #include "support/window_fixture.h"
-#include "shell/ui/help.h"
+#include "kit/help.h"
 
 namespace {
 

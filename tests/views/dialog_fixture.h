@@ -9,7 +9,7 @@
 
 #include "files/file_services.h"
 #include "platform/fg.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "support/headless_test.h"
 #include "support/plan_fixture.h"
 #include "support/shell_world.h"

@@ -7,7 +7,7 @@
 
 #include "model/flight.h"
 #include "model/lists.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "views/dialogs/set_start_spot.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"

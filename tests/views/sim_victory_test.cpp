@@ -7,7 +7,7 @@
 #include "files/briefing.h"
 #include "files/mission_file.h"
 #include "platform/input.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "views/dialogs/sim_victory.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "files/config_file.h"
 #include "model/alleg_array.h"
 #include "model/lists.h"
-#include "shell/ui/checkbox.h"
-#include "shell/ui/radio.h"
+#include "kit/checkbox.h"
+#include "kit/radio.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"
 

@@ -9,7 +9,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/waypoint_icons.h"

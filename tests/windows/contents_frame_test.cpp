@@ -4,7 +4,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "platform/input.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"
 

@@ -8,10 +8,10 @@
 #include "model/mission.h"
 #include "platform/input.h"
 #include "shell/globals.h"
-#include "shell/ui/button.h"
+#include "kit/button.h"
 #include "windows/mwindow.h"
 #include "support/window_fixture.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

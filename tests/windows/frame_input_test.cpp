@@ -11,7 +11,7 @@
 #include "support/window_fixture.h"
 #include "windows/map_source.h"
 #include "windows/minimised_slots.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "windows/mwindow.h"
 #include "model/sim_conditions.h"
 #include "support/window_fixture.h"
-#include "shell/ui/requests.h"
+#include "kit/requests.h"
 
 namespace {
 

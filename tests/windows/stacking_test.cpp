@@ -3,8 +3,8 @@
 #include "shell/shell_fixture.h"
 #include "windows/mwindow.h"
 #include "shell/globals.h"
-#include "shell/ui/requests.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/requests.h"
+#include "kit/kit_globals.h"
 #include "windows/stacking.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/site.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/map_coords.h"

@@ -18,14 +18,14 @@
 #include "model/site.h"
 #include "model/delete_missions.h"
 #include "model/victory.h"
-#include "shell/ui/button.h"
+#include "kit/button.h"
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
 #include "support/window_fixture.h"
-#include "shell/ui/requests.h"
-#include "shell/ui/screen.h"
+#include "kit/requests.h"
+#include "kit/screen.h"
 #include "windows/minimised_slots.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/mission_rows.h"
 #include "planning/add_flights.h"
 #include "shell/globals.h"
-#include "shell/ui/msgbox.h"
+#include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"

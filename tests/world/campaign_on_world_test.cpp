@@ -149,8 +149,8 @@ TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScen
 // writes every file. A second run loads what was saved and saves the same
 // bytes again; Backup and Restore from the Campaign menu give the same files.
 #include "files/config_file.h"
-#include "shell/ui/msgbox.h"
-#include "shell/ui/keys_cursor.h"
+#include "kit/msgbox.h"
+#include "kit/keys_cursor.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "model/tables.h"
 #include "model/attack_patterns.h"
 #include "platform/fg.h"
-#include "shell/ui/help.h"
+#include "kit/help.h"
 #include "support/program_run.h"
 #include "files/attack_pattern_file.h"
 

@@ -7,7 +7,7 @@
 // data/fonts/README. Only codes 32..126 are kept. Ascent and descent come from
 // the ink of those glyphs, so the cell is as tight as the font allows.
 #include "platform/fg.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 #include <algorithm>
 #include <cstdio>

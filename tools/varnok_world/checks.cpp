@@ -1,7 +1,7 @@
 // The rules the world keeps for the program's built-in data, checked on the
 // world as it is written. A broken rule stops the generator.
 #include "world.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/kit_globals.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,9 +12,9 @@
 #include "planning/sim_briefing.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/modal.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/modal.h"
 #include "views/dialogs/text_editor.h"
 
 namespace {

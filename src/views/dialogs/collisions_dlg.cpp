@@ -8,13 +8,13 @@
 #include "model/time_distance.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/bevel.h"
-#include "shell/ui/button.h"
-#include "shell/ui/help.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/modal.h"
-#include "shell/ui/widget.h"
+#include "kit/bevel.h"
+#include "kit/button.h"
+#include "kit/help.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/widget.h"
 
 namespace {
 

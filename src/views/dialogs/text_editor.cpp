@@ -11,13 +11,13 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "shell/ui/bevel.h"
-#include "shell/ui/button.h"
-#include "shell/ui/help.h"
-#include "shell/ui/helpers.h"
-#include "shell/ui/keys_cursor.h"
-#include "shell/ui/kit_globals.h"
-#include "shell/ui/modal.h"
+#include "kit/bevel.h"
+#include "kit/button.h"
+#include "kit/help.h"
+#include "kit/helpers.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
 
 int get_mouseline(int y, int top, int h)
 {

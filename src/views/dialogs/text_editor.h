@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ui/geometry.h"
+#include "kit/geometry.h"
 
 // Edits the named file (upper-cased in place): 1 after " Save & Close ",
 // 0 after " Cancel " or when the file cannot be read or is too long (the

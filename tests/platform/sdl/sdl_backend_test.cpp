@@ -8,8 +8,8 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/ui/screen.h"
-#include "shell/ui/kit_globals.h"
+#include "kit/screen.h"
+#include "kit/kit_globals.h"
 
 namespace {
 

@@ -1,0 +1,70 @@
+// The spin counter: a label, a sunken field with a number or a time of day,
+// and two arrow buttons that step the value within minimum..maximum - 1.
+#pragma once
+
+#include <string>
+
+#include "kit/button.h"
+
+enum countbox_types {
+    CB_SIGNED = 0,     // signed number, steps 1/2/3/10 for speeds 0..3
+    CB_SIGNED_BIG = 1, // signed number, steps 1/10/20/50
+    CB_UNSIGNED = 2,   // unsigned number, steps 100/200/300/500
+    CB_TIME = 3,       // seconds shown as hh:mm:ss, steps 5/60/120/5
+};
+
+class CountBox {
+public:
+    CountBox() = default;
+    virtual ~CountBox() = default;
+
+    void init(int one_based, int x, int y, int colour, const char* label,
+              unsigned long maximum, countbox_types kind, int minimum);
+    void init(int one_based, int x, int y, int colour, const char* label,
+              unsigned long maximum, countbox_types kind);
+    void show();
+    void update(long value, long maximum);
+    void update(long value) { update(value, -1); }
+    int react(int speed);
+    int react() { return react(0); }
+    int hit() const;
+    int get_current() const { return value; }
+    int get_maximum() const { return maximum; }
+    void en_able();
+    void dis_able();
+    int get_abled() const { return enabled; }
+    void gray() { grayed = 1; }
+    void ungray() { grayed = 0; }
+    void repos(int x, int y);
+
+    // The text the field shows for a value.
+    std::string value_text(long v) const;
+    int get_field_width() const { return field_width; }
+    int get_row_height() const { return row_height; }
+    const Button& get_increment() const { return increment; }
+    const Button& get_decrement() const { return decrement; }
+
+private:
+    // day_limit: a time counter's increment also stops at a whole day
+    // (the rule of update, not of show).
+    void set_arrows(bool day_limit);
+    void set_button(Button& b, bool on);
+    void fill_inside() const;
+    int step(int speed) const;
+
+    int one_based = 0;
+    int x = 0;
+    int y = 0;
+    int colour = 0;
+    int enabled = 0;
+    int value = 0;
+    int maximum = 0;
+    int grayed = 0;
+    std::string label;
+    Button increment;
+    Button decrement;
+    int field_width = 0;
+    int row_height = 0;
+    countbox_types kind = CB_SIGNED;
+    int minimum = 0;
+};

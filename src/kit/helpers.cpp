@@ -1,0 +1,106 @@
+#include "kit/helpers.h"
+
+#include "platform/fg.h"
+#include "kit/keys_cursor.h"
+#include "kit/widget.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void time_text(long seconds, int with_seconds, char* out)
+{
+    int h = static_cast<int>(seconds / 3600);
+    const int minute = static_cast<int>((seconds % 3600) / 60);
+    const int second = static_cast<int>(seconds % 60);
+    if (h < 0)
+        h += 24;
+    if (h > 23)
+        h -= 24;
+    // Hours far outside a day are still printed in two digits' worth of room.
+    h = ((h % 100) + 100) % 100;
+    int m = std::abs(minute) % 100;
+    int s = std::abs(second) % 100;
+    if (with_seconds)
+        std::snprintf(out, 9, "%02d:%02d:%02d", h, m, s);
+    else
+        std::snprintf(out, 9, "%02d:%02d", h, m);
+}
+
+void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
+                int with_seconds)
+{
+    char text[9];
+    time_text(seconds, with_seconds, text);
+    set_mouse(0);
+    fgf_justify(justify_x, justify_y);
+    if (style == 4)
+        printflat(x, y, text, 25);
+    else if (style == 0)
+        printflat(x, y, text, 15);
+    else
+        print3d(x, y, text, 1);
+}
+
+void print_time(long seconds, int x, int y, int style)
+{
+    print_time(seconds, x, y, style, -1, 0, 0);
+}
+
+void print_time(long seconds, int x, int y) { print_time(seconds, x, y, 0, -1, 0, 0); }
+
+void corner_write(int line, const char* text, int wait)
+{
+    (void)line;
+    (void)wait;  // a wait on an invisible text would be a silent hang
+    if (text == nullptr)
+        return;
+    size_t n = std::strlen(text);
+    std::fputs(text, stderr);
+    if (n == 0 || text[n - 1] != '\n')
+        std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+void corner_write(int line, const char* text) { corner_write(line, text, 0); }
+
+void corner_write(const char* text) { corner_write(-1, text); }
+
+int ssplit(char* line, char** words, int max_words)
+{
+    int count = 0;
+    words[0] = line;
+    if (max_words < 1)
+        return 1;
+    const size_t len = std::strlen(line);
+    size_t pos = 0;
+    while (pos < len && line[pos] != '\0') {
+        if (line[pos] == '"') {
+            // Pass the quoted run: stand on the character after the closing
+            // quote, or at the end of the line when there is none.
+            ++pos;
+            while (pos < len && line[pos] != '"')
+                ++pos;
+            if (pos < len)
+                ++pos;
+            if (pos >= len)
+                break;
+        }
+        if (line[pos] == ' ' && count + 1 < max_words) {
+            line[pos] = '\0';
+            ++count;
+            words[count] = line + pos + 1;
+        }
+        ++pos;
+    }
+    return count + 1;
+}
+
+std::string upper_case(const char* s)
+{
+    std::string out = s != nullptr ? s : "";
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}

@@ -1,0 +1,152 @@
+// The spin counter: steps by kind and speed with the fall-back near the
+// maximum, the time-of-day text, blanking and the greyed look.
+#include "kit/countbox.h"
+#include "ui_fixture.h"
+#include "kit/kit_globals.h"
+
+class CountBoxTest : public UiTest {
+protected:
+    // A click on an arrow: react() presses the button until the release.
+    int click_up(CountBox& c, int speed)
+    {
+        const Button& b = c.get_increment();
+        at(b.x + 3, b.y + 3);
+        if (b.is_abled()) hb.up(1);
+        return c.react(speed);
+    }
+    int click_down(CountBox& c, int speed)
+    {
+        const Button& b = c.get_decrement();
+        at(b.x + 3, b.y + 3);
+        if (b.is_abled()) hb.up(1);
+        return c.react(speed);
+    }
+};
+
+TEST_F(CountBoxTest, StepsFallBackNearTheMaximum)
+{
+    struct Case {
+        countbox_types kind;
+        int max, start, speed, up, expect;
+    } cases[] = {
+        {CB_SIGNED, 10, 5, 3, 1, 8},
+        {CB_SIGNED, 10, 8, 3, 1, 9},
+        {CB_SIGNED_BIG, 100, 0, 3, 1, 50},
+        {CB_SIGNED_BIG, 100, 50, 2, 1, 70},
+        {CB_SIGNED_BIG, 100, 95, 1, 1, 96},
+        {CB_UNSIGNED, 5000, 1000, 3, 0, 500},
+        {CB_UNSIGNED, 5000, 500, 3, 0, 0},
+        {CB_TIME, 86400, 86300, 2, 1, 86399},
+        {CB_TIME, 86400, 600, 1, 0, 540},
+        {CB_TIME, 86400, 3, 0, 0, 0},
+        {CB_SIGNED, 10, 5, 7, 1, 6},     // an unknown speed acts as speed 0
+    };
+    fgf_select(regsys);
+    for (const Case& k : cases) {
+        CountBox c;
+        c.init(0, 200, 100, 249, "Qty", k.max, k.kind);
+        c.show();
+        c.update(k.start);
+        int r = k.up ? click_up(c, k.speed) : click_down(c, k.speed);
+        EXPECT_EQ(r, k.expect) << k.kind << " " << k.start << " " << k.speed;
+        EXPECT_EQ(c.get_current(), k.expect);
+        if (k.expect == k.max - 1) EXPECT_FALSE(c.get_increment().is_abled());
+        if (k.expect == 0) EXPECT_FALSE(c.get_decrement().is_abled());
+    }
+}
+
+TEST_F(CountBoxTest, ArrowsThatCannotStepReturnMinusOne)
+{
+    fgf_select(regsys);
+    CountBox c;
+    c.init(0, 200, 100, 249, "Qty", 10, CB_SIGNED);
+    c.show();
+    c.update(0);
+    EXPECT_FALSE(c.get_decrement().is_abled());
+    EXPECT_EQ(click_down(c, 0), -1);           // at the minimum: no press
+    EXPECT_TRUE(hb.script_done());
+    c.gray();
+    c.show();
+    EXPECT_EQ(click_up(c, 0), -1);
+    EXPECT_EQ(c.get_current(), 0);
+}
+
+TEST_F(CountBoxTest, ValueTextsAndLayout)
+{
+    fgf_select(regsys);
+    CountBox t;
+    t.init(0, 200, 100, 249, "Time", 86400, CB_TIME);
+    EXPECT_EQ(t.value_text(90000), "01:00:00");
+    EXPECT_EQ(t.value_text(86399), "23:59:59");
+    EXPECT_EQ(t.value_text(3725), "01:02:05");
+    EXPECT_EQ(t.get_field_width(), 8 * 5 + 6);
+
+    CountBox o;
+    o.init(1, 200, 150, 249, "Flight", 1000, CB_SIGNED);
+    EXPECT_EQ(o.value_text(0), "1");           // one-based
+    EXPECT_EQ(o.get_field_width(), 4 * 5 + 6); // maximum 1000 has 4 digits
+    EXPECT_EQ(o.get_row_height(), 11);
+
+    o.show();
+    int x = 200, y = 150, fw = o.get_field_width(), rh = 11;
+    EXPECT_EQ(vis(x, y + 5), 17);              // dark left edge
+    EXPECT_EQ(vis(x + fw + 18, y + 5), 25);    // light right edge
+    EXPECT_EQ(vis(x + fw + 4, y + 3), 16);     // up arrow tip (column 4, row 2)
+    EXPECT_EQ(vis(x + 5, y + 5), 249);
+    // The label is right-aligned ending at x - 2, flat in white.
+    EXPECT_EQ(vis(x - 3, y + 1), 15);
+    EXPECT_NE(vis(x - 1, y + 1), 15);
+    (void)rh;
+}
+
+TEST_F(CountBoxTest, BlankingAndTheGreyedLook)
+{
+    fgf_select(regsys);
+    CountBox c;
+    c.init(0, 200, 100, 249, "Qty", 100, CB_SIGNED);
+    c.show();
+    c.update(42);
+    EXPECT_GT(count(0, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
+    c.update(-1);
+    EXPECT_EQ(count(0, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
+    EXPECT_FALSE(c.get_increment().is_abled());
+    EXPECT_FALSE(c.get_decrement().is_abled());
+    EXPECT_EQ(c.get_current(), 42);
+
+    c.gray();
+    c.show();
+    EXPECT_EQ(vis(200 + c.get_field_width() + 18, 105), 23);  // lighter frame edge
+    EXPECT_FALSE(c.get_increment().is_abled());
+    // "-" in place of the value: the only raised ink is one glyph wide.
+    int lit = 0;
+    for (int x = 201; x < 200 + c.get_field_width(); ++x) lit += vis(x, 101) == 15;
+    EXPECT_EQ(lit, 4);
+}
+
+TEST_F(CountBoxTest, UpdateFromTheVisualPageDrawsOffPage)
+{
+    fgf_select(regsys);
+    CountBox c;
+    c.init(0, 200, 100, 249, "Qty", 100, CB_SIGNED);
+    c.show();
+    pattern(1);
+    c.update(7);
+    EXPECT_EQ(fg_getpage(), 0);
+    EXPECT_GT(count(0, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
+    EXPECT_GT(count(1, 201, 200 + c.get_field_width() - 1, 101, 110, 15), 0);
+}
+
+TEST_F(CountBoxTest, ATimeCounterStopsAtAWholeDayOnlyWhenUpdated)
+{
+    // A maximum past one day: show() enables the increment below maximum - 1;
+    // update() also stops it at 86400 seconds.
+    CountBox c;
+    fgf_select(regsys);
+    c.init(0, 200, 100, 249, "Time", 90000, CB_TIME);
+    c.update(86400);
+    EXPECT_FALSE(c.get_increment().is_abled());
+    c.show();
+    EXPECT_TRUE(c.get_increment().is_abled());
+    c.update(86399);
+    EXPECT_TRUE(c.get_increment().is_abled());
+}

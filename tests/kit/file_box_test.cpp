@@ -1,0 +1,237 @@
+// The file chooser and the pick list: the listing, the proposal, keys,
+// typing, clicks into the list, the answers and the screen put back.
+#include <cstring>
+#include <fstream>
+
+#include "kit/file_box.h"
+#include "ui_fixture.h"
+#include "kit/kit_globals.h"
+
+namespace {
+void touch(const std::string& name)
+{
+    std::ofstream(name) << "x";
+}
+}  // namespace
+
+class FileBoxTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        pattern(0, 7);
+        before_ = page_copy(0);
+    }
+    void expect_restored() { EXPECT_EQ(diff(page_copy(fg_getvpage()), before_), "same"); }
+    // Keys after the dialog has opened (it empties the keyboard first).
+    plat::headless::HeadlessBackend& start() { return hb.polls(8); }
+    std::vector<uint8_t> before_;
+};
+
+TEST_F(FileBoxTest, ListingExclusionsLimitAndFirstCharacterSort)
+{
+    for (const char* n : {"ZETA.CFG", "ALPHA2.CFG", "ALPHA1.CFG", "MISSION.CFG", "kova.cfg",
+                          "ADDON3.CFG", "XADDON10.CFG", "NOTES.TXT"})
+        touch(n);
+    std::filesystem::create_directory("DIR.CFG");
+    std::vector<std::string> l = file_box_list("*.CFG");
+    // The directory gives names in byte order; the sort keeps that order for
+    // names with the same first character.
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0], "ALPHA1.CFG");
+    EXPECT_EQ(l[1], "ALPHA2.CFG");
+    EXPECT_EQ(l[2], "ZETA.CFG");
+    // A directory part of the wildcard is not used: only this directory.
+    std::filesystem::create_directory("sub");
+    touch("sub/INNER.CFG");
+    EXPECT_EQ(file_box_list("sub/*.CFG"), l);
+    EXPECT_EQ(file_box_list("../*.CFG"), l);
+
+    // Any case matches the wildcard, and the first character counts without
+    // regard to case: "beta.cfg" stands between the A and Z names.
+    touch("beta.cfg");
+    l = file_box_list("*.CFG");
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[2], "beta.cfg");
+    EXPECT_EQ(l[3], "ZETA.CFG");
+
+    for (int i = 0; i < 40; ++i) touch("M" + std::to_string(100 + i) + ".CFG");
+    EXPECT_EQ(file_box_list("*.CFG").size(), 33u);
+}
+
+TEST_F(FileBoxTest, ProposalEnterAndCancel)
+{
+    touch("BETA.CFG");
+    touch("ALPHA.CFG");
+    char name[260] = "NONE";
+    start().key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");   // the first of the list is proposed
+    expect_restored();
+
+    std::strcpy(name, "MINE.CFG");
+    start().key(0, 80).key(27, 0);
+    EXPECT_EQ(File_Box("*.CFG", name, "Open"), name);
+    EXPECT_STREQ(name, "NONE");
+    expect_restored();
+
+    std::strcpy(name, "MINE.CFG");
+    start().key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "MINE.CFG");     // a proposal of 3 or more characters stays
+
+    std::strcpy(name, "AB");
+    start().key(0, 80).key(13, 0);      // Down selects the second entry
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "BETA.CFG");
+}
+
+TEST_F(FileBoxTest, TypingSearchesByPrefixOrStartsEditing)
+{
+    for (const char* n : {"ALPHA.CFG", "BETA.CFG", "BEST.CFG", "BRAVO.CFG"}) touch(n);
+    char name[260] = "NONE";
+    start().key('b', 0).key('e', 0).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "BEST.CFG");     // first in the list beginning with "BE"
+
+    // No name begins with Q: the field holds Q and the user types on.
+    start().key('q', 0).polls(3).key('1', 0).key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "Q1");
+}
+
+TEST_F(FileBoxTest, AnEmptyEditIsRefused)
+{
+    touch("ALPHA.CFG");
+    char name[260] = "NONE";
+    // Click the field, rub the text out, Enter: refused, the old text back.
+    int L = 319 - 65, T = 199 - 110;
+    hb.polls(8).click(L + 80, T + 29).polls(3);   // beyond the text: caret at the end
+    for (int i = 0; i < 9; ++i) hb.key(8, 0);
+    hb.key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");
+
+    // ".." names a directory: refused the same way.
+    hb.polls(8).click(L + 80, T + 29).polls(3);   // beyond the text: caret at the end
+    for (int i = 0; i < 9; ++i) hb.key(8, 0);
+    hb.key('.', 0).key('.', 0).key(13, 0).polls(3).key(13, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "ALPHA.CFG");
+}
+
+TEST_F(FileBoxTest, EmptyDirectoryStillOpens)
+{
+    char name[260] = "NONE";
+    start().key(0, 80).key(0, 81).key(0, 118).key(27, 0);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "NONE");
+    expect_restored();
+}
+
+TEST_F(FileBoxTest, ClicksIntoTheListAndOnTheButtons)
+{
+    for (int i = 0; i < 15; ++i) touch("F" + std::to_string(10 + i) + ".CFG");
+    int L = 319 - 65, T = 199 - 110, C = L + 65;
+    char name[260] = "NONE";
+    // The third row of the list window (rows 12 high from T + 50).
+    hb.polls(8).click(L + 50, T + 50 + 2 * 12 + 5).polls(3).click(C - 49 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "F12.CFG");
+    expect_restored();
+
+    // The track below the thumb: a page down (10 rows), then OK.
+    hb.polls(8).click(L + 115, T + 170).polls(3).click(C - 49 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "F20.CFG");
+
+    // Ctrl+PgDn then Home: the top row of the last page; Cancel by click.
+    hb.polls(8).key(0, 118).key(0, 71).polls(3).click(C - 6 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_STREQ(name, "NONE");
+}
+
+TEST_F(FileBoxTest, PickListRowsAndAnswers)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 37; ++i) texts.push_back("Item " + std::to_string(i));
+    std::vector<const char*> items;
+    for (const auto& t : texts) items.push_back(t.c_str());
+    char buffer[40];
+    // 37 items: rows 10 high, pages of 12 rows. PgDn from the first: row 12.
+    hb.polls(8).key(0, 81).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 37, items.data(), 0), 12);
+    EXPECT_STREQ(buffer, "Item 12");
+    expect_restored();
+
+    hb.polls(8).key(0, 80).key(27, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 37, items.data(), 0), -1);
+    EXPECT_STREQ(buffer, "NONE");
+
+    // A click on the fourth row of a short list (rows 12 high).
+    int W = 169, L = 319 - W / 2, T = 199 - 110;
+    hb.polls(8).click(L + 20, T + 50 + 3 * 12 + 4).polls(3).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 5, items.data(), 0), 3);
+
+    // 40 items break the limit: reported, and the list is not shown.
+    std::vector<const char*> forty(40, "x");
+    hb.polls(8).key(13, 0);
+    EXPECT_EQ(pick_list_dlg("Topics", buffer, 40, forty.data(), 0), -1);
+    EXPECT_STREQ(buffer, "NONE");
+}
+
+TEST_F(FileBoxTest, PartsOfTheFileChooserStandInTheirPlaces)
+{
+    touch("ALPHA.CFG");
+    touch("BRAVO.CFG");
+    touch("CHARLIE.CFG");
+    char name[260] = "NONE";
+    const int L = 319 - 65, T = 199 - 110, C = L + 65;
+    start().marker([&] {
+        EXPECT_EQ(vis(L, T + 100), 25);            // frame: light outer edge
+        EXPECT_EQ(vis(L + 2, T + 100), 200);       // and its outer face
+        EXPECT_EQ(vis(L + 10, T + 100), 25);       // list frame at L+10
+        EXPECT_EQ(vis(L + 16, T + 184), 151);      // list window background
+        EXPECT_EQ(vis(L + 106, T + 184), 151);
+        EXPECT_EQ(vis(L + 120, T + 100), 17);      // the track's right line
+        EXPECT_EQ(vis(L + 112, T + 100), 25);      // the thumb's light edge
+        EXPECT_EQ(vis(L + 112, T + 45 + 5), 25);   // up arrow at T+45
+        EXPECT_EQ(vis(L + 112, T + 180 + 5), 25);  // down arrow at T+180
+        EXPECT_EQ(vis(C - 49, T + 196 + 5), 25);   // " OK "
+        EXPECT_EQ(vis(C - 6, T + 196 + 5), 25);    // " Cancel "
+        EXPECT_EQ(vis(L + 12, T + 29), 151);       // text field, 151 behind the text
+        // The selected first row raised (white), the second plain (29).
+        EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 50, T + 61, 15), 0);
+        EXPECT_EQ(count(fg_getvpage(), L + 15, L + 106, T + 63, T + 73, 15), 0);
+        EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 63, T + 73, 29), 0);
+    }).key(27, 0);
+    File_Box("*.CFG", name, "Open");
+    expect_restored();
+    EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(FileBoxTest, PartsOfThePickListStandInTheirPlaces)
+{
+    const char* items[33];
+    for (const char*& i : items) i = "Topic";
+    char buffer[40];
+    // Up to 32 items the list frame is 145 high, above it 141: the down arrow
+    // stands at T + H + 35. W is at least 169: L = 319 - 84, R = L + 169.
+    const int L = 319 - 169 / 2, R = L + 169, T = 199 - 110;
+    for (int n : {5, 33}) {
+        int H = n <= 32 ? 145 : 141;
+        start().marker([&] {
+            EXPECT_EQ(vis(L - 20, T + 100), 25) << n;       // frame from L-20
+            EXPECT_EQ(vis(L - 18, T + 100), 200) << n;
+            EXPECT_EQ(vis(R + 20, T + 100), 17) << n;       // to R+20
+            EXPECT_EQ(vis(L - 10, T + 100), 25) << n;       // list frame at L-10
+            EXPECT_EQ(vis(R - 2 + 8, T + 100), 17) << n;    // track's right line
+            EXPECT_EQ(vis(R - 2, T + 45 + 5), 25) << n;     // up arrow
+            EXPECT_EQ(vis(R - 2, T + H + 35 + 5), 25) << n; // down arrow
+            EXPECT_EQ(vis(319 - 49, T + 196 + 5), 25) << n; // " OK "
+        }).key(27, 0);
+        EXPECT_EQ(pick_list_dlg("Topics", buffer, n, items, 0), -1);
+        expect_restored();
+        EXPECT_TRUE(hb.script_done());
+    }
+}

@@ -1,0 +1,80 @@
+#include "platform/input.h"
+#include "shell/mainloop.h"
+#include "shell/shell_fixture.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+
+using KeysTest = ShellTest;
+
+TEST_F(KeysTest, SpecialKeysUnderAltAndCtrl)
+{
+    struct Case {
+        unsigned char k, a;
+        int mods;
+        int code;
+    };
+    const Case cases[] = {
+        {13, 0, plat::kAlt, 2},                  // Alt+Enter
+        {27, 0, plat::kAlt, 1},                  // Alt+Esc
+        {0, 15, plat::kAlt | plat::kShift, 4},   // Alt+Shift+Tab
+        {27, 0, plat::kCtrl, 5},                 // Ctrl+Esc
+        {13, 0, plat::kCtrl, 6},                 // Ctrl+Enter
+        {9, 0, plat::kCtrl, 7},                  // Ctrl+Tab
+        {0, 15, plat::kCtrl | plat::kShift, 8},  // Ctrl+Shift+Tab
+        {0, 33, plat::kAlt, 0},                  // Alt+F: an ordinary key
+        {'a', 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        hb.key(c.k, c.a, c.mods);
+        unsigned char k = 0xFF, a = 0xFF;
+        EXPECT_EQ(check_spcl_keys(&k, &a), c.code) << int(c.k) << "/" << int(c.a);
+        if (c.code == 0) {
+            EXPECT_EQ(k, c.k);
+            EXPECT_EQ(a, c.a);
+        }
+    }
+}
+
+TEST_F(KeysTest, ReleasingAltWithoutAKeyEndsTheWait)
+{
+    hb.hold(plat::kAlt).polls(3).release(plat::kAlt);
+    unsigned char k = 1, a = 1;
+    EXPECT_EQ(check_spcl_keys(&k, &a), 0);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(a, 0);
+}
+
+TEST_F(KeysTest, FlushkeyEmptiesKeysAndPressCounts)
+{
+    hb.click(100, 100).key('x', 0).key(0, 59);
+    hb.polls(1);
+    flushkey();
+    unsigned char k = 1, a = 1;
+    fg_intkey(&k, &a);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(a, 0);
+    int count = -1, x = 0, y = 0;
+    fg_mousebut(1, &count, &x, &y);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(KeysTest, CursorOverrideWinsOverRequests)
+{
+    mouse_ovrd = -1;
+    set_mouse(1);
+    EXPECT_FALSE(plat::mouse_visible());
+    mouse_ovrd = 1;
+    set_mouse(0);
+    EXPECT_TRUE(plat::mouse_visible());
+    mouse_ovrd = 0;
+    set_mouse(0);
+    EXPECT_FALSE(plat::mouse_visible());
+    // A hide without force is ignored while drawing off the visible page.
+    set_mouse(1);
+    fg_setpage(1);
+    set_mouse(0, 0);
+    EXPECT_TRUE(plat::mouse_visible());
+    set_mouse(0, 1);
+    EXPECT_FALSE(plat::mouse_visible());
+    fg_setpage(0);
+}
