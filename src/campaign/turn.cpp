@@ -20,6 +20,7 @@
 #include "kit/requests.h"
 #include "model/campaign_marker.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/site.h"
 #include "model/site_supply.h"
 #include "planning/broke_bases.h"
@@ -123,6 +124,10 @@ int continued_road(int show)
     for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
         if (Sit->mobs[i] != nullptr && Sit->mobs[i]->mission != -1)
             Sit->mobs[i]->mission += 5000;
+    // A live mission is claimed once per turn; a plan kept in memory from
+    // an earlier turn starts unclaimed, as one read from the files does.
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        static_cast<mission*>(d)->restored = 0;
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
             recreate_mssn_from_tsit(Sit->mssns[i].get());
