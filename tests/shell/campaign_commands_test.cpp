@@ -93,6 +93,26 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
     EXPECT_EQ(boxes[1].title, "Process Completed.");
 }
 
+TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
+{
+    std::filesystem::remove(dir->file("CAMPAIGN.SIT"));
+    enters(2);  // the offered name; "Process Completed."
+    menu_cmpn_bkp();
+    const plat::DosDate d = plat::current_date();
+    std::string stem = default_backup_name(d.year, d.month, d.day);
+    stem.back() = 'A';
+    ASSERT_FALSE(dir->exists(stem + ".SBK"));
+    dir->write_text("CAMPAIGN.SIT", "another campaign's situation");
+    dir->write_text("RESULTS.DAT", "another campaign's battles");
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Process Completed."
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    EXPECT_FALSE(dir->exists("CAMPAIGN.SIT"));
+    EXPECT_FALSE(dir->exists("RESULTS.DAT"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
 TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
 {
     dir->write_text("CAMPAIGN.SIT", "situation");
