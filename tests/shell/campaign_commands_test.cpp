@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/config_file.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
@@ -86,7 +87,12 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
     spoil();
     boxes.clear();
     enters(3);  // the backup; "Warning!"; "Process Completed."
+    // Without the turn: a campaign without its marker would start afresh
+    // and delete the situation just restored.
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
     EXPECT_EQ(menu_cmpn_rstr(), -2);
+    File_Config.flags1 = flags;
     EXPECT_EQ(files(), before);
     EXPECT_EQ(Global_Mode, 1);
     ASSERT_EQ(boxes.size(), 2u);
@@ -106,7 +112,11 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     dir->write_text("RESULTS.DAT", "another campaign's battles");
     boxes.clear();
     enters(3);  // the backup; "Warning!"; "Process Completed."
+    // The turn, which would start afresh and delete them too, stays out.
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
     EXPECT_EQ(menu_cmpn_rstr(), -2);
+    File_Config.flags1 = flags;
     EXPECT_FALSE(dir->exists("CAMPAIGN.SIT"));
     EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
