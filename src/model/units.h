@@ -74,7 +74,8 @@ int copy_random_unit_values(FULL_MOBILE_TYPE* u);
 // (nothing entered) when the pool is full.
 int enter_mobile(FULL_MOBILE_TYPE* u);
 // Destroys unit i of Mobile, closes the gap and corrects the subscripts of
-// the moved units; result 0 when i is not in use.
+// the moved units and the campaign marker's index; result 0 when i is not
+// in use.
 int remove_mobile(int i);
 // Destroys every unit and empties Mobile.
 void clear_mobiles();

@@ -270,3 +270,41 @@ TEST_F(Marker, TimeText)
 }
 
 }  // namespace
+
+TEST_F(Marker, FoundAgainAfterUnitsBeforeItAreDeleted)
+{
+    world_status_conf[1] = 8;
+    for (int i = 0; i < 2; ++i)
+        unit(MEDIUM_AIR);
+    update_dead_swede();
+    FULL_MOBILE_TYPE* after = unit(MEDIUM_AIR);
+    after->pilot.values[1] = 33;
+    ASSERT_EQ(chk_4_dead_swede(), 1);  // as loaded: the marker at 2
+    ASSERT_EQ(dead_swede_subsc, 2);
+
+    // A deletion through the pool moves the index with the marker.
+    remove_mobile(0);
+    EXPECT_EQ(dead_swede_subsc, 1);
+    world_status_conf[1] = 16;
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 16);
+    EXPECT_EQ(after->pilot.values[1], 33);
+
+    // An index that no longer holds the marker: it is looked for again.
+    dead_swede_subsc = 2;
+    world_status_conf[1] = 0;
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_EQ(after->pilot.values[1], 33);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 0);
+    EXPECT_EQ(dead_swede_subsc, 1);
+
+    // The marker itself deleted: the next save makes a new one.
+    remove_mobile(1);
+    EXPECT_EQ(dead_swede_subsc, -1);
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_TRUE(is_campaign_marker(Mobile[2]));
+    EXPECT_EQ(after->pilot.values[1], 33);
+}
