@@ -341,6 +341,56 @@ TEST_F(ExtrapolationTest, PairsFormByTheFirstUnitsAttitude)
     close_and_read();
 }
 
+TEST_F(ExtrapolationTest, EveryKillIsLoggedOnceAndTheDeadArePairedNoMore)
+{
+    // Three fighters that always hit each other at short range: one of side
+    // 0 against two of side 1, over many exchanges.
+    plane_mission* missions[] = {air(0, 0, F16, 0, 1, {}, 10, 10), air(1, 1, F16, 0, 1, {}, 10, 10),
+                                 air(2, 1, F16, 0, 1, {}, 10, 10)};
+    plat::rand_reset();
+    int kills = 0;
+    int both_died = 0;
+    for (int run = 0; run < 300; ++run) {
+        std::vector<mobile_move_strct> recs;
+        for (plane_mission* m : missions)
+            recs.push_back(rec(m, 50, {AIM_9S}));
+        mobs_array_strct cell;
+        for (mobile_move_strct& r : recs)
+            cell.mobs[cell.count++] = &r;
+        ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+        resolve_battles(&cell, short_rg, 36000);
+        const std::vector<Logged> events = close_and_read();
+        // Each destroyed unit is the victim of exactly one event, and no
+        // event names a unit still flying.
+        int dead = 0;
+        for (const mobile_move_strct& r : recs) {
+            int logged = 0;
+            for (const Logged& e : events)
+                logged += e.number == r.unit->subscript ? 1 : 0;
+            EXPECT_EQ(logged, r.state == MOVE_DESTROYED ? 1 : 0) << "run " << run;
+            dead += r.state == MOVE_DESTROYED ? 1 : 0;
+        }
+        EXPECT_EQ(events.size(), static_cast<size_t>(dead));
+        both_died += recs[0].state == MOVE_DESTROYED && recs[1].state == MOVE_DESTROYED ? 1 : 0;
+        kills += dead;
+    }
+    EXPECT_GT(kills, 50);
+    EXPECT_GT(both_died, 0);  // the two shots of one exchange are simultaneous
+
+    // A unit already destroyed in the cell is paired with nobody.
+    std::vector<mobile_move_strct> recs = {rec(missions[0], 50, {AIM_9S}), rec(missions[1], 50, {AIM_9S})};
+    recs[1].state = MOVE_DESTROYED;
+    mobs_array_strct cell;
+    for (mobile_move_strct& r : recs)
+        cell.mobs[cell.count++] = &r;
+    ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+    for (int k = 0; k < 20; ++k)
+        resolve_battles(&cell, short_rg, 36000);
+    EXPECT_TRUE(close_and_read().empty());
+    EXPECT_EQ(recs[0].engaged, 0);
+    EXPECT_EQ(recs[1].engaged, 0);
+}
+
 TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
 {
     Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}, {TENT, 100}});
