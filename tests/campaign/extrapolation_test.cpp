@@ -406,6 +406,7 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         int seat;
         int expected;  // -1 never released
         bool always;   // released every time the two gates pass
+        int state = MOVE_ACTIVE;
     };
     const Case cases[] = {
         {"guided store preferred to an unguided one", 0, {MK_83, 0, 0, GBU_16}, 0, GBU_16, true},
@@ -414,6 +415,8 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         {"tanks and pods release nothing", 0, {WING_FUEL, ECM_POD, LASER_POD}, 0, -1, false},
         {"no structure assigned", -1, {GBU_16}, 0, -1, false},
         {"no seat", 0, {GBU_16}, -1, -1, false},
+        {"shot down in this step", 0, {GBU_16}, 0, -1, false, MOVE_DESTROYED},
+        {"landed already", 0, {GBU_16}, 0, -1, false, MOVE_FINISHED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,6 +426,7 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         mobile_move_strct r = rec(m, 50, c.stores);
         r.x = r.y = 10;
         r.unit->seat = static_cast<int8_t>(c.seat);
+        r.state = c.state;
         short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)].count = 0;
         ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
         for (int k = 0; k < 40; ++k)
