@@ -52,7 +52,7 @@ bool air_of(const FULL_MOBILE_TYPE* u, const base& b)
 
 }  // namespace
 
-base_aircraft count_base_aircraft(const base& b)
+base_aircraft count_base_aircraft(const base& b, bool free_reserves)
 {
     base_aircraft c;
     for (int i = 0; i < Num_Mobiles; ++i) {
@@ -68,7 +68,7 @@ base_aircraft count_base_aircraft(const base& b)
                 ++c.available[row];
                 c.met[row] = true;
             }
-        } else if (u->status == UNIT_RESERVED && in_sector_of(*u, b)) {
+        } else if (u->status == UNIT_RESERVED && in_sector_of(*u, b) && (!free_reserves || u->mission == -1)) {
             ++c.reserve[row];
             c.met[row] = true;
         }
@@ -91,7 +91,8 @@ FULL_MOBILE_TYPE* base_reserve_unit(const base& b, int type)
 {
     for (int i = 0; i < Num_Mobiles; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (air_of(u, b) && u->type == type && u->status == UNIT_RESERVED && in_sector_of(*u, b))
+        if (air_of(u, b) && u->type == type && u->status == UNIT_RESERVED && in_sector_of(*u, b) &&
+            u->mission == -1)
             return u;
     }
     return nullptr;
