@@ -61,6 +61,28 @@ TEST_F(UnitCreation, NamesNumberedFromTheHighestReadBack)
     EXPECT_EQ(hi_strt, 1000);
 }
 
+// Leaves a pattern on the stack where the next call's locals will stand.
+__attribute__((noinline)) void dirty_stack()
+{
+    volatile char junk[256];
+    for (volatile char& c : junk)
+        c = 'Z';
+}
+
+TEST_F(UnitCreation, ANewNameIsZeroedPastItsEnd)
+{
+    // The name field is written whole into the campaign file: nothing but
+    // zeros may follow the name.
+    hi_strt = 6;
+    char name[18];
+    std::memset(name, 'Y', sizeof name);
+    dirty_stack();
+    name_numbered_unit(name, sizeof name);
+    EXPECT_STREQ(name, "\"VARNK007\"");
+    for (size_t i = std::strlen(name); i < sizeof name; ++i)
+        EXPECT_EQ(name[i], 0) << i;
+}
+
 TEST_F(UnitCreation, EveryFieldOfAMadeUnit)
 {
     Target_Site* port = site(SITE_PORT, 3, 12, 34);
