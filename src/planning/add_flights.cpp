@@ -1,5 +1,6 @@
 #include "planning/add_flights.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -687,9 +688,11 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
             if (t != nullptr && refuelling_point(t, &point))
                 range = distance(point, farthest) + distance(b->pos, point);
         }
+        // The allocation takes at most six aircraft, and in simulator mode
+        // does not say so: the flight asks for no more than it can hold.
         const bool one = task == TASK_REFUEL || task == TASK_AWACS || task == TASK_JSTAR;
-        ok = allocate_aircraft(m, mission_index, b, k, task, one ? 1 : count, farthest, range, &type,
-                               &got, pilots);
+        ok = allocate_aircraft(m, mission_index, b, k, task, one ? 1 : std::min(count, 6), farthest, range,
+                               &type, &got, pilots);
     }
     if (!ok) {
         m->delete_flight(k);

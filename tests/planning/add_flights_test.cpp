@@ -517,6 +517,18 @@ TEST_F(AddFlightTest, RoomSupplySideAndTheOneAircraftTasks)
     EXPECT_EQ(m->flights[2]->count, 1);
 }
 
+TEST_F(AddFlightTest, SimulatorModeNeverMakesMoreThanSix)
+{
+    build(hms(10, 0), hms(14, 0));
+    Global_Mode = 2;
+    m->flights[0]->wpts[1]->y = 100;  // within every type's reach
+    ASSERT_EQ(add_flight(8, 0, b->site_id, 1, 0), 1);
+    const flight* f = m->flights[1];
+    EXPECT_EQ(f->count, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(f->pilots[i], nullptr) << i;
+}
+
 // ---- add_aircraft_to_flight --------------------------------------------------------------
 
 TEST_F(AddTest, ReinforcingStopsAtSixAndGivesPilots)
