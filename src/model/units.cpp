@@ -142,6 +142,12 @@ int enter_mobile(FULL_MOBILE_TYPE* u)
     return 1;
 }
 
+bool homed_at(const FULL_MOBILE_TYPE& u, int site_id)
+{
+    const int home = static_cast<uint8_t>(u.home_site);
+    return home != 0xFF && home == site_id;
+}
+
 int remove_mobile(int i)
 {
     if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES)

@@ -70,6 +70,10 @@ public:
 // draw) when no other unit of that medium exists.
 int copy_random_unit_values(FULL_MOBILE_TYPE* u);
 
+// A unit's home base is an 8-bit id: it is read as unsigned everywhere, so
+// that ids 128 to 254 still name their base; 255 (-1) is no home.
+bool homed_at(const FULL_MOBILE_TYPE& u, int site_id);
+
 // Enters u at entry Num_Mobiles of Mobile with its subscript; result 1, or 0
 // (nothing entered) when the pool is full.
 int enter_mobile(FULL_MOBILE_TYPE* u);

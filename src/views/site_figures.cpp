@@ -32,11 +32,6 @@ int base_ac_row(int side, int type)
     return row >= 0 && row < base_ac_row_count(side) ? row : -1;
 }
 
-bool homed_at(const FULL_MOBILE_TYPE& u, int site_id)
-{
-    const int home = static_cast<uint8_t>(u.home_site);
-    return home != 0xFF && home == site_id;
-}
 
 namespace {
 

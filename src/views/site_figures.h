@@ -22,9 +22,6 @@ int base_ac_row_count(int side);
 // outside the side's range (such an aircraft has no row and is not counted).
 int base_ac_row(int side, int type);
 
-// A unit's home airbase is an 8-bit id: it is read as unsigned, so that
-// ids 128 to 254 still name their base; 255 (-1) is no home.
-bool homed_at(const FULL_MOBILE_TYPE& u, int site_id);
 
 // The counts per row of a base's aircraft: serviceable aircraft homed at the
 // base (total) and those of them on no mission (available); reserve

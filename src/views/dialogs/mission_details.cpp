@@ -76,7 +76,7 @@ struct details {
             return std::abs(u->pilot.pos.x - g->wpts[0]->x) <= 3 && std::abs(u->pilot.pos.y - g->wpts[0]->y) <= 3;
         }
         if (!reserve)
-            return u->home_site == m->start_site;
+            return homed_at(*u, m->start_site);
         const base* p = start_port();
         return p != nullptr && u->pilot.pos.x == p->pos.x && u->pilot.pos.y == p->pos.y;
     }
