@@ -63,6 +63,7 @@ TEST_F(SaveSequenceTest, TypedNamesBecomeSimulatorFileNames)
         {"x.cfga", "X.CFG"},            // only a name that ends in ".CFG" keeps its extension
         {"dir.v2\\plan", ""},           // a path is refused
         {"../plan", ""}, {"c:plan", ""}, {"", ""}, {".cfg", ""},
+        {"eightchr", "EIGHTCHR.CFG"},   // the longest DOS name
         {"ninechars", ""},              // more than a DOS name holds
     };
     for (const auto& c : cases)
@@ -208,6 +209,24 @@ TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWritten)
     EXPECT_EQ(read_text_file("CAMPAIGN.CG"), old_campaign);
     EXPECT_FALSE(plat::file_exists_any_case("CAMPAIGN.SIT"));
     EXPECT_EQ(changes[0], 1);
+}
+
+TEST_F(SaveSequenceTest, ACampaignSaveOfEveryFileLeavesNoWorkToAskAbout)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    for (int& c : changes)
+        c = 1;
+    change_flag = 1;
+    push_mis_qty = 0;
+    EXPECT_EQ(save_files(0), 1);
+    for (const char* file : {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"})
+        EXPECT_TRUE(plat::file_exists_any_case(file)) << file;
+    for (size_t i = 0; i < std::size(changes); ++i)
+        EXPECT_EQ(changes[i], 0) << i;
+    EXPECT_EQ(change_flag, 0);
+    EXPECT_EQ(push_mis_qty, Num_Missions);
+    EXPECT_EQ(work_pending(), 0);  // quitting does not ask again
 }
 
 TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampaignMode)
