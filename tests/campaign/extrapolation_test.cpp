@@ -472,6 +472,56 @@ TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
     m->flights[0]->assigned[0] = nullptr;
 }
 
+TEST_F(ExtrapolationTest, TwoHostileUnitsAloneInACellNeverFight)
+{
+    // Two hostile fighters hold the same place for five hours: alone they
+    // never fight; a third aircraft of any side in the cell makes them.
+    auto hold = [this](int number, int side, int type) {
+        plane_mission* m = air(number, side, type, 0, 1,
+                               {wp(100, 100, TAKEOFF, 8), wp(100, 100, 0, 12), wp(100, 100, LANDING, 13)}, 100, 100);
+        m->flights[0]->pylons[0] = AIM_9S;
+        ++Num_Missions;
+        return m;
+    };
+    hold(0, 0, F16);
+    hold(1, 1, F16);
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    EXPECT_TRUE(events_on_disk().empty());
+    hold(2, 0, C130);
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    EXPECT_FALSE(events_on_disk().empty());
+}
+
+TEST_F(ExtrapolationTest, TwoUnitsInTheReleaseCellDoNotLowerItsChance)
+{
+    Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}});
+    plane_mission* m = air(0, 0, F16, TASK_STRIKE, 1, {}, 10, 10);
+    ground_mission* guards = surface<ground_mission>(1, 1, TANK, 1, {}, 10, 10);
+    m->flights[0]->assigned[0] = field->targets[0];
+    mobile_move_strct r = rec(m, 50, {GBU_16});
+    r.x = r.y = 10;
+    mobile_move_strct enemy = rec(guards);
+    mobs_array_strct& cell = short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)];
+    // The same draws for the aircraft alone, with one enemy, with two.
+    auto releases = [&](int enemies) {
+        cell.count = 0;
+        cell.mobs[cell.count++] = &r;
+        for (int i = 0; i < enemies; ++i)
+            cell.mobs[cell.count++] = &enemy;
+        plat::rand_reset();
+        EXPECT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+        for (int k = 0; k < 60; ++k)
+            resolve_bomb_drop(&r, 36000);
+        return close_and_read().size();
+    };
+    const size_t alone = releases(0);
+    EXPECT_GT(alone, 0u);
+    EXPECT_EQ(releases(1), alone);
+    EXPECT_LT(releases(2), alone);
+    cell.count = 0;
+    m->flights[0]->assigned[0] = nullptr;
+}
+
 TEST_F(ExtrapolationTest, TheLogHoldsAtMost149Events)
 {
     plane_mission* a = air(0, 0, F16, 0, 1, {}, 10, 10);

@@ -77,7 +77,7 @@ TEST_F(MatchingTest, APilotFlyingElsewhereIsReplacedByAFreeAircraftAtThePlace)
     aircraft("WEAK", 8, 0, 100, 200, 74);
     aircraft("FAR", 8, 0, 101, 200);
     aircraft("ENEMY", 8, 1);
-    FULL_MOBILE_TYPE* spare = aircraft("SPARE");
+    FULL_MOBILE_TYPE* spare = aircraft("SPARE", 8, 0, 100, 200, 75);  // 75 is strong enough
     FULL_MOBILE_TYPE* lead = aircraft("LEAD");
     flight* f = flight_of(0, {"LEAD", "BUSY"});
     ASSERT_EQ(match_missions_2_pilots(0), 1);
