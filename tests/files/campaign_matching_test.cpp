@@ -167,6 +167,39 @@ TEST_F(MatchingTest, AGroupPastItsFirstWaypointFindsItsUnitsThereAndMovesThem)
     }
 }
 
+TEST_F(MatchingTest, AProblemGroupMakesTheReserveOrStrayUnitItTakesActive)
+{
+    // Nothing stands at the group's place: it takes a reserve and a unit
+    // left without a result from elsewhere, and both serve in it.
+    auto* m = group_mission(0, 1, ground_miss, Qty_Gr_Ms);
+    m->medium = MEDIUM_GROUND;
+    group* g = m->groups[0];
+    g->unit_type = 71;
+    g->count = 2;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    FULL_MOBILE_TYPE* u[2];
+    const int statuses[2] = {UNIT_RESERVED, UNIT_NO_RESULT};
+    for (int i = 0; i < 2; ++i) {
+        u[i] = unit(MEDIUM_GROUND);
+        u[i]->type = 71;
+        u[i]->status = statuses[i];
+        u[i]->pilot.pos.x = 60 + i;
+        u[i]->pilot.pos.y = 60;
+    }
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g->units[i], u[i]);
+        EXPECT_EQ(u[i]->status, UNIT_OK);
+        EXPECT_EQ(u[i]->mission, 0);
+        EXPECT_EQ(u[i]->pilot.pos.x, 30);
+        EXPECT_EQ(u[i]->pilot.pos.y, 40);
+    }
+    EXPECT_EQ(Num_Mobiles, 2);
+}
+
 TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)
 {
     for (int n = 0; n < 76; ++n) {
