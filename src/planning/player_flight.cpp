@@ -260,14 +260,12 @@ player_flight_undo::player_flight_undo() : cond_set_(sim_vic_cond_set)
         keep(m);
         keep(i);
     });
-    auto reservations = [this, &keep](base* const* table, int qty) {
+    auto reservations = [this](base* const* table, int qty) {
         for (int b = 0; b < qty && b < MAX_BASE_TABLE; ++b)
             if (table[b] != nullptr)
                 for (int i = 0; i < table[b]->tslot_qty && i < MAX_TSLOTS; ++i)
-                    if (TIMESLOT_TYPE* t = table[b]->tslots[i]) {
-                        keep(t->mission);
-                        bytes_.emplace_back(&t->index, t->index);
-                    }
+                    if (const TIMESLOT_TYPE* t = table[b]->tslots[i])
+                        reservations_.push_back({table[b], t, t->mission, t->index});
     };
     reservations(Airbase, airbase_qty);
     reservations(Port, port_qty);
@@ -282,8 +280,12 @@ void player_flight_undo::restore() const
         s.m->flights[s.k] = s.f;
     for (const auto& [where, value] : ints_)
         *where = value;
-    for (const auto& [where, value] : bytes_)
-        *where = value;
+    for (const reservation& r : reservations_)
+        for (int i = 0; i < r.b->tslot_qty && i < MAX_TSLOTS; ++i)
+            if (TIMESLOT_TYPE* t = r.b->tslots[i]; t == r.t) {
+                t->mission = r.mission;
+                t->index = r.index;
+            }
     for (int i = 0; i < MAX_SIM_COND; ++i) {
         delete sim_cond[i];
         sim_cond[i] = nullptr;

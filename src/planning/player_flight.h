@@ -9,9 +9,11 @@
 
 #include "model/sim_conditions.h"
 
+class base;
 class flight;
 class mission;
 class plane_mission;
+struct TIMESLOT_TYPE;
 
 // Chooses the player's flight. ask 0 searches quietly (flight 0 of mission
 // 0, else the selected flight, else the first flyable flight); ask 1 takes
@@ -43,8 +45,16 @@ private:
         int k;
         flight* f;
     };
+    // A reservation is put back only while its base still holds it: the
+    // writer drops far reservations once the file is written.
+    struct reservation {
+        base* b;
+        const TIMESLOT_TYPE* t;
+        int32_t mission;
+        int8_t index;
+    };
     std::vector<std::pair<int*, int>> ints_;
-    std::vector<std::pair<int8_t*, int8_t>> bytes_;
+    std::vector<reservation> reservations_;
     std::vector<slot> slots_;
     std::vector<SIM_COND_TYPE> conds_;
     int32_t cond_set_;

@@ -313,6 +313,12 @@ void player_flight_off_zero()
     t->mission = 1;
     t->index = 1;
     Airbase[0]->tslots[Airbase[0]->tslot_qty++] = t;
+    // A reservation the writer drops once the file is written.
+    auto* far = new TIMESLOT_TYPE();
+    far->hour = 20;
+    far->mission = 1;
+    far->index = 1;
+    Airbase[0]->tslots[Airbase[0]->tslot_qty++] = far;
     plane_mission::player_mission = 1;
     flight::player_flight = 1;
     sim_cond[0]->mission = 1;
@@ -338,8 +344,13 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
         EXPECT_EQ(plane_miss[0]->flights[1]->index, 1);
         EXPECT_EQ(plane_mission::player_mission, 1);
         EXPECT_EQ(flight::player_flight, 1);
-        EXPECT_EQ(Airbase[0]->tslots[Airbase[0]->tslot_qty - 1]->mission, 1);
-        EXPECT_EQ(Airbase[0]->tslots[Airbase[0]->tslot_qty - 1]->index, 1);
+        int named = 0;
+        for (int i = 0; i < Airbase[0]->tslot_qty; ++i) {
+            const TIMESLOT_TYPE* t = Airbase[0]->tslots[i];
+            named += t->mission == 1 && t->index == 1 ? 1 : 0;
+            EXPECT_NE(t->mission, 0);
+        }
+        EXPECT_GE(named, 1);
         ASSERT_EQ(num_cond, 1);
         EXPECT_EQ(sim_cond[0]->mission, 1);
         EXPECT_EQ(sim_cond[0]->index, 1);
