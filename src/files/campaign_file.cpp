@@ -700,9 +700,12 @@ int save_campaign_file(const char* name)
         file_message_box({"Save Failed!", "The campaign file was not written.", why});
         return 0;
     }
-    // The reconciled attitudes are the plan's from now on.
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (Alleg_Array[r] != nullptr)
-            std::copy(rows[r].begin(), rows[r].end(), Alleg_Array[r]);
+    // The reconciled attitudes are the plan's from now on: once the file is
+    // in place (with the rest of the campaign's files).
+    plat::when_published([rows = std::move(rows)] {
+        for (size_t r = 0; r < rows.size() && r < static_cast<size_t>(ALLEG_SIDES); ++r)
+            if (Alleg_Array[r] != nullptr)
+                std::copy(rows[r].begin(), rows[r].end(), Alleg_Array[r]);
+    });
     return 1;
 }
