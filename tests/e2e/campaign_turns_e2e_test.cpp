@@ -7,6 +7,13 @@
 // back along them; the same run in another directory writes the same bytes,
 // also when a load and save in between was killed in the middle of its
 // save, which leaves the old files whole.
+//
+// The stand-in (tools/varnok_sortie) leaves a mission whose route is flown
+// to its end standing at its last waypoint, in this sortie and every later
+// one, as the simulator leaves it in the mission file; the turn then finds
+// it ended and it stays in the plan there. The airlift, the ferry and both
+// convoys of the Standard scenario end in the first period; the supply
+// ships sail on through all three.
 #include <gtest/gtest.h>
 
 #include <filesystem>
