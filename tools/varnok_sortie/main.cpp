@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "campaign/results_intake.h"
 #include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
@@ -50,27 +52,22 @@ bool moving_type(int mis_type)
 }
 
 // The simulator's name of the unit types it may report destroyed here (the
-// types the moving missions of the sample world fly or drive); null for a
-// type it does not name.
+// types the moving missions of the sample world fly or drive), kept only
+// when the program's own summary reader reads it back as that type (the
+// second truck type reads as the first); null for any other type.
 const char* simulator_name(int type)
 {
-    switch (type) {
-    case 1: return "C17";
-    case 5: return "KORVAN";
-    case 9: return "F18";
-    case 14: return "HERCULES";
-    case 16: return "JAS39";
-    case 21: return "IL76";
-    case 24: return "MI26";
-    case 29: return "SU25";
-    case 33: return "SU35";
-    case 36: return "SUPPLY";
-    case 38: return "TYPE 42";
-    case 46: return "NEUTRASHIMY";
-    case 49:
-    case 63: return "BEDFORD";
-    default: return nullptr;
-    }
+    static const std::pair<int, const char*> names[] = {
+        {1, "C17"},      {5, "KORVAN"},     {9, "F18"},      {14, "HERCULES"}, {16, "JAS39"},
+        {21, "IL76"},    {24, "MI26"},      {29, "SU25"},    {33, "SU35"},     {36, "SUPPLY"},
+        {38, "TYPE 42"}, {46, "NEUTRASHIMY"}, {49, "BEDFORD"}, {63, "BEDFORD"},
+    };
+    for (const auto& [t, name] : names)
+        if (t == type) {
+            const int read = get_mobile_type(name);
+            return read == type || (type == 63 && read == 49) ? name : nullptr;
+        }
+    return nullptr;
 }
 
 struct kill {
