@@ -313,10 +313,11 @@ int mission_reader::run()
             handle(line, false);
         if (!count_ok())
             refuse(Global_Mode == 2 ? "the mission count is 0 or missing" : "the mission count is missing");
-        // The simulator reads as many base records as the count says.
-        if (num_bases_set_ && (num_bases_ < 0 || num_bases_ > static_cast<int>(base_refs_.size())))
-            refuse("a base count of " + std::to_string(num_bases_) + " for " +
-                   std::to_string(base_refs_.size()) + " base records");
+        // The count is of airbases, ports and the extra bases of missions
+        // that start away from both: no more than the three tables hold.
+        if (num_bases_set_ && (num_bases_ < 0 || num_bases_ > 3 * MAX_BASE_TABLE))
+            refuse("a base count of " + std::to_string(num_bases_) + ", outside 0 to " +
+                   std::to_string(3 * MAX_BASE_TABLE));
         std::fclose(f_);
         f_ = nullptr;
         ++Qty_Pl_Ms;

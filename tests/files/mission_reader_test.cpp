@@ -148,7 +148,7 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"waypoint hour beyond 32 bits", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 99999999999 0 0")},
         {"altitude beyond 32 bits", 1, h + replaced(grd_text, "3DP 10 10 0 ", "3DP 10 10 -2147483649 ")},
         {"base count beyond 32 bits", 2, h + grd_text + "\nNUM_BASES 4294967296\n"},
-        {"base count above the bases", 2, h + grd_text + "\nNUM_BASES 1\n"},
+        {"base count above the tables", 2, h + grd_text + "\nNUM_BASES 451\n"},
         {"negative base count", 2, h + grd_text + "\nNUM_BASES -1\n"},
     };
     for (const Case& c : cases) {
@@ -568,8 +568,7 @@ TEST_F(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
     // A flight's trailer drops every line up to the next MISSION, FLIGHT or
     // NUM_BASES line, which is then handled.
     reset_plan();
-    Num_Bases = 4;
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 0\n"), 2), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 450\n"), 2), 1);
     EXPECT_EQ(flak_areas, 0);
-    EXPECT_EQ(Num_Bases, 0);
+    EXPECT_EQ(Num_Bases, 450);
 }
