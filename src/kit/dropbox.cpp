@@ -266,6 +266,7 @@ int Dropbox::react()
     fg_vbpaste(0, sw - 1, 0, sh - 1, left, bottom);
     fg_vbclose();
     fg_vbundef(handle);
+    box_closed();
 
     if (chosen != current) {
         current = chosen;

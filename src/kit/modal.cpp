@@ -153,6 +153,16 @@ void box_ready()
     box_opened();
 }
 
+void box_closed()
+{
+    wait_buttons_released(1);
+    int count = 0, x = 0, y = 0;
+    fg_mousebut(1, &count, &x, &y);
+    fg_mousebut(2, &count, &x, &y);
+    leftcount = 0;
+    rightcount = 0;
+}
+
 bool box_enter_key()
 {
     return box_key() == 1;

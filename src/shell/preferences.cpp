@@ -283,9 +283,7 @@ int Config_Dlg(int)
     saved.restore();
     if (result == -1)
         kept.put_back();
-    wait_buttons_released(1);
-    // The press that closed the dialog is not a click on the window beneath.
-    clear_left_presses();
+    box_closed();
     set_help_context();
     return result;
 }

@@ -667,7 +667,7 @@ int miss_dtl_dlg(int window)
     }
     saved.restore();
     set_mouse(1);
-    wait_buttons_released(1);
+    box_closed();
     set_help_context();
     return d.changed;
 }

@@ -236,7 +236,7 @@ int reserves_dialog::run()
     }
 
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     rows_.clear();
     set_help_context();
     return changed_;
