@@ -156,11 +156,7 @@ void box_ready()
 void box_closed()
 {
     wait_buttons_released(1);
-    int count = 0, x = 0, y = 0;
-    fg_mousebut(1, &count, &x, &y);
-    fg_mousebut(2, &count, &x, &y);
-    leftcount = 0;
-    rightcount = 0;
+    spend_presses();
 }
 
 bool box_enter_key()
