@@ -104,6 +104,19 @@ void Dropbox::update(int avail_count, const int* avail, int cur)
     }
 }
 
+void Dropbox::show_item(int item)
+{
+    if (item < 0 || item >= count) return;
+    set_mouse(0);
+    OffPage off(true);
+    current = item;
+    fg_setcolor(colour);
+    fg_clprect(x + 1, x + width + 3, y + 1, y + row_height - 1);
+    set_arrow(!grayed);
+    if (!grayed) draw_current();
+    off.finish(x + 1, x + width + 12, y + 1, y + row_height - 1);
+}
+
 void Dropbox::repos(int nx, int ny)
 {
     x = nx;
