@@ -64,6 +64,16 @@ TEST_F(FlightLayout, FlightControlSetStartOnlyInSimulatorMissionMode)
     EXPECT_TRUE(any(x + 353, x + 410, y + 1, y + 12, 25));  // the button's light edge
 }
 
+TEST_F(FlightLayout, ArmamentsOutlineInWhite)
+{
+    show_alone(WIN_ARMAMENTS);
+    const mwindow& w = *Window[WIN_ARMAMENTS];
+    // The one-pixel outline from (x + 261, y + 21) to (x + 418, y + 76).
+    for (auto [px, py] : {std::pair{w.x + 261, w.y + 50}, std::pair{w.x + 418, w.y + 50},
+                          std::pair{w.x + 340, w.y + 21}, std::pair{w.x + 340, w.y + 76}})
+        EXPECT_EQ(pixel(px, py), 15) << px - w.x << ", " << py - w.y;
+}
+
 TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)
 {
     show_alone(WIN_PROFILE);
