@@ -117,6 +117,13 @@ void Dropbox::show_item(int item)
     off.finish(x + 1, x + width + 12, y + 1, y + row_height - 1);
 }
 
+void Dropbox::fit_width(int most)
+{
+    if (most < 1 || width <= most) return;
+    width = most;
+    arrow.repos(x + width + 3, y + 1);
+}
+
 void Dropbox::repos(int nx, int ny)
 {
     x = nx;

@@ -30,6 +30,10 @@ public:
     void gray() { grayed = 1; }
     void ungray() { grayed = 0; }
     void repos(int x, int y);
+    // Narrows the field to at most `most` pixels (the arrow follows), for a
+    // layout whose room was made for narrower item texts than the font in
+    // use gives.
+    void fit_width(int most);
 
     int get_width() const { return width; }
     int get_row_height() const { return row_height; }
