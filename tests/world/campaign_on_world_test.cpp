@@ -21,6 +21,8 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/oob_units.h"
+#include "model/site.h"
+#include "model/site_supply.h"
 #include "model/units.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
@@ -138,6 +140,39 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
     EXPECT_EQ(ships->start_hour, 4);
     EXPECT_EQ(ships->end_hour, lead->Get_waypoint_time_digital(lead->wpt_count - 1) / 3600);
     EXPECT_GT(ships->end_hour, 24);
+}
+
+TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_TRUE(fs::exists("CAMPAIGN.SIT"));
+    {
+        std::FILE* f = std::fopen("CAMPAIGN.SIT", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("damaged", f);
+        std::fclose(f);
+    }
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_FALSE(plan_test::messages().empty());
+    // Every site shows the capacity its structures give, not the 0 of a
+    // site no turn has computed.
+    std::vector<int> loaded;
+    bool some_site = false;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        const auto* s = static_cast<Target_Site*>(d);
+        loaded.push_back(s->capacity);
+        some_site = some_site || (s->kind != SITE_AIRFIELD && s->kind != SITE_PORT && s->capacity > 0);
+    }
+    EXPECT_TRUE(some_site);
+    set_site_capacities(1);
+    std::vector<int> computed;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next)
+        computed.push_back(static_cast<Target_Site*>(d)->capacity);
+    EXPECT_EQ(loaded, computed);
 }
 
 TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
