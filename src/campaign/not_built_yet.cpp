@@ -1,5 +1,4 @@
 // Services of campaign/ that are not built yet.
-#include "campaign/ai_supply.h"
 #include "campaign/turn.h"
 #include "kit/not_built_yet.h"
 
@@ -7,16 +6,4 @@ int analyze_situation(int)
 {
     not_built_yet("analyze_situation (the campaign turn on load)");
     return 0;
-}
-
-int gen_AI_sply_mssns(int)
-{
-    not_built_yet("gen_AI_sply_mssns (the computer's supply missions)");
-    return 1;
-}
-
-int gen_AI_splyintc_mssns(int)
-{
-    not_built_yet("gen_AI_splyintc_mssns (the computer's interceptions of supply)");
-    return 1;
 }
