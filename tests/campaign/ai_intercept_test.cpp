@@ -153,7 +153,7 @@ TEST_F(AiIntercept, ReachRangeAndTimesBound)
 TEST_F(AiIntercept, SupplyFlightWithoutATurnIsNotAttacked)
 {
     fighter_base(100, 100);
-    Target_Site* dest = airfield(1, 180, 100, 0);
+    airfield(1, 180, 100, 0);  // the flight's destination
     plane_mission* m = air_mission(next_number_++, 1);
     m->mis_type = 17;
     m->allegiance = 1;
@@ -168,7 +168,7 @@ TEST_F(AiIntercept, SupplyFlightWithoutATurnIsNotAttacked)
 TEST_F(AiIntercept, SeaSupplyGetsAnAntiShippingStrike)
 {
     fighter_base(100, 100);
-    Target_Site* port = site(SITE_PORT, 1, 200, 100, {}, 0);
+    site(SITE_PORT, 1, 200, 100, {}, 0);  // the group's destination
     ship_mission* m = group_mission<ship_mission>(next_number_++, 1, ship_miss, Qty_Sh_Ms);
     m->medium = MEDIUM_SEA;
     m->mis_type = 5;
