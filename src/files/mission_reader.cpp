@@ -7,6 +7,7 @@
 // refused file leaves the plan without missions and unchanged otherwise.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -272,10 +273,12 @@ int mission_reader::run()
 {
     file_progress(0, 0, 0, "Reading Mission Data");
     // A file that cannot be opened leaves the plan as it was, counts included.
+    errno = 0;
     f_ = plat::open_existing(name_, "rb");
     if (f_ == nullptr) {
+        const std::string why = errno != 0 ? std::strerror(errno) : "no such file";
         file_progress(1, 0, 0, nullptr);
-        file_message_box({"Request Failed!", "Cannot open the specified file.", name_});
+        file_message_box({"Request Failed!", "Cannot open the specified file.", name_ + ": " + why + "."});
         return 0;
     }
     Qty_Pl_Ms = -1;

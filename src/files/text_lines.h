@@ -41,8 +41,11 @@ public:
     // The word as a decimal integer (saturating at 32 bits); 0 when empty.
     int num(int i) const;
     // The word as a decimal integer that must lie in lo..hi; refuses the
-    // file naming what otherwise.
+    // file naming what otherwise (a number beyond 32 bits lies outside).
     int num_in(int i, int lo, int hi, const char* what) const;
+    // The word as a decimal integer of a 32-bit field: one that does not fit
+    // refuses the file rather than being kept (and saved back) saturated.
+    int int32(int i, const char* what) const;
 
 private:
     std::vector<char> buf_;

@@ -14,7 +14,9 @@
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
 #include "model/delete_missions.h"
+#include "model/group.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/units.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
@@ -64,6 +66,30 @@ protected:
     fs::path dir, old;
 };
 
+// The missions that carry on between periods, in mission order: the column,
+// NATO's supply ships and convoy (both left before the clock) and airlift,
+// Russia's supply ships, convoy and ferry flight. The NATO ships and convoy
+// stand on their routes past their first waypoint.
+void expect_moving_missions(int scenario)
+{
+    std::vector<std::string> kinds;
+    int under_way = 0;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        kinds.push_back(std::to_string(m->medium) + ":" + std::to_string(m->mis_type));
+        for (int j = 0; j < m->count; ++j) {
+            const group* g = m->medium == MEDIUM_AIR ? nullptr : mission_group(m, j);
+            if (g != nullptr && g->wpts[0] != nullptr && m->mis_type != 21 &&
+                (g->pos.x != g->wpts[0]->x || g->pos.y != g->wpts[0]->y) && g->cur_wpt > 0)
+                ++under_way;
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"1:21", "2:5", "1:17", "0:17", "2:5", "1:17", "0:13"}))
+        << scenario;
+    EXPECT_EQ(under_way, 3) << scenario;  // two ships and the convoy
+    EXPECT_EQ(Total_Grd_Groups, 3) << scenario;
+}
+
 TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
 {
     for (int s = 0; s < 7; ++s) {
@@ -73,8 +99,7 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
         const std::vector<std::string> first = load_and_save();
         EXPECT_GT(Num_Mobiles, 500) << s;
         EXPECT_EQ(Num_Allegiances, 6) << s;
-        EXPECT_EQ(Qty_Gr_Ms, 1) << s;
-        EXPECT_EQ(Total_Grd_Groups, 1) << s;
+        expect_moving_missions(s);
         EXPECT_TRUE(plan_test::messages().empty()) << s << ": " << plan_test::messages().front().front();
         const std::vector<std::string> second = load_and_save();
         for (size_t i = 0; i < first.size(); ++i)
@@ -109,8 +134,40 @@ TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
     EXPECT_EQ(Num_Mobiles, 0);
     EXPECT_EQ(Qty_Gr_Ms, 0);
     EXPECT_EQ(airbase_qty, 0);
-    ASSERT_GE(plan_test::messages().size(), 2u);
-    EXPECT_EQ(plan_test::messages().back().front(), "Can't open file!");
+    // One box: the reader's, naming file, line and reason.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Request Failed!");
+    EXPECT_EQ(plan_test::messages()[0][2].rfind("CAMPAIGN.CG, line ", 0), 0u);
+}
+
+TEST_F(CampaignOnWorld, ACampaignFileThatIsNoFileIsToldAndNoNewCampaignOffered)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    const std::string mission = read_text_file("MISSION.CFG");
+    fs::remove("CAMPAIGN.CG");
+    fs::create_directory("campaign.cg");
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    EXPECT_EQ(Global_Mode, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0], (std::vector<std::string>{"Can't open file!", "CAMPAIGN.CG is a directory."}));
+    EXPECT_TRUE(fs::is_directory("campaign.cg"));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+
+    // A file that cannot be read is told with the reason.
+    fs::remove("campaign.cg");
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    fs::permissions("MISSION.CFG", fs::perms::none);
+    if (FILE* f = std::fopen("MISSION.CFG", "rb")) {
+        std::fclose(f);
+        GTEST_SKIP() << "files stay readable (run as root)";
+    }
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    fs::permissions("MISSION.CFG", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0].back(), "MISSION.CFG: Permission denied.");
 }
 
 TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScenarioChangesNothing)
@@ -196,7 +253,7 @@ TEST_F(CampaignProgramOnWorld, NewCampaignLoadsSavesAndLoadsAgainToTheSameFiles)
         EXPECT_EQ(Global_Mode, 1);
         EXPECT_EQ(Global_Diff, 5);
         EXPECT_EQ(Global_Perf1, 1);
-        EXPECT_EQ(Total_Grd_Groups, 1);
+        EXPECT_EQ(Total_Grd_Groups, 3);
         EXPECT_GT(Num_Mobiles, 500);
     });
     hb.polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);
