@@ -74,6 +74,12 @@ int text_number(const char* s)
     return static_cast<int>(std::clamp<long long>(wide_number(s), INT_MIN, INT_MAX));
 }
 
+bool text_number_fits(const char* s)
+{
+    const long long v = wide_number(s);
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
 int text_words::num(int i) const
 {
     return text_number((*this)[i]);

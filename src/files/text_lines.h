@@ -56,6 +56,9 @@ private:
 // A decimal integer from the start of a text: blanks, a sign and digits;
 // anything else ends it; no digits give 0. Values beyond 32 bits saturate.
 int text_number(const char* s);
+// Whether text_number reads the text without saturating: the number fits
+// a 32-bit field.
+bool text_number_fits(const char* s);
 
 // A sector and offset inside the theatre of 400 x 400 sectors of 2048
 // offsets; the files may carry a point to the next sector (400 with a

@@ -103,7 +103,11 @@ int Read_Cmpn_Data()
     if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
         if (continuing_cmpn == 0)
             add_cargo_units();
-        analyze_situation(1);
+        // A turn that did not run (its situation unreadable, or later than
+        // the clock) leaves the plan as loaded; the bases' capacities, which
+        // only a turn computes, are set all the same.
+        if (analyze_situation(1) != 1)
+            set_site_capacities(1);
     } else {
         set_site_capacities(1);
     }

@@ -167,6 +167,25 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     ASSERT_FALSE(plan_test::messages().empty());
     EXPECT_EQ(plan_test::messages().back().back(), "KOVANODE.DAT: it is a directory");
 
+    // A rename that fails (the set was written whole): told, the work stays
+    // counted, no temporary is left; the files before it are new.
+    put(before);
+    plan_test::messages().clear();
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "CAMPAIGN.SIT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    EXPECT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+    EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), before.at("CAMPAIGN.SIT"));
+    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(changes[0], 1);
+    ASSERT_FALSE(plan_test::messages().empty());
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Save Failed!", "The campaign's files were not all replaced.",
+                                        std::string("CAMPAIGN.SIT: ") + std::strerror(EIO)}));
+
     // Without a fault the whole new set is there, and it loads.
     EXPECT_GE(save_files(0), 1);
     for (const std::string& name : SET)
