@@ -3,8 +3,17 @@
 // from the Standard scenario and saves it; then three times the sortie
 // stand-in flies the period and the program loads the campaign (its turn
 // runs) and saves it again. The moving missions are neither lost nor
-// doubled and stand where the sortie left them on their routes, and the
-// same run in another directory writes the same bytes.
+// doubled, stand where the sortie left them on their routes and never go
+// back along them; the same run in another directory writes the same bytes,
+// also when a load and save in between was killed in the middle of its
+// save, which leaves the old files whole.
+//
+// The stand-in (tools/varnok_sortie) leaves a mission whose route is flown
+// to its end standing at its last waypoint, in this sortie and every later
+// one, as the simulator leaves it in the mission file; the turn then finds
+// it ended and it stays in the plan there. The airlift, the ferry and both
+// convoys of the Standard scenario end in the first period; the supply
+// ships sail on through all three.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +27,13 @@
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
 #include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "platform/dos.h"
+#include "shell/campaign_load.h"
+#include "shell/save_sequence.h"
+#include "support/headless_test.h"
+#include "support/plan_fixture.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +42,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCampaignFiles[] = {"CAMPAIGN.SIT", "RESULTS.DAT", "CAMPAIGN.CG", "MISSION.CFG"};
+// Everything a campaign save writes, and the sortie's summary.
+const char* const kSaveSet[] = {"MISSION.CFG", "CAMPAIGN.CG",  "CAMPAIGN.SIT", "RESULTS.DAT",
+                                "KOVANODE.DAT", "DKOVAFLT.DAT", "SUM0.TXT"};
 
 // One flight or group of the mission file: position, current waypoint and
 // the x, y sectors of its waypoints.
@@ -134,10 +153,46 @@ std::vector<int> saved_mission_numbers(const fs::path& dir)
     return numbers;
 }
 
-class CampaignTurnsOnWorld : public ::testing::Test {
+std::map<std::string, std::vector<uint8_t>> save_set(const fs::path& dir)
+{
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const char* f : kSaveSet)
+        out[f] = fs::exists(dir / f) ? read_bytes((dir / f).string()) : std::vector<uint8_t>{};
+    return out;
+}
+
+// The campaign in dir loaded and saved in a child process that is killed
+// at the first step `at` of the safe writer for a file whose name holds
+// `file` (any file when empty): whether it died there.
+bool killed_save(const fs::path& dir, const std::string& file, plat::WriteStep at)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        fs::current_path(dir);
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plat::set_write_step_hook([&](const std::string& name, plat::WriteStep step) {
+            if (step == at && name.find(file) != std::string::npos)
+                raise(SIGKILL);
+            return 0;
+        });
+        plan_test::clear_test_plan();
+        Global_Veskaro = 1;
+        Global_Mode = 1;
+        if (Read_Cmpn_Data() == 1)
+            save_files(0);
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+class CampaignTurnsOnWorld : public HeadlessTest {
 protected:
     void SetUp() override
     {
+        HeadlessTest::SetUp();
         tmp.write_text("new.txt",
                        "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
                        "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n");
@@ -175,14 +230,25 @@ protected:
     }
 
     // The whole run: the new campaign saved, then three sorties and loads.
-    // The four campaign files after each save.
-    std::vector<std::vector<std::vector<uint8_t>>> campaign(const fs::path& dir)
+    // The four campaign files after each save. `interrupted` runs a load
+    // and save before the second turn's that is killed in the middle of its
+    // save (while the situation file is written, and before the first of
+    // the new files takes the place of an old one): the files stay as they
+    // were.
+    std::vector<std::vector<std::vector<uint8_t>>> campaign(const fs::path& dir, bool interrupted)
     {
         std::vector<std::vector<std::vector<uint8_t>>> saves;
         EXPECT_EQ(program(dir, "new.txt"), 0);
         saves.push_back(files(dir));
         for (int turn = 1; turn <= 3; ++turn) {
             EXPECT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0) << turn;
+            if (interrupted && turn == 2) {
+                const std::map<std::string, std::vector<uint8_t>> before = save_set(dir);
+                EXPECT_TRUE(killed_save(dir, "CAMPAIGN.SIT", plat::WriteStep::write));
+                EXPECT_TRUE(save_set(dir) == before);
+                EXPECT_TRUE(killed_save(dir, "", plat::WriteStep::rename));
+                EXPECT_TRUE(save_set(dir) == before);
+            }
             EXPECT_EQ(program(dir, "turn.txt"), 0) << turn;
             saves.push_back(files(dir));
         }
@@ -211,6 +277,7 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
     ASSERT_EQ(moving.size(), 6u);  // two of each: sea supply, road supply, airlift or ferry
     EXPECT_GE(saved_mission_numbers(dir).size(), moving_by_key(first).size());
 
+    std::vector<file_mission> previous = first;
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
@@ -262,13 +329,22 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
                     EXPECT_LE(std::abs(m->members[j].cur - f.members[j].cur), 1) << key << " member " << j;
             }
         }
+        // Nothing goes back along its route from one save to the next.
+        const std::map<std::string, const file_mission*> last = moving_by_key(previous);
+        for (const auto& [key, m] : moving_by_key(saved)) {
+            if (last.count(key) == 0)
+                continue;
+            for (size_t j = 0; j < m->members.size() && j < last.at(key)->members.size(); ++j)
+                EXPECT_GE(m->members[j].cur, last.at(key)->members[j].cur) << key << " member " << j;
+        }
+        previous = saved;
     }
 }
 
-TEST_F(CampaignTurnsOnWorld, TheSameRunTwiceWritesTheSameBytes)
+TEST_F(CampaignTurnsOnWorld, TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing)
 {
-    const std::vector<std::vector<std::vector<uint8_t>>> a = campaign(world("one"));
-    const std::vector<std::vector<std::vector<uint8_t>>> b = campaign(world("two"));
+    const std::vector<std::vector<std::vector<uint8_t>>> a = campaign(world("one"), true);
+    const std::vector<std::vector<std::vector<uint8_t>>> b = campaign(world("two"), false);
     ASSERT_EQ(a.size(), b.size());
     for (size_t s = 0; s < a.size(); ++s)
         for (size_t f = 0; f < a[s].size(); ++f) {

@@ -116,6 +116,35 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
     }
 }
 
+TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
+{
+    // The clock of a campaign loaded before in the same run.
+    world_status_conf[0] = 5;
+    world_status_conf[1] = 16;
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(world_status_conf[0], 0);
+    ASSERT_EQ(world_status_conf[1], 8);
+    mission* ships = nullptr;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        EXPECT_EQ(m->created_at[0], 0) << m->number;
+        EXPECT_EQ(m->created_at[1], 8) << m->number;
+        if (m->medium == MEDIUM_SEA && m->allegiance == 0 && ships == nullptr)
+            ships = m;
+    }
+    // NATO's supply ships left at 04:15 and are under way: their hours are
+    // their route's, from its first waypoint to its last (hour 174).
+    ASSERT_NE(ships, nullptr);
+    const group* lead = mission_group(ships, 0);
+    ASSERT_NE(lead, nullptr);
+    EXPECT_NE(lead->launch_state, 0);
+    EXPECT_EQ(ships->start_hour, 4);
+    EXPECT_EQ(ships->end_hour, lead->Get_waypoint_time_digital(lead->wpt_count - 1) / 3600);
+    EXPECT_GT(ships->end_hour, 24);
+}
+
 TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
 {
     ASSERT_EQ(expand_files_together({{"2cdata.dat", "CAMPAIGN.CG"}, {"2mdata.dat", "MISSION.CFG"}}), 1);

@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "campaign/results_intake.h"
 #include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
@@ -50,27 +52,22 @@ bool moving_type(int mis_type)
 }
 
 // The simulator's name of the unit types it may report destroyed here (the
-// types the moving missions of the sample world fly or drive); null for a
-// type it does not name.
+// types the moving missions of the sample world fly or drive), kept only
+// when the program's own summary reader reads it back as that type (the
+// second truck type reads as the first); null for any other type.
 const char* simulator_name(int type)
 {
-    switch (type) {
-    case 1: return "C17";
-    case 5: return "KORVAN";
-    case 9: return "F18";
-    case 14: return "HERCULES";
-    case 16: return "JAS39";
-    case 21: return "IL76";
-    case 24: return "MI26";
-    case 29: return "SU25";
-    case 33: return "SU35";
-    case 36: return "SUPPLY";
-    case 38: return "TYPE 42";
-    case 46: return "NEUTRASHIMY";
-    case 49:
-    case 63: return "BEDFORD";
-    default: return nullptr;
-    }
+    static const std::pair<int, const char*> names[] = {
+        {1, "C17"},      {5, "KORVAN"},     {9, "F18"},      {14, "HERCULES"}, {16, "JAS39"},
+        {21, "IL76"},    {24, "MI26"},      {29, "SU25"},    {33, "SU35"},     {36, "SUPPLY"},
+        {38, "TYPE 42"}, {46, "NEUTRASHIMY"}, {49, "BEDFORD"}, {63, "BEDFORD"},
+    };
+    for (const auto& [t, name] : names)
+        if (t == type) {
+            const int read = get_mobile_type(name);
+            return read == type || (type == 63 && read == 49) ? name : nullptr;
+        }
+    return nullptr;
 }
 
 struct kill {
@@ -83,60 +80,67 @@ void fail(const std::string& what)
     std::fprintf(stderr, "varnok_sortie: %s\n", what.c_str());
 }
 
+// Moves a flight or group along its route to time t; whether it moved. A
+// route flown to its end is done with: the member stays there (its hours
+// may count from an earlier day than the clock's), and nothing goes back
+// along its route.
+template <class Member>
+bool fly_on(Member* member, long t)
+{
+    if (member == nullptr || member->cur_wpt >= member->wpt_count - 1)
+        return false;
+    const THR_POS_TYPE pos = member->pos;
+    const int cur = member->cur_wpt;
+    if (!route_motion::advance_to(member, t))
+        return false;
+    if (member->cur_wpt >= cur)
+        return true;
+    member->pos = pos;
+    member->cur_wpt = cur;
+    return false;
+}
+
 // Moves every flight and group of the moving missions to time t (seconds
-// from midnight of the day of the old clock); the units of the missions
-// that moved, in pool order, are the candidates for the sortie's losses.
+// from midnight of the day of the old clock), a group's units with it (the
+// pool's units are linked to no group here: they are found by their mission
+// and index). The units of the members that moved, in pool order, are the
+// candidates for the sortie's losses.
 std::vector<FULL_MOBILE_TYPE*> fly(long t)
 {
-    std::vector<int> moved;  // mission number * 8 + member index
+    struct moved_member {
+        int mission, index;
+        const group* g;  // null for a flight
+    };
+    std::vector<moved_member> moved;
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
         if (!moving_type(m->mis_type) || m->status == STATUS_DEAD)
             continue;
         for (int j = 0; j < m->count; ++j) {
-            // Whether the member was on its way at some time of the period.
-            auto active = [t](const auto* member) {
-                const FULL_WYPT_TYPE* last = member->wpts[member->wpt_count - 1];
-                return last != nullptr && route_motion::seconds_of(*last) > t - SORTIE_HOURS * 3600L;
-            };
-            bool went = false;
-            if (auto* pm = dynamic_cast<plane_mission*>(m))
-                went = pm->flights[j] != nullptr && route_motion::advance_to(pm->flights[j], t) &&
-                       active(pm->flights[j]);
-            else if (group* g = mission_group(m, j))
-                went = route_motion::advance_group_to(g, t) && active(g);
-            if (went)
-                moved.push_back(m->number * 8 + j);
+            if (auto* pm = dynamic_cast<plane_mission*>(m)) {
+                if (fly_on(pm->flights[j], t))
+                    moved.push_back({m->number, j, nullptr});
+            } else if (group* g = mission_group(m, j); fly_on(g, t)) {
+                moved.push_back({m->number, j, g});
+            }
         }
     }
     std::vector<FULL_MOBILE_TYPE*> targets;
     for (dblink* d = mob_start; d != nullptr; d = d->next) {
         auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
-        if (u->status != UNIT_OK || u->mission < 0 || simulator_name(u->type) == nullptr)
+        if (u->status != UNIT_OK || u->mission < 0)
             continue;
-        for (int key : moved)
-            if (key == u->mission * 8 + u->index)
-                targets.push_back(u);
-    }
-    // A group's units move with it; the pool's own units are linked to no
-    // group here, so they follow their member's position.
-    for (dblink* d = mis_start; d != nullptr; d = d->next) {
-        auto* m = static_cast<mission*>(d);
-        if (!moving_type(m->mis_type) || m->medium == MEDIUM_AIR)
-            continue;
-        for (int j = 0; j < m->count; ++j) {
-            const group* g = mission_group(m, j);
-            if (g == nullptr)
+        for (const moved_member& mm : moved) {
+            if (mm.mission != u->mission || mm.index != u->index)
                 continue;
-            for (dblink* e = mob_start; e != nullptr; e = e->next) {
-                auto* u = static_cast<FULL_MOBILE_TYPE*>(e);
-                if (u->mission == m->number && u->index == j && u->status == UNIT_OK) {
-                    u->pilot.pos.x = g->pos.x;
-                    u->pilot.pos.y = g->pos.y;
-                    u->pilot.pos.x_off = g->pos.x_off;
-                    u->pilot.pos.y_off = g->pos.y_off;
-                }
+            if (mm.g != nullptr) {
+                u->pilot.pos.x = mm.g->pos.x;
+                u->pilot.pos.y = mm.g->pos.y;
+                u->pilot.pos.x_off = mm.g->pos.x_off;
+                u->pilot.pos.y_off = mm.g->pos.y_off;
             }
+            if (simulator_name(u->type) != nullptr)
+                targets.push_back(u);
         }
     }
     return targets;
