@@ -267,7 +267,8 @@ int air_build::build_flight(int task)
             f->pylons[p] = AC[ac_type].default_loads[0][p];
     f->route_arg1 = 0;
     f->wpt_count = 0;
-    if (plan_->plan <= 5 && target_value_ != 0) {
+    // A ferry's target value is its destination site, not a mission.
+    if (plan_->plan <= 4 && target_value_ != 0) {
         f->tgt_mission = target_value_;
         f->tgt_index = c_.tgt_index;
     } else {

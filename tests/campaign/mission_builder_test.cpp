@@ -259,6 +259,21 @@ TEST_F(MissionBuilder, StrikeMissionFlightsRouteUnitsAndSupply)
     EXPECT_EQ(boxes[0].lines.back(), "Mission Number 1 has been created.");
 }
 
+TEST_F(MissionBuilder, FerryFlightsAttackNoMission)
+{
+    // The destination airbase is the second of the table: a ferry flies to
+    // it but stores no target mission (index 1 would name mission 1).
+    theatre();
+    base* B = airbase_at(2, 130, 120);
+    ASSERT_EQ(air(13, B->pos), 1);
+    const plane_mission* m = plane_miss[0];
+    ASSERT_GE(m->count, 1);
+    for (int i = 0; i < m->count; ++i) {
+        EXPECT_EQ(m->flights[i]->tgt_mission, 0);
+        EXPECT_EQ(m->flights[i]->tgt_index, 0);
+    }
+}
+
 TEST_F(MissionBuilder, StrikeShapesAroundBaseAndTarget)
 {
     struct {

@@ -1,0 +1,21 @@
+// The supply advisor of the Advisors menu: for one side, every side, or
+// every side but Russia, it finds the airbases and ports short of supply
+// with too little on its way, a site of the side with supply and transport
+// to spare, and proposes a resupply mission, built when the user agrees.
+#pragma once
+
+// How deep an advisor looks and how much it asks; the supply advisor reads
+// only the noise's "ask for the side" (0: do not ask).
+using advisor_depths = int;
+using advisor_noise = int;
+
+// The depth the Advisors menu hands to every advisor: 1, never changed.
+extern advisor_depths advisor_dp;
+
+// allegiance -1 asks for the side when noise is not 0; 0 to 5 reviews that
+// side, 6 every side but Russia, any other value every side. The depth and
+// the fourth argument are not read; the noise is passed on to the mission
+// builder. 1 when the review ran to its end; 0 when the side was not
+// chosen, a box was cancelled or the review stopped to show a port. The
+// missions built stay in the plan.
+int Supply_Advisor_Dlg(int allegiance, advisor_depths depth, advisor_noise noise, int);

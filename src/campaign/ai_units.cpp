@@ -1,0 +1,45 @@
+#include "campaign/ai_units.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<owned_units>& held()
+{
+    static std::unique_ptr<owned_units> index;
+    return index;
+}
+
+int scopes = 0;
+
+}  // namespace
+
+owned_units::owned_units() = default;
+
+owned_units& owned_units::current()
+{
+    std::unique_ptr<owned_units>& index = held();
+    if (scopes == 0 || index == nullptr)
+        index.reset(new owned_units());
+    return *index;
+}
+
+owned_units::scope::scope()
+{
+    if (scopes++ == 0)
+        held().reset(new owned_units());
+}
+
+owned_units::scope::~scope()
+{
+    if (--scopes == 0)
+        held().reset();
+}
+
+void owned_units::enter(FULL_MOBILE_TYPE* u)
+{
+    if (u->owning_site == nullptr)
+        u->set_owning_site(grid_);
+    if (u->owning_site != nullptr)
+        by_site_[u->owning_site].push_back(u);
+}

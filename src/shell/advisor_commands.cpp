@@ -1,0 +1,12 @@
+// The Advisors menu's items: each puts the menus away, runs its advisor
+// over the side the user picks and closes every menu level (-2).
+#include "campaign/advisors/supply_advisor.h"
+#include "shell/menu.h"
+#include "shell/menu_commands.h"
+
+int menu_adv_sply()
+{
+    Hide_Menu();
+    Supply_Advisor_Dlg(-1, advisor_dp, 2, 0);
+    return -2;
+}

@@ -1,0 +1,242 @@
+// The ten passes of the computer's supply planning on small theatres:
+// convoys near and far, ports feeding airfields, rear to front air supply,
+// the ferries and the emergency airlift.
+#include "campaign/ai_supply.h"
+#include "campaign/ai_supply_parts.h"
+
+#include "ai_supply_fixture.h"
+#include "model/backdoor.h"
+#include "model/roads.h"
+
+namespace {
+
+class AiSupplyPasses : public AiSupplyTest {
+protected:
+    void SetUp() override
+    {
+        AiSupplyTest::SetUp();
+        for (int i = 0; i < NUM_ROAD_NODES; ++i)
+            saved_route_[i] = ::route[i];
+        // One road node in the south-west: every convoy's two ends share it
+        // as their nearest node, so convoys go straight.
+        for (int i = 0; i < NUM_ROAD_NODES; ++i) {
+            node_type n;
+            n.index = i;
+            n.x = i == 0 ? 100 : 399;
+            n.y = i == 0 ? 100 : 399;
+            ::route[i] = n;
+        }
+    }
+
+    void TearDown() override
+    {
+        for (int i = 0; i < NUM_ROAD_NODES; ++i)
+            ::route[i] = saved_route_[i];
+        AiSupplyTest::TearDown();
+    }
+
+    // A site with supply to spare (surplus level 100).
+    Target_Site* giver(int kind, int x, int y, int supply = 3000)
+    {
+        Target_Site* s = kind == SITE_AIRFIELD ? airfield(0, x, y, supply) : site(kind, 0, x, y, {}, supply);
+        s->surplus_level = kind == SITE_PORT ? 650 : 100;
+        return s;
+    }
+
+    Target_Site* needy(int kind, int x, int y)
+    {
+        Target_Site* s = kind == SITE_AIRFIELD ? airfield(0, x, y, 100) : site(kind, 0, x, y, {}, 10);
+        s->needs_supply = 1;
+        s->surplus_level = 1000;
+        return s;
+    }
+
+    // The missions of the medium and type, as "start->destination" sector
+    // pairs of their first member.
+    static std::vector<std::string> made(int medium, int type)
+    {
+        std::vector<std::string> out;
+        auto add = [&out](const FULL_WYPT_TYPE* a, const Target_Site* d) {
+            out.push_back(std::to_string(a->x) + "," + std::to_string(a->y) + "->" +
+                          (d ? std::to_string(d->pos.x) + "," + std::to_string(d->pos.y) : std::string("none")));
+        };
+        if (medium == MEDIUM_AIR) {
+            for (int i = 0; i < Qty_Pl_Ms; ++i)
+                if (plane_miss[i]->mis_type == type)
+                    add(plane_miss[i]->flights[0]->wpts[0], plane_miss[i]->flights[0]->get_dest_site());
+        } else {
+            for (int i = 0; i < Qty_Gr_Ms; ++i)
+                if (ground_miss[i]->mis_type == type)
+                    add(ground_miss[i]->groups[0]->wpts[0], ground_miss[i]->groups[0]->get_dest_site());
+        }
+        return out;
+    }
+
+    static std::vector<std::string> ferries() { return made(MEDIUM_AIR, 13); }
+
+    using strings = std::vector<std::string>;
+
+private:
+    node_type saved_route_[NUM_ROAD_NODES];
+};
+
+TEST_F(AiSupplyPasses, ConvoysNearerThanSixtyThenTwoHundred)
+{
+    // 59 miles (23, 2 sectors) and 60 miles (23, 5) from the depot.
+    Target_Site* depot = giver(SITE_TOWN, 100, 100);
+    Target_Site* d59 = needy(SITE_DUMP, 123, 102);
+    needy(SITE_DUMP, 123, 105);
+    units(49, 1, depot);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_GROUND, 17), strings{"100,100->123,102"});
+    EXPECT_EQ(backdoor & BACKDOOR_SUPPLY_BUILD, 0);
+    EXPECT_EQ(d59->being_supplied(), 1);
+}
+
+TEST_F(AiSupplyPasses, SiteExpectingTwoSupplyMissionsGetsNoConvoy)
+{
+    Target_Site* depot = giver(SITE_TOWN, 100, 100);
+    Target_Site* d59 = needy(SITE_DUMP, 123, 102);
+    needy(SITE_DUMP, 123, 105);
+    plane_mission* a = air_mission(50);
+    plane_mission* b = air_mission(51);
+    d59->supply_missions[3] = a;
+    d59->supply_missions[7] = b;
+    units(49, 1, depot);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    // The farther dump is served by the wider pass.
+    EXPECT_EQ(made(MEDIUM_GROUND, 17), strings{"100,100->123,105"});
+}
+
+TEST_F(AiSupplyPasses, ConvoyTakesOnlyUnitsAtTheCentreOfItsStart)
+{
+    Target_Site* depot = giver(SITE_TOWN, 100, 100);
+    needy(SITE_DUMP, 123, 102);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, depot);
+    truck->pilot.pos.x = 101;  // owned by the depot, not at its centre
+    count_supply_units();
+    ASSERT_EQ(depot->idle_supply_units[MEDIUM_GROUND], 1);
+    gen_AI_sply_mssns(0);
+    EXPECT_TRUE(made(MEDIUM_GROUND, 17).empty());
+    EXPECT_EQ(backdoor & BACKDOOR_SUPPLY_BUILD, 0);
+}
+
+TEST_F(AiSupplyPasses, PortsChooseTheirAirfieldAndRoles)
+{
+    attitude(1, 0, -1);
+    Target_Site* port = giver(SITE_PORT, 100, 100, 5000);
+    Target_Site* letnyaya = giver(SITE_PORT, 300, 300, 5000);
+    std::snprintf(letnyaya->name, sizeof letnyaya->name, "Letnyaya Bay");
+    Target_Site* visby = airfield(0, 101, 101, 0, "Visby North");
+    Target_Site* full = airfield(0, 102, 100, 0, "FULL");
+    Target_Site* brim = airfield(0, 104, 100, 0, "BRIM");
+    Target_Site* far = airfield(0, 110, 100, 0, "FAR");
+    for (Target_Site* a : {visby, full, brim, far})
+        a->capacity = 100;
+    full->supply = 96;  // 0.96 of its capacity
+    brim->supply = 95;  // exactly 0.95
+    airfield(1, 182, 100, 0);  // 199 miles from BRIM
+    units(49, 2, port);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(port->sply_missions_allowed, 0);
+    EXPECT_EQ(letnyaya->sply_missions_allowed, 3);
+    EXPECT_EQ(brim->sply_missions_allowed, 2) << "a hostile airbase 199 away";
+    for (Target_Site* a : {visby, full, far})
+        EXPECT_EQ(a->sply_missions_allowed, 2) << a->name << ": no port chose it";
+    // Two trucks from the port to BRIM: 650 a truck, 5 each to run.
+    EXPECT_EQ(made(MEDIUM_GROUND, 17), strings{"100,100->104,100"});
+    EXPECT_EQ(port->supply, 5000 - 2 * 650 - 2 * 5);
+
+    // 200 miles from the danger, the port's airfield is a rear one.
+    TearDown();
+    SetUp();
+    attitude(1, 0, -1);
+    giver(SITE_PORT, 100, 100, 5000);
+    Target_Site* rear = airfield(0, 104, 100, 0, "REAR");
+    rear->capacity = 100;
+    airfield(1, 183, 100, 0);
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(rear->sply_missions_allowed, 1);
+}
+
+TEST_F(AiSupplyPasses, RearAirfieldSuppliesTheFront)
+{
+    giver(SITE_PORT, 100, 100, 5000);
+    Target_Site* rear = giver(SITE_AIRFIELD, 104, 100, 3000);
+    rear->capacity = 3400;
+    Target_Site* front = needy(SITE_AIRFIELD, 160, 100);
+    front->capacity = 3400;
+    front->supply = 3300;  // no port chooses it
+    units(14, 4, rear);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(rear->sply_missions_allowed, 1);
+    EXPECT_EQ(front->sply_missions_allowed, 2);
+    EXPECT_EQ(made(MEDIUM_AIR, 17), strings{"104,100->160,100"});
+    EXPECT_EQ(rear->supply, 3000 - 4 * 20 - 4 * 125);
+    EXPECT_TRUE(ferries().empty());
+}
+
+TEST_F(AiSupplyPasses, FrontAirfieldFerriesToEveryRearInThreePasses)
+{
+    giver(SITE_PORT, 100, 100, 5000);
+    giver(SITE_PORT, 200, 200, 5000);
+    Target_Site* r1 = airfield(0, 104, 100, 0, "R1");
+    Target_Site* r2 = airfield(0, 204, 200, 0, "R2");
+    for (Target_Site* r : {r1, r2})
+        r->capacity = 3400;
+    Target_Site* front = airfield(0, 150, 150, 3000, "FRONT");
+    front->capacity = 3400;
+    front->supply = 3300;
+    units(14, 40, front);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(ferries(), (strings{"150,150->104,100", "150,150->204,200", "150,150->104,100", "150,150->204,200",
+                                  "150,150->104,100", "150,150->204,200"}));
+    EXPECT_EQ(front->idle_supply_units[MEDIUM_AIR], 40 - 24);
+    EXPECT_EQ(r1->supply_missions[0], nullptr) << "a ferry registers nowhere";
+}
+
+TEST_F(AiSupplyPasses, EmergencyAirliftFromTheNearestOffMapBase)
+{
+    attitude(1, 0, -1);
+    Target_Site* far_edge = site(SITE_PORT, 0, 399, 100, {}, 9000);
+    far_edge->edge = 1;
+    Target_Site* edge = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    edge->edge = 1;
+    Target_Site* threatened = needy(SITE_AIRFIELD, 100, 60);
+    threatened->supply = 299;
+    threatened->capacity = 0;  // no port chooses it
+    airfield(1, 168, 60, 0);   // 174 miles
+    EXPECT_EQ(closest_friendly_offsite(threatened), edge);
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_AIR, 17), strings{"100,0->100,60"});
+    ASSERT_EQ(Num_Mobiles, 2);
+    EXPECT_EQ(Mobile[0]->type, 1);
+    EXPECT_EQ(Mobile[0]->mission, plane_miss[0]->number);
+    EXPECT_EQ(threatened->being_supplied(MEDIUM_AIR), 1);
+
+    for (int supply : {300, -1}) {
+        TearDown();
+        SetUp();
+        attitude(1, 0, -1);
+        if (supply == -1) {
+            supply = 299;
+        } else {
+            Target_Site* e = site(SITE_PORT, 0, 100, 0, {}, 9000);
+            e->edge = 1;
+        }
+        Target_Site* t = needy(SITE_AIRFIELD, 100, 60);
+        t->supply = supply;
+        t->capacity = 0;
+        airfield(1, 168, 60, 0);
+        gen_AI_sply_mssns(0);
+        EXPECT_EQ(Num_Mobiles, 0) << supply;
+        EXPECT_EQ(Qty_Pl_Ms, 0) << supply;
+    }
+}
+
+}  // namespace
