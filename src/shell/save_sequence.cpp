@@ -134,7 +134,9 @@ int ask_sim_name()
             continue;
         }
         std::snprintf(simfile, sizeof simfile, "%s", name.c_str());
-        if (name == "ADDON1.CFG") {
+        // Any name holding the reserved one is refused: Open Simulation
+        // leaves out every such name, so the file could never be opened.
+        if (name.find("ADDON1.CFG") != std::string::npos) {
             tell({"Not A Wise Filename!", "The filename \"ADDON1.CFG\" is reserved",
                   "for use with Varnok Command!", "Please select another Filename."});
             std::snprintf(simfile, sizeof simfile, "%s", "NONE");

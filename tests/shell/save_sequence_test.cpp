@@ -73,14 +73,17 @@ TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelK
     write_text_file("OLD.CFG", "OLD");
     rec.answers = {-1, 0};  // the overwrite question: No, then Cancel
     type_name("addon1");    // reserved: asked again
+    type_name("xaddon1");   // holds the reserved name: asked again
     type_name("o");         // OLD.CFG from the list: No, asked again
     type_name("o");         // OLD.CFG again: Cancel
     EXPECT_EQ(save_files(0), -2);
-    ASSERT_EQ(rec.messages.size(), 1u);
+    ASSERT_EQ(rec.messages.size(), 2u);
     EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Not A Wise Filename!",
                                                          "The filename \"ADDON1.CFG\" is reserved",
                                                          "for use with Varnok Command!",
                                                          "Please select another Filename."}));
+    EXPECT_EQ(rec.messages[1], rec.messages[0]);
+    EXPECT_FALSE(plat::file_exists_any_case("XADDON1.CFG"));
     ASSERT_EQ(rec.questions.size(), 2u);
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
     EXPECT_STREQ(simfile, "NONE");
