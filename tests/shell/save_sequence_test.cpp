@@ -122,13 +122,11 @@ TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
     EXPECT_EQ(changes[1], 1);
 }
 
-TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+namespace {
+
+// The zone around the first airbase full with units on some mission.
+void fill_airbase_zone()
 {
-    save_test::make_saveable_sim("MINE.CFG");
-    flight* f = plane_miss[0]->flights[0];
-    f->cur_wpt = 1;
-    const THR_POS_TYPE at = f->pos;
-    // The zone around the airbase full with units on some mission.
     for (int i = 0; i < 80; ++i) {
         auto* u = new FULL_MOBILE_TYPE();
         u->medium = MEDIUM_GROUND;
@@ -137,6 +135,17 @@ TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
         u->pilot.pos = Airbase[0]->pos;
         enter_mobile(u);
     }
+}
+
+}  // namespace
+
+TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    const THR_POS_TYPE at = f->pos;
+    fill_airbase_zone();
     changes[1] = 1;
     for (int refusal : {-1, 0}) {  // No, Cancel
         rec.questions.clear();
@@ -150,6 +159,25 @@ TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
         EXPECT_EQ(f->pos.y, at.y);
         EXPECT_EQ(changes[1], 1);
     }
+}
+
+TEST_F(SaveSequenceTest, ABriefingWrittenByASaveThatWasRefusedIsAskedForAgain)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    fill_airbase_zone();
+    global_regen_brf = 1;
+    rec.answers = {-1};  // No to the zone trim
+    EXPECT_EQ(save_files(0), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("MINE.BRF"));
+    EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
+    EXPECT_EQ(global_regen_brf, 1);
+    // The next save asks again before it replaces the briefing.
+    rec.questions.clear();
+    rec.answers = {0};  // Cancel the update, then the zone trim
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_FALSE(rec.questions.empty());
+    EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
+    EXPECT_EQ(global_regen_brf, 1);
 }
 
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
