@@ -213,6 +213,44 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
+TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
+{
+    // The desktop's title strip at the top of the screen.
+    auto title_strip = [] {
+        std::vector<unsigned char> p = page();
+        p.resize(640 * 12);
+        return p;
+    };
+    auto save_as_named = [&](const std::string& name) {
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key(static_cast<unsigned char>(name[0]), 0).polls(3);
+        for (size_t i = 1; i < name.size(); ++i)
+            hb.key(static_cast<unsigned char>(name[i]), 0);
+        hb.key(ENTER, 0).polls(3).key(ENTER, 0);
+    };
+    std::vector<unsigned char> after;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // The first save puts the player's flight in front, which redraws
+        // the desktop; the second has nothing else to redraw.
+        save_as_named("first");
+        then([&] {
+            save_as_named("newname");
+            then([&] {
+                EXPECT_STREQ(simfile, "NEWNAME.CFG");
+                after = title_strip();
+                // The strip as a full redraw of the desktop gives it.
+                rebuild_screen = 1;
+                then([&] {
+                    EXPECT_EQ(after, title_strip());
+                    quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(fs::exists(dir / "NEWNAME.CFG"));
+}
+
 TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
 {
     hb.wait_for(plat::kEventMainLoop).marker([&] {
