@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/briefing.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
 #include "model/lists.h"
@@ -211,6 +212,21 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
         });
     });
     EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
+{
+    const std::string briefing = read_file(dir / "SAMPLE.BRF");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.key(0, 60);  // F2; the player's flight moves to mission 0
+        then([&] {
+            EXPECT_FALSE(shown("Update Briefing File?"));
+            EXPECT_EQ(global_regen_brf, 0);
+            quit();
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(read_file(dir / "SAMPLE.BRF"), briefing);
 }
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
