@@ -201,6 +201,17 @@ TEST_F(EditorTest, UnreadableOrTooLongFilesAreToldAndNotOpened)
     EXPECT_EQ(read_text_file("LONG.BRF"), long_text);
 }
 
+TEST_F(EditorTest, AMissionWithoutANameHasNoBriefingToEdit)
+{
+    // The campaign's missions have no simulator file: its name stays "NONE".
+    EXPECT_EQ(edit_sim_brf("NONE"), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "No Briefing!");
+    for (const std::string& line : messages[0])
+        EXPECT_EQ(line.find("NONE"), std::string::npos) << line;
+    EXPECT_FALSE(plat::file_exists_any_case("NONE"));
+}
+
 TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
 {
     EXPECT_EQ(editor_command("ed  -s", "A B.BRF"), (std::vector<std::string>{"ed", "-s", "A B.BRF"}));
