@@ -387,10 +387,37 @@ TEST_F(MenuCommands, PreferencesRefuseAnEmptyDirectoryAndGreyRussiaOnly)
                 EXPECT_EQ(Hide_Allegiance[1], 1);
                 hb.key(ESC, 0);
                 then([&] {
-                    // Cancel puts the option back; what set_views did stays.
+                    // Cancel puts the option back, and the windows follow it.
                     EXPECT_NE(File_Config.display & 0x01, 0);
+                    for (int w : {WIN_AIR_MISSIONS, WIN_SEA_MISSIONS, WIN_GROUND_MISSIONS})
+                        EXPECT_EQ(Window[w]->side_boxes[1]->is_grayed(), 0) << w;
+                    EXPECT_EQ(Hide_Allegiance[1], 0);
                     quit();
                 });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, PreferencesHoldADirectoryLongerThanTheFieldShows)
+{
+    const std::string longer = "C:\\KORVAN\\CAMPAIGNS\\NORTHERN\\SORTIES";
+    std::string directory;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        directory = path_2_kova;
+        std::snprintf(path_2_kova, sizeof path_2_kova, "%s", longer.c_str());
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            hb.click(p.directory().x, p.directory().y).polls(3);
+            hb.key(0, 79).key('X', 0).key(ENTER, 0).polls(5);  // End, X
+            hb.click(p.button(0).x, p.button(0).y);
+            then([&] {
+                EXPECT_EQ(std::string(path_2_kova), longer + "X");
+                // The exit copies into the simulator's directory: a real one.
+                std::snprintf(path_2_kova, sizeof path_2_kova, "%s", directory.c_str());
+                quit();
             });
         });
     });
