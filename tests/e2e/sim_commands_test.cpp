@@ -218,6 +218,8 @@ TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
 {
     const std::string briefing = read_file(dir / "SAMPLE.BRF");
     hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // As a fresh start leaves it (an earlier test may have raised it).
+        global_regen_brf = 0;
         hb.key(0, 60);  // F2; the player's flight moves to mission 0
         then([&] {
             EXPECT_FALSE(shown("Update Briefing File?"));
