@@ -376,12 +376,11 @@ struct campaign_state {
     int changes[std::size(::changes)];
     int change_flag;
     int push_mis_qty;
-    int regen_brf;  // the simulator save may raise it for its briefing
 };
 
 campaign_state keep_campaign_state()
 {
-    campaign_state s{simfile, {}, change_flag, push_mis_qty, global_regen_brf};
+    campaign_state s{simfile, {}, change_flag, push_mis_qty};
     std::copy(std::begin(changes), std::end(changes), s.changes);
     return s;
 }
@@ -399,7 +398,6 @@ int conversion_failed(const campaign_state& s, const player_flight_undo& undo)
     std::copy(std::begin(s.changes), std::end(s.changes), changes);
     change_flag = s.change_flag;
     push_mis_qty = s.push_mis_qty;
-    global_regen_brf = s.regen_brf;
     if (sim_reviews_ran) {
         ++changes[4];
         change_flag = 1;

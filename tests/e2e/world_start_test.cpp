@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "files/briefing.h"
 #include "model/lists.h"
 #include "platform/dos.h"
 #include "platform/input.h"
@@ -106,6 +107,7 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     // Mission Control window: the save takes the selected flight as the
     // player's.
     hb.wait_for(plat::kEventMainLoop).marker([] {
+        global_regen_brf = 0;  // as a fresh start has it (earlier tests raise it)
         for (int i = 0; i < Qty_Pl_Ms; ++i)
             if (plane_miss[i]->number == 2) {
                 GAM_Subscript = i;

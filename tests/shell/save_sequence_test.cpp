@@ -9,6 +9,7 @@
 #include "files/mission_file.h"
 #include "model/group.h"
 #include "model/units.h"
+#include "kit/kit_globals.h"
 #include "platform/fg.h"
 #include "save_fixture.h"
 #include "shell/globals.h"
@@ -425,6 +426,19 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
     EXPECT_EQ(ground_group()->wpt_count, 2);
     EXPECT_EQ(work_pending(), 1);
     EXPECT_EQ(change_flag, 1);
+
+    // The plain briefing names mission numbers: the exchange asks for it
+    // again, and the refused conversion takes that back with the rest.
+    save_test::reset_save_state();
+    player_flight_off_zero();
+    fill_airbase_zone();
+    const int test_flag = TEST;
+    TEST = 0;
+    rec.questions.clear();
+    rec.answers = {-1};
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    TEST = test_flag;
+    expect_as_before("");
 }
 
 TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
