@@ -109,8 +109,40 @@ TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
     EXPECT_EQ(Num_Mobiles, 0);
     EXPECT_EQ(Qty_Gr_Ms, 0);
     EXPECT_EQ(airbase_qty, 0);
-    ASSERT_GE(plan_test::messages().size(), 2u);
-    EXPECT_EQ(plan_test::messages().back().front(), "Can't open file!");
+    // One box: the reader's, naming file, line and reason.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Request Failed!");
+    EXPECT_EQ(plan_test::messages()[0][2].rfind("CAMPAIGN.CG, line ", 0), 0u);
+}
+
+TEST_F(CampaignOnWorld, ACampaignFileThatIsNoFileIsToldAndNoNewCampaignOffered)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    const std::string mission = read_text_file("MISSION.CFG");
+    fs::remove("CAMPAIGN.CG");
+    fs::create_directory("campaign.cg");
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    EXPECT_EQ(Global_Mode, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0], (std::vector<std::string>{"Can't open file!", "CAMPAIGN.CG is a directory."}));
+    EXPECT_TRUE(fs::is_directory("campaign.cg"));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+
+    // A file that cannot be read is told with the reason.
+    fs::remove("campaign.cg");
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    fs::permissions("MISSION.CFG", fs::perms::none);
+    if (FILE* f = std::fopen("MISSION.CFG", "rb")) {
+        std::fclose(f);
+        GTEST_SKIP() << "files stay readable (run as root)";
+    }
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    fs::permissions("MISSION.CFG", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0].back(), "MISSION.CFG: Permission denied.");
 }
 
 TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScenarioChangesNothing)
