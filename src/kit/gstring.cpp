@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -64,7 +65,41 @@ void Gstring::fill_area() const
 void Gstring::draw_text() const
 {
     fgf_justify(-1, 0);
-    print3d(x + 1, y, text, enabled ? 1 : 0);
+    if (!scrolls) {
+        print3d(x + 1, y, text, enabled ? 1 : 0);
+        return;
+    }
+    // What fits the field from the first character shown.
+    const int len = static_cast<int>(std::strlen(text));
+    int end = first;
+    while (end < len && span_width(first, end + 1) <= width - 2)
+        ++end;
+    const std::string shown(text + first, static_cast<size_t>(end - first));
+    print3d(x + 1, y, shown.c_str(), enabled ? 1 : 0);
+}
+
+int Gstring::span_width(int from, int to) const
+{
+    return to > from ? fgf_width(text + from, to - from) : 0;
+}
+
+void Gstring::hold(int n)
+{
+    capacity = n < 0 ? 0 : (n > kMaxLong ? kMaxLong : n);
+    scrolls = true;
+}
+
+void Gstring::follow_caret()
+{
+    const int len = static_cast<int>(std::strlen(text));
+    if (first > caret)
+        first = caret;
+    while (first < caret && span_width(first, caret) > width - 3)
+        ++first;
+    // No empty room at the end while text lies before the view.
+    while (first > 0 && span_width(first - 1, len) <= width - 3)
+        --first;
+    caret_x = x + span_width(first, caret) - 1;
 }
 
 void Gstring::show(int offpage)
@@ -76,8 +111,10 @@ void Gstring::show(int offpage)
     escape = 0;
     ret = 0;
     fill_area();
+    if (scrolls)
+        first = 0;
     if (text[0] != '\0') {
-        if (static_cast<int>(std::strlen(text)) >= chars && chars >= 0) text[chars] = '\0';
+        if (!scrolls && static_cast<int>(std::strlen(text)) >= chars && chars >= 0) text[chars] = '\0';
         draw_text();
     }
     move_caret_to_end();
@@ -89,7 +126,7 @@ void Gstring::show(int offpage)
 void Gstring::move_caret_to_end()
 {
     caret = static_cast<int>(std::strlen(text));
-    caret_x = x + text_width(caret) - 1;
+    caret_x = scrolls ? x + span_width(first, caret) - 1 : x + text_width(caret) - 1;
 }
 
 int Gstring::hit() const
@@ -102,13 +139,15 @@ int Gstring::hit() const
 
 void Gstring::preset(const char* s)
 {
-    std::strncpy(text, s ? s : "", kMaxText);
-    text[kMaxText] = '\0';
+    std::strncpy(text, s ? s : "", static_cast<size_t>(capacity));
+    text[capacity] = '\0';
+    first = 0;
 }
 
 void Gstring::reset()
 {
     text[0] = '\0';
+    first = 0;
     caret = 0;
     caret_x = x - 1;
     shown = escape = ret = up_arrow = down_arrow = 0;
@@ -271,8 +310,11 @@ int Gstring::input()
         if (upper_case == 1) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         int w_w = fgf_width("W", 1);
         // The buffer's own bound comes first: a font far narrower than "W"
-        // in a very wide field could otherwise fill it.
-        if (len < kMaxText && text_width(len) < width - w_w && caret_x < x + width - w_w) {
+        // in a very wide field could otherwise fill it. A field that holds
+        // more than it shows takes characters up to what it holds.
+        const bool fits = scrolls ? len < capacity
+                                  : len < kMaxText && text_width(len) < width - w_w && caret_x < x + width - w_w;
+        if (fits) {
             if (caret >= len) {
                 text[len] = c;
                 text[len + 1] = '\0';
@@ -285,6 +327,10 @@ int Gstring::input()
         }
     }
 
+    if (scrolls) {
+        follow_caret();
+        redraw_area = true;
+    }
     if (redraw_area) fill_area();
     set_mouse(0);
     draw_text();
@@ -302,12 +348,20 @@ int Gstring::get_input()
         move_caret_to_end();
         if (ret == -1) {
             int len = static_cast<int>(std::strlen(text));
-            for (int i = 0; i <= len - 2; ++i) {
-                if (x + text_width(i) - 3 <= mousex && mousex <= x + text_width(i + 1) - 3) {
+            // The characters as shown: from the first one in view.
+            const int from = scrolls ? first : 0;
+            for (int i = from; i <= len - 2; ++i) {
+                if (x + span_width(from, i) - 3 <= mousex && mousex <= x + span_width(from, i + 1) - 3) {
                     caret = i;
-                    caret_x = x + text_width(i) - 1;
+                    caret_x = x + span_width(from, i) - 1;
                     break;
                 }
+            }
+            if (scrolls) {
+                follow_caret();
+                fill_area();
+                set_mouse(0);
+                draw_text();
             }
             ret = 0;
         }

@@ -28,6 +28,10 @@ public:
     void set_abled(char e) { enabled = e; }
     // A field for a directory: every printable character may be typed.
     void take_path_chars(bool on) { path_chars = on; }
+    // The field holds up to n characters (at most kMaxLong), more than it
+    // shows: it shows what fits from the start and, while editing, scrolls
+    // to keep the caret in view; the width rule does not apply.
+    void hold(int n);
     void repos(int x, int y);
     // Narrows the text area to at most `most` pixels, for a layout whose
     // room was made for a font with a narrower "W" than the one in use.
@@ -49,6 +53,7 @@ public:
     int caret_shown() const { return caret_visible; }
 
     static constexpr int kMaxText = 80;
+    static constexpr int kMaxLong = 259;
 
 private:
     void caret_line(int colour);
@@ -56,6 +61,10 @@ private:
     void draw_text() const;
     int text_width(int n) const;
     void move_caret_to_end();
+    // A field that holds more than it shows: the width of the characters
+    // from..to-1, and the view moved so that the caret lies in it.
+    int span_width(int from, int to) const;
+    void follow_caret();
 
     Panel frame;
     int half_height = 9;
@@ -64,7 +73,10 @@ private:
     int caret = 0;
     int width = 0;
     int upper_case = 0;
-    char text[kMaxText + 1] = {};
+    char text[kMaxLong + 1] = {};
+    int capacity = kMaxText;  // characters the text may hold
+    bool scrolls = false;     // set by hold(): the view follows the caret
+    int first = 0;            // the first character shown
     int shown = 0;
     int text_colour = 0;
     int background_colour = KC_FIELD;

@@ -175,6 +175,15 @@ public:
     int Show() { return Show(-1, 0, 0, 0); }
     int Show(int window) { return Show(window, 0, 0, 0); }
     int Show(int window, int drag, int follow) { return Show(window, drag, follow, 0); }
+    // The point of waypoint n (held to the route) in the Theatre Map
+    // (window 0) or the Mission Profile (1), truncated to whole pixels
+    // (windows/route_drawing.cpp). On the map: its screen point, or with
+    // PLOT_BUFFER its point in the map's memory picture. In the profile:
+    // time across and altitude up, on the screen, or with PLOT_BUFFER or
+    // PLOT_PROFILE in the profile's memory picture (axis from 0, base line
+    // at 90); PLOT_PROFILE times a patrol loop's end by the loop. (0, 0)
+    // for another window or a flight without waypoints.
+    coord Get_screenpos(int n, int window, map_plot_type where);
 
     // Attack patterns (planning/attack_patterns.cpp).
     void reset_attack_pattern();

@@ -24,6 +24,10 @@ using unit_purposes = int;
 using flight_task = int;
 using target_structure_type = int;
 
+// Where a computed point is meant to be: the screen, the window's memory
+// picture (origin and scroll taken as 0), or the profile's memory picture.
+enum map_plot_type { PLOT_SCREEN = 0, PLOT_BUFFER = 1, PLOT_PROFILE = 3 };
+
 // A position in the theatre: 400 x 400 sectors, offsets in 1/2048 sector.
 struct THR_POS_TYPE {
     int32_t x = 0;

@@ -7,6 +7,7 @@
 #include "model/plan_types.h"
 #include "model/site.h"
 #include "model/time_distance.h"
+#include "model/zone.h"
 
 const lane_node circuit0[circuit0_nodes] = {
     {0, 123, 0},    {1, 112, 35},   {2, 71, 10},    {3, 40, 23},    {4, 32, 49},
@@ -170,10 +171,14 @@ bool sea_route(int type, const base* S, const base* D, int px, int py, std::vect
         add_exits(out, es, true);
         add_stretch(out, lane, a, b);
         if (type == SEA_PATROL) {
-            out.push_back({px - 3, py - 3, false, ACT_NONE});
-            out.push_back({px + 3, py - 3, false, ACT_NONE});
-            out.push_back({px + 3, py + 3, false, ACT_NONE});
-            out.push_back({px - 3, py + 3, false, ACT_NONE});
+            // The box round the point stays inside the theatre, also for a
+            // point on its edge.
+            const int x1 = clamp_sector(px - 3), x2 = clamp_sector(px + 3);
+            const int y1 = clamp_sector(py - 3), y2 = clamp_sector(py + 3);
+            out.push_back({x1, y1, false, ACT_NONE});
+            out.push_back({x2, y1, false, ACT_NONE});
+            out.push_back({x2, y2, false, ACT_NONE});
+            out.push_back({x1, y2, false, ACT_NONE});
         } else {
             out.push_back({px, py, false, ACT_NONE});
             out.push_back({px, py, false, ACT_NONE});

@@ -15,6 +15,7 @@
 #include "kit/bevel.h"
 #include "kit/button.h"
 #include "kit/help.h"
+#include "kit/helpers.h"
 #include "kit/keys_cursor.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
@@ -234,8 +235,7 @@ int attk_pttrn_dlg(flight* f)
 
     SavedArea saved;
     if (!saved.save(x1, y1, x2 - x1, y2 - y1)) {
-        std::printf("Not enuf mem for tempbuff.\n");
-        std::fflush(stdout);
+        corner_write("Not enuf mem for tempbuff.\n");
         return 0;
     }
     UnseenDrawing unseen;

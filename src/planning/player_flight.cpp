@@ -1,6 +1,7 @@
 #include "planning/player_flight.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "files/briefing.h"
@@ -15,6 +16,7 @@
 #include "planning/mission_lists.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "kit/requests.h"
 
@@ -164,6 +166,9 @@ int set_player_flight_zero()
         return 0;
     plane_mission* M = plane_miss[sub];
     const int S = M->start_site;
+    // The conditions follow their flights and missions, so they do not
+    // change; the briefing names missions by number only in its plain form.
+    const std::string briefing_before = briefing_text("", TEST != 0);
     base* home = first_base(Airbase, airbase_qty, S);
 
     if (F > 0 && F < M->count && F < MAX_MEMBERS && M->flights[0] != nullptr && M->flights[F] != nullptr) {
@@ -227,7 +232,8 @@ int set_player_flight_zero()
 
     bool changed = false;
     each_sim_cond([N, &changed](SIM_COND_TYPE& c) { changed = exchange(c.mission, 0, N) || changed; });
-    if (changed)
+    // The briefing is due again only when the renumbering changed its text.
+    if (changed && briefing_text("", TEST != 0) != briefing_before)
         global_regen_brf = 1;
     return rebuild_on_player_flight(zero_sub);
 }

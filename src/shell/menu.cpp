@@ -27,6 +27,7 @@
 #include "kit/kit_globals.h"
 #include "kit/requests.h"
 #include "shell/save_sequence.h"
+#include "files/briefing.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -877,6 +878,10 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
     if (player_btn.is_abled() && player_btn.hit(px, py)) {
         player_btn.react();
         const int r = Set_Player_AC_Dlg(1);
+        // The button offers only another flight than the player's: a new
+        // player flight, which the briefing does not describe yet.
+        if (r > 0)
+            global_regen_brf = 1;
         if (r >= 0)
             set_player_flight_zero();
         close_bar();

@@ -78,6 +78,7 @@ struct dialog {
     Gradio startup[3];
     option_box options[6];
     Gstring directory;
+    bool views_changed = false;  // a data-display option was switched
 
     void build()
     {
@@ -138,6 +139,8 @@ struct dialog {
         directory.init(L + 252, T + 159, 20, 1, -1, regsys);
         directory.setincolors(15, 151);
         directory.take_path_chars(true);
+        // It shows 20 characters and holds a whole path.
+        directory.hold(MAX_SIM_DIR);
         directory.preset(path_2_kova);
     }
 
@@ -225,6 +228,7 @@ struct dialog {
             if (o.display) {
                 backdoor |= BACKDOOR_SPLY_DISPLAY;
                 set_views();
+                views_changed = true;
             }
             return 0;
         }
@@ -286,8 +290,12 @@ int Config_Dlg(int)
     }
 
     saved.restore();
-    if (result == -1)
+    if (result == -1) {
         kept.put_back();
+        // The windows show again what the restored options say.
+        if (d.views_changed)
+            set_views();
+    }
     box_closed();
     set_help_context();
     return result;

@@ -134,7 +134,9 @@ int ask_sim_name()
             continue;
         }
         std::snprintf(simfile, sizeof simfile, "%s", name.c_str());
-        if (name == "ADDON1.CFG") {
+        // Any name holding the reserved one is refused: Open Simulation
+        // leaves out every such name, so the file could never be opened.
+        if (name.find("ADDON1.CFG") != std::string::npos) {
             tell({"Not A Wise Filename!", "The filename \"ADDON1.CFG\" is reserved",
                   "for use with Varnok Command!", "Please select another Filename."});
             std::snprintf(simfile, sizeof simfile, "%s", "NONE");
@@ -171,6 +173,7 @@ int save_simulation()
     }
     if (std::strcmp(simfile, "NONE") == 0)
         save_as = 1;
+    const std::string named = simfile;
     if (save_as != 0 && ask_sim_name() != 1)
         return -2;
     if (verify_player_mission() == 0)
@@ -182,7 +185,7 @@ int save_simulation()
     }
     set_player_flight_zero();
     verify_sim_conds();
-    bool briefing_failed = false;
+    brf_result briefing = BRF_NOT_WRITTEN;
     if (sim_vic_cond_set == 0) {
         arrow();
         const int set = Sim_Vict_Dlg();
@@ -190,14 +193,21 @@ int save_simulation()
         if (set < 1)
             return -2;
         sim_vic_cond_set = 1;
-        briefing_failed = generate_sim_brf("UNKNOWN", 0) == BRF_FAILED;
+        briefing = generate_sim_brf("UNKNOWN", 0);
     } else if (global_regen_brf != 0) {
-        briefing_failed = generate_sim_brf("UNKNOWN", 2) == BRF_FAILED;
+        briefing = generate_sim_brf("UNKNOWN", 2);
     }
+    // A briefing written for a mission that then is not saved stays due:
+    // the next save asks for it again.
+    auto not_saved = [briefing](int result) {
+        if (briefing == BRF_WRITTEN)
+            global_regen_brf = 1;
+        return result;
+    };
     // A refused zone trim is a refusal too: it comes before the reviews.
     if (certify_zone_capacities() == 0) {
         zone_question_refused = true;
-        return 0;
+        return not_saved(0);
     }
     sim_reviews_ran = true;
     WW_tgt_review();
@@ -206,7 +216,12 @@ int save_simulation()
     Stg_Wpt_review();
     sim_translate_bases(0);
     const int written = write_mission_file(simfile);
-    if (written == 0 || briefing_failed)
+    if (written == 0)
+        return not_saved(0);
+    // The desktop's title names the file: a new name is shown at once.
+    if (named != simfile)
+        rebuild_screen = 1;
+    if (briefing == BRF_FAILED)
         return 0;
     clear_changes();
     return written;

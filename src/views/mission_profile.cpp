@@ -135,11 +135,10 @@ void paint_flight(mwindow& win, flight* f, int quiet)
     if (f->wpt_count < 1 || win.src_vb < 0)
         return;
     const int n = f->wpt_count;
-    std::vector<double> bx(n), by(n);
+    std::vector<coord> at(n);
     std::vector<long> t(n);
     for (int i = 0; i < n; ++i) {
-        bx[i] = buffer_x(f->Get_waypoint_time_digital(i));
-        by[i] = profile_y(f->wpts[i]->alt, kBase);
+        at[i] = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER);
         t[i] = f->Get_waypoint_time_digital(i);
         if (i > 0 && t[i] < t[0])
             t[i] = t[0] + 180;
@@ -154,13 +153,13 @@ void paint_flight(mwindow& win, flight* f, int quiet)
     for (int i = 1; i < n; ++i) {
         if (f->show_style == 2 && (i == W || i == W + 1))
             continue;
-        fg_move(static_cast<int>(bx[i - 1]), static_cast<int>(by[i - 1]));
-        fg_draw(static_cast<int>(bx[i]), static_cast<int>(by[i]));
+        fg_move(at[i - 1].x, at[i - 1].y);
+        fg_draw(at[i].x, at[i].y);
     }
     if (quiet) {
         fg_setclip(0, 400, 0, 400);
         for (int i = n - 1; i >= 0; --i) {
-            fg_move(static_cast<int>(bx[i]) - 1, static_cast<int>(by[i]) + 1);
+            fg_move(at[i].x - 1, at[i].y + 1);
             fg_clpimage(side_dot(side), 3, 3);
         }
     }
@@ -184,7 +183,7 @@ void paint_flight(mwindow& win, flight* f, int quiet)
                 continue;
             time_text(t[i], 0, text);
             fgf_justify(a == 1 ? -1 : 1, 1);
-            printflat(static_cast<int>(bx[i]) + (a == 1 ? 0 : 2), 96, text, 17);
+            printflat(at[i].x + (a == 1 ? 0 : 2), 96, text, 17);
         }
         fgf_select(old);
         fgf_justify(-1, 1);
@@ -396,10 +395,8 @@ void drag_waypoint(mwindow& win, flight* f)
     const long span = end - start != 0 ? end - start : 28800;
     const int x0 = win.x + 36, base = win.y + 111;
     std::vector<coord> pts(n);
-    for (int i = 0; i < n; ++i) {
-        pts[i].x = static_cast<int>(profile_x(f->Get_waypoint_time_digital(i), start, end, x0));
-        pts[i].y = static_cast<int>(profile_y(f->wpts[i]->alt, base));
-    }
+    for (int i = 0; i < n; ++i)
+        pts[i] = f->Get_screenpos(i, WIN_PROFILE, PLOT_SCREEN);
     const double leg = W > 0 ? std::max(0.0, shortest_leg_seconds(f, W)) : 0.0;
     const int shortest = static_cast<int>(leg * kAxis / span);
     int left = x0 + 2, right = x0 + kAxis - 2, top = win.y + 22, bottom = base;

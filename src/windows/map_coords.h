@@ -32,10 +32,6 @@ struct flt_coord {
     float y = 0.0f;
 };
 
-// Where a computed point is meant to be: the screen, the window's memory
-// picture (origin and scroll taken as 0), or the profile's memory picture.
-enum map_plot_type { PLOT_SCREEN = 0, PLOT_BUFFER = 1, PLOT_PROFILE = 3 };
-
 // Styles of a memory-picture circle; other values draw nothing.
 enum fill_type {
     FILL_OUTLINE = 1,

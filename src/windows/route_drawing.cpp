@@ -15,6 +15,7 @@
 #include "windows/map_pictures.h"
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
+#include "windows/profile_geometry.h"
 #include "windows/site_icons.h"
 #include "windows/waypoint_icons.h"
 
@@ -161,6 +162,12 @@ void paint_route(route& r, mwindow& map, int quiet)
     int px[MAX_WPTS], py[MAX_WPTS];
     const int n = r.count < MAX_WPTS ? r.count : MAX_WPTS;
     for (int i = 0; i < n; ++i) {
+        if (r.f != nullptr) {
+            const coord c = r.f->Get_screenpos(i, WIN_THEATRE_MAP, PLOT_BUFFER);
+            px[i] = c.x;
+            py[i] = c.y;
+            continue;
+        }
         float fx = 0, fy = 0;
         wypt_2_flt(r.wpts[i], &fx, &fy);
         px[i] = static_cast<int>(fx * z);
@@ -637,4 +644,35 @@ void clear_map_painted(int window)
         static_cast<group*>(d)->map_painted = 0;
     ttl_grps_shn = 0;
     forget_shown_sites();
+}
+
+coord flight::Get_screenpos(int n, int window, map_plot_type where)
+{
+    coord c;
+    if (wpt_count < 1 || (window != WIN_THEATRE_MAP && window != WIN_PROFILE) || Window[window] == nullptr)
+        return c;
+    n = n < 0 ? 0 : (n > wpt_count - 1 ? wpt_count - 1 : n);
+    if (n >= MAX_WPTS || wpts[n] == nullptr)
+        return c;
+    const FULL_WYPT_TYPE& w = *wpts[n];
+    const mwindow& win = *Window[window];
+    if (window == WIN_THEATRE_MAP) {
+        float fx = 0, fy = 0;
+        wypt_2_flt(&w, &fx, &fy);
+        const float z = win.zoomfactor;
+        if (where == PLOT_BUFFER) {
+            c.x = static_cast<int>(fx * z);
+            c.y = static_cast<int>(400.0f * z - fy * z);
+        } else {
+            c.x = static_cast<int>(win.x + fx * z - win.scroll_x);
+            c.y = static_cast<int>(win.y + (400.0f * z - fy * z) - win.scroll_y);
+        }
+        return c;
+    }
+    const long t = where == PLOT_PROFILE && w.action == 7 ? Get_waypoint_time_digital(n, 4)
+                                                           : Get_waypoint_time_digital(n);
+    const bool source = where == PLOT_BUFFER || where == PLOT_PROFILE;
+    c.x = static_cast<int>(profile_x(t, starttime, endtime, source ? 0 : win.x + 36));
+    c.y = static_cast<int>(profile_y(w.alt, source ? 90 : win.y + 111));
+    return c;
 }

@@ -211,12 +211,12 @@ TEST_F(OneRequest, FromSampleCfgF2SavesUnderItsOwnName)
     add_airfield_denial([&] {
         ASSERT_EQ(Qty_Pl_Ms, missions + 1);
         boxes.clear();
-        // F2: no name asked; the briefing's update question is the only box.
+        // F2: no name asked, and no question: a new mission changes no
+        // victory condition, and moving the player's flight in front
+        // changes nothing the briefing says.
         hb.key(0, 60);
-        enter_box();
         hb.polls(60).marker([&] {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].title, "Update Briefing File?");
+            EXPECT_TRUE(boxes.empty());
             EXPECT_STREQ(simfile, "SAMPLE.CFG");
             hb.polls(5).press('x', plat::kAlt);
         });

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/briefing.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
 #include "model/lists.h"
@@ -213,6 +214,61 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
+TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
+{
+    const std::string briefing = read_file(dir / "SAMPLE.BRF");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // As a fresh start leaves it (an earlier test may have raised it).
+        global_regen_brf = 0;
+        hb.key(0, 60);  // F2; the player's flight moves to mission 0
+        then([&] {
+            EXPECT_FALSE(shown("Update Briefing File?"));
+            EXPECT_EQ(global_regen_brf, 0);
+            quit();
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(read_file(dir / "SAMPLE.BRF"), briefing);
+}
+
+TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
+{
+    // The desktop's title strip at the top of the screen.
+    auto title_strip = [] {
+        std::vector<unsigned char> p = page();
+        p.resize(640 * 12);
+        return p;
+    };
+    auto save_as_named = [&](const std::string& name) {
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key(static_cast<unsigned char>(name[0]), 0).polls(3);
+        for (size_t i = 1; i < name.size(); ++i)
+            hb.key(static_cast<unsigned char>(name[i]), 0);
+        hb.key(ENTER, 0).polls(3).key(ENTER, 0);
+    };
+    std::vector<unsigned char> after;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // The first save puts the player's flight in front, which redraws
+        // the desktop; the second has nothing else to redraw.
+        save_as_named("first");
+        then([&] {
+            save_as_named("newname");
+            then([&] {
+                EXPECT_STREQ(simfile, "NEWNAME.CFG");
+                after = title_strip();
+                // The strip as a full redraw of the desktop gives it.
+                rebuild_screen = 1;
+                then([&] {
+                    EXPECT_EQ(after, title_strip());
+                    quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(fs::exists(dir / "NEWNAME.CFG"));
+}
+
 TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
 {
     hb.wait_for(plat::kEventMainLoop).marker([&] {
@@ -363,10 +419,37 @@ TEST_F(MenuCommands, PreferencesRefuseAnEmptyDirectoryAndGreyRussiaOnly)
                 EXPECT_EQ(Hide_Allegiance[1], 1);
                 hb.key(ESC, 0);
                 then([&] {
-                    // Cancel puts the option back; what set_views did stays.
+                    // Cancel puts the option back, and the windows follow it.
                     EXPECT_NE(File_Config.display & 0x01, 0);
+                    for (int w : {WIN_AIR_MISSIONS, WIN_SEA_MISSIONS, WIN_GROUND_MISSIONS})
+                        EXPECT_EQ(Window[w]->side_boxes[1]->is_grayed(), 0) << w;
+                    EXPECT_EQ(Hide_Allegiance[1], 0);
                     quit();
                 });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, PreferencesHoldADirectoryLongerThanTheFieldShows)
+{
+    const std::string longer = "C:\\KORVAN\\CAMPAIGNS\\NORTHERN\\SORTIES";
+    std::string directory;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        directory = path_2_kova;
+        std::snprintf(path_2_kova, sizeof path_2_kova, "%s", longer.c_str());
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            hb.click(p.directory().x, p.directory().y).polls(3);
+            hb.key(0, 79).key('X', 0).key(ENTER, 0).polls(5);  // End, X
+            hb.click(p.button(0).x, p.button(0).y);
+            then([&] {
+                EXPECT_EQ(std::string(path_2_kova), longer + "X");
+                // The exit copies into the simulator's directory: a real one.
+                std::snprintf(path_2_kova, sizeof path_2_kova, "%s", directory.c_str());
+                quit();
             });
         });
     });

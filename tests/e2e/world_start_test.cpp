@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "files/briefing.h"
 #include "model/lists.h"
 #include "platform/dos.h"
 #include "platform/input.h"
@@ -106,6 +107,7 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     // Mission Control window: the save takes the selected flight as the
     // player's.
     hb.wait_for(plat::kEventMainLoop).marker([] {
+        global_regen_brf = 0;  // as a fresh start has it (earlier tests raise it)
         for (int i = 0; i < Qty_Pl_Ms; ++i)
             if (plane_miss[i]->number == 2) {
                 GAM_Subscript = i;
@@ -113,12 +115,12 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
                 Global_Air_Flight = 0;
             }
     });
-    // A new player flight asks for the briefing to be updated: Yes.
-    hb.press(plat::hk::F2).wait_for(plat::kEventBox).key(13, 0).wait_for(plat::kEventMainLoop).marker([&] {
+    // The player's flight moves to mission 0; the briefing says nothing of
+    // mission numbers, so the save asks nothing.
+    hb.press(plat::hk::F2).wait_for(plat::kEventMainLoop).marker([&] {
         // Saved: the player's flight is flight 0 of mission 0 and the
         // counters are clear.
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].title, "Update Briefing File?");
+        EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(plane_mission::player_mission, 0);
         EXPECT_EQ(flight::player_flight, 0);
         EXPECT_EQ(work_pending(), 0);
@@ -130,7 +132,7 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     ASSERT_FALSE(saved.empty());
     EXPECT_NE(saved, before);  // the player's flight moved to mission 0
     EXPECT_EQ(read_text_file("KORVAN/ADDON1.CFG"), saved);
-    EXPECT_EQ(boxes.size(), 1u);  // Alt+E saved again without a question
+    EXPECT_TRUE(boxes.empty());  // Alt+E saved again without a question
     EXPECT_EQ(read_text_file("KORVAN/ADDON1.BRF"), read_text_file("SAMPLE.BRF"));
     EXPECT_EQ(read_text_file("KORVAN/CFG/ADDON1.BRF"), read_text_file("SAMPLE.BRF"));
 

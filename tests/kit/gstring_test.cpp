@@ -122,6 +122,42 @@ TEST_F(GstringTest, ShowCutsTheTextToTheFieldSize)
     EXPECT_EQ(hx, 100 + 8 * 5 - 2);      // last lit column of "H"
 }
 
+TEST_F(GstringTest, AFieldHoldingMoreThanItShowsKeepsItAllAndShowsWhatFits)
+{
+    // 8 characters wide (74 pixels, 14 glyphs of 5), holding 30.
+    Gstring f;
+    f.init(100, 100, 8, 1, -1, regsys);
+    f.hold(30);
+    const std::string abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    f.preset(abc.c_str());
+    f.show();
+    EXPECT_EQ(std::string(f.getstring()), abc);
+    // The start is shown, and nothing right of the field.
+    int last_lit = 0;
+    for (int x = 100; x < 300; ++x)
+        if (vis(x, 98) == 15) last_lit = x;
+    EXPECT_LE(last_lit, 100 + f.get_width());
+    EXPECT_GE(last_lit, 100 + f.get_width() - 10);
+
+    // Typed at the end: the view follows the caret, which stays in the
+    // field; the text takes no more than it holds.
+    mousex = 300;
+    mousey = 100;
+    hb.key(0, kEnd).type("0123456789").key(13, 0);
+    f.get_input();
+    EXPECT_EQ(std::string(f.getstring()), abc + "0123");
+    EXPECT_LE(f.get_caret_x(), 100 + f.get_width());
+    EXPECT_GE(f.get_caret_x(), 100);
+    // Home brings the start back into view.
+    f.take_path_chars(true);
+    hb.key(0, kHome).key(0, kDel).key('-', 0).key(13, 0);
+    mousex = 300;
+    f.get_input();
+    EXPECT_EQ(std::string(f.getstring()), "-" + abc.substr(1) + "0123");
+    EXPECT_EQ(f.get_caret(), 1);
+    EXPECT_EQ(f.get_caret_x(), 100 + 5 - 1);
+}
+
 TEST_F(GstringTest, CaretBlinksEveryFiveTicksAndThePhaseIsShared)
 {
     field.preset("AB");

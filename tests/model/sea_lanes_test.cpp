@@ -2,6 +2,7 @@
 // and the lengths of the routes laid along them.
 #include "model/sea_lanes.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -87,6 +88,11 @@ TEST_F(SeaLanes, PatrolLengthsAndTheMoveToTheOuterLane)
     EXPECT_EQ(r.size() + 2, 12u);
     EXPECT_EQ(points(r), (std::vector<std::string>{"228,66/0", "231,70/0", "232,73/0", "229,70/0", "235,70/0",
                                                     "235,76/0", "229,76/0", "232,73/0", "231,70/0", "228,66/0"}));
+    // A point in the theatre's corner: the box stays inside 0..399.
+    ASSERT_TRUE(sea_route(SEA_PATROL, S, S, 0, 399, r));
+    const std::vector<std::string> corner = {"0,396/0", "3,396/0", "3,399/0", "0,399/0"};
+    const std::vector<std::string> laid = points(r);
+    EXPECT_NE(std::search(laid.begin(), laid.end(), corner.begin(), corner.end()), laid.end());
     // Air defence holds the point twice.
     ASSERT_TRUE(sea_route(SEA_AIR_DEFENSE, S, S, 232, 73, r));
     EXPECT_EQ(r.size() + 2, 10u);

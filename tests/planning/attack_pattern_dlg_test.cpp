@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "model/attack_patterns.h"
@@ -114,6 +115,32 @@ TEST_F(AttackPatternDlg, AChosenVariantIsCopiedIntoTheFlight)
     EXPECT_EQ(attk_pttrn_dlg(f), 1);
     EXPECT_EQ(f->attk_routes[0]->node[0].x, 12345);
     EXPECT_EQ(f->attk_pattern_specified, 1);
+}
+
+TEST_F(AttackPatternDlg, WithoutRoomForItsAreaItTellsTheDiagnosticSinkAndChangesNothing)
+{
+    library(2);
+    flight* f = guided_flight();
+    // Every virtual buffer handle taken: the area under the dialog cannot be saved.
+    std::vector<std::unique_ptr<unsigned char[]>> held;
+    std::vector<int> handles;
+    for (;;) {
+        held.push_back(std::make_unique<unsigned char[]>(4));
+        const int h = fg_vbdefine(held.back().get(), 2, 2);
+        if (h < 0)
+            break;
+        handles.push_back(h);
+    }
+    const std::vector<unsigned char> before = visible_page();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(attk_pttrn_dlg(f), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Not enuf mem for tempbuff.\n");
+    for (int h : handles)
+        fg_vbundef(h);
+    EXPECT_EQ(f->attk_variant, 0);
+    EXPECT_EQ(visible_page(), before);
 }
 
 TEST_F(AttackPatternDlg, EightVariantsStayInTheListAndAOnePointPatternIsDrawn)

@@ -8,6 +8,7 @@
 #include "support/plan_fixture.h"
 #include "model/sim_conditions.h"
 #include "planning/player_flight.h"
+#include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "support/headless_test.h"
 
@@ -179,14 +180,15 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(field->tslots[1]->index, 0);
     EXPECT_EQ(field->tslots[2]->mission, 7);
     EXPECT_EQ(field->tslots[2]->index, 0);
-    // So do the victory conditions, which ask for a new briefing.
+    // So do the victory conditions: they name the same flights, so the
+    // briefing (padded, without mission numbers) is not due again.
     EXPECT_EQ(sim_cond[0]->mission, 0);
     EXPECT_EQ(sim_cond[0]->index, 0);
     EXPECT_EQ(sim_cond[1]->mission, 0);
     EXPECT_EQ(sim_cond[1]->index, 2);
     EXPECT_EQ(sim_cond[2]->mission, 7);
     EXPECT_EQ(sim_cond[2]->index, 0);
-    EXPECT_EQ(global_regen_brf, 1);
+    EXPECT_EQ(global_regen_brf, 0);
     // Target references.
     EXPECT_EQ(g->groups[0]->tgt_mission, 0);
     EXPECT_EQ(g->groups[0]->tgt_index, 0);
@@ -200,6 +202,32 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(GAM_Subscript, 1);
     EXPECT_EQ(Global_Air_Flight, 0);
     EXPECT_EQ(player->get_desc_ptr()->index, 0);
+}
+
+TEST_F(PlayerFlight, RenumberingAsksForTheBriefingOnlyWhenItsTextChanges)
+{
+    const int test_flag = TEST;
+    // The padded briefing names no mission numbers; the plain one does.
+    for (int padded : {1, 0}) {
+        plan_test::clear_test_plan();
+        Global_Mode = 2;
+        for (int i = 0; i < num_cond; ++i) {
+            delete sim_cond[i];
+            sim_cond[i] = nullptr;
+        }
+        num_cond = 0;
+        global_regen_brf = 0;
+        TEST = padded;
+        airfield(10);
+        air(0, 1);
+        plane_mission* five = air(5, 1);
+        cond(0, 0, 0);
+        choose(five, 1, 0);
+        EXPECT_EQ(set_player_flight_zero(), 1);
+        EXPECT_EQ(sim_cond[0]->mission, 5);
+        EXPECT_EQ(global_regen_brf, padded ? 0 : 1) << padded;
+    }
+    TEST = test_flag;
 }
 
 TEST_F(PlayerFlight, NothingToDoOrNothingToFind)

@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 #include "kit/helpers.h"
+#include "files/briefing.h"
 #include "files/config_file.h"
 #include "platform/dos.h"
 #include "shell/menu.h"
@@ -295,8 +296,11 @@ TEST_F(MenuTest, SetPlayerFlightNeedsAFlyableSelectedFlightNotThePlayers)
         GAM_Subscript = c.subscript;
         Global_Air_Flight = c.flight;
         flight::player_flight = c.player_flight;
+        global_regen_brf = 0;
         hb.move(450, 10).polls(2).click(450, 10).polls(2).move(450, 100).polls(2);
         EXPECT_EQ(do_menu(-1), c.result) << c.flight << "/" << c.player_flight;
+        // A new player flight is due a new briefing.
+        EXPECT_EQ(global_regen_brf, c.result == -2 ? 1 : 0) << c.flight << "/" << c.player_flight;
         int x, y, b;
         while (!hb.script_done())  // a used button leaves the bar early
             fg_mousepos(&x, &y, &b);

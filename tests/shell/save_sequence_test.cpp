@@ -9,6 +9,7 @@
 #include "files/mission_file.h"
 #include "model/group.h"
 #include "model/units.h"
+#include "kit/kit_globals.h"
 #include "platform/fg.h"
 #include "save_fixture.h"
 #include "shell/globals.h"
@@ -76,14 +77,17 @@ TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelK
     write_text_file("OLD.CFG", "OLD");
     rec.answers = {-1, 0};  // the overwrite question: No, then Cancel
     type_name("addon1");    // reserved: asked again
+    type_name("xaddon1");   // holds the reserved name: asked again
     type_name("o");         // OLD.CFG from the list: No, asked again
     type_name("o");         // OLD.CFG again: Cancel
     EXPECT_EQ(save_files(0), -2);
-    ASSERT_EQ(rec.messages.size(), 1u);
+    ASSERT_EQ(rec.messages.size(), 2u);
     EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Not A Wise Filename!",
                                                          "The filename \"ADDON1.CFG\" is reserved",
                                                          "for use with Varnok Command!",
                                                          "Please select another Filename."}));
+    EXPECT_EQ(rec.messages[1], rec.messages[0]);
+    EXPECT_FALSE(plat::file_exists_any_case("XADDON1.CFG"));
     ASSERT_EQ(rec.questions.size(), 2u);
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
     EXPECT_STREQ(simfile, "NONE");
@@ -122,13 +126,11 @@ TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
     EXPECT_EQ(changes[1], 1);
 }
 
-TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+namespace {
+
+// The zone around the first airbase full with units on some mission.
+void fill_airbase_zone()
 {
-    save_test::make_saveable_sim("MINE.CFG");
-    flight* f = plane_miss[0]->flights[0];
-    f->cur_wpt = 1;
-    const THR_POS_TYPE at = f->pos;
-    // The zone around the airbase full with units on some mission.
     for (int i = 0; i < 80; ++i) {
         auto* u = new FULL_MOBILE_TYPE();
         u->medium = MEDIUM_GROUND;
@@ -137,6 +139,17 @@ TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
         u->pilot.pos = Airbase[0]->pos;
         enter_mobile(u);
     }
+}
+
+}  // namespace
+
+TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    const THR_POS_TYPE at = f->pos;
+    fill_airbase_zone();
     changes[1] = 1;
     for (int refusal : {-1, 0}) {  // No, Cancel
         rec.questions.clear();
@@ -150,6 +163,25 @@ TEST_F(SaveSequenceTest, ARefusedZoneTrimLeavesThePlanAndWritesNothing)
         EXPECT_EQ(f->pos.y, at.y);
         EXPECT_EQ(changes[1], 1);
     }
+}
+
+TEST_F(SaveSequenceTest, ABriefingWrittenByASaveThatWasRefusedIsAskedForAgain)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    fill_airbase_zone();
+    global_regen_brf = 1;
+    rec.answers = {-1};  // No to the zone trim
+    EXPECT_EQ(save_files(0), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("MINE.BRF"));
+    EXPECT_FALSE(plat::file_exists_any_case("MINE.CFG"));
+    EXPECT_EQ(global_regen_brf, 1);
+    // The next save asks again before it replaces the briefing.
+    rec.questions.clear();
+    rec.answers = {0};  // Cancel the update, then the zone trim
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_FALSE(rec.questions.empty());
+    EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
+    EXPECT_EQ(global_regen_brf, 1);
 }
 
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
@@ -396,6 +428,19 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
     EXPECT_EQ(ground_group()->wpt_count, 2);
     EXPECT_EQ(work_pending(), 1);
     EXPECT_EQ(change_flag, 1);
+
+    // The plain briefing names mission numbers: the exchange asks for it
+    // again, and the refused conversion takes that back with the rest.
+    save_test::reset_save_state();
+    player_flight_off_zero();
+    fill_airbase_zone();
+    const int test_flag = TEST;
+    TEST = 0;
+    rec.questions.clear();
+    rec.answers = {-1};
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    TEST = test_flag;
+    expect_as_before("");
 }
 
 TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)

@@ -54,7 +54,7 @@ constexpr int LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
 TEST(TextBuffer, OpensAtTheStartAndGivesTheSameTextBack)
 {
     buffer b = ten_wide();
-    ASSERT_TRUE(b.load("one\r\ntwo\r\nthree\r\n"));
+    b.load("one\r\ntwo\r\nthree\r\n");
     EXPECT_EQ(b.lines().size(), 3u);
     EXPECT_EQ(b.row(), 0);
     EXPECT_EQ(b.col(), 0);
@@ -62,43 +62,43 @@ TEST(TextBuffer, OpensAtTheStartAndGivesTheSameTextBack)
     EXPECT_EQ(b.file_text(), "one\ntwo\nthree\n");
 
     // A long line is wrapped at its last blank and written back whole.
-    ASSERT_TRUE(b.load("alpha beta gamma delta\n"));
+    b.load("alpha beta gamma delta\n");
     ASSERT_EQ(b.lines().size(), 3u);
     EXPECT_EQ(b.lines()[0], "alpha beta");
     EXPECT_EQ(b.lines()[1], "gamma");
     EXPECT_EQ(b.lines()[2], "delta\n");
     EXPECT_EQ(b.file_text(), "alpha beta gamma delta\n");
 
-    // One word wider than the line is cut where it no longer fits; a last
-    // line without a line feed is kept.
-    ASSERT_TRUE(b.load("abcdefghijklmn\nlast"));
+    // One word wider than the line is cut where it no longer fits, and
+    // written back whole; a last line without a line feed is kept.
+    b.load("abcdefghijklmn\nlast");
     EXPECT_EQ(b.lines()[0], "abcdefghij");
     EXPECT_EQ(b.lines()[1], "klmn\n");
     EXPECT_EQ(b.lines()[2], "last");
-    EXPECT_EQ(b.file_text(), "abcdefghij klmn\nlast");
+    EXPECT_EQ(b.file_text(), "abcdefghijklmn\nlast");
 }
 
 TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
 {
     buffer b = ten_wide();
-    ASSERT_TRUE(b.load("aa\nbb\ncc\ndd\n"));
+    b.load("aa\nbb\ncc\ndd\n");
     // Backspace at the start of the fourth line takes the third line's line
-    // feed: the re-flow joins the two as wrapped text, with a blank.
+    // feed: the re-flow joins the two.
     b.place(3, 0);
     EXPECT_TRUE(b.key(BKSP, 0));
     EXPECT_EQ(b.lines().size(), 3u);
-    EXPECT_EQ(b.lines()[2], "cc dd\n");
+    EXPECT_EQ(b.lines()[2], "ccdd\n");
     EXPECT_EQ(b.row(), 2);
     EXPECT_EQ(b.col(), 2);
     // ... and at the very start changes nothing.
     b.place(0, 0);
     EXPECT_TRUE(b.key(BKSP, 0));
-    EXPECT_EQ(b.file_text(), "aa\nbb\ncc dd\n");
+    EXPECT_EQ(b.file_text(), "aa\nbb\nccdd\n");
 
     // Enter splits at the caret.
     b.place(1, 1);
     EXPECT_TRUE(b.key(ENTER, 0));
-    EXPECT_EQ(b.file_text(), "aa\nb\nb\ncc dd\n");
+    EXPECT_EQ(b.file_text(), "aa\nb\nb\nccdd\n");
     EXPECT_EQ(b.row(), 2);
     EXPECT_EQ(b.col(), 0);
 
@@ -107,12 +107,12 @@ TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
     EXPECT_TRUE(b.key(0, INS));
     EXPECT_FALSE(b.insert_mode());
     EXPECT_TRUE(b.key('x', 0));
-    EXPECT_EQ(b.lines()[0], "aax b\n");
+    EXPECT_EQ(b.lines()[0], "aaxb\n");
 
     // Right at the last character of the last line: column 0 of that line;
     // Left at column 0 goes to the end of the line above.
     const int last = static_cast<int>(b.lines().size()) - 1;
-    ASSERT_EQ(b.lines()[last], "cc dd\n");
+    ASSERT_EQ(b.lines()[last], "ccdd\n");
     b.place(last, 5);
     b.key(0, RIGHT);
     EXPECT_EQ(b.row(), last);
@@ -125,7 +125,7 @@ TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
 TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
 {
     buffer b = ten_wide();
-    ASSERT_TRUE(b.load("abcd efgh\n"));
+    b.load("abcd efgh\n");
     b.place(0, 9);
     for (char c : std::string(" ij"))
         EXPECT_TRUE(b.key(c, 0));
@@ -137,17 +137,85 @@ TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
 
     std::string nineteen;
     for (int i = 0; i < 19; ++i) nineteen += "l\n";
-    ASSERT_TRUE(b.load(nineteen));
+    b.load(nineteen);
     EXPECT_FALSE(b.key(ENTER, 0));  // 19 lines: no split
     EXPECT_EQ(b.lines().size(), 19u);
     // A wrap that would make a 21st line is refused.
-    ASSERT_TRUE(b.load(nineteen + "abcdefghij"));
+    b.load(nineteen + "abcdefghij");
     b.place(19, 10);
     EXPECT_FALSE(b.key('k', 0));
     EXPECT_EQ(b.lines().back(), "abcdefghij");
+}
 
-    // A file over 20 lines is refused, not cut.
-    EXPECT_FALSE(b.load(nineteen + "x\ny\n"));
+TEST(TextBuffer, ATextLongerThanTwentyLinesKeepsItsRestUnchanged)
+{
+    buffer b = ten_wide();
+    std::string nineteen;
+    for (int i = 0; i < 19; ++i) nineteen += "l\n";
+    // Lines 20 to 22 come from one wrapped line: the editor holds its first
+    // part, and the rest begins with the blank its wrap dropped.
+    const std::string text = nineteen + "abcde fghij klmno\nlast\n";
+    b.load(text);
+    EXPECT_TRUE(b.cut());
+    ASSERT_EQ(b.lines().size(), 20u);
+    EXPECT_EQ(b.lines()[19], "abcde");
+    EXPECT_EQ(b.file_text(), text);
+    // An edit of the lines held leaves the rest as it was.
+    b.place(19, 0);
+    EXPECT_TRUE(b.key('X', 0));
+    EXPECT_EQ(b.file_text(), nineteen + "Xabcde fghij klmno\nlast\n");
+    // A text of 20 lines is held whole.
+    b.load(nineteen + "x\n");
+    EXPECT_FALSE(b.cut());
+}
+
+TEST(TextBuffer, OnlyABlankTheWrapDroppedIsPutBack)
+{
+    // A line cut at 121 characters, words wider than the line (a run of
+    // dots, a separator): the file's text comes back as it was, after
+    // opening and after an edit elsewhere.
+    const auto wide = [](const std::string& s) { return static_cast<int>(s.size()); };
+    const struct {
+        int limit;
+        std::string text;
+    } cases[] = {
+        {1000, std::string(130, '.') + "\n"},
+        {60, std::string(25, '=') + "\nnext line here\n"},
+        {60, "a " + std::string(71, '-') + " b\n"},
+        {60, "alpha beta gamma delta\n"},
+    };
+    for (const auto& c : cases) {
+        buffer b([&](const std::string& s) { return wide(s) * (c.limit == 1000 ? 1 : 6); }, c.limit);
+        b.load(c.text);
+        EXPECT_EQ(b.file_text(), c.text) << c.text;
+        b.place(0, 0);
+        ASSERT_TRUE(b.key('x', 0));
+        ASSERT_TRUE(b.key(BKSP, 0));
+        EXPECT_EQ(b.file_text(), c.text) << c.text;
+    }
+}
+
+TEST(TextBuffer, BackspaceAndLeftAtTheStartOfAWrappedLine)
+{
+    buffer b = ten_wide();
+    b.load("alpha beta gamma\n");
+    ASSERT_EQ(b.lines()[1], "gamma\n");
+    // Backspace deletes the blank the wrap dropped: the words join.
+    b.place(1, 0);
+    EXPECT_TRUE(b.key(BKSP, 0));
+    EXPECT_EQ(b.file_text(), "alpha betagamma\n");
+    EXPECT_EQ(b.lines()[b.row()].substr(0, static_cast<size_t>(b.col())), "beta");
+
+    // Left lands after the last letter of the line above; typing there
+    // extends that word.
+    b.load("alpha beta gamma\n");
+    b.place(1, 0);
+    b.key(0, LEFT);
+    EXPECT_EQ(b.row(), 0);
+    EXPECT_EQ(b.col(), 10);
+    EXPECT_TRUE(b.key('X', 0));
+    EXPECT_EQ(b.file_text(), "alpha betaX gamma\n");
+    EXPECT_EQ(b.lines()[b.row()].substr(0, static_cast<size_t>(b.col())), "betaX");
 }
 
 TEST_F(EditorTest, MouseColumnAndCaretPosition)
@@ -185,20 +253,33 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     EXPECT_EQ(read_text_file("brief.brf"), "Xabc\r\n");
 }
 
-TEST_F(EditorTest, UnreadableOrTooLongFilesAreToldAndNotOpened)
+TEST_F(EditorTest, AnUnreadableFileIsToldAndALongOneEditedInPart)
 {
     char missing[] = "NONE.BRF";
     EXPECT_EQ(edit_textfile(missing), 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0][0], "Cannot Edit!");
     std::string long_text;
-    for (int i = 0; i < 25; ++i) long_text += "line\n";
+    for (int i = 0; i < 25; ++i) long_text += "line\r\n";
     std::ofstream("LONG.BRF", std::ios::binary) << long_text;
     char too_long[] = "LONG.BRF";
-    EXPECT_EQ(edit_textfile(too_long), 0);
+    const editor_geometry g;
+    hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
+    EXPECT_EQ(edit_textfile(too_long), 1);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1][0], "File Too Long!");
-    EXPECT_EQ(read_text_file("LONG.BRF"), long_text);
+    EXPECT_EQ(messages[1][0], "Long Text!");
+    EXPECT_EQ(read_text_file("LONG.BRF"), "X" + long_text);
+}
+
+TEST_F(EditorTest, AMissionWithoutANameHasNoBriefingToEdit)
+{
+    // The campaign's missions have no simulator file: its name stays "NONE".
+    EXPECT_EQ(edit_sim_brf("NONE"), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "No Briefing!");
+    for (const std::string& line : messages[0])
+        EXPECT_EQ(line.find("NONE"), std::string::npos) << line;
+    EXPECT_FALSE(plat::file_exists_any_case("NONE"));
 }
 
 TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)

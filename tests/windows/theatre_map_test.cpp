@@ -19,6 +19,7 @@
 #include "windows/map_pictures.h"
 #include "windows/map_settings.h"
 #include "windows/mwindow.h"
+#include "windows/profile_geometry.h"
 #include "windows/route_drawing.h"
 #include "windows/site_icons.h"
 #include "windows/waypoint_icons.h"
@@ -301,6 +302,50 @@ TEST_F(MapTest, WaypointIconHitsOnTheMapAndInTheProfile)
         poll();
     }
     picn.release();
+}
+
+TEST_F(MapTest, WaypointPointsOnTheMapAndInTheProfile)
+{
+    air(0, {{{100, 100, 1}, {200, 150, 6}, {250, 120, 7}, {300, 100, 2}}});
+    flight* f = plane_miss[0]->flights[0];
+    f->ac_type = 5;
+    f->wpts[1]->x_off = 1024;  // half a sector east
+    f->wpts[1]->alt = 50;      // 5,000 feet
+    f->wpts[1]->minute = 30;
+    f->wpts[2]->hour = 2;      // the loop's end, fixed
+    plan_test::fill_builtin_tables();
+    // The map, zoomed: the buffer point, and the screen point with the
+    // window's origin and scroll.
+    map().zoomfactor = 1.5f;
+    const coord b = f->Get_screenpos(1, WIN_THEATRE_MAP, PLOT_BUFFER);
+    EXPECT_EQ(b.x, 300);  // 200.5 x 1.5 = 300.75
+    EXPECT_EQ(b.y, 375);  // (400 - 150) x 1.5
+    const coord s = f->Get_screenpos(1, WIN_THEATRE_MAP, PLOT_SCREEN);
+    EXPECT_EQ(s.x, static_cast<int>(map().x + 200.5f * 1.5f - map().scroll_x));
+    EXPECT_EQ(s.y, map().y + 375 - map().scroll_y);
+    map().zoomfactor = 1.0f;
+
+    // The profile from 00:00 to 01:00: 00:30 lies half-way along the 562
+    // pixels; 5,000 feet 25 + 13.3 pixels above the base line.
+    mwindow& prof = *Window[WIN_PROFILE];
+    flight::starttime = 0;
+    flight::endtime = 3600;
+    const coord pb = f->Get_screenpos(1, WIN_PROFILE, PLOT_BUFFER);
+    EXPECT_EQ(pb.x, 281);
+    EXPECT_EQ(pb.y, 51);  // 90 - 38.3
+    const coord ps = f->Get_screenpos(1, WIN_PROFILE, PLOT_SCREEN);
+    EXPECT_EQ(ps.x, prof.x + 36 + 281);
+    EXPECT_EQ(ps.y, static_cast<int>(prof.y + 111 - 38.32));
+    // The profile's own picture times the loop's end by the loop.
+    ASSERT_NE(f->Get_waypoint_time_digital(2, 4), f->Get_waypoint_time_digital(2));
+    const coord loop = f->Get_screenpos(2, WIN_PROFILE, PLOT_PROFILE);
+    EXPECT_EQ(loop.x, static_cast<int>(profile_x(f->Get_waypoint_time_digital(2, 4), 0, 3600, 0)));
+    EXPECT_EQ(f->Get_screenpos(1, WIN_PROFILE, PLOT_PROFILE).x, 281);
+    // Beyond the route: its last waypoint; another window: nothing.
+    EXPECT_EQ(f->Get_screenpos(9, WIN_THEATRE_MAP, PLOT_BUFFER).x, 300);
+    const coord none = f->Get_screenpos(1, WIN_ARMAMENTS, PLOT_SCREEN);
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
 }
 
 TEST_F(MapTest, ProfileMouseGivesTimeAndAltitude)

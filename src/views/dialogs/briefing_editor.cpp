@@ -64,6 +64,13 @@ std::vector<std::string> editor_command(const char* configured, const std::strin
 int edit_sim_brf(const char* mission)
 {
     std::string name = upper_text(mission != nullptr ? mission : "");
+    // A mission without a file name (the campaign's, whose missions are
+    // saved as the campaign) has no briefing to open.
+    if (name.empty() || name == "NONE") {
+        file_message_box({"No Briefing!", "Only a simulator mission saved under a",
+                          "file name has a briefing to edit."});
+        return 1;
+    }
     if (name.find(".CFG") != std::string::npos) {
         name = file_stem(name) + ".BRF";
         if (!plat::file_exists_any_case(name))

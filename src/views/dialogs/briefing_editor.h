@@ -6,7 +6,8 @@
 #include <vector>
 
 // Opens the mission's briefing (a ".CFG" name gives its ".BRF" name),
-// writing it first when it does not exist. 1.
+// writing it first when it does not exist; a mission without a file name
+// ("NONE", as the campaign's) is told it has no briefing. 1.
 int edit_sim_brf(const char* mission);
 
 // The words the external editor is run with: the configured command split at

@@ -62,101 +62,104 @@ coord get_position(int col, const char* text, int left, int top, int h, int line
 
 namespace text_edit {
 
-namespace {
-
-bool ends_line(const std::string& l)
-{
-    return !l.empty() && l.back() == '\n';
-}
-
-}  // namespace
-
 buffer::buffer(std::function<int(const std::string&)> width, int limit)
     : width_(std::move(width)), limit_(limit)
 {
     lines_.push_back("");
+    dropped_.push_back(0);
 }
 
-bool buffer::load(const std::string& text)
+void buffer::load(const std::string& text)
 {
-    std::vector<std::string> keep = lines_;
-    lines_.clear();
-    std::string l;
-    for (char c : text) {
-        if (c == '\r')
-            continue;
-        l += c;
-        if (c == '\n') {
-            lines_.push_back(l);
-            l.clear();
-        }
-    }
-    if (!l.empty())
-        lines_.push_back(l);
-    if (lines_.empty())
-        lines_.push_back("");
-    row_ = col_ = 0;
-    reflow();
+    std::string plain;
+    plain.reserve(text.size());
+    for (char c : text)
+        if (c != '\r')
+            plain += c;
+    std::vector<std::vector<size_t>> where;
+    split(plain, 0, &where);
+    rest_.clear();
     if (static_cast<int>(lines_.size()) > MAX_LINES) {
-        lines_ = keep;
-        return false;
+        // The editor holds the first 20 lines; the text after them, from
+        // the blank a wrap dropped on, is kept as it is.
+        size_t end = 0;
+        for (int r = MAX_LINES - 1; r >= 0 && end == 0; --r)
+            if (!where[static_cast<size_t>(r)].empty())
+                end = where[static_cast<size_t>(r)].back() + 1;
+        rest_ = plain.substr(end);
+        lines_.resize(MAX_LINES);
+        dropped_.resize(MAX_LINES);
+        dropped_.back() = 0;
     }
-    return true;
+    row_ = col_ = 0;
+}
+
+std::string buffer::joined(size_t* caret) const
+{
+    std::string text;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (caret != nullptr && static_cast<int>(i) == row_)
+            *caret = text.size() + static_cast<size_t>(col_);
+        text += lines_[i];
+        if (dropped_[i] != 0 && i + 1 < lines_.size())
+            text += ' ';
+    }
+    if (caret != nullptr && row_ >= static_cast<int>(lines_.size()))
+        *caret = text.size();
+    return text;
 }
 
 std::string buffer::file_text() const
 {
-    std::string out;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i];
-        if (!ends_line(lines_[i]) && i + 1 < lines_.size())
-            out += ' ';
-    }
-    return out;
+    return joined(nullptr) + rest_;
 }
 
-// Joins the lines into one run of text and splits it again: at line feeds,
-// at 121 characters, and before a character that would make the line wider
-// than the limit, the line going back to its last blank (the blank is
-// dropped) or, for one word wider than the line, ending before that
-// character. The caret keeps its place in the text.
+// Joins the lines into one run of text and splits it again; the caret
+// keeps its place in the text.
 void buffer::reflow()
 {
-    std::string text;
     size_t caret = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (static_cast<int>(i) == row_)
-            caret = text.size() + static_cast<size_t>(col_);
-        text += lines_[i];
-        if (!ends_line(lines_[i]) && i + 1 < lines_.size())
-            text += ' ';
-    }
-    if (row_ >= static_cast<int>(lines_.size()))
-        caret = text.size();
+    const std::string text = joined(&caret);
+    split(text, caret, nullptr);
+}
 
+// Splits the text into lines: at line feeds, at 121 characters, and before
+// a character that would make the line wider than the limit, the line
+// going back to its last blank (the blank is dropped, and the line
+// remembers it) or, for one word wider than the line, ending before that
+// character. Each line's characters' places in the text go to where.
+void buffer::split(const std::string& text, size_t caret, std::vector<std::vector<size_t>>* where_out)
+{
     std::vector<std::string> out;
+    std::vector<char> drop;
     std::vector<std::vector<size_t>> where;  // text index of each character
     std::string cur;
     std::vector<size_t> idx;
     int new_row = -1, new_col = 0;
-    auto end_line = [&] {
+    auto end_line = [&](bool dropped_blank) {
         out.push_back(cur);
+        drop.push_back(dropped_blank ? 1 : 0);
         where.push_back(idx);
         cur.clear();
         idx.clear();
+    };
+    // The caret before a dropped blank stays at the end of the line that
+    // ended there.
+    auto dropped_at = [&](size_t i) {
+        if (caret == i) {
+            new_row = static_cast<int>(out.size()) - 1;
+            new_col = static_cast<int>(out.back().size());
+        }
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '\n') {
             if (static_cast<int>(cur.size()) >= MAX_CHARS) {
-                end_line();
+                end_line(false);
             } else if (c == ' ' && width_(cur + c) > limit_ && !cur.empty()) {
                 // The blank that does not fit is where the line wraps.
-                end_line();
-                if (caret == i) {
-                    new_row = static_cast<int>(out.size());
-                    new_col = 0;
-                }
+                end_line(true);
+                dropped_at(i);
                 continue;
             } else if (width_(cur + c) > limit_ && !cur.empty()) {
                 const size_t blank = cur.find_last_of(' ');
@@ -166,26 +169,26 @@ void buffer::reflow()
                     const size_t dropped = idx[blank];
                     cur.erase(blank);
                     idx.resize(blank);
-                    end_line();
+                    end_line(true);
+                    dropped_at(dropped);
                     cur = rest;
                     idx = rest_idx;
-                    if (caret == dropped) {
-                        new_row = static_cast<int>(out.size());
-                        new_col = 0;
-                    }
                 } else {
-                    end_line();
+                    end_line(false);
                 }
             }
         }
         cur += c;
         idx.push_back(i);
         if (c == '\n')
-            end_line();
+            end_line(false);
     }
-    if (!cur.empty() || out.empty())
-        end_line();
+    // A blank dropped at the very end still belongs to the text: an empty
+    // last line follows it.
+    if (!cur.empty() || out.empty() || drop.back() != 0)
+        end_line(false);
     lines_ = out;
+    dropped_ = drop;
     // The caret stands before the character it stood before.
     bool found = new_row >= 0;
     for (size_t r = 0; r < where.size() && !found; ++r)
@@ -203,6 +206,8 @@ void buffer::reflow()
     row_ = new_row;
     col_ = new_col;
     clamp();
+    if (where_out != nullptr)
+        *where_out = std::move(where);
 }
 
 void buffer::clamp()
@@ -226,6 +231,7 @@ void buffer::place(int row, int col)
 bool buffer::key(int code, int ext)
 {
     const std::vector<std::string> before = lines_;
+    const std::vector<char> dropped_before = dropped_;
     const int brow = row_, bcol = col_;
     bool changed = false;
     const int n = static_cast<int>(lines_.size());
@@ -236,12 +242,20 @@ bool buffer::key(int code, int ext)
             changed = true;
         } else if (row_ > 0) {
             --row_;
-            col_ = static_cast<int>(line().size()) - 1;
-            if (col_ >= 0) {
-                line().erase(static_cast<size_t>(col_), 1);
+            if (dropped_[static_cast<size_t>(row_)] != 0) {
+                // The character before the caret is the blank the wrap
+                // dropped: deleting it joins the two words.
+                dropped_[static_cast<size_t>(row_)] = 0;
+                col_ = static_cast<int>(line().size());
                 changed = true;
             } else {
-                col_ = 0;
+                col_ = static_cast<int>(line().size()) - 1;
+                if (col_ >= 0) {
+                    line().erase(static_cast<size_t>(col_), 1);
+                    changed = true;
+                } else {
+                    col_ = 0;
+                }
             }
         }
     } else if (code == 13) {
@@ -251,6 +265,10 @@ bool buffer::key(int code, int ext)
         line().erase(static_cast<size_t>(col_));
         line() += '\n';
         lines_.insert(lines_.begin() + row_ + 1, rest);
+        // The new line ends as the split one did; the split one at its
+        // line feed.
+        dropped_.insert(dropped_.begin() + row_ + 1, dropped_[static_cast<size_t>(row_)]);
+        dropped_[static_cast<size_t>(row_)] = 0;
         ++row_;
         col_ = 0;
         changed = true;
@@ -277,8 +295,11 @@ bool buffer::key(int code, int ext)
             if (col_ > 0) {
                 --col_;
             } else if (row_ > 0) {
+                // One character back: before the line feed or the last
+                // character above, or after the last letter of a line
+                // whose wrap dropped a blank.
                 --row_;
-                col_ = static_cast<int>(line().size()) - 1;
+                col_ = static_cast<int>(line().size()) - (dropped_[static_cast<size_t>(row_)] != 0 ? 0 : 1);
             }
             break;
         case 77:
@@ -320,6 +341,7 @@ bool buffer::key(int code, int ext)
         if (static_cast<int>(lines_.size()) > MAX_LINES) {
             // The text would grow past 20 lines: the key is refused.
             lines_ = before;
+            dropped_ = dropped_before;
             row_ = brow;
             col_ = bcol;
             return false;
@@ -560,16 +582,14 @@ int edit_textfile(char* name)
     box.title = "Editing Briefing";
     if (file.find(".BRF") != std::string::npos)
         box.title = upper_text(box.title + " for " + file_stem(file));
-    set_mouse(0);
-    UnseenDrawing unseen;
     box.geometry();
     text_edit::buffer text(text_width, box.limit());
-    if (!text.load(contents)) {
-        // The editor holds 20 lines; a longer file is not cut.
-        file_message_box({"File Too Long!", "The editor holds 20 lines of text;", file + " is longer.",
-                          "Edit it with another editor."});
-        return 0;
-    }
+    text.load(contents);
+    if (text.cut())
+        file_message_box({"Long Text!", "The editor shows the first 20 lines of", file + ".",
+                          "The rest is kept and saved unchanged."});
+    set_mouse(0);
+    UnseenDrawing unseen;
     SavedArea saved;
     saved.save(box.x0, box.y0, box.w, box.h);
     const plat::ClipRect old_clip = plat::clip_rect();

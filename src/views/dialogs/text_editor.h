@@ -10,8 +10,9 @@
 #include "kit/geometry.h"
 
 // Edits the named file (upper-cased in place): 1 after " Save & Close ",
-// 0 after " Cancel " or when the file cannot be read or is too long (the
-// user is told), -1 after Esc.
+// 0 after " Cancel " or when the file cannot be read (the user is told),
+// -1 after Esc. Of a file longer than 20 lines the first 20 are edited and
+// the rest is written back unchanged; the user is told so.
 int edit_textfile(char* name);
 
 // The text line under the mouse's y: 0 when h is 0 or y lies above top,
@@ -48,21 +49,26 @@ inline constexpr int SPLIT_LIMIT = 19;
 
 // The editor's text and caret, without the screen. A line that the user or
 // the file ended holds its line feed as its last character; a line ended by
-// the wrap holds none. The caret stays within the text's lines, never after
-// a line feed; no change makes the text longer than 20 lines or a line
-// longer than 121 characters plus its line feed.
+// the wrap holds none, and remembers whether the wrap dropped a blank (at a
+// blank) or cut the text (at 121 characters, or inside a word wider than
+// the line). The caret stays within the text's lines, never after a line
+// feed; no change makes the text longer than 20 lines or a line longer than
+// 121 characters plus its line feed.
 class buffer {
 public:
     // width: the width of a text in pixels; limit: the widest a line may be.
     buffer(std::function<int(const std::string&)> width, int limit);
 
-    // Takes the file's text (CR dropped): false when it holds more than 20
-    // lines after wrapping (the text is then not taken). A last line without
-    // a line feed is kept.
-    bool load(const std::string& text);
-    // The text as it is written: every line with its line feed, a wrapped
-    // line followed by the blank the wrap took.
+    // Takes the file's text (CR dropped). A last line without a line feed
+    // is kept. Of a text longer than 20 lines after wrapping the first 20
+    // are taken and the rest is kept apart, unchanged (cut()).
+    void load(const std::string& text);
+    // The text as it is written: every line with its line feed, a line whose
+    // wrap dropped a blank followed by that blank, then the rest kept apart.
+    // Unchanged lines give back the text they were read from.
     std::string file_text() const;
+    // True when the text was longer than the editor holds.
+    bool cut() const { return !rest_.empty(); }
 
     // One key (character code, extended code). False when the key was
     // refused (a beep): Enter on 19 lines or more, or a change that would
@@ -78,12 +84,16 @@ public:
 
 private:
     void reflow();
+    void split(const std::string& text, size_t caret, std::vector<std::vector<size_t>>* where);
+    std::string joined(size_t* caret) const;
     void clamp();
     std::string& line() { return lines_[row_]; }
 
     std::function<int(const std::string&)> width_;
     int limit_;
     std::vector<std::string> lines_;
+    std::vector<char> dropped_;  // per line: its wrap dropped a blank
+    std::string rest_;           // the text after the first 20 lines
     int row_ = 0;
     int col_ = 0;
     bool insert_ = true;
