@@ -16,7 +16,4 @@ int command_not_built(const char* name)
 
 }  // namespace
 
-int menu_adv_air() { return command_not_built("the air advisor"); }
-int menu_adv_sea() { return command_not_built("the sea advisor"); }
-int menu_adv_grd() { return command_not_built("the ground advisor"); }
 int menu_adv_sply() { return command_not_built("the supply advisor"); }
