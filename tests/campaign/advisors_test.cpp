@@ -434,23 +434,39 @@ TEST_F(Advisors, HuntedPatrolGetsAnEscortNoLargerThanAFlight)
     EXPECT_EQ(awacs->flights[1]->task, TASK_ESCORT);
     EXPECT_EQ(awacs->flights[1]->count, 6);
 
-    // Escort 6 against 6 hunters: the last escort flight is full, so the
-    // offer is a new flight; 4 free fighters are left.
+    // Escort 6 against 6: still reported, and with the only escort flight
+    // full the offer is again a new flight.
     boxes.clear();
-    awacs->flights[1]->count = 5;
     no(6);
     ok();
     EXPECT_EQ(run(0, 0), 1);
     ASSERT_EQ(findings().size(), 1u);
-    EXPECT_EQ(findings()[0].lines[4], "Would you like me to strengthen its escort?     ");
+    EXPECT_EQ(findings()[0].lines[4], "Would you like me add an escort flight?");
+}
 
-    // Yes strengthens the flight of five by one, not by the count of two.
-    boxes.clear();
+TEST_F(Advisors, HuntedPatrolsEscortStrengthenedByTheRoomLeft)
+{
+    airbase(4, "HOME", 100, 100, 0);
+    units(4, MEDIUM_AIR, SLX, 0, 4, 100, 100);
+    plane_mission* awacs = air(6, 0, 4);
+    flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+    flight_of(awacs, TASK_ESCORT, 5, {at(140, 140), at(150, 140)});
+    plane_mission* hunt = air(12, 1);
+    flight_of(hunt, TASK_INTCPT, 6, {at(140, 140)});
+
+    // Escort 5, hunters 6: K stops at 2 (2 + 5 exceeds 6); the flight of
+    // five takes one.
     yes();
     ok();
     EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[4], "Would you like me to strengthen its escort?     ");
     EXPECT_EQ(awacs->count, 2);
     EXPECT_EQ(awacs->flights[1]->count, 6);
+    int free = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        free += Mobile[i]->mission == -1;
+    EXPECT_EQ(free, 3);
 }
 
 TEST_F(Advisors, EscortOutnumberingTheHuntersOrAnotherSidesPatrol)
