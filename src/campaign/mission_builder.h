@@ -29,6 +29,8 @@ int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS
 // sides 2 to 5 by their mutual attitudes with sides 0 and 1 (both above 99
 // or both below -99), then every zone and every road node's side byte.
 void rebuild_blocs();
+// Only the sides' blocs (super_alleg), by the same rules.
+void rebuild_side_blocs();
 
 // 1 when the land mask "GD_LND.PCX" (colour 15 land, row 400 - y for
 // sector y) shows water at one of the six points between a and b (the ends

@@ -751,3 +751,32 @@ TEST_F(Advisors, SurveillancePatrolBuiltWhenTheBaseCanPay)
     EXPECT_EQ(run(0, 0), 1);
     EXPECT_TRUE(findings().empty());
 }
+
+TEST_F(Advisors, EnemiesByBlocInEveryAdvisor)
+{
+    // Side 4 holds with Russia (both attitudes above 99), side 2 with
+    // nobody: only side 4's convoy is an enemy's.
+    signed char rows[ALLEG_SIDES][ALLEG_ROW] = {};
+    signed char* kept[ALLEG_SIDES];
+    for (int s = 0; s < ALLEG_SIDES; ++s) {
+        kept[s] = Alleg_Array[s];
+        Alleg_Array[s] = rows[s];
+    }
+    rows[1][1 + 4] = 100;
+    rows[4][1 + 1] = 100;
+    airbase(0, "HOME", 100, 100, 0);
+    units(2, MEDIUM_AIR, SLX, 0, 0, 100, 100);
+    for (int side : {2, 4}) {
+        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, side);
+        group_of(convoy, TASK_SUPPLY, 2, at(130, 90 + side));
+    }
+    no(8);
+    ok();
+    EXPECT_EQ(run(2, 0), 1);
+    for (int s = 0; s < ALLEG_SIDES; ++s)
+        Alleg_Array[s] = kept[s];
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].title, "Nato Sea Advisor");
+    EXPECT_EQ(super_alleg[4], -1);
+    EXPECT_EQ(super_alleg[2], 0);
+}

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "campaign/advisors/review.h"
+#include "campaign/mission_builder.h"
 #include "kit/keys_cursor.h"
 #include "kit/msgbox.h"
 #include "kit/requests.h"
 #include "model/alleg_array.h"
 #include "model/enums.h"
 #include "model/flight.h"
-#include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
@@ -31,38 +31,6 @@ namespace advisors {
 namespace {
 
 const std::vector<int> no_units;
-
-// Side and bloc of an attitude pair: both attitudes above 99 or both below
-// -99.
-bool both_above(int a, int b)
-{
-    return Alleg_Array[a] != nullptr && Alleg_Array[b] != nullptr && Alleg_Array[a][1 + b] > 99 &&
-           Alleg_Array[b][1 + a] > 99;
-}
-
-bool both_below(int a, int b)
-{
-    return Alleg_Array[a] != nullptr && Alleg_Array[b] != nullptr && Alleg_Array[a][1 + b] < -99 &&
-           Alleg_Array[b][1 + a] < -99;
-}
-
-void rebuild_super_alleg()
-{
-    super_alleg[0] = 1;
-    super_alleg[1] = -1;
-    for (int j = 2; j < ALLEG_SIDES; ++j) {
-        if (both_above(0, j))
-            super_alleg[j] = 1;
-        else if (both_above(1, j))
-            super_alleg[j] = -1;
-        else if (both_below(1, j))
-            super_alleg[j] = 1;
-        else if (both_below(0, j))
-            super_alleg[j] = -1;
-        else
-            super_alleg[j] = 0;
-    }
-}
 
 bool strike_type(int t)
 {
@@ -392,7 +360,7 @@ int Advisor_Dlg(int medium, int allegiance, advisor_depths, advisor_noise noise,
     if (allegiance < 0)
         return 0;
 
-    advisors::rebuild_super_alleg();
+    rebuild_side_blocs();
     advisors::review r(medium);
     const int first = allegiance > 5 ? 0 : allegiance;
     const int last = allegiance > 5 ? 5 : allegiance;
