@@ -192,14 +192,14 @@ bool review::underdefended_site(plane_mission* m)
                 return false;
             }
         } else if (type == -1 && airfield && medium == MEDIUM_AIR) {
-            return cap_path(m, x, on_missions);
+            return cap_path(x, on_missions);
         }
         return true;
     }
     return true;
 }
 
-bool review::cap_path(plane_mission*, Target_Site* x, int on_missions)
+bool review::cap_path(Target_Site* x, int on_missions)
 {
     int sum = 0;
     for (int i = 0; i < Qty_Pl_Ms && on_missions + sum < DEFENCE_NEED; ++i) {

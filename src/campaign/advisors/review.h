@@ -76,7 +76,7 @@ bool reserves_allowed();
 // The state of one run.
 class review {
 public:
-    review(int medium);
+    explicit review(int medium);
 
     int medium;  // 0 air, 1 ground, 2 sea
     int side = 0;
@@ -84,7 +84,7 @@ public:
     int built = 0;
 
     std::vector<Target_Site*> sites;
-    std::vector<char> examined;  // one flag per entry of sites
+    std::vector<char> examined;     // one flag per entry of sites
     std::vector<int> convoys_seen;  // sea mission numbers
     unit_index units;
 
@@ -107,11 +107,11 @@ public:
     // with two fighters); -1 when none.
     int choose_airbase(const THR_POS_TYPE& p) const;
 
-    // Site lists of the phases.
+    // Site lists of the phases, the examined flags cleared: the side's own
+    // sites (own), every other side's (others_all), or the enemy's; each in
+    // the order airbases, ports on the map, other sites.
     void fill_sites(bool own, bool others_all);
     void fill_enemy_sites();
-    // Index of the site at p's sector that the walk has examined already,
-    // handled by the caller.
 
     // Ends the review by bringing forward a mission of a list window.
     void see_air_mission(const plane_mission* m, int index);
@@ -129,7 +129,8 @@ public:
     bool surveillance_aloft();                  // phase E
 
 private:
-    bool cap_path(plane_mission* m, Target_Site* x, int on_missions);
+    // The air advisor's answer for an airfield without ground defence.
+    bool cap_path(Target_Site* x, int on_missions);
 };
 
 // The first flight of m with one of the tasks; null when none.
