@@ -363,7 +363,7 @@ bool review::convoy_in_danger(plane_mission* m)
     // look-ahead.
     const group* g = c->groups[0];
     const long clock_hour = world_status_conf[1] * 3600L;
-    const int first = g->cur_wpt;
+    const int first = std::max(g->cur_wpt, 0);
     int end = first;
     while (end < g->wpt_count && g->Get_waypoint_time_digital(end) <= clock_hour + LOOK_AHEAD)
         ++end;
