@@ -153,12 +153,15 @@ int air_chance(const mobile_move_strct& own, const mobile_move_strct& other, col
     return c;
 }
 
-// A shot destroys its target with a chance of 1 in 2K.
-void shoot(mobile_move_strct& target, collide_rg rg)
+// A shot destroys its target with a chance of 1 in 2K; true when it did.
+bool shoot(mobile_move_strct& target, collide_rg rg)
 {
     const int k = rg == long_rg ? 5 : rg == medium_rg ? 4 : 3;
-    if (plat::rand_draw() % k == 0 && plat::rand_draw() % 2 == 0)
+    if (plat::rand_draw() % k == 0 && plat::rand_draw() % 2 == 0) {
         target.state = MOVE_DESTROYED;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -249,13 +252,16 @@ void engagement_chances(const mobile_move_strct& i, const mobile_move_strct& j, 
 
 void resolve_battles(mobs_array_strct* cell, collide_rg rg, long time)
 {
+    // A destroyed unit takes no further part: it is never paired again, so
+    // no later shot can kill it a second time.
     for (int i = 0; i < cell->count; ++i) {
         mobile_move_strct& a = *cell->mobs[i];
-        if (a.engaged != 0)
+        if (a.engaged != 0 || a.state == MOVE_DESTROYED)
             continue;
-        for (int j = 0; j < cell->count; ++j) {
+        for (int j = 0; j < cell->count && a.state != MOVE_DESTROYED; ++j) {
             mobile_move_strct& b = *cell->mobs[j];
-            if (j == i || b.engaged != 0 || b.allegiance == a.allegiance || !engages(a.allegiance, b.allegiance))
+            if (j == i || b.engaged != 0 || b.state == MOVE_DESTROYED || b.allegiance == a.allegiance ||
+                !engages(a.allegiance, b.allegiance))
                 continue;
             if (type_of(a) >= FIRST_SHIP_TYPE && type_of(b) >= FIRST_SHIP_TYPE)
                 continue;
@@ -275,15 +281,15 @@ void resolve_battles(mobs_array_strct* cell, collide_rg rg, long time)
             mobile_move_strct* target = a_hits ? &b : &a;
             if (a_hits && b_hits && plat::rand_draw() % 2 == 1)
                 std::swap(shooter, target);
-            shoot(*target, rg);
-            if (a_hits && b_hits) {
-                // The return shot: the last shot is the target's.
+            // The two shots of an exchange are simultaneous: a unit killed by
+            // the first still fires back. Each kill is logged as it happens.
+            const int shots = a_hits && b_hits ? 2 : 1;
+            for (int k = 0; k < shots; ++k) {
+                if (shoot(*target, rg))
+                    update_results_file(prgrss_append, shooter, target, shooter == &a ? wa : wb, time);
                 std::swap(shooter, target);
-                shoot(*target, rg);
             }
             a.engaged = b.engaged = rg;
-            if (target->state != MOVE_ACTIVE)
-                update_results_file(prgrss_append, shooter, target, shooter == &a ? wa : wb, time);
         }
     }
 }

@@ -20,7 +20,8 @@ bool engages(int a, int b);
 int fight_indicated(const int counts[6]);
 
 // Resolves the cell's engagements at the range class; time (seconds of the
-// day) goes into the logged events.
+// day) goes into the logged events. A destroyed unit is paired no more;
+// every shot that kills logs its event, once.
 void resolve_battles(mobs_array_strct* cell, collide_rg rg, long time);
 
 // The store with which shooter can fire at target at the range class: its

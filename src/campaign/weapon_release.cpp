@@ -74,6 +74,10 @@ int guided_wep(int store)
 
 void resolve_bomb_drop(mobile_move_strct* r, long time)
 {
+    // Only an aircraft still flying releases: one shot down in this step's
+    // battles, or not yet (or no longer) in the air, drops nothing.
+    if (r->state != MOVE_ACTIVE)
+        return;
     int chance = 10;
     if (r->x >= 0 && r->x <= 399 && r->y >= 0 && r->y <= 399) {
         const mobs_array_strct& cell = short_range[grid_cell(r->y, SHORT_CELLS)][grid_cell(r->x, SHORT_CELLS)];

@@ -18,5 +18,6 @@ int weapon_wt(int store);
 // 1 for a guided store, else 0.
 int guided_wep(int store);
 
-// The aircraft's one chance to release, at time (seconds of the day).
+// The aircraft's one chance to release, at time (seconds of the day); an
+// aircraft that is not active (shot down in this step) releases nothing.
 void resolve_bomb_drop(mobile_move_strct* r, long time);

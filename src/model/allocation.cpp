@@ -77,7 +77,7 @@ void allocation_undo::restore() const
 std::vector<pool_entry>& base_pool(const base* b, int medium)
 {
     return gather_pool(
-        medium, [b](const FULL_MOBILE_TYPE* u) { return u->home_site == b->site_id; },
+        medium, [b](const FULL_MOBILE_TYPE* u) { return homed_at(*u, b->site_id); },
         [b](const FULL_MOBILE_TYPE* u) {
             return u->allegiance == b->allegiance && u->pilot.pos.x == b->pos.x &&
                    u->pilot.pos.y == b->pos.y;

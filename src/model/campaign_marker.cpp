@@ -50,8 +50,13 @@ int update_dead_swede()
 {
     if (dead_swede_subsc == -1)
         continuing_cmpn = 0;
-    if (continuing_cmpn == 1 && dead_swede_subsc >= 0 && dead_swede_subsc < Num_Mobiles &&
-        Mobile[dead_swede_subsc] != nullptr) {
+    // Units deleted since the load shift the later ones down: when the saved
+    // index no longer holds the marker it is looked for again, so the clock
+    // never lands in another unit's crew values.
+    if (continuing_cmpn == 1 && !(dead_swede_subsc >= 0 && dead_swede_subsc < Num_Mobiles &&
+                                  is_campaign_marker(Mobile[dead_swede_subsc])))
+        chk_4_dead_swede();
+    if (continuing_cmpn == 1) {
         store_clock(Mobile[dead_swede_subsc]);
         return 1;
     }

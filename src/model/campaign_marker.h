@@ -25,7 +25,8 @@ int chk_4_dead_swede();
 // clock's low bytes; a campaign without one gets a new marker at the end of
 // the pool, at the first airbase's sector (sector 0, 0 without an airbase).
 // Result 0 when the pool is full and no marker could be made (the save goes
-// on without it), else 1.
+// on without it), else 1. When the saved index no longer holds the marker
+// (units deleted before it), the marker is looked for again first.
 int update_dead_swede();
 
 void set_cmpn_time_str();

@@ -117,7 +117,7 @@ base* oob_fewest_aircraft_base(int side)
             const base* ab = Airbase[b];
             if (ab == nullptr || ab->allegiance != side)
                 continue;
-            if (u->status == UNIT_OK && u->home_site == ab->site_id) {
+            if (u->status == UNIT_OK && homed_at(*u, ab->site_id)) {
                 ++based[static_cast<size_t>(b)];
                 break;
             }

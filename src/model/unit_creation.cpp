@@ -1,5 +1,6 @@
 #include "model/unit_creation.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,10 +78,11 @@ void name_numbered_unit(char* name, size_t size)
     if (hi_strt == -1)
         set_hi_strt_number();
     const int n = ++hi_strt;
-    char text[32];
+    // The whole field is written to the campaign file: zeros after the name.
+    char text[32] = {};
     std::snprintf(text, sizeof text, "%s%s%d\"", NAME_PREFIX, n < 10 ? "00" : n < 100 ? "0" : "", n);
-    std::memcpy(name, text, size - 1);
-    name[size - 1] = '\0';
+    std::memset(name, 0, size);
+    std::memcpy(name, text, std::min(size - 1, sizeof text - 1));
 }
 
 int random_pool_index(int n)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/site.h"
@@ -141,11 +142,22 @@ int enter_mobile(FULL_MOBILE_TYPE* u)
     return 1;
 }
 
+bool homed_at(const FULL_MOBILE_TYPE& u, int site_id)
+{
+    const int home = static_cast<uint8_t>(u.home_site);
+    return home != 0xFF && home == site_id;
+}
+
 int remove_mobile(int i)
 {
     if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES)
         return 0;
     delete Mobile[i];
+    // The campaign marker's index follows its unit down the pool.
+    if (dead_swede_subsc == i)
+        dead_swede_subsc = -1;
+    else if (dead_swede_subsc > i)
+        --dead_swede_subsc;
     for (int j = i; j < Num_Mobiles - 1; ++j) {
         Mobile[j] = Mobile[j + 1];
         if (Mobile[j] != nullptr)

@@ -70,11 +70,16 @@ public:
 // draw) when no other unit of that medium exists.
 int copy_random_unit_values(FULL_MOBILE_TYPE* u);
 
+// A unit's home base is an 8-bit id: it is read as unsigned everywhere, so
+// that ids 128 to 254 still name their base; 255 (-1) is no home.
+bool homed_at(const FULL_MOBILE_TYPE& u, int site_id);
+
 // Enters u at entry Num_Mobiles of Mobile with its subscript; result 1, or 0
 // (nothing entered) when the pool is full.
 int enter_mobile(FULL_MOBILE_TYPE* u);
 // Destroys unit i of Mobile, closes the gap and corrects the subscripts of
-// the moved units; result 0 when i is not in use.
+// the moved units and the campaign marker's index; result 0 when i is not
+// in use.
 int remove_mobile(int i);
 // Destroys every unit and empties Mobile.
 void clear_mobiles();

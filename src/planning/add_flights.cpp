@@ -1,5 +1,6 @@
 #include "planning/add_flights.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -296,7 +297,7 @@ int avail_at_base(int type, int side, int base_id, int mission, int index, int s
     const base* b = medium == MEDIUM_AIR ? find_airbase(base_id) : find_port(base_id);
     FULL_MOBILE_TYPE* u = find_unit(
         [&](const FULL_MOBILE_TYPE* c) {
-            return c->medium == medium && c->home_site == base_id && c->allegiance == side &&
+            return c->medium == medium && homed_at(*c, base_id) && c->allegiance == side &&
                    c->type == type;
         },
         [&](const FULL_MOBILE_TYPE* c) {
@@ -687,9 +688,11 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
             if (t != nullptr && refuelling_point(t, &point))
                 range = distance(point, farthest) + distance(b->pos, point);
         }
+        // The allocation takes at most six aircraft, and in simulator mode
+        // does not say so: the flight asks for no more than it can hold.
         const bool one = task == TASK_REFUEL || task == TASK_AWACS || task == TASK_JSTAR;
-        ok = allocate_aircraft(m, mission_index, b, k, task, one ? 1 : count, farthest, range, &type,
-                               &got, pilots);
+        ok = allocate_aircraft(m, mission_index, b, k, task, one ? 1 : std::min(count, 6), farthest, range,
+                               &type, &got, pilots);
     }
     if (!ok) {
         m->delete_flight(k);
@@ -781,7 +784,7 @@ int add_aircraft_to_flight(int count, int side, int base_id, int mission_index, 
     };
     for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES && wanted > 0; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (fits(u) && u->home_site == base_id && u->status == UNIT_OK)
+        if (fits(u) && homed_at(*u, base_id) && u->status == UNIT_OK)
             take(u, false);
     }
     if (wanted > 0 && Global_Reserved_Sanctity != 2) {

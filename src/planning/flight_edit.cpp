@@ -51,7 +51,7 @@ std::vector<FULL_MOBILE_TYPE*> find_aircraft(const flight* f, int t, int wanted)
     const plane_mission* m = f->mission;
     for (int i = 0; i < Num_Mobiles && static_cast<int>(found.size()) < wanted; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (free_aircraft_of(u, m) && u->type == t && u->home_site == m->start_site &&
+        if (free_aircraft_of(u, m) && u->type == t && homed_at(*u, m->start_site) &&
             u->status == UNIT_OK)
             found.push_back(u);
     }
@@ -71,7 +71,7 @@ std::vector<FULL_MOBILE_TYPE*> find_aircraft(const flight* f, int t, int wanted)
 void take_unit(flight* f, FULL_MOBILE_TYPE* u, int k)
 {
     const plane_mission* m = f->mission;
-    if (u->home_site != m->start_site || u->status != UNIT_OK) {
+    if (!homed_at(*u, m->start_site) || u->status != UNIT_OK) {
         u->home_site = static_cast<int8_t>(m->start_site);
         if (u->status == UNIT_RESERVED)
             u->status = UNIT_OK;
@@ -136,7 +136,7 @@ aircraft_offer aircraft_offers(const flight* f)
                 continue;
             const bool counts = Global_Reserved_Sanctity != 2
                                     ? u->status != UNIT_DEAD && in_sector(u, b)
-                                    : u->home_site == m->start_site && u->status == UNIT_OK;
+                                    : homed_at(*u, m->start_site) && u->status == UNIT_OK;
             if (counts) {
                 ++a.q[u->type];
                 ++a.o[u->type];

@@ -231,3 +231,77 @@ int set_player_flight_zero()
         global_regen_brf = 1;
     return rebuild_on_player_flight(zero_sub);
 }
+
+player_flight_undo::player_flight_undo() : cond_set_(sim_vic_cond_set)
+{
+    auto keep = [this](int& v) { ints_.emplace_back(&v, v); };
+    for (int* v : {&plane_mission::player_mission, &plane_mission::player_mission_subscrpt, &flight::player_flight,
+                   &player_ac_set, &global_regen_brf, &Global_Air_Mission, &GAM_Subscript, &Global_Air_Flight})
+        keep(*v);
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m == nullptr)
+            continue;
+        keep(m->number);
+        for (int k = 0; k < MAX_MEMBERS; ++k) {
+            slots_.push_back({m, k, m->flights[k]});
+            if (m->flights[k] != nullptr)
+                keep(m->flights[k]->index);
+        }
+    }
+    auto numbers = [&keep](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+            if (table[i] != nullptr)
+                keep(table[i]->number);
+    };
+    numbers(ship_miss, Qty_Sh_Ms);
+    numbers(ground_miss, Qty_Gr_Ms);
+    each_target_reference([&keep](int& m, int& i) {
+        keep(m);
+        keep(i);
+    });
+    auto reservations = [this](base* const* table, int qty) {
+        for (int b = 0; b < qty && b < MAX_BASE_TABLE; ++b)
+            if (table[b] != nullptr)
+                for (int i = 0; i < table[b]->tslot_qty && i < MAX_TSLOTS; ++i)
+                    if (const TIMESLOT_TYPE* t = table[b]->tslots[i])
+                        reservations_.push_back({table[b], t, t->mission, t->index});
+    };
+    reservations(Airbase, airbase_qty);
+    reservations(Port, port_qty);
+    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
+        if (sim_cond[i] != nullptr)
+            conds_.push_back(*sim_cond[i]);
+}
+
+void player_flight_undo::restore() const
+{
+    for (const slot& s : slots_)
+        s.m->flights[s.k] = s.f;
+    for (const auto& [where, value] : ints_)
+        *where = value;
+    for (const reservation& r : reservations_)
+        for (int i = 0; i < r.b->tslot_qty && i < MAX_TSLOTS; ++i)
+            if (TIMESLOT_TYPE* t = r.b->tslots[i]; t == r.t) {
+                t->mission = r.mission;
+                t->index = r.index;
+            }
+    for (int i = 0; i < MAX_SIM_COND; ++i) {
+        delete sim_cond[i];
+        sim_cond[i] = nullptr;
+    }
+    num_cond = 0;
+    for (const SIM_COND_TYPE& c : conds_)
+        sim_cond[num_cond++] = new SIM_COND_TYPE(c);
+    sim_vic_cond_set = cond_set_;
+    // The lists are rebuilt from the numbers put back; the selection then
+    // is the one taken.
+    const int air_mission = Global_Air_Mission;
+    const int subscript = GAM_Subscript;
+    const int air_flight = Global_Air_Flight;
+    reset_scanner_wins();
+    Global_Air_Mission = air_mission;
+    GAM_Subscript = subscript;
+    Global_Air_Flight = air_flight;
+    Broadcast();
+}

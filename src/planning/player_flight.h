@@ -3,6 +3,18 @@
 // mission 0 where the simulator looks for it.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "model/sim_conditions.h"
+
+class base;
+class flight;
+class mission;
+class plane_mission;
+struct TIMESLOT_TYPE;
+
 // Chooses the player's flight. ask 0 searches quietly (flight 0 of mission
 // 0, else the selected flight, else the first flyable flight); ask 1 takes
 // the selected flight or tells the user why not. Returns 1 when a player
@@ -15,3 +27,35 @@ int Set_Player_AC_Dlg(int ask);
 // or nothing was to be done, 0 when no player flight is chosen or no
 // mission numbered 0 exists.
 int set_player_flight_zero();
+
+// Everything set_player_flight_zero and the choice of the player's flight
+// may change, taken before them: mission numbers, the flights' slots,
+// target references, reservations, victory conditions, the player's flight
+// and the selection. restore() puts the plan back exactly as it was taken,
+// for a conversion to a simulation that is refused or fails after the
+// exchange.
+class player_flight_undo {
+public:
+    player_flight_undo();
+    void restore() const;
+
+private:
+    struct slot {
+        plane_mission* m;
+        int k;
+        flight* f;
+    };
+    // A reservation is put back only while its base still holds it: the
+    // writer drops far reservations once the file is written.
+    struct reservation {
+        base* b;
+        const TIMESLOT_TYPE* t;
+        int32_t mission;
+        int8_t index;
+    };
+    std::vector<std::pair<int*, int>> ints_;
+    std::vector<reservation> reservations_;
+    std::vector<slot> slots_;
+    std::vector<SIM_COND_TYPE> conds_;
+    int32_t cond_set_;
+};

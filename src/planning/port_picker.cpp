@@ -217,7 +217,7 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
                         if (mode == 0 && u->mission != -1)
                             return false;
                         return Global_Reserved_Sanctity == 2
-                                   ? u->home_site == p->site_id
+                                   ? homed_at(*u, p->site_id)
                                    : (u->pilot.pos.x == p->pos.x && u->pilot.pos.y == p->pos.y);
                     },
                     [](int type) { return Sea_Type_Short(type); });

@@ -83,6 +83,23 @@ void reserve(flight* f, base* b, FULL_WYPT_TYPE* w, long s, int action)
         corner_write("Trouble5");
 }
 
+// Moves f's take-off reservation at its home airbase to the time of its
+// first waypoint, not before the campaign clock. False, with a diagnostic,
+// when f has no home airbase.
+bool renew_takeoff(flight* f)
+{
+    base* home = find_airbase(f->home_base);
+    if (home == nullptr) {
+        std::fprintf(stderr, "No home airbase for flight %d of mission %d: take-off not renewed\n", f->index + 1,
+                     f->Get_Mission_Number() + 1);
+        return false;
+    }
+    const long clock = world_status_conf[1] * 3600L;
+    f->release_tslots(1);
+    reserve(f, home, f->wpts[0], std::max(wpt_digital(f->wpts[0]), clock), ACT_TAKEOFF);
+    return true;
+}
+
 // Moves waypoint i no earlier than it can be reached: a patrol-loop waypoint
 // the loop's time after the take-off, any other (patrol waypoints aside) the
 // leg's flying time after waypoint i - 1. True when an ordinary waypoint was
@@ -355,6 +372,17 @@ long edit_waypoint_time(flight* f, int w, int retry_bound, const std::function<l
     return v;
 }
 
+int store_waypoint_time(flight* f, FULL_WYPT_TYPE* w, long seconds)
+{
+    if (f == nullptr || w == nullptr || f->wpt_count < 1)
+        return 0;
+    const bool takeoff_moved = f->wpts[0] == w && wpt_digital(w) != seconds;
+    set_time(w, seconds);
+    if (takeoff_moved)
+        renew_takeoff(f);
+    return validify_wpt_times(f);
+}
+
 int validify_wpt_times(flight* f)
 {
     if (f == nullptr || f->wpt_count < 1)
@@ -451,20 +479,11 @@ int propagate_profile_drag(flight* f, int wypt, const FULL_WYPT_TYPE& before,
     }
 
     int changed = 0;
-    const long clock = world_status_conf[1] * 3600L;
     for (const affected_flight& a : flights) {
-        const long takeoff = wpt_digital(a.f->wpts[0]);
-        if (takeoff == a.takeoff)
+        if (wpt_digital(a.f->wpts[0]) == a.takeoff)
             continue;
         changed = 1;
-        base* home = find_airbase(a.f->home_base);
-        if (home == nullptr) {
-            std::fprintf(stderr, "No home airbase for flight %d of mission %d: take-off not renewed\n",
-                         a.f->index + 1, a.f->Get_Mission_Number() + 1);
-            continue;
-        }
-        a.f->release_tslots(1);
-        reserve(a.f, home, a.f->wpts[0], std::max(takeoff, clock), ACT_TAKEOFF);
+        renew_takeoff(a.f);
     }
     for (const affected_flight& a : flights)
         for (int i = 1; i < a.f->wpt_count; ++i)

@@ -56,6 +56,12 @@ long repair_leg_speeds(flight* f, int w);
 long edit_waypoint_time(flight* f, int w, int retry_bound, const std::function<long()>& react,
                         const std::function<void()>& stored = {});
 
+// The time edit of the waypoint pop-up: w takes the time (seconds of the
+// day) and the route is re-timed (validify_wpt_times). A new time of the
+// first waypoint moves the take-off reservation with it, as a drag in the
+// Mission Profile does. Returns 1, or 0 when nothing was stored.
+int store_waypoint_time(flight* f, FULL_WYPT_TYPE* w, long seconds);
+
 // Re-times the flight's route from its first waypoint: every waypoint
 // reachable at the aircraft's speed, the take-off and landing reservations at
 // the home airbase moved with the times. Returns 1.

@@ -152,8 +152,16 @@ int ask_sim_name()
     }
 }
 
+// How far the last simulator save went, for the conversion to a
+// simulation: whether the user refused the zone question (a choice, not a
+// failure), and whether the zone trims and reviews have changed the plan.
+bool zone_question_refused = false;
+bool sim_reviews_ran = false;
+
 int save_simulation()
 {
+    zone_question_refused = false;
+    sim_reviews_ran = false;
     // The refusals come first: the reviews that change the plan (ground
     // routes cut, flights moved to their staging waypoints) run only once
     // the save goes ahead.
@@ -187,8 +195,11 @@ int save_simulation()
         briefing_failed = generate_sim_brf("UNKNOWN", 2) == BRF_FAILED;
     }
     // A refused zone trim is a refusal too: it comes before the reviews.
-    if (certify_zone_capacities() == 0)
+    if (certify_zone_capacities() == 0) {
+        zone_question_refused = true;
         return 0;
+    }
+    sim_reviews_ran = true;
     WW_tgt_review();
     Attk_Pttn_review();
     Delete_Xtra_Grd_Wypts();
@@ -359,15 +370,23 @@ campaign_state keep_campaign_state()
     return s;
 }
 
-// Back to campaign mode with the campaign's plan as it is, its unsaved work
-// still counted: the simulator file is no save of the campaign.
-int conversion_failed(const campaign_state& s)
+// Back to campaign mode with the campaign's plan as it was, the player's
+// flight exchange undone, its unsaved work still counted: the simulator
+// file is no save of the campaign. Zone trims and reviews that already
+// changed the plan count as unsaved work, so that they are saved or
+// dropped knowingly.
+int conversion_failed(const campaign_state& s, const player_flight_undo& undo)
 {
     Global_Mode = 1;
+    undo.restore();
     std::snprintf(simfile, sizeof simfile, "%s", s.simfile.c_str());
     std::copy(std::begin(s.changes), std::end(s.changes), changes);
     change_flag = s.change_flag;
     push_mis_qty = s.push_mis_qty;
+    if (sim_reviews_ran) {
+        ++changes[4];
+        change_flag = 1;
+    }
     return 0;
 }
 
@@ -393,6 +412,7 @@ int cnvrt_cmpn_mis_2_sim()
         return 1;
 
     const campaign_state kept = keep_campaign_state();
+    const player_flight_undo undo;
     const int old_save_as = save_as;
     Global_Mode = 2;
     std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
@@ -401,12 +421,12 @@ int cnvrt_cmpn_mis_2_sim()
     save_as = old_save_as;
     // Only the file this save wrote is read back, never an older one.
     if (saved < 1) {
-        conversion_failed(kept);
-        return saved == -2 ? 1 : 0;
+        conversion_failed(kept, undo);
+        return saved == -2 || zone_question_refused ? 1 : 0;
     }
     if (!sim_file_valid(TEMP_SIM)) {
         corner_write("Invalid sim file!");
-        return conversion_failed(kept);
+        return conversion_failed(kept, undo);
     }
     // The plan was just written whole; the switch has nothing left to ask.
     push_mis_qty = Num_Missions;

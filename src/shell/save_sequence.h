@@ -38,5 +38,7 @@ void chk_for_bad_pos();
 // Alt+6: saves the campaign's missions as the simulator mission "TEMP2.CFG"
 // and reopens it in simulator-mission mode. 0 when already in
 // simulator-mission mode or when the conversion failed (the campaign then
-// stays loaded in campaign mode); 1 otherwise, also when the user stopped it.
+// stays loaded in campaign mode, its plan as it was; zone trims and reviews
+// already made count as unsaved work); 1 otherwise, also when the user
+// stopped it (a refused zone question among the ways to stop it).
 int cnvrt_cmpn_mis_2_sim();

@@ -32,11 +32,6 @@ int base_ac_row(int side, int type)
     return row >= 0 && row < base_ac_row_count(side) ? row : -1;
 }
 
-bool homed_at(const FULL_MOBILE_TYPE& u, int site_id)
-{
-    const int home = static_cast<uint8_t>(u.home_site);
-    return home != 0xFF && home == site_id;
-}
 
 namespace {
 
@@ -52,7 +47,7 @@ bool air_of(const FULL_MOBILE_TYPE* u, const base& b)
 
 }  // namespace
 
-base_aircraft count_base_aircraft(const base& b)
+base_aircraft count_base_aircraft(const base& b, bool free_reserves)
 {
     base_aircraft c;
     for (int i = 0; i < Num_Mobiles; ++i) {
@@ -68,7 +63,7 @@ base_aircraft count_base_aircraft(const base& b)
                 ++c.available[row];
                 c.met[row] = true;
             }
-        } else if (u->status == UNIT_RESERVED && in_sector_of(*u, b)) {
+        } else if (u->status == UNIT_RESERVED && in_sector_of(*u, b) && (!free_reserves || u->mission == -1)) {
             ++c.reserve[row];
             c.met[row] = true;
         }
@@ -91,7 +86,8 @@ FULL_MOBILE_TYPE* base_reserve_unit(const base& b, int type)
 {
     for (int i = 0; i < Num_Mobiles; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (air_of(u, b) && u->type == type && u->status == UNIT_RESERVED && in_sector_of(*u, b))
+        if (air_of(u, b) && u->type == type && u->status == UNIT_RESERVED && in_sector_of(*u, b) &&
+            u->mission == -1)
             return u;
     }
     return nullptr;

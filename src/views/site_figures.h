@@ -22,26 +22,26 @@ int base_ac_row_count(int side);
 // outside the side's range (such an aircraft has no row and is not counted).
 int base_ac_row(int side, int type);
 
-// A unit's home airbase is an 8-bit id: it is read as unsigned, so that
-// ids 128 to 254 still name their base; 255 (-1) is no home.
-bool homed_at(const FULL_MOBILE_TYPE& u, int site_id);
 
 // The counts per row of a base's aircraft: serviceable aircraft homed at the
 // base (total) and those of them on no mission (available); reserve
-// aircraft of the base's side standing in its sector (reserve). met is set
-// for a row where an available or a reserve aircraft was found.
+// aircraft of the base's side standing in its sector (reserve; with
+// free_reserves only those on no mission, the reserves that can be
+// activated). met is set for a row where an available or a reserve
+// aircraft was found.
 struct base_aircraft {
     int total[BASE_AC_ROWS] = {};
     int available[BASE_AC_ROWS] = {};
     int reserve[BASE_AC_ROWS] = {};
     bool met[BASE_AC_ROWS] = {};
 };
-base_aircraft count_base_aircraft(const base& b);
+base_aircraft count_base_aircraft(const base& b, bool free_reserves = false);
 
 // The first unit of Mobile that " Reserve Unit " takes (air, the base's
 // side, homed there, of the type, serviceable, on no mission) or that
 // " Activate Unit " takes (air, the base's side, of the type, in reserve, in
-// the base's sector); null when there is none.
+// the base's sector, on no mission: a reserve that still sits in a flight
+// stays there); null when there is none.
 FULL_MOBILE_TYPE* base_available_unit(const base& b, int type);
 FULL_MOBILE_TYPE* base_reserve_unit(const base& b, int type);
 

@@ -240,6 +240,16 @@ bool is_selected(const shrt_tgt& e)
     return e.kind == Global_Tgt_Type && e.subscript == Global_Tgt_Subscrpt;
 }
 
+// The entry of the site the panel shows: the current selection, when its
+// side is shown and it stands on the map; sites.size() when none.
+size_t shown_site()
+{
+    for (size_t i = 0; i < sites.size(); ++i)
+        if (!hidden_side(sites[i].allegiance) && !pos_off_map(sites[i].x, sites[i].y) && is_selected(sites[i]))
+            return i;
+    return sites.size();
+}
+
 int level_of(const shrt_tgt& e)
 {
     return sply_gauge_level(e.size);
@@ -451,12 +461,8 @@ void draw_changing(mwindow& win, int)
     settle_selection(only_bases);
 
     const side_totals t = add_up();
-    const Target_Site* chosen = nullptr;
-    for (const shrt_tgt& e : sites)
-        if (!hidden_side(e.allegiance) && !pos_off_map(e.x, e.y) && is_selected(e)) {
-            chosen = sply_site_of(e);
-            break;
-        }
+    const size_t shown = shown_site();
+    const Target_Site* chosen = shown < sites.size() ? sply_site_of(sites[shown]) : nullptr;
 
     const bool display_changed = (backdoor & BACKDOOR_SPLY_DISPLAY) != 0;
     backdoor = static_cast<unsigned char>(backdoor & ~BACKDOOR_SPLY_DISPLAY);
@@ -623,14 +629,21 @@ int click_site_supply(mwindow& win)
     const int v = step_counter(cb, 32767);
     if (v == before)
         return click_finished;
-    size_t k = sites.size();
-    for (size_t i = 0; i < sites.size(); ++i)
-        if (sites[i].selected) {
-            k = i;
-            break;
-        }
+    // The edit goes to the site the panel shows, which may have been
+    // chosen in another window since the map's gauges were last painted;
+    // the gauge marked then loses its mark.
+    const size_t k = shown_site();
     if (k == sites.size())
         return click_finished;
+    fg_setclip(win.x, win.x + 322, win.y, win.y + 321);
+    for (size_t i = 0; i < sites.size(); ++i)
+        if (i != k && sites[i].selected) {
+            sites[i].selected = 0;
+            if (counted(sites[i], bases_only(win)))
+                draw_gauge(sites[i], false);
+        }
+    fg_setclip(0, 639, 0, 399);
+    sites[k].selected = 1;
     shrt_tgt& e = sites[k];
     if (e.allegiance >= 0 && e.allegiance < 6)
         painted_totals(win)[e.allegiance] += v - e.size;

@@ -1,10 +1,13 @@
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "campaign/battle_results.h"
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
 #include "campaign_fixture.h"
+#include "files/campaign_file.h"
 
 namespace {
 
@@ -177,6 +180,28 @@ TEST_F(ResultsReaderTest, StructureEventsFindTheSiteBySerialAndCheckTheIndex)
     EXPECT_EQ(airfield->strengths[0], 100);
     EXPECT_EQ(airfield->strengths[1], 40);
     EXPECT_EQ(airfield->status, 0);
+}
+
+TEST_F(ResultsReaderTest, AStructureHitStaysInTheNextCampaignFile)
+{
+    // A town written whole ("ALL") before the hit is written with its
+    // strengths ("CV") after it, the one hit at 0.
+    town->status = 1;
+    town->strengths[0] = 100;
+    EXPECT_EQ(read({hit(town->serial, 0)}), 1);
+    EXPECT_EQ(town->status, 2);
+    Num_Target_Areas = other_tgt_qty + airbase_qty + port_qty;
+    ASSERT_EQ(save_campaign_file("NEXT.CG"), 1);
+    const std::string text = read_text_file("NEXT.CG");
+    const size_t at = text.find("Oulu ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t eol = text.find('\n', at);
+    EXPECT_NE(text.substr(at, eol - at).find(" CV"), std::string::npos) << text.substr(at, eol - at);
+    std::istringstream strengths(text.substr(eol + 1, text.find('\n', eol + 1) - eol - 1));
+    int first = -1, second = -1;
+    strengths >> first >> second;
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
 }
 
 TEST_F(ResultsReaderTest, DamagedFilesStopAtTheirEnd)

@@ -341,6 +341,56 @@ TEST_F(ExtrapolationTest, PairsFormByTheFirstUnitsAttitude)
     close_and_read();
 }
 
+TEST_F(ExtrapolationTest, EveryKillIsLoggedOnceAndTheDeadArePairedNoMore)
+{
+    // Three fighters that always hit each other at short range: one of side
+    // 0 against two of side 1, over many exchanges.
+    plane_mission* missions[] = {air(0, 0, F16, 0, 1, {}, 10, 10), air(1, 1, F16, 0, 1, {}, 10, 10),
+                                 air(2, 1, F16, 0, 1, {}, 10, 10)};
+    plat::rand_reset();
+    int kills = 0;
+    int both_died = 0;
+    for (int run = 0; run < 300; ++run) {
+        std::vector<mobile_move_strct> recs;
+        for (plane_mission* m : missions)
+            recs.push_back(rec(m, 50, {AIM_9S}));
+        mobs_array_strct cell;
+        for (mobile_move_strct& r : recs)
+            cell.mobs[cell.count++] = &r;
+        ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+        resolve_battles(&cell, short_rg, 36000);
+        const std::vector<Logged> events = close_and_read();
+        // Each destroyed unit is the victim of exactly one event, and no
+        // event names a unit still flying.
+        int dead = 0;
+        for (const mobile_move_strct& r : recs) {
+            int logged = 0;
+            for (const Logged& e : events)
+                logged += e.number == r.unit->subscript ? 1 : 0;
+            EXPECT_EQ(logged, r.state == MOVE_DESTROYED ? 1 : 0) << "run " << run;
+            dead += r.state == MOVE_DESTROYED ? 1 : 0;
+        }
+        EXPECT_EQ(events.size(), static_cast<size_t>(dead));
+        both_died += recs[0].state == MOVE_DESTROYED && recs[1].state == MOVE_DESTROYED ? 1 : 0;
+        kills += dead;
+    }
+    EXPECT_GT(kills, 50);
+    EXPECT_GT(both_died, 0);  // the two shots of one exchange are simultaneous
+
+    // A unit already destroyed in the cell is paired with nobody.
+    std::vector<mobile_move_strct> recs = {rec(missions[0], 50, {AIM_9S}), rec(missions[1], 50, {AIM_9S})};
+    recs[1].state = MOVE_DESTROYED;
+    mobs_array_strct cell;
+    for (mobile_move_strct& r : recs)
+        cell.mobs[cell.count++] = &r;
+    ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+    for (int k = 0; k < 20; ++k)
+        resolve_battles(&cell, short_rg, 36000);
+    EXPECT_TRUE(close_and_read().empty());
+    EXPECT_EQ(recs[0].engaged, 0);
+    EXPECT_EQ(recs[1].engaged, 0);
+}
+
 TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
 {
     Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}, {TENT, 100}});
@@ -356,6 +406,7 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         int seat;
         int expected;  // -1 never released
         bool always;   // released every time the two gates pass
+        int state = MOVE_ACTIVE;
     };
     const Case cases[] = {
         {"guided store preferred to an unguided one", 0, {MK_83, 0, 0, GBU_16}, 0, GBU_16, true},
@@ -364,6 +415,8 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         {"tanks and pods release nothing", 0, {WING_FUEL, ECM_POD, LASER_POD}, 0, -1, false},
         {"no structure assigned", -1, {GBU_16}, 0, -1, false},
         {"no seat", 0, {GBU_16}, -1, -1, false},
+        {"shot down in this step", 0, {GBU_16}, 0, -1, false, MOVE_DESTROYED},
+        {"landed already", 0, {GBU_16}, 0, -1, false, MOVE_FINISHED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,6 +426,7 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         mobile_move_strct r = rec(m, 50, c.stores);
         r.x = r.y = 10;
         r.unit->seat = static_cast<int8_t>(c.seat);
+        r.state = c.state;
         short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)].count = 0;
         ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
         for (int k = 0; k < 40; ++k)
@@ -414,6 +468,56 @@ TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
     for (int k = 0; k < 40; ++k)
         resolve_bomb_drop(&r, 36000);
     EXPECT_TRUE(close_and_read().empty());
+    cell.count = 0;
+    m->flights[0]->assigned[0] = nullptr;
+}
+
+TEST_F(ExtrapolationTest, TwoHostileUnitsAloneInACellNeverFight)
+{
+    // Two hostile fighters hold the same place for five hours: alone they
+    // never fight; a third aircraft of any side in the cell makes them.
+    auto hold = [this](int number, int side, int type) {
+        plane_mission* m = air(number, side, type, 0, 1,
+                               {wp(100, 100, TAKEOFF, 8), wp(100, 100, 0, 12), wp(100, 100, LANDING, 13)}, 100, 100);
+        m->flights[0]->pylons[0] = AIM_9S;
+        ++Num_Missions;
+        return m;
+    };
+    hold(0, 0, F16);
+    hold(1, 1, F16);
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    EXPECT_TRUE(events_on_disk().empty());
+    hold(2, 0, C130);
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    EXPECT_FALSE(events_on_disk().empty());
+}
+
+TEST_F(ExtrapolationTest, TwoUnitsInTheReleaseCellDoNotLowerItsChance)
+{
+    Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}});
+    plane_mission* m = air(0, 0, F16, TASK_STRIKE, 1, {}, 10, 10);
+    ground_mission* guards = surface<ground_mission>(1, 1, TANK, 1, {}, 10, 10);
+    m->flights[0]->assigned[0] = field->targets[0];
+    mobile_move_strct r = rec(m, 50, {GBU_16});
+    r.x = r.y = 10;
+    mobile_move_strct enemy = rec(guards);
+    mobs_array_strct& cell = short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)];
+    // The same draws for the aircraft alone, with one enemy, with two.
+    auto releases = [&](int enemies) {
+        cell.count = 0;
+        cell.mobs[cell.count++] = &r;
+        for (int i = 0; i < enemies; ++i)
+            cell.mobs[cell.count++] = &enemy;
+        plat::rand_reset();
+        EXPECT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+        for (int k = 0; k < 60; ++k)
+            resolve_bomb_drop(&r, 36000);
+        return close_and_read().size();
+    };
+    const size_t alone = releases(0);
+    EXPECT_GT(alone, 0u);
+    EXPECT_EQ(releases(1), alone);
+    EXPECT_LT(releases(2), alone);
     cell.count = 0;
     m->flights[0]->assigned[0] = nullptr;
 }

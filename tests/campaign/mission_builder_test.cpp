@@ -501,11 +501,17 @@ TEST_F(MissionBuilder, SameNearestNodeGoesStraightUnlessWaterLiesBetween)
 TEST_F(MissionBuilder, SeaPatrolAlongItsLane)
 {
     ports();
-    ships(S, 38, 2);
+    ships(S, 38, 3);
     ASSERT_EQ(sea(1, D->pos), 1);
     ship_mission* m = ship_miss[0];
     EXPECT_EQ(m->start_site, 20);
     ASSERT_EQ(m->count, 1);
+    // A patrol takes two of the port's three ships; the third stays free.
+    EXPECT_EQ(m->groups[0]->count, 2);
+    int taken = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        taken += Mobile[i]->medium == MEDIUM_SEA && Mobile[i]->mission == m->number ? 1 : 0;
+    EXPECT_EQ(taken, 2);
     const std::vector<std::string> expected = {
         "226,64/15", "228,66/0",  "231,70/0",  "232,73/0",  "206,86/0",  "210,128/0",
         "234,184/0", "233,183/0", "239,183/0", "239,189/0", "233,189/0", "234,184/0",

@@ -77,7 +77,7 @@ TEST_F(MatchingTest, APilotFlyingElsewhereIsReplacedByAFreeAircraftAtThePlace)
     aircraft("WEAK", 8, 0, 100, 200, 74);
     aircraft("FAR", 8, 0, 101, 200);
     aircraft("ENEMY", 8, 1);
-    FULL_MOBILE_TYPE* spare = aircraft("SPARE");
+    FULL_MOBILE_TYPE* spare = aircraft("SPARE", 8, 0, 100, 200, 75);  // 75 is strong enough
     FULL_MOBILE_TYPE* lead = aircraft("LEAD");
     flight* f = flight_of(0, {"LEAD", "BUSY"});
     ASSERT_EQ(match_missions_2_pilots(0), 1);
@@ -165,6 +165,39 @@ TEST_F(MatchingTest, AGroupPastItsFirstWaypointFindsItsUnitsThereAndMovesThem)
         EXPECT_EQ(u[i]->pilot.pos.x, 30);
         EXPECT_EQ(u[i]->mission, 0);
     }
+}
+
+TEST_F(MatchingTest, AProblemGroupMakesTheReserveOrStrayUnitItTakesActive)
+{
+    // Nothing stands at the group's place: it takes a reserve and a unit
+    // left without a result from elsewhere, and both serve in it.
+    auto* m = group_mission(0, 1, ground_miss, Qty_Gr_Ms);
+    m->medium = MEDIUM_GROUND;
+    group* g = m->groups[0];
+    g->unit_type = 71;
+    g->count = 2;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    FULL_MOBILE_TYPE* u[2];
+    const int statuses[2] = {UNIT_RESERVED, UNIT_NO_RESULT};
+    for (int i = 0; i < 2; ++i) {
+        u[i] = unit(MEDIUM_GROUND);
+        u[i]->type = 71;
+        u[i]->status = statuses[i];
+        u[i]->pilot.pos.x = 60 + i;
+        u[i]->pilot.pos.y = 60;
+    }
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g->units[i], u[i]);
+        EXPECT_EQ(u[i]->status, UNIT_OK);
+        EXPECT_EQ(u[i]->mission, 0);
+        EXPECT_EQ(u[i]->pilot.pos.x, 30);
+        EXPECT_EQ(u[i]->pilot.pos.y, 40);
+    }
+    EXPECT_EQ(Num_Mobiles, 2);
 }
 
 TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)

@@ -6,6 +6,7 @@
 #include "model/delete_missions.h"
 #include "support/plan_fixture.h"
 #include "model/lists.h"
+#include "model/units.h"
 
 namespace {
 
@@ -138,6 +139,31 @@ TEST_F(Allocation, FewerAircraftThanWanted)
     EXPECT_EQ(jas->mission, 0);
     for (FULL_MOBILE_TYPE* f : f16s)
         EXPECT_EQ(f->mission, -1);
+}
+
+TEST_F(Allocation, BaseIdsAboveOneHundredAndTwentySevenStillNameTheirBase)
+{
+    // A unit's home is an 8-bit id read as unsigned; 255 is no home.
+    struct row {
+        int home, site;
+        bool homed;
+    };
+    FULL_MOBILE_TYPE* u = unit_at(0, 8, 0, 0, 100, 100);
+    for (const row r : {row{0, 0, true}, row{127, 127, true}, row{128, 128, true}, row{200, 200, true},
+                        row{254, 254, true}, row{200, -56, false}, row{255, 255, false}, row{-1, -1, false}}) {
+        u->home_site = static_cast<int8_t>(r.home);
+        EXPECT_EQ(homed_at(*u, r.site), r.homed) << r.home << " at " << r.site;
+    }
+
+    // The allocation finds the aircraft of a base numbered 200.
+    plan_test::clear_test_plan();
+    world_status_conf[1] = 8;
+    Global_Reserved_Sanctity = 2;
+    base* b = airbase_at(200, 100, 100);
+    FULL_MOBILE_TYPE* f16 = unit_at(0, 8, 0, 200, 100, 100);
+    AcCall c = get_ac(b, 8, 1, 100);
+    EXPECT_EQ(c.result, 1);
+    EXPECT_EQ(f16->mission, 0);
 }
 
 TEST_F(Allocation, TakeOffTimeAndReservation)

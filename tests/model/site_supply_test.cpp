@@ -182,6 +182,23 @@ TEST_F(SiteSupply, AnAirfieldIsUsableWhileRunwayAndTowerStandAbove75)
     EXPECT_EQ(site(SITE_AIRFIELD, 0, 10, 10, {{TGT_RUNWAY, 100}})->is_usable(), 0);
 }
 
+TEST_F(SiteSupply, AStructureAt75CountsAsSoundForTheMaximum)
+{
+    for (const int tower : {75, 74}) {
+        Target_Site* a = site(SITE_AIRFIELD, 0, 10, 10, {{TGT_RUNWAY, 100}, {TGT_TOWER, tower}}, 900);
+        a->capacity = 1000;
+        a->Set_MaxSply();
+        if (tower == 75) {
+            EXPECT_EQ(a->max_supply, 1000);
+            EXPECT_EQ(a->supply, 900);
+        } else {
+            EXPECT_LT(a->max_supply, 900);
+            EXPECT_GT(a->max_supply, 4);
+            EXPECT_EQ(a->supply, a->max_supply);  // cut to the new maximum
+        }
+    }
+}
+
 TEST_F(SiteSupply, ANewCampaignStartsPortsAndAirfieldsAt3000)
 {
     recompute();

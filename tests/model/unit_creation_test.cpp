@@ -61,6 +61,28 @@ TEST_F(UnitCreation, NamesNumberedFromTheHighestReadBack)
     EXPECT_EQ(hi_strt, 1000);
 }
 
+// Leaves a pattern on the stack where the next call's locals will stand.
+__attribute__((noinline)) void dirty_stack()
+{
+    volatile char junk[256];
+    for (volatile char& c : junk)
+        c = 'Z';
+}
+
+TEST_F(UnitCreation, ANewNameIsZeroedPastItsEnd)
+{
+    // The name field is written whole into the campaign file: nothing but
+    // zeros may follow the name.
+    hi_strt = 6;
+    char name[18];
+    std::memset(name, 'Y', sizeof name);
+    dirty_stack();
+    name_numbered_unit(name, sizeof name);
+    EXPECT_STREQ(name, "\"VARNK007\"");
+    for (size_t i = std::strlen(name); i < sizeof name; ++i)
+        EXPECT_EQ(name[i], 0) << i;
+}
+
 TEST_F(UnitCreation, EveryFieldOfAMadeUnit)
 {
     Target_Site* port = site(SITE_PORT, 3, 12, 34);
@@ -270,3 +292,41 @@ TEST_F(Marker, TimeText)
 }
 
 }  // namespace
+
+TEST_F(Marker, FoundAgainAfterUnitsBeforeItAreDeleted)
+{
+    world_status_conf[1] = 8;
+    for (int i = 0; i < 2; ++i)
+        unit(MEDIUM_AIR);
+    update_dead_swede();
+    FULL_MOBILE_TYPE* after = unit(MEDIUM_AIR);
+    after->pilot.values[1] = 33;
+    ASSERT_EQ(chk_4_dead_swede(), 1);  // as loaded: the marker at 2
+    ASSERT_EQ(dead_swede_subsc, 2);
+
+    // A deletion through the pool moves the index with the marker.
+    remove_mobile(0);
+    EXPECT_EQ(dead_swede_subsc, 1);
+    world_status_conf[1] = 16;
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 16);
+    EXPECT_EQ(after->pilot.values[1], 33);
+
+    // An index that no longer holds the marker: it is looked for again.
+    dead_swede_subsc = 2;
+    world_status_conf[1] = 0;
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_EQ(after->pilot.values[1], 33);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 0);
+    EXPECT_EQ(dead_swede_subsc, 1);
+
+    // The marker itself deleted: the next save makes a new one.
+    remove_mobile(1);
+    EXPECT_EQ(dead_swede_subsc, -1);
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_TRUE(is_campaign_marker(Mobile[2]));
+    EXPECT_EQ(after->pilot.values[1], 33);
+}

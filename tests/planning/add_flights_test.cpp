@@ -517,6 +517,18 @@ TEST_F(AddFlightTest, RoomSupplySideAndTheOneAircraftTasks)
     EXPECT_EQ(m->flights[2]->count, 1);
 }
 
+TEST_F(AddFlightTest, SimulatorModeNeverMakesMoreThanSix)
+{
+    build(hms(10, 0), hms(14, 0));
+    Global_Mode = 2;
+    m->flights[0]->wpts[1]->y = 100;  // within every type's reach
+    ASSERT_EQ(add_flight(8, 0, b->site_id, 1, 0), 1);
+    const flight* f = m->flights[1];
+    EXPECT_EQ(f->count, 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(f->pilots[i], nullptr) << i;
+}
+
 // ---- add_aircraft_to_flight --------------------------------------------------------------
 
 TEST_F(AddTest, ReinforcingStopsAtSixAndGivesPilots)
@@ -548,6 +560,15 @@ TEST_F(AddTest, ReinforcingStopsAtSixAndGivesPilots)
     f->aircraft[5] = nullptr;
     f->Delete_Pilot(5);
     spare->status = UNIT_DEAD;
+    // Under the policy "never use reserves" it is not.
+    const int policy = Global_Reserved_Sanctity;
+    Global_Reserved_Sanctity = 2;
+    EXPECT_EQ(add_aircraft_to_flight(1, 0, b->site_id, 0, 0), 1);
+    EXPECT_EQ(f->count, 5);
+    EXPECT_EQ(reserve->mission, -1);
+    EXPECT_EQ(reserve->status, UNIT_RESERVED);
+    EXPECT_EQ(b->supply, 500 - 2 * 20);
+    Global_Reserved_Sanctity = policy;
     ASSERT_EQ(add_aircraft_to_flight(1, 0, b->site_id, 0, 0), 1);
     EXPECT_EQ(reserve->seat, 5);
     EXPECT_EQ(reserve->status, UNIT_OK);

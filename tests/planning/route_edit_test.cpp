@@ -242,6 +242,22 @@ TEST_F(ProfileDrag, ATakeOffMovedLaterRenewsItsSlot)
     EXPECT_EQ(slots_of(home, 0), "07:30/1/0 10:00/2/0");
 }
 
+TEST_F(ProfileDrag, ATakeOffTimeTypedInThePopUpMovesItsSlotToo)
+{
+    flight* f = route({wp(100, 100, 0, 1, 7, 0), wp(105, 100, 100, 0, 8, 0), wp(100, 100, 0, 2, 10, 0)});
+    verify_tslots(f);
+    f->end_edit = 3;
+    verify_tslots(f);
+    ASSERT_EQ(slots_of(home, 0), "07:00/1/0 10:00/2/0");
+    EXPECT_EQ(store_waypoint_time(f, f->wpts[0], hms(7, 40)), 1);
+    EXPECT_EQ(t(f, 0), hms(7, 40));
+    EXPECT_EQ(slots_of(home, 0), "07:40/1/0 10:00/2/0");
+    // Another waypoint's time leaves the take-off where it is.
+    EXPECT_EQ(store_waypoint_time(f, f->wpts[1], hms(8, 30)), 1);
+    EXPECT_EQ(t(f, 1), hms(8, 30));
+    EXPECT_EQ(slots_of(home, 0), "07:40/1/0 10:00/2/0");
+}
+
 TEST_F(ProfileDrag, APushedLandingRenewsItsLandingSlot)
 {
     flight* f = route({wp(100, 100, 0, 1, 7, 0), wp(225, 100, 100, 0, 8, 0), wp(100, 100, 0, 2, 8, 5)});

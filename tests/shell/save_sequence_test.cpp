@@ -12,8 +12,10 @@
 #include "platform/fg.h"
 #include "save_fixture.h"
 #include "shell/globals.h"
+#include "shell/modes.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/campaign_dump.h"
 #include "support/read_only_cwd.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +63,7 @@ TEST_F(SaveSequenceTest, TypedNamesBecomeSimulatorFileNames)
         {"x.cfga", "X.CFG"},            // only a name that ends in ".CFG" keeps its extension
         {"dir.v2\\plan", ""},           // a path is refused
         {"../plan", ""}, {"c:plan", ""}, {"", ""}, {".cfg", ""},
+        {"eightchr", "EIGHTCHR.CFG"},   // the longest DOS name
         {"ninechars", ""},              // more than a DOS name holds
     };
     for (const auto& c : cases)
@@ -208,6 +211,24 @@ TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWritten)
     EXPECT_EQ(changes[0], 1);
 }
 
+TEST_F(SaveSequenceTest, ACampaignSaveOfEveryFileLeavesNoWorkToAskAbout)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    for (int& c : changes)
+        c = 1;
+    change_flag = 1;
+    push_mis_qty = 0;
+    EXPECT_EQ(save_files(0), 1);
+    for (const char* file : {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"})
+        EXPECT_TRUE(plat::file_exists_any_case(file)) << file;
+    for (size_t i = 0; i < std::size(changes); ++i)
+        EXPECT_EQ(changes[i], 0) << i;
+    EXPECT_EQ(change_flag, 0);
+    EXPECT_EQ(push_mis_qty, Num_Missions);
+    EXPECT_EQ(work_pending(), 0);  // quitting does not ask again
+}
+
 TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampaignMode)
 {
     save_test::make_saveable_sim("MINE.CFG");
@@ -260,9 +281,119 @@ TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCount
     EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_STREQ(simfile, "MINE.CFG");
-    EXPECT_EQ(changes[4], 1);
+    EXPECT_GE(changes[4], 1);
     EXPECT_EQ(change_flag, 1);
     EXPECT_EQ(push_mis_qty, 1);
+}
+
+namespace {
+
+// A campaign whose player flight is flight 1 of mission 1, so that the
+// simulator save exchanges it with flight 0 of mission 0 (the ground
+// mission): a reservation, a victory condition and a target reference
+// name it.
+void player_flight_off_zero()
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    ground_miss[0]->mis_type = 1;
+    plane_mission* m = plane_miss[0];
+    m->number = 1;
+    ground_miss[0]->number = 0;
+    m->create_new_flight();
+    flight* second = m->flights[1];
+    second->ac_type = 5;
+    second->count = 2;
+    second->task = 8;
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w = *m->flights[0]->wpts[i];
+        second->Add_waypoint(w);
+    }
+    auto* t = new TIMESLOT_TYPE();
+    t->mission = 1;
+    t->index = 1;
+    Airbase[0]->tslots[Airbase[0]->tslot_qty++] = t;
+    // A reservation the writer drops once the file is written.
+    auto* far = new TIMESLOT_TYPE();
+    far->hour = 20;
+    far->mission = 1;
+    far->index = 1;
+    Airbase[0]->tslots[Airbase[0]->tslot_qty++] = far;
+    plane_mission::player_mission = 1;
+    flight::player_flight = 1;
+    sim_cond[0]->mission = 1;
+    sim_cond[0]->index = 1;
+    ground_miss[0]->groups[0]->tgt_mission = 1;
+    ground_miss[0]->groups[0]->tgt_index = 1;
+    for (int& c : changes)
+        c = 0;
+    change_flag = 0;
+    push_mis_qty = Num_Missions;
+}
+
+}  // namespace
+
+TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
+{
+    auto expect_as_before = [this](const std::string& dump) {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_STREQ(simfile, "MINE.CFG");
+        EXPECT_EQ(plane_miss[0]->number, 1);
+        EXPECT_EQ(ground_miss[0]->number, 0);
+        EXPECT_EQ(plane_miss[0]->flights[1]->task, 8);
+        EXPECT_EQ(plane_miss[0]->flights[1]->index, 1);
+        EXPECT_EQ(plane_mission::player_mission, 1);
+        EXPECT_EQ(flight::player_flight, 1);
+        int named = 0;
+        for (int i = 0; i < Airbase[0]->tslot_qty; ++i) {
+            const TIMESLOT_TYPE* t = Airbase[0]->tslots[i];
+            named += t->mission == 1 && t->index == 1 ? 1 : 0;
+            EXPECT_NE(t->mission, 0);
+        }
+        EXPECT_GE(named, 1);
+        ASSERT_EQ(num_cond, 1);
+        EXPECT_EQ(sim_cond[0]->mission, 1);
+        EXPECT_EQ(sim_cond[0]->index, 1);
+        EXPECT_EQ(ground_group()->tgt_mission, 1);
+        EXPECT_EQ(ground_group()->tgt_index, 1);
+        EXPECT_EQ(global_regen_brf, 0);
+        if (!dump.empty())
+            EXPECT_EQ(test_support::campaign_dump(), dump);
+    };
+
+    // The zone question refused: the user's choice, no failure; nothing of
+    // the plan changed and no work is counted.
+    player_flight_off_zero();
+    for (int i = 0; i < 80; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->mission = 99;
+        u->type = 1;
+        u->pilot.pos = Airbase[0]->pos;
+        enter_mobile(u);
+    }
+    const std::string before = test_support::campaign_dump();
+    rec.answers = {-1};
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    ASSERT_EQ(rec.questions.size(), 1u);
+    EXPECT_EQ(rec.questions[0][0], "Area Over Capacity!");
+    expect_as_before(before);
+    EXPECT_EQ(ground_group()->wpt_count, 5);
+    EXPECT_EQ(work_pending(), 0);
+    EXPECT_EQ(change_flag, 0);
+    EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
+
+    // A written file that fails its check: the exchange is undone, and the
+    // ground route cut by the reviews counts as unsaved work.
+    save_test::reset_save_state();
+    player_flight_off_zero();
+    std::snprintf(Airbase[0]->name, sizeof Airbase[0]->name, "%s", "BODO\nODD");
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+    EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
+    expect_as_before("");
+    EXPECT_EQ(ground_group()->wpt_count, 2);
+    EXPECT_EQ(work_pending(), 1);
+    EXPECT_EQ(change_flag, 1);
 }
 
 TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)

@@ -245,8 +245,30 @@ TEST_F(AirBaseControl, ReservesMoveOneAircraftPerPressUntilTheColumnIsEmpty)
 TEST_F(AirBaseControl, ReservesOpenNoDialogWhenEveryAircraftIsBusy)
 {
     unit(F16, 0, kallax, UNIT_OK, 2);
+    // A reserve that still flies in a flight is no reserve at hand.
+    FULL_MOBILE_TYPE* flying = unit(F16, 0, kallax, UNIT_RESERVED, 3);
+    flying->home_site = -1;
     EXPECT_EQ(reserves_dlg(0), 0);
     EXPECT_TRUE(hb.script_done());
+}
+
+TEST_F(AirBaseControl, ActivateTakesOnlyAReserveOnNoMission)
+{
+    FULL_MOBILE_TYPE* flying = unit(F16, 0, kallax, UNIT_RESERVED, 3);
+    flying->index = 0;
+    flying->seat = 1;
+    FULL_MOBILE_TYPE* spare = unit(F16, 0, kallax, UNIT_RESERVED);
+    for (FULL_MOBILE_TYPE* u : {flying, spare})
+        u->home_site = -1;
+    const reserves_layout L(1);
+    // Two presses: the second finds no free reserve and beeps.
+    hb.wait_for(plat::kEventBox);
+    hb.click(L.centre - 20, L.bottom - 40).polls(20).click(L.centre - 20, L.bottom - 40).polls(20).key(13, 0);
+    EXPECT_EQ(reserves_dlg(0), 1);
+    EXPECT_EQ(spare->status, UNIT_OK);
+    EXPECT_EQ(flying->status, UNIT_RESERVED);
+    EXPECT_EQ(flying->mission, 3);
+    EXPECT_EQ(flying->seat, 1);
 }
 
 TEST_F(AirBaseControl, FixedContentsMatchTheGoldenPicture)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/delete_missions.h"
+#include "model/enums.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -227,6 +228,51 @@ TEST_F(MissionDetails, SmallerQuantityGivesBackTheLastSlotsUnit)
     EXPECT_EQ(taken, 2);
     ASSERT_NE(g->units[1], nullptr);
     EXPECT_EQ(g->units[1]->seat, 1);
+}
+
+TEST_F(MissionDetails, ANewUnitTypeGivesBackEveryUnitTheGroupHeld)
+{
+    // The group holds an active ship and a reserve it took earlier; two
+    // free ships of type 39 wait at home.
+    Global_Mode = 1;
+    group* g = m->groups[0];
+    std::vector<FULL_MOBILE_TYPE*> ships;
+    for (int i = 0; i < 4; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_SEA;
+        u->type = i < 2 ? 38 : 39;
+        u->allegiance = 0;
+        u->home_site = 20;
+        u->pilot.pos.x = 100;
+        u->pilot.pos.y = 100;
+        if (i < 2) {
+            u->status = i == 0 ? UNIT_OK : UNIT_RESERVED;
+            u->mission = 0;
+            u->index = 0;
+            u->seat = static_cast<int8_t>(i);
+            u->group = g;
+            g->units[i] = u;
+        }
+        enter_mobile(u);
+        ships.push_back(u);
+    }
+    const auto unit_arrow = list_arrow(X + 38, Y + 62, 249, "Unit:", 13, shtype);
+    ASSERT_GE(unit_arrow.first, 0);
+    hb.wait_for(plat::kEventBox).click(unit_arrow.first, unit_arrow.second).wait_for(plat::kEventBox);
+    hb.key(0, DOWN).key(ENTER, 0).polls(4).key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(g->unit_type, 39);
+    EXPECT_EQ(g->count, 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ships[i]->mission, -1);
+        EXPECT_EQ(ships[i]->seat, -1);
+        EXPECT_EQ(ships[i]->group, nullptr);
+        EXPECT_EQ(ships[2 + i]->mission, 0);
+        EXPECT_EQ(g->units[i], ships[2 + i]);
+        EXPECT_EQ(g->units[i]->seat, i);
+    }
+    EXPECT_EQ(ships[1]->status, UNIT_RESERVED);  // a reserve goes back as one
 }
 
 TEST_F(MissionDetails, DraggedAsFarAsItGoesTheDialogStaysOnTheScreen)

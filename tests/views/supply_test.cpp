@@ -255,6 +255,26 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     EXPECT_EQ((999 - a->supply) % 50, 0);
 }
 
+// A site selected elsewhere (Air Base Control, Site Status) since the map
+// was last painted: the panel shows it, and the edit goes to it.
+TEST_F(SupplyWindow, SiteCounterEditsTheSiteThePanelShows)
+{
+    Target_Site* a = site(SITE_AIRFIELD, 0, 100, 100, 1000);
+    Target_Site* b = site(SITE_AIRFIELD, 0, 300, 300, 700);
+    draw();
+    ASSERT_EQ(counter(SITE_COUNTER).get_current(), 1000);
+    Global_Tgt_Subscrpt = GAB_Subscript = 1;
+    win().redraw_flag = 1;
+    win().update_graphic();  // as a message from those windows draws it
+    ASSERT_EQ(counter(SITE_COUNTER).get_current(), 700);
+    press_counter(SITE_COUNTER, true);
+    EXPECT_EQ(b->supply, 701);
+    EXPECT_EQ(record(1).size, 701);
+    EXPECT_EQ(a->supply, 1000);
+    EXPECT_EQ(record(0).size, 1000);
+    EXPECT_EQ(counter(SITE_COUNTER).get_current(), 701);
+}
+
 // An edit that lowers the level patches the gauge in place: the map shows
 // again above it, a neighbour's gauge it overlapped is drawn again, and the
 // rest of the map stays as it was even when the hidden page holds something

@@ -76,7 +76,7 @@ struct details {
             return std::abs(u->pilot.pos.x - g->wpts[0]->x) <= 3 && std::abs(u->pilot.pos.y - g->wpts[0]->y) <= 3;
         }
         if (!reserve)
-            return u->home_site == m->start_site;
+            return homed_at(*u, m->start_site);
         const base* p = start_port();
         return p != nullptr && u->pilot.pos.x == p->pos.x && u->pilot.pos.y == p->pos.y;
     }
@@ -112,8 +112,9 @@ bool belongs(const FULL_MOBILE_TYPE* u, const mission* m, const group* g)
 }
 
 // Takes up to n free units of the type in the group's area, active ones
-// first, then reserves while they may be used; slots from `slot` on.
-int take_units(const details& d, group* g, int type, int n, int slot)
+// first, then reserves while they may be used; slots from `slot` on. With
+// take false the units are only counted.
+int take_units(const details& d, group* g, int type, int n, int slot, bool take = true)
 {
     int taken = 0;
     for (int pass = 0; pass < 2 && taken < n; ++pass) {
@@ -125,7 +126,8 @@ int take_units(const details& d, group* g, int type, int n, int slot)
                 continue;
             if (u->status != (pass == 0 ? UNIT_OK : UNIT_RESERVED) || !d.in_area(u, g, pass == 1))
                 continue;
-            take_unit(u, d.m, g, slot + taken);
+            if (take)
+                take_unit(u, d.m, g, slot + taken);
             ++taken;
         }
     }
@@ -138,15 +140,22 @@ void trouble(const char* text)
     beep();
 }
 
-// A new unit type for the group: its units of the old type go back, as many
-// of the new type are taken.
-void exchange_units(const details& d, group* g, int old_type, int new_type)
+// A new unit type for the group. The new units are counted first: when
+// fewer than the group's count can be had, nothing changes and the result
+// is false. Otherwise every unit the group holds goes back, whatever its
+// type or status (a reserve stays a reserve), and as many of the new type
+// take the slots from 0.
+bool exchange_units(const details& d, group* g, int new_type)
 {
     const int n = g->count;
+    if (take_units(d, g, new_type, n, 0, false) < n) {
+        trouble("Trouble reassigning!");
+        return false;
+    }
     int released = 0;
     for (int i = 0; i < Num_Mobiles; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (d.same_side(u) && u->status == UNIT_OK && belongs(u, d.m, g) && u->type == old_type) {
+        if (d.same_side(u) && belongs(u, d.m, g)) {
             release_unit(u, g);
             ++released;
         }
@@ -155,9 +164,10 @@ void exchange_units(const details& d, group* g, int old_type, int new_type)
         trouble("Trouble returning!");
     for (FULL_MOBILE_TYPE*& e : g->units)
         e = nullptr;
-    const int taken = take_units(d, g, new_type, n, 0);
-    if (taken < n || released < n)
+    take_units(d, g, new_type, n, 0);
+    if (released < n)
         trouble("Trouble reassigning!");
+    return true;
 }
 
 // One more unit takes the next slot; one fewer gives back the unit of the
@@ -574,10 +584,10 @@ int miss_dtl_dlg(int window)
                 const int item = unit_box.react();
                 const int type = item + (d.ground ? FIRST_GROUND : FIRST_SHIP);
                 if (item >= 0 && type != g->unit_type) {
-                    if (Global_Mode == 1)
-                        exchange_units(d, g, g->unit_type, type);
-                    g->unit_type = type;
-                    d.changed = 1;
+                    if (Global_Mode != 1 || exchange_units(d, g, type)) {
+                        g->unit_type = type;
+                        d.changed = 1;
+                    }
                     refresh = true;
                 }
             } else if (qty_box.hit()) {

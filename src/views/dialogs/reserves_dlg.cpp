@@ -154,7 +154,7 @@ void reserves_dialog::activate_unit()
 int reserves_dialog::run()
 {
     Help::curr_context = HELP_RESERVES;
-    const base_aircraft counts = count_base_aircraft(b_);
+    const base_aircraft counts = count_base_aircraft(b_, true);
     const int first = base_first_ac_type(b_.allegiance);
     for (int i = 0; i < BASE_AC_ROWS; ++i)
         if (counts.met[i])

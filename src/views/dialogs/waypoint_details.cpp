@@ -218,11 +218,7 @@ int new_time(flight* f, FULL_WYPT_TYPE* w, int x, int y)
     const long shown = seconds > 86399 ? 86399 : seconds;
     if (v == -1 || v == seconds || v == shown)
         return 0;
-    const WPT_TIME_TYPE t = wpt_time(v);
-    w->hour = t.hour;
-    w->minute = t.minute;
-    w->second = t.second;
-    validify_wpt_times(f);
+    store_waypoint_time(f, w, v);
     return 1;
 }
 
