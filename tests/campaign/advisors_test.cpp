@@ -780,3 +780,16 @@ TEST_F(Advisors, EnemiesByBlocInEveryAdvisor)
     EXPECT_EQ(super_alleg[4], -1);
     EXPECT_EQ(super_alleg[2], 0);
 }
+
+TEST_F(Advisors, FightersHomedAtABaseNumberedAbove127)
+{
+    airbase(130, "HIGHNUM", 100, 100, 0);
+    units(2, MEDIUM_AIR, SLX, 0, 130, 100, 100);  // the byte reads -126 signed
+    site(SITE_AIRFIELD, "REDFIELD", 150, 150, 1, 7);
+    Global_Reserved_Sanctity = 2;  // no second sweep over the fighters standing there
+    no(8);
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[4], "air assets at HIGHNUM");
+}

@@ -95,11 +95,12 @@ void unit_index::build(int side)
             continue;
         const int64_t key = sector_key(u->pilot.pos);
         if (u->medium == MEDIUM_AIR && u->mission == -1) {
-            // A unit without a home (-1) is homed nowhere.
-            if (u->status == UNIT_OK && u->home_site != -1) {
-                homed[u->home_site].push_back(i);
+            // The home id is an unsigned byte; 255 is no home.
+            const int home = static_cast<uint8_t>(u->home_site);
+            if (u->status == UNIT_OK && ::homed_at(*u, home)) {
+                homed[home].push_back(i);
                 if (is_fighter(*u))
-                    ++homed_fighters[u->home_site];
+                    ++homed_fighters[home];
             }
             standing[key].push_back(i);
             if (is_fighter(*u))

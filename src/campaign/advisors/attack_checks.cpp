@@ -215,7 +215,8 @@ bool review::surveillance_aloft()
         const FULL_MOBILE_TYPE* u = Mobile[i];
         if (!surveillance(u) || u->status != UNIT_OK)
             continue;
-        int site_id = u->home_site;
+        const int home = static_cast<uint8_t>(u->home_site);
+        int site_id = ::homed_at(*u, home) ? home : -1;
         if (site_id == -1) {
             const Target_Site* s = get_site(u->pilot.pos);
             if (s != nullptr && s->kind == SITE_AIRFIELD)

@@ -420,7 +420,7 @@ bool review::convoy_in_danger(plane_mission* m)
         if (found < 2 && reserves_allowed()) {
             for (int u : units.standing_at(b->pos)) {
                 const FULL_MOBILE_TYPE& unit = *Mobile[u];
-                const bool homed_here = unit.status == UNIT_OK && unit.home_site != -1 && unit.home_site == b->site_id;
+                const bool homed_here = unit.status == UNIT_OK && ::homed_at(unit, b->site_id);
                 if (is_fighter(unit) && !homed_here && ++found >= 2)
                     break;
             }
