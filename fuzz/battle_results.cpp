@@ -43,12 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const long long hour = static_cast<long long>(get_i32(data + 8)) + 8;
         world_status_conf[1] = hour == 24 ? 0 : static_cast<int>(hour);
     }
-    if (FILE* f = std::fopen((fuzz_plan::dir() + "/RESULTS.DAT").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    // The reader looks in the current directory.
+    const fuzz_plan::InDir here;
+    if (fuzz_plan::put("RESULTS.DAT", data, size)) {
         Sit = s.get();
-        read_selfgen_results_file(0, size > 20 && (data[20] & 1), size > 21 && (data[21] & 1));
+        const int read = read_selfgen_results_file(0, size > 20 && (data[20] & 1), size > 21 && (data[21] & 1));
         Sit = nullptr;
+        fuzz_plan::reached(read == 1);
     }
     return 0;
 }

@@ -18,16 +18,40 @@
 
 namespace fuzz_plan {
 
+namespace {
+
+std::string& run_dir()
+{
+    static std::string d;
+    return d;
+}
+
+void remove_run_dir()
+{
+    std::error_code ec;
+    if (!run_dir().empty())
+        std::filesystem::remove_all(run_dir(), ec);
+}
+
+}  // namespace
+
 const std::string& dir()
 {
-    static const std::string d = [] {
-        std::string p = (std::filesystem::temp_directory_path() /
-                         ("varnok_fuzz_" + std::to_string(::getpid())))
-                            .string();
-        std::filesystem::create_directories(p);
-        return p;
-    }();
-    return d;
+    if (run_dir().empty()) {
+        run_dir() = (std::filesystem::temp_directory_path() / ("varnok_fuzz_" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(run_dir());
+        std::atexit(remove_run_dir);
+    }
+    return run_dir();
+}
+
+void reached(bool taken_in)
+{
+    static const bool checking = std::getenv("VARNOK_FUZZ_SEED_CHECK") != nullptr;
+    if (checking && !taken_in) {
+        std::fprintf(stderr, "fuzz: this input does not reach the reader under test\n");
+        std::abort();
+    }
 }
 
 InDir::InDir() : back_(::open(".", O_RDONLY | O_DIRECTORY))

@@ -9,8 +9,14 @@ namespace fuzz_plan {
 
 // Empties the plan and builds the theatre again.
 void reset();
-// A private directory for the files of one fuzz run (made once).
+// A private directory for the files of one fuzz run (made once, removed
+// with its files when the run exits).
 const std::string& dir();
+// Says whether an input reached the reader under test (the reader found the
+// file and took it in). With VARNOK_FUZZ_SEED_CHECK set in the environment
+// (the seed run of run_short.sh), an input that did not reach it ends the
+// run with a message: a seed that never reaches its reader fuzzes nothing.
+void reached(bool taken_in);
 // Makes that directory the current one for one input (the program reads its
 // data files from the current directory) and goes back afterwards, so that
 // the fuzzer's own relative paths (corpus, artifacts) keep their meaning.

@@ -33,6 +33,15 @@ for exe in "$build"/fuzz/fuzz_*; do
     work=$(mktemp -d)
     [ -d "$src/fuzz/corpus/$name" ] && cp "$src/fuzz/corpus/$name"/* "$work"/ 2>/dev/null
     echo "== $name: $seconds s"
+    # Every seed must reach the reader under test (targets that can tell say
+    # so through fuzz_plan::reached); a seed that does not fuzzes nothing.
+    if [ -d "$src/fuzz/corpus/$name" ] &&
+       ! (cd "$work" && VARNOK_FUZZ_SEED_CHECK=1 timeout -k 5 120 "$exe" "$src/fuzz/corpus/$name"/* \
+            -close_fd_mask=2 >"$build/$name.seeds.log" 2>&1); then
+        echo "fuzz target $name: a seed does not reach its reader; its log:"
+        tail -20 "$build/$name.seeds.log"
+        status=1
+    fi
     # libFuzzer checks its total time between inputs; the outer timeout
     # bounds the run even when one input is slow.
     if ! (cd "$work" && timeout -k 5 $((seconds + 60)) "$exe" "$work" -max_total_time="$seconds" \

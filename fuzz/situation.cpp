@@ -29,12 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     }
 
-    if (FILE* f = std::fopen((fuzz_plan::dir() + "/campaign.sit").c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
+    // The reader looks in the current directory.
+    const fuzz_plan::InDir here;
+    if (fuzz_plan::put("CAMPAIGN.SIT", data, size)) {
         Sit = s.get();
-        read_situation(1);
+        const int read = read_situation(1);
         Sit = nullptr;
+        fuzz_plan::reached(read == 1);
     }
     s->clear();
     return 0;

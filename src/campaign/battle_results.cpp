@@ -3,11 +3,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "campaign/extrapolation.h"
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
+#include "campaign/turn_index.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -18,8 +20,6 @@
 #include "kit/helpers.h"
 
 namespace {
-
-constexpr int MAX_GATHERED_UNITS = 1499;
 
 // The log of the run in progress, written whole when it is closed.
 struct Log {
@@ -73,7 +73,7 @@ std::string without(const char* text, const char* chars)
 }
 
 // The site and structure index that a structure event names: the first site
-// whose name (double quotes removed) contains the flight's target name, and
+// whose name is the flight's target name (double quotes removed), and
 // the place of the aircraft's assigned structure in that site's table.
 void structure_refs(const mobile_move_strct* a, int& serial, int& kind, int& index)
 {
@@ -86,8 +86,7 @@ void structure_refs(const mobile_move_strct* a, int& serial, int& kind, int& ind
     const target* structure = slot >= 0 && slot < 6 ? f->assigned[slot] : nullptr;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
-        const std::string name = without(std::string(s->name, strnlen(s->name, sizeof s->name)).c_str(), "\"");
-        if (name.find(wanted) == std::string::npos)
+        if (wanted.empty() || bare_name(s->name, sizeof s->name) != wanted)
             continue;
         serial = s->serial;
         kind = s->kind;
@@ -203,13 +202,6 @@ void apply_structure_event(const Event& e)
     }
 }
 
-// A bridge-layer of type 60 is recorded as 70 and a truck of 49 as 63.
-bool same_kind(int event_type, int record_type)
-{
-    return record_type == event_type || (event_type == 60 && record_type == 70) ||
-           (event_type == 49 && record_type == 63);
-}
-
 // The first live record of the mission and kind dies; it is returned.
 SIT_MOBILE_TYPE* apply_unit_event(const Event& e)
 {
@@ -218,7 +210,7 @@ SIT_MOBILE_TYPE* apply_unit_event(const Event& e)
     for (int i = 0; i < Sit->mob_qty; ++i) {
         SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r != nullptr && r->mission == e.victim_mission && r->status == UNIT_OK &&
-            same_kind(e.victim_type, r->type)) {
+            same_unit_kind(e.victim_type, r->type)) {
             r->status = UNIT_DEAD;
             r->strength = 0;
             return r;
@@ -227,25 +219,24 @@ SIT_MOBILE_TYPE* apply_unit_event(const Event& e)
     return nullptr;
 }
 
-// Free units in service of the air and the sea whose names occur within a
-// killed record's name die too.
+// Free units in service of the air and the sea that carry a killed
+// record's name die too.
 void kill_free_namesakes(const std::vector<const SIT_MOBILE_TYPE*>& killed)
 {
-    std::vector<FULL_MOBILE_TYPE*> free_units;
-    for (dblink* d = mob_start; d != nullptr && static_cast<int>(free_units.size()) < MAX_GATHERED_UNITS;
-         d = d->next) {
+    std::unordered_map<std::string, std::vector<FULL_MOBILE_TYPE*>> free_units;
+    for (dblink* d = mob_start; d != nullptr; d = d->next) {
         auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
-        if (u->medium != 1 && u->mission == -1 && u->status == UNIT_OK)
-            free_units.push_back(u);
+        const std::string name = bare_name(u->pilot.name, sizeof u->pilot.name);
+        if (u->medium != 1 && u->mission == -1 && u->status == UNIT_OK && !name.empty())
+            free_units[name].push_back(u);
     }
     for (const SIT_MOBILE_TYPE* r : killed) {
-        const std::string record(r->name, strnlen(r->name, sizeof r->name));
-        for (FULL_MOBILE_TYPE* u : free_units) {
-            const std::string name(u->pilot.name, strnlen(u->pilot.name, sizeof u->pilot.name));
-            if (record.find(name) != std::string::npos) {
-                u->status = UNIT_DEAD;
-                u->strength = 0;
-            }
+        auto it = free_units.find(bare_name(r->name, sizeof r->name));
+        if (it == free_units.end())
+            continue;
+        for (FULL_MOBILE_TYPE* u : it->second) {
+            u->status = UNIT_DEAD;
+            u->strength = 0;
         }
     }
 }
@@ -289,13 +280,14 @@ int read_selfgen_results_file(long start_time, bool ground_only, bool collect_ki
     const int32_t n = get_i32(bytes.data());
     const int32_t day = get_i32(bytes.data() + 4);
     const int32_t hour = get_i32(bytes.data() + 8);
-    if (day > world_status_conf[0])
-        return 0;
-    long long next_turn = static_cast<long long>(hour) + 8;
-    if (next_turn == 24)
-        next_turn = 0;
-    if (next_turn != world_status_conf[1]) {
-        plat::remove_existing("results.dat");
+    // Only the log of the period that has just ended counts. One written at
+    // the clock or later (a reload without a sortie, a clock set back) stays;
+    // an older one is removed.
+    const long long written = static_cast<long long>(day) * 24 + hour;
+    const long long now = static_cast<long long>(world_status_conf[0]) * 24 + world_status_conf[1];
+    if (written + 8 != now) {
+        if (written < now)
+            plat::remove_existing("results.dat");
         return 0;
     }
 
@@ -311,8 +303,7 @@ int read_selfgen_results_file(long start_time, bool ground_only, bool collect_ki
             continue;
         }
         const SIT_MOBILE_TYPE* r = apply_unit_event(e);
-        if (r != nullptr && collect_kills && e.victim_type < 49 &&
-            static_cast<int>(killed.size()) < MAX_RESULT_EVENTS)
+        if (r != nullptr && collect_kills && e.victim_type < 49)
             killed.push_back(r);
     }
     if (!killed.empty())

@@ -41,8 +41,9 @@ const std::string& results_file_error();
 // Applies the events of "results.dat" (any case) from start_time (seconds of
 // the day) on, to the loaded situation (Sit) and the site structures; with
 // ground_only only ground units' kills; with collect_kills aircraft and ships
-// killed are also marked dead among the free units of the pool. 1 read; 0
-// when there is no file, it cannot be read, or it is stale (a file of a later
-// day is left in place, one of another turn is deleted). A file shorter than
-// its count says is read up to its end.
+// killed are also marked dead among the free units of the pool (by whole
+// name). 1 read; 0 when there is no file, it cannot be read, or it is not the
+// log of the 8 hours that end at the clock (one written at the clock or later
+// is left in place, an older one is deleted). A file shorter than its count
+// says is read up to its end.
 int read_selfgen_results_file(long start_time, bool ground_only, bool collect_kills);

@@ -1,13 +1,6 @@
 // Services of campaign/ that are not built yet.
 #include "campaign/ai_supply.h"
-#include "campaign/turn.h"
 #include "kit/not_built_yet.h"
-
-int analyze_situation(int)
-{
-    not_built_yet("analyze_situation (the campaign turn on load)");
-    return 0;
-}
 
 int gen_AI_sply_mssns(int)
 {

@@ -499,6 +499,9 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
         return fail("file ends inside the clock");
     for (int32_t& v : s.sit_time)
         v = in.i32();
+    // The clock as the campaign file holds it: day, then hour of the day.
+    if (s.sit_time[0] < 0 || s.sit_time[1] < 0 || s.sit_time[1] > 23)
+        return fail("a clock of day " + std::to_string(s.sit_time[0]) + ", hour " + std::to_string(s.sit_time[1]));
 
     int32_t n1 = 0;
     if (!count_ok(in, n1, MAX_SIT_SITES, SIT_SITE_SIZE, "site", why))
@@ -511,6 +514,8 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
         get_site(in, r);
         if (r.tgt_qty < 0 || r.tgt_qty > MAX_SIT_TGTS)
             return fail("site " + std::to_string(i) + " has " + std::to_string(r.tgt_qty) + " structures");
+        if (r.site_type < 0 || r.site_type > SITE_AIRFIELD)
+            return fail("site " + std::to_string(i) + " is of kind " + std::to_string(r.site_type));
         s.add_site(r);
     }
 

@@ -7,3 +7,15 @@
 // 1 done, 0 when the situation file cannot be read, -1 when it is later than
 // the campaign clock.
 int analyze_situation(int show_progress);
+
+// Every live site takes the supply the situation recorded for the site of
+// its name, cut to its maximum. Always 1; the argument is not used.
+int supply_restore(int);
+
+// Every live site gains its supply rate, cut to its maximum. Always 1; the
+// argument is not used.
+int supply_update(int);
+
+// Trims the missions that start at each airbase to its supply. Always 1;
+// the second argument is not used.
+int adjust_KOVA_Flights(int show_progress, int);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -116,13 +117,16 @@ public:
 private:
     void remark(const std::string& line);
     // Reads lines until one whose first word contains key (remarks kept);
-    // the end of the file refuses it.
-    text_words seek(const char* key, bool first_word);
+    // the end of the file refuses it, and so does a record of the section
+    // before (first word stray) met on the way: that section's count was
+    // short of its records, and none of them may be dropped unnoticed.
+    text_words seek(const char* key, bool first_word, const char* stray = nullptr, const char* why = nullptr);
     void header();
     void sites();
     Target_Site* find_site(const char* name);
     void units();
     void sides();
+    void end();
     void commit();
 
     std::string name_;
@@ -148,7 +152,7 @@ void campaign_reader::remark(const std::string& line)
         remarks_.push_back(line);
 }
 
-text_words campaign_reader::seek(const char* key, bool first_word)
+text_words campaign_reader::seek(const char* key, bool first_word, const char* stray, const char* why)
 {
     for (;;) {
         in_->need(line_, (std::string("before ") + key).c_str());
@@ -159,6 +163,8 @@ text_words campaign_reader::seek(const char* key, bool first_word)
         text_words w(line_);
         if (std::strstr(first_word ? w[0] : line_.c_str(), key) != nullptr)
             return w;
+        if (stray != nullptr && std::strcmp(w[0], stray) == 0)
+            throw text_refusal{why};
     }
 }
 
@@ -173,7 +179,7 @@ void campaign_reader::header()
         text_words w(line_);
         if (std::strstr(w[0], "WORLD_STATUS") != nullptr) {
             for (int i = 0; i < 6; ++i)
-                world_[i] = w.num(i + 1);
+                world_[i] = w.int32(i + 1, "a campaign clock value");
             if (world_[1] < 0 || world_[1] > 23 || world_[0] < 0)
                 throw text_refusal{"a campaign clock outside its range"};
             return;
@@ -181,8 +187,8 @@ void campaign_reader::header()
         if (std::strstr(w[0], "DIFFICULTY") != nullptr) {
             diff_ = w.num_in(1, -1, 9, "a difficulty");
         } else if (std::strstr(w[0], "PERFORMANCE") != nullptr) {
-            perf1_ = w.num(1);
-            perf2_ = w.count() > 2 ? w.num(2) : -1;
+            perf1_ = w.int32(1, "a performance value");
+            perf2_ = w.count() > 2 ? w.int32(2, "a performance value") : -1;
         }
     }
 }
@@ -234,9 +240,9 @@ void campaign_reader::sites()
         }
         if (u.site->kind != SITE_PORT && u.site->kind != SITE_AIRFIELD) {
             u.set_supply = true;
-            u.supply = std::min(w.num(3), u.site->max_supply);
+            u.supply = std::min(w.int32(3, "a site's supplies"), u.site->max_supply);
         }
-        u.kept = w.num(4);
+        u.kept = w.int32(4, "a site's kept value");
         u.count = w.num_in(5, 0, MAX_SITE_TGTS, "a structure count");
         u.side = side_of_word(w[2]);
         if (std::strstr(w[6], "ALL") != nullptr) {
@@ -249,7 +255,7 @@ void campaign_reader::sites()
             if (s.count() != u.count + 1)
                 corner_write(in_->line_no(), "\nUnexpected Condition 0B!");
             for (int k = 0; k < u.count; ++k)
-                u.strengths.push_back(s.num(k + 1));
+                u.strengths.push_back(s.int32(k + 1, "a structure's strength"));
         }
         sites_.push_back(std::move(u));
         file_progress(2, i, areas_, nullptr);
@@ -258,7 +264,7 @@ void campaign_reader::sites()
 
 void campaign_reader::units()
 {
-    text_words n = seek("NUM_MOBILES", true);
+    text_words n = seek("NUM_MOBILES", true, "SSNAME", "a site line past the site count");
     const int qty = n.num_in(1, 0, MAX_MOBILES, "the unit count");
     // A pool of no units has no unit line to look for.
     if (qty > 0) {
@@ -308,9 +314,9 @@ void campaign_reader::units()
             u->type = 63;
         if (east && u->type == 60)
             u->type = 70;
-        u->strength = w.num(7);
+        u->strength = w.int32(7, "a unit's strength");
         for (int k = 0; k < 16; ++k)
-            u->file_values[k] = w.num(8 + k);
+            u->file_values[k] = w.int32(8 + k, "a unit's value");
         u->seat = static_cast<int8_t>(w.num_in(10, -128, 255, "a unit's slot"));
         u->mission = w.num_in(14, -1, 2999, "a unit's mission number");
         u->index = static_cast<int8_t>(w.num_in(18, -128, 255, "a unit's flight or group index"));
@@ -332,10 +338,10 @@ void campaign_reader::units()
         THR_POS_TYPE& pos = u->pilot.pos;
         pos.x = p.num(14);
         pos.y = p.num(15);
-        pos.alt = p.num(16);
+        pos.alt = p.int32(16, "a unit's altitude");
         pos.x_off = p.num(17);
         pos.y_off = p.num(18);
-        pos.extra = p.num(19);
+        pos.extra = p.int32(19, "a unit's position");
         if (!point_ok(pos.x, pos.x_off) || !point_ok(pos.y, pos.y_off))
             throw text_refusal{"a unit outside the theatre"};
         units_.push_back(std::move(u));
@@ -345,7 +351,7 @@ void campaign_reader::units()
 
 void campaign_reader::sides()
 {
-    text_words n = seek("NUM_ALLEGIANCES", false);
+    text_words n = seek("NUM_ALLEGIANCES", false, "MOB", "a unit line past the unit count");
     sides_qty_ = n.num_in(1, 0, ALLEG_SIDES, "the side count");
     // The rows follow after lines of fewer than five characters (the empty
     // lines) and the remarks.
@@ -375,6 +381,21 @@ void campaign_reader::sides()
             throw text_refusal{"an occupation row of fewer than 40 values"};
         for (int c = 0; c < ALLEG_COLS; ++c)
             mtx_[r][c] = static_cast<int8_t>(w.num_in(c + 1, -128, 127, "an occupation value"));
+    }
+}
+
+// The occupation's last row ends the campaign. Blank lines, remarks and a
+// DOS end-of-file mark may follow; anything else (a file copied twice, one
+// cut into another) is no part of this campaign.
+void campaign_reader::end()
+{
+    while (in_->next(line_)) {
+        if (line_.find(';') != std::string::npos) {
+            remark(line_);
+            continue;
+        }
+        if (line_.find_first_not_of(" \t\x1a") != std::string::npos)
+            throw text_refusal{"text after the end of the campaign"};
     }
 }
 
@@ -418,10 +439,12 @@ void campaign_reader::commit()
 
 int campaign_reader::run()
 {
+    errno = 0;
     f_ = plat::open_existing(name_, "rb");
     if (f_ == nullptr) {
+        const std::string why = errno != 0 ? std::strerror(errno) : "no such file";
         corner_write("Cannot open campaign file.");
-        file_message_box({"Can't open file!", "Can't open the file " + name_ + "."});
+        file_message_box({"Can't open file!", "Can't open the file " + name_ + ":", why + "."});
         return 0;
     }
     file_progress(0, 0, 0, "Reading Campaign Data");
@@ -431,6 +454,7 @@ int campaign_reader::run()
         sites();
         units();
         sides();
+        end();
     } catch (const text_refusal& r) {
         std::fclose(f_);
         units_.clear();
@@ -700,9 +724,12 @@ int save_campaign_file(const char* name)
         file_message_box({"Save Failed!", "The campaign file was not written.", why});
         return 0;
     }
-    // The reconciled attitudes are the plan's from now on.
-    for (size_t r = 0; r < rows.size(); ++r)
-        if (Alleg_Array[r] != nullptr)
-            std::copy(rows[r].begin(), rows[r].end(), Alleg_Array[r]);
+    // The reconciled attitudes are the plan's from now on: once the file is
+    // in place (with the rest of the campaign's files).
+    plat::when_published([rows = std::move(rows)] {
+        for (size_t r = 0; r < rows.size() && r < static_cast<size_t>(ALLEG_SIDES); ++r)
+            if (Alleg_Array[r] != nullptr)
+                std::copy(rows[r].begin(), rows[r].end(), Alleg_Array[r]);
+    });
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "files/compression.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,13 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
     }
     if (panel)
         file_progress(2, percent(), 100, nullptr);
+    if (!deflating && err == Z_STREAM_END) {
+        // The data ends before the file does (junk after it, or two files
+        // run together): what was expanded stands, and the rest is told.
+        const long rest = static_cast<long>(avail_in) + std::max(0L, length - std::ftell(fin));
+        if (rest > 0)
+            std::fprintf(stderr, "%s: %ld bytes after the end of the compressed data were not read.\n", in, rest);
+    }
     if (deflating)
         deflateEnd(this);
     else

@@ -7,6 +7,7 @@
 // refused file leaves the plan without missions and unchanged otherwise.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,12 @@ private:
     void split(const std::string& line);
     const char* word(int i) const { return i < nw_ ? w_[i] : ""; }
     int n(int i) const { return text_number(word(i)); }
+    // A number of a 32-bit field: one that does not fit refuses the file.
+    int n32(int i, const char* what) const;
+    // A record keyword met in place of the line a record awaits: the record
+    // is shorter (or longer) than its counts say, and the line belongs to
+    // what follows it. Refuses the file.
+    void refuse_record_word(const char* awaited) const;
     bool is(int i, const char* k) const { return std::strcmp(word(i), k) == 0; }
     bool has(int i, const char* k) const { return std::strstr(word(i), k) != nullptr; }
     bool pos_word_exact() const { return is(0, "3DP") || is(0, "3D_POSITION") || is(0, "POSITION3D"); }
@@ -220,6 +227,21 @@ void mission_reader::refuse(const std::string& why) const
     throw refusal{why};
 }
 
+int mission_reader::n32(int i, const char* what) const
+{
+    if (!text_number_fits(word(i)))
+        refuse(std::string(what) + " beyond 32 bits");
+    return n(i);
+}
+
+void mission_reader::refuse_record_word(const char* awaited) const
+{
+    static const char* const record_words[] = {"WAYPOINT", "TARGET", "WP_ROUTE", "GROUP", "FLIGHT", "MISSION"};
+    for (const char* k : record_words)
+        if (is(0, k))
+            refuse(std::string("a ") + k + " line where " + awaited + " belongs");
+}
+
 int mission_reader::pooled(const value_pool& pool, int i, const char* mark) const
 {
     const int v = pool_match(pool, word(i));
@@ -233,10 +255,10 @@ THR_POS_TYPE mission_reader::position(int first, bool sim_offsets, const char* w
     THR_POS_TYPE p;
     p.x = n(first);
     p.y = n(first + 1);
-    p.alt = n(first + 2);
+    p.alt = n32(first + 2, "an altitude");
     p.x_off = n(first + 3);
     p.y_off = n(first + 4);
-    p.extra = n(first + 5);
+    p.extra = n32(first + 5, "a position value");
     if (sim_offsets) {
         p.x_off -= 1024;
         p.y_off -= 1024;
@@ -272,10 +294,12 @@ int mission_reader::run()
 {
     file_progress(0, 0, 0, "Reading Mission Data");
     // A file that cannot be opened leaves the plan as it was, counts included.
+    errno = 0;
     f_ = plat::open_existing(name_, "rb");
     if (f_ == nullptr) {
+        const std::string why = errno != 0 ? std::strerror(errno) : "no such file";
         file_progress(1, 0, 0, nullptr);
-        file_message_box({"Request Failed!", "Cannot open the specified file.", name_});
+        file_message_box({"Request Failed!", "Cannot open the specified file.", name_ + ": " + why + "."});
         return 0;
     }
     Qty_Pl_Ms = -1;
@@ -289,6 +313,11 @@ int mission_reader::run()
             handle(line, false);
         if (!count_ok())
             refuse(Global_Mode == 2 ? "the mission count is 0 or missing" : "the mission count is missing");
+        // The count is of airbases, ports and the extra bases of missions
+        // that start away from both: no more than the three tables hold.
+        if (num_bases_set_ && (num_bases_ < 0 || num_bases_ > 3 * MAX_BASE_TABLE))
+            refuse("a base count of " + std::to_string(num_bases_) + ", outside 0 to " +
+                   std::to_string(3 * MAX_BASE_TABLE));
         std::fclose(f_);
         f_ = nullptr;
         ++Qty_Pl_Ms;
@@ -407,7 +436,7 @@ void mission_reader::handle(const std::string& line, bool from_rule2)
         medium_ = MEDIUM_NONE;
     } else if (is(0, "NUM_BASES")) {
         guard();
-        num_bases_ = n(1);
+        num_bases_ = n32(1, "the base count");
         num_bases_set_ = true;
         medium_ = MEDIUM_NONE;
     } else if (is(0, "BASE")) {
@@ -520,9 +549,9 @@ void mission_reader::read_waypoint(FULL_WYPT_TYPE*& slot, int i, const value_poo
     w.y_off = p.y_off;
     const int action = pooled(pool, 7, mark);
     w.action = action == NO_MATCH ? (slot != nullptr ? slot->action : 0) : action;
-    w.hour = n(8);
-    w.minute = n(9);
-    w.second = n(10);
+    w.hour = n32(8, "a waypoint's hour");
+    w.minute = n32(9, "a waypoint's minute");
+    w.second = n32(10, "a waypoint's second");
     if (slot == nullptr)
         slot = new FULL_WYPT_TYPE();
     *slot = w;
@@ -567,8 +596,10 @@ void mission_reader::rec_group(bool ground)
 
     need_line(line, "a group");
     split(line);
-    if (ground ? !is(0, "WP_ROUTE") : !has(0, "WP_ROUTE"))
+    if (ground ? !is(0, "WP_ROUTE") : !has(0, "WP_ROUTE")) {
+        refuse_record_word("the group's WP_ROUTE line");
         marker(ground ? "18" : "22");
+    }
     const int wcount = n(1);
     if (wcount < 0 || wcount > MAX_WPTS)
         refuse("a route of more than 30 waypoints");
@@ -586,8 +617,10 @@ void mission_reader::rec_group(bool ground)
     for (int i = 0; i < wcount; ++i) {
         need_line(line, "a route");
         split(line);
-        if (!is(0, "WAYPOINT"))
+        if (!is(0, "WAYPOINT")) {
+            refuse_record_word("a waypoint of the route");
             marker("18A");
+        }
         if (ground && sim && n(1) == 99) {
             // The writer's filler after a route of two waypoints: only as the
             // last line of the route, or the route would have a hole.
@@ -605,8 +638,10 @@ void mission_reader::rec_group(bool ground)
 
     need_line(line, "a group");
     split(line);
-    if (!is(0, "TARGET"))
+    if (!is(0, "TARGET")) {
+        refuse_record_word("the group's TARGET line");
         marker("18C");
+    }
     if (ground ? !is(1, "MISSION") : !has(1, "MISSION"))
         marker("18D");
     if (ground ? !is(3, "GROUP") : !has(3, "GROUP"))
@@ -683,8 +718,10 @@ void mission_reader::rec_flight()
         need_line(line, "a flight");
     }
     split(line);
-    if (!is(0, "WP_ROUTE"))
+    if (!is(0, "WP_ROUTE")) {
+        refuse_record_word("the flight's WP_ROUTE line");
         marker("27");
+    }
     long wcount = n(1);
     if (patrol)
         wcount = loop != 0 ? loop + 1L : wcount + 1L;
@@ -705,14 +742,21 @@ void mission_reader::rec_flight()
     for (int i = 0; i < f->wpt_count; ++i) {
         need_line(line, "a route");
         split(line);
-        if (!has(0, "WAYPOINT"))
+        if (!has(0, "WAYPOINT")) {
+            refuse_record_word("a waypoint of the route");
             marker("27A");
+        }
         if (n(1) != i)
             corner_write(line_no_, "Trouble with Waypoints-kvread line 1704!");
         read_waypoint(f->wpts[i], i, pool_air_action, "27B");
     }
 
     bool ended = !read_raw(line);
+    if (!ended && loop == 0) {
+        split(line);
+        if (is(0, "WAYPOINT"))
+            refuse("a WAYPOINT line past the route's count");
+    }
     if (!ended && loop != 0) {
         while (line.find("WAYPOINT") != std::string::npos) {
             if (!read_raw(line)) {

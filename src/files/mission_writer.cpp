@@ -123,13 +123,14 @@ private:
     std::vector<std::pair<base*, TIMESLOT_TYPE*>> far_;  // not written, dropped after
 
 public:
-    // Removes from the plan the reservations that run() left out.
-    void drop_far_timeslots();
+    // The reservations that run() left out, for drop_timeslots.
+    std::vector<std::pair<base*, TIMESLOT_TYPE*>> take_far_timeslots() { return std::move(far_); }
 };
 
-void mission_writer::drop_far_timeslots()
+// Removes the reservations from the plan.
+void drop_timeslots(const std::vector<std::pair<base*, TIMESLOT_TYPE*>>& far)
 {
-    for (auto [b, t] : far_) {
+    for (auto [b, t] : far) {
         for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
             if (b->tslots[i] == t) {
                 b->Delete_Timeslot(i);
@@ -137,7 +138,6 @@ void mission_writer::drop_far_timeslots()
             }
         }
     }
-    far_.clear();
 }
 
 // The six numbers of a position, without the line end.
@@ -662,7 +662,9 @@ int write_mission_file(const char* name)
         file_message_box({"Save Failed!", "The mission file was not written.", sw.error()});
         return 0;
     }
-    w.drop_far_timeslots();
+    // The reservations leave the plan once the file is in place (with the
+    // rest of a campaign's files, when they are saved together).
+    plat::when_published([far = w.take_far_timeslots()] { drop_timeslots(far); });
     return 1;
 }
 

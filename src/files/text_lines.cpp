@@ -47,7 +47,11 @@ text_words::text_words(const std::string& line) : buf_(line.begin(), line.end())
     n_ = ssplit(buf_.data(), w_.data(), MAX_WORDS);
 }
 
-int text_number(const char* s)
+namespace {
+
+// The number as text_number reads it, but held past 32 bits (up to just
+// beyond them), so that a range check sees a value that does not fit.
+long long wide_number(const char* s)
 {
     while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\v' || *s == '\f')
         ++s;
@@ -58,11 +62,22 @@ int text_number(const char* s)
     while (*s >= '0' && *s <= '9') {
         v = v * 10 + (*s++ - '0');
         if (v > 2147483648LL)
-            v = 2147483648LL;
+            v = 2147483649LL;
     }
-    if (neg)
-        v = -v;
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    return neg ? -v : v;
+}
+
+}  // namespace
+
+int text_number(const char* s)
+{
+    return static_cast<int>(std::clamp<long long>(wide_number(s), INT_MIN, INT_MAX));
+}
+
+bool text_number_fits(const char* s)
+{
+    const long long v = wide_number(s);
+    return v >= INT_MIN && v <= INT_MAX;
 }
 
 int text_words::num(int i) const
@@ -70,12 +85,17 @@ int text_words::num(int i) const
     return text_number((*this)[i]);
 }
 
+int text_words::int32(int i, const char* what) const
+{
+    return num_in(i, INT_MIN, INT_MAX, what);
+}
+
 int text_words::num_in(int i, int lo, int hi, const char* what) const
 {
-    const int v = num(i);
+    const long long v = wide_number((*this)[i]);
     if (v < lo || v > hi)
         throw text_refusal{std::string(what) + " outside " + std::to_string(lo) + " to " + std::to_string(hi)};
-    return v;
+    return static_cast<int>(v);
 }
 
 bool theatre_point_ok(int sector, int offset)

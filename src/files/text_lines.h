@@ -41,8 +41,11 @@ public:
     // The word as a decimal integer (saturating at 32 bits); 0 when empty.
     int num(int i) const;
     // The word as a decimal integer that must lie in lo..hi; refuses the
-    // file naming what otherwise.
+    // file naming what otherwise (a number beyond 32 bits lies outside).
     int num_in(int i, int lo, int hi, const char* what) const;
+    // The word as a decimal integer of a 32-bit field: one that does not fit
+    // refuses the file rather than being kept (and saved back) saturated.
+    int int32(int i, const char* what) const;
 
 private:
     std::vector<char> buf_;
@@ -53,6 +56,9 @@ private:
 // A decimal integer from the start of a text: blanks, a sign and digits;
 // anything else ends it; no digits give 0. Values beyond 32 bits saturate.
 int text_number(const char* s);
+// Whether text_number reads the text without saturating: the number fits
+// a 32-bit field.
+bool text_number_fits(const char* s);
 
 // A sector and offset inside the theatre of 400 x 400 sectors of 2048
 // offsets; the files may carry a point to the next sector (400 with a

@@ -29,14 +29,24 @@ std::string file_name_of(const Target_Site* s)
     return n;
 }
 
-// The site the file's line names: the first whose name equals it, else the
-// first whose name contains it, in the order of the site list.
-Target_Site* site_named(const std::string& text)
+// The sites in the order of the site list with their names as the file
+// gives them, made once for a whole read.
+std::vector<std::pair<Target_Site*, std::string>> sites_by_file_name()
 {
-    Target_Site* contains = nullptr;
+    std::vector<std::pair<Target_Site*, std::string>> sites;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
-        const std::string n = file_name_of(s);
+        sites.emplace_back(s, file_name_of(s));
+    }
+    return sites;
+}
+
+// The site the file's line names: the first whose name equals it, else the
+// first whose name contains it, in the order of the site list.
+Target_Site* site_named(const std::vector<std::pair<Target_Site*, std::string>>& sites, const std::string& text)
+{
+    Target_Site* contains = nullptr;
+    for (const auto& [s, n] : sites) {
         if (n == text)
             return s;
         if (contains == nullptr && n.find(text) != std::string::npos)
@@ -89,8 +99,17 @@ int Read_Vctry_Data()
     text_lines in(f);
     std::string line;
     int kind = 6;
+    const auto sites = sites_by_file_name();
+    // A list ends with its tenth entry or its twentieth line (ten entries
+    // of a site and a side); the file ends with both lists, or once every
+    // condition is taken: nothing after that can change the nodes. Lines
+    // past the end of a list are passed over unread.
+    int entries[2] = {0, 0};
+    int lines[2] = {0, 0};
+    auto list_done = [&](int k) { return entries[k] >= NODES_PER_KIND || lines[k] >= 2 * NODES_PER_KIND; };
+    auto ended = [&] { return (list_done(0) && list_done(1)) || first_free() == nullptr; };
     try {
-        while (in.next(line)) {
+        while (!ended() && in.next(line)) {
             // Lines of two characters or fewer, line end included.
             if (line.size() + 1 <= 2)
                 continue;
@@ -98,12 +117,18 @@ int Read_Vctry_Data()
                 kind = 0;
             } else if (line.find("DEFEAT_NODES") != std::string::npos) {
                 kind = 1;
-            } else if (line.find("UNSPECIFIED") != std::string::npos || kind == 6) {
+            } else if (kind == 6 || list_done(kind)) {
                 continue;
+            } else if (line.find("UNSPECIFIED") != std::string::npos) {
+                ++lines[kind];
+                ++entries[kind];
             } else {
-                Target_Site* s = site_named(line);
+                ++lines[kind];
+                Target_Site* s = site_named(sites, line);
                 if (s == nullptr)
                     continue;
+                ++entries[kind];
+                ++lines[kind];
                 std::string side_line;
                 if (!in.next(side_line))
                     break;
@@ -118,6 +143,12 @@ int Read_Vctry_Data()
                 }
             }
         }
+        // What follows the last entry is not read; it is told.
+        while (in.next(line))
+            if (line.size() + 1 > 2) {
+                corner_write(in.line_no(), (std::string(VICTORY_FILE) + ": the lines from here on are not read.").c_str());
+                break;
+            }
     } catch (const text_refusal& r) {
         // The nodes read before the bad line stay; the rest is dropped.
         corner_write(in.line_no(), (std::string(VICTORY_FILE) + ": " + r.why).c_str());

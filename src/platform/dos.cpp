@@ -255,7 +255,79 @@ void sync_directory(const std::string& dir)
     ::close(fd);
 }
 
+std::function<int(const std::string&, WriteStep)> write_step_hook;
+SaveSet* open_set = nullptr;
+
+// 0, or the errno a test's hook makes this step fail with.
+int step_fault(const std::string& file, WriteStep step)
+{
+    return write_step_hook ? write_step_hook(file, step) : 0;
+}
+
 }  // namespace
+
+void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook)
+{
+    write_step_hook = std::move(hook);
+}
+
+SaveSet::SaveSet() : outer_(open_set)
+{
+    open_set = this;
+}
+
+SaveSet::~SaveSet()
+{
+    open_set = outer_;
+    for (const Staged& s : staged_)
+        ::unlink(s.temp.c_str());
+}
+
+SaveSet* SaveSet::current()
+{
+    return open_set;
+}
+
+bool SaveSet::publish()
+{
+    if (published_) return error_.empty();
+    published_ = true;
+    if (open_set == this) open_set = outer_;
+    std::vector<std::string> dirs;
+    size_t done = 0;
+    for (; done < staged_.size(); ++done) {
+        const Staged& s = staged_[done];
+        if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
+            error_ = s.display_name + ": " + std::strerror(e);
+            break;
+        }
+        if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+            error_ = s.display_name + ": " + std::strerror(errno);
+            break;
+        }
+        std::string dir, name;
+        split_path(s.target, dir, name);
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+    }
+    // What was not renamed is removed by the destructor.
+    staged_.erase(staged_.begin(), staged_.begin() + static_cast<long>(done));
+    for (const std::string& dir : dirs)
+        sync_directory(dir);
+    if (!error_.empty()) return false;
+    std::vector<std::function<void()>> after;
+    after.swap(after_);
+    for (auto& work : after)
+        work();
+    return true;
+}
+
+void when_published(std::function<void()> work)
+{
+    if (SaveSet* set = open_set)
+        set->after_.push_back(std::move(work));
+    else
+        work();
+}
 
 SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
     : display_name_(dos_path), sync_(sync)
@@ -271,6 +343,12 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
     split_path(target_, dir, name);
     if (name.empty()) {
         fail("no file name");
+        return;
+    }
+    // Only a plain file can be replaced: a directory or a device under the
+    // name is told now, before anything is written, not at the rename.
+    if (path_exists(target_) && !is_regular(target_)) {
+        fail(is_directory(target_) ? "it is a directory" : "it is not a plain file");
         return;
     }
     // Temporaries are named ".NAME.varnok-PID-XXXXXX", so that the program
@@ -303,7 +381,9 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         int e = errno;
         ::close(fd);
         fail(std::strerror(e));
+        return;
     }
+    if (int e = step_fault(display_name_, WriteStep::open); e != 0) fail(std::strerror(e));
 }
 
 SafeWriter::~SafeWriter()
@@ -333,6 +413,10 @@ bool SafeWriter::write(const void* data, size_t n)
 {
     if (!ok() || committed_ || !fp_) return false;
     if (n == 0) return true;
+    if (int e = step_fault(display_name_, WriteStep::write); e != 0) {
+        fail(std::strerror(e));
+        return false;
+    }
     errno = 0;
     if (std::fwrite(data, 1, n, fp_) != n) {
         fail(errno ? std::strerror(errno) : "write error");
@@ -344,6 +428,10 @@ bool SafeWriter::write(const void* data, size_t n)
 bool SafeWriter::commit()
 {
     if (!ok() || committed_ || !fp_) return false;
+    if (int e = step_fault(display_name_, WriteStep::commit); e != 0) {
+        fail(std::strerror(e));
+        return false;
+    }
     errno = 0;
     if (std::fflush(fp_) != 0 || std::ferror(fp_)) {
         fail(errno ? std::strerror(errno) : "write error");
@@ -358,6 +446,18 @@ bool SafeWriter::commit()
     fp_ = nullptr;
     if (std::fclose(fp) != 0) {
         fail(std::strerror(errno));
+        return false;
+    }
+    // In a set the temporary waits, whole and on the disk, for the others.
+    SaveSet* set = open_set;
+    if (set != nullptr && sync_ == WriteSync::to_disk) {
+        set->staged_.push_back({temp_, target_, display_name_});
+        temp_.clear();
+        committed_ = true;
+        return true;
+    }
+    if (int e = step_fault(display_name_, WriteStep::rename); e != 0) {
+        fail(std::strerror(e));
         return false;
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {

@@ -102,6 +102,62 @@ private:
     std::string error_;
 };
 
+// ---- Files saved as a set -------------------------------------------------------------
+// Files that are read together (a campaign's files) are replaced together.
+// While a SaveSet is open, a commit of the user's files writes, checks, syncs
+// and closes the temporary but does not rename it: the set holds it. Only
+// publish() renames them, one right after the other in the order committed,
+// once every file of the set was written. A set destroyed unpublished (a
+// later file failed) removes its temporaries: every file stays as it was.
+// Working files never join a set.
+class SaveSet {
+public:
+    SaveSet();
+    ~SaveSet();
+    SaveSet(const SaveSet&) = delete;
+    SaveSet& operator=(const SaveSet&) = delete;
+
+    // Renames every file of the set into place, then runs the work that
+    // waited for them (when_published). False, with error() set, when a
+    // rename failed: the files before it are new, the rest stay old.
+    bool publish();
+    std::string error() const { return error_; }
+
+    // The set that commits go to now, or nullptr.
+    static SaveSet* current();
+
+private:
+    friend class SafeWriter;
+    friend void when_published(std::function<void()> work);
+    struct Staged {
+        std::string temp;
+        std::string target;
+        std::string display_name;
+    };
+    std::vector<Staged> staged_;
+    std::vector<std::function<void()>> after_;
+    SaveSet* outer_ = nullptr;
+    bool published_ = false;
+    std::string error_;
+};
+
+// Work that may be done only once a file just committed is in place (a
+// change to the plan that the file already shows): at once when no set is
+// open, else when the open set is published; never when it is not.
+void when_published(std::function<void()> work);
+
+// Tests only: a hook called at each step of the safe writer with the file's
+// name as the caller gave it; a non-zero result is taken as that errno and
+// fails the step (a full disk, an I/O error). Tests of killed saves end the
+// process from it.
+enum class WriteStep {
+    open,    // the temporary was made
+    write,   // before a write
+    commit,  // before the flush, sync and close
+    rename,  // before the temporary is renamed over the file
+};
+void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
+
 // The whole file in one go. On failure *error (when given) holds the message.
 bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
                        std::string* error = nullptr, WriteSync sync = WriteSync::to_disk);

@@ -170,6 +170,12 @@ int menu_cmpn_rstr()
         box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed."});
         return -2;
     }
+    // A backup without a situation leaves none of the replaced campaign's
+    // behind: its situation and battle results belong to another campaign.
+    if (pairs.size() == 2) {
+        plat::remove_existing("CAMPAIGN.SIT");
+        plat::remove_existing("RESULTS.DAT");
+    }
     hourglass_forced();
     if (set_cmpn_mode(1) == 0) {
         set_no_mode(0);

@@ -4,6 +4,7 @@
 // mission lists rebuilt. A load that fails leaves an empty plan in no mode.
 #include "shell/campaign_load.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,28 @@ int refuse_load(const std::vector<std::string>& lines)
     return 0;
 }
 
+// What stands under a campaign file's name when it is no plain file (a
+// directory, a device); empty when it is a file or nothing is there.
+std::string not_a_file(const char* name)
+{
+    const auto path = plat::resolve_existing(name);
+    if (!path || plat::file_exists_any_case(name))
+        return {};
+    std::error_code ec;
+    return std::string(name) + (std::filesystem::is_directory(*path, ec) ? " is a directory." : " is not a plain file.");
+}
+
 }  // namespace
 
 int Read_Cmpn_Data()
 {
     int difficulty = -1;
     int performance = -1;
+    // Something that is there but no file is no missing campaign: it is
+    // told, and no new campaign is offered over it.
+    for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})
+        if (const std::string what = not_a_file(name); !what.empty())
+            return refuse_load({"Can't open file!", what});
     if (!plat::file_exists_any_case("CAMPAIGN.CG") || !plat::file_exists_any_case("MISSION.CFG")) {
         if (generate_new_campaign(1, &difficulty, &performance) == 0)
             return refuse_load({});
@@ -55,9 +72,9 @@ int Read_Cmpn_Data()
     hi_strt = -1;
     read_tgt_data(Global_Veskaro != 0 ? "VESKARO.BIN" : "TGTDAT.BIN");
     set_airbase_rwys();
+    // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
-        return refuse_load({"Can't open file!", "There appears to be no active", "campaign. Please begin a campaign",
-                            "in KORVAN"});
+        return refuse_load({});
     if (difficulty != -1)
         Global_Diff = difficulty;
     if (performance != -1)
@@ -86,7 +103,11 @@ int Read_Cmpn_Data()
     if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
         if (continuing_cmpn == 0)
             add_cargo_units();
-        analyze_situation(1);
+        // A turn that did not run (its situation unreadable, or later than
+        // the clock) leaves the plan as loaded; the bases' capacities, which
+        // only a turn computes, are set all the same.
+        if (analyze_situation(1) != 1)
+            set_site_capacities(1);
     } else {
         set_site_capacities(1);
     }

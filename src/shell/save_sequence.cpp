@@ -226,30 +226,39 @@ int back_up_campaign()
     return r;
 }
 
-// Every file of the campaign in order; the first that fails ends the save
-// with 0 (the writer has told the user which), so that no later file is
-// written against it.
+// Every file of the campaign, in order, as one set: the files are read
+// together at the next load, so they are replaced together. The first that
+// fails ends the save with 0 (the writer has told the user which) and every
+// file stays as it was; only when all were written do they replace the old
+// ones.
 int save_campaign(int backup)
 {
     WW_tgt_review();
     Attk_Pttn_review();
     update_dead_swede();
-    if (save_mission_file("MISSION.CFG") == 0)
-        return 0;
-    if (save_campaign_file("CAMPAIGN.CG") == 0)
-        return 0;
-    if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
-        if (save_situation("CAMPAIGN.SIT", 1) == 0)
+    {
+        plat::SaveSet set;
+        if (save_mission_file("MISSION.CFG") == 0)
             return 0;
-        const long h = world_status_conf[1];
-        if (extrapolate_damage(h * 3600, h * 3600 + 28800, 1) == 0)
+        if (save_campaign_file("CAMPAIGN.CG") == 0)
             return 0;
+        if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
+            if (save_situation("CAMPAIGN.SIT", 1) == 0)
+                return 0;
+            const long h = world_status_conf[1];
+            if (extrapolate_damage(h * 3600, h * 3600 + 28800, 1) == 0)
+                return 0;
+        }
+        if (save_vctry_data() == 0)
+            return 0;
+        if (save_player_flight() == 0)
+            return 0;
+        if (!set.publish()) {
+            tell({"Save Failed!", "The campaign's files were not all replaced.", set.error()});
+            return 0;
+        }
     }
-    if (save_vctry_data() == 0)
-        return 0;
-    int r = save_player_flight();
-    if (r == 0)
-        return 0;
+    int r = 1;
     clear_changes();
     if (backup != 0)
         r = back_up_campaign();

@@ -11,51 +11,6 @@
 
 namespace {
 
-// One event as the file holds it.
-struct Ev {
-    int victim_mission = -1;
-    int index = 0;
-    int number = 0;  // victim's pool number, or the site's serial
-    int medium = 0;
-    int victim_type = 0;
-    int hour = 16;
-    int minute = 30;
-    int result = 1;
-};
-
-std::vector<unsigned char> results_file(int count, int day, int hour, const std::vector<Ev>& events)
-{
-    std::vector<unsigned char> b(RESULTS_HEAD_SIZE + RESULT_EVENT_SIZE * events.size(), 0);
-    put_i32(b.data(), count);
-    put_i32(b.data() + 4, day);
-    put_i32(b.data() + 8, hour);
-    for (size_t i = 0; i < events.size(); ++i) {
-        unsigned char* e = b.data() + RESULTS_HEAD_SIZE + i * RESULT_EVENT_SIZE;
-        const Ev& v = events[i];
-        put_i32(e, v.victim_mission);
-        put_i8(e + 8, static_cast<int8_t>(v.index));
-        put_i32(e + 10, v.number);
-        put_i32(e + 18, v.medium);
-        put_i32(e + 22, v.victim_type);
-        put_i32(e + 30, day);
-        put_i32(e + 34, v.hour);
-        put_i32(e + 38, v.minute);
-        put_i32(e + 50, v.result);
-    }
-    return b;
-}
-
-Ev kill(int mission, int type, int medium, int hour = 16, int minute = 30)
-{
-    Ev e;
-    e.victim_mission = mission;
-    e.victim_type = type;
-    e.medium = medium;
-    e.hour = hour;
-    e.minute = minute;
-    return e;
-}
-
 Ev hit(int serial, int index)
 {
     Ev e;
@@ -101,7 +56,7 @@ protected:
     std::unique_ptr<situation> sit_;
 };
 
-TEST_F(ResultsReaderTest, StaleFilesAreRefusedAndOtherTurnsDeleted)
+TEST_F(ResultsReaderTest, OnlyThePeriodJustEndedCountsOlderLogsAreDeleted)
 {
     struct Case {
         int file_day, file_hour, day, hour;
@@ -109,12 +64,13 @@ TEST_F(ResultsReaderTest, StaleFilesAreRefusedAndOtherTurnsDeleted)
         bool kept;
     };
     const Case cases[] = {
-        {3, 16, 4, 0, 1, true},  // 16 + 8 = 24 is hour 0
-        {3, 16, 2, 0, 0, true},  // a later day: refused, left in place
-        {3, 8, 3, 8, 0, false},  // the same turn reloaded
-        {3, 8, 3, 0, 0, false},
+        {3, 16, 4, 0, 1, true},   // 16 + 8 = 24 is hour 0 of the next day
+        {3, 16, 2, 0, 0, true},   // a later day: refused, left in place
+        {3, 8, 3, 8, 0, true},    // the same turn reloaded: kept for the next
+        {3, 8, 3, 0, 0, true},    // the clock set back: kept
         {3, 8, 3, 16, 1, true},
-        {2, 8, 3, 16, 1, true},  // an earlier day with the matching hour
+        {3, 8, 3, 23, 0, false},  // 15 hours old: another period
+        {2, 8, 3, 16, 0, false},  // an earlier day with the matching hour
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.file_day) + "/" + std::to_string(c.file_hour) + " at " +
@@ -131,9 +87,14 @@ TEST_F(ResultsReaderTest, StaleFilesAreRefusedAndOtherTurnsDeleted)
 
 TEST_F(ResultsReaderTest, KillsMarkTheSituationRecordsAndFreeNamesakes)
 {
-    // A free aircraft whose name lies within a killed record's name.
+    // A free aircraft of a killed record's name (quotes aside) dies; one
+    // whose name merely lies within it, or has none, does not.
     FULL_MOBILE_TYPE* namesake = unit_of(14, 0, airfield);
     std::snprintf(namesake->pilot.name, 18, "U0");
+    FULL_MOBILE_TYPE* part = unit_of(14, 0, airfield);
+    std::snprintf(part->pilot.name, 18, "\"U\"");
+    FULL_MOBILE_TYPE* nameless = unit_of(14, 0, airfield);
+    nameless->pilot.name[0] = '\0';
     EXPECT_EQ(read({kill(0, 14, 0), kill(0, 14, 0), kill(4, 49, 1, 15, 59), kill(4, 49, 1, 16, 0)}), 1);
     // Two kills of one mission and type hit two different records.
     EXPECT_EQ(statuses(0), (std::vector<int>{UNIT_DEAD, UNIT_DEAD, UNIT_OK, UNIT_OK}));
@@ -142,7 +103,9 @@ TEST_F(ResultsReaderTest, KillsMarkTheSituationRecordsAndFreeNamesakes)
     EXPECT_EQ(statuses(4), (std::vector<int>{UNIT_DEAD, UNIT_OK, UNIT_OK}));
     EXPECT_EQ(namesake->status, UNIT_DEAD);
     EXPECT_EQ(namesake->strength, 0);
-    EXPECT_EQ(Mobile[Num_Mobiles - 5]->status, UNIT_OK);  // "FREE"
+    EXPECT_EQ(part->status, UNIT_OK);
+    EXPECT_EQ(nameless->status, UNIT_OK);
+    EXPECT_EQ(Mobile[Num_Mobiles - 7]->status, UNIT_OK);  // "FREE"
 }
 
 TEST_F(ResultsReaderTest, GroundOnlySkipsAircraftShipsAndStructures)

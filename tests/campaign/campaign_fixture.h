@@ -19,8 +19,57 @@
 #include "support/temp_dir.h"
 #include "model/flight.h"
 #include "model/supply_fixture.h"
+#include "campaign/battle_results.h"
 
 extern int MAX_ZOOM_INT;
+
+// A battle results file: its head, count and events.
+
+// One event as the file holds it.
+struct Ev {
+    int victim_mission = -1;
+    int index = 0;
+    int number = 0;  // victim's pool number, or the site's serial
+    int medium = 0;
+    int victim_type = 0;
+    int hour = 16;
+    int minute = 30;
+    int result = 1;
+};
+
+inline std::vector<unsigned char> results_file(int count, int day, int hour, const std::vector<Ev>& events)
+{
+    std::vector<unsigned char> b(RESULTS_HEAD_SIZE + RESULT_EVENT_SIZE * events.size(), 0);
+    put_i32(b.data(), count);
+    put_i32(b.data() + 4, day);
+    put_i32(b.data() + 8, hour);
+    for (size_t i = 0; i < events.size(); ++i) {
+        unsigned char* e = b.data() + RESULTS_HEAD_SIZE + i * RESULT_EVENT_SIZE;
+        const Ev& v = events[i];
+        put_i32(e, v.victim_mission);
+        put_i8(e + 8, static_cast<int8_t>(v.index));
+        put_i32(e + 10, v.number);
+        put_i32(e + 18, v.medium);
+        put_i32(e + 22, v.victim_type);
+        put_i32(e + 30, day);
+        put_i32(e + 34, v.hour);
+        put_i32(e + 38, v.minute);
+        put_i32(e + 50, v.result);
+    }
+    return b;
+}
+
+inline Ev kill(int mission, int type, int medium, int hour = 16, int minute = 30)
+{
+    Ev e;
+    e.victim_mission = mission;
+    e.victim_type = type;
+    e.medium = medium;
+    e.hour = hour;
+    e.minute = minute;
+    return e;
+}
+
 
 class CampaignTest : public SupplyTest {
 protected:

@@ -226,6 +226,11 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"bottleneck count negative", b, -1, false},
         {"waypoint count too large", w, 31, false},
         {"waypoint count negative", w, -3, false},
+        {"negative day", 0, -1, false},
+        {"hour 24", 4, 24, false},
+        {"negative hour", 4, -1, false},
+        {"site kind 19", n1 + 4, 19, false},
+        {"negative site kind", n1 + 4 + 170, -1, false},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
@@ -244,6 +249,18 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0][0], "Problem!");
         EXPECT_NE(messages[0][1].find("campaign.sit"), std::string::npos);
+    }
+
+    // The clock's and the kinds' last values read.
+    std::vector<unsigned char> edge = good;
+    put_i32(edge.data() + 4, 23);
+    put_i32(edge.data() + n1 + 4, 18);
+    put_i32(edge.data() + n1 + 4 + 170, 0);
+    {
+        situation s;
+        std::string why;
+        EXPECT_TRUE(decode_situation(edge.data(), edge.size(), s, why)) << why;
+        EXPECT_EQ(s.sit_time[1], 23);
     }
 
     // A byte more than the records is damage too.

@@ -2,6 +2,7 @@
 // normalisations, and damaged files refused with the plan left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,6 +205,22 @@ TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
         {"a long line", replaced("; Mobile list", "; Mobile list" + std::string(600, 'x'))},
         {"missing keyword", replaced("WORLD_STATUS", "WORLD_STATE")},
         {"a short side row", replaced("5 100 -100 0 0 0 0 0", "5 100 -100")},
+        // Records past their count: none is dropped unnoticed.
+        {"site count below the site lines", replaced("NUM_TARGET_AREAS 4", "NUM_TARGET_AREAS 3")},
+        {"unit count below the unit lines", replaced("NUM_MOBILES 4", "NUM_MOBILES 3")},
+        {"unit count after three blanks", replaced("NUM_MOBILES 4", "NUM_MOBILES   4")},
+        {"a unit written twice", replaced("MOB GB BEDFORD_1", "MOB PL F16 OK NATO \"PILOT1\" 0 100 1 2 1 4 5 6 0 8 9 10 0 12 13 "
+                                                           "14 0 16\r\nPIL \"PILOT1\" 0 0 0 0 0 1 2 3 4 5 6 3DP 100 200 "
+                                                           "0 10 20 0\r\nMOB GB BEDFORD_1")},
+        // Numbers that do not fit their field.
+        {"performance beyond 32 bits", replaced("PERFORMANCE 1", "PERFORMANCE 4294967297")},
+        {"clock value beyond 32 bits", replaced("WORLD_STATUS 2 8 0 0 0 0", "WORLD_STATUS 2 8 0 0 0 99999999999")},
+        {"supplies beyond 32 bits", replaced("DEPOT FINNISH 250", "DEPOT FINNISH -99999999999")},
+        {"strength beyond 32 bits", replaced("\"PILOT1\" 0 100 ", "\"PILOT1\" 0 2147483648 ")},
+        {"unit value beyond 32 bits", replaced(" 12 13 14 0 16\r\n", " 12 13 14 0 99999999999\r\n")},
+        // What follows the occupation's last row.
+        {"the campaign twice", good + good},
+        {"text after the end", good + "MOB\r\n"},
     };
     for (const damaged& d : cases) {
         plan_test::messages().clear();
@@ -221,6 +238,34 @@ TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(depot->allegiance, 0) << d.what;
         EXPECT_EQ(cmpn_file_rems_used, 0) << d.what;
     }
+}
+
+// The unit count read as 0 (an empty word after the keyword): refused at
+// the first unit line, not read as a campaign without units.
+TEST_F(CampaignFileTest, AUnitLinePastTheCountIsNamedByItsLine)
+{
+    std::string text = fixture_text();
+    text.replace(text.find("NUM_MOBILES 4"), 13, "NUM_MOBILES   4");
+    dir.write_text("BAD.CG", text);
+    EXPECT_EQ(read_campaign_file(dir.file("BAD.CG").c_str()), 0);
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find("MOB PL"), '\n'));
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][2], dir.file("BAD.CG") + ", line " + std::to_string(line) + ":");
+    EXPECT_EQ(plan_test::messages()[0][3], "a unit line past the unit count.");
+}
+
+// Blank lines, remarks and a DOS end-of-file mark after the end are no
+// damage; the largest 32-bit numbers are whole numbers.
+TEST_F(CampaignFileTest, WhatMayFollowTheEndAndTheWidestNumbers)
+{
+    std::string text = fixture_text() + "\r\n  \r\n; kept\r\n\x1a";
+    text.replace(text.find("\"PILOT1\" 0 100 "), 16, "\"PILOT1\" 0 2147483647 ");
+    text.replace(text.find(" 12 13 14 0 16\r\n"), 16, " 12 13 14 0 -2147483648\r\n");
+    dir.write_text("OK.CG", text);
+    ASSERT_EQ(read_campaign_file(dir.file("OK.CG").c_str()), 1);
+    EXPECT_EQ(Mobile[0]->strength, 2147483647);
+    EXPECT_EQ(Mobile[0]->file_values[15], -2147483648);
+    EXPECT_EQ(cmpn_file_rems_used, 5);
 }
 
 TEST_F(CampaignFileTest, APoolOfNoUnitsAndNoSidesReadsBack)

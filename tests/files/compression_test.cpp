@@ -88,3 +88,27 @@ TEST(Compression, Percent)
     e.total_in = 10000000;
     EXPECT_EQ(e.percent(), 50);  // total_in / (length / 100)
 }
+
+// Bytes after the end of the stream (junk, or a second stream run on) do not
+// change what is expanded; they are told on the console with the name.
+TEST(Compression, WhatFollowsTheStreamIsToldByName)
+{
+    TempDir dir("zlib");
+    const std::string text(20000, 'K');
+    write_text_file(dir.file("in.txt"), text);
+    ASSERT_EQ(manip_files(dir.file("in.txt").c_str(), dir.file("in.cbk").c_str(), 1), 1);
+    const std::string packed = read_text_file(dir.file("in.cbk"));
+    for (const std::string& tail : {std::string("JUNK"), packed, std::string(70000, 'x')}) {
+        write_text_file(dir.file("two.cbk"), packed + tail);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(manip_files(dir.file("two.cbk").c_str(), dir.file("out.txt").c_str(), 0, 0), 1);
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read_text_file(dir.file("out.txt")), text);
+        EXPECT_EQ(told, dir.file("two.cbk") + ": " + std::to_string(tail.size()) +
+                            " bytes after the end of the compressed data were not read.\n");
+    }
+    // A whole stream alone tells nothing.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(manip_files(dir.file("in.cbk").c_str(), dir.file("out.txt").c_str(), 0, 0), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

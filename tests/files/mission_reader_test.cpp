@@ -55,6 +55,32 @@ int read_text_file(const std::string& text, int mode)
     return read_mission_file(dir.file("T.CFG").c_str());
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+std::string without(const std::string& first_word, const std::string& text)
+{
+    const size_t at = text.find(first_word);
+    return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
+
+// The record with its route count one above (short) or below (long) the
+// waypoint lines it holds.
+std::string short_route(const std::string& text)
+{
+    return replaced(text, "WP_ROUTE 1 ", "WP_ROUTE 2 ");
+}
+
+std::string long_route(const std::string& text)
+{
+    const size_t at = text.find("WAYPOINT 0");
+    const std::string line = text.substr(at, text.find('\n', at) + 1 - at);
+    return replaced(text, line, line + replaced(line, "WAYPOINT 0", "WAYPOINT 1"));
+}
+
 std::string occupation_rows(int values_in_last_row)
 {
     std::string s = ";DKOVA_OCCUPATION\n";
@@ -111,6 +137,19 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"line too long", 2, h + long_line + "\n" + grd_text},
         {"a NUL in a remark", 2, h + grd_text + std::string(";note\0cut\n", 10)},
         {"a NUL in a record", 2, h + std::string("MISSION GBASED NATO INTC OK -1 0 1\0\n", 36) + grd_text.substr(35)},
+        // Routes that hold fewer or more waypoints than their count.
+        {"group route short by one", 1, h + short_route(grd_text)},
+        {"flight route short by one", 1, h + short_route(air_mission("1", ""))},
+        {"group route long by one", 1, h + long_route(grd_text)},
+        {"flight route long by one", 1, h + long_route(air_mission("1", ""))},
+        {"group without its route line", 1, h + without("WP_ROUTE", grd_text)},
+        {"flight without its route line", 1, h + without("WP_ROUTE", air_mission("1", ""))},
+        // Numbers beyond their 32-bit field.
+        {"waypoint hour beyond 32 bits", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 99999999999 0 0")},
+        {"altitude beyond 32 bits", 1, h + replaced(grd_text, "3DP 10 10 0 ", "3DP 10 10 -2147483649 ")},
+        {"base count beyond 32 bits", 2, h + grd_text + "\nNUM_BASES 4294967296\n"},
+        {"base count above the tables", 2, h + grd_text + "\nNUM_BASES 451\n"},
+        {"negative base count", 2, h + grd_text + "\nNUM_BASES -1\n"},
     };
     for (const Case& c : cases) {
         reset_plan();
@@ -168,6 +207,26 @@ TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
     TempDir dir;
     sim_translate_bases(0);
     EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
+}
+
+// A route short of its count meets the next record's line: refused there,
+// never read as a waypoint at the theatre's corner.
+TEST_F(MissionFileRead, AShortRouteIsRefusedAtTheLineThatFollowsIt)
+{
+    reset_plan();
+    build_theatre();
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 1\n" + short_route(grd_text), 1), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_NE(messages()[0][3].find(", line 7:"), std::string::npos) << messages()[0][3];
+    EXPECT_EQ(messages()[0][4], "a TARGET line where a waypoint of the route belongs.");
+
+    // An unknown word in place of a waypoint's keyword stays a marker.
+    reset_plan();
+    build_theatre();
+    EXPECT_EQ(read_text_file("NUM_MISSIONS 1\n" + replaced(grd_text, "WAYPOINT 0", "WAYPT 0"), 1), 1);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 1);
+    EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->x, 10);
 }
 
 TEST_F(MissionFileRead, MissingFile)
@@ -509,7 +568,7 @@ TEST_F(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
     // A flight's trailer drops every line up to the next MISSION, FLIGHT or
     // NUM_BASES line, which is then handled.
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 4\n"), 2), 1);
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 450\n"), 2), 1);
     EXPECT_EQ(flak_areas, 0);
-    EXPECT_EQ(Num_Bases, 4);
+    EXPECT_EQ(Num_Bases, 450);
 }

@@ -2,6 +2,7 @@
 // save adds, written back, and what a bad file leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "files/campaign_file.h"
@@ -68,6 +69,40 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
     all += "\r\nDEFEAT_NODES\r\n";
     for (int i = 0; i < 10; ++i) all += "UNSPECIFIED\r\n";
     EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), all);
+}
+
+// A list ends with its tenth entry or twentieth line; what follows both
+// lists is not read but told once, so a file of any size loads at once.
+TEST_F(VictoryFileTest, ReadingStopsAfterTheListsAndTellsWhatFollows)
+{
+    std::string text = "VICTORY_NODES\r\n";
+    for (int i = 0; i < 9; ++i)
+        text += "UNSPECIFIED\r\n";
+    text += "OSLO\r\nNATO\r\nRYGGE\r\nNATO\r\n";  // the tenth entry, then one past it
+    text += "DEFEAT_NODES\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "PLUTO\r\n";  // twenty lines naming no site end the list
+    text += "BERGEN\r\nRUSSIAN\r\n";
+    std::string tail;
+    for (int i = 0; i < 200000; ++i)
+        tail += "BERGEN\r\nRUSSIAN\r\n";
+    dir.write_text("KOVANODE.DAT", text + tail);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read_Vctry_Data(), 1);
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(nodes(0), 1);
+    EXPECT_STREQ(vic_cond[0].site->name, "OSLO");
+    EXPECT_EQ(nodes(1), 0);
+    EXPECT_NE(told.find("KOVANODE.DAT: the lines from here on are not read."), std::string::npos) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+
+    // Nineteen lines of no site leave room for one more entry.
+    text = "DEFEAT_NODES\r\n";
+    for (int i = 0; i < 19; ++i)
+        text += "PLUTO\r\n";
+    dir.write_text("KOVANODE.DAT", text + "BERGEN\r\nRUSSIAN\r\n");
+    EXPECT_EQ(Read_Vctry_Data(), 1);
+    EXPECT_EQ(nodes(1), 1);
 }
 
 TEST_F(VictoryFileTest, TwelveNodesWriteTheFirstTen)

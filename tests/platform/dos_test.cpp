@@ -200,6 +200,59 @@ TEST_F(Dos, SafeWriterReportsAMissingDirectoryAndAFailedRename)
     EXPECT_EQ(plat::dir_scan("*.*").size(), 0u);
 }
 
+// Files of a set are renamed only at publish, in the order committed; the
+// work that waits for them runs then and only then.
+TEST_F(Dos, ASaveSetReplacesItsFilesTogetherOrNotAtAll)
+{
+    put("A.DAT", "old a");
+    put("B.DAT", "old b");
+    std::vector<std::string> done;
+    {
+        plat::SaveSet set;
+        EXPECT_EQ(plat::SaveSet::current(), &set);
+        EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
+        plat::when_published([&] { done.push_back("a"); });
+        EXPECT_TRUE(plat::write_file_safely("B.DAT", "new b", 5));
+        // Working files are not the set's: in place at once.
+        EXPECT_TRUE(plat::write_file_safely("W.TMP", "w", 1, nullptr, plat::WriteSync::working_file));
+        EXPECT_EQ(get("W.TMP"), "w");
+        EXPECT_EQ(get("A.DAT"), "old a");
+        EXPECT_TRUE(done.empty());
+    }  // not published
+    EXPECT_EQ(plat::SaveSet::current(), nullptr);
+    EXPECT_EQ(get("A.DAT"), "old a");
+    EXPECT_EQ(get("B.DAT"), "old b");
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(plat::dir_scan("*.*").size(), 3u);
+    int hidden = 0;
+    for (auto& e : fs::directory_iterator("."))
+        hidden += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(hidden, 0);
+
+    std::vector<std::string> renamed;
+    plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+        if (step == plat::WriteStep::rename)
+            renamed.push_back(file);
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("B.DAT", "new b", 5));
+        EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
+        plat::when_published([&] { done.push_back("after"); });
+        EXPECT_TRUE(set.publish());
+        EXPECT_EQ(plat::SaveSet::current(), nullptr);
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(renamed, (std::vector<std::string>{"B.DAT", "A.DAT"}));
+    EXPECT_EQ(get("A.DAT"), "new a");
+    EXPECT_EQ(get("B.DAT"), "new b");
+    EXPECT_EQ(done, std::vector<std::string>{"after"});
+    // Without a set the work is done at once.
+    plat::when_published([&] { done.push_back("now"); });
+    EXPECT_EQ(done.back(), "now");
+}
+
 // A save killed on the way leaves its temporary behind; the next save of the
 // same file removes it once its process is gone, and nothing else.
 TEST_F(Dos, SafeWriterRemovesTheStaleTemporariesOfItsTarget)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/config_file.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
@@ -86,9 +87,38 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
     spoil();
     boxes.clear();
     enters(3);  // the backup; "Warning!"; "Process Completed."
+    // Without the turn: a campaign without its marker would start afresh
+    // and delete the situation just restored.
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
     EXPECT_EQ(menu_cmpn_rstr(), -2);
+    File_Config.flags1 = flags;
     EXPECT_EQ(files(), before);
     EXPECT_EQ(Global_Mode, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
+{
+    std::filesystem::remove(dir->file("CAMPAIGN.SIT"));
+    enters(2);  // the offered name; "Process Completed."
+    menu_cmpn_bkp();
+    const plat::DosDate d = plat::current_date();
+    std::string stem = default_backup_name(d.year, d.month, d.day);
+    stem.back() = 'A';
+    ASSERT_FALSE(dir->exists(stem + ".SBK"));
+    dir->write_text("CAMPAIGN.SIT", "another campaign's situation");
+    dir->write_text("RESULTS.DAT", "another campaign's battles");
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Process Completed."
+    // The turn, which would start afresh and delete them too, stays out.
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    File_Config.flags1 = flags;
+    EXPECT_FALSE(dir->exists("CAMPAIGN.SIT"));
+    EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
 }

@@ -194,18 +194,20 @@ TEST_F(SaveSequenceTest, ReviewsMoveToStagingCutGroundRoutesAndCheckThePlayerMis
     EXPECT_EQ(Stg_Wpt_review(), 0);
 }
 
-TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWritten)
+TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWrittenAndReplacesNone)
 {
     save_test::make_saveable_sim("MINE.CFG");
     Global_Mode = 1;
     changes[0] = 1;
     // The campaign file cannot be written (it counts more sites than the
-    // theatre holds): the mission file is, the save fails, nothing after it
-    // is written and the work stays counted.
+    // theatre holds): the save fails, nothing after it is written, the
+    // mission file written before it is not put in place either, and the
+    // work stays counted.
     Num_Target_Areas = other_tgt_qty + airbase_qty + port_qty + 1;
+    write_text_file("MISSION.CFG", "OLD");
     const std::string old_campaign = read_text_file("CAMPAIGN.CG");
     EXPECT_EQ(save_files(0), 0);
-    EXPECT_TRUE(plat::file_exists_any_case("MISSION.CFG"));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), "OLD");
     EXPECT_EQ(read_text_file("CAMPAIGN.CG"), old_campaign);
     EXPECT_FALSE(plat::file_exists_any_case("CAMPAIGN.SIT"));
     EXPECT_EQ(changes[0], 1);

@@ -4,7 +4,9 @@
 // same (while the turn on load is not built).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,10 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
+#include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/lists.h"
+#include "model/oob_units.h"
 #include "model/units.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
@@ -97,6 +101,50 @@ TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
     EXPECT_GT(Num_Mobiles, 500);
 }
 
+// A continued campaign whose marker has a unit after it: the Order of
+// Battle deletes a unit before the marker, and the next save must write the
+// clock into the marker, not into the unit that moved to its old place.
+TEST_F(CampaignOnWorld, TheClockFindsTheMarkerAfterAUnitBeforeItIsDeleted)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();  // the first save adds the marker at the end
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(continuing_cmpn, 1);
+    ASSERT_EQ(dead_swede_subsc, Num_Mobiles - 1);
+    const int hour = world_status_conf[1];
+
+    ASSERT_EQ(oob_add_unit(8, 0, oob_fewest_aircraft_base(0), oob_ground_sites(0), OOB_WINDOW), OOB_ADDED);
+    const FULL_MOBILE_TYPE* added = Mobile[Num_Mobiles - 1];
+    const std::string name = added->pilot.name;
+    uint8_t values[6];
+    std::copy(std::begin(added->pilot.values), std::end(added->pilot.values), values);
+    ASSERT_TRUE(oob_del_unit_search(MEDIUM_GROUND, -1, 1, 3, OOB_WINDOW));
+    const int units = Num_Mobiles;
+    world_status_conf[1] = hour + 8;
+    ASSERT_GE(save_files(0), 1);
+
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(Num_Mobiles, units);  // no second marker
+    ASSERT_EQ(continuing_cmpn, 1);
+    EXPECT_EQ(Mobile[dead_swede_subsc]->pilot.values[1], hour + 8);
+    int markers = 0, found = 0;
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        markers += is_campaign_marker(u) ? 1 : 0;
+        if (name != u->pilot.name)
+            continue;
+        ++found;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(u->pilot.values[k], values[k]) << k;  // its crew values kept
+    }
+    EXPECT_EQ(markers, 1);
+    EXPECT_EQ(found, 1);
+}
+
 TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
@@ -109,8 +157,40 @@ TEST_F(CampaignOnWorld, ADamagedCampaignFileLeavesAnEmptyPlanInNoMode)
     EXPECT_EQ(Num_Mobiles, 0);
     EXPECT_EQ(Qty_Gr_Ms, 0);
     EXPECT_EQ(airbase_qty, 0);
-    ASSERT_GE(plan_test::messages().size(), 2u);
-    EXPECT_EQ(plan_test::messages().back().front(), "Can't open file!");
+    // One box: the reader's, naming file, line and reason.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Request Failed!");
+    EXPECT_EQ(plan_test::messages()[0][2].rfind("CAMPAIGN.CG, line ", 0), 0u);
+}
+
+TEST_F(CampaignOnWorld, ACampaignFileThatIsNoFileIsToldAndNoNewCampaignOffered)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    const std::string mission = read_text_file("MISSION.CFG");
+    fs::remove("CAMPAIGN.CG");
+    fs::create_directory("campaign.cg");
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    EXPECT_EQ(Global_Mode, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0], (std::vector<std::string>{"Can't open file!", "CAMPAIGN.CG is a directory."}));
+    EXPECT_TRUE(fs::is_directory("campaign.cg"));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+
+    // A file that cannot be read is told with the reason.
+    fs::remove("campaign.cg");
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    fs::permissions("MISSION.CFG", fs::perms::none);
+    if (FILE* f = std::fopen("MISSION.CFG", "rb")) {
+        std::fclose(f);
+        GTEST_SKIP() << "files stay readable (run as root)";
+    }
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    fs::permissions("MISSION.CFG", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0].back(), "MISSION.CFG: Permission denied.");
 }
 
 TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScenarioChangesNothing)

@@ -1,0 +1,322 @@
+// The campaign turn of a continued campaign at the tables' limits, without
+// the computer's own missions: 900 sites with damaged structures, 1,000
+// saved ferry missions of six flights of 30 waypoints, every one of them to
+// be built anew (no live mission is left), and 7,500 or 15,000 units whose
+// records the turn matches to free units of the pool. The whole turn, and
+// each of its steps on its own.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/mission_advance.h"
+#include "campaign/mission_recreate.h"
+#include "campaign/results_intake.h"
+#include "campaign/site_repair.h"
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "campaign/turn.h"
+#include "campaign/turn_index.h"
+#include "files/file_services.h"
+#include "model/campaign_marker.h"
+#include "model/delete_missions.h"
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/site_supply.h"
+#include "model/target.h"
+#include "model/units.h"
+#include "platform/random.h"
+
+extern int MAX_ZOOM_INT;
+
+namespace {
+
+constexpr int MISSIONS = 1000;
+constexpr int FLIGHTS = 6;
+
+void make_sites()
+{
+    for (int n = 0; n < 900; ++n) {
+        Target_Site* s = nullptr;
+        if (n < 300) {
+            auto* b = new base();
+            if (n < 150)
+                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+            else
+                table_append(Port, port_qty, MAX_BASE_TABLE, b);
+            s = b;
+        } else {
+            s = new Target_Site();
+            table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
+        }
+        s->kind = n < 150 ? SITE_AIRFIELD : n < 300 ? SITE_PORT : 5;
+        s->site_id = n;
+        std::snprintf(s->name, sizeof s->name, "SITE %d", n);
+        s->allegiance = static_cast<int8_t>(n % 6);
+        s->pos.x = (n * 37) % 400;
+        s->pos.y = (n * 91 + n / 400) % 400;
+        for (int i = 0; i < 8; ++i) {
+            s->targets[i] = new ::target();
+            s->targets[i]->type = 40 + i;
+            s->strengths[i] = 60;
+        }
+        s->target_qty = 8;
+        s->live_qty = 8;
+    }
+}
+
+// The record's place of unit i: the sector of its mission's first airfield.
+THR_POS_TYPE place_of(int m)
+{
+    THR_POS_TYPE p;
+    const Target_Site* a = Airbase[(m * 6) % 150 + m % 6];
+    p.x = a->pos.x;
+    p.y = a->pos.y;
+    return p;
+}
+
+// The situation saved at day 3, 8:00: the sites as they stand, the units on
+// their missions, and 1,000 ferry missions from an airfield of their side to
+// another, landing at 16:00 or later.
+std::vector<uint8_t> saved_situation(int units)
+{
+    situation s;
+    s.sit_time[0] = 3;
+    s.sit_time[1] = 8;
+    for (int i = 0; i < 150; ++i)
+        Airbase[i]->supply = 2000;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* t = static_cast<Target_Site*>(d);
+        SIT_SITE_TYPE r;
+        r.site_type = t->kind;
+        std::snprintf(r.name, sizeof r.name, "%s", t->name);
+        r.alleg = t->allegiance;
+        r.supply = 1500;
+        r.tgt_qty = 8;
+        for (int j = 0; j < MAX_SIT_TGTS; ++j)
+            r.strength[j] = j < 8 ? 60 : -1;
+        r.str_sum = 480;
+        s.add_site(r);
+    }
+    std::vector<int> qty(MISSIONS * FLIGHTS, 0);
+    for (int i = 0; i < units; ++i) {
+        const int m = i % MISSIONS;
+        const int f = i / MISSIONS % FLIGHTS;
+        SIT_MOBILE_TYPE r;
+        std::snprintf(r.name, sizeof r.name, "\"VARNK%d\"", i);
+        r.type = 14;
+        r.status = 1;
+        r.alleg = m % 6;
+        r.strength = 100;
+        r.slot = static_cast<int8_t>(qty[m * FLIGHTS + f]++);
+        r.mission = m;
+        r.fg_index = static_cast<int8_t>(f);
+        r.home_site = 0;
+        r.pos = place_of(m);
+        s.add_mob(r);
+    }
+    for (int m = 0; m < MISSIONS; ++m) {
+        mis_info mi;
+        mi.medium = MEDIUM_AIR;
+        mi.alleg = m % 6;
+        mi.mis_num = m;
+        mi.mis_type = MT_FERRY;
+        mi.status = 1;
+        mi.strt_time[0] = 3;
+        mi.strt_time[1] = 8;
+        mi.strt_hour = 80;
+        mi.end_hour = 200;
+        const THR_POS_TYPE from = place_of(m);
+        const Target_Site* to = Airbase[(m * 6 + 6) % 150 + m % 6];
+        for (int f = 0; f < FLIGHTS; ++f) {
+            fltgrp g;
+            g.task = 12;
+            g.qty = qty[m * FLIGHTS + f];
+            g.type = 14;
+            g.status = 1;
+            g.pos = from;
+            g.route_a = 0;
+            g.route_b = 0;
+            g.home_base = 0;
+            for (int w = 0; w < MAX_WAYPOINTS; ++w) {
+                FULL_WYPT_TYPE p;
+                p.index = w;
+                p.x = w == 0 ? from.x : w == MAX_WAYPOINTS - 1 ? to->pos.x : (m * 7 + w * 13 + f) % 400;
+                p.y = w == 0 ? from.y : w == MAX_WAYPOINTS - 1 ? to->pos.y : (m * 11 + w * 17) % 400;
+                p.action = w == 0 ? 1 : w == MAX_WAYPOINTS - 1 ? 2 : 0;
+                const long t = 8 * 3600L + w * (990L + f * 60 + m % 7 * 30);
+                p.hour = static_cast<int>(t / 3600);
+                p.minute = static_cast<int>(t % 3600 / 60);
+                p.second = static_cast<int>(t % 60);
+                g.add_wp(p);
+            }
+            mi.add_FltGrp(g);
+        }
+        s.add_svd_Missions(mi);
+    }
+    return encode_situation(s);
+}
+
+// The live plan as loaded: the sites damaged as saved, no mission, and every
+// unit free at its record's place.
+void reset_plan(int units)
+{
+    clear_missions();
+    while (Num_Mobiles > units)
+        remove_mobile(Num_Mobiles - 1);
+    for (int i = Num_Mobiles; i < units; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "\"VARNK%d\"", i);
+        enter_mobile(u);
+    }
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        const int m = i % MISSIONS;
+        u->type = 14;
+        u->medium = 0;
+        u->purpose = 4;
+        u->allegiance = m % 6;
+        u->status = 1;
+        u->strength = 100;
+        u->clear_assignment();
+        u->flight = nullptr;
+        u->group = nullptr;
+        u->pilot.pos = place_of(m);
+    }
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        auto* t = static_cast<Target_Site*>(d);
+        for (int j = 0; j < 8; ++j)
+            t->strengths[j] = 60;
+    }
+    world_status_conf[0] = 3;
+    world_status_conf[1] = 16;
+    world_status_conf[2] = 0;
+    continuing_cmpn = 1;
+    reset_results_intake();
+    plat::rand_reset();
+}
+
+void world(int units)
+{
+    static bool made = false;
+    static int written_for = -1;
+    if (!made) {
+        static const std::string dir = [] {
+            std::string d = (std::filesystem::temp_directory_path() / ("varnok_turn_" + std::to_string(getpid())))
+                                .string();
+            std::filesystem::create_directories(d);
+            std::filesystem::current_path(d);
+            return d;
+        }();
+        set_file_ui_hook([](const std::vector<std::string>& lines) {
+            for (const std::string& l : lines)
+                std::fprintf(stderr, "%s\n", l.c_str());
+        });
+        MAX_ZOOM_INT = 9;
+        Global_Mode = 1;
+        make_sites();
+        made = true;
+    }
+    if (written_for != units) {
+        const std::vector<uint8_t> bytes = saved_situation(units);
+        std::ofstream("CAMPAIGN.SIT", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        // A summary of the period: a hundred kills, then the last collision
+        // an hour before its end.
+        std::ofstream sum("SUM0.TXT", std::ios::binary);
+        sum << "Campaign Time is Day 4 at 08:00:00\r\nCOLLISION TIME AT DAY 4 HOUR 15 MIN 10\r\n";
+        for (int k = 0; k < 100; ++k)
+            sum << "TARGET MISSION #" << k * 7 << "\r\nTARGET: HERCULES\r\nCOLLISION RESULT DEAD\r\n";
+        written_for = units;
+    }
+    reset_plan(units);
+}
+
+void BM_ContinuedTurn(benchmark::State& state)
+{
+    const int units = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        world(units);
+        state.ResumeTiming();
+        if (analyze_situation(0) != 1)
+            state.SkipWithError("turn not run");
+    }
+    state.counters["missions"] = Num_Missions;
+}
+BENCHMARK(BM_ContinuedTurn)->Arg(7500)->Arg(15000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+enum Step { READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY };
+
+// The turn's steps in order, the one named by the first argument timed
+// alone: 0 reading the situation, 1 the summary's intake, 2 repair and
+// supply, 3 recreation, 4 advance, 5 the check of units and flights.
+// Every iteration builds the world afresh, so the iterations are few.
+void BM_TurnStep(benchmark::State& state)
+{
+    const auto timed = static_cast<Step>(state.range(0));
+    const int units = static_cast<int>(state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        world(units);
+        auto sit = std::make_unique<situation>();
+        Sit = sit.get();
+        {
+            turn_scope scope;
+            auto step = [&](Step s, auto&& run) {
+                if (s == timed)
+                    state.ResumeTiming();
+                run();
+                if (s == timed)
+                    state.PauseTiming();
+            };
+            step(READ, [] { read_situation(0); });
+            step(INTAKE, [] {
+                if (read_results_file() == 0)
+                    update_named_mobs_fr_cg_file();
+            });
+            step(REPAIR_SUPPLY, [] {
+                repair_sites(0);
+                set_site_capacities(0);
+                set_site_maxsplys(0);
+                supply_restore(0);
+                set_site_supply_values(0);
+            });
+            for (int i = 0; i < Sit->mssn_qty; ++i)
+                Sit->mssns[i]->mis_num += 5000;
+            for (int i = 0; i < Sit->mob_qty; ++i)
+                if (Sit->mobs[i]->mission != -1)
+                    Sit->mobs[i]->mission += 5000;
+            step(RECREATE, [] {
+                for (int i = 0; i < Sit->mssn_qty; ++i)
+                    recreate_mssn_from_tsit(Sit->mssns[i].get());
+            });
+            step(ADVANCE, [] {
+                for (int i = 0; i < Sit->mssn_qty; ++i)
+                    update_sit_mission(Sit->mssns[i].get());
+            });
+            step(VERIFY, [&state] {
+                if (verify_mobs_2_flts() != 1)
+                    state.SkipWithError("units and flights disagree");
+            });
+        }
+        Sit = nullptr;
+        sit.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TurnStep)
+    ->ArgNames({"step", "units"})
+    ->ArgsProduct({{READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY}, {7500, 15000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

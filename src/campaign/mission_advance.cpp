@@ -1,0 +1,313 @@
+#include "campaign/mission_advance.h"
+
+#include <string>
+#include <vector>
+
+#include "campaign/results_intake.h"
+#include "campaign/situation.h"
+#include "campaign/turn_index.h"
+#include "kit/helpers.h"
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/tables.h"
+#include "model/time_distance.h"
+#include "model/units.h"
+
+namespace {
+
+constexpr int GROUP_SPEED = 25;
+
+long long absolute_hour(int day, int hour)
+{
+    return static_cast<long long>(day) * 24 + hour;
+}
+
+int cruise_speed(const flight* f)
+{
+    return valid_ac_type(f->ac_type) ? AC[f->ac_type].mission_speed : 0;
+}
+
+// The unit's position: five values of p, the sixth kept.
+void place_unit(FULL_MOBILE_TYPE* u, const THR_POS_TYPE& p)
+{
+    set_unit_sector(u, p.x, p.y);
+    u->pilot.pos.alt = p.alt;
+    u->pilot.pos.x_off = p.x_off;
+    u->pilot.pos.y_off = p.y_off;
+}
+
+// Route copy, turn back and position of a flight or group; the result
+// tells whether it is still under way.
+template <class Member>
+bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
+{
+    const int day = world_status_conf[0];
+    const long long reduce = day > m->strt_time[0] ? 24LL * (day - m->strt_time[0]) : 0;
+    bool under_way = false;
+    int cur = mb->cur_wpt;
+    for (int k = 0; k < g->wp_qty && k < MAX_WAYPOINTS; ++k) {
+        FULL_WYPT_TYPE w = g->wp[k];
+        w.hour = static_cast<int32_t>(w.hour - reduce);
+        w.reserved1 = 0;
+        w.reserved2 = 0;
+        const int slot = w.index;
+        // The index names the live slot: only one of the saved route's own.
+        if (slot < 0 || slot >= MAX_WPTS || slot >= g->wp_qty || slot > mb->wpt_count) {
+            corner_write(("Saved waypoint index " + std::to_string(slot) + " out of the route").c_str());
+            continue;
+        }
+        if (mb->wpts[slot] == nullptr)
+            mb->wpts[slot] = new FULL_WYPT_TYPE();
+        *mb->wpts[slot] = w;
+        if (slot == mb->wpt_count)
+            ++mb->wpt_count;
+        if (!under_way && w.hour >= world_status_conf[1]) {
+            under_way = true;
+            cur = slot <= 0 ? slot : slot - 1;
+        }
+    }
+    if (!under_way)
+        return false;
+    mb->cur_wpt = cur;
+
+    bool unloads_ahead = false;
+    for (int k = cur; k < mb->wpt_count; ++k)
+        unloads_ahead = unloads_ahead || (mb->wpts[k] != nullptr && mb->wpts[k]->action == ACT_UNLOAD);
+    if (m->status == -1 && unloads_ahead) {
+        long t = mb->Get_waypoint_time_digital(cur);
+        for (int k = mb->wpt_count - 1; k > cur; --k)
+            mb->Del_waypoint(k);
+        for (int k = cur - 1, index = cur + 1; k >= 0 && index < MAX_WPTS; --k, ++index) {
+            FULL_WYPT_TYPE w = *mb->wpts[k];
+            w.index = index;
+            w.action = k == 0 ? ACT_LANDING : ACT_NONE;
+            w.hour = w.minute = w.second = 0;
+            mb->Add_waypoint(w);
+        }
+        for (int k = cur + 1; k < mb->wpt_count && speed > 0; ++k) {
+            t = static_cast<long>(static_cast<double>(t) +
+                                  static_cast<double>(distance(*mb->wpts[k - 1], *mb->wpts[k])) / speed * 3600.0);
+            mb->Set_waypoint_time_digital(k, static_cast<unsigned long>(t < 0 ? 0 : t));
+        }
+    }
+
+    // Between the current waypoint and the next by time; without a next
+    // one, or when the two share a time, it stands at the current one.
+    THR_POS_TYPE at = extract_pos(*mb->wpts[cur]);
+    const int next = cur + 1;
+    if (next < mb->wpt_count && mb->wpts[next] != nullptr) {
+        const long ta = mb->Get_waypoint_time_digital(cur);
+        const long tb = mb->Get_waypoint_time_digital(next);
+        if (tb != ta) {
+            const long now = world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+            const float f = static_cast<float>(now - ta) / static_cast<float>(tb - ta);
+            const THR_POS_TYPE a = extract_pos(*mb->wpts[cur]);
+            const THR_POS_TYPE b = extract_pos(*mb->wpts[next]);
+            auto lerp = [f](int va, int vb) { return static_cast<int32_t>(static_cast<float>(vb - va) * f + va); };
+            at.x = lerp(a.x, b.x);
+            at.y = lerp(a.y, b.y);
+            at.alt = lerp(a.alt, b.alt);
+            at.x_off = lerp(a.x_off, b.x_off);
+            at.y_off = lerp(a.y_off, b.y_off);
+        }
+    }
+    at.extra = 0;
+    mb->pos = at;
+    return true;
+}
+
+// The live route's hours now count from the clock's day: so does the
+// mission's start, or the next turn would take the days off again.
+void restart_day(mission* live, const mis_info* m)
+{
+    if (live != nullptr && world_status_conf[0] > m->strt_time[0])
+        live->created_at[0] = world_status_conf[0];
+}
+
+// The site at the last live waypoint.
+template <class Member>
+Target_Site* route_end_site(Member* mb, THR_POS_TYPE* end)
+{
+    if (mb->wpt_count < 1 || mb->wpts[mb->wpt_count - 1] == nullptr)
+        return nullptr;
+    *end = extract_pos(*mb->wpts[mb->wpt_count - 1]);
+    index_use idx;
+    return idx->site_at(end->x, end->y);
+}
+
+}  // namespace
+
+void move_units(flight* f, const fltgrp* g, const mis_info* m)
+{
+    if (f == nullptr || g == nullptr || m == nullptr)
+        return;
+    if (advance_route(f, g, m, cruise_speed(f))) {
+        f->end_edit = 3;
+    } else if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY) {
+        THR_POS_TYPE end;
+        Target_Site* s = route_end_site(f, &end);
+        if (s != nullptr && s->kind == SITE_AIRFIELD)
+            for (int i = 0; i < f->count && i < 6; ++i)
+                if (FULL_MOBILE_TYPE* u = f->aircraft[i]; u != nullptr && u->status == UNIT_OK) {
+                    u->home_site = static_cast<int8_t>(s->site_id);
+                    place_unit(u, end);
+                }
+    }
+    restart_day(f->mission, m);
+}
+
+void move_units(group* gr, const fltgrp* g, const mis_info* m)
+{
+    if (gr == nullptr || g == nullptr || m == nullptr)
+        return;
+    if (advance_route(gr, g, m, GROUP_SPEED)) {
+        for (int i = 0; i < gr->count && i < MAX_GROUP_UNITS; ++i)
+            if (FULL_MOBILE_TYPE* u = gr->units[i]; u != nullptr && u->status == UNIT_OK)
+                place_unit(u, gr->pos);
+    } else if (m->mis_type == MT_FERRY) {
+        THR_POS_TYPE end;
+        if (Target_Site* s = route_end_site(gr, &end))
+            for (int i = 0; i < gr->count && i < MAX_GROUP_UNITS; ++i)
+                if (FULL_MOBILE_TYPE* u = gr->units[i]; u != nullptr && u->status == UNIT_OK) {
+                    u->home_site = static_cast<int8_t>(s->site_id);
+                    place_unit(u, end);
+                    u->owning_site = s;
+                }
+    }
+    gr->end_edit = 3;
+    restart_day(gr->mission, m);
+}
+
+void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
+{
+    const int n = get_survivors(m, index);
+    if (n == 0)
+        return;
+    index_use idx;
+    Target_Site* site = idx->site_at(to.x, to.y);
+    int placed = 0;
+    const std::vector<int> records = idx->records_of(m->mis_num);
+    for (int i : records) {
+        const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+        if (r->fg_index != index)
+            continue;
+        const std::vector<int> here = idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y);
+        for (int p : here) {
+            FULL_MOBILE_TYPE* u = Mobile[p];
+            if (u->mission != -1 || u->status != UNIT_OK)
+                continue;
+            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+                continue;
+            set_unit_sector(u, to.x, to.y);
+            if (site != nullptr) {
+                u->owning_site = site;
+                if (r->type < 49 && (site->kind == SITE_AIRFIELD || site->kind == SITE_PORT))
+                    u->home_site = static_cast<int8_t>(site->site_id);
+            }
+            if (++placed == n)
+                return;
+        }
+    }
+}
+
+int update_sit_mission(mis_info* m)
+{
+    if (Sit == nullptr || m == nullptr)
+        return 0;
+    const long long S = absolute_hour(Sit->sit_time[0], Sit->sit_time[1]);
+    const long long N = absolute_hour(world_status_conf[0], world_status_conf[1]);
+    const long long B = 24LL * m->strt_time[0];
+    if (m->end_hour < N)
+        m->status = 2;
+    index_use idx;
+
+    // The destination: the site under the last landing (aircraft) or
+    // unloading (ships, vehicles) of the first flight or group from the
+    // saved time on.
+    Target_Site* dest = nullptr;
+    bool walked = false;
+    if (m->fg_qty > 0) {
+        const fltgrp& g = m->fg[0];
+        const int action = g.type < 36 ? ACT_LANDING : ACT_UNLOAD;
+        for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k)
+            if (B + g.wp[k].hour >= S && g.wp[k].action == action) {
+                dest = idx->site_at(g.wp[k].x, g.wp[k].y);
+                walked = tgts_start != nullptr;
+            }
+    }
+    if (dest == nullptr) {
+        if (walked)
+            corner_write("Can't find Target Base for Resupply!");
+        return 0;
+    }
+
+    int result = 1;
+    if (dest->allegiance != m->alleg) {
+        // Turned back from an enemy's site: no delivery, the route reversed.
+        m->status = -1;
+        result = 2;
+    } else {
+        for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+            const fltgrp& g = m->fg[j];
+            if (g.task != TASK_SUPPLY || g.wp_qty < 1)
+                continue;
+            const int action = g.type < 36 ? ACT_LANDING : ACT_UNLOAD;
+            const THR_POS_TYPE first = extract_pos(g.wp[0]);
+            Target_Site* delivery = nullptr;
+            Target_Site* origin = nullptr;
+            for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
+                const FULL_WYPT_TYPE& w = g.wp[k];
+                const long long when = B + w.hour;
+                if (when < S || when >= N)
+                    continue;
+                if (w.action == action) {
+                    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+                        auto* s = static_cast<Target_Site*>(d);
+                        if (s->pos.x == w.x && s->pos.y == w.y)
+                            delivery = s;
+                        if (s->pos.x == first.x && s->pos.y == first.y)
+                            origin = s;
+                        if (delivery != nullptr && origin != nullptr)
+                            break;
+                    }
+                    if (delivery == nullptr)
+                        return 0;
+                    const int n = get_survivors(m, j);
+                    const bool trucks_to_field = origin != nullptr && origin->kind == SITE_PORT &&
+                                                 delivery->kind == SITE_AIRFIELD && (g.type == 49 || g.type == 63);
+                    const long long load = static_cast<long long>(n) * Unit_Supply_Capacity(trucks_to_field ? 73 : g.type);
+                    long long supply = delivery->supply + load;
+                    if (supply > delivery->max_supply)
+                        supply = delivery->max_supply > delivery->supply ? delivery->max_supply : delivery->supply;
+                    delivery->supply = static_cast<int>(supply);
+                }
+                if (w.action == ACT_LANDING)
+                    m->status = 2;
+            }
+        }
+        if (m->status == 2) {
+            if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY)
+                for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j)
+                    if (m->fg[j].wp_qty > 0)
+                        move_units(m, j, extract_pos(m->fg[j].wp[0]), extract_pos(m->fg[j].wp[m->fg[j].wp_qty - 1]));
+            return 1;
+        }
+    }
+
+    mission* live = find_mission(m->mis_num);
+    if (live == nullptr)
+        return result;
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        if (m->fg[j].type < 36) {
+            if (live->medium == MEDIUM_AIR)
+                move_units(mission_flight(live, j), &m->fg[j], m);
+        } else if (live->medium != MEDIUM_AIR) {
+            move_units(mission_group(live, j), &m->fg[j], m);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,461 @@
+#include "campaign/mission_recreate.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "campaign/mission_builder_parts.h"
+#include "campaign/situation.h"
+#include "campaign/turn_index.h"
+#include "kit/helpers.h"
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/roads.h"
+#include "model/timeslots.h"
+#include "model/unit_creation.h"
+#include "model/units.h"
+#include "model/zone.h"
+#include "planning/weapons.h"
+
+namespace {
+
+int medium_of_type(int type)
+{
+    return type < 36 ? MEDIUM_AIR : type < 49 ? MEDIUM_SEA : MEDIUM_GROUND;
+}
+
+// What the recreation changes of a unit it claims, as it was before.
+struct UnitBefore {
+    int type = 0;
+    THR_POS_TYPE pos;
+    int mission = -1;
+    int8_t index = -1;
+    int8_t seat = -1;
+    int8_t home_site = -1;
+    int status = 0;
+    int strength = 0;
+    int purpose = 0;
+    char name[18] = {};
+};
+
+struct Claim {
+    FULL_MOBILE_TYPE* unit = nullptr;
+    UnitBefore before;
+};
+
+void copy_fields(FULL_MOBILE_TYPE* to, const UnitBefore& from)
+{
+    set_unit_type(to, from.type);
+    set_unit_sector(to, from.pos.x, from.pos.y);
+    to->pilot.pos = from.pos;
+    to->mission = from.mission;
+    to->index = from.index;
+    to->seat = from.seat;
+    to->home_site = from.home_site;
+    to->status = from.status;
+    to->strength = from.strength;
+    to->purpose = from.purpose;
+    std::memcpy(to->pilot.name, from.name, sizeof to->pilot.name);
+}
+
+void snapshot(UnitBefore& to, const FULL_MOBILE_TYPE* from)
+{
+    to.type = from->type;
+    to.pos = from->pilot.pos;
+    to.mission = from->mission;
+    to.index = from->index;
+    to.seat = from->seat;
+    to.home_site = from->home_site;
+    to.status = from->status;
+    to.strength = from->strength;
+    to.purpose = from->purpose;
+    std::memcpy(to.name, from->pilot.name, sizeof to.name);
+}
+
+// Every claim undone, last first: no unit stays on a mission never made.
+void release(std::vector<Claim>& claims)
+{
+    for (auto it = claims.rbegin(); it != claims.rend(); ++it) {
+        adjust_zone_array(it->unit, -1);
+        copy_fields(it->unit, it->before);
+    }
+    claims.clear();
+    if (turn_index* idx = active_turn_index())
+        idx->units_freed();
+}
+
+// The unit for a record: (a) free, of its type and side at its place; (b)
+// free, of its side and the mission's medium at its place, which takes the
+// record's type; (c) free, of its side, medium and type anywhere, which is
+// moved to its place; (d) made at the nearest site.
+FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium, UnitBefore& before)
+{
+    FULL_MOBILE_TYPE* u = idx.free_of_type_at(r.type, r.alleg, r.pos.x, r.pos.y);
+    if (u != nullptr) {
+        snapshot(before, u);
+        return u;
+    }
+    if ((u = idx.free_of_medium_at(r.alleg, medium, r.pos.x, r.pos.y)) != nullptr) {
+        snapshot(before, u);
+        set_unit_type(u, r.type);
+        u->purpose = unit_purpose(r.type);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", mob_typename(r.type));
+        return u;
+    }
+    if ((u = idx.free_of_type(r.alleg, medium, r.type)) != nullptr) {
+        snapshot(before, u);
+        set_unit_sector(u, r.pos.x, r.pos.y);
+        return u;
+    }
+    const int before_count = Num_Mobiles;
+    if (create_units(closest_site(r.pos), r.alleg, r.type, 1) == 0 || Num_Mobiles != before_count + 1)
+        return nullptr;
+    u = Mobile[Num_Mobiles - 1];
+    snapshot(before, u);
+    idx.unit_added(u);
+    return u;
+}
+
+template <class Member>
+Member* member_of(mission* m, int j);
+
+template <>
+flight* member_of<flight>(mission* m, int j)
+{
+    return mission_flight(m, j);
+}
+
+template <>
+group* member_of<group>(mission* m, int j)
+{
+    return mission_group(m, j);
+}
+
+int member_type(const flight* f)
+{
+    return f->ac_type;
+}
+
+int member_type(const group* g)
+{
+    return g->unit_type;
+}
+
+template <class Member>
+bool twin_agrees(mission* live, const mis_info* m, long long elapsed)
+{
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        const Member* mb = member_of<Member>(live, j);
+        const fltgrp& g = m->fg[j];
+        if (mb == nullptr || mb->task != g.task || member_type(mb) != g.type || mb->wpt_count != g.wp_qty)
+            continue;
+        for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
+            const FULL_WYPT_TYPE* w = mb->wpts[k];
+            if (w == nullptr || w->x != g.wp[k].x || w->y != g.wp[k].y || w->hour != g.wp[k].hour)
+                return false;
+        }
+        // Reloaded without a sortie the twin stands where it was saved.
+        // After a period a twin that has not moved (its route had not
+        // begun, or it stood still) is the same mission all the same.
+        if (elapsed == 0 && (mb->pos.x != g.pos.x || mb->pos.y != g.pos.y || mb->cur_wpt != g.route_b))
+            return false;
+    }
+    return true;
+}
+
+mission* find_twin(const mis_info* m, long long elapsed)
+{
+    index_use idx;
+    for (mission* live : idx->missions_like(m->mis_type, m->medium, m->alleg, m->fg_qty)) {
+        if (live->restored != 0 || live->mis_type != m->mis_type || live->medium != m->medium ||
+            live->allegiance != m->alleg || live->count != m->fg_qty)
+            continue;
+        const bool agrees = m->medium == MEDIUM_AIR ? twin_agrees<flight>(live, m, elapsed)
+                                                    : twin_agrees<group>(live, m, elapsed);
+        if (agrees)
+            return live;
+    }
+    return nullptr;
+}
+
+int current_waypoint(const fltgrp& g, int wpt_count)
+{
+    if (g.route_b >= 0 && g.route_b < wpt_count)
+        return g.route_b;
+    if (wpt_count > 0)
+        corner_write(("Saved current waypoint " + std::to_string(g.route_b) + " out of the route").c_str());
+    return 0;
+}
+
+template <class Member>
+void take_route(Member* mb, const fltgrp& g)
+{
+    mb->wpt_count = 0;
+    for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
+        FULL_WYPT_TYPE w = g.wp[k];
+        w.index = mb->wpt_count;
+        mb->Add_waypoint(w);
+    }
+    mb->route_arg1 = g.route_a;
+    mb->cur_wpt = current_waypoint(g, mb->wpt_count);
+    mb->tgt_mission = g.tgt_mis;
+    mb->tgt_index = g.tgt_fg;
+    mb->launch_state = 1;
+}
+
+// The first claimed unit (pool order) for member index j, seat i.
+FULL_MOBILE_TYPE* claimed_unit(const std::vector<FULL_MOBILE_TYPE*>& units, int j, int i)
+{
+    for (FULL_MOBILE_TYPE* u : units)
+        if (u->index == j && u->seat == i)
+            return u;
+    corner_write("trouble finding");
+    return nullptr;
+}
+
+void build_flights(plane_mission* pm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units)
+{
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        const fltgrp& g = m->fg[j];
+        pm->start_site = g.home_base;
+        const int before = pm->count;
+        const int slot = pm->create_new_flight();
+        if (pm->count == before) {
+            corner_write("Too many flights for a saved mission");
+            break;
+        }
+        flight* f = pm->flights[slot];
+        f->allegiance = m->alleg;
+        f->count = g.qty < 0 ? 0 : g.qty > 6 ? 6 : g.qty;
+        f->ac_type = g.type;
+        f->task = g.task;
+        f->status = g.status;
+        f->pos = g.pos;
+        take_route(f, g);
+        f->home_base = g.home_base;
+        verify_tslots(f);
+        for (int i = 0; i < f->count; ++i) {
+            f->Create_New_Pilot(i);
+            if (FULL_MOBILE_TYPE* u = claimed_unit(units, slot, i)) {
+                u->flight = f;
+                f->aircraft[i] = u;
+                f->Set_Pilot(i, extract_pilot(u->pilot));
+            }
+        }
+        builder::append_row(pm, f);
+    }
+    for (int j = 0; j < pm->count; ++j)
+        Load_Default(pm->number, j);
+}
+
+template <class M>
+void build_groups(M* gm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units, bool sea)
+{
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        const fltgrp& g = m->fg[j];
+        gm->start_site = g.home_base;
+        const int before = gm->count;
+        const int slot = gm->create_new_group();
+        if (gm->count == before) {
+            corner_write("Too many groups for a saved mission");
+            break;
+        }
+        group* gr = gm->groups[slot];
+        gr->allegiance = m->alleg;
+        gr->count = g.qty < 0 ? 0 : g.qty > MAX_GROUP_UNITS ? MAX_GROUP_UNITS : g.qty;
+        gr->unit_type = g.type;
+        gr->task = g.task;
+        gr->status = g.status;
+        gr->pos = g.pos;
+        take_route(gr, g);
+        gr->Airbase_Number = g.home_base;
+        for (int i = 0; i < gr->count; ++i)
+            if (FULL_MOBILE_TYPE* u = claimed_unit(units, slot, i)) {
+                if (!sea && u->medium != MEDIUM_GROUND)
+                    corner_write("Troub3!");
+                u->group = gr;
+                gr->units[i] = u;
+            }
+        if (sea)
+            verify_tslots(gr);
+        builder::append_row(gm, gr);
+    }
+}
+
+template <class M>
+M* enter_mission(M** table, int& qty)
+{
+    auto* m = new M();
+    table[qty++] = m;
+    ++Num_Missions;
+    return m;
+}
+
+int build_mission(mis_info* m)
+{
+    clamp_mission_counts();
+    const int medium = m->medium == MEDIUM_AIR ? MEDIUM_AIR : m->medium == MEDIUM_SEA ? MEDIUM_SEA : MEDIUM_GROUND;
+    const int table_qty = medium == MEDIUM_AIR ? Qty_Pl_Ms : medium == MEDIUM_SEA ? Qty_Sh_Ms : Qty_Gr_Ms;
+    if (Num_Missions >= MAX_MISSIONS || table_qty >= MAX_MISS_TABLE) {
+        corner_write("No room for a saved mission");
+        return 0;
+    }
+    const int number = get_next_miss_num();
+    index_use idx;
+    const std::vector<int> records = idx->records_of(m->mis_num);
+
+    std::vector<Claim> claims;
+    for (int i : records) {
+        const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
+        if (medium_of_type(r.type) != m->medium)
+            corner_write("Troub!");
+        Claim c;
+        c.unit = unit_for(*idx, r, m->medium, c.before);
+        if (c.unit == nullptr) {
+            release(claims);
+            return 0;
+        }
+        FULL_MOBILE_TYPE* u = c.unit;
+        claims.push_back(c);
+        u->mission = number;
+        adjust_zone_array(u, 1);
+        u->index = r.fg_index;
+        u->seat = r.slot;
+        u->home_site = static_cast<int8_t>(r.home_site);
+        u->status = r.status;
+        u->strength = r.strength;
+    }
+    std::vector<FULL_MOBILE_TYPE*> units;
+    for (const Claim& c : claims)
+        units.push_back(c.unit);
+    std::sort(units.begin(), units.end(),
+              [](const FULL_MOBILE_TYPE* a, const FULL_MOBILE_TYPE* b) { return a->subscript < b->subscript; });
+
+    mission* made = nullptr;
+    if (medium == MEDIUM_AIR)
+        made = enter_mission(plane_miss, Qty_Pl_Ms);
+    else if (medium == MEDIUM_SEA)
+        made = enter_mission(ship_miss, Qty_Sh_Ms);
+    else
+        made = enter_mission(ground_miss, Qty_Gr_Ms);
+    for (int i = 0; i < 6; ++i)
+        made->created_at[i] = m->strt_time[i];
+    made->medium = m->medium;
+    made->allegiance = m->alleg;
+    made->mis_type = m->mis_type;
+    made->status = STATUS_OK;
+    made->number = number;
+    made->restored = 1;
+    made->count = 0;
+    idx->renumber_records(m->mis_num, number);
+    m->mis_num = number;
+
+    if (medium == MEDIUM_AIR)
+        build_flights(static_cast<plane_mission*>(made), m, units);
+    else if (medium == MEDIUM_SEA)
+        build_groups(static_cast<ship_mission*>(made), m, units, true);
+    else
+        build_groups(static_cast<ground_mission*>(made), m, units, false);
+    made->supply_qty = get_sply_qty(made);
+    return 1;
+}
+
+}  // namespace
+
+const char* mob_typename(mobiletypes t)
+{
+    switch (t) {
+    case 53:
+        return "\"M163 Vulcan\"";
+    case 54:
+        return "\"Patriot\"";
+    case 55:
+        return "\"Rapier\"";
+    case 62:
+        return "\"ZSU 23 4 Shilka\"";
+    case 68:
+        return "\"SA 11\"";
+    case 69:
+        return "\"SA 6\"";
+    default:
+        return "\"\"";
+    }
+}
+
+int recreate_mssn_from_tsit(mis_info* m)
+{
+    if (m == nullptr || Sit == nullptr || m->status == 0)
+        return 0;
+    const int day = world_status_conf[0];
+    const int hour = world_status_conf[1];
+    if (day < Sit->sit_time[0])
+        return -2;
+    const long long elapsed = 24LL * (day - Sit->sit_time[0]) + (hour - Sit->sit_time[1]);
+    const long long now = 24LL * day + hour;
+    index_use idx;
+
+    if (m->end_hour < now) {
+        idx->renumber_records(m->mis_num, m->mis_num + 10000);
+        m->mis_num += 10000;
+        return 1;
+    }
+    if (mission* twin = find_twin(m, elapsed)) {
+        for (int i = 0; i < 6; ++i)
+            twin->created_at[i] = m->strt_time[i];
+        twin->start_hour = m->strt_hour;
+        twin->end_hour = m->end_hour;
+        twin->restored = 1;
+        idx->renumber_records(m->mis_num, twin->number);
+        m->mis_num = twin->number;
+        return 1;
+    }
+    return build_mission(m);
+}
+
+int verify_mobs_2_flts()
+{
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        const auto* f = static_cast<const flight*>(d);
+        const int n = f->Get_Mission_Number();
+        for (int i = 0; i < f->count && i < 6; ++i) {
+            const FULL_MOBILE_TYPE* u = f->aircraft[i];
+            if (u == nullptr || u->seat != i || u->mission != n || u->index != f->index)
+                return 0;
+        }
+    }
+    for (dblink* d = grps_start; d != nullptr; d = d->next) {
+        const auto* g = static_cast<const group*>(d);
+        const int n = g->Get_Mission_Number();
+        for (int i = 0; i < g->count && i < MAX_GROUP_UNITS; ++i) {
+            const FULL_MOBILE_TYPE* u = g->units[i];
+            if (u == nullptr || u->seat != i || u->mission != n || u->index != g->index)
+                return 0;
+        }
+    }
+    for (dblink* d = mob_start; d != nullptr; d = d->next) {
+        const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
+        if (u->mission == -1) {
+            if (u->flight != nullptr || u->group != nullptr)
+                return 0;
+            continue;
+        }
+        bool found = false;
+        if (u->group != nullptr) {
+            for (int i = 0; i < u->group->count && i < MAX_GROUP_UNITS; ++i)
+                found = found || u->group->units[i] == u;
+        } else if (u->flight != nullptr) {
+            for (int i = 0; i < u->flight->count && i < 6; ++i)
+                found = found || u->flight->aircraft[i] == u;
+        } else {
+            continue;
+        }
+        if (!found)
+            return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,22 @@
+// The saved moving missions found again among the live ones, or built anew
+// with their flights or groups, routes, units, pilots and list rows, at
+// each turn of a continued campaign; and the check that units and flights
+// or groups agree.
+#pragma once
+
+#include "model/plan_types.h"
+
+class mis_info;
+
+// 0 when m's status is 0 or a unit for it could be neither found nor made
+// (or the mission tables are full); -2 when the clock's day is earlier than
+// the situation's; 1 when the mission had ended, was matched, or was built.
+// m's number and its unit records leave with the number of the live
+// mission (+10000 for an ended mission).
+int recreate_mssn_from_tsit(mis_info* m);
+
+// 1 when every flight, group and unit agrees, 0 at the first disagreement.
+int verify_mobs_2_flts();
+
+// The name a unit takes with a new type.
+const char* mob_typename(mobiletypes t);

@@ -1,0 +1,233 @@
+#include "campaign/turn.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "campaign/ai_supply.h"
+#include "campaign/battle_results.h"
+#include "campaign/mission_advance.h"
+#include "campaign/mission_recreate.h"
+#include "campaign/results_intake.h"
+#include "campaign/site_repair.h"
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "campaign/turn_index.h"
+#include "files/file_services.h"
+#include "kit/helpers.h"
+#include "kit/requests.h"
+#include "model/campaign_marker.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/site_supply.h"
+#include "planning/broke_bases.h"
+#include "planning/mission_lists.h"
+#include "platform/dos.h"
+
+namespace {
+
+// The live sites: airbases, then ports, then the other sites.
+std::vector<Target_Site*> live_sites()
+{
+    std::vector<Target_Site*> out;
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        if (Airbase[i] != nullptr)
+            out.push_back(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        if (Port[i] != nullptr)
+            out.push_back(Port[i]);
+    for (int i = 0; i < other_tgt_qty && i < MAX_OTHER_TGTS; ++i)
+        if (Target[i] != nullptr)
+            out.push_back(Target[i]);
+    return out;
+}
+
+int fresh_road(int show)
+{
+    plat::remove_existing("campaign.sit");
+    plat::remove_existing("results.dat");
+    set_site_capacities(show);
+    set_site_maxsplys(show);
+    set_site_supply_values(show);
+    if (continuing_cmpn == 0)
+        initial_sply_set();
+    del_flts_from_broke_bases();
+    adjust_KOVA_Flights(show, 0);
+    reset_sply_flags();
+    gen_AI_sply_mssns(show);
+    gen_AI_splyintc_mssns(show);
+    return 1;
+}
+
+// The situation of a continued turn: made, owned and freed here, with Sit
+// pointing to it only meanwhile; the map's buffer is asked back on every
+// way out.
+class SituationHold {
+public:
+    SituationHold() : sit_(std::make_unique<situation>()) { Sit = sit_.get(); }
+    ~SituationHold()
+    {
+        Sit = nullptr;
+        sit_.reset();
+        manip_map_mem(0);
+    }
+    SituationHold(const SituationHold&) = delete;
+    SituationHold& operator=(const SituationHold&) = delete;
+
+private:
+    std::unique_ptr<situation> sit_;
+};
+
+// The sortie's losses: the simulator's summary, else the named units of
+// the campaign file and the system's own battle results of the period.
+void take_in_results()
+{
+    Sit_updated = 0;
+    if (read_results_file() != 0)
+        return;
+    update_named_mobs_fr_cg_file();
+    int h = world_status_conf[1] - 8;
+    if (h < 0)
+        h += 24;
+    read_selfgen_results_file(h * 3600L, true, true);
+    Sit_updated = 1;
+}
+
+int continued_road(int show)
+{
+    SituationHold hold;
+    if (read_situation(show) == 0)
+        return 0;
+    const int* saved = Sit->sit_time;
+    const int* clock = world_status_conf;
+    if (clock[0] < saved[0] || (clock[0] == saved[0] && clock[1] < saved[1]))
+        return -1;
+    // Loaded again without a sortie: nothing happened since the save, so no
+    // loss is taken in (the records are renumbered below, and a kill taken
+    // twice would land on another unit) and the battle results stay.
+    const bool same_clock = clock[0] == saved[0] && clock[1] == saved[1] && clock[2] == saved[2];
+    turn_scope scope;
+    if (!same_clock)
+        take_in_results();
+    repair_sites(show);
+    set_site_capacities(show);
+    set_site_maxsplys(show);
+    supply_restore(show);
+    set_site_supply_values(show);
+
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (Sit->mssns[i] != nullptr)
+            Sit->mssns[i]->mis_num += 5000;
+    for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
+        if (Sit->mobs[i] != nullptr && Sit->mobs[i]->mission != -1)
+            Sit->mobs[i]->mission += 5000;
+    // A live mission is claimed once per turn; a plan kept in memory from
+    // an earlier turn starts unclaimed, as one read from the files does.
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        static_cast<mission*>(d)->restored = 0;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (Sit->mssns[i] != nullptr)
+            recreate_mssn_from_tsit(Sit->mssns[i].get());
+
+    if (same_clock) {
+        reset_scanner_wins();
+        rebuild_screen = 1;
+        return 1;
+    }
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (Sit->mssns[i] != nullptr)
+            update_sit_mission(Sit->mssns[i].get());
+    supply_update(show);
+    adjust_KOVA_Flights(show, 0);
+    reset_sply_flags();
+    gen_AI_sply_mssns(show);
+    gen_AI_splyintc_mssns(show);
+    if (verify_mobs_2_flts() == 0)
+        corner_write("trob");
+    reset_scanner_wins();
+    rebuild_screen = 1;
+    return 1;
+}
+
+}  // namespace
+
+int analyze_situation(int show)
+{
+    if (continuing_cmpn != 1 || !plat::file_exists_any_case("campaign.sit"))
+        return fresh_road(show);
+    return continued_road(show);
+}
+
+int supply_restore(int)
+{
+    if (Sit == nullptr)
+        return 1;
+    const std::vector<Target_Site*> sites = live_sites();
+    std::unordered_map<std::string, std::vector<int>> by_name;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        const std::string name = bare_name(sites[i]->name, sizeof sites[i]->name);
+        if (!name.empty())
+            by_name[name].push_back(static_cast<int>(i));
+    }
+    for (int i = 0; i < Sit->site_qty && i < MAX_SIT_SITES; ++i) {
+        const SIT_SITE_TYPE* r = Sit->sites[i].get();
+        if (r == nullptr)
+            continue;
+        auto it = by_name.find(bare_name(r->name, sizeof r->name));
+        if (it == by_name.end()) {
+            corner_write("Trouble!");
+            continue;
+        }
+        // The first of the name from the record's own place on, else the
+        // first of the name.
+        const std::vector<int>& at = it->second;
+        auto from = std::lower_bound(at.begin(), at.end(), i);
+        Target_Site* s = sites[static_cast<size_t>(from != at.end() ? *from : at.front())];
+        s->supply = r->supply > s->max_supply ? s->max_supply : r->supply;
+    }
+    return 1;
+}
+
+int supply_update(int)
+{
+    for (Target_Site* s : live_sites()) {
+        s->supply += s->supply_rate;
+        if (s->supply > s->max_supply)
+            s->supply = s->max_supply;
+    }
+    return 1;
+}
+
+int adjust_KOVA_Flights(int show, int)
+{
+    if (show == 1)
+        file_progress(0, 0, 0, "Adjusting Flights to Supply");
+    bool deleted = false;
+    bool charged = false;
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i) {
+        if (Airbase[i] == nullptr)
+            continue;
+        const int r = Airbase[i]->adjust_sorties_2_supply(1, 0);
+        deleted = deleted || r == -1;
+        charged = charged || r == 1;
+        if (show == 1)
+            file_progress(2, i, airbase_qty, " ");
+    }
+    int shown = 0;
+    if (deleted) {
+        reset_scanner_wins();
+        for (int w : {WIN_FLIGHT_CONTROL, WIN_ARMAMENTS, WIN_AIR_MISSIONS, WIN_THEATRE_MAP})
+            shown |= Narrowcast(w);
+    }
+    if (deleted || charged)
+        for (int w : {WIN_SUPPLY, WIN_AIR_BASE, WIN_SITE_STATUS})
+            shown |= Narrowcast(w);
+    if (shown != 0)
+        rebuild_screen = 1;
+    if (show == 1)
+        file_progress(1, 0, 0, " ");
+    return 1;
+}

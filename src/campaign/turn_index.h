@@ -1,0 +1,120 @@
+// Look-ups the campaign turn makes many times over: the situation's unit
+// records by mission number, and the units of the pool by type, side and
+// sector, and the free ones by what the recreation of a mission asks for.
+// Every list keeps its entries in record or pool order, so "the first" is
+// the first of the plain walk. A turn holds one index (turn_scope); a call
+// outside a turn gets a fresh one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class FULL_MOBILE_TYPE;
+class Target_Site;
+class mission;
+
+class turn_index {
+public:
+    turn_index();
+
+    // Record indexes (Sit->mobs) whose mission is n, in record order.
+    const std::vector<int>& records_of(int n);
+    // The records of mission `from` now carry `to`: the records' mission
+    // numbers are changed and the index follows.
+    void renumber_records(int from, int to);
+
+    // Pool indexes (Mobile) of every unit of the type and side at (x, y).
+    const std::vector<int>& units_at(int type, int side, int x, int y);
+
+    // The first free unit (mission -1) in pool order: (a) of the type and
+    // side at (x, y); (b) of the side and medium byte at (x, y); (c) of the
+    // side, medium byte and type anywhere. Null when there is none.
+    FULL_MOBILE_TYPE* free_of_type_at(int type, int side, int x, int y);
+    FULL_MOBILE_TYPE* free_of_medium_at(int side, int medium, int x, int y);
+    FULL_MOBILE_TYPE* free_of_type(int side, int medium, int type);
+
+    // Keep the index true when a unit changes place or type, or joins the
+    // pool, or when units are set free again.
+    void unit_moved(FULL_MOBILE_TYPE* u, int old_x, int old_y);
+    void unit_retyped(FULL_MOBILE_TYPE* u, int old_type);
+    void unit_added(FULL_MOBILE_TYPE* u);
+    void units_freed();
+
+    // The live missions of the type, medium, side and member count, in
+    // mission-list order, as they were at the first call.
+    const std::vector<mission*>& missions_like(int type, int medium, int side, int count);
+
+    // The first site of the site list at (x, y); null when none.
+    Target_Site* site_at(int x, int y);
+
+private:
+    using key = uint64_t;
+    static key pool_key(int a, int b, int c, int d);
+    void build_pool();
+    void build_free();
+    FULL_MOBILE_TYPE* first_free(std::unordered_map<key, std::vector<int>>& map, key k,
+                                 bool (*fits)(const FULL_MOBILE_TYPE*, int, int, int, int), int a, int b, int c,
+                                 int d);
+
+    bool missions_built_ = false;
+    std::unordered_map<key, std::vector<mission*>> missions_;
+    std::vector<mission*> no_missions_;
+    bool sites_built_ = false;
+    std::unordered_map<key, Target_Site*> sites_;
+    bool records_built_ = false;
+    std::unordered_map<int, std::vector<int>> records_;
+    bool pool_built_ = false;
+    std::unordered_map<key, std::vector<int>> pool_;
+    bool free_built_ = false;
+    std::unordered_map<key, std::vector<int>> free_at_type_;
+    std::unordered_map<key, std::vector<int>> free_at_medium_;
+    std::unordered_map<key, std::vector<int>> free_of_type_;
+    std::vector<int> empty_;
+};
+
+// The index of the turn in progress, or null outside a turn.
+turn_index* active_turn_index();
+
+// Makes an index the turn's for the scope's lifetime.
+class turn_scope {
+public:
+    turn_scope();
+    ~turn_scope();
+    turn_scope(const turn_scope&) = delete;
+    turn_scope& operator=(const turn_scope&) = delete;
+    turn_index& index() { return index_; }
+
+private:
+    turn_index index_;
+    turn_index* outer_;
+};
+
+// Either the turn's index or, outside a turn, a fresh one held by the caller.
+class index_use {
+public:
+    index_use();
+    turn_index& operator*() { return *use_; }
+    turn_index* operator->() { return use_; }
+
+private:
+    std::unique_ptr<turn_index> own_;
+    turn_index* use_;
+};
+
+// A unit's sector or type changed by the turn, the index kept true.
+void set_unit_sector(FULL_MOBILE_TYPE* u, int x, int y);
+void set_unit_type(FULL_MOBILE_TYPE* u, int type);
+
+// A name of this program's own files as compared by the turn: the text up
+// to its terminator (at most size bytes) with every double quote removed.
+std::string bare_name(const char* text, size_t size);
+// Whole, exact names; an empty name matches nothing.
+bool same_name(const char* a, size_t a_size, const char* b, size_t b_size);
+
+// A unit type reported for a kill against a record's type: the same type,
+// or the second type of the bridge-layer (60 → 70) and of the truck
+// (49 → 63), in that direction only.
+bool same_unit_kind(int reported_type, int record_type);

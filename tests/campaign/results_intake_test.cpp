@@ -1,0 +1,259 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "campaign/battle_results.h"
+#include "campaign/results_intake.h"
+#include "campaign/situation.h"
+#include "campaign_fixture.h"
+
+namespace {
+
+// A situation of unit records of saved mission 7 (and one of mission 2),
+// the clock at day 3, 16:00: the period just flown began at day 3, 8:00,
+// which the summary calls "Day 4 at 08:00:00".
+class IntakeTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        reset_results_intake();
+        sit_ = std::make_unique<situation>();
+        Sit = sit_.get();
+        world_status_conf[0] = 3;
+        world_status_conf[1] = 16;
+        for (int type : {69, 0, 70, 63, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30})
+            record(7, type);
+        record(2, 69);
+    }
+
+    void TearDown() override
+    {
+        Sit = nullptr;
+        sit_.reset();
+        reset_results_intake();
+        CampaignTest::TearDown();
+    }
+
+    void record(int mission, int type)
+    {
+        SIT_MOBILE_TYPE r;
+        r.type = type;
+        r.status = UNIT_OK;
+        r.strength = 100;
+        r.mission = mission;
+        r.fg_index = 0;
+        Sit->add_mob(r);
+    }
+
+    void revive()
+    {
+        for (int i = 0; i < Sit->mob_qty; ++i) {
+            Sit->mobs[i]->status = UNIT_OK;
+            Sit->mobs[i]->strength = 100;
+        }
+    }
+
+    static void summary(const std::vector<std::string>& lines)
+    {
+        std::ofstream out("SUM0.TXT", std::ios::binary);
+        for (const std::string& l : lines)
+            out << l << "\r\n";
+    }
+
+    // Statuses of the records, in order.
+    std::vector<int> statuses() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < Sit->mob_qty; ++i)
+            out.push_back(Sit->mobs[i]->status);
+        return out;
+    }
+
+    // The records left alive except those listed dead.
+    std::vector<int> alive_but(const std::vector<int>& dead) const
+    {
+        std::vector<int> out(static_cast<size_t>(Sit->mob_qty), UNIT_OK);
+        for (int i : dead)
+            out[static_cast<size_t>(i)] = UNIT_DEAD;
+        return out;
+    }
+
+    std::unique_ptr<situation> sit_;
+};
+
+const std::string TIME = "Campaign Time is Day 4 at 08:00:00";
+const std::string LATE = "COLLISION TIME AT DAY 4 HOUR 15 MIN 40";
+
+std::vector<std::string> kill_of(const std::string& mission, const std::string& target, const std::string& result)
+{
+    return {"TARGET MISSION " + mission, "TARGET: " + target, "COLLISION RESULT " + result};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(IntakeTest, SummaryCasesAsOneTable)
+{
+    // A 300-character line of 90 words whose type name lies past the 200th
+    // character.
+    std::string long_target = "TARGET:";
+    for (int i = 0; i < 88; ++i)
+        long_target += " w" + std::to_string(i % 10) + "x";
+    long_target += " SU27";
+    ASSERT_GE(long_target.size(), 300u);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        int result;
+        std::vector<int> dead;
+    };
+    const std::vector<Case> cases = {
+        {"one kill, one target", std::vector<std::string>{TIME, LATE} + kill_of("#7", "SA 6 LAUNCHER", "DEAD"), 1, {0}},
+        {"a later day", std::vector<std::string>{"Campaign Time is Day 5 at 08:00:00", LATE} +
+                            kill_of("#7", "SA 6", "DEAD"),
+         0, {}},
+        {"another period of the day",
+         std::vector<std::string>{"Campaign Time is Day 4 at 00:00:00", LATE} + kill_of("#7", "SA 6", "DEAD"), 0, {}},
+        {"an earlier day at the same hour",
+         std::vector<std::string>{"Campaign Time is Day 3 at 08:00:00", LATE} + kill_of("#7", "SA 6", "DEAD"), 0, {}},
+        {"no period named: not this period's", std::vector<std::string>{LATE} + kill_of("#7", "SA 6", "DEAD"), 0, {}},
+        {"an unknown type kills nothing, not an A-10",
+         std::vector<std::string>{TIME, LATE} + kill_of("7", "HAWK LAUNCHER", "DEAD"), 0, {}},
+        {"a launcher of a known system", std::vector<std::string>{TIME, LATE} + kill_of("7", "A10 LAUNCHER", "DEAD"),
+         1, {1}},
+        {"bridge-layer 60 kills a 70, truck 49 a 63",
+         std::vector<std::string>{TIME, LATE} + kill_of("7", "MOBRIDGE", "DEAD") + kill_of("7", "BEDFORD", "DEAD"),
+         1, {2, 3}},
+        {"words missing count for nothing",
+         std::vector<std::string>{"Campaign Time is Day", TIME, "COLLISION TIME AT", LATE, "TARGET MISSION", "TARGET:",
+                                  "COLLISION RESULT"} +
+             kill_of("#7", "SA 6", "DEAD"),
+         1, {0}},
+        {"a miss leaves the target open for a later result",
+         std::vector<std::string>{TIME, LATE, "TARGET MISSION #7", "TARGET: SA 6", "COLLISION RESULT MISSED",
+                                  "COLLISION RESULT dead"},
+         1, {0}},
+        {"mission -1 is no target", std::vector<std::string>{TIME, LATE} + kill_of("-1", "SA 6", "DEAD"), 0, {}},
+        {"a kill of another mission's record", std::vector<std::string>{TIME, LATE} + kill_of("#2", "SA 6", "DEAD"),
+         1, {15}},
+        {"a long line read whole", std::vector<std::string>{TIME, LATE, "TARGET MISSION #7", long_target,
+                                                             "COLLISION RESULT DEAD"},
+         1, {4}},
+        {"a line of two characters is skipped",
+         std::vector<std::string>{TIME, LATE, "TARGET MISSION #7", "A1", "TARGET: SA 6", "COLLISION RESULT DEAD"}, 1,
+         {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        revive();
+        summary(c.lines);
+        EXPECT_EQ(read_results_file(), c.result);
+        EXPECT_EQ(statuses(), alive_but(c.dead));
+        reset_results_intake();
+    }
+}
+
+TEST_F(IntakeTest, SuccessRateIsStoredOnceInSinglePrecisionAndNeverFromNoTargets)
+{
+    auto targets = [](int dead, int missed) {
+        std::vector<std::string> lines{TIME, LATE};
+        for (int i = 0; i < dead; ++i)
+            lines = lines + kill_of("7", "SU27", "DEAD");
+        for (int i = 0; i < missed; ++i)
+            lines = lines + kill_of("7", "SU27", "MISSED") + std::vector<std::string>{"TARGET MISSION -1"};
+        return lines;
+    };
+    // Nine of ten: 0.9 in single precision is not above 0.9.
+    summary(targets(9, 1));
+    EXPECT_EQ(read_results_file(), 0);
+    reset_results_intake();
+    revive();
+    summary(targets(10, 1));
+    EXPECT_EQ(read_results_file(), 1);
+    // The rate of the run stays: a later summary of one miss still succeeds.
+    revive();
+    summary(targets(0, 1));
+    EXPECT_EQ(read_results_file(), 1);
+
+    // No target at all: 0, and nothing stored for the run.
+    reset_results_intake();
+    revive();
+    summary({TIME, LATE});
+    EXPECT_EQ(read_results_file(), 0);
+    summary(targets(1, 0));
+    EXPECT_EQ(read_results_file(), 1);
+}
+
+TEST_F(IntakeTest, CollisionTimesAndTheFallbackToTheBattleResults)
+{
+    // The later of two lines at the latest hour wins, even with a smaller
+    // minute; word 7 stands in when word 6 reads 0.
+    summary({"COLLISION TIME AT DAY 4 HOUR 15 MIN 50", TIME, "COLLISION TIME AT DAY 4 HOUR 14 MIN 59",
+             "COLLISION TIME AT DAY 4 0 15 MIN 40", "COLLISION TIME AT DAY 4 HOUR 15 MIN 20"});
+    read_results_file();
+    EXPECT_EQ(last_collision_time().hour, 15);
+    EXPECT_EQ(last_collision_time().minute, 20);
+
+    // At clock hour 0 the period is 16:00 to 24:00: a sortie that stops at
+    // 20:10 leaves the rest to the battle results of that period, from
+    // 20:10 on.
+    reset_results_intake();
+    world_status_conf[0] = 4;
+    world_status_conf[1] = 0;
+    Sit->mobs[0]->type = 49;
+    Sit->mobs[1]->type = 49;
+    write_bytes("RESULTS.DAT", results_file(2, 3, 16, {kill(7, 49, 1, 20, 9), kill(7, 49, 1, 20, 10)}));
+    summary({"Campaign Time is Day 4 at 16:00:00", "COLLISION TIME AT DAY 4 HOUR 20 MIN 10"});
+    EXPECT_EQ(read_results_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({0}));
+
+    // A summary that reaches 23:00 is read alone.
+    revive();
+    reset_results_intake();
+    summary({"Campaign Time is Day 4 at 16:00:00", "COLLISION TIME AT DAY 4 HOUR 23 MIN 0"});
+    EXPECT_EQ(read_results_file(), 0);
+    EXPECT_EQ(statuses(), alive_but({}));
+}
+
+TEST_F(IntakeTest, NoSummaryAndTypeNamesByTableOrder)
+{
+    EXPECT_EQ(read_results_file(), 0);
+    EXPECT_EQ(get_mobile_type("harrier gr7 two"), 13);
+    EXPECT_EQ(get_mobile_type("TORNADO IDS"), 18);
+    EXPECT_EQ(get_mobile_type("F18 and SU35"), 9);
+    EXPECT_EQ(get_mobile_type("IL78M"), 22);  // "IL76" is not in it
+    EXPECT_EQ(get_mobile_type("PATRIOT LAUNCHER SA 6"), 54);
+    EXPECT_EQ(get_mobile_type("LAUNCHER SA 6"), -1);
+    const WPT_TIME_TYPE t = deciph_time("08:30");
+    EXPECT_EQ(t.hour, 8);
+    EXPECT_EQ(t.minute, 30);
+    EXPECT_EQ(t.second, 0);
+}
+
+TEST_F(IntakeTest, NamedDeadUnitsKillTheirOwnRecordsOnly)
+{
+    auto name = [](SIT_MOBILE_TYPE* r, const char* n) { std::snprintf(r->name, sizeof r->name, "%s", n); };
+    name(Sit->mobs[4].get(), "\"VARNK010\"");
+    name(Sit->mobs[5].get(), "\"VARNK0101\"");
+    name(Sit->mobs[6].get(), "");
+    Target_Site* here = site(SITE_TOWN, 0, 10, 11);
+    FULL_MOBILE_TYPE* dead = unit_of(30, 0, here, UNIT_DEAD);
+    std::snprintf(dead->pilot.name, sizeof dead->pilot.name, "VARNK0101");
+    FULL_MOBILE_TYPE* nameless = unit_of(30, 0, here, UNIT_DEAD);
+    nameless->pilot.name[0] = '\0';
+    FULL_MOBILE_TYPE* alive = unit_of(30, 0, here);
+    std::snprintf(alive->pilot.name, sizeof alive->pilot.name, "\"VARNK010\"");
+    EXPECT_EQ(update_named_mobs_fr_cg_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({5}));
+    Sit = nullptr;
+    EXPECT_EQ(update_named_mobs_fr_cg_file(), 0);
+    Sit = sit_.get();
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "campaign/mission_advance.h"
+#include "campaign/mission_recreate.h"
+#include "campaign/results_intake.h"
+#include "campaign/site_repair.h"
+#include "campaign/situation.h"
+#include "campaign_fixture.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/target.h"
+#include "model/units.h"
+
+namespace {
+
+// A situation saved at day 3, 8:00, held in memory, the clock set by each
+// test; live sites and units made as each test needs them.
+class TurnStepTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        sit_ = std::make_unique<situation>();
+        Sit = sit_.get();
+        Sit->sit_time[0] = 3;
+        Sit->sit_time[1] = 8;
+        clock(3, 16);
+    }
+
+    void TearDown() override
+    {
+        Sit = nullptr;
+        sit_.reset();
+        CampaignTest::TearDown();
+    }
+
+    static void clock(int day, int hour)
+    {
+        world_status_conf[0] = day;
+        world_status_conf[1] = hour;
+        world_status_conf[2] = 0;
+    }
+
+    SIT_MOBILE_TYPE* record(int mission, int type, int side, int x, int y, int index = 0, int slot = 0)
+    {
+        SIT_MOBILE_TYPE r;
+        r.type = type;
+        r.status = UNIT_OK;
+        r.strength = 90;
+        r.alleg = side;
+        r.mission = mission;
+        r.fg_index = static_cast<int8_t>(index);
+        r.slot = static_cast<int8_t>(slot);
+        r.home_site = 1;
+        r.pos.x = x;
+        r.pos.y = y;
+        std::snprintf(r.name, sizeof r.name, "\"R%d\"", Sit->mob_qty);
+        Sit->add_mob(r);
+        return Sit->mobs[Sit->mob_qty - 1].get();
+    }
+
+    // A saved ground mission (land supply) of one group of count units of
+    // the type, from (100, 100) at 8:00 to (120, 130) at 20:00.
+    mis_info saved_ground(int number, int type, int count)
+    {
+        mis_info m;
+        m.medium = MEDIUM_GROUND;
+        m.alleg = 0;
+        m.mis_num = number;
+        m.mis_type = MT_LAND_SUPPLY;
+        m.status = 1;
+        m.strt_time[0] = 3;
+        m.strt_time[1] = 8;
+        m.strt_hour = 80;
+        m.end_hour = 100;
+        fltgrp g;
+        g.task = TASK_SUPPLY;
+        g.qty = count;
+        g.type = type;
+        g.status = 1;
+        g.route_a = 0;
+        g.route_b = 0;
+        g.pos.x = 100;
+        g.pos.y = 100;
+        FULL_WYPT_TYPE a = wp(100, 100, 0, 8);
+        FULL_WYPT_TYPE b = wp(120, 130, 9, 20);
+        b.index = 1;
+        g.add_wp(a);
+        g.add_wp(b);
+        m.add_FltGrp(g);
+        return m;
+    }
+
+    std::unique_ptr<situation> sit_;
+};
+
+TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
+{
+    Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+    Target_Site* far = site(SITE_TOWN, 0, 300, 300);
+    // Record 0: an SA-6 whose unit has gone; a free ground unit of the side
+    // stands at its place (b). Record 1: a truck with a free truck far away
+    // (c). Record 2: a truck with nothing free of its type but a tank far
+    // away, which stays a tank: a truck is made (d).
+    FULL_MOBILE_TYPE* at_place = unit_of(65, 0, near);
+    FULL_MOBILE_TYPE* far_truck = unit_of(49, 0, far);
+    FULL_MOBILE_TYPE* far_tank = unit_of(71, 0, far);
+    record(5004, 69, 0, 100, 100, 0, 0);
+    record(5004, 49, 0, 140, 140, 0, 1);
+    record(5004, 49, 0, 140, 140, 0, 2);
+    mis_info m = saved_ground(5004, 49, 3);
+    const int units_before = Num_Mobiles;
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    ground_mission* made = ground_miss[0];
+    EXPECT_EQ(m.mis_num, made->number);
+    EXPECT_EQ(made->restored, 1);
+    EXPECT_EQ(made->count, 1);
+    group* g = made->groups[0];
+    EXPECT_EQ(g->units[0], at_place);
+    EXPECT_EQ(at_place->type, 69);
+    EXPECT_STREQ(at_place->pilot.name, "\"SA 6\"");
+    EXPECT_EQ(g->units[1], far_truck);
+    EXPECT_EQ(far_truck->pilot.pos.x, 140);
+    EXPECT_EQ(far_tank->type, 71);
+    EXPECT_EQ(far_tank->mission, -1);
+    EXPECT_EQ(Num_Mobiles, units_before + 1);
+    EXPECT_EQ(g->units[2], Mobile[Num_Mobiles - 1]);
+    EXPECT_EQ(g->units[2]->type, 49);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g->units[i]->mission, made->number);
+        EXPECT_EQ(g->units[i]->strength, 90);
+        EXPECT_EQ(Sit->mobs[i]->mission, made->number);
+    }
+    EXPECT_EQ(g->launch_state, 1);
+    EXPECT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
+TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)
+{
+    Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, near);
+    record(5004, 49, 0, 100, 100, 0, 0);
+    record(5004, 49, 0, 100, 100, 0, 1);
+    mis_info m = saved_ground(5004, 49, 2);
+    // The pool is full: the second truck can be neither found nor made.
+    const int real = Num_Mobiles;
+    Num_Mobiles = MAX_MOBILES;
+    const int result = recreate_mssn_from_tsit(&m);
+    Num_Mobiles = real;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Qty_Gr_Ms, 0);
+    EXPECT_EQ(truck->mission, -1);
+    EXPECT_EQ(truck->seat, -1);
+    EXPECT_EQ(m.mis_num, 5004);
+    EXPECT_EQ(Sit->mobs[0]->mission, 5004);
+
+    // Past 1,000 missions nothing is claimed either.
+    Num_Missions = MAX_MISSIONS;
+    EXPECT_EQ(recreate_mssn_from_tsit(&m), 0);
+    EXPECT_EQ(truck->mission, -1);
+    Num_Missions = 0;
+}
+
+TEST_F(TurnStepTest, EndedMissionsAndTheClockBehind)
+{
+    mis_info m = saved_ground(5004, 49, 1);
+    record(5004, 49, 0, 100, 100);
+    m.end_hour = 31;
+    clock(1, 8);  // absolute hour 32
+    Sit->sit_time[0] = 1;
+    Sit->sit_time[1] = 0;
+    EXPECT_EQ(recreate_mssn_from_tsit(&m), 1);
+    EXPECT_EQ(m.mis_num, 15004);
+    EXPECT_EQ(Sit->mobs[0]->mission, 15004);
+    clock(0, 16);
+    EXPECT_EQ(recreate_mssn_from_tsit(&m), -2);
+    m.status = 0;
+    EXPECT_EQ(recreate_mssn_from_tsit(&m), 0);
+    EXPECT_STREQ(mob_typename(5), "\"\"");
+    EXPECT_STREQ(mob_typename(62), "\"ZSU 23 4 Shilka\"");
+}
+
+TEST_F(TurnStepTest, RepairBySiteKindAndPeriods)
+{
+    struct Case {
+        int type, saved, live, periods, expected;
+    };
+    const Case cases[] = {
+        {48, 0, 0, 1, 33},   {48, 33, 33, 1, 66},  {48, 66, 66, 1, 99}, {48, 99, 99, 1, 100},
+        {68, 0, 0, 1, 50},   {68, 50, 50, 1, 100}, {48, 0, 0, 2, 66},   {84, 0, 0, 1, 50},
+        {37, 0, 0, 1, 1},    {48, 50, 0, 1, 0},  // hit again since: the total fell, no repair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " from " + std::to_string(c.saved));
+        plan_test::clear_test_plan();
+        Sit->clear();
+        Target_Site* s = site(SITE_TOWN, 0, 10, 11, {{c.type, c.live}, {12, 40}});
+        std::snprintf(s->name, sizeof s->name, "\"Oulu\"");
+        SIT_SITE_TYPE r;
+        std::snprintf(r.name, sizeof r.name, "Oulu");
+        r.tgt_qty = 1;  // the second structure is not in the record
+        r.strength[0] = c.saved;
+        for (int j = 1; j < MAX_SIT_TGTS; ++j)
+            r.strength[j] = -1;
+        r.str_sum = c.saved;
+        Sit->add_site(r);
+        // Another site whose name holds the record's is not the same site.
+        Target_Site* other = site(SITE_TOWN, 0, 20, 21, {{c.type, 0}});
+        std::snprintf(other->name, sizeof other->name, "Oulu North");
+        clock(3, 8 + 8 * c.periods);
+        EXPECT_EQ(repair_sites(1), 1);
+        EXPECT_EQ(s->strengths[0], c.expected);
+        EXPECT_EQ(s->strengths[1], 40);
+        EXPECT_EQ(other->strengths[0], 0);
+    }
+    clock(3, 8);
+    EXPECT_EQ(repair_sites(1), 0);
+    Sit = nullptr;
+    clock(4, 8);
+    EXPECT_EQ(repair_sites(1), 0);
+    Sit = sit_.get();
+}
+
+TEST_F(TurnStepTest, PositionsAlongTheRoute)
+{
+    // Hours 20, 22 and 26 of a mission started the day before, the clock at
+    // hour 0: the third waypoint is the first ahead, the flight stands
+    // between the second and the third.
+    mis_info m;
+    m.mis_type = MT_FERRY;
+    m.strt_time[0] = 3;
+    m.status = 1;
+    fltgrp g;
+    for (int k : {0, 1, 2}) {
+        FULL_WYPT_TYPE w = wp(100 + 10 * k, 100, k == 2 ? 2 : 0, 20 + 2 * k + (k == 2 ? 2 : 0));
+        w.index = k;
+        g.add_wp(w);
+    }
+    m.add_FltGrp(g);
+    plane_mission* pm = air_mission(0, 1);
+    flight* f = pm->flights[0];
+    f->ac_type = 14;
+    route(f, {wp(0, 0, 0, 0), wp(0, 0, 0, 0), wp(0, 0, 0, 0)});
+    clock(4, 0);
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->wpts[0]->hour, -4);
+    EXPECT_EQ(f->wpts[1]->hour, -2);
+    EXPECT_EQ(f->wpts[2]->hour, 2);
+    EXPECT_EQ(f->cur_wpt, 1);
+    EXPECT_EQ(f->pos.x, 115);  // half way from 110 at 22:00 to 120 at 02:00
+
+    // Before the first waypoint: current 0, placed before it on the line
+    // through the first two (a negative fraction).
+    clock(3, 18);
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->cur_wpt, 0);
+    EXPECT_EQ(f->pos.x, 90);
+
+    // Two waypoints at one time, or no next one: it stands at the current.
+    m.fg[0].wp[1].hour = 20;
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->pos.x, 100);
+
+    // A saved waypoint index outside the saved route names no slot.
+    m.fg[0].wp[1].index = 29;
+    const int before = f->wpt_count;
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->wpt_count, before);
+    EXPECT_EQ(f->wpts[1]->x, 110);
+}
+
+TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100, {{TGT_QUAY, 100}}, 0);
+    Target_Site* field = site(SITE_AIRFIELD, 0, 120, 130, {{TGT_RUNWAY, 100}}, 0);
+    field->max_supply = 1400;
+    mis_info m = saved_ground(4, 49, 3);
+    m.fg[0].wp[1].hour = 12;  // unloads within the period
+    for (int i = 0; i < 3; ++i)
+        record(4, 49, 0, 100, 100, 0, i);
+    Sit->mobs[2]->status = UNIT_DEAD;
+    Sit_updated = 1;
+    EXPECT_EQ(get_survivors(&m, 0), 2);
+    EXPECT_EQ(update_sit_mission(&m), 1);
+    // Trucks from a port to an airfield carry 650 each: 1300.
+    EXPECT_EQ(field->supply, 1300);
+    EXPECT_EQ(update_sit_mission(&m), 1);
+    EXPECT_EQ(field->supply, 1400);  // no more than the maximum
+
+    // On the summary's road the pool's units at the records' place count.
+    Sit_updated = 0;
+    unit_of(49, 0, port);
+    EXPECT_EQ(get_survivors(&m, 0), 3);
+    EXPECT_EQ(get_survivors(&m, 5), 0);
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "campaign/battle_results.h"
+#include "campaign/file_bytes.h"
+#include "campaign/mission_recreate.h"
+#include "campaign/results_intake.h"
+#include "campaign/site_repair.h"
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "campaign/turn.h"
+#include "campaign_fixture.h"
+#include "model/campaign_marker.h"
+#include "model/group.h"
+#include "model/mission.h"
+#include "model/target.h"
+#include "support/campaign_dump.h"
+
+namespace {
+
+bool exists(const char* name)
+{
+    return std::filesystem::exists(name);
+}
+
+void summary(const std::vector<std::string>& lines)
+{
+    std::ofstream out("SUM0.TXT", std::ios::binary);
+    for (const std::string& l : lines)
+        out << l << "\r\n";
+}
+
+// The campaign of the file tests, saved at day 3, 8:00, with routes that end
+// at sites of their own side and run past the next turn:
+// - the ferry's two flights fly Kallax 8:00, (130, 130) 14:00, Boden 20:00;
+// - the sea supply ship unloads at the Dock at 12:00;
+// - the land supply trucks go Kallax 8:00, (110, 115) 12:00, the Depot
+//   20:00 (unload);
+// - the interdiction mission has no landing and stays where it is.
+// The moving missions end at absolute hour 110 (day 4, 14:00).
+class TurnTest : public CampaignTest {
+protected:
+    void SetUp() override
+    {
+        CampaignTest::SetUp();
+        build();
+    }
+
+    void TearDown() override
+    {
+        reset_results_intake();
+        CampaignTest::TearDown();
+    }
+
+    void build()
+    {
+        reset_results_intake();
+        build_campaign();
+        boden = site(SITE_AIRFIELD, 0, 150, 160, {{TGT_RUNWAY, 100}}, 1000);
+        std::snprintf(boden->name, sizeof boden->name, "Boden");
+        dock = site(SITE_PORT, 0, 60, 80, {{TGT_QUAY, 100}}, 1000);
+        std::snprintf(dock->name, sizeof dock->name, "Dock");
+        depot = site(SITE_TOWN, 0, 120, 130, {{TGT_SMALL_WAREHOUSE, 100}}, 500);
+        std::snprintf(depot->name, sizeof depot->name, "Depot");
+        for (int i = 0; i < 2; ++i) {
+            flight* f = ferry->flights[i];
+            set_wp(f->wpts[1], 130, 130, 14);
+            set_wp(f->wpts[2], 150, 160, 20);
+        }
+        group* g = land->groups[0];
+        FULL_WYPT_TYPE mid = wp(110, 115, 0, 12);
+        mid.index = 1;
+        g->Add_waypoint(mid);
+        set_wp(g->wpts[2], 120, 130, 20);
+        flight* strike = mission_flight(find_mission(2), 0);
+        strike->ac_type = 8;
+        strike->count = 1;
+        for (mission* m : std::vector<mission*>{ferry, bai, sea, land}) {
+            m->start_hour = 80;
+            m->end_hour = 110;
+        }
+        link_crews();
+        chk_4_dead_swede();
+        ASSERT_EQ(continuing_cmpn, 1);
+    }
+
+    static void set_wp(FULL_WYPT_TYPE* w, int x, int y, int hour)
+    {
+        w->x = x;
+        w->y = y;
+        w->hour = hour;
+    }
+
+    // Every unit on a mission becomes its flight's aircraft or its group's
+    // unit in its seat, as the campaign load links them.
+    static void link_crews()
+    {
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            FULL_MOBILE_TYPE* u = Mobile[i];
+            mission* m = u->mission == -1 ? nullptr : find_mission(u->mission);
+            if (m == nullptr)
+                continue;
+            if (flight* f = mission_flight(m, u->index)) {
+                f->aircraft[u->seat] = u;
+                u->flight = f;
+            } else if (group* g = mission_group(m, u->index)) {
+                g->units[u->seat] = u;
+                u->group = g;
+            }
+        }
+    }
+
+    void save()
+    {
+        ASSERT_EQ(save_situation("CAMPAIGN.SIT", 0), 1);
+    }
+
+    void clock(int day, int hour)
+    {
+        world_status_conf[0] = day;
+        world_status_conf[1] = hour;
+        world_status_conf[2] = 0;
+    }
+
+    // What every turn must leave behind.
+    void expect_sound()
+    {
+        EXPECT_EQ(Sit, nullptr);
+        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+            const auto* s = static_cast<Target_Site*>(d);
+            SCOPED_TRACE(s->name);
+            EXPECT_GE(s->supply, 0);
+            EXPECT_LE(s->supply, s->max_supply);
+            EXPECT_GT(s->capacity, 0);
+        }
+        EXPECT_LE(Num_Missions, MAX_MISSIONS);
+        EXPECT_LE(Num_Mobiles, MAX_MOBILES);
+        std::set<const FULL_MOBILE_TYPE*> seen;
+        for (dblink* d = flts_start; d != nullptr; d = d->next)
+            for (const FULL_MOBILE_TYPE* u : static_cast<flight*>(d)->aircraft)
+                EXPECT_TRUE(u == nullptr || seen.insert(u).second);
+        for (dblink* d = grps_start; d != nullptr; d = d->next)
+            for (const FULL_MOBILE_TYPE* u : static_cast<group*>(d)->units)
+                EXPECT_TRUE(u == nullptr || seen.insert(u).second);
+        for (dblink* d = mis_start; d != nullptr; d = d->next)
+            EXPECT_LT(static_cast<mission*>(d)->number, 5000);
+        EXPECT_EQ(verify_mobs_2_flts(), 1);
+        ASSERT_GE(dead_swede_subsc, 0);
+        EXPECT_STREQ(Mobile[dead_swede_subsc]->pilot.name, "\"DEADSWEDE\"");
+    }
+
+    int missions() const { return Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms; }
+
+    Target_Site* boden = nullptr;
+    Target_Site* dock = nullptr;
+    Target_Site* depot = nullptr;
+};
+
+TEST_F(TurnTest, FreshRoadStartsAfreshWithoutTheOldFiles)
+{
+    write_bytes("campaign.sit", {1, 2, 3});
+    write_bytes("RESULTS.DAT", {1, 2, 3});
+    continuing_cmpn = 0;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_FALSE(exists("campaign.sit"));
+    EXPECT_FALSE(exists("RESULTS.DAT"));
+    EXPECT_EQ(boden->supply, 3000);  // a new campaign's initial supply
+    expect_sound();
+
+    // The marker without its situation file: the same road, without the
+    // initial supply.
+    boden->supply = 1000;
+    continuing_cmpn = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(boden->supply, 1000);
+    expect_sound();
+}
+
+TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
+{
+    save();
+    write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 9, 0)}));
+    summary({"Campaign Time is Day 4 at 00:00:00", "COLLISION TIME AT DAY 4 HOUR 7 MIN 50", "TARGET MISSION #0",
+             "TARGET: HERCULES", "COLLISION RESULT DEAD"});
+    const int before = missions();
+    const int boden_supply = boden->supply;
+    Sit_updated = 7;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(missions(), before);
+    EXPECT_EQ(Sit_updated, 7);  // no intake ran
+    EXPECT_TRUE(exists("RESULTS.DAT"));
+    EXPECT_EQ(boden->supply, boden_supply);  // restored, no rate added
+    expect_sound();
+
+    // Reloading again changes nothing more.
+    const std::string once = test_support::campaign_dump();
+    save();
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(test_support::campaign_dump(), once);
+}
+
+TEST_F(TurnTest, PeriodWithSummaryMovesTheMissionsAndMatchesUnmovedTwins)
+{
+    save();
+    clock(3, 16);
+    // The sea supply ship was sunk: the simulator marks it dead in the
+    // campaign file and reports it.
+    sea->groups[0]->units[0]->status = UNIT_DEAD;
+    summary({"SORTIE SUMMARY", "Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+             "TARGET MISSION #3", "TARGET: SUPPLY SHIP", "COLLISION RESULT DEAD"});
+    const int before = missions();
+    const int dock_supply = dock->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(Sit_updated, 0);
+    // The unmoved twins (the interdiction, the finished sea route) were
+    // matched: no mission doubled.
+    EXPECT_EQ(missions(), before);
+    // No ship survived to unload: the Dock gains only its rate.
+    EXPECT_EQ(dock->supply, std::min(dock->max_supply, dock_supply + dock->supply_rate));
+    // The ferry flights are a third of the way from (130, 130) at 14:00 to
+    // Boden at 20:00.
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        EXPECT_EQ(f->cur_wpt, 1);
+        EXPECT_EQ(f->pos.x, 136);
+        EXPECT_EQ(f->pos.y, 140);
+        EXPECT_EQ(f->end_edit, 3);
+    }
+    // The trucks are half way from (110, 115) at 12:00 to the Depot at
+    // 20:00, and so are their units.
+    group* g = land->groups[0];
+    EXPECT_EQ(g->cur_wpt, 1);
+    EXPECT_EQ(g->pos.x, 115);
+    EXPECT_EQ(g->pos.y, 122);
+    for (int i = 0; i < g->count; ++i) {
+        EXPECT_EQ(g->units[i]->pilot.pos.x, 115);
+        EXPECT_EQ(g->units[i]->pilot.pos.y, 122);
+    }
+    expect_sound();
+}
+
+TEST_F(TurnTest, PeriodWithoutSummaryTakesTheBattleResults)
+{
+    // The trucks unload at the Depot at 12:00, within the period.
+    land->groups[0]->wpts[2]->hour = 12;
+    land->groups[0]->wpts[1]->hour = 10;
+    save();
+    clock(3, 16);
+    // One truck killed at 10:00; on this road only ground kills count, so
+    // the ferry's loss is left aside.
+    write_bytes("RESULTS.DAT", results_file(2, 3, 8, {kill(4, 49, 1, 10, 0), kill(0, 14, 0, 10, 0)}));
+    const int depot_supply = depot->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(Sit_updated, 1);
+    // Two trucks of three survived; from an airfield they carry 25 each.
+    EXPECT_EQ(depot->supply,
+              std::min(depot->max_supply, depot_supply + 2 * Unit_Supply_Capacity(49) + depot->supply_rate));
+    // One period of repair for the town's warehouses (13 periods each).
+    EXPECT_EQ(town->strengths[0], 77);
+    EXPECT_EQ(town->strengths[1], 7);
+    expect_sound();
+}
+
+TEST_F(TurnTest, ClockBehindOrDamagedSituationLeavesThePlanAsLoaded)
+{
+    save();
+    clock(3, 0);
+    const std::string loaded = test_support::campaign_dump();
+    EXPECT_EQ(analyze_situation(0), -1);
+    EXPECT_EQ(test_support::campaign_dump(), loaded);
+    EXPECT_TRUE(exists("CAMPAIGN.SIT"));
+    EXPECT_EQ(Sit, nullptr);
+
+    clock(3, 16);
+    write_bytes("CAMPAIGN.SIT", {1, 0, 0, 0, 8});
+    EXPECT_EQ(analyze_situation(0), 0);
+    EXPECT_EQ(test_support::campaign_dump(), loaded);
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(Sit, nullptr);
+}
+
+TEST_F(TurnTest, DestinationLostToTheEnemyTurnsTheTrucksBack)
+{
+    save();
+    clock(3, 16);
+    depot->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    group* g = land->groups[0];
+    ASSERT_EQ(g->wpt_count, 3);
+    EXPECT_EQ(g->wpts[2]->x, 100);
+    EXPECT_EQ(g->wpts[2]->y, 100);
+    EXPECT_EQ(g->wpts[2]->action, ACT_LANDING);
+    EXPECT_GT(g->Get_waypoint_time_digital(2), 12 * 3600L);
+    expect_sound();
+}
+
+TEST_F(TurnTest, AMissionAcrossMidnightKeepsItsDayOverTwoTurns)
+{
+    // The ferry takes off at 20:00 and lands at Boden at 02:00 next day.
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        set_wp(f->wpts[0], 100, 100, 20);
+        set_wp(f->wpts[1], 130, 130, 22);
+        set_wp(f->wpts[2], 150, 160, 26);
+        f->cur_wpt = 0;
+    }
+    ferry->end_hour = 120;
+    clock(3, 16);
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    flight* f = ferry->flights[0];
+    EXPECT_EQ(f->wpts[0]->hour, -4);
+    EXPECT_EQ(f->wpts[2]->hour, 2);
+    EXPECT_EQ(f->cur_wpt, 1);
+    EXPECT_EQ(ferry->created_at[0], 4);
+
+    // The next turn finds the landing at Boden within its period and
+    // delivers the ferried aircraft's supply there.
+    save();
+    clock(4, 8);
+    const int boden_supply = boden->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(boden->supply, std::min(boden->max_supply, boden_supply + 4 * Unit_Supply_Capacity(14) +
+                                                             boden->supply_rate));
+    expect_sound();
+}
+
+TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)
+{
+    auto run = [this]() {
+        save();
+        // A twin that moved without a sortie is not the saved mission: the
+        // sea mission is built anew (units, pilots and stores included).
+        sea->groups[0]->wpts[1]->hour = 13;
+        clock(3, 16);
+        summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 9 MIN 40", "TARGET MISSION #4",
+                 "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+        write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+        EXPECT_EQ(analyze_situation(0), 1);
+        save();
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+        return test_support::campaign_dump() + std::string(bytes.begin(), bytes.end());
+    };
+    const std::string first = run();
+    EXPECT_EQ(missions(), 6);
+    // Everything afresh: plan, generator, files.
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run(), first);
+}
+
+}  // namespace
