@@ -114,11 +114,13 @@ protected:
 TEST_F(AdvisorsE2E, EachAdvisorRunsToItsSummaryAndItsMissionIsSaved)
 {
     int air_before = -1;
+    int missions_before = -1;
     int number = -1;
     std::string saved;
     hb.polls(30).marker([&] {
         ASSERT_EQ(Global_Mode, 1);
         air_before = Qty_Pl_Ms;
+        missions_before = Num_Missions;
         advisor(0, [&] {
             // The accepted proposal's mission is in the plan and listed.
             ASSERT_EQ(accepted.size(), 1u);
@@ -150,7 +152,7 @@ TEST_F(AdvisorsE2E, EachAdvisorRunsToItsSummaryAndItsMissionIsSaved)
         if (summary(b) && b.title != "Nato Air Advisor")
             EXPECT_EQ(b.lines.size(), 3u) << b.title;
     EXPECT_GT(offered.size(), 10u);
-    EXPECT_NE(saved.find("NUM_MISSIONS 2 "), std::string::npos);
+    EXPECT_NE(saved.find("NUM_MISSIONS " + std::to_string(missions_before + 1) + " "), std::string::npos);
     EXPECT_NE(saved.find(" AF_KILL "), std::string::npos);
 }
 
