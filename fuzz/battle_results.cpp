@@ -39,9 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static auto s = std::make_unique<situation>();
     fill(*s);
     if (size >= 12) {
-        world_status_conf[0] = get_i32(data + 4);
+        // Eight hours past the head's clock; 16:00 gives 0:00 of the next day.
+        const int32_t day = get_i32(data + 4);
         const long long hour = static_cast<long long>(get_i32(data + 8)) + 8;
-        world_status_conf[1] = hour == 24 ? 0 : static_cast<int>(hour);
+        const bool next_day = hour == 24 && day < INT32_MAX;
+        world_status_conf[0] = next_day ? day + 1 : day;
+        world_status_conf[1] = next_day ? 0 : static_cast<int>(hour);
     }
     // The reader looks in the current directory.
     const fuzz_plan::InDir here;

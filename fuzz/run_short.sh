@@ -10,10 +10,9 @@ build=$2
 seconds=${3:-10}
 
 command -v clang++ >/dev/null || { echo "clang++ not found: fuzz runs skipped"; exit 77; }
-# Configured once; later runs only bring the targets up to date (the build
-# re-runs the configuration itself when a CMakeLists.txt changed).
-if [ ! -f "$build/CMakeCache.txt" ] &&
-   ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Configured at every run (quick once the cache exists), so that a fuzz
+# target added since the last run is a target of the build.
+if ! CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVARNOK_FUZZ=ON -DVARNOK_TESTS=OFF >"$build.configure.log" 2>&1; then
     rm -f "$build/CMakeCache.txt"
     echo "fuzz build not configured (see $build.configure.log): skipped"; exit 77

@@ -20,6 +20,10 @@ int Sit_updated = 0;
 
 namespace {
 
+// The current type of the kill pass after a target line whose name is not
+// in the table ("Don't recognize" has been written): no record matches it.
+constexpr int UNKNOWN_TYPE = -2;
+
 // State kept for the whole run: the last collision time and the success
 // rate of the first summary that had targets.
 struct RunState {
@@ -232,6 +236,8 @@ int read_results_file()
                 ++targets;
         } else if (cur_mission != -1 && contains(line, "TARGET:")) {
             cur_type = get_mobile_type(line.c_str());
+            if (cur_type == -1)
+                cur_type = UNKNOWN_TYPE;
         } else if (cur_mission != -1 && contains(line, "COLLISION RESULT")) {
             const std::vector<std::string> w = words_of(line);
             if (w.size() < 3)
@@ -240,8 +246,11 @@ int read_results_file()
                 dead = 0;
             if (cur_type == -1 || dead == -1)
                 continue;
+            // A kill of a type not in the table kills nothing, and closes
+            // the target all the same: its dead mark is not left over for
+            // the next target.
             bool killed = false;
-            for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS && !killed; ++i) {
+            for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS && !killed && cur_type != UNKNOWN_TYPE; ++i) {
                 SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
                 if (r != nullptr && r->mission == cur_mission && r->status == UNIT_OK &&
                     same_unit_kind(cur_type, r->type)) {
@@ -252,7 +261,7 @@ int read_results_file()
             }
             if (killed)
                 ++kills;
-            else
+            else if (cur_type != UNKNOWN_TYPE)
                 corner_write(("No unit of type " + std::to_string(cur_type) + " left in mission " +
                               std::to_string(cur_mission) + " for a kill")
                                  .c_str());
@@ -320,14 +329,12 @@ int get_survivors(const mis_info* m, int index)
                 return n;
             continue;
         }
-        const std::string record(r->name, strnlen(r->name, sizeof r->name));
         for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
             const FULL_MOBILE_TYPE* u = Mobile[p];
-            if (r->type < 49) {
-                const std::string name(u->pilot.name, strnlen(u->pilot.name, sizeof u->pilot.name));
-                if (name.empty() || record.find(name) == std::string::npos)
-                    continue;
-            }
+            // An aircraft or ship is the record's own by its whole name, as
+            // when the survivors are placed.
+            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+                continue;
             if (u->status != UNIT_DEAD)
                 ++n;
             if (n == wanted)

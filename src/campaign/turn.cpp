@@ -26,6 +26,7 @@
 #include "planning/broke_bases.h"
 #include "planning/mission_lists.h"
 #include "platform/dos.h"
+#include "windows/map_source.h"
 
 namespace {
 
@@ -62,12 +63,20 @@ int fresh_road(int show)
     return 1;
 }
 
+// The size of the situation as the out-of-memory handler reports it.
+constexpr long SITUATION_SIZE = 67044;
+
 // The situation of a continued turn: made, owned and freed here, with Sit
 // pointing to it only meanwhile; the map's buffer is asked back on every
 // way out.
 class SituationHold {
 public:
-    SituationHold() : sit_(std::make_unique<situation>()) { Sit = sit_.get(); }
+    SituationHold()
+    {
+        mem_req = SITUATION_SIZE;
+        sit_ = std::make_unique<situation>();
+        Sit = sit_.get();
+    }
     ~SituationHold()
     {
         Sit = nullptr;

@@ -46,7 +46,8 @@ int save_player_flight();
 // failed (nothing replaced). The choices go to *difficulty and *performance.
 int generate_new_campaign(int ask, int* difficulty, int* performance);
 // Every mission whose first flight or group has not started gets its start
-// and end hour counted from hour 0 of campaign day 0.
+// and end hour counted from hour 0 of campaign day 0; in a new campaign
+// (no campaign marker) one already under way gets them as well.
 void mark_absolute_end_times();
 
 // Each flight's airbase and each sea group's home site from the site at its

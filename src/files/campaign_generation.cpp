@@ -9,6 +9,7 @@
 #include "files/compression.h"
 #include "files/file_services.h"
 #include "files/tokenizer.h"
+#include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -61,6 +62,20 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     return 1;
 }
 
+namespace {
+
+// A mission whose lead has launched keeps its hours in a campaign carried on
+// from an earlier save. In a new campaign (no campaign marker) nothing gave
+// it any: the mission file holds none, and the load made it at the clock; a
+// mission the scenario has already under way takes them from its waypoints
+// like one still waiting, or the first turn would end it at once.
+bool keeps_hours()
+{
+    return continuing_cmpn != 0;
+}
+
+}  // namespace
+
 void mark_absolute_end_times()
 {
     const int day_hours = 24 * world_status_conf[0];
@@ -69,13 +84,13 @@ void mark_absolute_end_times()
         int first = 0, last = 0;
         if (m->medium == MEDIUM_AIR) {
             flight* f = mission_flight(m, 0);
-            if (f == nullptr || f->launch_state != 0 || f->wpt_count < 1)
+            if (f == nullptr || (f->launch_state != 0 && keeps_hours()) || f->wpt_count < 1)
                 continue;
             first = f->Get_waypoint_time(0).hour;
             last = f->Get_waypoint_time(f->wpt_count - 1).hour;
         } else {
             const group* g = mission_group(m, 0);
-            if (g == nullptr || g->launch_state != 0 || g->wpt_count < 1)
+            if (g == nullptr || (g->launch_state != 0 && keeps_hours()) || g->wpt_count < 1)
                 continue;
             first = static_cast<int>(g->Get_waypoint_time_digital(0) / 3600);
             last = static_cast<int>(g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600);

@@ -604,7 +604,7 @@ void mission_reader::rec_group(bool ground)
     if (wcount < 0 || wcount > MAX_WPTS)
         refuse("a route of more than 30 waypoints");
     g->wpt_count = wcount;
-    g->route_arg1 = n(2);
+    g->route_arg1 = n32(2, "a route value");
     g->cur_wpt = n(3);
     g->index = next;
     if (!ground) {
@@ -728,7 +728,7 @@ void mission_reader::rec_flight()
     if (wcount < 0 || wcount > MAX_WPTS)
         refuse("a route of more than 30 waypoints");
     f->wpt_count = static_cast<int>(wcount);
-    f->route_arg1 = n(2);
+    f->route_arg1 = n32(2, "a route value");
     f->cur_wpt = n(3);
     f->index = next_flt_;
     if (sim)
@@ -872,12 +872,14 @@ void mission_reader::target_area(flight* f)
             std::vector<char> b(first.begin(), first.end());
             b.push_back('\0');
             strip(b.data(), "\"");
+            if (!text_number_fits(b.data()))
+                refuse("an aircraft's target beyond 32 bits");
             v[0] = text_number(b.data());
             for (int k = 1; k < 6; ++k)
-                v[k] = n(3 + k);
+                v[k] = n32(3 + k, "an aircraft's target");
         } else {
             for (int k = 0; k < 6; ++k)
-                v[k] = n(4 + k);
+                v[k] = n32(4 + k, "an aircraft's target");
         }
         t.x = v[0];
         t.y = v[1];
@@ -915,12 +917,12 @@ void mission_reader::attack_pattern(flight* f)
             if (!is(0, "ATTACK_NODE"))
                 marker("32");
             ATTK_NODE_TYPE& node = route.node[k];
-            node.x = n(1);
-            node.y = n(2);
-            node.alt = n(3);
-            node.p3 = n(4);
-            node.p4 = n(5);
-            node.p5 = n(6);
+            node.x = n32(1, "an attack node");
+            node.y = n32(2, "an attack node");
+            node.alt = n32(3, "an attack node");
+            node.p3 = n32(4, "an attack node");
+            node.p4 = n32(5, "an attack node");
+            node.p5 = n32(6, "an attack node");
             const int action = pooled(pool_node_action, 7, "33");
             node.action = action == NO_MATCH ? 0 : action;
         }
@@ -975,9 +977,9 @@ void mission_reader::rec_base()
     const int side = pooled(pool_base_side, 1, "36");
     b.allegiance = side == NO_MATCH ? -1 : side;
     b.number = number;
-    b.supply = n(5);
+    b.supply = n32(5, "a base's supply");
     b.sim_real = std::strtof(word(6), nullptr);
-    b.capacity = n(7);
+    b.capacity = n32(7, "a base's capacity");
 
     std::string line;
     for (;;) {

@@ -273,8 +273,14 @@ void mission_writer::write_group(group* g, bool ground)
     position(g->pos, true);
     out << "\n";
     const int n = std::clamp(g->wpt_count, 0, MAX_WPTS);
-    const bool filler = ground && sim() && n == 2;
-    out << "WP_ROUTE " << (filler ? 3 : n) << " " << g->route_arg1 << " " << g->cur_wpt << "\n";
+    // The count announces the waypoint lines that follow: an empty slot
+    // writes no line, and a count above the lines would make the file
+    // unreadable.
+    int written = 0;
+    for (int i = 0; i < n; ++i)
+        written += g->wpts[i] != nullptr;
+    const bool filler = ground && sim() && written == 2;
+    out << "WP_ROUTE " << (filler ? 3 : written) << " " << g->route_arg1 << " " << g->cur_wpt << "\n";
     for (int i = 0; i < n; ++i) {
         if (g->wpts[i] == nullptr)
             continue;

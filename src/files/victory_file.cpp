@@ -100,13 +100,16 @@ int Read_Vctry_Data()
     std::string line;
     int kind = 6;
     const auto sites = sites_by_file_name();
-    // A list ends with its tenth entry or its twentieth line (ten entries
-    // of a site and a side); the file ends with both lists, or once every
-    // condition is taken: nothing after that can change the nodes. Lines
-    // past the end of a list are passed over unread.
+    // A list ends once it has named as many entries as there are victory
+    // conditions, or after twice as many lines (an entry is a site and a
+    // side): no list can place more. Our writer lists ten, but a list made
+    // by hand with more is read whole while conditions are free. The file
+    // ends with both lists, or once every condition is taken: nothing after
+    // that can change the nodes. Lines past the end of a list are passed
+    // over unread.
     int entries[2] = {0, 0};
     int lines[2] = {0, 0};
-    auto list_done = [&](int k) { return entries[k] >= NODES_PER_KIND || lines[k] >= 2 * NODES_PER_KIND; };
+    auto list_done = [&](int k) { return entries[k] >= NUM_VIC_NODES || lines[k] >= 2 * NUM_VIC_NODES; };
     auto ended = [&] { return (list_done(0) && list_done(1)) || first_free() == nullptr; };
     try {
         while (!ended() && in.next(line)) {

@@ -19,6 +19,7 @@
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/site.h"
 #include "model/site_grid.h"
 #include "model/site_supply.h"
@@ -75,6 +76,15 @@ int Read_Cmpn_Data()
     // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return refuse_load({});
+    // The missions were made while the mission file was read, before the
+    // campaign file set the clock: they are the campaign's, made at its clock.
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        for (int i = 0; i < 6; ++i)
+            m->created_at[i] = world_status_conf[i];
+        m->start_hour = world_status_conf[0] * 24 + world_status_conf[1];
+        m->end_hour = m->start_hour + 7;
+    }
     if (difficulty != -1)
         Global_Diff = difficulty;
     if (performance != -1)

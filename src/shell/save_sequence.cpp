@@ -248,6 +248,14 @@ int save_campaign(int backup)
             const long h = world_status_conf[1];
             if (extrapolate_damage(h * 3600, h * 3600 + 28800, 1) == 0)
                 return 0;
+        } else {
+            // No situation and no battle results are written: those of an
+            // earlier save belong to older files, and a later turn would
+            // apply them to these. They go once the new set is in place.
+            plat::when_published([] {
+                plat::remove_existing("CAMPAIGN.SIT");
+                plat::remove_existing("RESULTS.DAT");
+            });
         }
         if (save_vctry_data() == 0)
             return 0;

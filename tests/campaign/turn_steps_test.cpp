@@ -296,6 +296,16 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     unit_of(49, 0, port);
     EXPECT_EQ(get_survivors(&m, 0), 3);
     EXPECT_EQ(get_survivors(&m, 5), 0);
+
+    // A ship is the record's own by its whole name only: a live ship whose
+    // name is part of the record's does not stand in for the sunk one.
+    mis_info ship = saved_ground(5, 36, 1);
+    const SIT_MOBILE_TYPE* r = record(5, 36, 0, 100, 100);
+    FULL_MOBILE_TYPE* part = unit_of(36, 0, port);
+    std::snprintf(part->pilot.name, sizeof part->pilot.name, "R");
+    FULL_MOBILE_TYPE* sunk = unit_of(36, 0, port, UNIT_DEAD);
+    std::snprintf(sunk->pilot.name, sizeof sunk->pilot.name, "%s", r->name);
+    EXPECT_EQ(get_survivors(&ship, 0), 0);
 }
 
 }  // namespace

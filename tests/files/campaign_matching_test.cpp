@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/campaign_file.h"
+#include "model/campaign_marker.h"
 #include "model/unit_creation.h"
 #include "platform/random.h"
 #include "support/plan_fixture.h"
@@ -231,28 +232,39 @@ TEST_F(MatchingTest, AFlightTakesTheAirfieldAtItsFirstWaypointAsItsAirbase)
     EXPECT_EQ(on_port->home_base_ptr, Airbase[0]);
 }
 
-TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunched)
+TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarriedOnCampaign)
 {
-    world_status_conf[0] = 2;
-    plane_mission* waiting = air_mission(0, 1);
-    flight* lead = waiting->flights[0];
-    lead->Add_waypoint(wp(100, 100, 0, 0, 10));
-    FULL_WYPT_TYPE landing = wp(120, 100, 0, 0, 13);
-    landing.index = 1;
-    lead->Add_waypoint(landing);
-    plane_mission* flying = air_mission(1, 1);
-    flight* airborne = flying->flights[0];
-    airborne->launch_state = 1;
-    airborne->Add_waypoint(wp(100, 100, 0, 0, 2));
-    flying->start_hour = 7;
-    flying->end_hour = 9;
+    // A launched lead keeps the mission's hours in a campaign carried on from
+    // an earlier save; in a new one it has no others than its waypoints'.
+    for (const int continuing : {1, 0}) {
+        SCOPED_TRACE(continuing);
+        plan_test::clear_test_plan();
+        continuing_cmpn = continuing;
+        world_status_conf[0] = 2;
+        plane_mission* waiting = air_mission(0, 1);
+        flight* lead = waiting->flights[0];
+        lead->Add_waypoint(wp(100, 100, 0, 0, 10));
+        FULL_WYPT_TYPE landing = wp(120, 100, 0, 0, 13);
+        landing.index = 1;
+        lead->Add_waypoint(landing);
+        plane_mission* flying = air_mission(1, 1);
+        flight* airborne = flying->flights[0];
+        airborne->launch_state = 1;
+        airborne->Add_waypoint(wp(100, 100, 0, 0, 2));
+        FULL_WYPT_TYPE home = wp(100, 100, 0, 0, 5);
+        home.index = 1;
+        airborne->Add_waypoint(home);
+        flying->start_hour = 7;
+        flying->end_hour = 9;
 
-    mark_absolute_end_times();
+        mark_absolute_end_times();
 
-    EXPECT_EQ(waiting->start_hour, 58);
-    EXPECT_EQ(waiting->end_hour, 61);
-    EXPECT_EQ(flying->start_hour, 7);
-    EXPECT_EQ(flying->end_hour, 9);
+        EXPECT_EQ(waiting->start_hour, 58);
+        EXPECT_EQ(waiting->end_hour, 61);
+        EXPECT_EQ(flying->start_hour, continuing ? 7 : 50);
+        EXPECT_EQ(flying->end_hour, continuing ? 9 : 53);
+    }
+    continuing_cmpn = 0;
     world_status_conf[0] = 0;
 }
 

@@ -150,6 +150,10 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"base count beyond 32 bits", 2, h + grd_text + "\nNUM_BASES 4294967296\n"},
         {"base count above the tables", 2, h + grd_text + "\nNUM_BASES 451\n"},
         {"negative base count", 2, h + grd_text + "\nNUM_BASES -1\n"},
+        {"route value beyond 32 bits", 1, h + replaced(grd_text, "WP_ROUTE 1 0 0", "WP_ROUTE 1 4294967296 0")},
+        {"base supply beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 2147483648 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
+        {"base capacity beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 0 0 -2147483649 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
+        {"attack node beyond 32 bits", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 1\nATTACK_ROUTE 1\nATTACK_NODE 1 2 99999999999 0 0 0 PASS\n")},
     };
     for (const Case& c : cases) {
         reset_plan();
@@ -227,6 +231,27 @@ TEST_F(MissionFileRead, AShortRouteIsRefusedAtTheLineThatFollowsIt)
     ASSERT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 1);
     EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->x, 10);
+
+    // A group whose route has an empty slot is written with the count of
+    // the waypoint lines it holds, so that its file reads back.
+    reset_plan();
+    build_theatre();
+    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + replaced(long_route(grd_text), "WP_ROUTE 1 ", "WP_ROUTE 2 "), 2), 1);
+    group* g = ground_miss[0]->groups[0];
+    ASSERT_EQ(g->wpt_count, 2);
+    delete g->wpts[1];
+    g->wpts[1] = nullptr;
+    TempDir dir;
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file(dir.file("HOLE.CFG").c_str()), 1);
+    EXPECT_NE(read_text_file(dir.file("HOLE.CFG")).find("WP_ROUTE 1 "), std::string::npos);
+    reset_plan();
+    build_theatre();
+    messages().clear();
+    EXPECT_EQ(read_mission_file(dir.file("HOLE.CFG").c_str()), 1);
+    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 1);
 }
 
 TEST_F(MissionFileRead, MissingFile)

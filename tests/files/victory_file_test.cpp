@@ -71,17 +71,18 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
     EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), all);
 }
 
-// A list ends with its tenth entry or twentieth line; what follows both
-// lists is not read but told once, so a file of any size loads at once.
+// A list ends with its twentieth entry (as many as there are conditions)
+// or fortieth line; what follows both lists is not read but told once, so a
+// file of any size loads at once.
 TEST_F(VictoryFileTest, ReadingStopsAfterTheListsAndTellsWhatFollows)
 {
     std::string text = "VICTORY_NODES\r\n";
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 19; ++i)
         text += "UNSPECIFIED\r\n";
-    text += "OSLO\r\nNATO\r\nRYGGE\r\nNATO\r\n";  // the tenth entry, then one past it
+    text += "OSLO\r\nNATO\r\nRYGGE\r\nNATO\r\n";  // the twentieth entry, then one past it
     text += "DEFEAT_NODES\r\n";
-    for (int i = 0; i < 20; ++i)
-        text += "PLUTO\r\n";  // twenty lines naming no site end the list
+    for (int i = 0; i < 40; ++i)
+        text += "PLUTO\r\n";  // forty lines naming no site end the list
     text += "BERGEN\r\nRUSSIAN\r\n";
     std::string tail;
     for (int i = 0; i < 200000; ++i)
@@ -96,12 +97,25 @@ TEST_F(VictoryFileTest, ReadingStopsAfterTheListsAndTellsWhatFollows)
     EXPECT_NE(told.find("KOVANODE.DAT: the lines from here on are not read."), std::string::npos) << told;
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 
-    // Nineteen lines of no site leave room for one more entry.
+    // Thirty-nine lines of no site leave room for one more entry.
     text = "DEFEAT_NODES\r\n";
-    for (int i = 0; i < 19; ++i)
+    for (int i = 0; i < 39; ++i)
         text += "PLUTO\r\n";
     dir.write_text("KOVANODE.DAT", text + "BERGEN\r\nRUSSIAN\r\n");
     EXPECT_EQ(Read_Vctry_Data(), 1);
+    EXPECT_EQ(nodes(1), 1);
+}
+
+// A list made by hand with more than the ten our writer lists is read whole
+// while conditions are free: no node is dropped on the way in.
+TEST_F(VictoryFileTest, AHandMadeListOfTwelveNodesLoadsThemAll)
+{
+    std::string text = "VICTORY_NODES\r\n";
+    for (int i = 0; i < 12; ++i)
+        text += std::string(i % 2 ? "BERGEN" : "RYGGE") + "\r\nNATO\r\n";
+    dir.write_text("KOVANODE.DAT", text + "DEFEAT_NODES\r\nOSLO\r\nRUSSIAN\r\n");
+    EXPECT_EQ(Read_Vctry_Data(), 1);
+    EXPECT_EQ(nodes(0), 12);
     EXPECT_EQ(nodes(1), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,19 +20,37 @@
 
 namespace shell_test {
 
-// Runs the sample world generator into dir: its exit code, or -1 when it
-// could not be started or did not exit by itself.
-inline int generate_sample_world(const std::filesystem::path& dir)
+// Runs one of the project's tools (built beside the test programs) with
+// the words after its name, its standard output dropped: its exit code, or
+// -1 when it could not be started or did not exit by itself. A fresh process
+// each time, as a user would run it.
+inline int run_tool(const std::string& name, const std::vector<std::string>& words)
 {
-    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/varnok_world";
-    const std::string arg = dir.string();
-    char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(arg.c_str()), nullptr};
+    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/" + name;
+    std::vector<std::string> all{tool};
+    all.insert(all.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& w : all)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0)
+    const int started = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the sample world generator into dir: its exit code, or -1 when it
+// could not be started or did not exit by itself.
+inline int generate_sample_world(const std::filesystem::path& dir)
+{
+    return run_tool("varnok_world", {dir.string()});
 }
 
 // The sample world of this test run, generated once: by the sample_world

@@ -17,8 +17,12 @@
 #include "model/alleg_array.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
+#include "model/group.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/oob_units.h"
+#include "model/site.h"
+#include "model/site_supply.h"
 #include "model/units.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
@@ -68,6 +72,30 @@ protected:
     fs::path dir, old;
 };
 
+// The missions that carry on between periods, in mission order: the column,
+// NATO's supply ships and convoy (both left before the clock) and airlift,
+// Russia's supply ships, convoy and ferry flight. The NATO ships and convoy
+// stand on their routes past their first waypoint.
+void expect_moving_missions(int scenario)
+{
+    std::vector<std::string> kinds;
+    int under_way = 0;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        kinds.push_back(std::to_string(m->medium) + ":" + std::to_string(m->mis_type));
+        for (int j = 0; j < m->count; ++j) {
+            const group* g = m->medium == MEDIUM_AIR ? nullptr : mission_group(m, j);
+            if (g != nullptr && g->wpts[0] != nullptr && m->mis_type != 21 &&
+                (g->pos.x != g->wpts[0]->x || g->pos.y != g->wpts[0]->y) && g->cur_wpt > 0)
+                ++under_way;
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"1:21", "2:5", "1:17", "0:17", "2:5", "1:17", "0:13"}))
+        << scenario;
+    EXPECT_EQ(under_way, 3) << scenario;  // two ships and the convoy
+    EXPECT_EQ(Total_Grd_Groups, 3) << scenario;
+}
+
 TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
 {
     for (int s = 0; s < 7; ++s) {
@@ -77,13 +105,74 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
         const std::vector<std::string> first = load_and_save();
         EXPECT_GT(Num_Mobiles, 500) << s;
         EXPECT_EQ(Num_Allegiances, 6) << s;
-        EXPECT_EQ(Qty_Gr_Ms, 1) << s;
-        EXPECT_EQ(Total_Grd_Groups, 1) << s;
+        expect_moving_missions(s);
         EXPECT_TRUE(plan_test::messages().empty()) << s << ": " << plan_test::messages().front().front();
         const std::vector<std::string> second = load_and_save();
         for (size_t i = 0; i < first.size(); ++i)
             EXPECT_EQ(first[i], second[i]) << "scenario " << s << " file " << i;
     }
+}
+
+TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
+{
+    // The clock of a campaign loaded before in the same run.
+    world_status_conf[0] = 5;
+    world_status_conf[1] = 16;
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(world_status_conf[0], 0);
+    ASSERT_EQ(world_status_conf[1], 8);
+    mission* ships = nullptr;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        EXPECT_EQ(m->created_at[0], 0) << m->number;
+        EXPECT_EQ(m->created_at[1], 8) << m->number;
+        if (m->medium == MEDIUM_SEA && m->allegiance == 0 && ships == nullptr)
+            ships = m;
+    }
+    // NATO's supply ships left at 04:15 and are under way: their hours are
+    // their route's, from its first waypoint to its last (hour 174).
+    ASSERT_NE(ships, nullptr);
+    const group* lead = mission_group(ships, 0);
+    ASSERT_NE(lead, nullptr);
+    EXPECT_NE(lead->launch_state, 0);
+    EXPECT_EQ(ships->start_hour, 4);
+    EXPECT_EQ(ships->end_hour, lead->Get_waypoint_time_digital(lead->wpt_count - 1) / 3600);
+    EXPECT_GT(ships->end_hour, 24);
+}
+
+TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_TRUE(fs::exists("CAMPAIGN.SIT"));
+    {
+        std::FILE* f = std::fopen("CAMPAIGN.SIT", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("damaged", f);
+        std::fclose(f);
+    }
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_FALSE(plan_test::messages().empty());
+    // Every site shows the capacity its structures give, not the 0 of a
+    // site no turn has computed.
+    std::vector<int> loaded;
+    bool some_site = false;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        const auto* s = static_cast<Target_Site*>(d);
+        loaded.push_back(s->capacity);
+        some_site = some_site || (s->kind != SITE_AIRFIELD && s->kind != SITE_PORT && s->capacity > 0);
+    }
+    EXPECT_TRUE(some_site);
+    set_site_capacities(1);
+    std::vector<int> computed;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next)
+        computed.push_back(static_cast<Target_Site*>(d)->capacity);
+    EXPECT_EQ(loaded, computed);
 }
 
 TEST_F(CampaignOnWorld, ACampaignSavedWithoutMissionsLoadsAgain)
@@ -276,7 +365,7 @@ TEST_F(CampaignProgramOnWorld, NewCampaignLoadsSavesAndLoadsAgainToTheSameFiles)
         EXPECT_EQ(Global_Mode, 1);
         EXPECT_EQ(Global_Diff, 5);
         EXPECT_EQ(Global_Perf1, 1);
-        EXPECT_EQ(Total_Grd_Groups, 1);
+        EXPECT_EQ(Total_Grd_Groups, 3);
         EXPECT_GT(Num_Mobiles, 500);
     });
     hb.polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);

@@ -194,6 +194,30 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
 }
 
+// With "Do Not Adjust KORVAN Supplies" no situation and no battle results
+// are written: the older ones go with the new set, so no later turn reads
+// them against newer files; a save that fails leaves them with the rest.
+TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSet)
+{
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+    const Files before = old_set();
+    put(before);
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::write ? ENOSPC : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(files(), before);
+
+    EXPECT_GE(save_files(0), 1);
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+    EXPECT_FALSE(fs::exists("RESULTS.DAT"));
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+        EXPECT_NE(read_bytes(name), before.at(name)) << name;
+    File_Config.flags1 &= static_cast<uint8_t>(~CFG1_NO_SUPPLY_ADJUST);
+    EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
+}
+
 // What a killed save left: the old set, the new set, whole files of both
 // (only a kill between two renames may leave that), or a file that is
 // neither.

@@ -247,8 +247,8 @@ TEST_F(SampleWorld, SameRunSameBytes)
     const std::map<std::string, uint32_t> pinned = {
         {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3217160911u},  {"MAPTEST.PCX", 2425849316u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
-        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 1998853060u}, {"0cdata.dat", 4048286308u},
-        {"4cdata.dat", 1955282146u},  {"5cdata.dat", 179785288u},  {"6cdata.dat", 1074631405u},
+        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 962908324u}, {"0cdata.dat", 1308398474u},
+        {"4cdata.dat", 3182270661u},  {"5cdata.dat", 2034200635u},  {"6cdata.dat", 2298311849u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
 }

@@ -5,25 +5,30 @@
 // program's unit creation, written by the program's mission-file and
 // campaign-file writers and compressed by the program's compression.
 //
-// Every scenario: the clock at day 0, hour 0, 8 or 16; at every airbase
+// Every scenario: the clock at day 0, hour 8 or 16; at every airbase
 // fighters, attack aircraft and ground air defence, at each side's first
 // airbase early-warning aircraft, a battlefield-surveillance aircraft (the
 // western sides) and tankers; at every port on the map warships and supply
 // ships; trucks on every port and supply dump; tanks at the airbases; no
-// campaign marker. One long moving mission: a NATO armoured column driving
-// for twelve hours between two NATO airbases. The scenarios differ in the
-// sides' attitudes (Standard, Practice, Moderate, Difficult and Impossible:
-// two blocs, the eastern one stronger the harder the scenario; Three
-// Parties: Sweden and Finland allied against both blocs; Free for All:
-// everyone at war) and in the hour.
+// campaign marker. A NATO armoured column driving for twelve hours between
+// two NATO airbases since midnight, and the missions that carry on from one
+// period to the next (see make_moving_missions): NATO supply ships and a
+// NATO truck convoy already under way, Russian supply ships and a Russian
+// convoy, a NATO airlift and a Russian ferry flight leaving at the clock.
+// The scenarios differ in the sides' attitudes (Standard, Practice,
+// Moderate, Difficult and Impossible: two blocs, the eastern one stronger
+// the harder the scenario; Three Parties: Sweden and Finland allied against
+// both blocs; Free for All: everyone at war) and in the hour.
 #include "world.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "campaign/mission_builder.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/file_services.h"
@@ -31,13 +36,18 @@
 #include "files/target_sites.h"
 #include "model/alleg_array.h"
 #include "model/delete_missions.h"
+#include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "model/tables.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
+#include "model/zone.h"
+#include "planning/weapons.h"
 #include "platform/random.h"
+#include "../varnok_sortie/route_motion.h"
 
 namespace fs = std::filesystem;
 
@@ -179,6 +189,146 @@ void make_column()
         if (!g->Add_waypoint(w))
             problem("a waypoint of the column was refused");
     }
+    // On the road since midnight.
+    route_motion::advance_group_to(g, world_status_conf[1] * 3600L);
+}
+
+// ---- The moving missions ----------------------------------------------------
+//
+// The missions that carry on from one period to the next: supply by sea,
+// road and air, a ferry and a battlefield interdiction. They are built by
+// the program's own mission builder (the one the advisors and the
+// computer's supply planning use) at the hour the plan gives them; those
+// planned before the scenario's clock are already on their way, placed where
+// their routes put them at the clock.
+
+constexpr int MT_SEA_SUPPLY = 5, MT_FERRY = 13, MT_LAND_SUPPLY = 17, MT_BAI = 23;
+
+// The mission the builder made last, in the table of its medium.
+mission* newest(int medium)
+{
+    if (medium == MEDIUM_AIR)
+        return Qty_Pl_Ms > 0 ? plane_miss[Qty_Pl_Ms - 1] : nullptr;
+    if (medium == MEDIUM_SEA)
+        return Qty_Sh_Ms > 0 ? ship_miss[Qty_Sh_Ms - 1] : nullptr;
+    return Qty_Gr_Ms > 0 ? ground_miss[Qty_Gr_Ms - 1] : nullptr;
+}
+
+// Builds a mission planned at `planned` (an hour of day 0, at most the
+// clock) and moves it on to the clock. The mission made, or null.
+mission* build_at(int planned, missmedium medium, int side, int type, const THR_POS_TYPE& from,
+                  const THR_POS_TYPE& to, int base_index)
+{
+    const int clock = world_status_conf[1];
+    world_status_conf[1] = planned;
+    const int made = Create_Mission(medium, side, static_cast<mistype>(type), -1, from, to, base_index, -1,
+                                    type == MT_FERRY ? 0 : -1, -1, 0);
+    world_status_conf[1] = clock;
+    if (made != 1)
+        return nullptr;
+    mission* m = newest(medium);
+    const long now = clock * 3600L;
+    for (int j = 0; j < m->count; ++j) {
+        if (auto* pm = dynamic_cast<plane_mission*>(m))
+            route_motion::advance_to(pm->flights[j], now);
+        else if (group* g = mission_group(m, j))
+            route_motion::advance_group_to(g, now);
+    }
+    return m;
+}
+
+bool on_map_port(const base* p, int side) { return p->allegiance == side && p->edge == 0; }
+
+long squared_distance(const THR_POS_TYPE& a, const THR_POS_TYPE& b)
+{
+    const long dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+// Supply ships from a port of the side to the next port on its lane.
+mission* sea_supply(int side, int planned)
+{
+    for (int i = 0; i < port_qty; ++i) {
+        base* p = Port[i];
+        if (!on_map_port(p, side) || p->circuit < 0)
+            continue;
+        for (int j = 0; j < port_qty; ++j)
+            if (j != i && on_map_port(Port[j], side) && Port[j]->circuit == p->circuit)
+                if (mission* m = build_at(planned, MEDIUM_SEA, side, MT_SEA_SUPPLY, p->pos, Port[j]->pos, i))
+                    return m;
+    }
+    problem("no sea supply mission for side " + std::to_string(side));
+    return nullptr;
+}
+
+// A truck convoy from a port of the side to its nearest airfield that the
+// roads reach; the port's idle trucks size it.
+mission* road_supply(int side, int planned)
+{
+    for (int i = 0; i < port_qty; ++i) {
+        base* p = Port[i];
+        if (!on_map_port(p, side))
+            continue;
+        std::vector<base*> fields;
+        for (int j = 0; j < airbase_qty; ++j)
+            if (Airbase[j]->allegiance == side)
+                fields.push_back(Airbase[j]);
+        std::stable_sort(fields.begin(), fields.end(), [p](const base* a, const base* b) {
+            return squared_distance(p->pos, a->pos) < squared_distance(p->pos, b->pos);
+        });
+        const int idle = p->idle_supply_units[MEDIUM_GROUND];
+        p->idle_supply_units[MEDIUM_GROUND] = 4;
+        mission* made = nullptr;
+        for (base* f : fields)
+            if ((made = build_at(planned, MEDIUM_GROUND, side, MT_LAND_SUPPLY, p->pos, f->pos, -1)) != nullptr)
+                break;
+        p->idle_supply_units[MEDIUM_GROUND] = idle;
+        if (made != nullptr)
+            return made;
+    }
+    problem("no road supply mission for side " + std::to_string(side));
+    return nullptr;
+}
+
+// An air mission of the side from one of its airbases to the farthest other
+// one the aircraft reach; `transports` first gives the start base cargo
+// aircraft of that type.
+mission* air_between(int side, int type, int planned, int transports)
+{
+    for (int i = 0; i < airbase_qty; ++i) {
+        base* a = Airbase[i];
+        if (a->allegiance != side)
+            continue;
+        if (transports >= 0)
+            create_units(a, static_cast<allegiances>(side), static_cast<mobiletypes>(transports), 6);
+        std::vector<base*> fields;
+        for (int j = 0; j < airbase_qty; ++j)
+            if (j != i && Airbase[j]->allegiance == side)
+                fields.push_back(Airbase[j]);
+        std::stable_sort(fields.begin(), fields.end(), [a](const base* x, const base* y) {
+            return squared_distance(a->pos, x->pos) > squared_distance(a->pos, y->pos);
+        });
+        for (base* f : fields)
+            if (mission* m = build_at(planned, MEDIUM_AIR, side, type, a->pos, f->pos, i))
+                return m;
+    }
+    problem("no air mission of type " + std::to_string(type) + " for side " + std::to_string(side));
+    return nullptr;
+}
+
+void make_moving_missions()
+{
+    reset_zone_array();
+    const int clock = world_status_conf[1];
+    const int early = clock - 4;  // under way at the clock
+    sea_supply(NATO, early);
+    road_supply(NATO, early);
+    air_between(NATO, MT_LAND_SUPPLY, clock, 1);  // C-17
+    sea_supply(RUSSIA, clock);
+    road_supply(RUSSIA, clock);
+    air_between(RUSSIA, MT_FERRY, clock, -1);
+    // The units under way weigh on the zones they stand in now.
+    reset_zone_array();
 }
 
 void clear_world_plan()
@@ -209,7 +359,7 @@ void build_scenario(int scenario, const World& w)
         Num_Target_Areas += Port[i]->edge == 0;
     }
     Num_Bases = airbase_qty + port_qty;
-    static const int hours[7] = {0, 8, 16, 0, 8, 16, 0};
+    static const int hours[7] = {8, 16, 8, 16, 8, 16, 8};
     for (int& v : world_status_conf)
         v = 0;
     world_status_conf[1] = hours[scenario];
@@ -229,6 +379,7 @@ void build_scenario(int scenario, const World& w)
         for (int c = 0; c < ALLEG_COLS; ++c)
             Alleg_Mtx[r][c] = static_cast<int8_t>(w.alleg[static_cast<size_t>(r * ALLEG_COLS + c)]);
     make_column();
+    make_moving_missions();
 }
 
 }  // namespace
@@ -244,6 +395,14 @@ std::vector<std::string> write_scenarios(const std::string& folder, const World&
     report_program_messages(g_problems);
     const int mode = Global_Mode;
     Global_Mode = 1;
+    // The tables the mission builder plans with; the land mask is this
+    // world's.
+    Initialize_WEP_Data();
+    Initialize_AC_Data();
+    Initialize_AC_Data2();
+    Initialize_AC_Data3();
+    setup_weps();
+    forget_land_mask();
     fs::create_directories("scenario.tmp", ec);
     for (int scenario = 0; scenario < 7 && g_problems.empty(); ++scenario) {
         build_scenario(scenario, w);
@@ -260,6 +419,7 @@ std::vector<std::string> write_scenarios(const std::string& folder, const World&
             problem("scenario " + digit + " was not compressed");
     }
     clear_world_plan();
+    forget_land_mask();
     fs::remove_all("scenario.tmp", ec);
     Global_Mode = mode;
     set_file_ui_hook(nullptr);
