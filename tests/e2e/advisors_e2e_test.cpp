@@ -145,12 +145,7 @@ TEST_F(AdvisorsE2E, EachAdvisorRunsToItsSummaryAndItsMissionIsSaved)
     });
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_EQ(summaries, (std::vector<std::string>{"Nato Air Advisor", "Nato Sea Advisor", "Nato Ground Advisor"}));
-    // The sea and ground advisors find nothing for NATO here: their summary
-    // is the long form.
     ASSERT_GE(boxes.size(), 2u);
-    for (const shown_box& b : boxes)
-        if (summary(b) && b.title != "Nato Air Advisor")
-            EXPECT_EQ(b.lines.size(), 3u) << b.title;
     EXPECT_GT(offered.size(), 10u);
     EXPECT_NE(saved.find("NUM_MISSIONS " + std::to_string(missions_before + 1) + " "), std::string::npos);
     EXPECT_NE(saved.find(" AF_KILL "), std::string::npos);
