@@ -31,6 +31,12 @@ inline constexpr int MT_FERRY = 13;
 inline constexpr int MT_LAND_SUPPLY = 17;
 inline constexpr int MT_BATTLEFIELD_AIR_INTERD = 23;
 
+inline bool keeps_moving(int mis_type)
+{
+    return mis_type == MT_FERRY || mis_type == MT_SEA_SUPPLY || mis_type == MT_LAND_SUPPLY ||
+           mis_type == MT_BATTLEFIELD_AIR_INTERD;
+}
+
 // A site as saved.
 struct SIT_SITE_TYPE {
     int32_t site_type = 0;

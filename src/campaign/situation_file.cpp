@@ -391,7 +391,7 @@ mis_info capture_mission(const mission& m)
 
 bool moving_type(int t)
 {
-    return t == MT_FERRY || t == MT_SEA_SUPPLY || t == MT_LAND_SUPPLY || t == MT_BATTLEFIELD_AIR_INTERD;
+    return keeps_moving(t);
 }
 
 SIT_MOBILE_TYPE capture_unit(const FULL_MOBILE_TYPE& u)

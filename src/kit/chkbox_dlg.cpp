@@ -68,7 +68,7 @@ int chkbox_dlg(const char* title, const char* prompt, int count, const char* con
     }
 
     box.saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     if (result == 1) {
         for (int i = 0; i < count; ++i) {
             if (!states[i]) continue;

@@ -104,6 +104,26 @@ void Dropbox::update(int avail_count, const int* avail, int cur)
     }
 }
 
+void Dropbox::show_item(int item)
+{
+    if (item < 0 || item >= count) return;
+    set_mouse(0);
+    OffPage off(true);
+    current = item;
+    fg_setcolor(colour);
+    fg_clprect(x + 1, x + width + 3, y + 1, y + row_height - 1);
+    set_arrow(!grayed);
+    if (!grayed) draw_current();
+    off.finish(x + 1, x + width + 12, y + 1, y + row_height - 1);
+}
+
+void Dropbox::fit_width(int most)
+{
+    if (most < 1 || width <= most) return;
+    width = most;
+    arrow.repos(x + width + 3, y + 1);
+}
+
 void Dropbox::repos(int nx, int ny)
 {
     x = nx;
@@ -266,6 +286,7 @@ int Dropbox::react()
     fg_vbpaste(0, sw - 1, 0, sh - 1, left, bottom);
     fg_vbclose();
     fg_vbundef(handle);
+    box_closed();
 
     if (chosen != current) {
         current = chosen;

@@ -18,6 +18,11 @@ public:
     void init(int x, int y, int colour, const char* label, int count, const char* const* items);
     void show();
     void update(int available_count, const int* available, int current);
+    // Makes item the current one and shows it in the closed field even when
+    // it is not among the items offered now (an owner's value that lies
+    // outside what can be chosen at the moment); the offer stays as it is.
+    void show_item(int item);
+    bool offers(int item) const { return item >= 0 && item < count && available[item] != 0; }
     int react();
     int hit() const { return arrow.hit(); }
     void set_current(int i) { current = i; }
@@ -25,6 +30,10 @@ public:
     void gray() { grayed = 1; }
     void ungray() { grayed = 0; }
     void repos(int x, int y);
+    // Narrows the field to at most `most` pixels (the arrow follows), for a
+    // layout whose room was made for narrower item texts than the font in
+    // use gives.
+    void fit_width(int most);
 
     int get_width() const { return width; }
     int get_row_height() const { return row_height; }

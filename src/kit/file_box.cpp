@@ -430,7 +430,7 @@ bool ListDialog::run(std::string& field_text)
     pic_vb_ = -1;
     mouse_to(old_shape);
     set_mouse(old_stat);
-    wait_buttons_released(1);
+    box_closed();
     return result == 1;
 }
 

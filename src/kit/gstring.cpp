@@ -129,6 +129,13 @@ void Gstring::repos(int nx, int ny)
     frame.repos(nx - 3, ny - half_height - 1);
 }
 
+void Gstring::fit_width(int most)
+{
+    if (most < 2 || width <= most) return;
+    width = most;
+    frame.init(x - 3, y - half_height - 1, width + 5, 2 * half_height + 2, 0, 1, KC_FACE);
+}
+
 void Gstring::caret_line(int colour)
 {
     int cminx = 0, cmaxx = 0, cminy = 0, cmaxy = 0;

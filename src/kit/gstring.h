@@ -29,6 +29,9 @@ public:
     // A field for a directory: every printable character may be typed.
     void take_path_chars(bool on) { path_chars = on; }
     void repos(int x, int y);
+    // Narrows the text area to at most `most` pixels, for a layout whose
+    // room was made for a font with a narrower "W" than the one in use.
+    void fit_width(int most);
     int isshown() const { return shown; }
     void check_for_blink();
     void showcurs();

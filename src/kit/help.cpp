@@ -247,6 +247,7 @@ void Help::show(bool all)
 
     wait_buttons_released(3);
     saved.restore();
+    box_closed();
     fgf_select(regsys);
 }
 

@@ -106,6 +106,15 @@ int check_spcl_keys(unsigned char* k, unsigned char* a)
     return 0;
 }
 
+void spend_presses()
+{
+    int count = 0, x = 0, y = 0;
+    fg_mousebut(1, &count, &x, &y);
+    fg_mousebut(2, &count, &x, &y);
+    leftcount = 0;
+    rightcount = 0;
+}
+
 void flushkey()
 {
     if (mouse == 1) {

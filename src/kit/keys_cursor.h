@@ -6,6 +6,10 @@
 // Keyboard.
 int check_spcl_keys(unsigned char* key, unsigned char* aux);
 void flushkey();
+// Forgets the button presses counted so far (both press counts, leftcount
+// and rightcount): a press that has been acted on is spent, so that no later
+// reader of the counts takes it for a new click.
+void spend_presses();
 int shift_stat();
 int shift_pressed();
 int tab_stat();

@@ -153,6 +153,12 @@ void box_ready()
     box_opened();
 }
 
+void box_closed()
+{
+    wait_buttons_released(1);
+    spend_presses();
+}
+
 bool box_enter_key()
 {
     return box_key() == 1;

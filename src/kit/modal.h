@@ -73,6 +73,11 @@ int box_key();
 // A drawn box starts waiting for the user: the keyboard and both button
 // counts emptied, then box_opened().
 void box_ready();
+// The end of a box, after its screen area is back: waits until the left
+// button is released, then spends the presses the box saw (both press
+// counts emptied), so that the click that closed the box never reaches the
+// window beneath it.
+void box_closed();
 // box_key() == 1: the box's loop saw Enter.
 bool box_enter_key();
 

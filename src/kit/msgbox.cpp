@@ -182,7 +182,7 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
         wait_buttons_released(3, true);
     }
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     if (kind == KIND_OK) return 1;
     return a == YES ? 1 : a == NO ? -1 : 0;
 }

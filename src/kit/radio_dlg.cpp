@@ -78,7 +78,7 @@ int radio_dlg(const char* title, const char* prompt, int count, const char* cons
     }
 
     if (!keep_screen) box.saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     return result == 1 ? chosen : -1;
 }
 

@@ -345,6 +345,6 @@ int attk_pttrn_dlg(flight* f)
     }
     f->Set_Attk_Pattern_Specified(1);
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     return 1;
 }

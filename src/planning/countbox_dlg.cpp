@@ -109,6 +109,6 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
 
     saved.restore();
     set_mouse(1);
-    wait_buttons_released(1);
+    box_closed();
     return result == -1 ? -1 : counter.get_current();
 }

@@ -338,7 +338,7 @@ int flight_tgt_dlg(flight* f)
     }
     saved.restore();
     fg_setclip(0, maxx, 0, maxy);
-    wait_buttons_released(1);
+    box_closed();
     set_help_context();
     return changed;
 }

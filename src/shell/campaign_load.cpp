@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/situation.h"
 #include "campaign/turn.h"
 #include "files/campaign_file.h"
 #include "files/config_file.h"
@@ -77,9 +78,16 @@ int Read_Cmpn_Data()
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return refuse_load({});
     // The missions were made while the mission file was read, before the
-    // campaign file set the clock: they are the campaign's, made at its clock.
+    // campaign file set the clock. The ones the campaign situation carries
+    // from turn to turn keep their start day and hours in it: they are the
+    // campaign's, made at its clock. The others keep the clock they were
+    // made at, so that the turn's supply adjustment does not take every
+    // mission of the file for one planned this hour and charge it anew at
+    // every turn.
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
+        if (!keeps_moving(m->mis_type))
+            continue;
         for (int i = 0; i < 6; ++i)
             m->created_at[i] = world_status_conf[i];
         m->start_hour = world_status_conf[0] * 24 + world_status_conf[1];

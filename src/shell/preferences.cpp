@@ -1,6 +1,7 @@
 // The preferences dialog.
 #include "shell/preferences.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -259,8 +260,12 @@ int Config_Dlg(int)
     dialog d;
     d.build();
     UnseenDrawing unseen;
+    // The directory field shows 20 characters of the widest letter; with a
+    // font whose "W" is wider than the dialog allows, its frame stands past
+    // the dialog's right edge, and the saved area takes it in.
+    const int field_right = d.L + 252 + d.directory.get_width() + 2;
     SavedArea saved;
-    saved.save(d.L, d.T, W, H);
+    saved.save(d.L, d.T, std::max(W, field_right - d.L), H);
     d.draw();
     unseen.show();
     flushkey();
@@ -283,9 +288,7 @@ int Config_Dlg(int)
     saved.restore();
     if (result == -1)
         kept.put_back();
-    wait_buttons_released(1);
-    // The press that closed the dialog is not a click on the window beneath.
-    clear_left_presses();
+    box_closed();
     set_help_context();
     return result;
 }

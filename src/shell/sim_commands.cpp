@@ -191,13 +191,6 @@ int menu_sim_edit_brf()
 
 // ---- Help ------------------------------------------------------------------------
 
-void clear_left_presses()
-{
-    int presses = 0;
-    fg_mousebut(1, &presses, nullptr, nullptr);
-    leftcount = 0;
-}
-
 void About_Dialog()
 {
     const int cx = fg_getmaxx() / 2;
@@ -236,7 +229,7 @@ void About_Dialog()
     }
     wait_buttons_released(3);
     saved.restore();
-    clear_left_presses();
+    box_closed();
     rebuild_screen = 1;
 }
 

@@ -16,10 +16,6 @@ int read_sim_file(const char* name);
 // rebuilds the lists, the selections and the player's flight. 1 when read.
 int open_sim_mission(const char* name);
 
-// Forgets the left-button presses counted so far, so that the press that
-// closed a dialog does not reach the window beneath it.
-void clear_left_presses();
-
 // The About box: the program's picture and release over the desktop, until
 // OK, Enter or Esc; the screen is put back.
 void About_Dialog();

@@ -377,7 +377,7 @@ void draw_fixed(mwindow& win)
     printflat(x + 74, y + 7, "Type:");
     printflat(x + 259, y + 7, "Role:");
     printflat(x + 330, y + 7, "Target:");
-    fg_setcolor(29);
+    fg_setcolor(15);
     fg_boxdepth(1, 1);
     fg_box(x + 261, x + win.w - 2, y + 21, y + 76);
     fg_boxdepth(win.frame_w, win.frame_h);

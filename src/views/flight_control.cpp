@@ -75,6 +75,15 @@ void create(mwindow& win)
     m.picture_button(ARMSBUT, 51, 7);
     m.drop_list("Act:", 249, 16, kActions);
     m.drop_list("A/C Type:", 151, 36, actype);
+    {
+        // The type list at x + 234 was laid out for narrower type names than
+        // the regular font gives: it ends a pixel before the "A/C Qty:"
+        // label, which stands right-aligned on x + 343.
+        const int old = fgf_select(regsys);
+        const int label = fgf_width("A/C Qty:", 8);
+        fgf_select(old);
+        win.widgets->drop_lists.back()->fit_width(343 - label - 234 - 15);
+    }
     m.drop_list("Task:", 151, 13, kTasks);
     m.counter(1, "Flight:", 9, CB_SIGNED, 151);
     m.counter(0, "A/C Qty:", 9, CB_SIGNED, 151, 1);

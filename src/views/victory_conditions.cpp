@@ -116,6 +116,10 @@ void create(mwindow& win)
         for (int chars : {16, 8}) {
             auto g = std::make_unique<Gstring>();
             g->init(0, 0, chars, 1, field_h, regsys);
+            // The table's columns were laid out for a "W" of 7 pixels: a name
+            // field ends before the value column (x + 531), a value field
+            // inside the panel (x + 597), whatever the font's "W".
+            g->fit_width(chars == 16 ? 114 : 58);
             g->setincolors(29, 249);
             g->set_abled(0);
             win.widgets->text_fields.push_back(std::move(g));

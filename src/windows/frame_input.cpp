@@ -190,6 +190,8 @@ int mwindow::react(int raised_now)
 int mwindow::react_feature()
 {
     fbtn_react(feature_btn);
+    // The press on the button is spent: the menu takes only presses of its own.
+    spend_presses();
     for (;;) {
         int old_picture = mapo & MAPO_PICTURE_MASK;
         int result = map_feature_dlg(x, y, w, h);

@@ -46,20 +46,22 @@ std::vector<unsigned char> site_symbol(int w, int h, int side, int highlight, in
     Canvas c(w, h);
     const int ink = alleg_clr[side];
     const int cx = w / 2, cy = h / 2;
+    // The highlight recolours the symbol's own pixels (the cross, or the
+    // circle's rim, in white): the plain symbol drawn over a highlighted one
+    // covers it whole, as the pickers do when another site is chosen.
     if (kind == 7) {  // a small cross
         for (int d = -3; d <= 3; ++d) {
-            c.set(cx + d, cy + d, ink);
-            c.set(cx + d, cy - d, ink);
+            c.set(cx + d, cy + d, highlight ? 15 : ink);
+            c.set(cx + d, cy - d, highlight ? 15 : ink);
         }
         return c.px;
     }
     const int r = (w < 12 ? 4 : 6) - (kind == 0 ? 2 : 0);
+    const int rim = highlight ? 15 : TEXT_INK;
     for (int y = -r; y <= r; ++y)
         for (int x = -r; x <= r; ++x)
             if (x * x + y * y <= r * r)
-                c.set(cx + x, cy + y, x * x + y * y >= (r - 1) * (r - 1) ? TEXT_INK : ink);
-    if (highlight)
-        c.frame(0, 0, w - 1, h - 1, 15);
+                c.set(cx + x, cy + y, x * x + y * y >= (r - 1) * (r - 1) ? rim : ink);
     std::string mark = kKindMark[kind];
     if (w < 12 && mark.size() > 1)
         mark = mark.substr(0, 1);

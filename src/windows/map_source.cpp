@@ -274,14 +274,15 @@ int manip_map_mem(int s)
         winbuffer[WIN_THEATRE_MAP] = nullptr;
         return 1;
     }
-    if (winbuffer[WIN_THEATRE_MAP])
+    // The buffer is the Theatre Map window's picture: without that window
+    // (a run with no screen) there is nothing to give it back to, and a
+    // buffer made here would only be lost when the windows are set up.
+    if (winbuffer[WIN_THEATRE_MAP] || map == nullptr)
         return 0;
     mem_req = MAP_BUFFER_SIZE;
     winbuffer[WIN_THEATRE_MAP] = new char[MAP_BUFFER_SIZE]();
-    if (map) {
-        map->src_vb = fg_vbdefine(winbuffer[WIN_THEATRE_MAP], MAP_PIXELS, MAP_PIXELS);
-        map->stuff_n_rescale(-1.0f, -1, -1);
-    }
+    map->src_vb = fg_vbdefine(winbuffer[WIN_THEATRE_MAP], MAP_PIXELS, MAP_PIXELS);
+    map->stuff_n_rescale(-1.0f, -1, -1);
     return 1;
 }
 

@@ -203,8 +203,9 @@ void Target_Site::Show_ID()
         if (entry >= y - 5 && entry <= y + 5)
             y += 6;
     }
+    // The name may fill its field without an end mark: the label keeps one.
     char text[sizeof name + 1] = {};
-    std::strncpy(text, name, sizeof name);
+    std::strncpy(text, name, sizeof text - 1);
     for (char* c = text; *c; ++c)
         *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     const int old = fgf_select(tiny);

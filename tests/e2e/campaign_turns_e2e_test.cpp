@@ -322,6 +322,21 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
         }
         previous = saved;
     }
+    // Over the three turns every moving flight and group has gone on along
+    // its route, unless it stood at its end already at the first save.
+    const std::map<std::string, const file_mission*> end = moving_by_key(previous);
+    int under_way = 0;
+    for (const auto& [key, m] : moving) {
+        ASSERT_EQ(end.count(key), 1u) << key;
+        for (size_t j = 0; j < m->members.size(); ++j) {
+            const member& was = m->members[j];
+            if (was.cur + 1 < static_cast<int>(was.route.size())) {
+                ++under_way;
+                EXPECT_GT(end.at(key)->members[j].cur, was.cur) << key << " member " << j;
+            }
+        }
+    }
+    EXPECT_GE(under_way, 6);  // every mission has a member still on its way
 }
 
 TEST_F(CampaignTurnsOnWorld, TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing)

@@ -259,6 +259,36 @@ struct prefs_layout {
     coord reserves(int i) const { return {L + 25 + 4, T + 50 + i * rs - 4}; }
 };
 
+TEST_F(MenuCommands, PreferencesLeftWithEscapePutBackTheWholeScreen)
+{
+    std::vector<uint8_t> before;
+    auto visual = [] {
+        const uint8_t* p = plat::page_pixels(plat::visual_page());
+        return std::vector<uint8_t>(p, p + 640 * 400);
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        before = visual();
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            // The directory field stands past the dialog's frame with the
+            // sample world's regular font.
+            const prefs_layout p;
+            EXPECT_GT(p.L + 252 + 20 * fgf_width("W", 1) + 2 + 2, p.L + 410);
+            hb.key(ESC, 0);
+            then([&] {
+                // The main loop has redrawn nothing: the box put it all back.
+                const std::vector<uint8_t> after = visual();
+                int differ = 0;
+                for (size_t i = 0; i < after.size(); ++i)
+                    differ += after[i] != before[i];
+                EXPECT_EQ(differ, 0);
+                quit();
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
 {
     std::string on_disk;

@@ -15,7 +15,10 @@
 #include "support/shell_world.h"
 #include "windows/mwindow.h"
 #include "windows/minimised_slots.h"
+#include "kit/button.h"
 #include "kit/kit_globals.h"
+#include "shell/menu.h"
+#include "windows/map_settings.h"
 
 namespace {
 
@@ -98,6 +101,55 @@ TEST_F(WindowE2E, ResizeTheMapAndRaiseItByClicks)
         EXPECT_EQ(fronts, 1);
     });
     hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(WindowE2E, TheMapFeatureButtonOpensItsMenuUnderAPressHeldAndReleased)
+{
+    // Enter for the "No files!" box: the directory holds no simulator mission.
+    hb.polls(300).key(13, 0);
+    // A click on the map's view raises it to the front.
+    hb.polls(5).click(100, 100).polls(10).marker([this] {
+        mwindow& map = *Window[WIN_THEATRE_MAP];
+        ASSERT_EQ(map.focus_level, 1);
+        ASSERT_NE(map.feature_btn, nullptr);
+        EXPECT_EQ(mapo & MAPO_SITES, 0);
+        const int bx = map.feature_btn->x + 4, by = map.feature_btn->y + 4;
+        // The user's click: pressed, held over several polls, released.
+        hb.move(bx, by).polls(2).down(1).polls(6).up(1).polls(10).marker([this] {
+            // The menu is open: its frame hangs under the button.
+            EXPECT_EQ(vpx(cas.left, cas.top + 5), 25);
+            // "Sites", the fourth row, chosen the same way.
+            const int row_h = (cas.bottom - 2 - cas.top) / 7;
+            const int sx = cas.left + 20, sy = cas.top + 3 * row_h + row_h / 2;
+            hb.move(sx, sy).polls(3).down(1).polls(6).up(1).polls(20).marker([] {
+                EXPECT_NE(mapo & MAPO_SITES, 0);
+            });
+            hb.polls(2).press('x', plat::kAlt);
+        });
+    });
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(WindowE2E, TwoScriptedClicksOnTheMapFeatureButtonOpenAndCloseItsMenu)
+{
+    hb.polls(300).key(13, 0);
+    hb.polls(5).click(100, 100).polls(10).marker([this] {
+        mwindow& map = *Window[WIN_THEATRE_MAP];
+        ASSERT_EQ(map.focus_level, 1);
+        const int bx = map.feature_btn->x + 4, by = map.feature_btn->y + 4;
+        static menu_rect shown;
+        hb.click(bx, by).polls(10).marker([this] {
+            shown = cas;
+            ASSERT_GT(shown.left, 0);
+            EXPECT_EQ(vpx(shown.left, shown.top + 5), 25);   // open
+        });
+        hb.click(bx, by).polls(10).marker([this] {
+            EXPECT_EQ(cas.left, -1);                         // closed again
+            EXPECT_NE(vpx(shown.left, shown.top + 5), 25);   // and its area put back
+        });
+        hb.polls(2).press('x', plat::kAlt);
+    });
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }
 

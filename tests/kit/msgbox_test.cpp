@@ -226,6 +226,42 @@ TEST_F(BoxTest, RadioListKeysAndInitial)
     EXPECT_EQ(radio_dlg("Pick", "Colour", 3, items), 1);
 }
 
+TEST_F(BoxTest, TheClickThatClosesABoxIsSpent)
+{
+    // Each box closed by a button pressed and released in separate polls:
+    // afterwards no press is left counted for the window beneath the box.
+    const char* message[] = {"Question", "Save the changes?"};
+    const char* items[] = {"One", "Two", "Three"};
+    int s0 = 0, s1 = 0, s2 = 0;
+    int* states[] = {&s0, &s1, &s2};
+    const int Hm = kRow * 7, Hl = kRow * 9;
+    const int cxm = left(18 * 5 + 40) + (18 * 5 + 40) / 2;
+    const int Wl = std::max({6 * 6, 7 * 5, 6 * 5 + 20}) + 40, cxl = left(Wl) + Wl / 2;
+    struct Case {
+        const char* what;
+        int x, y;
+        std::function<int()> run;
+        int expect;
+    } cases[] = {
+        {"OK_Box", 319 - 15 + 3, top(Hm) + Hm - 25 + 3, [&] { return OK_Box(message, 2, 1); }, 1},
+        {"OK_Cancel_Box Cancel", cxm - 5 + 3, top(Hm) + Hm - 25 + 3,
+         [&] { return OK_Cancel_Box(message, 2, 1); }, 0},
+        {"chkbox_dlg OK", cxl - 55 + 3, top(Hl) + Hl - 25 + 3,
+         [&] { return chkbox_dlg("Sides", "Choose", 3, items, states); }, 1},
+        {"radio_dlg Cancel", cxl - 5 + 3, top(Hl) + Hl - 25 + 3,
+         [&] { return radio_dlg("Sides", "Choose", 3, items); }, -1},
+    };
+    for (const Case& c : cases) {
+        hb.wait_for(plat::kEventBox).move(c.x, c.y).polls(2).down(1).polls(3).up(1);
+        EXPECT_EQ(c.run(), c.expect) << c.what;
+        EXPECT_TRUE(hb.script_done()) << c.what;
+        int presses = -1, x = 0, y = 0;
+        fg_mousebut(1, &presses, &x, &y);
+        EXPECT_EQ(presses, 0) << c.what;
+        EXPECT_EQ(leftcount, 0) << c.what;
+    }
+}
+
 TEST_F(BoxTest, AltSevenTakesAScreenShotAndTheBoxStaysOpen)
 {
     const char* lines[] = {"Shot"};

@@ -446,6 +446,25 @@ TEST_F(AirWizard, PatrolClicksStayOnTheMap)
     EXPECT_EQ(f->wpts[1]->y, 182);
 }
 
+TEST_F(AirWizard, APickedBaseLosesItsMarkWhenAnotherIsPicked)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Evenes", 200, 200, 0);
+    enter();                                  // NATO
+    enter();                                  // the first mission type
+    hb.wait_for(plat::kEventBox);
+    // Bodo is chosen first; then Evenes, clicked on the map.
+    hb.click(116 + 200, 384 - 200).polls(3).marker([this] {
+        // Bodo's symbol (14 x 18 from (x - 7, y - 8)) shows no mark left:
+        // its top rows hold only the map's colours.
+        for (int x = 116 + 100 - 5; x <= 116 + 100 + 4; ++x)
+            for (int y = 384 - 100 - 8; y <= 384 - 100 - 7; ++y)
+                EXPECT_GE(pixel(x, y), 100) << x << ", " << y;
+    });
+    hb.key(ESC, 0);
+    add_miss_air();
+}
+
 TEST_F(AirWizard, EmptyCategoryCannotBeAccepted)
 {
     add_airbase(0, "Bodo", 100, 100, 0);

@@ -242,6 +242,40 @@ TEST_F(AirBaseControl, ReservesMoveOneAircraftPerPressUntilTheColumnIsEmpty)
     EXPECT_EQ(Mobile[1]->status, UNIT_RESERVED);
 }
 
+TEST_F(AirBaseControl, ReservesColumnHeadsStandClearOfTheRows)
+{
+    unit(F16, 0, kallax);
+    unit(F15, 0, kallax);
+    fgf_select(boldsys);
+    const int width = std::max(fgf_width("Manage Reserves", 15), 175) + 40;
+    const int h = box_row();
+    const int height = h * (2 + 7);
+    const int left = fg_getmaxx() / 2 - width / 2, top = fg_getmaxy() / 2 - height / 2;
+    // The band of the column heads, down to the row above the first row's counts.
+    auto heads = [&] {
+        std::vector<int> band;
+        for (int y = top + 28; y <= top + 40; ++y)
+            for (int x = left + 100; x <= left + 230; ++x)
+                band.push_back(pixel(x, y));
+        return band;
+    };
+    std::vector<int> before;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        before = heads();
+        EXPECT_NE(std::count(before.begin(), before.end(), 15), 0);   // the heads are there
+        // Nothing of them below top + 39, where the first row begins.
+        for (int y = top + 40; y <= top + 41; ++y)
+            for (int x = left + 80; x <= left + 230; ++x)
+                EXPECT_NE(pixel(x, y), 15) << x - left << ", " << y - top;
+    });
+    // The second row chosen: both rows' counts are redrawn.
+    hb.click(left + 25 + 4, top + 40 + 2 * h - 4).polls(10).marker([&] {
+        EXPECT_TRUE(heads() == before);
+    });
+    hb.key(13, 0);
+    EXPECT_EQ(reserves_dlg(0), 0);
+}
+
 TEST_F(AirBaseControl, ReservesOpenNoDialogWhenEveryAircraftIsBusy)
 {
     unit(F16, 0, kallax, UNIT_OK, 2);

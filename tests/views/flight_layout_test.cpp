@@ -9,7 +9,9 @@
 #include "model/lists.h"
 #include "kit/msgbox.h"
 #include "views/dialogs/set_start_spot.h"
+#include "kit/dropbox.h"
 #include "support/window_fixture.h"
+#include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 
 namespace {
@@ -62,6 +64,31 @@ TEST_F(FlightLayout, FlightControlSetStartOnlyInSimulatorMissionMode)
     Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;
     screen_rebuild();
     EXPECT_TRUE(any(x + 353, x + 410, y + 1, y + 12, 25));  // the button's light edge
+}
+
+TEST_F(FlightLayout, ArmamentsOutlineInWhite)
+{
+    show_alone(WIN_ARMAMENTS);
+    const mwindow& w = *Window[WIN_ARMAMENTS];
+    // The one-pixel outline from (x + 261, y + 21) to (x + 418, y + 76).
+    for (auto [px, py] : {std::pair{w.x + 261, w.y + 50}, std::pair{w.x + 418, w.y + 50},
+                          std::pair{w.x + 340, w.y + 21}, std::pair{w.x + 340, w.y + 76}})
+        EXPECT_EQ(pixel(px, py), 15) << px - w.x << ", " << py - w.y;
+}
+
+TEST_F(FlightLayout, FlightControlTypeListEndsBeforeTheQuantityLabel)
+{
+    show_alone(WIN_FLIGHT_CONTROL);
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const int x = w.x, y = w.y;
+    // The list's frame ends at x + 234 + width + 14; the label "A/C Qty:"
+    // (white) begins after it, on the band of colour 151 between them.
+    const int list_right = x + 234 + w.widgets->drop_lists[1]->get_width() + 14;
+    int label_left = x + 343;
+    for (int px = x + 343; px > list_right - 20; --px)
+        if (any(px, px, y + 15, y + 27, 15))
+            label_left = px;
+    EXPECT_LT(list_right, label_left);
 }
 
 TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)

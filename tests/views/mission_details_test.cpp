@@ -107,6 +107,37 @@ protected:
     void del_wypt() { hb.click(X + 240, Y + 103).polls(4); }
 };
 
+TEST_F(MissionDetails, LabelsTaskAndTimeShowWhatTheyHold)
+{
+    // A sea supply mission offers escort and supply; the group's task,
+    // intercept, is not among them and is shown all the same.
+    m->mis_type = 5;
+    auto white = [this](int x1, int x2, int y1, int y2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += pixel(x, y) == 15;
+        return n;
+    };
+    fgf_select(regsys);
+    CountBox wpt_probe;
+    wpt_probe.init(1, X + 218, Y + 47, 151, "Waypoint:", MAX_WPTS, CB_SIGNED_BIG, 0);
+    const auto next_wpt = hit_point(wpt_probe.get_increment());
+    ASSERT_GE(next_wpt.first, 0);
+    hb.wait_for(plat::kEventBox).marker([&] {
+        EXPECT_GT(white(X + 98, X + 125, Y + 17, Y + 27), 0) << "Type:";
+        EXPECT_GT(white(X + 222, X + 240, Y + 16, Y + 28), 0) << "Group:";
+        EXPECT_GT(white(X + 42, X + 120, Y + 48, Y + 57), 0) << "the task";
+    });
+    // Another waypoint: its time replaces the one before whole.
+    hb.click(next_wpt.first, next_wpt.second).polls(4).marker([&] {
+        EXPECT_EQ(white(X + 198, X + 299, Y + 59, Y + 62), 0);
+    });
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 1);
+    EXPECT_EQ(m->groups[0]->task, 8);
+}
+
 TEST_F(MissionDetails, AddAndDeleteWaypointsEscIgnored)
 {
     const std::vector<unsigned char> before = visible_page();

@@ -247,6 +247,23 @@ TEST(VictoryShare, EmptyNoneAndAllMet)
     reset_vic_cond();
 }
 
+TEST_F(VictoryWindow, RequiredConditionsTableStaysInsideItsPanel)
+{
+    draw();
+    const int x = win().x, y = win().y;
+    for (int n = 0; n < 10; ++n) {
+        // A name field's frame ends before the value column's frame, a value
+        // field's inside the panel (x + 406 to x + 597).
+        EXPECT_LT(x + 413 + win().widgets->text_fields[2 * n]->get_width() + 2, x + 531) << n;
+        EXPECT_LE(x + 534 + win().widgets->text_fields[2 * n + 1]->get_width() + 2, x + 597) << n;
+    }
+    // The panel's right edge and the window's frame beyond it are as they
+    // are above the table.
+    for (int col = x + 598; col <= x + 604; ++col)
+        for (int row = y + 49; row <= y + 185; ++row)
+            EXPECT_EQ(pixel(col, row), pixel(col, y + 40)) << col - x << ", " << row - y;
+}
+
 TEST_F(VictoryWindow, FixedContentsGolden)
 {
     draw();

@@ -209,6 +209,23 @@ TEST_F(MapSource, MapMemoryFreedAndRecreatedOnce)
     EXPECT_EQ(mem_req, MAP_BUFFER_SIZE);
 }
 
+TEST(MapMemory, WithoutAMapWindowNothingIsMadeBack)
+{
+    // A run with no screen (a campaign turn headless) asks for the map's
+    // buffer back at its end: no buffer is made for a window that is not
+    // there.
+    mwindow* const window = Window[WIN_THEATRE_MAP];
+    char* const buffer = winbuffer[WIN_THEATRE_MAP];
+    Window[WIN_THEATRE_MAP] = nullptr;
+    winbuffer[WIN_THEATRE_MAP] = nullptr;
+    mem_req = 0;
+    EXPECT_EQ(manip_map_mem(0), 0);
+    EXPECT_EQ(winbuffer[WIN_THEATRE_MAP], nullptr);
+    EXPECT_EQ(mem_req, 0);
+    Window[WIN_THEATRE_MAP] = window;
+    winbuffer[WIN_THEATRE_MAP] = buffer;
+}
+
 class SimConds : public ::testing::Test {
 protected:
     void SetUp() override

@@ -123,14 +123,30 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
     ASSERT_EQ(Read_Cmpn_Data(), 1);
     ASSERT_EQ(world_status_conf[0], 0);
     ASSERT_EQ(world_status_conf[1], 8);
+    // The moving missions are made at the campaign's clock. The armoured
+    // column, no moving mission, is not taken for one planned this hour: the
+    // turn's supply adjustment leaves its airbase's supply as the new
+    // campaign's supply set it.
     mission* ships = nullptr;
+    mission* column = nullptr;
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
+        if (m->mis_type == 21) {
+            column = m;
+            continue;
+        }
         EXPECT_EQ(m->created_at[0], 0) << m->number;
         EXPECT_EQ(m->created_at[1], 8) << m->number;
         if (m->medium == MEDIUM_SEA && m->allegiance == 0 && ships == nullptr)
             ships = m;
     }
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(mission_group(column, 0), nullptr);
+    const FULL_MOBILE_TYPE* tank = mission_group(column, 0)->units[0];
+    ASSERT_NE(tank, nullptr);
+    ASSERT_NE(tank->owning_site, nullptr);
+    EXPECT_EQ(tank->owning_site->kind, 18);
+    EXPECT_EQ(tank->owning_site->supply, std::min(3000, tank->owning_site->max_supply));
     // NATO's supply ships left at 04:15 and are under way: their hours are
     // their route's, from its first waypoint to its last (hour 174).
     ASSERT_NE(ships, nullptr);

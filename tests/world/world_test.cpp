@@ -71,6 +71,18 @@ const PictureCase kPictures[] = {
 
 }  // namespace
 
+TEST_F(SampleWorld, TheProfileLabelBandIsLight)
+{
+    // The program writes the profile's hour labels in colour 17 (dark) on
+    // the band at the strip's foot (rows 92 to 99).
+    const std::vector<uint8_t> bytes = slurp(dir / "PROFSCAL.PCX");
+    plat::PcxPicture p;
+    ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0);
+    const int band = p.pixels[static_cast<size_t>(95) * static_cast<size_t>(p.width) + 10];
+    auto level = [&](int c) { return p.pal6[3 * c] + p.pal6[3 * c + 1] + p.pal6[3 * c + 2]; };
+    EXPECT_GE(level(band) - level(17), 3 * 30) << band;
+}
+
 TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
 {
     plat::PcxPicture title;
@@ -245,7 +257,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3217160911u},  {"MAPTEST.PCX", 2425849316u},
+        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 298099091u},  {"MAPTEST.PCX", 2425849316u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
         {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 962908324u}, {"0cdata.dat", 1308398474u},
         {"4cdata.dat", 3182270661u},  {"5cdata.dat", 2034200635u},  {"6cdata.dat", 2298311849u},

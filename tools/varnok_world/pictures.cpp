@@ -115,7 +115,9 @@ Picture profile_scale()
     for (int r : {3, 18, 33, 48, 63, 75}) p.fill_rect(0, r, 563, r, 80);
     p.fill_rect(0, 0, 0, 91, 0);
     p.fill_rect(0, 91, 563, 91, 0);
-    p.fill_rect(0, 92, 563, 99, 249);
+    // The label band is light: the program writes its hour labels there in
+    // the dark colour 17 and the take-off and landing times raised.
+    p.fill_rect(0, 92, 563, 99, 28);
     return p;
 }
 

@@ -195,12 +195,12 @@ void make_column()
 
 // ---- The moving missions ----------------------------------------------------
 //
-// The missions that carry on from one period to the next: supply by sea,
-// road and air, a ferry and a battlefield interdiction. They are built by
-// the program's own mission builder (the one the advisors and the
+// Missions of the kinds that carry on from one period to the next: supply
+// by sea, road and air, and a ferry (no battlefield interdiction). They are
+// built by the program's own mission builder (the one the advisors and the
 // computer's supply planning use) at the hour the plan gives them; those
-// planned before the scenario's clock are already on their way, placed where
-// their routes put them at the clock.
+// planned before the scenario's clock are already on their way, placed
+// where their routes put them at the clock.
 
 constexpr int MT_SEA_SUPPLY = 5, MT_FERRY = 13, MT_LAND_SUPPLY = 17, MT_BAI = 23;
 

@@ -86,6 +86,30 @@ int lock_bits(Uint16 mod)
 
 }  // namespace
 
+void SdlBackend::window_point(int x, int y, int* wx, int* wy) const
+{
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, wx,
+                              wy);
+    // At a scale that is not a whole number the window point can fall short
+    // of the page point by one: step on until it maps back to it.
+    for (int step = 0; step < 2; ++step) {
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, *wx, *wy, &lx, &ly);
+        if (static_cast<int>(lx) < x) ++*wx;
+        if (static_cast<int>(ly) < y) ++*wy;
+    }
+}
+
+bool scale_is_fractional(int out_w, int out_h)
+{
+    if (out_w <= 0 || out_h <= 0) return false;
+    // The picture's scale is the smaller of the two ratios (the shape kept);
+    // it is whole when that ratio is, whatever the other leaves as a band.
+    const int64_t w = out_w, h = out_h;
+    const bool width_limits = w * kH <= h * kW;
+    return width_limits ? w % kW != 0 : h % kH != 0;
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() { close(); }
@@ -119,14 +143,18 @@ bool SdlBackend::open(std::string* error)
     SDL_SetWindowMinimumSize(window_, kW, kH);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return fail("cannot draw into the window");
+    // The page fills the largest 640 x 400 picture the window holds, its
+    // 16:10 shape kept (black bands only at the edges); present() chooses
+    // crisp or smooth scaling for the window's size.
     SDL_RenderSetLogicalSize(renderer_, kW, kH);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     // An opaque 32-bit texture: no blending, and a plain copy when the
     // window has the same layout.
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
                                  SDL_TEXTUREACCESS_STREAMING, kW, kH);
     if (!texture_) return fail("cannot make the screen texture");
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    smooth_ = false;
     SDL_ShowCursor(SDL_DISABLE);   // the layer draws its own cursor
 
     start_ms_ = SDL_GetTicks64();
@@ -246,6 +274,12 @@ void SdlBackend::present()
     // Black bands only when the window is not an exact multiple of the page.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // A whole-number scale stays crisp; any other is scaled smoothly.
+    const bool smooth = scale_is_fractional(ow, oh);
+    if (smooth != smooth_) {
+        SDL_SetTextureScaleMode(texture_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        smooth_ = smooth;
+    }
     if (ow % kW != 0 || oh % kH != 0 || ow / kW != oh / kH) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -375,8 +409,7 @@ void SdlBackend::warp_mouse(int x, int y)
 {
     if (!window_ || !shown_ || SDL_GetMouseFocus() != window_) return;
     int wx = 0, wy = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
-                              static_cast<float>(y) + 0.5f, &wx, &wy);
+    window_point(x, y, &wx, &wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
 }
 

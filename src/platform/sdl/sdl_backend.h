@@ -1,6 +1,7 @@
-// The window backend: shows the visual page in a resizable SDL2 window at an
-// integer scale and feeds host keys, mouse, focus and the close button into
-// the layer. The only part of the program that includes SDL.
+// The window backend: shows the visual page in a resizable SDL2 window, as
+// large as the window holds with its shape kept, and feeds host keys, mouse,
+// focus and the close button into the layer. The only part of the program
+// that includes SDL.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,11 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace plat::sdl {
+
+// Whether a window whose drawable area is out_w x out_h shows the page at a
+// scale that is not a whole number (the picture keeps the page's shape, so
+// its scale is the smaller of the two ratios).
+bool scale_is_fractional(int out_w, int out_h);
 
 class SdlBackend final : public plat::Backend {
 public:
@@ -39,6 +45,8 @@ public:
     void keep_alive() override;
 
     int window_scale() const { return scale_; }
+    // The window point (window coordinates) that shows page point (x, y).
+    void window_point(int x, int y, int* wx, int* wy) const;
     SDL_Window* sdl_window() const { return window_; }
     SDL_Renderer* sdl_renderer() const { return renderer_; }
     bool window_shown() const { return shown_; }
@@ -75,6 +83,7 @@ private:
     bool lshift_ = false, rshift_ = false, ctrl_l_ = false, ctrl_r_ = false;
     bool alt_l_ = false, alt_r_ = false;
     int locks_ = 0;
+    bool smooth_ = false;   // the screen texture is scaled smoothly
 };
 
 }  // namespace plat::sdl

@@ -130,5 +130,5 @@ void collisions_dlg(flight* flt, FULL_WYPT_TYPE* wpt)
     }
     wait_buttons_released(3, true);
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
 }

@@ -288,7 +288,7 @@ int damage_dialog::run()
 
     saved.restore();
     fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
-    wait_buttons_released(1);
+    box_closed();
     if (changed_) {
         bool all_zero = true, all_full = true;
         for (const entry& e : entries_) {

@@ -326,13 +326,28 @@ int miss_dtl_dlg(int window)
     flushkey();
 
     bool redraw = true, refresh = true, text = true, done = false;
+    // A group's task or unit type that its lists do not offer now (a task
+    // its mission type does not list, a type no longer at hand) is still
+    // shown in its field: the field tells what the group has.
+    auto show_own_values = [&]() {
+        const group* g = d.grp();
+        if (g == nullptr)
+            return;
+        if (!task_box.offers(g->task))
+            task_box.show_item(g->task);
+        const int unit_item = g->unit_type - (d.ground ? FIRST_GROUND : FIRST_SHIP);
+        if (!unit_box.offers(unit_item))
+            unit_box.show_item(unit_item);
+    };
     auto draw_all = [&]() {
         set_mouse(0);
         fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
         frame.show();
         wpt_panel.show();
         fgf_select(regsys);
-        fgf_justify(-1, 0);
+        // Texts hang from their y (their top row there), as the waypoint
+        // time's cleared rectangle (63 to 74 for a time at 64) shows.
+        fgf_justify(-1, 1);
         const int X = d.x, Y = d.y;
         printflat(X + 12, Y + 17, "Mission:");
         printflat(X + 98, Y + 17, "Type:");
@@ -351,6 +366,7 @@ int miss_dtl_dlg(int window)
         del_btn.show();
         ok_btn.show();
         help_btn.show();
+        show_own_values();
     };
     auto do_refresh = [&]() {
         group* g = d.grp();
@@ -430,6 +446,7 @@ int miss_dtl_dlg(int window)
         if (d.ground && n_tasks == 0 && m->mis_type != 5 && m->mis_type != 16)
             corner_write("Undocumented mission type!");
         task_box.update(n_tasks, tasks, g->task);
+        show_own_values();
 
         int acts[16] = {};
         int n_acts = 0;
@@ -462,10 +479,11 @@ int miss_dtl_dlg(int window)
         set_mouse(0);
         fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
         fgf_select(regsys);
-        fgf_justify(-1, 0);
+        fgf_justify(-1, 1);
         const int X = d.x, Y = d.y;
-        fg_setcolor(249);
-        fg_clprect(X + 56, X + 240, Y + 11, Y + 25);
+        // The mission's number and type never change while the dialog is
+        // open: they are drawn over themselves, and nothing is cleared round
+        // them (the labels "Type:" and "Group:" stand close by).
         print3d(X + 57, Y + 18, std::to_string(m->number + 1).c_str(), 1);
         print3d(X + 130, Y + 18, Mission_Type(m->mis_type), 1);
         fg_setcolor(151);
@@ -677,7 +695,7 @@ int miss_dtl_dlg(int window)
     }
     saved.restore();
     set_mouse(1);
-    wait_buttons_released(1);
+    box_closed();
     set_help_context();
     return d.changed;
 }

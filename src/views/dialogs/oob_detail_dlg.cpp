@@ -335,7 +335,7 @@ int detail_dialog::run()
     }
 
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     entries_.clear();
     set_help_context();
     return changed_;

@@ -74,7 +74,7 @@ void reserves_dialog::draw_counts(size_t i, bool erase)
         const int h = fgf_height("H", 1);
         fg_setcolor(249);
         for (int x : {left_ + 109, left_ + 175})
-            fg_clprect(x - 1, x + 30, y - h, y + 1);
+            fg_clprect(x - 1, x + 30, y - h + 1, y + 1);
     }
     draw_count(left_ + 109, y, r.available, i == chosen_);
     draw_count(left_ + 175, y, r.reserve, i == chosen_);
@@ -93,7 +93,10 @@ void reserves_dialog::draw()
         b->show();
     fgf_justify(0, 1);
     print3d(centre, top_ + 19, b_.name, 1);
+    // The column heads stand on top + 39, so that they end where the first
+    // row begins (its counts are erased from top + 40 down).
     fgf_select(tiny);
+    fgf_justify(0, -1);
     printflat(left_ + 109, top_ + 39, "AVAILABLE", 15);
     printflat(left_ + 175, top_ + 39, "IN RESERVE", 15);
     fgf_select(regsys);
@@ -236,7 +239,7 @@ int reserves_dialog::run()
     }
 
     saved.restore();
-    wait_buttons_released(1);
+    box_closed();
     rows_.clear();
     set_help_context();
     return changed_;

@@ -113,6 +113,6 @@ int Set_Start_Spot_Dlg(flight* f)
         f->cur_wpt = value;
     saved.restore();
     Help::curr_context = old_context;
-    wait_buttons_released(1);
+    box_closed();
     return 1;
 }

@@ -515,7 +515,7 @@ int Sim_Vict_Dlg()
     sim_vic_cond_set = 1;
     if (result == -1)
         put_back(before);
-    d.wait_release();
+    box_closed();
     set_help_context();
     mouse_to(shape);
     return result;

@@ -630,9 +630,7 @@ int edit_textfile(char* name)
     }
 
     saved.restore();
-    do {
-        fg_mousepos(&mousex, &mousey, &mousebuts);
-    } while ((mousebuts & 1) != 0);
+    box_closed();
     fg_setclip(old_clip.minx, old_clip.maxx, old_clip.miny, old_clip.maxy);
     return exit_code == 1 ? 1 : (exit_code == -1 ? 0 : -1);
 }

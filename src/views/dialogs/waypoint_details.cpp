@@ -398,5 +398,5 @@ void wpt_icn::details_react()
     saved.restore();
     if (broadcast)
         Broadcast();
-    wait_buttons_released(1);
+    box_closed();
 }

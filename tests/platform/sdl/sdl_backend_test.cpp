@@ -117,8 +117,12 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     EXPECT_EQ(pixel_at(renderer, 30 + 300 * s, 50 + 300 * s), 0xff0000u);
     b.type = SDL_MOUSEBUTTONDOWN;
     b.button.windowID = SDL_GetWindowID(window);
-    b.button.x = 30 + 200 * s;
-    b.button.y = 50 + 120 * s;
+    // The window point that shows page point (200, 120), at whatever scale
+    // the picture has in this window.
+    int wx = 0, wy = 0;
+    sdl.window_point(200, 120, &wx, &wy);
+    b.button.x = wx;
+    b.button.y = wy;
     SDL_PushEvent(&b);
     b.type = SDL_MOUSEBUTTONUP;
     SDL_PushEvent(&b);
@@ -130,8 +134,8 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     SDL_Event m{};
     m.type = SDL_MOUSEMOTION;
     m.motion.windowID = SDL_GetWindowID(window);
-    m.motion.x = 5;
-    m.motion.y = 5;
+    m.motion.x = 0;
+    m.motion.y = 0;
     SDL_PushEvent(&m);
     fg_mousepos(&x, &y, &count);
     EXPECT_EQ(x, 1);

@@ -1,0 +1,93 @@
+// The page in windows of any size: the largest picture of the page's shape,
+// crisp at whole-number scales, smooth at others, black only at the edges.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+uint32_t pixel_at(SDL_Renderer* r, int x, int y)
+{
+    SDL_Rect one{x, y, 1, 1};
+    uint32_t px = 0;
+    EXPECT_EQ(SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0) << SDL_GetError();
+    return px & 0xffffff;
+}
+
+}  // namespace
+
+TEST(SdlScale, WholeNumberScalesOnly)
+{
+    const struct {
+        int w, h;
+        bool fractional;
+    } cases[] = {
+        {640, 400, false},  {1280, 800, false}, {1920, 1200, false},
+        {1366, 768, true},  {1920, 1080, true},  // height-limited: 1.92, 2.7
+        {1300, 800, false},                      // 2 by height, a band each side
+        {1280, 900, false},                      // 2 by width, bands above and below
+        {700, 400, false},  {641, 401, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::sdl::scale_is_fractional(c.w, c.h), c.fractional) << c.w << " x " << c.h;
+}
+
+TEST(SdlScale, ALaptopWindowIsFilledSmoothly)
+{
+    plat::reset_graphics();
+    plat::reset_input();
+    plat::sdl::SdlBackend sdl;
+    std::string error;
+    ASSERT_TRUE(sdl.open(&error)) << error;
+    plat::set_backend(&sdl);
+    fg_setmode(24);
+    fg_setrgb(5, 63, 0, 0);    // red
+    fg_setrgb(6, 0, 0, 63);    // blue
+    // Left half red, right half blue.
+    fg_setcolor(5);
+    fg_clprect(0, 319, 0, 399);
+    fg_setcolor(6);
+    fg_clprect(320, 639, 0, 399);
+    SDL_Window* window = sdl.sdl_window();
+    SDL_Renderer* renderer = sdl.sdl_renderer();
+
+    // 1366 x 768: the picture is 1228.8 x 768, from x 68.6 on.
+    SDL_SetWindowSize(window, 1366, 768);
+    SDL_PumpEvents();
+    plat::present_now();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    ASSERT_EQ(ow, 1366);
+    ASSERT_EQ(oh, 768);
+    EXPECT_EQ(pixel_at(renderer, 30, 384), 0u);           // the band at the edge
+    EXPECT_EQ(pixel_at(renderer, 1340, 384), 0u);
+    EXPECT_EQ(pixel_at(renderer, 80, 5), 0xff0000u);      // the page reaches the top and the side
+    EXPECT_EQ(pixel_at(renderer, 1290, 760), 0x0000ffu);
+    // Smooth: the two halves blend where they meet (x 683).
+    bool blended = false;
+    for (int x = 676; x <= 690; ++x) {
+        const uint32_t p = pixel_at(renderer, x, 384);
+        blended |= p != 0xff0000u && p != 0x0000ffu;
+    }
+    EXPECT_TRUE(blended);
+
+    // 1280 x 800: twice the page, crisp.
+    SDL_SetWindowSize(window, 1280, 800);
+    SDL_PumpEvents();
+    plat::present_now();
+    for (int x = 636; x <= 643; ++x) {
+        const uint32_t p = pixel_at(renderer, x, 400);
+        EXPECT_TRUE(p == 0xff0000u || p == 0x0000ffu) << x;
+    }
+    EXPECT_EQ(pixel_at(renderer, 639, 400), 0xff0000u);
+    EXPECT_EQ(pixel_at(renderer, 640, 400), 0x0000ffu);
+
+    plat::set_backend(nullptr);
+    sdl.close();
+    plat::reset_input();
+    plat::reset_graphics();
+}
