@@ -449,13 +449,17 @@ void air_build::shape_master(flight* f)
         break;
     case TASK_INTCPT:
         if (plan_->plan == 1) {
-            const int box[3][2] = {{tx - 2, ty - 2}, {tx + 2, ty - 2}, {tx + 2, ty + 2}};
+            // The box keeps inside the theatre when its centre is near an
+            // edge.
+            const int x1 = clamp_sector(tx - 2), x2 = clamp_sector(tx + 2);
+            const int y1 = clamp_sector(ty - 2), y2 = clamp_sector(ty + 2);
+            const int box[3][2] = {{x1, y1}, {x2, y1}, {x2, y2}};
             for (int k = 1; k <= 3; ++k) {
                 FULL_WYPT_TYPE* w = set(k, box[k - 1][0], box[k - 1][1], ALT_PATROL);
                 action(w, ACT_PATROL);
                 untimed(w);
             }
-            FULL_WYPT_TYPE* loop = set(4, tx - 2, ty + 2, ALT_PATROL);
+            FULL_WYPT_TYPE* loop = set(4, x1, y2, ALT_PATROL);
             action(loop, ACT_PATROL_LOOP);
             later(loop, 4);
             later(wp(5), 4);

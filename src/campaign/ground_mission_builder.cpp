@@ -27,7 +27,7 @@ signed char attitude(int a, int b)
 
 }  // namespace
 
-void rebuild_blocs()
+void rebuild_side_blocs()
 {
     super_alleg[0] = 1;
     super_alleg[1] = -1;
@@ -43,6 +43,11 @@ void rebuild_blocs()
             bloc = -1;
         super_alleg[s] = bloc;
     }
+}
+
+void rebuild_blocs()
+{
+    rebuild_side_blocs();
     for (int r = 0; r < ALLEG_ROWS; ++r)
         for (int c = 0; c < ALLEG_COLS; ++c) {
             const int side = Alleg_Mtx[r][c];

@@ -343,8 +343,13 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
 
 int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS_TYPE from)
 {
-    THR_POS_TYPE to;
-    to.x = -1;
-    to.y = -1;
+    // An air mission of this form (the advisors' combat air patrol over a
+    // site) patrols over its start; the other media have no destination.
+    THR_POS_TYPE to = from;
+    if (medium != MEDIUM_AIR) {
+        to = THR_POS_TYPE();
+        to.x = -1;
+        to.y = -1;
+    }
     return Create_Mission(medium, side, type, spare, from, to, -1, -1, -1, -1, -1);
 }

@@ -20,14 +20,17 @@
 // changes[3] stays raised by one once the mission object was made.
 int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS_TYPE from, THR_POS_TYPE to,
                    int base_index, int tgt_ref, int tgt_index, long tot, int announce);
-// The same with a destination at sector (-1, -1), base index, target
-// reference and index and time on target -1, and the message shown.
+// The same with base index, target reference and index and time on target
+// -1, and the message shown. The destination is `from` for an air mission
+// (a combat air patrol over its start), sector (-1, -1) otherwise.
 int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS_TYPE from);
 
 // The side blocs of the ground planning: side 0 bloc +1, side 1 bloc -1,
 // sides 2 to 5 by their mutual attitudes with sides 0 and 1 (both above 99
 // or both below -99), then every zone and every road node's side byte.
 void rebuild_blocs();
+// Only the sides' blocs (super_alleg), by the same rules.
+void rebuild_side_blocs();
 
 // 1 when the land mask "GD_LND.PCX" (colour 15 land, row 400 - y for
 // sector y) shows water at one of the six points between a and b (the ends

@@ -723,3 +723,32 @@ TEST_F(MissionBuilder, BlocsFromMutualAttitudes)
     for (auto& r : Alleg_Array)
         r = nullptr;
 }
+
+TEST_F(MissionBuilder, FiveArgumentCapPatrolsOverItsStartInsideTheTheatre)
+{
+    struct {
+        int x, y;
+        std::vector<std::string> box;
+    } cases[] = {
+        {100, 100, {"98,98/6", "102,98/6", "102,102/6", "98,102/7"}},
+        {1, 398, {"0,396/6", "3,396/6", "3,399/6", "0,399/7"}},
+    };
+    for (const auto& c : cases) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        theatre(0);
+        A->pos.x = c.x;
+        A->pos.y = c.y;
+        for (int i = 0; i < 4; ++i)
+            unit_at(MEDIUM_AIR, 5, 0, 1, c.x, c.y);
+        ASSERT_EQ(Create_Mission(MEDIUM_AIR, 0, 2, -1, A->pos), 1) << c.x;
+        const flight* f = plane_miss[0]->flights[0];
+        ASSERT_EQ(f->wpt_count, 6);
+        const std::string home = std::to_string(c.x) + "," + std::to_string(c.y);
+        std::vector<std::string> expected{home + "/1"};
+        expected.insert(expected.end(), c.box.begin(), c.box.end());
+        expected.push_back(home + "/2");
+        EXPECT_EQ(route_of(f), expected) << c.x;
+        EXPECT_EQ(boxes.size(), 1u);
+    }
+}

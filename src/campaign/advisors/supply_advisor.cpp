@@ -20,8 +20,6 @@
 #include "kit/msgbox.h"
 #include "kit/requests.h"
 
-advisor_depths advisor_dp = 1;
-
 namespace {
 
 constexpr int MAX_DELIVERIES = 150;

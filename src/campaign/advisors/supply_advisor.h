@@ -4,13 +4,10 @@
 // to spare, and proposes a resupply mission, built when the user agrees.
 #pragma once
 
-// How deep an advisor looks and how much it asks; the supply advisor reads
-// only the noise's "ask for the side" (0: do not ask).
-using advisor_depths = int;
-using advisor_noise = int;
-
-// The depth the Advisors menu hands to every advisor: 1, never changed.
-extern advisor_depths advisor_dp;
+// advisor_depths, advisor_noise and the menu's depth advisor_dp are shared
+// with the air, sea and ground advisors; the supply advisor reads only the
+// noise's "ask for the side" (0: do not ask).
+#include "campaign/advisors/advisor.h"
 
 // allegiance -1 asks for the side when noise is not 0; 0 to 5 reviews that
 // side, 6 every side but Russia, any other value every side. The depth and
