@@ -120,6 +120,8 @@ void map_picker::restore_screen()
     set_mouse(1);
     block_.clear();
     block_x_ = block_y_ = 0;
+    // The click on OK or Cancel is not a click on the window beneath.
+    box_closed();
 }
 
 int map_picker::run(const std::function<void()>& do_refresh, const std::function<void(int, int)>& click,

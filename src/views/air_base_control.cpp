@@ -6,6 +6,7 @@
 #include "views/window_kinds.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
@@ -201,10 +202,24 @@ void draw_aircraft(const mwindow& win, const base& b)
     const int height = std::max(206 / rows - 1, 10);
     const int first = base_first_ac_type(b.allegiance);
     fgf_select(regsys);
+    // A type name stands from x + 14 to two pixels before the widest total
+    // (two digits centred on x + 68). A name the regular font makes wider
+    // than that is written in the tiny font, centred on the row's regular
+    // line, so that it never runs into the counts.
+    const int room = 68 - fgf_width("00", 2) / 2 - 2 - 14;
+    const int line_middle = fgf_height("H", 1) / 2;
     for (int i = 0; i < rows; ++i) {
         const int ry = y + 32 + height * (i + 1);
-        fgf_justify(-1, 1);
-        printflat(x + 14, ry, ac_name(first + i), 15);
+        const char* name = ac_name(first + i);
+        if (fgf_width(name, static_cast<int>(std::strlen(name))) > room) {
+            fgf_select(tiny);
+            fgf_justify(-1, 0);
+            printflat(x + 14, ry + line_middle, name, 15);
+            fgf_select(regsys);
+        } else {
+            fgf_justify(-1, 1);
+            printflat(x + 14, ry, name, 15);
+        }
         const int counts[3] = {c.total[i], c.available[i], c.reserve[i]};
         const int cols[3] = {68, 94, 120};
         fgf_justify(0, 1);

@@ -21,7 +21,9 @@
 #include "model/target.h"
 #include "model/units.h"
 #include "model/zone.h"
+#include "kit/kit_globals.h"
 #include "platform/fg.h"
+#include "platform/input.h"
 #include "planning/base_picker.h"
 #include "planning/countbox_dlg.h"
 #include "planning/mission_lists.h"
@@ -463,6 +465,27 @@ TEST_F(AirWizard, APickedBaseLosesItsMarkWhenAnotherIsPicked)
     });
     hb.key(ESC, 0);
     add_miss_air();
+}
+
+TEST_F(AirWizard, APickerCancelledWithTheMouseLeavesNoPressBehind)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    enter();                                  // NATO
+    enter();                                  // the first mission type
+    // " Cancel " of the base picker, pressed and released in separate polls.
+    fgf_select(regsys);
+    const char* line = "Start mission from which airbase?";
+    const int cap_w = fgf_width(line, static_cast<int>(std::strlen(line))) + 20;
+    const int cap_h = 6 * fgf_height("H", 1) + 12;
+    const int cx = 111 + cap_w / 2 - 5 + 3, cy = 9 + cap_h - 21 + 3;
+    hb.wait_for(plat::kEventBox).move(cx, cy).polls(2).down(1).polls(3).up(1);
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(hb.script_done());
+    // The window beneath sees no click.
+    int presses = -1, x = 0, y = 0;
+    fg_mousebut(1, &presses, &x, &y);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(leftcount, 0);
 }
 
 TEST_F(AirWizard, EmptyCategoryCannotBeAccepted)

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int F16 = 8, F15 = 7;
+constexpr int F16 = 8, F15 = 7, TORNADO = 18;
 
 class AirBaseControl : public SiteWindowTest {
 protected:
@@ -118,6 +118,30 @@ TEST_F(AirBaseControl, ShowsAircraftSlotsRunwaysSupplyAndTraffic)
     const int beyond = x + 83 + 540 * 296 / 480;
     EXPECT_NE(pixel(beyond, y + 272), 14);
     EXPECT_NE(pixel(x + 379, y + 272), 14);
+}
+
+TEST_F(AirBaseControl, EveryTypeNameEndsBeforeItsCounts)
+{
+    // Every row's name, "TORNADO" and "HARRIER" among them, is shown and
+    // stays left of the two-digit totals centred on x + 68.
+    for (int i = 0; i < 12; ++i)
+        unit(TORNADO, 0, kallax);
+    show(WIN_AIR_BASE);
+    const int x = X(), y = Y();
+    fgf_select(regsys);
+    const int counts_left = x + 68 - fgf_width("12", 2) / 2;
+    for (int row = 0; row < 20; ++row) {
+        const int ry = y + 32 + 10 * (row + 1);
+        int rightmost = 0;
+        for (int px = x + 14; px < counts_left; ++px)
+            if (any(px, px, ry, ry + 9, 15))
+                rightmost = px;
+        EXPECT_GT(rightmost, x + 14) << "row " << row << " shows its name";
+        EXPECT_LT(rightmost, counts_left - 1) << "row " << row;
+    }
+    // The Tornados' total is there, raised.
+    const int tornado = y + 32 + 10 * 19;
+    EXPECT_TRUE(any(x + 60, x + 76, tornado, tornado + 9, 0));
 }
 
 TEST_F(AirBaseControl, NoOperatingRunwayShowsTheCross)

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
@@ -74,6 +76,30 @@ TEST(SdlScale, ALaptopWindowIsFilledSmoothly)
         blended |= p != 0xff0000u && p != 0x0000ffu;
     }
     EXPECT_TRUE(blended);
+    // The mouse: a window point inside the picture names the page pixel it
+    // shows, page x = (window x - the picture's left) / 1.92, down to whole
+    // pixels, at both ends and across a pixel's edge.
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    EXPECT_FLOAT_EQ(sx, 1.92f);
+    int left = 0, top = 0;
+    SDL_RenderLogicalToWindow(renderer, 0, 0, &left, &top);
+    EXPECT_TRUE(left == 68 || left == 69) << left;   // 1366 less 1228.8, halved
+    EXPECT_EQ(top, 0);
+    fg_mouselim(0, 639, 0, 399);
+    for (const auto& [wx, wy] : {std::pair{left + 2, 1}, std::pair{left + 616, 384},
+                                 std::pair{left + 617, 385}, std::pair{left + 1227, 767}}) {
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.windowID = SDL_GetWindowID(window);
+        m.motion.x = wx;
+        m.motion.y = wy;
+        SDL_PushEvent(&m);
+        int x = -1, y = -1, held = 0;
+        fg_mousepos(&x, &y, &held);
+        EXPECT_EQ(x, int((wx - left) / 1.92)) << wx;
+        EXPECT_EQ(y, int(wy / 1.92)) << wy;
+    }
 
     // 1280 x 800: twice the page, crisp.
     SDL_SetWindowSize(window, 1280, 800);
