@@ -11,6 +11,7 @@
 #include "campaign/ai_supply_parts.h"
 #include "campaign/ai_units.h"
 #include "campaign/mission_builder.h"
+#include "model/allocation.h"
 #include "model/backdoor.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -125,6 +126,7 @@ private:
 void generation::run()
 {
     owned_units::scope units;
+    ground_units_by_place::scope places;
     local_convoys(60, false);
     ports_feed_airfields();
     for (Target_Site* s : sites_.all)
