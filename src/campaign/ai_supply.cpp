@@ -274,8 +274,10 @@ void generation::ferries(int steps, Test test)
             S->idle_supply_units[MEDIUM_AIR] <= 0)
             continue;
         for (Target_Site* D : sites_.same_side(S)) {
+            // Past the limit the pass still visits every site, for the
+            // progress count, but asks for nothing more.
             if (ferries_ >= MAX_PER_COUNTER)
-                return;
+                break;
             if (D == S || D->kind != SITE_AIRFIELD || D->sply_missions_allowed != ROLE_REAR || !test(D))
                 continue;
             Create_AI_Mission(MEDIUM_AIR, S, D, AI_TRANSPORTS, 13);
