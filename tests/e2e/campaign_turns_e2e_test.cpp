@@ -335,19 +335,17 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
             for (size_t j = 0; j < f.members.size(); ++j) {
                 EXPECT_LE(std::abs(m->members[j].x - f.members[j].x), 1) << key << " member " << j;
                 EXPECT_LE(std::abs(m->members[j].y - f.members[j].y), 1) << key << " member " << j;
-                // On a route that comes back the way it went a place does
-                // not tell the leg.
-                const auto& r = f.members[j].route;
-                const bool returns = std::set<std::pair<int, int>>(r.begin(), r.end()).size() < r.size();
-                if (!returns)
+                // A route the sortie flew to its end is ended by the turn;
+                // what holds its key afterwards is a new mission at its
+                // start, which may be the old one's end.
+                if (f.members[j].cur + 1 < static_cast<int>(f.members[j].route.size()))
                     EXPECT_LE(std::abs(m->members[j].cur - f.members[j].cur), 1) << key << " member " << j;
             }
         }
         // Nothing of the scenario's goes back along its route from one save
-        // to the next. A convoy or flight destroyed in the sortie may come
-        // back as the supply war's new mission on the same route, which no
-        // key tells apart: the sea supply, which the computer never plans,
-        // is followed.
+        // to the next. A mission the turn ended, having flown its route to
+        // the end or been hit in the sortie, may come back as the supply
+        // war's new mission on the same route: those are not followed.
         std::map<std::string, int> in_previous;
         for (const file_mission& m : previous)
             if (m.moving())
@@ -355,10 +353,14 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
         const std::map<std::string, const file_mission*> last = moving_by_key(previous);
         for (const auto& [key, m] : moving_by_key(saved)) {
             if (last.count(key) == 0 || moving.count(key) == 0 || in_previous[key] != 1 || in_saved[key] != 1 ||
-                m->type != "SEA_SUPPLY")
+                in_flown[key] != 1 || before.count(key) == 0 ||
+                summary.find("TARGET MISSION #" + std::to_string(before.at(key)->number) + "\r\n") !=
+                    std::string::npos)
                 continue;
+            const file_mission& f = *before.at(key);
             for (size_t j = 0; j < m->members.size() && j < last.at(key)->members.size(); ++j)
-                EXPECT_GE(m->members[j].cur, last.at(key)->members[j].cur) << key << " member " << j;
+                if (j < f.members.size() && f.members[j].cur + 1 < static_cast<int>(f.members[j].route.size()))
+                    EXPECT_GE(m->members[j].cur, last.at(key)->members[j].cur) << key << " member " << j;
         }
         previous = saved;
     }
