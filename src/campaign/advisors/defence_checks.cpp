@@ -509,7 +509,7 @@ bool review::strike_into_trap(plane_mission* m, int index)
     const std::string no_support = "!Currently No Wild Weasel Support for this mission!!!";
     const std::string defended = std::string(f->tgt_area_name) + " is well defended";
     if (k.k > 0) {
-        const int a = ask({heading, weasels == 0 ? no_support : std::string(), defended,
+        const int a = ask({heading, weasels == 0 ? no_support : std::string(" "), defended,
                            "by enemy anti-air ground units. There are unassigned",
                            "Wild Weasel aircraft available at the originating base.",
                            "Shall I assign these units to an escort flight?"});
