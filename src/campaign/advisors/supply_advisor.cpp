@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaign/advisors/side_choice.h"
+#include "campaign/advisors/site_status.h"
 #include "campaign/mission_builder.h"
 #include "files/config_file.h"
 #include "model/enums.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int MAX_DELIVERIES = 150;
-constexpr int SITE_STATUS_FILTER_MARITIME = 4;
 
 struct delivery {
     int amount;
@@ -349,13 +349,7 @@ int advisor_run::port(const side_review& r, int i)
                             "to provide them.  Would you like to see", "this site's information?"});
     if (answer != 1)
         return answer;
-    GP_Subscript = table_index(Port, port_qty, P);
-    Global_Port = P->site_id;
-    if (mwindow* w = Window[WIN_SITE_STATUS]) {
-        w->special_act(SITE_STATUS_FILTER_MARITIME, 0, 0);
-        w->redraw_flag = 1;
-    }
-    show_window(WIN_SITE_STATUS);
+    see_site_status(P);
     return 2;
 }
 
