@@ -3,6 +3,7 @@
 // its box lines, Yes building the remedy, No going on, Cancel and the "see"
 // answers ending the review, and a refused remedy leaving the plan alone.
 #include "campaign/advisors/advisor.h"
+#include "campaign/advisors/supply_advisor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -244,6 +245,13 @@ TEST_F(Advisors, SideChoiceAndTheSummaryForms)
     hb.wait_for(plat::kEventBox).key(ESC, 0);
     rebuild_screen = 0;
     EXPECT_EQ(run(0, -1), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(rebuild_screen, 0);
+
+    // No side given and none to ask for: both kinds of advisor review
+    // nothing and show nothing.
+    EXPECT_EQ(Advisor_Dlg(0, -1, advisor_dp, 0, 0), 0);
+    EXPECT_EQ(Supply_Advisor_Dlg(-1, advisor_dp, 0, 0), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(rebuild_screen, 0);
 
@@ -689,6 +697,16 @@ TEST_F(Advisors, StrikeIntoATrapYesAddsTheFlightAndWeaselsEnough)
     ok();
     EXPECT_EQ(run(0, 0), 1);
     EXPECT_TRUE(findings().empty());
+
+    // Against three, the weasels already flying leave a blank second line.
+    sam->groups[0]->count = 3;
+    boxes.clear();
+    no(7);
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[1], " ");
+    EXPECT_EQ(m->count, 2);
 }
 
 // ---- Surveillance aloft --------------------------------------------------

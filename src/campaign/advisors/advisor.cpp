@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/advisors/review.h"
+#include "campaign/advisors/side_choice.h"
 #include "campaign/mission_builder.h"
 #include "kit/keys_cursor.h"
 #include "kit/msgbox.h"
@@ -348,29 +349,16 @@ bool review::review_side(int s)
 
 int Advisor_Dlg(int medium, int allegiance, advisor_depths, advisor_noise noise, int)
 {
-    if (allegiance == -1 && noise != 0) {
-        const char* items[] = {"Nato",    "Russian", "Swedish",         "Finnish",
-                               "Baltic",  "Danish",  "All but Russian", "All"};
-        const char* head = medium == 0 ? "Air Advisor" : medium == 2 ? "Sea Advisor" : "Ground Advisor";
-        const int chosen = radio_dlg(head, "Select An Allegiance to Review", 8, items, 0, 0, -1, -1, 0);
-        if (chosen == -1)
-            return 0;
-        allegiance = chosen;
-    }
-    // Without a side to ask for, nothing is reviewed.
-    if (allegiance < 0)
+    const char* head = medium == 0 ? "Air Advisor" : medium == 2 ? "Sea Advisor" : "Ground Advisor";
+    const std::vector<int> sides = advisor_sides(head, allegiance, noise);
+    if (sides.empty())
         return 0;
 
     rebuild_side_blocs();
     advisors::review r(medium);
-    const int first = allegiance > 5 ? 0 : allegiance;
-    const int last = allegiance > 5 ? 5 : allegiance;
-    for (int s = first; s <= last; ++s) {
-        if (allegiance == 6 && s == 1)
-            continue;
+    for (int s : sides)
         if (!r.review_side(s))
             return advisors::end_early(r);
-    }
     reset_scanner_wins();
     rebuild_screen = 1;
     return 1;

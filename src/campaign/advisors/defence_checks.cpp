@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "campaign/advisors/review.h"
+#include "campaign/advisors/site_status.h"
 #include "campaign/mission_builder.h"
 #include "kit/keys_cursor.h"
 #include "model/enums.h"
@@ -28,25 +29,6 @@ inline constexpr int DEFENCE_NEED = 3;
 inline constexpr int CONVOY_ESCORT_LIMIT = 2;
 inline constexpr long LOOK_AHEAD = 28800;
 inline constexpr double INTERCEPTOR_SPEED = 600.0;
-
-// The Site Status filter that shows a site of the kind.
-int site_filter(int kind)
-{
-    switch (kind) {
-    case 0: case 7: case 8: case 15: case 16:
-        return 0;
-    case 1: case 3:
-        return 1;
-    case 4: case 5: case 6: case 13:
-        return 2;
-    case 18:
-        return 3;
-    case 12:
-        return 4;
-    default:
-        return 5;
-    }
-}
 
 bool wild_weasel_type(int type)
 {
@@ -86,39 +68,12 @@ struct joiners {
     }
 };
 
-int index_in(base* const* table, int qty, const Target_Site* x)
-{
-    for (int i = 0; i < qty; ++i)
-        if (table[i] == x)
-            return i;
-    return -1;
-}
-
 std::string number_text(int mission_number)
 {
     return std::to_string(mission_number + 1);
 }
 
 }  // namespace
-
-void review::see_site(Target_Site* x)
-{
-    if (x->kind == SITE_PORT) {
-        GP_Subscript = index_in(Port, port_qty, x);
-        Global_Port = x->site_id;
-    } else if (x->kind == SITE_AIRFIELD) {
-        GAB_Subscript = index_in(Airbase, airbase_qty, x);
-        Global_Airbase = x->site_id;
-    } else {
-        for (int i = 0; i < other_tgt_qty; ++i)
-            if (Target[i] == x)
-                GT_Subscript = i;
-    }
-    mwindow& w = *Window[WIN_SITE_STATUS];
-    w.special_act(site_filter(x->kind), 0, 0);
-    w.redraw_flag = 1;
-    show_window(WIN_SITE_STATUS);
-}
 
 bool review::underdefended_site(plane_mission* m)
 {
@@ -188,7 +143,7 @@ bool review::underdefended_site(plane_mission* m)
             if (a == 0)
                 return false;
             if (a == 1) {
-                see_site(x);
+                see_site_status(x);
                 return false;
             }
         } else if (type == -1 && airfield && medium == MEDIUM_AIR) {
@@ -246,7 +201,7 @@ bool review::cap_path(Target_Site* x, int on_missions)
     if (a == 0)
         return false;
     if (a == 1) {
-        see_site(x);
+        see_site_status(x);
         return false;
     }
     return true;
@@ -509,7 +464,7 @@ bool review::strike_into_trap(plane_mission* m, int index)
     const std::string no_support = "!Currently No Wild Weasel Support for this mission!!!";
     const std::string defended = std::string(f->tgt_area_name) + " is well defended";
     if (k.k > 0) {
-        const int a = ask({heading, weasels == 0 ? no_support : std::string(), defended,
+        const int a = ask({heading, weasels == 0 ? no_support : std::string(" "), defended,
                            "by enemy anti-air ground units. There are unassigned",
                            "Wild Weasel aircraft available at the originating base.",
                            "Shall I assign these units to an escort flight?"});

@@ -116,7 +116,6 @@ public:
     // Ends the review by bringing forward a mission of a list window.
     void see_air_mission(const plane_mission* m, int index);
     void see_sea_mission(const ship_mission* m, int index);
-    void see_site(Target_Site* x);
 
     // The checks; false ends the review.
     bool underdefended_site(plane_mission* m);  // phase A, strikes

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/advisors/side_choice.h"
+#include "campaign/advisors/site_status.h"
 #include "campaign/mission_builder.h"
 #include "files/config_file.h"
 #include "model/enums.h"
@@ -23,7 +25,6 @@
 namespace {
 
 constexpr int MAX_DELIVERIES = 150;
-constexpr int SITE_STATUS_FILTER_MARITIME = 4;
 
 struct delivery {
     int amount;
@@ -348,13 +349,7 @@ int advisor_run::port(const side_review& r, int i)
                             "to provide them.  Would you like to see", "this site's information?"});
     if (answer != 1)
         return answer;
-    GP_Subscript = table_index(Port, port_qty, P);
-    Global_Port = P->site_id;
-    if (mwindow* w = Window[WIN_SITE_STATUS]) {
-        w->special_act(SITE_STATUS_FILTER_MARITIME, 0, 0);
-        w->redraw_flag = 1;
-    }
-    show_window(WIN_SITE_STATUS);
+    see_site_status(P);
     return 2;
 }
 
@@ -368,21 +363,9 @@ void refresh_lists()
 
 int Supply_Advisor_Dlg(int allegiance, advisor_depths, advisor_noise noise, int)
 {
-    int choice = allegiance;
-    if (allegiance == -1 && noise != 0) {
-        static const char* const items[] = {"Nato",    "Russian", "Swedish",         "Finnish",
-                                            "Baltic",  "Danish",  "All but Russian", "All"};
-        choice = radio_dlg("Supply Advisor", "Select An Allegiance to Review", 8, items, 0);
-        if (choice == -1)
-            return 0;
-    }
-    std::vector<int> sides;
-    if (choice >= 0 && choice < 6)
-        sides.push_back(choice);
-    else if (choice == 6)
-        sides = {0, 2, 3, 4, 5};
-    else
-        sides = {0, 1, 2, 3, 4, 5};
+    const std::vector<int> sides = advisor_sides("Supply Advisor", allegiance, noise);
+    if (sides.empty())
+        return 0;
 
     advisor_run run(noise);
     for (int side : sides) {

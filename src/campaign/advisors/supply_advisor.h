@@ -10,7 +10,8 @@
 #include "campaign/advisors/advisor.h"
 
 // allegiance -1 asks for the side when noise is not 0; 0 to 5 reviews that
-// side, 6 every side but Russia, any other value every side. The depth and
+// side, 6 every side but Russia, 7 or more every side; a negative
+// allegiance that is not asked for (noise 0) reviews nothing. The depth and
 // the fourth argument are not read; the noise is passed on to the mission
 // builder. 1 when the review ran to its end; 0 when the side was not
 // chosen, a box was cancelled or the review stopped to show a port. The
