@@ -226,40 +226,36 @@ int review::choose_airbase(const THR_POS_TYPE& p) const
     return -1;
 }
 
-void review::fill_sites(bool own, bool others_all)
+// The advisors' site list: the airbases, the ports inside the theatre and
+// the other sites, each in table order, that the test takes.
+template <class Take>
+void review::fill_sites_where(Take take)
 {
     sites.clear();
-    auto take = [&](Target_Site* x) {
-        if (x == nullptr)
-            return;
-        if (own ? x->allegiance == side : (others_all && x->allegiance != side))
+    auto consider = [&](Target_Site* x) {
+        if (x != nullptr && take(*x))
             sites.push_back(x);
     };
     for (int i = 0; i < airbase_qty; ++i)
-        take(Airbase[i]);
+        consider(Airbase[i]);
     for (int i = 0; i < port_qty; ++i)
         if (Port[i] != nullptr && Port[i]->edge == 0)
-            take(Port[i]);
+            consider(Port[i]);
     for (int i = 0; i < other_tgt_qty; ++i)
-        take(Target[i]);
+        consider(Target[i]);
     examined.assign(sites.size(), 0);
+}
+
+void review::fill_sites(bool own, bool others_all)
+{
+    fill_sites_where([&](const Target_Site& x) {
+        return own ? x.allegiance == side : (others_all && x.allegiance != side);
+    });
 }
 
 void review::fill_enemy_sites()
 {
-    sites.clear();
-    auto take = [&](Target_Site* x) {
-        if (x != nullptr && enemy(x->allegiance))
-            sites.push_back(x);
-    };
-    for (int i = 0; i < airbase_qty; ++i)
-        take(Airbase[i]);
-    for (int i = 0; i < port_qty; ++i)
-        if (Port[i] != nullptr && Port[i]->edge == 0)
-            take(Port[i]);
-    for (int i = 0; i < other_tgt_qty; ++i)
-        take(Target[i]);
-    examined.assign(sites.size(), 0);
+    fill_sites_where([&](const Target_Site& x) { return enemy(x.allegiance); });
 }
 
 void review::see_air_mission(const plane_mission* m, int index)

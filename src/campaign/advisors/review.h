@@ -112,6 +112,8 @@ public:
     // the order airbases, ports on the map, other sites.
     void fill_sites(bool own, bool others_all);
     void fill_enemy_sites();
+    template <class Take>
+    void fill_sites_where(Take take);
 
     // Ends the review by bringing forward a mission of a list window.
     void see_air_mission(const plane_mission* m, int index);
