@@ -5,13 +5,21 @@
 // ports and depots). The supply values are set as the turn sets them; then
 // the supply and ferry missions, and the interceptions on top of them, are
 // generated until the mission tables fill. The plan is built anew outside
-// the timing for each run.
+// the timing for each run. BM_CompleteTurn times the whole turn of a fresh
+// campaign on that world: the turn's own steps (capacities, supply values,
+// the first supply, broken bases, flights) and then this generation.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <cstring>
 
 #include "campaign/ai_supply.h"
+#include "campaign/turn.h"
+#include "model/campaign_marker.h"
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
 #include "model/delete_missions.h"
@@ -193,8 +201,35 @@ void BM_SupplyWar(benchmark::State& state)
     }
 }
 
+void BM_CompleteTurn(benchmark::State& state)
+{
+    // The fresh turn removes the situation and results files of the
+    // working directory: it runs in a directory of its own.
+    static const bool moved = [] {
+        const auto d = std::filesystem::temp_directory_path() / ("varnok_war_" + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        std::filesystem::current_path(d);
+        return true;
+    }();
+    (void)moved;
+    for (auto _ : state) {
+        state.PauseTiming();
+        make_world(static_cast<int>(state.range(0)));
+        continuing_cmpn = 0;
+        state.ResumeTiming();
+        if (analyze_situation(0) != 1)
+            state.SkipWithError("turn not run");
+        state.PauseTiming();
+        state.counters["missions"] = Num_Missions;
+        state.counters["units"] = Num_Mobiles;
+        clear_world();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SupplyMissions)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Interceptions)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SupplyWar)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompleteTurn)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,6 +11,7 @@
 #include "campaign/ai_supply_parts.h"
 #include "campaign/ai_units.h"
 #include "campaign/mission_builder.h"
+#include "model/allocation.h"
 #include "model/backdoor.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -125,6 +126,7 @@ private:
 void generation::run()
 {
     owned_units::scope units;
+    ground_units_by_place::scope places;
     local_convoys(60, false);
     ports_feed_airfields();
     for (Target_Site* s : sites_.all)
@@ -272,8 +274,10 @@ void generation::ferries(int steps, Test test)
             S->idle_supply_units[MEDIUM_AIR] <= 0)
             continue;
         for (Target_Site* D : sites_.same_side(S)) {
+            // Past the limit the pass still visits every site, for the
+            // progress count, but asks for nothing more.
             if (ferries_ >= MAX_PER_COUNTER)
-                return;
+                break;
             if (D == S || D->kind != SITE_AIRFIELD || D->sply_missions_allowed != ROLE_REAR || !test(D))
                 continue;
             Create_AI_Mission(MEDIUM_AIR, S, D, AI_TRANSPORTS, 13);

@@ -282,7 +282,10 @@ int WW_tgt_review(int, int side)
                     flight* f = m->flights[k];
                     if (f == nullptr || f->task != task)
                         continue;
-                    if (task == 1 && (f->tgt_mission != 0 || f->tgt_index != 0))
+                    // Only flights without a flight or group to attack are
+                    // aimed again: one that has its target keeps it, so a
+                    // save leaves the plan it writes as it was.
+                    if (f->tgt_mission != 0 || f->tgt_index != 0)
                         continue;
                     f->set_target();
                 }

@@ -6,8 +6,10 @@
 #include "model/allocation.h"
 
 #include <cstring>
+#include <memory>
 
 #include "model/group.h"
+#include "model/mission.h"
 #include "model/tables.h"
 #include "model/site.h"
 #include "model/timeslots.h"
@@ -22,6 +24,63 @@ std::vector<pool_entry>& allocation_pool()
     if (pool.capacity() < static_cast<size_t>(MAX_MOBILES))
         pool.reserve(MAX_MOBILES);
     return pool;
+}
+
+namespace {
+
+std::unique_ptr<ground_units_by_place>& held_places()
+{
+    static std::unique_ptr<ground_units_by_place> index;
+    return index;
+}
+
+int place_scopes = 0;
+
+int64_t place_key(int x, int y)
+{
+    return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(y);
+}
+
+}  // namespace
+
+ground_units_by_place* ground_units_by_place::active()
+{
+    return held_places().get();
+}
+
+ground_units_by_place::scope::scope()
+{
+    if (place_scopes++ == 0)
+        held_places() = std::make_unique<ground_units_by_place>();
+}
+
+ground_units_by_place::scope::~scope()
+{
+    if (--place_scopes == 0)
+        held_places().reset();
+}
+
+void ground_units_by_place::catch_up()
+{
+    const size_t n = Num_Mobiles < 0 ? 0 : static_cast<size_t>(Num_Mobiles);
+    if (n < seen_.size() || (!seen_.empty() && Mobile[seen_.size() - 1] != seen_.back())) {
+        seen_.clear();
+        places_.clear();
+    }
+    for (size_t i = seen_.size(); i < n; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        seen_.push_back(u);
+        if (u != nullptr && u->medium == MEDIUM_GROUND)
+            places_[place_key(u->pilot.pos.x, u->pilot.pos.y)].push_back(static_cast<int>(i));
+    }
+}
+
+const std::vector<int>& ground_units_by_place::at(int x, int y)
+{
+    static const std::vector<int> none;
+    catch_up();
+    auto it = places_.find(place_key(x, y));
+    return it == places_.end() ? none : it->second;
 }
 
 void marked_by_last_call(int mission, int index, FULL_MOBILE_TYPE** by_seat, int slots, pool_entry* before)

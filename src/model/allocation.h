@@ -3,6 +3,8 @@
 // passes over a preference list of types, and the departure-time search.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/units.h"
@@ -49,6 +51,62 @@ std::vector<pool_entry>& gather_pool(int medium, FreeHere free_here, ReserveHere
     }
     return pool;
 }
+
+// The same pool filled from `among` (unit-list indices in increasing order)
+// instead of the whole list: the same units in the same order whenever
+// `among` holds every unit of the medium for which the tests can hold.
+template <class FreeHere, class ReserveHere>
+std::vector<pool_entry>& gather_pool_among(const std::vector<int>& among, int medium, FreeHere free_here,
+                                           ReserveHere reserve_here)
+{
+    std::vector<pool_entry>& pool = allocation_pool();
+    pool.clear();
+    for (int i : among) {
+        const FULL_MOBILE_TYPE* u = i < Num_Mobiles ? Mobile[i] : nullptr;
+        if (u != nullptr && u->medium == medium && u->mission == -1 && u->status == UNIT_OK && free_here(u))
+            pool.push_back({i, u->type, u->status, u->home_site, u->owning_site});
+    }
+    if (Global_Reserved_Sanctity != 2) {
+        for (int i : among) {
+            const FULL_MOBILE_TYPE* u = i < Num_Mobiles ? Mobile[i] : nullptr;
+            if (u != nullptr && u->medium == medium && u->status == UNIT_RESERVED && reserve_here(u))
+                pool.push_back({i, u->type, u->status, u->home_site, u->owning_site});
+        }
+    }
+    return pool;
+}
+
+// The ground units by the place they stand on, in unit-list order, for the
+// pick that takes only units standing exactly at a zone's centre. It exists
+// only while a scope lives: the computer's supply planning holds one, since
+// its convoys make hundreds of such picks, each of which would otherwise
+// walk the whole unit list. Inside the scope no ground unit changes place
+// and units are only added at the end of the list; the units added are
+// entered on the next look-up, and a list that shrank or was changed under
+// the index is indexed afresh.
+class ground_units_by_place {
+public:
+    // The index of the scope under way, or null outside one.
+    static ground_units_by_place* active();
+
+    // The unit-list indices of the ground units standing at (x, y), in
+    // increasing order.
+    const std::vector<int>& at(int x, int y);
+
+    class scope {
+    public:
+        scope();
+        ~scope();
+        scope(const scope&) = delete;
+        scope& operator=(const scope&) = delete;
+    };
+
+private:
+    void catch_up();
+
+    std::vector<const FULL_MOBILE_TYPE*> seen_;
+    std::unordered_map<int64_t, std::vector<int>> places_;
+};
 
 // After an allocation call that answered 1 (Get_AC, Get_Unit, get_unit):
 // the units of that call's pool now marked with (mission, index), each put

@@ -6,6 +6,7 @@
 #include "model/backdoor.h"
 #include "model/allocation.h"
 #include "model/enums.h"
+#include "model/mission.h"
 #include "model/site.h"
 #include "model/timeslots.h"
 #include "model/units.h"
@@ -154,8 +155,11 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
         return left <= x && x <= right && top <= y && y <= bottom;
     };
 
-    std::vector<pool_entry>& pool = gather_pool(
-        1, inside, [&](const FULL_MOBILE_TYPE* u) { return u->allegiance == allegiance && inside(u); });
+    auto reserve_here = [&](const FULL_MOBILE_TYPE* u) { return u->allegiance == allegiance && inside(u); };
+    ground_units_by_place* places = centre_only ? ground_units_by_place::active() : nullptr;
+    std::vector<pool_entry>& pool = places != nullptr
+                                        ? gather_pool_among(places->at(cx, cy), MEDIUM_GROUND, inside, reserve_here)
+                                        : gather_pool(MEDIUM_GROUND, inside, reserve_here);
     if (Global_Mode == 1 && pool.empty())
         return 0;
     const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);

@@ -13,7 +13,6 @@
 
 #include "platform/fg.h"
 #include "platform/input.h"
-#include "kit/not_built_yet.h"
 #include "kit/helpers.h"
 #include "shell/mainloop.h"
 #include "shell/menu_commands.h"

@@ -31,7 +31,6 @@
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/sim_commands.h"
-#include "kit/not_built_yet.h"
 #include "views/view_options.h"
 #include "files/briefing_file.h"
 #include "shell/campaign_load.h"

@@ -11,7 +11,6 @@
 #include "platform/input.h"
 #include "kit/keys_cursor.h"
 #include "kit/kit_globals.h"
-#include "kit/not_built_yet.h"
 #include "windows/mwindow.h"
 #include "windows/window_boxes.h"
 
@@ -26,16 +25,6 @@ int is_player_flight(const flight* f)
                : 0;
 }
 
-namespace {
-
-// A kind whose table draws no changing contents: its contents are not built.
-void note_contents_not_built(const mwindow& win)
-{
-    not_built_yet(("the contents of the " + std::string(win.title) + " window").c_str());
-}
-
-}  // namespace
-
 int mwindow::update_graphic(int mode)
 {
     if (state != WIN_OPEN || totally_obscured())
@@ -47,8 +36,6 @@ int mwindow::update_graphic(int mode)
     if (win_type == 1) {
         if (contents->draw_changing)
             contents->draw_changing(*this, mode);
-        else
-            note_contents_not_built(*this);
         return 0;
     }
     if (win_type == 0 && !minimized) {
@@ -60,8 +47,6 @@ int mwindow::update_graphic(int mode)
             vis_h = 0;
         if (contents->draw_changing)
             contents->draw_changing(*this, mode);
-        else
-            note_contents_not_built(*this);
     }
     if (redraw_flag && !scrollable && !minimized && write_pcx(1))
         redraw_flag = 0;

@@ -1,8 +1,8 @@
 // The hooks through which the window system reaches the contents of a window
 // kind. Each window points at its kind's table, which the program attaches at
-// start-up; a hook left empty does nothing. A table that is all empty stands
-// for a kind whose contents are not built: its window shows the content area
-// filled with colour 249 inside the frame, and nothing else.
+// start-up; a hook left empty does nothing. A window given the empty table
+// shows its content area filled with colour 249 inside the frame, and
+// nothing else.
 #pragma once
 
 class mwindow;
@@ -43,7 +43,7 @@ struct window_contents {
     void (*show_flight)(mwindow& win, flight& f, int drag, int follow, int quiet) = nullptr;
 };
 
-// The table of a kind whose contents are not built.
+// The table of a window that has no contents of its own.
 inline constexpr window_contents empty_contents{};
 
 // A normal window's click block that has done its work.

@@ -300,6 +300,25 @@ TEST_F(SupplyAdvisor, AnAircraftBasedAndStandingThereCountsOnce)
     EXPECT_EQ(titles().size(), 1u);
 }
 
+// Home site ids are bytes read as unsigned: a base numbered above 127 still
+// finds the transports homed there, away from it and with reserves unused.
+TEST_F(SupplyAdvisor, TransportsHomedAtABaseNumberedAbove127)
+{
+    airbase("NEEDY", 100, 100, 100);
+    next_id_ = 200;
+    base* src = airbase("RICH", 150, 100, 5000);
+    base* away = airbase("AWAY", 300, 300, 0);
+    units(C130, 2, away);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        Mobile[i]->home_site = static_cast<int8_t>(src->site_id);
+    const int kept = Global_Reserved_Sanctity;
+    Global_Reserved_Sanctity = 2;
+    cancel();
+    run(0);
+    Global_Reserved_Sanctity = kept;
+    EXPECT_EQ(titles(), strings{"Undersupplied Airbase! NEEDY is in dire need of supplies."});
+}
+
 TEST_F(SupplyAdvisor, PortSuppliedBySeaFromTheEdgeOfItsLane)
 {
     port("HARBOUR", 120, 120, 4500, 0, 0);

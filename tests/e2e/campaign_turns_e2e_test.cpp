@@ -9,11 +9,10 @@
 // save, which leaves the old files whole.
 //
 // The stand-in (tools/varnok_sortie) leaves a mission whose route is flown
-// to its end standing at its last waypoint, in this sortie and every later
-// one, as the simulator leaves it in the mission file; the turn then finds
-// it ended and it stays in the plan there. The airlift, the ferry and both
-// convoys of the Standard scenario end in the first period; the supply
-// ships sail on through all three.
+// to its end standing at its last waypoint, as the simulator leaves it in
+// the mission file; the turn may then end it, as it may end one the sortie
+// destroyed. The supply ships of the Standard scenario sail on through all
+// three periods.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -278,6 +277,7 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
     EXPECT_GE(saved_mission_numbers(dir).size(), moving_by_key(first).size());
 
     std::vector<file_mission> previous = first;
+    std::set<std::string> gone;  // scenario missions destroyed in a sortie
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE("turn " + std::to_string(turn));
         ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
@@ -305,6 +305,20 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
                 ++in_saved[m.key()];
         for (const auto& [key, m] : moving)
             EXPECT_LE(in_saved[key], in_flown[key] + 1) << key;
+        // A scenario mission the load let go had finished its route in the
+        // sortie (the turn ends it) or was hit by it: its number is among
+        // the summary's targets. No other is lost.
+        const std::string summary = read_text_file((dir / "SUM0.TXT").string());
+        for (const file_mission& m : flown) {
+            if (moving.count(m.key()) == 0 || in_saved[m.key()] != 0 || !gone.insert(m.key()).second)
+                continue;
+            bool finished = true;
+            for (const member& f : m.members)
+                finished = finished && f.cur + 1 >= static_cast<int>(f.route.size());
+            const bool hit =
+                summary.find("TARGET MISSION #" + std::to_string(m.number) + "\r\n") != std::string::npos;
+            EXPECT_TRUE(finished || hit) << m.key();
+        }
         const std::vector<int> numbers = saved_mission_numbers(dir);
         EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), numbers.size());
 
@@ -321,19 +335,17 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
             for (size_t j = 0; j < f.members.size(); ++j) {
                 EXPECT_LE(std::abs(m->members[j].x - f.members[j].x), 1) << key << " member " << j;
                 EXPECT_LE(std::abs(m->members[j].y - f.members[j].y), 1) << key << " member " << j;
-                // On a route that comes back the way it went a place does
-                // not tell the leg.
-                const auto& r = f.members[j].route;
-                const bool returns = std::set<std::pair<int, int>>(r.begin(), r.end()).size() < r.size();
-                if (!returns)
+                // A route the sortie flew to its end is ended by the turn;
+                // what holds its key afterwards is a new mission at its
+                // start, which may be the old one's end.
+                if (f.members[j].cur + 1 < static_cast<int>(f.members[j].route.size()))
                     EXPECT_LE(std::abs(m->members[j].cur - f.members[j].cur), 1) << key << " member " << j;
             }
         }
         // Nothing of the scenario's goes back along its route from one save
-        // to the next. A convoy or flight destroyed in the sortie may come
-        // back as the supply war's new mission on the same route, which no
-        // key tells apart: the sea supply, which the computer never plans,
-        // is followed.
+        // to the next. A mission the turn ended, having flown its route to
+        // the end or been hit in the sortie, may come back as the supply
+        // war's new mission on the same route: those are not followed.
         std::map<std::string, int> in_previous;
         for (const file_mission& m : previous)
             if (m.moving())
@@ -341,18 +353,25 @@ TEST_F(CampaignTurnsOnWorld, ThreeTurnsKeepEveryMovingMissionOnceAndWhereItsRout
         const std::map<std::string, const file_mission*> last = moving_by_key(previous);
         for (const auto& [key, m] : moving_by_key(saved)) {
             if (last.count(key) == 0 || moving.count(key) == 0 || in_previous[key] != 1 || in_saved[key] != 1 ||
-                m->type != "SEA_SUPPLY")
+                in_flown[key] != 1 || before.count(key) == 0 ||
+                summary.find("TARGET MISSION #" + std::to_string(before.at(key)->number) + "\r\n") !=
+                    std::string::npos)
                 continue;
+            const file_mission& f = *before.at(key);
             for (size_t j = 0; j < m->members.size() && j < last.at(key)->members.size(); ++j)
-                EXPECT_GE(m->members[j].cur, last.at(key)->members[j].cur) << key << " member " << j;
+                if (j < f.members.size() && f.members[j].cur + 1 < static_cast<int>(f.members[j].route.size()))
+                    EXPECT_GE(m->members[j].cur, last.at(key)->members[j].cur) << key << " member " << j;
         }
         previous = saved;
     }
-    // Over the three turns every moving flight and group has gone on along
-    // its route, unless it stood at its end already at the first save.
+    // Over the three turns every moving flight and group that the sorties
+    // did not destroy has gone on along its route, unless it stood at its
+    // end already at the first save.
     const std::map<std::string, const file_mission*> end = moving_by_key(previous);
     int under_way = 0;
     for (const auto& [key, m] : moving) {
+        if (gone.count(key) != 0)
+            continue;
         ASSERT_EQ(end.count(key), 1u) << key;
         for (size_t j = 0; j < m->members.size(); ++j) {
             const member& was = m->members[j];

@@ -4,7 +4,8 @@
 // loads the campaign (its turn runs) and saves again. After every save each
 // side has supply missions of the computer's own, NATO and Russia attack
 // each other's supply, and the saved plan loads again with every unit tied
-// to its flight or group and every flight and group listed.
+// to its flight or group, every flight and group listed, and the routes of
+// the computer's air missions painted on the Theatre Map when selected.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "shell/campaign_load.h"
 #include "support/headless_test.h"
 #include "support/plan_fixture.h"
+#include "support/window_fixture.h"
+#include "windows/route_drawing.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -47,11 +50,11 @@ std::map<std::string, int> mission_kinds(const std::string& path)
     return out;
 }
 
-class SupplyWarOnWorld : public HeadlessTest {
+class SupplyWarOnWorld : public WindowTest {
 protected:
     void SetUp() override
     {
-        HeadlessTest::SetUp();
+        WindowTest::SetUp();
         tmp.write_text("new.txt",
                        "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
                        "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n");
@@ -71,7 +74,9 @@ protected:
         plan_test::clear_test_plan();
         set_file_ui_hook(nullptr);
         fs::current_path(old);
-        HeadlessTest::TearDown();
+        clear_images(-1);
+        clear_map_painted(0);
+        WindowTest::TearDown();
     }
 
     int program(const std::string& script)
@@ -119,6 +124,28 @@ protected:
         EXPECT_GT(Qty_Pl_Ms, 0) << when;
         EXPECT_EQ(Total_Air_Flights, flights) << when;
         EXPECT_EQ(Total_Sea_Groups + Total_Grd_Groups, groups) << when;
+        // Each air mission the computer made (numbers after the scenario's
+        // seven), selected, has every flight's route painted on the map.
+        open(WIN_THEATRE_MAP, 1);
+        int painted = 0;
+        for (int i = 0; i < Qty_Pl_Ms; ++i) {
+            plane_mission* m = plane_miss[i];
+            if (m == nullptr || m->number < 7 || m->count < 1)
+                continue;
+            Global_Air_Mission = m->number;
+            GAM_Subscript = i;
+            Global_Air_Flight = 0;
+            Global_Air_Wypt = 0;
+            Window[WIN_THEATRE_MAP]->update_map(-1, 1);
+            for (int k = 0; k < m->count; ++k)
+                if (m->flights[k] != nullptr && m->flights[k]->wpt_count > 1) {
+                    EXPECT_NE(m->flights[k]->map_painted, 0) << when << " mission " << m->number;
+                    ++painted;
+                }
+        }
+        EXPECT_GT(painted, 0) << when;
+        clear_images(-1);
+        clear_map_painted(0);
         plan_test::clear_test_plan();
         fs::current_path(old);
     }

@@ -174,7 +174,7 @@ TEST_F(TargetSites, VersionTestBySize)
     EXPECT_EQ(messages()[0][1], "Can't find file _KORVAN.EXE!");
 }
 
-TEST_F(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
+TEST_F(TargetSites, ReviewRetargetsWildWeaselsAndMobileStrikesWithoutATarget)
 {
     // A re-targeted flight gives up its named target area first; with no
     // mission purpose it then stops, so the area flag tells who was reviewed.
@@ -199,7 +199,7 @@ TEST_F(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
         }
         return m;
     };
-    plane_mission* east = make(0, 3, {{1, 0}, {1, 1}, {11, 0}, {2, 0}});
+    plane_mission* east = make(0, 3, {{1, 0}, {1, 1}, {11, 0}, {2, 0}, {11, 1}});
     plane_mission* west = make(1, 0, {{1, 0}});
     Qty_Pl_Ms = 2;
 
@@ -208,6 +208,10 @@ TEST_F(TargetSites, ReviewRetargetsWildWeaselsWithoutAMobileTarget)
     EXPECT_EQ(east->flights[1]->tgt_area_specified, 1);  // targets a flight or group
     EXPECT_EQ(east->flights[2]->tgt_area_specified, 0);  // mobile strike
     EXPECT_EQ(east->flights[3]->tgt_area_specified, 1);  // a plain strike is not reviewed
+    // A mobile strike that has its group keeps it: saving twice must not
+    // move it to another group and back.
+    EXPECT_EQ(east->flights[4]->tgt_area_specified, 1);
+    EXPECT_EQ(east->flights[4]->tgt_mission, 1);
     EXPECT_EQ(west->flights[0]->tgt_area_specified, 1);  // another side
     EXPECT_EQ(WW_tgt_review(), 1);
     EXPECT_EQ(west->flights[0]->tgt_area_specified, 0);

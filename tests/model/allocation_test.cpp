@@ -280,6 +280,41 @@ TEST_F(Allocation, GroundUnitsInAZone)
     EXPECT_EQ(tank->index, 1);
 }
 
+// The supply planning's picks go through the index of ground units by
+// place: the same units in the same order as the walk of the whole list,
+// the free ones before the reserves, units added meanwhile included.
+TEST_F(Allocation, CentrePicksThroughThePlaceIndexMatchTheListWalk)
+{
+    miss_zone z;
+    z.setcenter(100, 100);
+    z.allegiance = 0;
+    backdoor = BACKDOOR_SUPPLY_BUILD;
+    ground_units_by_place::scope places;
+    ASSERT_NE(ground_units_by_place::active(), nullptr);
+    FULL_MOBILE_TYPE* reserve = unit_at(1, 58, 0, 3, 100, 100, UNIT_RESERVED);
+    unit_at(1, 58, 0, 3, 101, 100);                       // beside the centre
+    FULL_MOBILE_TYPE* first = unit_at(1, 58, 0, 3, 100, 100);
+    int seat = 0, type = -1, count = 1;
+    ASSERT_EQ(z.get_unit(4, 0, 9, 0, &seat, &type, &count, 0), 1);
+    EXPECT_EQ(first->mission, 9);
+    EXPECT_EQ(reserve->mission, -1);
+
+    // Added after the index was made: found before the reserve.
+    FULL_MOBILE_TYPE* later = unit_at(1, 58, 0, 3, 100, 100);
+    count = 1;
+    ASSERT_EQ(z.get_unit(4, 0, 9, 1, &seat, &type, &count, 0), 1);
+    EXPECT_EQ(later->mission, 9);
+    EXPECT_EQ(later->index, 1);
+    EXPECT_EQ(reserve->mission, -1);
+
+    count = 1;
+    ASSERT_EQ(z.get_unit(4, 0, 9, 2, &seat, &type, &count, 0), 1);
+    EXPECT_EQ(reserve->mission, 9);
+    EXPECT_EQ(reserve->status, UNIT_OK);
+    count = 1;
+    EXPECT_EQ(z.get_unit(4, 0, 9, 3, &seat, &type, &count, 0), 0);
+}
+
 TEST_F(Allocation, TruckConvoyIsCutToTheSupplyOnHand)
 {
     base* p = port_at(2, 100, 100);

@@ -547,7 +547,7 @@ TEST_F(WindowSystem, KindsOwnTheirWidgets)
         EXPECT_EQ(box_state(site.cat_boxes[i]), i == 3 ? 1 : 0) << i;
 }
 
-// A kind whose contents are not built shows its content area filled with
+// A window given the empty table shows its content area filled with
 // colour 249 inside the frame, and nothing else of its own.
 TEST_F(WindowSystem, EmptyContentsFillTheAreaWith249AndDrawNothingElse)
 {

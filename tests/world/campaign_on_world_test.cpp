@@ -407,23 +407,7 @@ TEST_F(CampaignProgramOnWorld, NewCampaignLoadsSavesAndLoadsAgainToTheSameFiles)
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().title;
     const std::vector<std::string> second = campaign_files();
-    // Every save aims each mobile strike anew at the nearest group that no
-    // flight attacks yet, its own target included, so the interdictions of
-    // the supply war change their target missions from save to save.
-    auto unaimed = [](const std::string& text) {
-        std::string out;
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\n', at);
-            end = end == std::string::npos ? text.size() : end + 1;
-            if (text.compare(at, 15, "TARGET MISSION ") != 0)
-                out.append(text, at, end - at);
-            at = end;
-        }
-        return out;
-    };
-    EXPECT_EQ(unaimed(first[0]), unaimed(second[0]));
-    for (size_t i = 1; i < first.size(); ++i)
+    for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i], second[i]) << i;
 }
 

@@ -175,7 +175,7 @@ bool at_sector(const FULL_MOBILE_TYPE* u, const Target_Site* s)
 bool air_transport(int side, const Target_Site* b)
 {
     return transports(
-        side, MEDIUM_AIR, 2, 2, [b](const FULL_MOBILE_TYPE* u) { return u->status == UNIT_OK && u->home_site == b->site_id; },
+        side, MEDIUM_AIR, 2, 2, [b](const FULL_MOBILE_TYPE* u) { return u->status == UNIT_OK && homed_at(*u, b->site_id); },
         [b](const FULL_MOBILE_TYPE* u) { return u->status != UNIT_DEAD && at_sector(u, b); });
 }
 
@@ -189,7 +189,7 @@ bool ground_transport(int side, const Target_Site* s)
 bool sea_transport(int side, const Target_Site* p)
 {
     return transports(
-        side, MEDIUM_SEA, 3, 2, [p](const FULL_MOBILE_TYPE* u) { return u->status == UNIT_OK && u->home_site == p->site_id; },
+        side, MEDIUM_SEA, 3, 2, [p](const FULL_MOBILE_TYPE* u) { return u->status == UNIT_OK && homed_at(*u, p->site_id); },
         [p](const FULL_MOBILE_TYPE* u) { return u->status != UNIT_DEAD && at_sector(u, p); });
 }
 
