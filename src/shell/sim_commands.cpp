@@ -82,6 +82,9 @@ int open_sim_mission(const char* name)
 {
     if (!read_sim_file(name))
         return 0;
+    // The briefing beside the file belongs to the mission just read: a flag
+    // left by the mission before (a New Simulation) would ask to update it.
+    global_regen_brf = 0;
     reset_scanner_wins();
     Set_Mission_Globals();
     Set_Player_AC_Dlg(0);

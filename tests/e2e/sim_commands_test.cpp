@@ -136,10 +136,14 @@ TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)
                 then([&] {
                     EXPECT_STREQ(simfile, "NONE");
                     EXPECT_EQ(Qty_Pl_Ms, 0);
+                    // As New Simulation leaves it: the mission read next
+                    // has its own briefing, so no save asks to update it.
+                    global_regen_brf = 1;
                     simulator_item(1);
                     hb.wait_for(plat::kEventBox).key('O', 0).key(ENTER, 0);
                     then([&] {
                         EXPECT_STREQ(simfile, "OTHER.CFG");
+                        EXPECT_EQ(global_regen_brf, 0);
                         EXPECT_EQ(Qty_Pl_Ms, missions);
                         EXPECT_EQ(Global_Mode, 2);
                         quit();
@@ -292,6 +296,26 @@ TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
     for (const auto& e : fs::directory_iterator(dir))
         if (e.path().extension() == ".BRF")
             EXPECT_EQ(e.path().filename(), "SAMPLE.BRF");
+}
+
+TEST_F(MenuCommands, EditBriefingWritesAMissingBriefingFirstAndOpensIt)
+{
+    fs::remove(dir / "SAMPLE.BRF");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        boxes.clear();
+        simulator_item(6);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            // The editor is open on the briefing just written.
+            EXPECT_TRUE(fs::exists(dir / "SAMPLE.BRF"));
+            hb.key(ESC, 0);
+        });
+        then([&] {
+            EXPECT_TRUE(boxes.empty());
+            quit();
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_NE(read_file(dir / "SAMPLE.BRF").find("Simulation Name: SAMPLE"), std::string::npos);
 }
 
 // The preferences dialog's places, as it lays itself out.
