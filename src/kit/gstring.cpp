@@ -51,11 +51,6 @@ void Gstring::init(int nx, int ny, int nchars, int upper, int height, int f)
     fgf_select(previous);
 }
 
-int Gstring::text_width(int n) const
-{
-    return n > 0 ? fgf_width(text, n) : 0;
-}
-
 void Gstring::fill_area() const
 {
     fg_setcolor(background_colour);
@@ -126,7 +121,7 @@ void Gstring::show(int offpage)
 void Gstring::move_caret_to_end()
 {
     caret = static_cast<int>(std::strlen(text));
-    caret_x = scrolls ? x + span_width(first, caret) - 1 : x + text_width(caret) - 1;
+    caret_x = x + span_width(first, caret) - 1;
 }
 
 int Gstring::hit() const
@@ -275,7 +270,7 @@ int Gstring::input()
                 caret_x += char_width(text[caret]);
                 ++caret;
             } else {
-                caret_x = x + text_width(len) - 1;
+                caret_x = x + span_width(0, len) - 1;
             }
             break;
         case 83:  // Del
@@ -313,7 +308,7 @@ int Gstring::input()
         // in a very wide field could otherwise fill it. A field that holds
         // more than it shows takes characters up to what it holds.
         const bool fits = scrolls ? len < capacity
-                                  : len < kMaxText && text_width(len) < width - w_w && caret_x < x + width - w_w;
+                                  : len < kMaxText && span_width(0, len) < width - w_w && caret_x < x + width - w_w;
         if (fits) {
             if (caret >= len) {
                 text[len] = c;
@@ -348,8 +343,9 @@ int Gstring::get_input()
         move_caret_to_end();
         if (ret == -1) {
             int len = static_cast<int>(std::strlen(text));
-            // The characters as shown: from the first one in view.
-            const int from = scrolls ? first : 0;
+            // The characters as shown: from the first one in view (the
+            // start, in a field that does not scroll).
+            const int from = first;
             for (int i = from; i <= len - 2; ++i) {
                 if (x + span_width(from, i) - 3 <= mousex && mousex <= x + span_width(from, i + 1) - 3) {
                     caret = i;

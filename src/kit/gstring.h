@@ -59,10 +59,9 @@ private:
     void caret_line(int colour);
     void fill_area() const;
     void draw_text() const;
-    int text_width(int n) const;
     void move_caret_to_end();
-    // A field that holds more than it shows: the width of the characters
-    // from..to-1, and the view moved so that the caret lies in it.
+    // The width of the characters from..to-1; for a field that holds more
+    // than it shows, the view moved so that the caret lies in it.
     int span_width(int from, int to) const;
     void follow_caret();
 

@@ -32,7 +32,6 @@ int base_ac_row(int side, int type)
     return row >= 0 && row < base_ac_row_count(side) ? row : -1;
 }
 
-
 namespace {
 
 bool in_sector_of(const FULL_MOBILE_TYPE& u, const Target_Site& s)

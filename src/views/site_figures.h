@@ -22,7 +22,6 @@ int base_ac_row_count(int side);
 // outside the side's range (such an aircraft has no row and is not counted).
 int base_ac_row(int side, int type);
 
-
 // The counts per row of a base's aircraft: serviceable aircraft homed at the
 // base (total) and those of them on no mission (available); reserve
 // aircraft of the base's side standing in its sector (reserve; with
