@@ -10,6 +10,7 @@
 #include "campaign/ai_supply.h"
 #include "campaign/ai_supply_parts.h"
 #include "campaign/ai_units.h"
+#include "campaign/engagement.h"
 #include "campaign/mission_builder_parts.h"
 #include "model/alleg_array.h"
 #include "model/enums.h"
@@ -43,10 +44,7 @@ constexpr int EDGE_HIGH = 398;
 // Side i is hostile to side s here only with a negative attitude toward s.
 bool intc_hostile(int i, int s)
 {
-    if (i == s)
-        return false;
-    const signed char* row = Alleg_Array[i];
-    return row != nullptr && row[1 + s] < 0;
+    return i != s && alleg_attitude(i, s) < 0;
 }
 
 // What is attacked: the supply flight of an air mission or the supply group

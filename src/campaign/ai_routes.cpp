@@ -1,5 +1,6 @@
 #include "campaign/ai_routes.h"
 
+#include "campaign/engagement.h"
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
 #include "model/flight.h"
@@ -25,12 +26,7 @@ constexpr sector_rect INNER_SEA[] = {
 // less (neutral counts); a side is never a danger to itself.
 bool ride_hostile(int i, int s)
 {
-    if (i == s)
-        return false;
-    if (s < 0 || s >= ALLEG_SIDES)
-        return true;
-    const signed char* row = Alleg_Array[i];
-    return (row != nullptr ? row[1 + s] : 0) <= 0;
+    return i != s && alleg_attitude(i, s) <= 0;
 }
 
 // The side holding the zone of a sector. Sector row 0 would fall one row

@@ -206,9 +206,10 @@ void table_forget(T* (&table)[N], int& count, const T* obj)
     }
 }
 
-// Index of obj among the entries in use, -1 when absent.
-template <class T>
-int table_find(T* const* table, int count, const T* obj)
+// Index of obj among the entries in use, -1 when absent. obj may be of a
+// base type of the entries (a site looked up among the airbases).
+template <class T, class U>
+int table_find(T* const* table, int count, const U* obj)
 {
     for (int i = 0; i < count; ++i)
         if (table[i] == obj)

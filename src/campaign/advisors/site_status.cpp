@@ -27,27 +27,18 @@ int site_filter(int kind)
     }
 }
 
-template <class T>
-int index_in(T* const* table, int qty, const Target_Site* x)
-{
-    for (int i = 0; i < qty; ++i)
-        if (table[i] == x)
-            return i;
-    return -1;
-}
-
 }  // namespace
 
 void see_site_status(Target_Site* x)
 {
     if (x->kind == SITE_PORT) {
-        GP_Subscript = index_in(Port, port_qty, x);
+        GP_Subscript = table_find(Port, port_qty, x);
         Global_Port = x->site_id;
     } else if (x->kind == SITE_AIRFIELD) {
-        GAB_Subscript = index_in(Airbase, airbase_qty, x);
+        GAB_Subscript = table_find(Airbase, airbase_qty, x);
         Global_Airbase = x->site_id;
     } else {
-        GT_Subscript = index_in(Target, other_tgt_qty, x);
+        GT_Subscript = table_find(Target, other_tgt_qty, x);
     }
     if (mwindow* w = Window[WIN_SITE_STATUS]) {
         w->special_act(site_filter(x->kind), 0, 0);

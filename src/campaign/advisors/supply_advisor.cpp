@@ -194,15 +194,6 @@ bool sea_transport(int side, const Target_Site* p)
         [p](const FULL_MOBILE_TYPE* u) { return u->status != UNIT_DEAD && at_sector(u, p); });
 }
 
-template <class T>
-int table_index(T* const* table, int qty, const Target_Site* s)
-{
-    for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
-        if (table[i] == s)
-            return i;
-    return -1;
-}
-
 std::string named(const Target_Site* s, const char* text)
 {
     char name[25];
@@ -278,7 +269,7 @@ int advisor_run::airbase(const side_review& r, int i)
         const int answer = ask_airbase(A, source, " as well as air assets to deliver them.");
         if (answer == 1) {
             ++requested_;
-            Create_Mission(MEDIUM_AIR, side, 17, -1, source->pos, A->pos, table_index(Airbase, airbase_qty, source),
+            Create_Mission(MEDIUM_AIR, side, 17, -1, source->pos, A->pos, table_find(Airbase, airbase_qty, source),
                            -1, -1, -1, noise_);
         }
         return answer;
@@ -337,7 +328,7 @@ int advisor_run::port(const side_review& r, int i)
                                 "Shall I assign these units to a resupply mission?"});
         if (answer == 1) {
             ++requested_;
-            Create_Mission(MEDIUM_SEA, side, 5, -1, source->pos, P->pos, table_index(Port, port_qty, source), -1, -1,
+            Create_Mission(MEDIUM_SEA, side, 5, -1, source->pos, P->pos, table_find(Port, port_qty, source), -1, -1,
                            -1, noise_);
         }
         return answer;
