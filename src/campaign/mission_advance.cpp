@@ -200,7 +200,7 @@ void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
             FULL_MOBILE_TYPE* u = Mobile[p];
             if (u->mission != -1 || u->status != UNIT_OK)
                 continue;
-            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+            if (!unit_of_record(u, r))
                 continue;
             set_unit_sector(u, to.x, to.y);
             if (site != nullptr) {

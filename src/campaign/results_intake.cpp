@@ -331,9 +331,8 @@ int get_survivors(const mis_info* m, int index)
         }
         for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
             const FULL_MOBILE_TYPE* u = Mobile[p];
-            // An aircraft or ship is the record's own by its whole name, as
-            // when the survivors are placed.
-            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+            // The record's own unit, by the rule that places the survivors.
+            if (!unit_of_record(u, r))
                 continue;
             if (u->status != UNIT_DEAD)
                 ++n;
