@@ -10,6 +10,7 @@
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
+#include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -303,7 +304,7 @@ int read_selfgen_results_file(long start_time, bool ground_only, bool collect_ki
             continue;
         }
         const SIT_MOBILE_TYPE* r = apply_unit_event(e);
-        if (r != nullptr && collect_kills && e.victim_type < 49)
+        if (r != nullptr && collect_kills && e.victim_type < FIRST_GROUND_TYPE)
             killed.push_back(r);
     }
     if (!killed.empty())

@@ -200,12 +200,12 @@ void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
             FULL_MOBILE_TYPE* u = Mobile[p];
             if (u->mission != -1 || u->status != UNIT_OK)
                 continue;
-            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+            if (!unit_of_record(u, r))
                 continue;
             set_unit_sector(u, to.x, to.y);
             if (site != nullptr) {
                 u->owning_site = site;
-                if (r->type < 49 && (site->kind == SITE_AIRFIELD || site->kind == SITE_PORT))
+                if (r->type < FIRST_GROUND_TYPE && (site->kind == SITE_AIRFIELD || site->kind == SITE_PORT))
                     u->home_site = static_cast<int8_t>(site->site_id);
             }
             if (++placed == n)
@@ -232,7 +232,7 @@ int update_sit_mission(mis_info* m)
     bool walked = false;
     if (m->fg_qty > 0) {
         const fltgrp& g = m->fg[0];
-        const int action = g.type < 36 ? ACT_LANDING : ACT_UNLOAD;
+        const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
         for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k)
             if (B + g.wp[k].hour >= S && g.wp[k].action == action) {
                 dest = idx->site_at(g.wp[k].x, g.wp[k].y);
@@ -255,7 +255,7 @@ int update_sit_mission(mis_info* m)
             const fltgrp& g = m->fg[j];
             if (g.task != TASK_SUPPLY || g.wp_qty < 1)
                 continue;
-            const int action = g.type < 36 ? ACT_LANDING : ACT_UNLOAD;
+            const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
             const THR_POS_TYPE first = extract_pos(g.wp[0]);
             Target_Site* delivery = nullptr;
             Target_Site* origin = nullptr;
@@ -302,7 +302,7 @@ int update_sit_mission(mis_info* m)
     if (live == nullptr)
         return result;
     for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
-        if (m->fg[j].type < 36) {
+        if (m->fg[j].type < FIRST_SHIP_TYPE) {
             if (live->medium == MEDIUM_AIR)
                 move_units(mission_flight(live, j), &m->fg[j], m);
         } else if (live->medium != MEDIUM_AIR) {

@@ -15,6 +15,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/oob_units.h"
 #include "model/roads.h"
 #include "model/timeslots.h"
 #include "model/unit_creation.h"
@@ -23,11 +24,6 @@
 #include "planning/weapons.h"
 
 namespace {
-
-int medium_of_type(int type)
-{
-    return type < 36 ? MEDIUM_AIR : type < 49 ? MEDIUM_SEA : MEDIUM_GROUND;
-}
 
 // What the recreation changes of a unit it claims, as it was before.
 struct UnitBefore {
@@ -312,7 +308,7 @@ int build_mission(mis_info* m)
     std::vector<Claim> claims;
     for (int i : records) {
         const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
-        if (medium_of_type(r.type) != m->medium)
+        if (oob_medium_of(r.type) != m->medium)
             corner_write("Troub!");
         Claim c;
         c.unit = unit_for(*idx, r, m->medium, c.before);

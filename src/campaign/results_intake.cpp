@@ -12,6 +12,7 @@
 #include "campaign/turn_index.h"
 #include "files/file_services.h"
 #include "kit/helpers.h"
+#include "model/enums.h"
 #include "model/lists.h"
 #include "model/units.h"
 #include "platform/dos.h"
@@ -291,7 +292,7 @@ int update_named_mobs_fr_cg_file()
     std::unordered_map<std::string, SIT_MOBILE_TYPE*> first_of;
     for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i) {
         SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-        if (r == nullptr || r->type >= 49 || r->mission == -1)
+        if (r == nullptr || r->type >= FIRST_GROUND_TYPE || r->mission == -1)
             continue;
         const std::string name = bare_name(r->name, sizeof r->name);
         if (!name.empty())
@@ -331,9 +332,8 @@ int get_survivors(const mis_info* m, int index)
         }
         for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
             const FULL_MOBILE_TYPE* u = Mobile[p];
-            // An aircraft or ship is the record's own by its whole name, as
-            // when the survivors are placed.
-            if (r->type < 49 && !same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name))
+            // The record's own unit, by the rule that places the survivors.
+            if (!unit_of_record(u, r))
                 continue;
             if (u->status != UNIT_DEAD)
                 ++n;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "campaign/situation.h"
+#include "model/enums.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
@@ -272,6 +273,11 @@ bool same_name(const char* a, size_t a_size, const char* b, size_t b_size)
 {
     const std::string x = bare_name(a, a_size);
     return !x.empty() && x == bare_name(b, b_size);
+}
+
+bool unit_of_record(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r)
+{
+    return r->type >= FIRST_GROUND_TYPE || same_name(u->pilot.name, sizeof u->pilot.name, r->name, sizeof r->name);
 }
 
 bool same_unit_kind(int reported_type, int record_type)

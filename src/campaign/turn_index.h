@@ -15,6 +15,7 @@
 class FULL_MOBILE_TYPE;
 class Target_Site;
 class mission;
+struct SIT_MOBILE_TYPE;
 
 class turn_index {
 public:
@@ -113,6 +114,11 @@ void set_unit_type(FULL_MOBILE_TYPE* u, int type);
 std::string bare_name(const char* text, size_t size);
 // Whole, exact names; an empty name matches nothing.
 bool same_name(const char* a, size_t a_size, const char* b, size_t b_size);
+
+// Whether a pool unit at a record's place and of its type is the record's
+// own: an aircraft or ship only under the record's whole name, a vehicle
+// whatever its name.
+bool unit_of_record(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r);
 
 // A unit type reported for a kill against a record's type: the same type,
 // or the second type of the bridge-layer (60 → 70) and of the truck

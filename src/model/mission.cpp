@@ -17,13 +17,17 @@ mission::mission()
 {
     next = nullptr;
     prev = nullptr;
-    if (Global_Mode == 1) {
-        for (int i = 0; i < 6; ++i)
-            created_at[i] = world_status_conf[i];
-        start_hour = world_status_conf[0] * 24 + world_status_conf[1];
-        end_hour = start_hour + 7;
-    }
+    if (Global_Mode == 1)
+        date_at_clock();
     store(&mis_start, &mis_end);
+}
+
+void mission::date_at_clock()
+{
+    for (int i = 0; i < 6; ++i)
+        created_at[i] = world_status_conf[i];
+    start_hour = world_status_conf[0] * 24 + world_status_conf[1];
+    end_hour = start_hour + 7;
 }
 
 mission::~mission()

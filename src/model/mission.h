@@ -46,6 +46,10 @@ public:
     mission();
     ~mission() override;
 
+    // Dates the mission at the campaign clock: made now, starting this hour
+    // and ending seven hours on.
+    void date_at_clock();
+
     // Lowers number by one when it is above last_mis_deleted.
     void miss_decr_conditional();
 

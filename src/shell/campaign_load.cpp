@@ -86,12 +86,8 @@ int Read_Cmpn_Data()
     // every turn.
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
-        if (!keeps_moving(m->mis_type))
-            continue;
-        for (int i = 0; i < 6; ++i)
-            m->created_at[i] = world_status_conf[i];
-        m->start_hour = world_status_conf[0] * 24 + world_status_conf[1];
-        m->end_hour = m->start_hour + 7;
+        if (keeps_moving(m->mis_type))
+            m->date_at_clock();
     }
     if (difficulty != -1)
         Global_Diff = difficulty;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "campaign/results_intake.h"
+#include "campaign/situation.h"
 #include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
@@ -44,12 +45,6 @@ namespace {
 
 constexpr int SORTIE_HOURS = 8;
 constexpr int KILLS = 2;  // units lost by the moving missions in one sortie
-
-// The missions the campaign situation carries from one period to the next.
-bool moving_type(int mis_type)
-{
-    return mis_type == 5 || mis_type == 13 || mis_type == 17 || mis_type == 23;
-}
 
 // The simulator's name of the unit types it may report destroyed here (the
 // types the moving missions of the sample world fly or drive), kept only
@@ -114,7 +109,7 @@ std::vector<FULL_MOBILE_TYPE*> fly(long t)
     std::vector<moved_member> moved;
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
-        if (!moving_type(m->mis_type) || m->status == STATUS_DEAD)
+        if (!keeps_moving(m->mis_type) || m->status == STATUS_DEAD)
             continue;
         for (int j = 0; j < m->count; ++j) {
             if (auto* pm = dynamic_cast<plane_mission*>(m)) {
