@@ -186,6 +186,7 @@ public:  // the case tables' lambdas reach the theatre through a reference
         return s;
     }
 
+    static std::string xy_of(const THR_POS_TYPE& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
     static std::string xy(const FULL_WYPT_TYPE* w) { return std::to_string(w->x) + "," + std::to_string(w->y); }
 
     template <class M>
@@ -751,4 +752,69 @@ TEST_F(MissionBuilder, FiveArgumentCapPatrolsOverItsStartInsideTheTheatre)
         EXPECT_EQ(route_of(f), expected) << c.x;
         EXPECT_EQ(boxes.size(), 1u);
     }
+}
+
+TEST_F(MissionBuilder, StrikeAttacksTheSiteAtItsTargetInItsOwnTable)
+{
+    // The Target table holds a site at every index the airbase and the port
+    // have in theirs: a strike that looked its index up there would attack
+    // the depot or the town.
+    theatre(12);
+    A->supply = 6000;
+    // Structures are told apart, and found again by the reader, by place.
+    auto placed = [](Target_Site* s, std::initializer_list<std::pair<int, int>> parts) {
+        for (const auto& [type, x] : parts) {
+            auto* t = new target();
+            t->type = type;
+            t->x = x;
+            s->targets[s->target_qty++] = t;
+        }
+        s->Set_ActualTgts(s->target_qty);
+    };
+    base* E = airbase_at(7, 160, 140, 1);
+    std::strncpy(E->name, "REDFIELD", sizeof E->name - 1);
+    placed(E, {{48, 10}, {48, 20}});
+    base* P = port_at(8, 170, 150, 1);
+    std::strncpy(P->name, "REDPORT", sizeof P->name - 1);
+    placed(P, {{20, 30}, {21, 40}});
+    ASSERT_EQ(table_find(Airbase, airbase_qty, E), 1);
+    ASSERT_EQ(table_find(Port, port_qty, P), 0);
+
+    // An airfield kill on the airbase, an interdiction of the port.
+    struct {
+        int type;
+        Target_Site* site;
+    } cases[] = {{3, E}, {4, P}};
+    for (const auto& c : cases)
+        ASSERT_EQ(air(c.type, c.site->pos), 1) << c.type;
+    auto attacks = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < Qty_Pl_Ms; ++i) {
+            const flight* f = plane_miss[i]->flights[0];
+            // The file keeps the name's line end.
+            std::string name = f->tgt_area_name != nullptr ? f->tgt_area_name : "-";
+            name = name.substr(0, name.find('\n'));
+            std::string s = name + " " + std::to_string(f->tgt_area_type);
+            for (int k = 0; k < f->count; ++k)
+                s += f->assigned[k] != nullptr
+                         ? " " + std::to_string(f->assigned[k]->type) + "@" + std::to_string(f->assigned[k]->x)
+                         : " -";
+            out.push_back(s);
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = {"REDFIELD 18 48@10 48@20", "REDPORT 12 20@30 21@40"};
+    EXPECT_EQ(attacks(), expected);
+    for (int i = 0; i < 2; ++i) {
+        const THR_POS_TYPE* p = plane_miss[i]->flights[0]->tgt_area_pos;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::to_string(p->x) + "," + std::to_string(p->y), xy_of(cases[i].site->pos));
+    }
+
+    // The targeting survives the mission file.
+    TempDir dir("builder_strike", TempDir::Enter);
+    ASSERT_EQ(save_mission_file("STRIKE.CFG"), 1);
+    clear_missions();
+    ASSERT_EQ(read_mission_file("STRIKE.CFG"), 1);
+    EXPECT_EQ(attacks(), expected);
 }
