@@ -205,6 +205,10 @@ int air_build::run()
         m_->set_target(target_value_, c_.to, target_kind_);
     else if (plan_->plan >= 9 && plan_->plan <= 11)
         m_->set_target(target_value_, c_.to, -1);
+    // Every route stays inside the theatre, the targeting's moves included.
+    for (int i = 0; i < m_->count; ++i)
+        if (flight* f = m_->flights[i])
+            hold_in_theatre(f->wpts, f->wpt_count);
     finish();
     return 1;
 }

@@ -754,6 +754,54 @@ TEST_F(MissionBuilder, FiveArgumentCapPatrolsOverItsStartInsideTheTheatre)
     }
 }
 
+TEST_F(MissionBuilder, RoutesNearTheMapsEdgeStayInsideTheTheatreAndReadBack)
+{
+    // A strike from the south of a target at y 4: outbound falls back to
+    // the target side, 5 below it (y -1). An AWACS patrol over an aircraft
+    // at x 8: its box reaches 17 sectors west (x -9), from a base whose
+    // offset lies west of its sector's centre.
+    struct {
+        int type;
+        int bx, by, x_off, tx, ty;
+        int aircraft;
+    } cases[] = {
+        {4, 250, 100, 0, 233, 4, 5},
+        {6, 8, 200, -300, 8, 200, 4},
+    };
+    for (const auto& c : cases) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        A = airbase_at(1, c.bx, c.by);
+        A->pos.x_off = c.x_off;
+        A->supply = 1000;
+        for (int i = 0; i < 2; ++i)
+            unit_at(MEDIUM_AIR, c.aircraft, 0, 1, c.bx, c.by);
+        structures(site_at(5, c.tx, c.ty, 1, "SALULE"), {12});
+        ASSERT_EQ(air(c.type, at(c.tx, c.ty)), 1) << c.type;
+        const plane_mission* m = plane_miss[0];
+        for (int i = 0; i < m->count; ++i)
+            for (int k = 0; k < m->flights[i]->wpt_count; ++k) {
+                const FULL_WYPT_TYPE* w = m->flights[i]->wpts[k];
+                EXPECT_TRUE(w->x >= 0 && w->x <= 399 && w->y >= 0 && w->y <= 399) << c.type << " " << xy(w);
+                EXPECT_GE(w->x * 2048 + w->x_off, 0) << c.type << " " << xy(w);
+            }
+        if (c.type == 4) {
+            EXPECT_EQ(xy(m->flights[0]->wpts[1]), "228,0");
+            EXPECT_EQ(xy(m->flights[0]->wpts[5]), "228,0");
+        } else {
+            EXPECT_EQ(xy(m->flights[0]->wpts[1]), "0,200");
+            EXPECT_EQ(m->flights[0]->wpts[1]->x_off, 0);
+            EXPECT_EQ(xy(m->flights[0]->wpts[3]), "24,197");
+            EXPECT_EQ(m->flights[0]->wpts[3]->x_off, -300);
+        }
+        TempDir dir("builder_edge", TempDir::Enter);
+        ASSERT_EQ(save_mission_file("EDGE.CFG"), 1) << c.type;
+        clear_missions();
+        EXPECT_EQ(read_mission_file("EDGE.CFG"), 1) << c.type;
+        EXPECT_EQ(Qty_Pl_Ms, 1);
+    }
+}
+
 TEST_F(MissionBuilder, StrikeAttacksTheSiteAtItsTargetInItsOwnTable)
 {
     // The Target table holds a site at every index the airbase and the port
