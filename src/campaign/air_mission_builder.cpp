@@ -93,20 +93,27 @@ int aircraft_asked(int task)
     return task == TASK_SUPPLY ? 6 : 2;
 }
 
-// The index of the site standing at the position's sector: airbases, then
-// ports, then the other sites; -1 when none does.
-int target_site_index(const THR_POS_TYPE& p)
+// The site standing at the position's sector: airbases, then ports, then
+// the other sites. Its index in its table, and the table's kind as the
+// targeting names it (18 Airbase, 12 Port, -1 Target); index -1 when no
+// site stands there.
+struct site_ref {
+    int index = -1;
+    int kind = -1;
+};
+
+site_ref target_site_at(const THR_POS_TYPE& p)
 {
     for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
         if (Airbase[i] != nullptr && Airbase[i]->pos.x == p.x && Airbase[i]->pos.y == p.y)
-            return i;
+            return {i, SITE_AIRFIELD};
     for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
         if (Port[i] != nullptr && Port[i]->pos.x == p.x && Port[i]->pos.y == p.y)
-            return i;
+            return {i, SITE_PORT};
     for (int i = 0; i < other_tgt_qty && i < MAX_OTHER_TGTS; ++i)
         if (Target[i] != nullptr && Target[i]->pos.x == p.x && Target[i]->pos.y == p.y)
-            return i;
-    return -1;
+            return {i, -1};
+    return {};
 }
 
 // One build of the air branch.
@@ -122,6 +129,7 @@ private:
     base* base_;
     const air_plan* plan_ = nullptr;
     int target_value_ = 0;
+    int target_kind_ = -1;  // the table the target site was found in
     bool late_ = false;
     bool near_ = false;
     long dist_ = 0;
@@ -152,7 +160,9 @@ int air_build::run()
 
     const int type = c_.type;
     if (type == 3 || type == 4 || type == 11 || type == 13 || type == 17) {
-        target_value_ = target_site_index(c_.to);
+        const site_ref site = target_site_at(c_.to);
+        target_value_ = site.index;
+        target_kind_ = site.kind;
         if (target_value_ < 0) {
             corner_write("Trouble with auto mission build.1A");
             return 0;
@@ -189,8 +199,16 @@ int air_build::run()
         return 0;
 
     copy_master();
-    if (plan_->plan >= 6 && plan_->plan <= 11)
+    // The strikes attack the site found at the target's position, in the
+    // table it was found in; the kill missions' target is a mission.
+    if (plan_->plan >= 6 && plan_->plan <= 8)
+        m_->set_target(target_value_, c_.to, target_kind_);
+    else if (plan_->plan >= 9 && plan_->plan <= 11)
         m_->set_target(target_value_, c_.to, -1);
+    // Every route stays inside the theatre, the targeting's moves included.
+    for (int i = 0; i < m_->count; ++i)
+        if (flight* f = m_->flights[i])
+            hold_in_theatre(f->wpts, f->wpt_count);
     finish();
     return 1;
 }

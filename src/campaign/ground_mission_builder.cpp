@@ -133,6 +133,9 @@ int ground_build::run()
     if (!built)
         return 0;
     copy_master_route(m_->groups, m_->count, master_);
+    for (int i = 0; i < m_->count; ++i)
+        if (group* g = m_->groups[i])
+            hold_in_theatre(g->wpts, g->wpt_count);
 
     m_->synchronize(0);
     m_->vc_gen = 2;

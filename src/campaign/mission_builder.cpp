@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "campaign/mission_builder_parts.h"
+#include "files/text_lines.h"
 #include "model/allocation.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -73,6 +74,30 @@ void place_exactly(FULL_WYPT_TYPE& w, const THR_POS_TYPE& p)
     w.alt = p.alt;
     w.x_off = p.x_off;
     w.y_off = p.y_off;
+}
+
+namespace {
+
+void hold_axis(int32_t& sector, int32_t& offset)
+{
+    sector = clamp_sector(sector);
+    if (!theatre_point_ok(sector, offset))
+        offset = 0;
+}
+
+}  // namespace
+
+void hold_in_theatre(FULL_WYPT_TYPE& w)
+{
+    hold_axis(w.x, w.x_off);
+    hold_axis(w.y, w.y_off);
+}
+
+void hold_in_theatre(FULL_WYPT_TYPE* const* wpts, int count)
+{
+    for (int k = 0; k < count && k < MAX_WPTS; ++k)
+        if (wpts[k] != nullptr)
+            hold_in_theatre(*wpts[k]);
 }
 
 namespace {

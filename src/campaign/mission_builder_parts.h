@@ -86,6 +86,15 @@ FULL_WYPT_TYPE wpt_at(const THR_POS_TYPE& p, int index);
 // Sets x, y, altitude and offsets of w from the position.
 void place_exactly(FULL_WYPT_TYPE& w, const THR_POS_TYPE& p);
 
+// Holds a waypoint inside the theatre: its sectors brought to 0..399, and
+// where the point would still lie off the map (a negative offset in sector
+// 0), its offset to 0. Routes shaped around a base or a target near the
+// map's edge would otherwise leave the theatre, and the mission file could
+// not be read back.
+void hold_in_theatre(FULL_WYPT_TYPE& w);
+// The same for every waypoint of a route.
+void hold_in_theatre(FULL_WYPT_TYPE* const* wpts, int count);
+
 // The list row of a flight or group appended to the medium's full list; 0
 // (no row) when the list is full.
 int append_row(mission* m, flight* f);

@@ -84,6 +84,9 @@ int sea_build::run()
             return 0;
     }
     copy_master_route(m_->groups, m_->count, master_);
+    for (int i = 0; i < m_->count; ++i)
+        if (group* g = m_->groups[i])
+            hold_in_theatre(g->wpts, g->wpt_count);
 
     m_->synchronize(0);
     load_stores(m_);

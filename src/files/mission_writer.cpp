@@ -14,6 +14,7 @@
 
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "files/text_lines.h"
 #include "files/tokenizer.h"
 #include "files/vocabulary.h"
 #include "model/flight.h"
@@ -608,6 +609,72 @@ void append_crlf(std::string& out, std::string_view text)
     }
 }
 
+// The reader's bound for a position the writer writes: where the writer
+// converts it to the simulator's offsets, the reader converts it back.
+bool readable(THR_POS_TYPE p, bool convert)
+{
+    if (convert && Global_Mode == 2) {
+        to_sim(p.x, p.x_off);
+        to_sim(p.y, p.y_off);
+        p.x_off -= 1024;
+        p.y_off -= 1024;
+    }
+    return theatre_point_ok(p.x, p.x_off) && theatre_point_ok(p.y, p.y_off);
+}
+
+bool readable(const FULL_WYPT_TYPE* w)
+{
+    return w == nullptr || readable(THR_POS_TYPE{w->x, w->y, w->alt, w->x_off, w->y_off, 0}, true);
+}
+
+// The first position of a mission the reader would refuse as outside the
+// theatre: what it is ("waypoint", "flight", "group", "target area"), and
+// the mission; false when every position can be read back.
+bool position_outside(const char** what, const mission** in)
+{
+    auto route = [](FULL_WYPT_TYPE* const* wpts, int count) {
+        for (int k = 0; k < std::clamp(count, 0, MAX_WPTS); ++k)
+            if (!readable(wpts[k]))
+                return false;
+        return true;
+    };
+    auto found = [&](const mission* m, const char* w) {
+        *what = w;
+        *in = m;
+        return true;
+    };
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        const plane_mission* m = plane_miss[i];
+        for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k) {
+            const flight* f = m->flights[k];
+            if (f == nullptr)
+                continue;
+            if (!readable(f->pos, true))
+                return found(m, "flight");
+            if (!route(f->wpts, f->wpt_count))
+                return found(m, "waypoint");
+            if (f->tgt_area_specified && f->tgt_area_pos != nullptr && !readable(*f->tgt_area_pos, false))
+                return found(m, "target area");
+        }
+    }
+    auto groups = [&](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i) {
+            mission* m = table[i];
+            for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k) {
+                const group* g = mission_group(m, k);
+                if (g == nullptr)
+                    continue;
+                if (!readable(g->pos, true))
+                    return found(m, "group");
+                if (!route(g->wpts, g->wpt_count))
+                    return found(m, "waypoint");
+            }
+        }
+        return false;
+    };
+    return groups(ship_miss, Qty_Sh_Ms) || groups(ground_miss, Qty_Gr_Ms);
+}
+
 }  // namespace
 
 int save_mission_file(const char* name)
@@ -636,6 +703,18 @@ int write_mission_file(const char* name)
         dense = numbers[i] == static_cast<int>(i);
     if (!dense) {
         file_message_box({"Save Failed!", "The mission numbers do not run", "from 0 to the mission count.", file});
+        return 0;
+    }
+
+    // A position the reader refuses would make the file unreadable: the
+    // save stops before anything is written.
+    const char* what = nullptr;
+    const mission* outside = nullptr;
+    if (position_outside(&what, &outside)) {
+        file_message_box({"Save Failed!",
+                          "Mission " + std::to_string(outside->number + 1) + " has a " + what +
+                              " outside the theatre;",
+                          "the file could not be read again.", file});
         return 0;
     }
 

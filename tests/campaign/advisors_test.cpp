@@ -719,12 +719,18 @@ TEST_F(Advisors, SurveillanceAloftAndARefusedPatrolLeavesThePlan)
     home->supply = 100;  // below what an air mission needs: refused
     const std::string before = test_support::campaign_dump();
 
+    // Each refused request is told.
     yes();
+    ok();
     yes();
+    ok();
     ok();
     EXPECT_EQ(run(0, 0), 1);
     std::vector<shown_box> f = findings();
     ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed.|1", "Mission Request Failed.|1",
+                                                     "Nato Air Advisor|1"}));
+    EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"No mission has been created."}));
     EXPECT_EQ(f[0].lines, (std::vector<std::string>{"No JSTARS aloft!", " ",
                                                     "TAC AIR reports that no JSTARS mission has been",
                                                     "tasked.  We have appropriate air assets at",
@@ -740,6 +746,29 @@ TEST_F(Advisors, SurveillanceAloftAndARefusedPatrolLeavesThePlan)
     EXPECT_EQ(run(0, 0), 0);
     EXPECT_EQ(findings().size(), 1u);
     EXPECT_TRUE(summaries().empty());
+}
+
+TEST_F(Advisors, SurveillanceAircraftWithoutAHomeIsProposedAndTheRefusalTold)
+{
+    // The JSTARS aircraft stands on the airfield without being homed there:
+    // it is proposed with that base, whose allocation takes only its own
+    // aircraft. Yes builds nothing, says so, and leaves the aircraft as it
+    // was.
+    airbase(0, "HOME", 100, 100, 0);
+    FULL_MOBILE_TYPE* j = unit(MEDIUM_AIR, JSTARS, 0, -1, 100, 100);
+    plane_mission* aw = air(6, 0, 0);
+    flight_of(aw, TASK_AWACS, 1, {at(100, 100)});
+    const std::string before = test_support::campaign_dump();
+    yes();
+    ok();
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[0], "No JSTARS aloft!");
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed.|1", "Nato Air Advisor|1"}));
+    EXPECT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(j->status, UNIT_OK);
+    EXPECT_EQ(test_support::campaign_dump(), before);
 }
 
 TEST_F(Advisors, SurveillancePatrolBuiltWhenTheBaseCanPay)

@@ -186,6 +186,7 @@ public:  // the case tables' lambdas reach the theatre through a reference
         return s;
     }
 
+    static std::string xy_of(const THR_POS_TYPE& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
     static std::string xy(const FULL_WYPT_TYPE* w) { return std::to_string(w->x) + "," + std::to_string(w->y); }
 
     template <class M>
@@ -751,4 +752,117 @@ TEST_F(MissionBuilder, FiveArgumentCapPatrolsOverItsStartInsideTheTheatre)
         EXPECT_EQ(route_of(f), expected) << c.x;
         EXPECT_EQ(boxes.size(), 1u);
     }
+}
+
+TEST_F(MissionBuilder, RoutesNearTheMapsEdgeStayInsideTheTheatreAndReadBack)
+{
+    // A strike from the south of a target at y 4: outbound falls back to
+    // the target side, 5 below it (y -1). An AWACS patrol over an aircraft
+    // at x 8: its box reaches 17 sectors west (x -9), from a base whose
+    // offset lies west of its sector's centre.
+    struct {
+        int type;
+        int bx, by, x_off, tx, ty;
+        int aircraft;
+    } cases[] = {
+        {4, 250, 100, 0, 233, 4, 5},
+        {6, 8, 200, -300, 8, 200, 4},
+    };
+    for (const auto& c : cases) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        A = airbase_at(1, c.bx, c.by);
+        A->pos.x_off = c.x_off;
+        A->supply = 1000;
+        for (int i = 0; i < 2; ++i)
+            unit_at(MEDIUM_AIR, c.aircraft, 0, 1, c.bx, c.by);
+        structures(site_at(5, c.tx, c.ty, 1, "SALULE"), {12});
+        ASSERT_EQ(air(c.type, at(c.tx, c.ty)), 1) << c.type;
+        const plane_mission* m = plane_miss[0];
+        for (int i = 0; i < m->count; ++i)
+            for (int k = 0; k < m->flights[i]->wpt_count; ++k) {
+                const FULL_WYPT_TYPE* w = m->flights[i]->wpts[k];
+                EXPECT_TRUE(w->x >= 0 && w->x <= 399 && w->y >= 0 && w->y <= 399) << c.type << " " << xy(w);
+                EXPECT_GE(w->x * 2048 + w->x_off, 0) << c.type << " " << xy(w);
+            }
+        if (c.type == 4) {
+            EXPECT_EQ(xy(m->flights[0]->wpts[1]), "228,0");
+            EXPECT_EQ(xy(m->flights[0]->wpts[5]), "228,0");
+        } else {
+            EXPECT_EQ(xy(m->flights[0]->wpts[1]), "0,200");
+            EXPECT_EQ(m->flights[0]->wpts[1]->x_off, 0);
+            EXPECT_EQ(xy(m->flights[0]->wpts[3]), "24,197");
+            EXPECT_EQ(m->flights[0]->wpts[3]->x_off, -300);
+        }
+        TempDir dir("builder_edge", TempDir::Enter);
+        ASSERT_EQ(save_mission_file("EDGE.CFG"), 1) << c.type;
+        clear_missions();
+        EXPECT_EQ(read_mission_file("EDGE.CFG"), 1) << c.type;
+        EXPECT_EQ(Qty_Pl_Ms, 1);
+    }
+}
+
+TEST_F(MissionBuilder, StrikeAttacksTheSiteAtItsTargetInItsOwnTable)
+{
+    // The Target table holds a site at every index the airbase and the port
+    // have in theirs: a strike that looked its index up there would attack
+    // the depot or the town.
+    theatre(12);
+    A->supply = 6000;
+    // Structures are told apart, and found again by the reader, by place.
+    auto placed = [](Target_Site* s, std::initializer_list<std::pair<int, int>> parts) {
+        for (const auto& [type, x] : parts) {
+            auto* t = new target();
+            t->type = type;
+            t->x = x;
+            s->targets[s->target_qty++] = t;
+        }
+        s->Set_ActualTgts(s->target_qty);
+    };
+    base* E = airbase_at(7, 160, 140, 1);
+    std::strncpy(E->name, "REDFIELD", sizeof E->name - 1);
+    placed(E, {{48, 10}, {48, 20}});
+    base* P = port_at(8, 170, 150, 1);
+    std::strncpy(P->name, "REDPORT", sizeof P->name - 1);
+    placed(P, {{20, 30}, {21, 40}});
+    ASSERT_EQ(table_find(Airbase, airbase_qty, E), 1);
+    ASSERT_EQ(table_find(Port, port_qty, P), 0);
+
+    // An airfield kill on the airbase, an interdiction of the port.
+    struct {
+        int type;
+        Target_Site* site;
+    } cases[] = {{3, E}, {4, P}};
+    for (const auto& c : cases)
+        ASSERT_EQ(air(c.type, c.site->pos), 1) << c.type;
+    auto attacks = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < Qty_Pl_Ms; ++i) {
+            const flight* f = plane_miss[i]->flights[0];
+            // The file keeps the name's line end.
+            std::string name = f->tgt_area_name != nullptr ? f->tgt_area_name : "-";
+            name = name.substr(0, name.find('\n'));
+            std::string s = name + " " + std::to_string(f->tgt_area_type);
+            for (int k = 0; k < f->count; ++k)
+                s += f->assigned[k] != nullptr
+                         ? " " + std::to_string(f->assigned[k]->type) + "@" + std::to_string(f->assigned[k]->x)
+                         : " -";
+            out.push_back(s);
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = {"REDFIELD 18 48@10 48@20", "REDPORT 12 20@30 21@40"};
+    EXPECT_EQ(attacks(), expected);
+    for (int i = 0; i < 2; ++i) {
+        const THR_POS_TYPE* p = plane_miss[i]->flights[0]->tgt_area_pos;
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(std::to_string(p->x) + "," + std::to_string(p->y), xy_of(cases[i].site->pos));
+    }
+
+    // The targeting survives the mission file.
+    TempDir dir("builder_strike", TempDir::Enter);
+    ASSERT_EQ(save_mission_file("STRIKE.CFG"), 1);
+    clear_missions();
+    ASSERT_EQ(read_mission_file("STRIKE.CFG"), 1);
+    EXPECT_EQ(attacks(), expected);
 }

@@ -282,3 +282,52 @@ TEST_F(MissionFileRoundTrip, WrittenBytesMatchTheGoldenFiles)
         EXPECT_TRUE(written == read_text_file(fixture(c.golden)));
     }
 }
+
+TEST_F(MissionFileRoundTrip, APositionTheReaderRefusesIsNeverWritten)
+{
+    // The campaign fixture's first air mission, one of its waypoints moved
+    // to the theatre's edge: sector 0 is readable from offset 0 on, sector
+    // 399 below offset 2048; one step further the save is refused before
+    // anything is written, and the file there stays as it was.
+    struct {
+        int mode, x, x_off;
+        bool written;
+    } cases[] = {
+        {1, 0, 0, true},   {1, 0, -1, false},   {1, -1, 0, false}, {1, 399, 2047, true},
+        {1, 399, 2048, false}, {2, 0, 0, true}, {2, 0, -1, false}, {2, 400, 0, false},
+    };
+    TempDir dir;
+    const std::string out = dir.file("OUT.CFG");
+    for (const auto& c : cases) {
+        reset_plan();
+        build_theatre();
+        Global_Mode = c.mode;
+        world_status_conf[1] = 10;
+        ASSERT_EQ(read_mission_file(fixture(c.mode == 1 ? "CAMPAIGN.CFG" : "SIMPLE.CFG").c_str()), 1);
+        if (c.mode == 2)
+            sim_translate_bases(0);
+        flight* f = nullptr;
+        for (int i = 0; i < Qty_Pl_Ms && f == nullptr; ++i)
+            if (plane_miss[i]->count > 0 && plane_miss[i]->flights[0]->wpt_count > 1)
+                f = plane_miss[i]->flights[0];
+        ASSERT_NE(f, nullptr);
+        f->wpts[1]->x = c.x;
+        f->wpts[1]->x_off = c.x_off;
+        write_text_file(out, "OLD");
+        messages().clear();
+        EXPECT_EQ(save_mission_file(out.c_str()), c.written ? 1 : 0) << c.mode << " " << c.x << " " << c.x_off;
+        if (c.written) {
+            EXPECT_TRUE(messages().empty());
+            reset_plan();
+            build_theatre();
+            Global_Mode = c.mode;
+            EXPECT_EQ(read_mission_file(out.c_str()), 1) << c.mode << " " << c.x << " " << c.x_off;
+            continue;
+        }
+        EXPECT_EQ(read_text_file(out), "OLD");
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0][0], "Save Failed!");
+        EXPECT_EQ(messages()[0][1], "Mission " + std::to_string(f->mission->number + 1) +
+                                        " has a waypoint outside the theatre;");
+    }
+}

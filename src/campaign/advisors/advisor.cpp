@@ -189,6 +189,17 @@ void review::accepted()
     units.build(side);
 }
 
+void review::requested(int result)
+{
+    ++built;
+    if (result == 0) {
+        const char* lines[2] = {"Mission Request Failed.", "No mission has been created."};
+        OK_Box(lines, 2, 1);
+        set_mouse(0);
+    }
+    accepted();
+}
+
 int review::airbase_index(int site_id)
 {
     for (int i = 0; i < airbase_qty; ++i)

@@ -87,9 +87,7 @@ bool review::untargeted_patrol(plane_mission* m)
         return false;
     if (a == 1) {
         const mistype k = m->mis_type == MT_REFUELLER_PATROL ? MT_REFUELLER_KILL : MT_AWACS_KILL;
-        Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, point, b, m->number, fi, -1, 1);
-        ++built;
-        accepted();
+        requested(Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, point, b, m->number, fi, -1, 1));
     }
     return true;
 }
@@ -134,9 +132,7 @@ bool review::untargeted_sites()
                 return false;
             if (a == 1) {
                 const mistype k = x->kind == SITE_AIRFIELD ? MT_AF_KILL : MT_INTERD;
-                Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, x->pos, b, -1, -1, -1, 1);
-                ++built;
-                accepted();
+                requested(Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, x->pos, b, -1, -1, -1, 1));
             }
         }
     }
@@ -180,11 +176,8 @@ bool review::untargeted_convoys()
                            std::string("air assets at ") + Airbase[b]->name, OFFER_TAIL[0], OFFER_TAIL[1]});
         if (a == 0)
             return false;
-        if (a == 1) {
-            Create_Mission(MEDIUM_AIR, side, MT_NCONV_KILL, -1, Airbase[b]->pos, p, b, c->number, gi, -1, 1);
-            ++built;
-            accepted();
-        }
+        if (a == 1)
+            requested(Create_Mission(MEDIUM_AIR, side, MT_NCONV_KILL, -1, Airbase[b]->pos, p, b, c->number, gi, -1, 1));
     }
     return true;
 }
@@ -262,10 +255,10 @@ bool review::surveillance_aloft()
             const THR_POS_TYPE p = u->pilot.pos;
             // A refused mission leaves the plan as it was: the aircraft goes
             // back to its earlier status.
-            if (Create_Mission(MEDIUM_AIR, side, type, unit, p, p, base_index, 0, 0, -1, 1) == 0)
+            const int made = Create_Mission(MEDIUM_AIR, side, type, unit, p, p, base_index, 0, 0, -1, 1);
+            if (made == 0)
                 u->status = status;
-            ++built;
-            accepted();
+            requested(made);
         }
         return a != 0;
     };

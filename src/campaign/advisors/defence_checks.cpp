@@ -131,11 +131,8 @@ bool review::underdefended_site(plane_mission* m)
                                "area.  Shall I assign these units to active air", "defense of the site?"});
             if (a == 0)
                 return false;
-            if (a == 1) {
-                Create_Mission(MEDIUM_GROUND, side, MT_AIR_DEFENSE, type, x->pos);
-                ++built;
-                accepted();
-            }
+            if (a == 1)
+                requested(Create_Mission(MEDIUM_GROUND, side, MT_AIR_DEFENSE, type, x->pos));
             set_mouse(0);
         } else if (type == -1 && !airfield && medium == MEDIUM_GROUND) {
             const int a = ask({heading, " ", our_site, "and would be an easy target for the enemy.",
@@ -188,11 +185,8 @@ bool review::cap_path(Target_Site* x, int on_missions)
                            "unassigned fighters at the base.  Shall I assign these", "units to a CAP mission?"});
         if (a == 0)
             return false;
-        if (a == 1) {
-            Create_Mission(MEDIUM_AIR, side, MT_CAP, chosen, x->pos);
-            ++built;
-            accepted();
-        }
+        if (a == 1)
+            requested(Create_Mission(MEDIUM_AIR, side, MT_CAP, chosen, x->pos));
         return true;
     }
     const int a = ask({"      Underdefended Airbase!        ", " ", our_site,
@@ -399,11 +393,9 @@ bool review::convoy_in_danger(plane_mission* m)
         see_sea_mission(c, ci);
         return false;
     }
-    if (a == 1) {
-        Create_Mission(MEDIUM_AIR, side, MT_INTC, -1, Airbase[chosen]->pos, meet, chosen, m->number, fi, t_meet, 1);
-        ++built;
-        accepted();
-    }
+    if (a == 1)
+        requested(Create_Mission(MEDIUM_AIR, side, MT_INTC, -1, Airbase[chosen]->pos, meet, chosen, m->number, fi,
+                                 t_meet, 1));
     return true;
 }
 

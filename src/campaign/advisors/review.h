@@ -101,6 +101,10 @@ public:
     int ask(std::initializer_list<std::string> body);
     // After a proposal the user accepted: the unit index again.
     void accepted();
+    // After an accepted proposal that asked for a mission, with the
+    // builder's result: counted as built either way; a refused request is
+    // told to the user, so that a Yes never ends in a silent nothing.
+    void requested(int result);
     // Index in Airbase of the first airbase with that site id; -1.
     static int airbase_index(int site_id);
     // The airbase for an attack on point p (farthest candidate in range
