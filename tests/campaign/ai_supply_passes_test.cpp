@@ -239,4 +239,47 @@ TEST_F(AiSupplyPasses, EmergencyAirliftFromTheNearestOffMapBase)
     }
 }
 
+TEST_F(AiSupplyPasses, FailedAirliftTakesBackItsTransports)
+{
+    // Two threatened airfields fed from one edge; the transports (range 400
+    // here) can make the round trip to the near one only.
+    const int kept_range = AC[1].range_max;
+    AC[1].range_max = 400;
+    attitude(1, 0, -1);
+    Target_Site* edge = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    edge->edge = 1;
+    Target_Site* far = needy(SITE_AIRFIELD, 100, 120);  // 307 miles: 614 there and back
+    Target_Site* near = needy(SITE_AIRFIELD, 100, 60);  // 154 miles: 308
+    for (Target_Site* t : {far, near}) {
+        t->supply = 299;
+        t->capacity = 0;
+    }
+    airfield(1, 130, 90, 0);
+    gen_AI_sply_mssns(0);
+    // The far one's airlift failed and left nothing; the near one's took
+    // only the two transports made for it.
+    EXPECT_EQ(made(MEDIUM_AIR, 17), strings{"100,0->100,60"});
+    ASSERT_EQ(Num_Mobiles, 2);
+    EXPECT_EQ(plane_miss[0]->flights[0]->count, 2);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        EXPECT_EQ(Mobile[i]->mission, plane_miss[0]->number);
+
+    // Turn after turn, a failing airlift adds nothing.
+    TearDown();
+    SetUp();
+    attitude(1, 0, -1);
+    Target_Site* e = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    e->edge = 1;
+    Target_Site* t = needy(SITE_AIRFIELD, 100, 120);
+    t->supply = 299;
+    t->capacity = 0;
+    airfield(1, 130, 90, 0);
+    for (int turn = 0; turn < 3; ++turn) {
+        gen_AI_sply_mssns(0);
+        EXPECT_EQ(Num_Mobiles, 0) << turn;
+        EXPECT_EQ(Qty_Pl_Ms, 0) << turn;
+    }
+    AC[1].range_max = kept_range;
+}
+
 }  // namespace
