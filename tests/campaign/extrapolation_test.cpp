@@ -450,6 +450,44 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
     f->assigned[0] = nullptr;
 }
 
+TEST_F(ExtrapolationTest, AStrikeWaitingNearItsTargetKeepsItsReleaseUntilAirborne)
+{
+    // Ten single-aircraft strikes wait at a base one sector from their
+    // target until 10:00 (the run starts at 8:00), then fly out and back.
+    Target_Site* field = site(SITE_AIRFIELD, 1, 11, 11, {{TGT_RUNWAY, 100}});
+    std::snprintf(field->name, sizeof field->name, "\"Rovaniemi\"");
+    std::vector<plane_mission*> strikes;
+    for (int n = 0; n < 10; ++n) {
+        plane_mission* m = air(n, 0, F16, TASK_STRIKE, 1,
+                               {wp(10, 10, TAKEOFF, 10), wp(50, 50, 0, 10, 30), wp(10, 10, LANDING, 11)},
+                               10, 10);
+        ++Num_Missions;
+        flight* f = m->flights[0];
+        f->pylons[0] = GBU_16;
+        f->assigned[0] = field->targets[0];
+        f->tgt_area_pos = new THR_POS_TYPE(field->pos);
+        f->tgt_area_name = new char[16];
+        std::snprintf(f->tgt_area_name, 16, "Rovaniemi\n");
+        strikes.push_back(m);
+    }
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    const std::vector<unsigned char> b = read_bytes("RESULTS.DAT");
+    ASSERT_GE(b.size(), RESULTS_HEAD_SIZE);
+    const int n = get_i32(b.data());
+    // 7 in 10 pass the gates: every one of them releases once, right after
+    // take-off, when it first passes within reach in the air.
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 10);
+    for (int e = 0; e < n; ++e) {
+        const unsigned char* at = &b[RESULTS_HEAD_SIZE + RESULT_EVENT_SIZE * static_cast<size_t>(e)];
+        EXPECT_EQ(get_i32(at + 18), EVENT_STRUCTURE);
+        EXPECT_EQ(get_i32(at + 46), GBU_16);
+        EXPECT_EQ(get_i32(at + 34) * 60 + get_i32(at + 38), 10 * 60);
+    }
+    for (plane_mission* m : strikes)
+        m->flights[0]->assigned[0] = nullptr;
+}
+
 TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
 {
     Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}});
