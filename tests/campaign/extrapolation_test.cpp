@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -389,6 +390,73 @@ TEST_F(ExtrapolationTest, EveryKillIsLoggedOnceAndTheDeadArePairedNoMore)
     EXPECT_TRUE(close_and_read().empty());
     EXPECT_EQ(recs[0].engaged, 0);
     EXPECT_EQ(recs[1].engaged, 0);
+}
+
+TEST_F(ExtrapolationTest, BothHitAndEveryKillingShotOfTheExchangeIsLogged)
+{
+    // Two hostile fighters at short range, both certain to hit (chance 10):
+    // after the two hit draws, one draw picks the first shooter (0 the unit
+    // in the first slot), then each shot kills when a draw mod 3 is 0 and a
+    // further draw mod 2 is 0. The draws are read ahead to find an exchange
+    // of each kind; the cell must then end as those draws say.
+    plane_mission* ma = air(0, 0, F16, 0, 1, {}, 10, 10);
+    plane_mission* mb = air(1, 1, F16, 0, 1, {}, 10, 10);
+    struct exchange {
+        int first;  // slot of the first shooter
+        bool first_kills, return_kills;
+    };
+    auto read_ahead = [](int skip) {
+        plat::rand_reset();
+        for (int k = 0; k < skip + 2; ++k)
+            plat::rand_draw();
+        exchange e;
+        e.first = plat::rand_draw() % 2;
+        auto shot = [] { return plat::rand_draw() % 3 == 0 && plat::rand_draw() % 2 == 0; };
+        e.first_kills = shot();
+        e.return_kills = shot();
+        return e;
+    };
+    for (const bool first_kills : {false, true}) {
+        for (const int first : {0, 1}) {
+            int skip = 0;
+            exchange e = read_ahead(skip);
+            while (!(e.first == first && e.first_kills == first_kills && e.return_kills) && skip < 2000)
+                e = read_ahead(++skip);
+            ASSERT_LT(skip, 2000);
+            SCOPED_TRACE(std::string(first_kills ? "both shots kill" : "only the return shot kills") +
+                         ", first shooter in slot " + std::to_string(first));
+
+            std::vector<mobile_move_strct> recs = {rec(ma, 50, {AIM_9S}), rec(mb, 50, {AIM_9S})};
+            mobs_array_strct cell;
+            for (mobile_move_strct& r : recs)
+                cell.mobs[cell.count++] = &r;
+            ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+            plat::rand_reset();
+            for (int k = 0; k < skip; ++k)
+                plat::rand_draw();
+            resolve_battles(&cell, short_rg, 36000);
+            const std::vector<Logged> events = close_and_read();
+
+            const mobile_move_strct& shooter = recs[static_cast<size_t>(first)];
+            const mobile_move_strct& returner = recs[static_cast<size_t>(1 - first)];
+            EXPECT_EQ(shooter.state, MOVE_DESTROYED);
+            EXPECT_EQ(returner.state, first_kills ? MOVE_DESTROYED : MOVE_ACTIVE);
+            std::vector<int> victims;
+            for (const Logged& e2 : events) {
+                victims.push_back(e2.number);
+                EXPECT_EQ(e2.medium, MEDIUM_AIR);
+                EXPECT_EQ(e2.weapon, AIM_9S);
+                EXPECT_EQ(e2.result, 1);
+            }
+            std::vector<int> expect;
+            if (first_kills)
+                expect.push_back(returner.unit->subscript);
+            expect.push_back(shooter.unit->subscript);
+            EXPECT_EQ(victims, expect);
+            EXPECT_EQ(recs[0].engaged, short_rg);
+            EXPECT_EQ(recs[1].engaged, short_rg);
+        }
+    }
 }
 
 TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
