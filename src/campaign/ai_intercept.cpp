@@ -215,6 +215,11 @@ plane_mission* Create_Intc_Mission(allegiances side, mission* target, int, int r
 {
     if (target == nullptr || Num_Missions >= MAX_MISSIONS || Qty_Pl_Ms >= MAX_MISS_TABLE)
         return nullptr;
+    // A site's supply slots hold every mission bound for it, the attacker's
+    // own and its friends' included: only a hostile side's supply is
+    // attacked.
+    if (!intc_hostile(target->allegiance, side))
+        return nullptr;
     supply_element e;
     if (!find_element(target, &e))
         return nullptr;
@@ -269,9 +274,9 @@ plane_mission* Create_Intc_Mission(allegiances side, mission* target, int, int r
     landing = whole_minute(landing);
     if (e.medium == MEDIUM_GROUND && landing > H * 3600L + 21600)
         return nullptr;
-    // A landing that does not come after the clamped take-off cannot be
-    // flown.
-    if (landing <= takeoff)
+    // A meeting or a landing that does not come after the clamped take-off
+    // cannot be flown.
+    if (A <= takeoff || landing <= takeoff)
         return nullptr;
 
     const int type = e.medium == MEDIUM_AIR ? 1 : e.medium == MEDIUM_SEA ? 16 : 23;

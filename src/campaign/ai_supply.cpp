@@ -19,6 +19,7 @@
 #include "model/site_supply.h"
 #include "model/time_distance.h"
 #include "model/unit_creation.h"
+#include "model/units.h"
 #include "kit/screen.h"
 
 namespace {
@@ -286,6 +287,18 @@ void generation::ferries(int steps, Test test)
     }
 }
 
+// Deletes the units made from pool entry `first` on and gives their name
+// numbers back; none of them serves in a mission.
+void remove_new_units(int first, int names_before)
+{
+    if (Num_Mobiles <= first)
+        return;
+    owned_units::current().forget_from(first);
+    while (Num_Mobiles > first)
+        remove_mobile(Num_Mobiles - 1);
+    hi_strt = names_before;
+}
+
 // Pass 10: a threatened, needy airfield low on supply with nothing coming by
 // air gets two new transports at its side's nearest off-map site, which fly
 // it supply.
@@ -299,10 +312,18 @@ void generation::emergency_airlift()
             S->supply >= 300 || S->closest_danger() >= 175)
             continue;
         Target_Site* O = closest_friendly_offsite(S);
-        if (O == nullptr || create_units(O, S->allegiance, 4, MEDIUM_AIR, 2) != 1)
+        if (O == nullptr)
             continue;
-        if (Create_AI_Mission(MEDIUM_AIR, O, S, AI_TRANSPORTS, 17) != nullptr)
+        const int first_new = Num_Mobiles;
+        const int names_before = hi_strt;
+        if (create_units(O, S->allegiance, 4, MEDIUM_AIR, 2) == 1 &&
+            Create_AI_Mission(MEDIUM_AIR, O, S, AI_TRANSPORTS, 17) != nullptr) {
             ++emergency_;
+            continue;
+        }
+        // A failed airlift takes back the transports made for it, so that
+        // they do not pile up at the edge turn after turn.
+        remove_new_units(first_new, names_before);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "campaign/ai_units.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -42,4 +44,18 @@ void owned_units::enter(FULL_MOBILE_TYPE* u)
         u->set_owning_site(grid_);
     if (u->owning_site != nullptr)
         by_site_[u->owning_site].push_back(u);
+}
+
+void owned_units::forget_from(int first)
+{
+    if (first < 0 || first >= walked_)
+        return;
+    std::unordered_set<const FULL_MOBILE_TYPE*> leaving;
+    for (int i = first; i < walked_ && i < Num_Mobiles; ++i)
+        leaving.insert(Mobile[i]);
+    for (auto& [site, list] : by_site_)
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&leaving](const FULL_MOBILE_TYPE* u) { return leaving.count(u) != 0; }),
+                   list.end());
+    walked_ = first;
 }

@@ -45,6 +45,11 @@ public:
         }
     }
 
+    // The units from pool entry `first` to the end are about to leave the
+    // pool: the index forgets them, and a later walk reads whatever units
+    // take those entries.
+    void forget_from(int first);
+
     // Holds one index for the generation under way: every walk until the
     // scope ends shares it.
     class scope {

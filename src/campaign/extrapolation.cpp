@@ -268,9 +268,10 @@ void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
             move(r, t);
         if (r.state == MOVE_ACTIVE)
             enter_grids(r);
-        // The release is due whatever the unit's state.
-        if (r.drop_x != -1 && r.drop_state == DROP_NOT_YET && std::abs(r.drop_x - r.x) < DROP_REACH &&
-            std::abs(r.drop_y - r.y) < DROP_REACH)
+        // The release falls due only for an aircraft in the air: one still
+        // waiting at a base near its target keeps its release for the drop.
+        if (r.state == MOVE_ACTIVE && r.drop_x != -1 && r.drop_state == DROP_NOT_YET &&
+            std::abs(r.drop_x - r.x) < DROP_REACH && std::abs(r.drop_y - r.y) < DROP_REACH)
             r.drop_state = DROP_DUE;
     }
     battle_pass(short_range, short_rg, t);

@@ -552,7 +552,70 @@ TEST_F(Advisors, HuntedConvoyAndTheRangeOfTheInterceptors)
     EXPECT_TRUE(findings().empty());
 }
 
+TEST_F(Advisors, HuntedConvoysInterceptorsNeedTwoFighters)
+{
+    // Two airbases within the 300 miles: the first in the table has one
+    // homed fighter, so the second, with two, is offered; a reserve standing
+    // on the first makes its second fighter.
+    base* first = airbase(5, "FIRST", 100, 100 + 100, 0);
+    base* second = airbase(6, "SECOND", 100, 100 + 110, 0);
+    unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y);
+    units(2, MEDIUM_AIR, SLX, 0, 6, second->pos.x, second->pos.y);
+    ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
+    group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
+    plane_mission* hunt = air(16, 1);
+    flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
+    FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
+    a.index = 0;
+    b.index = 1;
+    f->Add_waypoint(a);
+    f->Add_waypoint(b);
+    f->tgt_mission = convoy->number;
+
+    auto offered = [&] {
+        boxes.clear();
+        no(7);
+        ok();
+        EXPECT_EQ(run(2, 0), 1);
+        const std::vector<shown_box> fb = findings();
+        return fb.size() == 1 ? fb[0].lines[4] : std::string("no finding");
+    };
+    EXPECT_EQ(offered(), "We have air assets at SECOND");
+    unit(MEDIUM_AIR, SLX, 0, -1, first->pos.x, first->pos.y, UNIT_RESERVED);
+    EXPECT_EQ(offered(), "We have air assets at FIRST");
+    EXPECT_EQ(Qty_Pl_Ms, 1) << "No built nothing";
+}
+
 // ---- Untargeted enemies --------------------------------------------------
+
+TEST_F(Advisors, AnAttackBaseNeedsTwoFightersInEitherSweep)
+{
+    // The farthest airbase within range wins, but only with two fighters:
+    // homed ones in the first sweep, standing ones in the second.
+    airbase(0, "NEARB", 100, 100, 0);
+    airbase(1, "FARB", 100, 250, 0);
+    site(SITE_PORT, "DOCKS", 140, 110, 1, 14);
+    auto offered = [&] {
+        boxes.clear();
+        no(8);
+        ok();
+        EXPECT_EQ(run(0, 0), 1);
+        const std::vector<shown_box> fb = findings();
+        return fb.size() == 1 ? fb[0].lines[4] : std::string("no finding");
+    };
+    units(2, MEDIUM_AIR, SLX, 0, 0, 100, 100);
+    unit(MEDIUM_AIR, SLX, 0, 1, 100, 250);
+    EXPECT_EQ(offered(), "air assets at NEARB");
+
+    // No homed fighters: those standing, reserves too, in the second sweep.
+    for (int i = 0; i < Num_Mobiles; ++i)
+        Mobile[i]->home_site = -1;
+    Mobile[2]->status = UNIT_RESERVED;
+    EXPECT_EQ(offered(), "air assets at NEARB");
+    unit(MEDIUM_AIR, SLX, 0, -1, 100, 250);
+    EXPECT_EQ(offered(), "air assets at FARB");
+}
+
 
 TEST_F(Advisors, UntargetedSitesByPassFromTheFarthestBase)
 {

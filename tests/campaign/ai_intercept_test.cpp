@@ -30,20 +30,22 @@ protected:
         return b;
     }
 
-    // A Russian air supply mission bound for the site: take-off 6:00 at
-    // (x0, y0), a turn at 7:00 at (x1, y1), landing at the site at 8:00.
-    plane_mission* air_supply(Target_Site* to, int x0, int y0, int x1, int y1, int h1 = 7)
+    // An air supply mission of the side (Russian unless given) bound for the
+    // site: take-off 6:00 at (x0, y0), a turn at h1:m1 (7:00 unless given)
+    // at (x1, y1), landing at the site at 8:00.
+    plane_mission* air_supply(Target_Site* to, int x0, int y0, int x1, int y1, int h1 = 7, int m1 = 0,
+                              int side = 1)
     {
         plane_mission* m = air_mission(next_number_++, 1);
         m->mis_type = 17;
-        m->allegiance = 1;
+        m->allegiance = side;
         ++Num_Missions;
         flight* f = m->flights[0];
         f->task = TASK_SUPPLY;
         f->ac_type = 14;
         f->count = 2;
-        f->allegiance = 1;
-        route(f, {wp(x0, y0, 0, 1, 6), wp(x1, y1, 0, 0, h1), wp(to->pos.x, to->pos.y, 0, 2, 8)});
+        f->allegiance = side;
+        route(f, {wp(x0, y0, 0, 1, 6), wp(x1, y1, 0, 0, h1, m1), wp(to->pos.x, to->pos.y, 0, 2, 8)});
         mark_dest_site(f);
         return m;
     }
@@ -131,23 +133,74 @@ TEST_F(AiIntercept, ReachRangeAndTimesBound)
         int range;      // of the F-16 for this row; 0 keeps it
         int meet_hour;  // of the supply flight's turn
         bool attacked;
+        int meet_minute = 0;
     };
     const int kept_range = AC[F16].range_max;
     // The turn at (300, 100); the base 600 miles (234, 14 sectors) away, or
     // 100 miles (39, 3 sectors), which needs a range of 210.
     for (const row& r : {row{"600 miles", 66, 86, 0, 7, true}, row{"601 miles", 65, 100, 0, 7, false},
                          row{"range 2.1 d", 261, 97, 209, 7, false}, row{"range 210", 261, 97, 210, 7, true},
-                         row{"meets before take-off", 261, 100, 0, 5, false}}) {
+                         row{"meets and lands before take-off", 261, 100, 0, 5, false},
+                         // 600 miles at 450 an hour: 80 minutes each way, so
+                         // a take-off clamped to the clock hour (6:00) still
+                         // lands after it; the meeting must come after it too.
+                         row{"meets before take-off, lands after", 66, 86, 0, 5, false},
+                         row{"meets at the take-off", 66, 86, 0, 6, false},
+                         row{"meets a minute after take-off", 66, 86, 0, 6, true, 1}}) {
         TearDown();
         SetUp();
         AC[F16].range_max = r.range != 0 ? r.range : kept_range;
         fighter_base(r.base_x, r.base_y);
         Target_Site* dest = airfield(1, 350, 100, 0);
-        air_supply(dest, 390, 100, 300, 100, r.meet_hour);
+        air_supply(dest, 390, 100, 300, 100, r.meet_hour, r.meet_minute);
         gen_AI_splyintc_mssns(0);
-        EXPECT_EQ(attacked().size(), r.attacked ? 1u : 0u) << r.what;
+        ASSERT_EQ(attacked().size(), r.attacked ? 1u : 0u) << r.what;
+        if (r.attacked && r.meet_minute == 1) {
+            // Off at the clock hour, at the meeting a minute later, home 80
+            // minutes after it.
+            const flight* f = nullptr;
+            for (int i = 0; i < Qty_Pl_Ms; ++i)
+                if (plane_miss[i]->vc_gen == 4)
+                    f = plane_miss[i]->flights[0];
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->wpts[0]->hour * 60 + f->wpts[0]->minute, 6 * 60);
+            EXPECT_EQ(f->wpts[3]->hour * 60 + f->wpts[3]->minute, 6 * 60 + 1);
+            EXPECT_EQ(f->wpts[6]->hour * 60 + f->wpts[6]->minute, 7 * 60 + 21);
+        }
     }
     AC[F16].range_max = kept_range;
+}
+
+TEST_F(AiIntercept, OnlyTheSupplyOfAHostileSideIsAttacked)
+{
+    // A Russian airbase awaits supply from Russia, from NATO itself and from
+    // Sweden. Hostile means a negative attitude of the other side toward
+    // NATO; 0 is not hostile, and NATO's own attitude does not count.
+    struct row {
+        const char* what;
+        int russia_to_nato, sweden_to_nato, nato_to_russia;
+        std::vector<int> attacked;  // by the missions' sides
+    };
+    for (const row& r : {row{"Russia hostile", -1, 0, 0, {1}}, row{"Russia and Sweden hostile", -1, -1, 0, {1, 2}},
+                         row{"Sweden hostile, Russia not", 0, -1, -1, {}},
+                         row{"Russia at attitude 0", 0, 0, -1, {}}}) {
+        TearDown();
+        SetUp();
+        attitude(1, 0, r.russia_to_nato);
+        attitude(2, 0, r.sweden_to_nato);
+        attitude(0, 1, r.nato_to_russia);
+        fighter_base(100, 100);
+        Target_Site* dest = airfield(1, 180, 100, 0);
+        const int by_side[3] = {air_supply(dest, 200, 120, 150, 120, 7, 0, 1)->number,
+                                air_supply(dest, 200, 120, 150, 120, 7, 0, 0)->number,
+                                air_supply(dest, 200, 120, 150, 120, 7, 0, 2)->number};
+        ASSERT_NE(dest->supply_missions[2], nullptr) << "all three are registered at the airbase";
+        std::vector<int> expect;
+        for (int side : r.attacked)
+            expect.push_back(by_side[side == 1 ? 0 : side == 0 ? 1 : 2]);
+        gen_AI_splyintc_mssns(0);
+        EXPECT_EQ(attacked(), expect) << r.what;
+    }
 }
 
 TEST_F(AiIntercept, SupplyFlightWithoutATurnIsNotAttacked)

@@ -7,6 +7,7 @@
 #include "ai_supply_fixture.h"
 #include "model/backdoor.h"
 #include "model/roads.h"
+#include "model/zone.h"
 
 namespace {
 
@@ -180,6 +181,42 @@ TEST_F(AiSupplyPasses, RearAirfieldSuppliesTheFront)
     EXPECT_TRUE(ferries().empty());
 }
 
+TEST_F(AiSupplyPasses, RearSuppliesTheFirstFrontExpectingFewerThanTwoByAir)
+{
+    // A rear airfield with transports for one mission, and two needy front
+    // airfields: the first in the list already expects supply.
+    struct row {
+        const char* what;
+        int expected;
+        int medium;
+        const char* served;
+    };
+    for (const row& r : {row{"one by air", 1, MEDIUM_AIR, "104,100->160,100"},
+                         row{"two by air", 2, MEDIUM_AIR, "104,100->160,140"},
+                         row{"two by road", 2, MEDIUM_GROUND, "104,100->160,100"}}) {
+        TearDown();
+        SetUp();
+        giver(SITE_PORT, 100, 100, 5000);
+        Target_Site* rear = giver(SITE_AIRFIELD, 104, 100, 3000);
+        rear->capacity = 3400;
+        Target_Site* first = needy(SITE_AIRFIELD, 160, 100);
+        Target_Site* second = needy(SITE_AIRFIELD, 160, 140);
+        for (Target_Site* f : {first, second}) {
+            f->capacity = 3400;
+            f->supply = 3300;  // no port chooses them
+        }
+        for (int k = 0; k < r.expected; ++k) {
+            plane_mission* m = air_mission(50 + k);
+            m->medium = r.medium;
+            first->supply_missions[k] = m;
+        }
+        units(14, 4, rear);
+        count_supply_units();
+        gen_AI_sply_mssns(0);
+        EXPECT_EQ(made(MEDIUM_AIR, 17), strings{r.served}) << r.what;
+    }
+}
+
 TEST_F(AiSupplyPasses, FrontAirfieldFerriesToEveryRearInThreePasses)
 {
     giver(SITE_PORT, 100, 100, 5000);
@@ -237,6 +274,165 @@ TEST_F(AiSupplyPasses, EmergencyAirliftFromTheNearestOffMapBase)
         EXPECT_EQ(Num_Mobiles, 0) << supply;
         EXPECT_EQ(Qty_Pl_Ms, 0) << supply;
     }
+}
+
+TEST_F(AiSupplyPasses, FailedAirliftTakesBackItsTransports)
+{
+    // Two threatened airfields fed from one edge; the transports (range 400
+    // here) can make the round trip to the near one only.
+    const int kept_range = AC[1].range_max;
+    AC[1].range_max = 400;
+    attitude(1, 0, -1);
+    Target_Site* edge = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    edge->edge = 1;
+    Target_Site* far = needy(SITE_AIRFIELD, 100, 120);  // 307 miles: 614 there and back
+    Target_Site* near = needy(SITE_AIRFIELD, 100, 60);  // 154 miles: 308
+    for (Target_Site* t : {far, near}) {
+        t->supply = 299;
+        t->capacity = 0;
+    }
+    airfield(1, 130, 90, 0);
+    gen_AI_sply_mssns(0);
+    // The far one's airlift failed and left nothing; the near one's took
+    // only the two transports made for it.
+    EXPECT_EQ(made(MEDIUM_AIR, 17), strings{"100,0->100,60"});
+    ASSERT_EQ(Num_Mobiles, 2);
+    EXPECT_EQ(plane_miss[0]->flights[0]->count, 2);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        EXPECT_EQ(Mobile[i]->mission, plane_miss[0]->number);
+
+    // Turn after turn, a failing airlift adds nothing.
+    TearDown();
+    SetUp();
+    attitude(1, 0, -1);
+    Target_Site* e = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    e->edge = 1;
+    Target_Site* t = needy(SITE_AIRFIELD, 100, 120);
+    t->supply = 299;
+    t->capacity = 0;
+    airfield(1, 130, 90, 0);
+    for (int turn = 0; turn < 3; ++turn) {
+        gen_AI_sply_mssns(0);
+        EXPECT_EQ(Num_Mobiles, 0) << turn;
+        EXPECT_EQ(Qty_Pl_Ms, 0) << turn;
+    }
+    AC[1].range_max = kept_range;
+}
+
+TEST_F(AiSupplyPasses, AirliftNeverFromAnEnemyOffMapSite)
+{
+    attitude(1, 0, -1);
+    Target_Site* enemy_edge = site(SITE_PORT, 1, 100, 30, {}, 9000);  // nearer than NATO's own edge
+    enemy_edge->edge = 1;
+    Target_Site* own_edge = site(SITE_PORT, 0, 100, 0, {}, 9000);
+    own_edge->edge = 1;
+    Target_Site* t = needy(SITE_AIRFIELD, 100, 60);
+    t->supply = 299;
+    t->capacity = 0;
+    airfield(1, 168, 60, 0);
+    EXPECT_EQ(closest_friendly_offsite(t), own_edge);
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_AIR, 17), strings{"100,0->100,60"});
+
+    // With only the enemy's edge, nothing is made anywhere.
+    TearDown();
+    SetUp();
+    attitude(1, 0, -1);
+    site(SITE_PORT, 1, 100, 30, {}, 9000)->edge = 1;
+    Target_Site* alone = needy(SITE_AIRFIELD, 100, 60);
+    alone->supply = 299;
+    alone->capacity = 0;
+    airfield(1, 168, 60, 0);
+    EXPECT_EQ(closest_friendly_offsite(alone), nullptr);
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(Num_Mobiles, 0);
+    EXPECT_EQ(Qty_Pl_Ms, 0);
+}
+
+// ---- The three limits of 500 missions a turn ------------------------------
+
+TEST_F(AiSupplyPasses, FiveHundredConvoysATurn)
+{
+    // 501 ports with one truck each feed one airfield: the 501st sends none.
+    Target_Site* field = airfield(0, 104, 100, 0, "FIELD");
+    field->capacity = 3400;
+    for (int i = 0; i < 501; ++i)
+        units(49, 1, giver(SITE_PORT, 20 + 8 * (i % 23), 20 + 8 * (i / 23)));
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_GROUND, 17).size(), 500u);
+    EXPECT_EQ(Mobile[500]->mission, -1) << "the last port's truck stays";
+}
+
+TEST_F(AiSupplyPasses, FiveHundredConvoysATurnAlsoForTheNeedySitesNearby)
+{
+    // 251 needy dumps, each with two depots of one truck nearby: 502
+    // convoys could go in the first pass, the 501st and 502nd do not, nor in
+    // the wider pass.
+    std::vector<Target_Site*> dumps;
+    for (int c = 0; c < 251; ++c) {
+        const int x = 10 + 24 * (c % 16), y = 10 + 24 * (c / 16);
+        dumps.push_back(needy(SITE_DUMP, x, y));
+        units(49, 1, giver(SITE_TOWN, x + 3, y));
+        units(49, 1, giver(SITE_TOWN, x, y + 3));
+    }
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_GROUND, 17).size(), 500u);
+    EXPECT_EQ(dumps[249]->being_supplied(), 2);
+    EXPECT_EQ(dumps[250]->being_supplied(), 0);
+}
+
+TEST_F(AiSupplyPasses, FiveHundredFerryRequestsATurn)
+{
+    // One front airfield that can fly a ferry, then 499 whose zone has no
+    // room for one: their requests fail but count. The first front's request
+    // of the second pass would be the 501st.
+    giver(SITE_PORT, 100, 100, 5000);
+    Target_Site* rear = airfield(0, 104, 100, 0, "REAR");
+    rear->capacity = 3400;
+    Target_Site* front = airfield(0, 150, 150, 0, "FRONT");
+    units(14, 8, front);
+    for (int i = 0; i < 499; ++i) {
+        Target_Site* f = airfield(0, 250 + 4 * (i % 25), 250 + 4 * (i / 25), 0, "FULL");
+        units(14, 1, f);
+        int row = 0, col = 0;
+        get_zone(f->pos, &row, &col);
+        zone_array[row][col] = 80;
+    }
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(rear->sply_missions_allowed, 1);
+    EXPECT_EQ(ferries(), strings{"150,150->104,100"});
+    EXPECT_EQ(front->idle_supply_units[MEDIUM_AIR], 4);
+}
+
+TEST_F(AiSupplyPasses, FiveHundredEmergencyAirliftsATurn)
+{
+    // 501 threatened airfields around a hostile airbase, all fed from one
+    // edge with room for every mission: the 501st gets nothing.
+    const int kept_range = AC[1].range_max;
+    AC[1].range_max = 5000;
+    attitude(1, 0, -1);
+    Target_Site* edge = site(SITE_PORT, 0, 200, 0, {}, 9000);
+    edge->edge = 1;
+    int row = 0, col = 0;
+    get_zone(edge->pos, &row, &col);
+    zone_array[row][col] = -1000000;
+    airfield(1, 200, 200, 0);
+    std::vector<Target_Site*> fields;
+    for (int i = 0; i < 501; ++i) {
+        Target_Site* t = needy(SITE_AIRFIELD, 160 + 3 * (i % 28), 160 + 3 * (i / 28));
+        t->supply = 299;
+        t->capacity = 0;
+        fields.push_back(t);
+    }
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_AIR, 17).size(), 500u);
+    EXPECT_EQ(Num_Mobiles, 1000);
+    EXPECT_EQ(fields[499]->being_supplied(MEDIUM_AIR), 1);
+    EXPECT_EQ(fields[500]->being_supplied(MEDIUM_AIR), 0);
+    AC[1].range_max = kept_range;
 }
 
 }  // namespace

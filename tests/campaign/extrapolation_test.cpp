@@ -1,4 +1,5 @@
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -391,6 +392,73 @@ TEST_F(ExtrapolationTest, EveryKillIsLoggedOnceAndTheDeadArePairedNoMore)
     EXPECT_EQ(recs[1].engaged, 0);
 }
 
+TEST_F(ExtrapolationTest, BothHitAndEveryKillingShotOfTheExchangeIsLogged)
+{
+    // Two hostile fighters at short range, both certain to hit (chance 10):
+    // after the two hit draws, one draw picks the first shooter (0 the unit
+    // in the first slot), then each shot kills when a draw mod 3 is 0 and a
+    // further draw mod 2 is 0. The draws are read ahead to find an exchange
+    // of each kind; the cell must then end as those draws say.
+    plane_mission* ma = air(0, 0, F16, 0, 1, {}, 10, 10);
+    plane_mission* mb = air(1, 1, F16, 0, 1, {}, 10, 10);
+    struct exchange {
+        int first;  // slot of the first shooter
+        bool first_kills, return_kills;
+    };
+    auto read_ahead = [](int skip) {
+        plat::rand_reset();
+        for (int k = 0; k < skip + 2; ++k)
+            plat::rand_draw();
+        exchange e;
+        e.first = plat::rand_draw() % 2;
+        auto shot = [] { return plat::rand_draw() % 3 == 0 && plat::rand_draw() % 2 == 0; };
+        e.first_kills = shot();
+        e.return_kills = shot();
+        return e;
+    };
+    for (const bool first_kills : {false, true}) {
+        for (const int first : {0, 1}) {
+            int skip = 0;
+            exchange e = read_ahead(skip);
+            while (!(e.first == first && e.first_kills == first_kills && e.return_kills) && skip < 2000)
+                e = read_ahead(++skip);
+            ASSERT_LT(skip, 2000);
+            SCOPED_TRACE(std::string(first_kills ? "both shots kill" : "only the return shot kills") +
+                         ", first shooter in slot " + std::to_string(first));
+
+            std::vector<mobile_move_strct> recs = {rec(ma, 50, {AIM_9S}), rec(mb, 50, {AIM_9S})};
+            mobs_array_strct cell;
+            for (mobile_move_strct& r : recs)
+                cell.mobs[cell.count++] = &r;
+            ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+            plat::rand_reset();
+            for (int k = 0; k < skip; ++k)
+                plat::rand_draw();
+            resolve_battles(&cell, short_rg, 36000);
+            const std::vector<Logged> events = close_and_read();
+
+            const mobile_move_strct& shooter = recs[static_cast<size_t>(first)];
+            const mobile_move_strct& returner = recs[static_cast<size_t>(1 - first)];
+            EXPECT_EQ(shooter.state, MOVE_DESTROYED);
+            EXPECT_EQ(returner.state, first_kills ? MOVE_DESTROYED : MOVE_ACTIVE);
+            std::vector<int> victims;
+            for (const Logged& e2 : events) {
+                victims.push_back(e2.number);
+                EXPECT_EQ(e2.medium, MEDIUM_AIR);
+                EXPECT_EQ(e2.weapon, AIM_9S);
+                EXPECT_EQ(e2.result, 1);
+            }
+            std::vector<int> expect;
+            if (first_kills)
+                expect.push_back(returner.unit->subscript);
+            expect.push_back(shooter.unit->subscript);
+            EXPECT_EQ(victims, expect);
+            EXPECT_EQ(recs[0].engaged, short_rg);
+            EXPECT_EQ(recs[1].engaged, short_rg);
+        }
+    }
+}
+
 TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
 {
     Target_Site* field = site(SITE_AIRFIELD, 1, 10, 10, {{TGT_RUNWAY, 100}, {TENT, 100}});
@@ -448,6 +516,44 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         }
     }
     f->assigned[0] = nullptr;
+}
+
+TEST_F(ExtrapolationTest, AStrikeWaitingNearItsTargetKeepsItsReleaseUntilAirborne)
+{
+    // Ten single-aircraft strikes wait at a base one sector from their
+    // target until 10:00 (the run starts at 8:00), then fly out and back.
+    Target_Site* field = site(SITE_AIRFIELD, 1, 11, 11, {{TGT_RUNWAY, 100}});
+    std::snprintf(field->name, sizeof field->name, "\"Rovaniemi\"");
+    std::vector<plane_mission*> strikes;
+    for (int n = 0; n < 10; ++n) {
+        plane_mission* m = air(n, 0, F16, TASK_STRIKE, 1,
+                               {wp(10, 10, TAKEOFF, 10), wp(50, 50, 0, 10, 30), wp(10, 10, LANDING, 11)},
+                               10, 10);
+        ++Num_Missions;
+        flight* f = m->flights[0];
+        f->pylons[0] = GBU_16;
+        f->assigned[0] = field->targets[0];
+        f->tgt_area_pos = new THR_POS_TYPE(field->pos);
+        f->tgt_area_name = new char[16];
+        std::snprintf(f->tgt_area_name, 16, "Rovaniemi\n");
+        strikes.push_back(m);
+    }
+    ASSERT_EQ(extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 0), 1);
+    const std::vector<unsigned char> b = read_bytes("RESULTS.DAT");
+    ASSERT_GE(b.size(), RESULTS_HEAD_SIZE);
+    const int n = get_i32(b.data());
+    // 7 in 10 pass the gates: every one of them releases once, right after
+    // take-off, when it first passes within reach in the air.
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 10);
+    for (int e = 0; e < n; ++e) {
+        const unsigned char* at = &b[RESULTS_HEAD_SIZE + RESULT_EVENT_SIZE * static_cast<size_t>(e)];
+        EXPECT_EQ(get_i32(at + 18), EVENT_STRUCTURE);
+        EXPECT_EQ(get_i32(at + 46), GBU_16);
+        EXPECT_EQ(get_i32(at + 34) * 60 + get_i32(at + 38), 10 * 60);
+    }
+    for (plane_mission* m : strikes)
+        m->flights[0]->assigned[0] = nullptr;
 }
 
 TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
