@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mission_recreate.h"
 #include "campaign/results_intake.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
@@ -126,6 +127,17 @@ void restart_day(mission* live, const mis_info* m)
 {
     if (live != nullptr && world_status_conf[0] > m->strt_time[0])
         live->created_at[0] = world_status_conf[0];
+}
+
+// Whether a waypoint of g before k already unloaded (or landed) with the
+// same action at k's place: a flight or group hands over its load once at a
+// site, however many of its waypoints stand there (it arrives and leaves).
+bool unloaded_before(const fltgrp& g, int k)
+{
+    for (int i = 0; i < k; ++i)
+        if (g.wp[i].action == g.wp[k].action && g.wp[i].x == g.wp[k].x && g.wp[i].y == g.wp[k].y)
+            return true;
+    return false;
 }
 
 // The site at the last live waypoint.
@@ -264,7 +276,7 @@ int update_sit_mission(mis_info* m)
                 const long long when = B + w.hour;
                 if (when < S || when >= N)
                     continue;
-                if (w.action == action) {
+                if (w.action == action && !unloaded_before(g, k)) {
                     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
                         auto* s = static_cast<Target_Site*>(d);
                         if (s->pos.x == w.x && s->pos.y == w.y)
@@ -290,6 +302,15 @@ int update_sit_mission(mis_info* m)
             }
         }
         if (m->status == 2) {
+            // Its route is over: the live mission ends, its units free to be
+            // placed.
+            if (m->mis_num >= 0 && m->mis_num < SAVED_NUMBER_BASE) {
+                if (mission* live = find_mission(m->mis_num)) {
+                    idx->renumber_records(m->mis_num, m->mis_num + 10000);
+                    m->mis_num += 10000;
+                    end_live_mission(live);
+                }
+            }
             if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY)
                 for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j)
                     if (m->fg[j].wp_qty > 0)

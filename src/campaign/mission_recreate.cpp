@@ -13,6 +13,7 @@
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
+#include "model/delete_missions.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/oob_units.h"
@@ -149,7 +150,7 @@ bool twin_agrees(mission* live, const mis_info* m, long long elapsed)
         const Member* mb = member_of<Member>(live, j);
         const fltgrp& g = m->fg[j];
         if (mb == nullptr || mb->task != g.task || member_type(mb) != g.type || mb->wpt_count != g.wp_qty)
-            continue;
+            return false;
         for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
             const FULL_WYPT_TYPE* w = mb->wpts[k];
             if (w == nullptr || w->x != g.wp[k].x || w->y != g.wp[k].y || w->hour != g.wp[k].hour)
@@ -344,6 +345,10 @@ int build_mission(mis_info* m)
     made->medium = m->medium;
     made->allegiance = m->alleg;
     made->mis_type = m->mis_type;
+    // The saved hours: the constructor's clock and seven hours would end a
+    // mission under way at the next turn whatever its route.
+    made->start_hour = m->strt_hour;
+    made->end_hour = m->end_hour;
     made->status = STATUS_OK;
     made->number = number;
     made->restored = 1;
@@ -398,6 +403,10 @@ int recreate_mssn_from_tsit(mis_info* m)
     if (m->end_hour < now) {
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
+        // Handed back by the sortie, its live twin ends with it, so that no
+        // other saved mission takes it; the advance places the survivors.
+        if (mission* twin = find_twin(m, elapsed))
+            end_live_mission(twin);
         return 1;
     }
     if (mission* twin = find_twin(m, elapsed)) {
@@ -411,6 +420,30 @@ int recreate_mssn_from_tsit(mis_info* m)
         return 1;
     }
     return build_mission(m);
+}
+
+void end_live_mission(mission* live)
+{
+    if (live == nullptr)
+        return;
+    const int n = live->number;
+    index_use idx;
+    end_mission(live);
+    idx->missions_changed();
+    idx->units_freed();
+    if (Sit == nullptr)
+        return;
+    // The saved missions already matched or built carry live numbers: those
+    // above n follow their missions down, lowest first.
+    std::vector<mis_info*> above;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (mis_info* s = Sit->mssns[i].get(); s != nullptr && s->mis_num > n && s->mis_num < SAVED_NUMBER_BASE)
+            above.push_back(s);
+    std::sort(above.begin(), above.end(), [](const mis_info* a, const mis_info* b) { return a->mis_num < b->mis_num; });
+    for (mis_info* s : above) {
+        idx->renumber_records(s->mis_num, s->mis_num - 1);
+        --s->mis_num;
+    }
 }
 
 int verify_mobs_2_flts()

@@ -7,6 +7,11 @@
 #include "model/plan_types.h"
 
 class mis_info;
+class mission;
+
+// Saved mission numbers are raised by this at the start of a turn, so that
+// they never meet live ones.
+inline constexpr int SAVED_NUMBER_BASE = 5000;
 
 // 0 when m's status is 0 or a unit for it could be neither found nor made
 // (or the mission tables are full); -2 when the clock's day is earlier than
@@ -14,6 +19,11 @@ class mis_info;
 // m's number and its unit records leave with the number of the live
 // mission (+10000 for an ended mission).
 int recreate_mssn_from_tsit(mis_info* m);
+
+// Ends live mission `live`, whose route is over: it leaves the plan with
+// nothing given back, its units free. The saved missions (and their unit
+// records) that carry live numbers above it follow the numbers down.
+void end_live_mission(mission* live);
 
 // 1 when every flight, group and unit agrees, 0 at the first disagreement.
 int verify_mobs_2_flts();

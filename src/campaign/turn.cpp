@@ -129,10 +129,10 @@ int continued_road(int show)
 
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
-            Sit->mssns[i]->mis_num += 5000;
+            Sit->mssns[i]->mis_num += SAVED_NUMBER_BASE;
     for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
         if (Sit->mobs[i] != nullptr && Sit->mobs[i]->mission != -1)
-            Sit->mobs[i]->mission += 5000;
+            Sit->mobs[i]->mission += SAVED_NUMBER_BASE;
     // A live mission is claimed once per turn; a plan kept in memory from
     // an earlier turn starts unclaimed, as one read from the files does.
     for (dblink* d = mis_start; d != nullptr; d = d->next)

@@ -206,6 +206,12 @@ const std::vector<mission*>& turn_index::missions_like(int type, int medium, int
     return it == missions_.end() ? no_missions_ : it->second;
 }
 
+void turn_index::missions_changed()
+{
+    missions_built_ = false;
+    missions_.clear();
+}
+
 Target_Site* turn_index::site_at(int x, int y)
 {
     if (!sites_built_) {

@@ -47,6 +47,8 @@ public:
     // The live missions of the type, medium, side and member count, in
     // mission-list order, as they were at the first call.
     const std::vector<mission*>& missions_like(int type, int medium, int side, int count);
+    // A live mission has left the plan: the next look-up walks the list anew.
+    void missions_changed();
 
     // The first site of the site list at (x, y); null when none.
     Target_Site* site_at(int x, int y);

@@ -8,6 +8,8 @@
 
 #include "files/mission_file.h"  // MAX_REMARKS, REMARK_SIZE
 
+class mission;
+
 // Difficulty (0..9) and player performance (1 counts, 0 not; a second value
 // is carried) of the campaign; -1 when the campaign file names none.
 extern int Global_Diff;
@@ -49,6 +51,11 @@ int generate_new_campaign(int ask, int* difficulty, int* performance);
 // and end hour counted from hour 0 of campaign day 0; in a new campaign
 // (no campaign marker) one already under way gets them as well.
 void mark_absolute_end_times();
+// The start and end hour of m from the first and last waypoint of its first
+// flight or group, counted from hour 0 of the clock's day; false (m as it
+// was) when it has no route, or when keep_launched is set and that flight or
+// group is under way.
+bool date_by_route(mission* m, bool keep_launched);
 
 // Each flight's airbase and each sea group's home site from the site at its
 // first waypoint.

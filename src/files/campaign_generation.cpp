@@ -76,26 +76,30 @@ bool keeps_hours()
 
 }  // namespace
 
-void mark_absolute_end_times()
+bool date_by_route(mission* m, bool keep_launched)
 {
     const int day_hours = 24 * world_status_conf[0];
-    for (dblink* d = mis_start; d != nullptr; d = d->next) {
-        auto* m = static_cast<mission*>(d);
-        int first = 0, last = 0;
-        if (m->medium == MEDIUM_AIR) {
-            flight* f = mission_flight(m, 0);
-            if (f == nullptr || (f->launch_state != 0 && keeps_hours()) || f->wpt_count < 1)
-                continue;
-            first = f->Get_waypoint_time(0).hour;
-            last = f->Get_waypoint_time(f->wpt_count - 1).hour;
-        } else {
-            const group* g = mission_group(m, 0);
-            if (g == nullptr || (g->launch_state != 0 && keeps_hours()) || g->wpt_count < 1)
-                continue;
-            first = static_cast<int>(g->Get_waypoint_time_digital(0) / 3600);
-            last = static_cast<int>(g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600);
-        }
-        m->start_hour = day_hours + first;
-        m->end_hour = day_hours + last;
+    int first = 0, last = 0;
+    if (m->medium == MEDIUM_AIR) {
+        flight* f = mission_flight(m, 0);
+        if (f == nullptr || (f->launch_state != 0 && keep_launched) || f->wpt_count < 1)
+            return false;
+        first = f->Get_waypoint_time(0).hour;
+        last = f->Get_waypoint_time(f->wpt_count - 1).hour;
+    } else {
+        const group* g = mission_group(m, 0);
+        if (g == nullptr || (g->launch_state != 0 && keep_launched) || g->wpt_count < 1)
+            return false;
+        first = static_cast<int>(g->Get_waypoint_time_digital(0) / 3600);
+        last = static_cast<int>(g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600);
     }
+    m->start_hour = day_hours + first;
+    m->end_hour = day_hours + last;
+    return true;
+}
+
+void mark_absolute_end_times()
+{
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        date_by_route(static_cast<mission*>(d), keeps_hours());
 }

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Off while a mission that has run its course is ended: what it carried
+// was spent or delivered, so nothing goes back to the site where it stands.
+bool refund_on_delete = true;
+
 // What the mission's units cost and its supply flights or groups carried
 // goes back to their start sites before it is deleted (nothing in
 // simulator-mission mode, where nothing was charged).
@@ -131,7 +135,8 @@ void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, in
 {
     const int n = m->number;
     const int c = m->count < MAX_MEMBERS ? m->count : MAX_MEMBERS;
-    supply_refund(static_cast<mission*>(m));
+    if (refund_on_delete)
+        supply_refund(static_cast<mission*>(m));
     for (int k = 0; k < c; ++k) {
         Member* x = members[k];
         if (x == nullptr)
@@ -266,6 +271,20 @@ int del_grd_miss(int index)
     Global_Grd_Mission = -1;
     Global_Grd_Group = 0;
     return -1;
+}
+
+int end_mission(mission* m)
+{
+    refund_on_delete = false;
+    int result = 0;
+    if (auto* pm = dynamic_cast<plane_mission*>(m))
+        result = del_air_miss(pm);
+    else if (auto* sm = dynamic_cast<ship_mission*>(m))
+        result = del_sea_miss(table_find(ship_miss, Qty_Sh_Ms, sm));
+    else if (auto* gm = dynamic_cast<ground_mission*>(m))
+        result = del_grd_miss(table_find(ground_miss, Qty_Gr_Ms, gm));
+    refund_on_delete = true;
+    return result;
 }
 
 int del_air_flight()

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class mission;
 class plane_mission;
 
 // The air mission of plane_miss entry GAM_Subscript, entry index, or m.
@@ -23,6 +24,12 @@ int del_sea_miss();
 int del_sea_miss(int index);
 int del_grd_miss();
 int del_grd_miss(int index);
+
+// A mission that has run its course leaves the plan as a deleted one does
+// (its units freed, every mission number above it lowered), but nothing it
+// cost or carried goes back to a site: result -1, or 0 when m is in no
+// mission table.
+int end_mission(mission* m);
 
 // Deleting one member of the current mission (the last member is never
 // deleted: result 0), or group group_index of ground_miss entry

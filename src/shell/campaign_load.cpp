@@ -79,15 +79,18 @@ int Read_Cmpn_Data()
         return refuse_load({});
     // The missions were made while the mission file was read, before the
     // campaign file set the clock. The ones the campaign situation carries
-    // from turn to turn keep their start day and hours in it: they are the
-    // campaign's, made at its clock. The others keep the clock they were
-    // made at, so that the turn's supply adjustment does not take every
-    // mission of the file for one planned this hour and charge it anew at
-    // every turn.
+    // from turn to turn are the campaign's, made at its clock, and run for
+    // the hours of their routes (the turn gives those it finds in the
+    // situation the start and end saved there). The others keep the clock
+    // they were made at, so that the turn's supply adjustment does not take
+    // every mission of the file for one planned this hour and charge it
+    // anew at every turn.
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
-        if (keeps_moving(m->mis_type))
+        if (keeps_moving(m->mis_type)) {
             m->date_at_clock();
+            date_by_route(m, false);
+        }
     }
     if (difficulty != -1)
         Global_Diff = difficulty;

@@ -136,7 +136,52 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     }
     EXPECT_EQ(g->launch_state, 1);
     EXPECT_EQ(g->wpt_count, 2);
+    // It runs for the hours saved, not from the clock on.
+    EXPECT_EQ(made->start_hour, 80);
+    EXPECT_EQ(made->end_hour, 100);
     EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
+TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
+{
+    struct Case {
+        const char* what;
+        int task, type;
+        bool extra_waypoint, twin;
+    };
+    const Case cases[] = {
+        {"the same", TASK_SUPPLY, 49, false, true},
+        {"another task", TASK_STRIKE, 49, false, false},
+        {"another type", TASK_SUPPLY, 63, false, false},
+        {"another waypoint count", TASK_SUPPLY, 49, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Sit->clear();
+        Sit->sit_time[0] = 3;
+        Sit->sit_time[1] = 8;
+        clock(3, 16);
+        Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+        ground_mission* live = group_mission<ground_mission>(0, 1, ground_miss, Qty_Gr_Ms);
+        live->medium = MEDIUM_GROUND;
+        live->mis_type = MT_LAND_SUPPLY;
+        ++Num_Missions;
+        group* g = live->groups[0];
+        g->task = c.task;
+        g->unit_type = c.type;
+        g->count = 1;
+        route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+        if (c.extra_waypoint)
+            route(g, {wp(100, 100, 0, 23)});
+        unit_of(49, 0, near);
+        record(5004, 49, 0, 100, 100);
+        mis_info m = saved_ground(5004, 49, 1);
+        ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+        EXPECT_EQ(live->restored, c.twin ? 1 : 0);
+        EXPECT_EQ(Qty_Gr_Ms, c.twin ? 1 : 2);
+        EXPECT_EQ(m.mis_num, c.twin ? 0 : 1);
+    }
 }
 
 TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)
@@ -265,6 +310,19 @@ TEST_F(TurnStepTest, PositionsAlongTheRoute)
     move_units(f, &m.fg[0], &m);
     EXPECT_EQ(f->pos.x, 100);
 
+    // A waypoint exactly at the clock's hour is the next one: the flight
+    // has just reached it from the one before.
+    {
+        mis_info on_time = m;
+        for (int k = 0; k < 3; ++k)
+            on_time.fg[0].wp[k].hour = 8 + 8 * k;
+        clock(3, 16);
+        move_units(f, &on_time.fg[0], &on_time);
+        EXPECT_EQ(f->cur_wpt, 0);
+        EXPECT_EQ(f->pos.x, 110);
+        clock(3, 18);
+    }
+
     // A saved waypoint index outside the saved route names no slot.
     m.fg[0].wp[1].index = 29;
     const int before = f->wpt_count;
@@ -285,6 +343,11 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     Sit->mobs[2]->status = UNIT_DEAD;
     Sit_updated = 1;
     EXPECT_EQ(get_survivors(&m, 0), 2);
+    // They arrive at 12:00 and leave at 13:00: two unloading waypoints at
+    // the field, one load.
+    FULL_WYPT_TYPE leave = wp(120, 130, 9, 13);
+    leave.index = 2;
+    m.fg[0].add_wp(leave);
     EXPECT_EQ(update_sit_mission(&m), 1);
     // Trucks from a port to an airfield carry 650 each: 1300.
     EXPECT_EQ(field->supply, 1300);

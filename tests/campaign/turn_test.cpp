@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "campaign/turn.h"
 #include "campaign_fixture.h"
 #include "model/campaign_marker.h"
+#include "model/delete_missions.h"
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/target.h"
@@ -324,7 +326,110 @@ TEST_F(TurnTest, AMissionAcrossMidnightKeepsItsDayOverTwoTurns)
     EXPECT_EQ(analyze_situation(0), 1);
     EXPECT_EQ(boden->supply, std::min(boden->max_supply, boden_supply + 4 * Unit_Supply_Capacity(14) +
                                                              boden->supply_rate));
+    // Landed, the ferry has ended: its aircraft are free at Boden, homed
+    // there.
+    EXPECT_LT(table_find(plane_miss, Qty_Pl_Ms, ferry), 0);
+    int at_boden = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 14) {
+            EXPECT_EQ(u->mission, -1);
+            at_boden += u->pilot.pos.x == 150 && u->pilot.pos.y == 160 && u->home_site == boden->site_id;
+        }
+    EXPECT_EQ(at_boden, 4);
     expect_sound();
+}
+
+TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
+{
+    // The trucks reach the Depot at 16:00, the end of the first period, and
+    // their route ends there.
+    group* g = land->groups[0];
+    g->wpts[2]->hour = 16;
+    land->end_hour = 88;
+    save();
+    clock(3, 16);
+    const int before = depot->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(depot->supply, std::min(depot->max_supply, before + depot->supply_rate));
+    ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+
+    save();
+    clock(4, 0);
+    const int next = depot->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    // Three trucks out of an airfield carry 25 each.
+    EXPECT_EQ(depot->supply, std::min(depot->max_supply, next + 3 * Unit_Supply_Capacity(49) + depot->supply_rate));
+    // Its route over, the convoy has left the plan; its trucks stand free at
+    // the Depot.
+    EXPECT_LT(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+            EXPECT_EQ(u->mission, -1);
+            EXPECT_EQ(u->pilot.pos.x, 120);
+            EXPECT_EQ(u->pilot.pos.y, 130);
+        }
+
+    save();
+    clock(4, 8);
+    const int last = depot->supply;
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(depot->supply, std::min(depot->max_supply, last + depot->supply_rate));
+    expect_sound();
+}
+
+TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
+{
+    auto run = [this](bool handed_back) {
+        // The trucks unload at the Depot at 11:00, the end of their route.
+        group* g = land->groups[0];
+        g->wpts[1]->hour = 10;
+        g->wpts[2]->hour = 11;
+        land->end_hour = 83;
+        // A second convoy of the side, on a route of other waypoints.
+        auto* other = group_mission<ground_mission>(5, 1, ground_miss, Qty_Gr_Ms);
+        other->medium = MEDIUM_GROUND;
+        other->mis_type = MT_LAND_SUPPLY;
+        other->start_hour = 80;
+        other->end_hour = 94;
+        ++Num_Missions;
+        group* og = other->groups[0];
+        og->unit_type = 49;
+        og->count = 2;
+        og->task = TASK_SUPPLY;
+        route(og, {wp(100, 100, 0, 8), wp(120, 130, 9, 22)});
+        crew(other, 0, 49, 2, 100, 100);
+        link_crews();
+        save();
+        // The sortie drops the second convoy from its files (its units stay
+        // where they were); the first, whose route is over, it hands back or
+        // drops as well.
+        end_mission(other);
+        if (!handed_back)
+            end_mission(land);
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        // Which site owns a unit is not kept in the files (the load works it
+        // out afresh): the plan compared is the plan as saved.
+        return std::regex_replace(test_support::campaign_dump(), std::regex(" owner=-?[0-9]+"), "");
+    };
+    const std::string back = run(true);
+    // The finished convoy has gone; the second is built anew on its own
+    // route, not on the first one's twin.
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    group* g = ground_miss[0]->groups[0];
+    ASSERT_EQ(g->wpt_count, 2);
+    EXPECT_EQ(g->wpts[1]->hour, 22);
+    EXPECT_EQ(g->count, 2);
+    int free_at_depot = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49 && u->mission == -1)
+            free_at_depot += u->pilot.pos.x == 120 && u->pilot.pos.y == 130;
+    EXPECT_EQ(free_at_depot, 3);
+    expect_sound();
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ(run(false), back);
 }
 
 TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)

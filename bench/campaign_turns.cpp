@@ -1,0 +1,134 @@
+// Twenty turns of the sample world, played as a player plays them: the world
+// made by its generator, a new campaign made from the Standard scenario and
+// saved by the program, then twenty times the sortie stand-in flies the
+// period and the campaign is loaded (its turn runs) and saved again. Each
+// load with its turn is timed; the sortie and the save are not.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "campaign/results_intake.h"
+#include "files/config_file.h"
+#include "files/file_services.h"
+#include "files/mission_file.h"
+#include "model/delete_missions.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/headless/headless.h"
+#include "platform/random.h"
+#include "shell/campaign_load.h"
+#include "shell/save_sequence.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a tool built beside the benchmarks with the words after its name,
+// its output dropped: its exit code, or -1.
+int run_tool(const std::string& name, std::vector<std::string> words)
+{
+    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/" + name;
+    words.insert(words.begin(), tool);
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The sample world in a fresh directory, started in campaign mode, with a
+// new campaign made and saved by the program: the directory, or empty.
+fs::path new_campaign()
+{
+    const fs::path dir = fs::temp_directory_path() / ("varnok_turns_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    if (run_tool("varnok_world", {dir.string()}) != 0)
+        return {};
+    // The configuration starts the program in campaign mode.
+    std::fstream cfg(dir / "KOVA.CFG", std::ios::in | std::ios::out | std::ios::binary);
+    char flags0 = 0;
+    if (!cfg.seekg(CFG_OFS_FLAGS0).get(flags0))
+        return {};
+    flags0 = static_cast<char>((flags0 & ~CFG0_MODE_MASK) | (1 << CFG0_MODE_SHIFT));
+    cfg.seekp(CFG_OFS_FLAGS0).put(flags0);
+    cfg.close();
+    const fs::path script = dir / "new_campaign.txt";
+    std::ofstream(script) << "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
+                             "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
+    if (run_tool("varnok_script", {dir.string(), script.string(), (dir / "screen.png").string()}) != 0)
+        return {};
+    return dir;
+}
+
+void BM_SampleWorldTurns(benchmark::State& state)
+{
+    const fs::path dir = new_campaign();
+    if (dir.empty()) {
+        state.SkipWithError("the sample world's campaign was not made");
+        return;
+    }
+    const fs::path old = fs::current_path();
+    plat::headless::HeadlessBackend hb;
+    plat::reset_graphics();
+    plat::set_mode_support(plat::ModeSupport::Normal);
+    hb.install();
+    set_file_ui_hook([](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines)
+            std::fprintf(stderr, "%s\n", l.c_str());
+    });
+    fs::current_path(dir);
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (run_tool("varnok_sortie", {dir.string()}) != 0) {
+            state.SkipWithError("the sortie was not flown");
+            break;
+        }
+        clear_plan();
+        reset_results_intake();
+        plat::rand_reset();
+        Global_Veskaro = 1;
+        Global_Mode = 1;
+        state.ResumeTiming();
+        const int loaded = Read_Cmpn_Data();
+        state.PauseTiming();
+        if (loaded != 1 || save_files(0) != 1) {
+            state.SkipWithError("the campaign was not loaded and saved");
+            break;
+        }
+        ++turn;
+        state.counters["missions"] = Num_Missions;
+        state.ResumeTiming();
+    }
+    state.counters["turns"] = turn;
+    clear_plan();
+    set_file_ui_hook(nullptr);
+    hb.uninstall();
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_SampleWorldTurns)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
