@@ -4,7 +4,8 @@
 // stand-in then removes every mission flown to its end by the new clock,
 // numbers the rest densely with every reference to them, frees the flown
 // missions' units where they end the sortie, and gives no site back what
-// they cost and carried.
+// they cost and carried. A folder holding no campaign it can advance is
+// refused, and nothing is written there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ std::string retarget(std::string text, int of, int to)
     at = text.find("TARGET MISSION ", at);
     const size_t end = text.find('\n', at);
     return text.replace(at, end - at, "TARGET MISSION " + std::to_string(to) + " GROUP 0");
+}
+
+std::map<std::string, std::vector<uint8_t>> folder(const fs::path& dir)
+{
+    std::map<std::string, std::vector<uint8_t>> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        out[e.path().string()] = e.is_regular_file() ? read_bytes(e.path().string()) : std::vector<uint8_t>{};
+    return out;
 }
 
 class SortieStandIn : public HeadlessTest {
@@ -379,6 +388,39 @@ TEST_F(SortieStandIn, LastWaypointAtTheNewClockIsFlownASecondLaterIsNot)
         for (const mission_view& m : after.missions)
             there = there || m.key() == before.missions[pick].key();
         EXPECT_EQ(there, second == 1);
+    }
+}
+
+// No campaign it can advance: the sample world as it comes (no campaign
+// files), and the folder a Save Campaign leaves when no campaign was loaded
+// (no units but the campaign marker). Refused, and the folder's files stay
+// byte for byte, with no summary written.
+TEST_F(SortieStandIn, RefusesAFolderWithoutACampaignAndWritesNothing)
+{
+    const fs::path world = tmp.path() / "world";
+    ASSERT_EQ(shell_test::make_sample_world(world), 0);
+    const fs::path empty = tmp.path() / "empty";
+    ASSERT_EQ(shell_test::make_sample_world(empty), 0);
+    // As such a save writes them: no bases, no sites, no missions, the
+    // marker alone in the pool, and the occupation rows.
+    write_text_file((empty / "MISSION.CFG").string(),
+                    "NUM_MISSIONS 0 INCLUDE_PILOTS\r\n\r\nWORLD_STATUS 0 0 0 0 \r\nNUM_BASES 0\r\n\r\nFLAK 0\r\n");
+    std::string campaign =
+        "WORLD_STATUS 0 0 0 0 0 0\r\n\r\n\r\nNUM_TARGET_AREAS 0\r\n\r\nNUM_MOBILES 1\r\n"
+        "MOB PL A10 DEAD SWEDISH \"DEADSWEDE\" 0 0 0 0 -1 0 0 0 -1 0 0 0 -1 0 0 0 0 0\r\n"
+        "PIL \"DEADSWEDE\" 0 0 0 0 0 0 0 0 0 0 0 3DP 0 0 0 1024 1024 0\r\n\r\n\r\n\r\nNUM_ALLEGIANCES 0\r\n\r\n\r\n";
+    for (int row = 0; row < 40; ++row) {
+        for (int col = 0; col < 40; ++col)
+            campaign += " 6";
+        campaign += "\r\n";
+    }
+    write_text_file((empty / "CAMPAIGN.CG").string(), campaign);
+    for (const fs::path& dir : {world, empty}) {
+        SCOPED_TRACE(dir.filename().string());
+        const auto files = folder(dir);
+        EXPECT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 1);
+        EXPECT_TRUE(folder(dir) == files);
+        EXPECT_FALSE(fs::exists(dir / "SUM0.TXT"));
     }
 }
 

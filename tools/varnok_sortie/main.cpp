@@ -20,8 +20,9 @@
 //   units are free in "CAMPAIGN.CG": aircraft at their home base, ships and
 //   ground units where their route ended.
 // Both campaign files are read and written by the program's own readers and
-// writers. The same files give the same result (the program's one random
-// generator, reset at the start).
+// writers. A folder holding no campaign it can advance is refused before
+// anything is written. The same files give the same result (the program's
+// one random generator, reset at the start).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
+#include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -277,6 +279,20 @@ std::string summary(const std::vector<kill>& kills, int day, int start_hour)
     return text;
 }
 
+// Why the campaign read from the folder cannot be advanced; empty when it
+// can. Whatever the program's readers said of the files is printed after.
+std::string cannot_advance(const std::vector<std::string>& said)
+{
+    if (!said.empty())
+        return "the campaign files are damaged; nothing written";
+    bool units = false;
+    for (dblink* d = mob_start; d != nullptr && !units; d = d->next)
+        units = !is_campaign_marker(static_cast<FULL_MOBILE_TYPE*>(d));
+    if (!units)
+        return "no campaign here: CAMPAIGN.CG holds no units (saved with no campaign loaded?); nothing written";
+    return {};
+}
+
 int sortie()
 {
     Global_Mode = 1;
@@ -295,6 +311,8 @@ int sortie()
     } else if (set_airbase_rwys(), read_mission_file("MISSION.CFG") != 1 ||
                read_campaign_file("CAMPAIGN.CG") != 1) {
         fail("no campaign here (MISSION.CFG and CAMPAIGN.CG)");
+    } else if (const std::string why = cannot_advance(said); !why.empty()) {
+        fail(why);
     } else {
         const int day = world_status_conf[0], hour = world_status_conf[1];
         const long now = (hour + SORTIE_HOURS) * 3600L;
