@@ -8,14 +8,21 @@
 // - every flight and group of the moving missions (sea supply, ferry, land
 //   supply, battlefield interdiction) in "MISSION.CFG" is moved along its
 //   route to the new clock: its position and its current waypoint, and a
-//   group's units with it; a route flown to its end leaves it at its last
-//   waypoint, and one that has not begun leaves it where it stands;
+//   group's units with it; one that has not begun stays where it stands;
 // - a few units of the missions that moved are shot down or destroyed:
 //   marked dead in "CAMPAIGN.CG" and reported in a "SUM0.TXT" that names
-//   their mission and type, with the collision times of the period.
+//   their mission (by its number as saved) and type, with the collision
+//   times of the period;
+// - a mission whose route is flown to its end by the new clock (the last
+//   waypoint of every flight or group at or before it) is not handed back:
+//   it leaves "MISSION.CFG" by the program's own deletion, which numbers the
+//   rest densely again with every reference to them, and its surviving
+//   units are free in "CAMPAIGN.CG": aircraft at their home base, ships and
+//   ground units where their route ended.
 // Both campaign files are read and written by the program's own readers and
-// writers. The same files give the same result (the program's one random
-// generator, reset at the start).
+// writers. A folder holding no campaign it can advance is refused before
+// anything is written. The same files give the same result (the program's
+// one random generator, reset at the start).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +36,7 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
+#include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -36,6 +44,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "model/zone.h"
 #include "platform/random.h"
 #include "route_motion.h"
 
@@ -160,6 +169,97 @@ std::vector<kill> losses(std::vector<FULL_MOBILE_TYPE*> targets, int start_hour)
     return out;
 }
 
+// The last waypoint of member j (flight or group) of m; null when it has
+// no route.
+const FULL_WYPT_TYPE* last_waypoint(mission* m, int j)
+{
+    auto last = [](const auto* member) -> const FULL_WYPT_TYPE* {
+        if (member == nullptr || member->wpt_count < 1 || member->wpt_count > MAX_WPTS)
+            return nullptr;
+        return member->wpts[member->wpt_count - 1];
+    };
+    if (auto* pm = dynamic_cast<plane_mission*>(m))
+        return j < MAX_MEMBERS ? last(pm->flights[j]) : nullptr;
+    return last(mission_group(m, j));
+}
+
+// Whether m has been flown to its end by time t (seconds from midnight of
+// the day of the old clock): it has flights or groups, and the last
+// waypoint of every one lies at or before t.
+bool flown_to_end(mission* m, long t)
+{
+    if (m->count < 1 || m->count > MAX_MEMBERS)
+        return false;
+    for (int j = 0; j < m->count; ++j) {
+        const FULL_WYPT_TYPE* w = last_waypoint(m, j);
+        if (w == nullptr || route_motion::seconds_of(*w) > t)
+            return false;
+    }
+    return true;
+}
+
+// The airbase the unit is homed at; null when none.
+const base* home_airbase(const FULL_MOBILE_TYPE* u)
+{
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        if (Airbase[i] != nullptr && homed_at(*u, Airbase[i]->site_id))
+            return Airbase[i];
+    return nullptr;
+}
+
+void place(FULL_MOBILE_TYPE* u, const THR_POS_TYPE& p)
+{
+    THR_POS_TYPE& pos = u->pilot.pos;
+    pos.x = p.x;
+    pos.y = p.y;
+    pos.alt = p.alt;
+    pos.x_off = p.x_off;
+    pos.y_off = p.y_off;
+}
+
+// Where the surviving units of a flown mission stand after the sortie: an
+// aircraft at its home base (where its route ended when it has none), a
+// ship or ground unit where its route ended. The units are found by their
+// mission and index, as the pool's units are linked to no flight or group
+// here; freeing them is the deletion's work.
+using landing = std::pair<FULL_MOBILE_TYPE*, THR_POS_TYPE>;
+void land(mission* m, std::vector<landing>& out)
+{
+    for (int j = 0; j < m->count; ++j) {
+        const FULL_WYPT_TYPE* end = last_waypoint(m, j);
+        for (dblink* d = mob_start; d != nullptr; d = d->next) {
+            auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
+            if (u->mission != m->number || u->index != j || u->status == UNIT_DEAD)
+                continue;
+            const base* home = u->medium == MEDIUM_AIR ? home_airbase(u) : nullptr;
+            out.emplace_back(u, home != nullptr ? home->pos : extract_pos(*end));
+        }
+    }
+}
+
+// The flown missions leave the plan by the program's own deletion, which
+// frees their units, takes their reservations off the bases and numbers the
+// missions after them down, with every reference to them (targets, the
+// player's mission, victory conditions, units, timeslots). The simulator
+// spent what they cost and delivered what they carried: the refund that a
+// deletion gives their start sites is taken back.
+void drop(const std::vector<mission*>& flown)
+{
+    std::vector<std::pair<Target_Site*, int>> supply;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next)
+        supply.emplace_back(static_cast<Target_Site*>(d), static_cast<Target_Site*>(d)->supply);
+    for (mission* m : flown) {
+        if (auto* pm = dynamic_cast<plane_mission*>(m))
+            del_air_miss(pm);
+        else if (auto* sm = dynamic_cast<ship_mission*>(m))
+            del_sea_miss(table_find(ship_miss, Qty_Sh_Ms, sm));
+        else if (auto* gm = dynamic_cast<ground_mission*>(m))
+            del_grd_miss(table_find(ground_miss, Qty_Gr_Ms, gm));
+    }
+    for (const auto& [site, value] : supply)
+        site->supply = value;
+}
+
 // The summary in the simulator's form: one record a line, CRLF.
 std::string summary(const std::vector<kill>& kills, int day, int start_hour)
 {
@@ -177,6 +277,20 @@ std::string summary(const std::vector<kill>& kills, int day, int start_hour)
         text += line;
     }
     return text;
+}
+
+// Why the campaign read from the folder cannot be advanced; empty when it
+// can. Whatever the program's readers said of the files is printed after.
+std::string cannot_advance(const std::vector<std::string>& said)
+{
+    if (!said.empty())
+        return "the campaign files are damaged; nothing written";
+    bool units = false;
+    for (dblink* d = mob_start; d != nullptr && !units; d = d->next)
+        units = !is_campaign_marker(static_cast<FULL_MOBILE_TYPE*>(d));
+    if (!units)
+        return "no campaign here: CAMPAIGN.CG holds no units (saved with no campaign loaded?); nothing written";
+    return {};
 }
 
 int sortie()
@@ -197,17 +311,35 @@ int sortie()
     } else if (set_airbase_rwys(), read_mission_file("MISSION.CFG") != 1 ||
                read_campaign_file("CAMPAIGN.CG") != 1) {
         fail("no campaign here (MISSION.CFG and CAMPAIGN.CG)");
+    } else if (const std::string why = cannot_advance(said); !why.empty()) {
+        fail(why);
     } else {
         const int day = world_status_conf[0], hour = world_status_conf[1];
-        const std::vector<kill> kills = losses(fly((hour + SORTIE_HOURS) * 3600L), hour);
+        const long now = (hour + SORTIE_HOURS) * 3600L;
+        const std::vector<kill> kills = losses(fly(now), hour);
         for (const kill& k : kills) {
             k.unit->status = UNIT_DEAD;
             k.unit->strength = 0;
         }
+        // The summary names the missions by their numbers as saved: it is
+        // made before the flown missions leave.
+        const std::string text = summary(kills, day, hour);
+        std::vector<mission*> flown;
+        for (dblink* d = mis_start; d != nullptr; d = d->next)
+            if (flown_to_end(static_cast<mission*>(d), now))
+                flown.push_back(static_cast<mission*>(d));
+        std::vector<landing> landings;
+        for (mission* m : flown)
+            land(m, landings);
+        // The deletion takes the freed units' weight off the zones they
+        // stand in: the zones are counted as they stand now.
+        reset_zone_array();
+        drop(flown);
+        for (const auto& [u, pos] : landings)
+            place(u, pos);
         world_status_conf[1] = (hour + SORTIE_HOURS) % 24;
         world_status_conf[0] = day + (hour + SORTIE_HOURS) / 24;
         world_status_conf[2] = 0;
-        const std::string text = summary(kills, day, hour);
         std::ofstream out("SUM0.TXT", std::ios::binary | std::ios::trunc);
         out << text;
         out.close();
@@ -217,8 +349,8 @@ int sortie()
             fail("the campaign files were not written");
         else
             result = 0;
-        std::printf("sortie flown: day %d hour %02d, %zu unit(s) lost\n", world_status_conf[0] + 1,
-                    world_status_conf[1], kills.size());
+        std::printf("sortie flown: day %d hour %02d, %zu unit(s) lost, %zu mission(s) flown to their end\n",
+                    world_status_conf[0] + 1, world_status_conf[1], kills.size(), flown.size());
     }
     for (const std::string& s : said)
         fail("the program said: " + s);
