@@ -1,12 +1,12 @@
 // The plan at the tables' limits: 900 sites, 1,000 moving air missions of
-// six flights of 30 waypoints, and 15,000 units on them, of six sides that
-// all fight each other.
+// six flights of 30 waypoints, and 14,999 units on them (the pool full with
+// the campaign's marker), of six sides that all fight each other.
 // - The campaign save as the user runs it (Ctrl+S: the reviews, the mission
 //   and campaign files, the situation, the eight hours of battle and the
-//   small files), three times in a row in a fresh program: the first is no
-//   slower than the later ones.
+//   small files), three times in a row in a fresh program, so that the
+//   first can be compared with the later ones.
 // - The plan emptied (a mode switch, another file, leaving) at 250 and at
-//   1,000 missions: the same cost per mission.
+//   1,000 missions, with the cost per mission.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -31,7 +31,9 @@ extern int MAX_ZOOM_INT;
 namespace {
 
 constexpr int MISSIONS = 1000;
-constexpr int UNITS = 15000;
+// The pool full but for the one place the campaign's marker unit takes at
+// the save.
+constexpr int UNITS = MAX_MOBILES - 1;
 
 // Site names without blanks, as the campaign files carry them; ports on the
 // map's edge are off-map ports.
@@ -136,6 +138,14 @@ void make_units()
         f->aircraft[u->seat] = u;
         u->flight = f;
         f->Set_Pilot(u->seat, extract_pilot(u->pilot));
+    }
+    // A flight counts the aircraft it was given.
+    for (int m = 0; m < MISSIONS; ++m) {
+        for (flight* f : plane_miss[m]->flights) {
+            f->count = 0;
+            while (f->count < 6 && f->aircraft[f->count] != nullptr)
+                ++f->count;
+        }
     }
 }
 
