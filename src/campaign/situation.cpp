@@ -160,11 +160,22 @@ int situation::add_svd_Missions(const mis_info& m)
         corner_write("Too many miss!");
         return 0;
     }
-    mssns[mssn_qty++] = std::make_unique<mis_info>(m);
-    if (m.mis_type == MT_FERRY)
+    return add_svd_Missions(std::make_unique<mis_info>(m));
+}
+
+int situation::add_svd_Missions(std::unique_ptr<mis_info> m)
+{
+    if (m == nullptr)
+        return 0;
+    if (mssn_qty < 0 || mssn_qty >= MAX_SIT_MISSIONS) {
+        corner_write("Too many miss!");
+        return 0;
+    }
+    if (m->mis_type == MT_FERRY)
         ++ferry_mssn_qty;
-    else if (m.mis_type == MT_SEA_SUPPLY || m.mis_type == MT_LAND_SUPPLY)
+    else if (m->mis_type == MT_SEA_SUPPLY || m->mis_type == MT_LAND_SUPPLY)
         ++sply_mssn_qty;
+    mssns[mssn_qty++] = std::move(m);
     return 1;
 }
 

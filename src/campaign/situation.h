@@ -144,6 +144,8 @@ public:
     // diagnostic for the missions). 1 stored, 0 dropped. add_svd_Missions
     // also counts the ferry and the supply missions.
     int add_svd_Missions(const mis_info& m);
+    // The same for a record made by the caller, which it takes over.
+    int add_svd_Missions(std::unique_ptr<mis_info> m);
     int add_site(const SIT_SITE_TYPE& s);
     int add_mob(const SIT_MOBILE_TYPE& u);
 

@@ -327,10 +327,10 @@ bool capture_site(const Target_Site& t, SIT_SITE_TYPE& s)
     return true;
 }
 
+// The route of a flight or group into the record g (fresh).
 template <class M>
-fltgrp capture_route(const M& m)
+void capture_route(const M& m, fltgrp& g)
 {
-    fltgrp g;
     for (int i = 0; i < m.wpt_count && i < MAX_WPTS; ++i)
         if (m.wpts[i] != nullptr)
             g.add_wp(*m.wpts[i]);
@@ -342,12 +342,29 @@ fltgrp capture_route(const M& m)
     g.route_b = m.cur_wpt;
     g.tgt_mis = m.tgt_mission;
     g.tgt_fg = m.tgt_index;
-    return g;
 }
 
-mis_info capture_mission(const mission& m)
+// The record of a mission, made in place: a mission at the limits holds six
+// routes of 30 waypoints, and each copy of it would cost as much again.
+std::unique_ptr<mis_info> capture_mission(const mission& m)
 {
-    mis_info info;
+    auto made = std::make_unique<mis_info>();
+    mis_info& info = *made;
+    // The next flight or group's record; past the sixth a scratch record,
+    // which add_FltGrp's rule then drops with its diagnostic.
+    fltgrp spare;
+    auto next_record = [&]() -> fltgrp& {
+        if (info.fg_qty >= 0 && info.fg_qty < MAX_SIT_FLTGRPS)
+            return info.fg[info.fg_qty];
+        spare = fltgrp();
+        return spare;
+    };
+    auto keep = [&](fltgrp& g) {
+        if (&g == &spare)
+            info.add_FltGrp(g);
+        else
+            ++info.fg_qty;
+    };
     info.medium = m.medium;
     info.alleg = m.allegiance;
     info.mis_num = m.number;
@@ -361,12 +378,13 @@ mis_info capture_mission(const mission& m)
         for (const flight* f : static_cast<const plane_mission&>(m).flights) {
             if (f == nullptr)
                 continue;
-            fltgrp g = capture_route(*f);
+            fltgrp& g = next_record();
+            capture_route(*f, g);
             g.type = f->ac_type;
             g.home_base = f->home_base;
-            info.add_FltGrp(g);
+            keep(g);
         }
-        return info;
+        return made;
     }
     group* const* groups = m.medium == MEDIUM_SEA ? static_cast<const ship_mission&>(m).groups
                                                   : static_cast<const ground_mission&>(m).groups;
@@ -374,7 +392,8 @@ mis_info capture_mission(const mission& m)
         const group* grp = groups[i];
         if (grp == nullptr)
             continue;
-        fltgrp g = capture_route(*grp);
+        fltgrp& g = next_record();
+        capture_route(*grp, g);
         g.type = grp->unit_type;
         g.home_base = grp->Airbase_Number;
         if (m.medium == MEDIUM_SEA) {
@@ -384,9 +403,9 @@ mis_info capture_mission(const mission& m)
                 g.bneck[k] = grp->blocked_zones[k];
             g.bneck_qty = static_cast<int8_t>(n);
         }
-        info.add_FltGrp(g);
+        keep(g);
     }
-    return info;
+    return made;
 }
 
 bool moving_type(int t)
@@ -464,10 +483,26 @@ bool capture(situation& s, SaveProgress& progress, std::string& why)
 
 // ---- The file ------------------------------------------------------------------
 
+size_t encoded_situation_size(const situation& s)
+{
+    auto clamp = [](int n, int most) { return static_cast<size_t>(n < 0 ? 0 : n > most ? most : n); };
+    size_t n = 44 + SIT_SITE_SIZE * clamp(s.site_qty, MAX_SIT_SITES) + SIT_MOBILE_SIZE * clamp(s.mob_qty, MAX_SIT_MOBS);
+    for (int i = 0; i < s.mssn_qty; ++i) {
+        const mis_info& m = *s.mssns[i];
+        n += MISSION_HEAD_SIZE;
+        for (size_t k = 0; k < clamp(m.fg_qty, MAX_SIT_FLTGRPS); ++k)
+            n += FLTGRP_FIXED_SIZE + 4 * clamp(m.fg[k].bneck_qty, MAX_BNECKS) +
+                 FULL_WYPT_SIZE * clamp(m.fg[k].wp_qty, MAX_WAYPOINTS);
+    }
+    return n;
+}
+
 std::vector<uint8_t> encode_situation(const situation& s)
 {
     std::vector<uint8_t> bytes;
-    bytes.reserve(44 + SIT_SITE_SIZE * s.site_qty + SIT_MOBILE_SIZE * s.mob_qty + 2000 * s.mssn_qty);
+    // Reserved whole: a situation at the limits is ten megabytes, and each
+    // growth of the buffer would copy it into fresh memory.
+    bytes.reserve(encoded_situation_size(s));
     Out o(bytes);
     for (int32_t v : s.sit_time)
         o.i32(v);

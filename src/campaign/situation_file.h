@@ -31,4 +31,6 @@ int read_situation(int show);
 // reads the records it counts, and refuses the whole file on the first fault
 // (why then says what is wrong, and s is left empty).
 std::vector<uint8_t> encode_situation(const situation& s);
+// The exact size of encode_situation(s), in bytes.
+size_t encoded_situation_size(const situation& s);
 bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& why, int show = 0);

@@ -84,31 +84,26 @@ flight::~flight()
             f->tgt_mission = 0;
             f->tgt_index = 0;
             flts_tgt_here[i] = nullptr;
+            drop_holder(f->held_by_flts, this);
         }
         if (::group* g = grps_tgt_here[i]) {
             g->tgt_mission = 0;
             g->tgt_index = 0;
             grps_tgt_here[i] = nullptr;
+            drop_holder(g->held_by_flts, this);
         }
     }
 
-    // Leave the targeted-here table of what this flight targets.
-    if (tgt_mission != 0 || tgt_index != 0) {
-        ::mission* m = find_mission(tgt_mission);
-        if (m != nullptr) {
-            if (flight* tf = mission_flight(m, tgt_index))
-                tf->clear_flts_targeted_here(this);
-            else if (::group* tg = mission_group(m, tgt_index))
-                tg->clear_flts_targeted_here(this);
-        }
-    }
-    // A target of mission 0, index 0 cannot be told from no target (and an
-    // entry may have been left by an earlier target), so no targeted-here
-    // table may keep a pointer to this flight.
-    for (dblink* d = flts_start; d != nullptr; d = d->next)
-        static_cast<flight*>(d)->clear_flts_targeted_here(this);
-    for (dblink* d = grps_start; d != nullptr; d = d->next)
-        static_cast<::group*>(d)->clear_flts_targeted_here(this);
+    // No targeted-here table may keep a pointer to this flight: the one of
+    // what it targets, and any an earlier target left (a target of mission
+    // 0, index 0 cannot be told from none). Each table that holds it is
+    // known here, so leaving costs the same however large the plan is.
+    for (flight* h : held_by_flts)
+        clear_all(h->flts_tgt_here, this);
+    for (::group* h : held_by_grps)
+        clear_all(h->flts_tgt_here, this);
+    held_by_flts.clear();
+    held_by_grps.clear();
 
     delete[] tgt_area_name;
     tgt_area_name = nullptr;
@@ -200,10 +195,37 @@ void flight::Set_Assigned_Tgt(int slot, ::target* t)
         t->unrecorded_attackers = true;
 }
 
-int flight::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
-int flight::set_grps_targeted_here(::group* g) { return store_first_free(grps_tgt_here, g); }
-int flight::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
-int flight::clear_grps_targeted_here(::group* g) { return clear_all(grps_tgt_here, g); }
+int flight::set_flts_targeted_here(flight* f)
+{
+    const int stored = store_first_free(flts_tgt_here, f);
+    if (stored && f != nullptr)
+        note_holder(f->held_by_flts, this);
+    return stored;
+}
+
+int flight::set_grps_targeted_here(::group* g)
+{
+    const int stored = store_first_free(grps_tgt_here, g);
+    if (stored && g != nullptr)
+        note_holder(g->held_by_flts, this);
+    return stored;
+}
+
+int flight::clear_flts_targeted_here(flight* f)
+{
+    const int found = clear_all(flts_tgt_here, f);
+    if (found)
+        drop_holder(f->held_by_flts, this);
+    return found;
+}
+
+int flight::clear_grps_targeted_here(::group* g)
+{
+    const int found = clear_all(grps_tgt_here, g);
+    if (found)
+        drop_holder(g->held_by_flts, this);
+    return found;
+}
 
 int flight::get_is_targeted() const
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/lists.h"
 #include "model/plan_types.h"
@@ -62,6 +63,10 @@ public:
     FULL_WYPT_TYPE* wpts[MAX_WPTS] = {};
     flight* flts_tgt_here[MAX_TGT_HERE] = {};
     ::group* grps_tgt_here[MAX_TGT_HERE] = {};
+    // The flights and groups whose targeted-here tables hold this flight,
+    // each once; kept by those tables' set and clear calls.
+    std::vector<flight*> held_by_flts;
+    std::vector<::group*> held_by_grps;
     int tgt_mission = 0;
     int tgt_index = 0;
     int end_edit = 0;
@@ -97,6 +102,9 @@ public:
     flight();
     explicit flight(plane_mission* m);
     ~flight() override;
+    // A flight is linked into the plan's lists and tables by its address.
+    flight(const flight&) = delete;
+    flight& operator=(const flight&) = delete;
 
     void initialize();
 

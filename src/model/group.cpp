@@ -105,28 +105,24 @@ group::~group()
             f->tgt_mission = 0;
             f->tgt_index = 0;
             flts_tgt_here[i] = nullptr;
+            drop_holder(f->held_by_grps, this);
         }
         if (group* g = grps_tgt_here[i]) {
             g->tgt_mission = 0;
             g->tgt_index = 0;
             grps_tgt_here[i] = nullptr;
+            drop_holder(g->held_by_grps, this);
         }
     }
 
-    if (tgt_mission != 0 || tgt_index != 0) {
-        ::mission* m = find_mission(tgt_mission);
-        if (m != nullptr) {
-            if (flight* tf = mission_flight(m, tgt_index))
-                tf->clear_grps_targeted_here(this);
-            else if (group* tg = mission_group(m, tgt_index))
-                tg->clear_grps_targeted_here(this);
-        }
-    }
-    // As for flights: no targeted-here table may keep a pointer to this group.
-    for (dblink* d = flts_start; d != nullptr; d = d->next)
-        static_cast<flight*>(d)->clear_grps_targeted_here(this);
-    for (dblink* d = grps_start; d != nullptr; d = d->next)
-        static_cast<group*>(d)->clear_grps_targeted_here(this);
+    // As for flights: no targeted-here table may keep a pointer to this
+    // group, and the tables that hold it are the ones it knows.
+    for (flight* h : held_by_flts)
+        clear_all(h->grps_tgt_here, this);
+    for (group* h : held_by_grps)
+        clear_all(h->grps_tgt_here, this);
+    held_by_flts.clear();
+    held_by_grps.clear();
 }
 
 int group::get_medium() const { return mission != nullptr ? mission->medium : -1; }
@@ -198,10 +194,37 @@ double group::Get_Wpt_Speed(int n, double dist) const
     return dist / ((t1 - t0) / 3600.0);
 }
 
-int group::set_flts_targeted_here(flight* f) { return store_first_free(flts_tgt_here, f); }
-int group::set_grps_targeted_here(group* g) { return store_first_free(grps_tgt_here, g); }
-int group::clear_flts_targeted_here(flight* f) { return clear_all(flts_tgt_here, f); }
-int group::clear_grps_targeted_here(group* g) { return clear_all(grps_tgt_here, g); }
+int group::set_flts_targeted_here(flight* f)
+{
+    const int stored = store_first_free(flts_tgt_here, f);
+    if (stored && f != nullptr)
+        note_holder(f->held_by_grps, this);
+    return stored;
+}
+
+int group::set_grps_targeted_here(group* g)
+{
+    const int stored = store_first_free(grps_tgt_here, g);
+    if (stored && g != nullptr)
+        note_holder(g->held_by_grps, this);
+    return stored;
+}
+
+int group::clear_flts_targeted_here(flight* f)
+{
+    const int found = clear_all(flts_tgt_here, f);
+    if (found)
+        drop_holder(f->held_by_grps, this);
+    return found;
+}
+
+int group::clear_grps_targeted_here(group* g)
+{
+    const int found = clear_all(grps_tgt_here, g);
+    if (found)
+        drop_holder(g->held_by_grps, this);
+    return found;
+}
 
 int group::get_is_targeted() const
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <functional>
 
 #include "model/flight.h"
@@ -41,6 +42,10 @@ public:
     int show_style = 0;
     flight* flts_tgt_here[MAX_TGT_HERE] = {};
     group* grps_tgt_here[MAX_TGT_HERE] = {};
+    // The flights and groups whose targeted-here tables hold this group,
+    // each once; kept by those tables' set and clear calls.
+    std::vector<flight*> held_by_flts;
+    std::vector<group*> held_by_grps;
     FULL_MOBILE_TYPE* units[MAX_GROUP_UNITS] = {};
     int end_edit = 0;
 
@@ -51,6 +56,9 @@ public:
     explicit group(::mission* m);
     group();
     ~group() override;
+    // A group is linked into the plan's lists and tables by its address.
+    group(const group&) = delete;
+    group& operator=(const group&) = delete;
 
     void initialize();
 

@@ -2,6 +2,9 @@
 // have this one as their target. Both kinds keep the same two tables.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "model/flight.h"
 
 // Stores p in the first empty entry; 0 when the table is full.
@@ -43,4 +46,20 @@ int count_targeted_here(F* const* flts, G* const* grps)
             ++n;
     }
     return n;
+}
+
+// The holders' side of the tables: every flight and group keeps the flights
+// and groups whose tables hold it, each once, so that leaving the plan it
+// clears those tables alone instead of looking through the whole plan.
+template <class H>
+void note_holder(std::vector<H*>& holders, H* h)
+{
+    if (std::find(holders.begin(), holders.end(), h) == holders.end())
+        holders.push_back(h);
+}
+
+template <class H>
+void drop_holder(std::vector<H*>& holders, H* h)
+{
+    holders.erase(std::remove(holders.begin(), holders.end(), h), holders.end());
 }

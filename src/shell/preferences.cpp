@@ -1,7 +1,6 @@
 // The preferences dialog.
 #include "shell/preferences.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +32,8 @@ constexpr int W = 410;
 constexpr int H = 200;
 constexpr int HLP_CONFIG_DLG = 17;
 constexpr int FACE = 249;
+// The right edge of the directory field's frame, from the dialog's left.
+constexpr int FIELD_RIGHT = W - 10;
 constexpr const char* CONFIG_FILE = "KOVA.CFG";
 
 // One check box and the bit it stands for. inverted: the box is checked
@@ -137,6 +138,10 @@ struct dialog {
         }
 
         directory.init(L + 252, T + 159, 20, 1, -1, regsys);
+        // 20 of the font's widest letter may not fit: the field then shows
+        // fewer and ends inside the dialog's face, as far from its right
+        // edge as the face's own margin.
+        directory.fit_width(FIELD_RIGHT - 2 - 252);
         directory.setincolors(15, 151);
         directory.take_path_chars(true);
         // It shows 20 characters and holds a whole path.
@@ -264,12 +269,8 @@ int Config_Dlg(int)
     dialog d;
     d.build();
     UnseenDrawing unseen;
-    // The directory field shows 20 characters of the widest letter; with a
-    // font whose "W" is wider than the dialog allows, its frame stands past
-    // the dialog's right edge, and the saved area takes it in.
-    const int field_right = d.L + 252 + d.directory.get_width() + 2;
     SavedArea saved;
-    saved.save(d.L, d.T, std::max(W, field_right - d.L), H);
+    saved.save(d.L, d.T, W, H);
     d.draw();
     unseen.show();
     flushkey();

@@ -192,32 +192,29 @@ int mwindow::react_feature()
     fbtn_react(feature_btn);
     // The press on the button is spent: the menu takes only presses of its own.
     spend_presses();
-    for (;;) {
-        int old_picture = mapo & MAPO_PICTURE_MASK;
-        int result = map_feature_dlg(x, y, w, h);
-        if (result) {
-            if ((mapo & MAPO_PICTURE_MASK) > 6)
-                mapo = static_cast<unsigned short>(mapo & ~MAPO_PICTURE_MASK);
-            if (((mapo & MAPO_RADAR_MASK) >> MAPO_RADAR_SHIFT) > 2)
-                mapo = static_cast<unsigned short>(mapo & ~MAPO_RADAR_MASK);
-            int picture = mapo & MAPO_PICTURE_MASK;
-            if (picture != old_picture) {
-                copy_map_name(image_name, sizeof image_name, mapname(picture));
-                stuff_mapholder();
-            }
-            clear_images(0);
-            refresh_sourceimage();
+    // One choice steps one switch and closes the menu, whichever switch it was.
+    int old_picture = mapo & MAPO_PICTURE_MASK;
+    int result = map_feature_dlg(x, y, w, h);
+    if (result) {
+        if ((mapo & MAPO_PICTURE_MASK) > 6)
+            mapo = static_cast<unsigned short>(mapo & ~MAPO_PICTURE_MASK);
+        if (((mapo & MAPO_RADAR_MASK) >> MAPO_RADAR_SHIFT) > 2)
+            mapo = static_cast<unsigned short>(mapo & ~MAPO_RADAR_MASK);
+        int picture = mapo & MAPO_PICTURE_MASK;
+        if (picture != old_picture) {
+            copy_map_name(image_name, sizeof image_name, mapname(picture));
+            stuff_mapholder();
         }
-        if (result == 2) {
-            update_map(-1);
-            continue;
-        }
-        if (result == 1) {
-            redraw_flag = 1;
-            rebuild_screen = 1;
-        }
-        return 0;
+        clear_images(0);
+        refresh_sourceimage();
     }
+    if (result == 2) {
+        update_map(-1);
+    } else if (result == 1) {
+        redraw_flag = 1;
+        rebuild_screen = 1;
+    }
+    return 0;
 }
 
 int mwindow::normal_frame_code()

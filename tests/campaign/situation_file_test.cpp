@@ -91,8 +91,12 @@ TEST_F(SituationFileTest, RoundTripKeepsTheCampaignAndWritesTheSameBytesAgain)
     EXPECT_EQ(sea_group.home_base, port->site_id);
     EXPECT_EQ(s->mssns[3]->fg[0].bneck_qty, 0);
 
-    // Written again, byte for byte the same.
-    EXPECT_EQ(encode_situation(*s), bytes);
+    // Written again, byte for byte the same, into a buffer reserved to the
+    // byte (a campaign at the limits is ten megabytes: growing it would copy).
+    const std::vector<unsigned char> again = encode_situation(*s);
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(encoded_situation_size(*s), bytes.size());
+    EXPECT_EQ(again.capacity(), again.size());
 }
 
 TEST_F(SituationFileTest, LayoutOnDisk)

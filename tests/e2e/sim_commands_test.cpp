@@ -350,8 +350,8 @@ TEST_F(MenuCommands, PreferencesLeftWithEscapePutBackTheWholeScreen)
         before = visual();
         file_item(3);
         hb.wait_for(plat::kEventBox).marker([&] {
-            // The directory field stands past the dialog's frame with the
-            // sample world's regular font.
+            // Twenty of the widest letter of the sample world's regular font
+            // would stand past the dialog's frame.
             const prefs_layout p;
             EXPECT_GT(p.L + 252 + 20 * fgf_width("W", 1) + 2 + 2, p.L + 410);
             hb.key(ESC, 0);
@@ -364,6 +364,43 @@ TEST_F(MenuCommands, PreferencesLeftWithEscapePutBackTheWholeScreen)
                 EXPECT_EQ(differ, 0);
                 quit();
             });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+TEST_F(MenuCommands, PreferencesKeepTheDirectoryFieldInsideTheDialog)
+{
+    std::vector<uint8_t> before;
+    auto visual = [] {
+        const uint8_t* p = plat::page_pixels(plat::visual_page());
+        return std::vector<uint8_t>(p, p + 640 * 400);
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        before = visual();
+        file_item(3);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            const prefs_layout p;
+            // The sample world's regular font: 20 of its "W" do not fit.
+            ASSERT_GT(p.L + 252 + 20 * fgf_width("W", 1) + 2, p.L + 410);
+            const std::vector<uint8_t> open = visual();
+            auto at = [&](int x, int y) { return open[static_cast<size_t>(y) * 640 + x]; };
+            // Along the field's rows: right of the dialog the desktop as it
+            // was; the field's colour up to a margin inside the face.
+            int outside = 0, field_right = -1;
+            for (int y = p.T + 150; y <= p.T + 168; ++y) {
+                for (int x = p.L + 411; x < 640; ++x)
+                    outside += at(x, y) != before[static_cast<size_t>(y) * 640 + x];
+            }
+            for (int x = p.L + 252; x < 640; ++x)
+                if (at(x, p.T + 159) == 151)
+                    field_right = x;
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(field_right, p.L + 380);        // the field is there, wide
+            EXPECT_LE(field_right, p.L + 400);        // and ends inside the face
+            EXPECT_NE(at(p.L + 403, p.T + 159), 151);
+            hb.key(ESC, 0);
+            then([&] { quit(); });
         });
     });
     EXPECT_EQ(run({}), 0);

@@ -1,6 +1,7 @@
 // Windows driven through the program's own main loop by scripted clicks:
 // moved by the title bar, minimised to a box and restored, closed, and the
 // desktop saved and restored through the Window menu's commands.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,58 @@ TEST_F(WindowE2E, TwoScriptedClicksOnTheMapFeatureButtonOpenAndCloseItsMenu)
             EXPECT_NE(vpx(shown.left, shown.top + 5), 25);   // and its area put back
         });
         hb.polls(2).press('x', plat::kAlt);
+    });
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+TEST_F(WindowE2E, TheMapFeatureMenuClosesAfterOneChoiceWhicheverItIs)
+{
+    // The second map picture, for the "Map" switch.
+    {
+        const std::vector<uint8_t> pcx = shell_test::plain_pcx(400, 400, 5);
+        FILE* f = std::fopen("MAP1.PCX", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(pcx.data(), 1, pcx.size(), f);
+        std::fclose(f);
+    }
+    hb.polls(300).key(13, 0);
+    hb.polls(5).click(100, 100).polls(10).marker([this] {
+        mwindow& map = *Window[WIN_THEATRE_MAP];
+        ASSERT_EQ(map.focus_level, 1);
+        const int bx = map.feature_btn->x + 4, by = map.feature_btn->y + 4;
+        mapo = 0;  // every switch off, the first map picture
+        // Map, SAMs, Radar and Scale ask for the routes to be redrawn; Sites
+        // only for a redraw. Each closes the menu.
+        struct Choice {
+            int row;
+            unsigned short mapo_after;
+        };
+        static const Choice choices[] = {
+            {0, 1},
+            {1, 1 | (1 << 3)},
+            {2, 1 | (1 << 3) | (1 << 5)},
+            {4, 1 | (1 << 3) | (1 << 5) | (1 << 7)},
+            {3, 1 | (1 << 3) | (1 << 5) | (1 << 7) | MAPO_SITES},
+        };
+        // The menu hangs at the same place each time: opened once to see
+        // where, and closed again by a second click on the button.
+        static menu_rect shown;
+        hb.click(bx, by).polls(10).marker([this, bx, by] {
+            shown = cas;
+            ASSERT_GT(shown.left, 0);
+            hb.click(bx, by).polls(10);
+            const int row_h = (shown.bottom - 2 - shown.top) / 7;
+            for (const Choice& c : choices) {
+                const int sx = shown.left + 20, sy = shown.top + c.row * row_h + row_h / 2;
+                hb.click(bx, by).polls(10).marker([&c] { ASSERT_EQ(cas.left, shown.left) << c.row; });
+                hb.move(sx, sy).polls(3).down(1).polls(6).up(1).polls(20).marker([this, &c] {
+                    EXPECT_EQ(mapo & 0x3ff, c.mapo_after) << c.row;
+                    EXPECT_EQ(cas.left, -1) << c.row;                        // closed
+                    EXPECT_NE(vpx(shown.left, shown.top + 5), 25) << c.row;  // and gone
+                });
+            }
+            hb.polls(2).press('x', plat::kAlt);
+        });
     });
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }

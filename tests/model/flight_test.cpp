@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
+#include "model/delete_missions.h"
 #include "model/zone.h"
 #include "support/plan_fixture.h"
 
@@ -447,4 +450,128 @@ TEST_F(Flights, DestroyingAMissionDropsItsFlightsTargetLinks)
     EXPECT_EQ(convoy->tgt_mission, 0);
     EXPECT_EQ(convoy->tgt_index, 0);
     EXPECT_EQ(depot.is_targeted(), 0);
+}
+
+namespace {
+
+// A plan of n missions, half air and half ground, of six members each; in
+// every mission members 1 to 5 target member 0, and member 0 the member 0
+// of the mission before.
+void build_linked_plan(int n)
+{
+    for (int m = 0; m < n; ++m) {
+        const bool air = m % 2 == 0;
+        mission* ms = nullptr;
+        if (air) {
+            auto* pm = new plane_mission();
+            table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, pm);
+            for (int k = 0; k < MAX_MEMBERS; ++k)
+                pm->create_new_flight();
+            ms = pm;
+        } else {
+            auto* gm = new ground_mission();
+            table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, gm);
+            for (int k = 0; k < MAX_MEMBERS; ++k)
+                gm->create_new_group();
+            ms = gm;
+        }
+        ms->number = m;
+        for (int k = 1; k < MAX_MEMBERS; ++k) {
+            if (air) {
+                flight* f = mission_flight(ms, k);
+                f->tgt_mission = m;
+                mission_flight(ms, 0)->set_flts_targeted_here(f);
+            } else {
+                group* g = mission_group(ms, k);
+                g->tgt_mission = m;
+                mission_group(ms, 0)->set_grps_targeted_here(g);
+            }
+        }
+        if (m > 0) {
+            mission* before = plane_miss[(m - 1) / 2];
+            if (!air) {
+                group* g = mission_group(ms, 0);
+                g->tgt_mission = m - 1;
+                mission_flight(before, 0)->set_grps_targeted_here(g);
+            } else {
+                flight* f = mission_flight(ms, 0);
+                f->tgt_mission = m - 1;
+                mission_group(ground_miss[(m - 1) / 2], 0)->set_flts_targeted_here(f);
+            }
+        }
+    }
+    Num_Missions = n;
+}
+
+// The processor time of this thread: what other work on the machine takes
+// is not counted.
+double thread_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The processor time clear_missions takes per mission, the least of five.
+double seconds_per_mission(int n)
+{
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        build_linked_plan(n);
+        const double t0 = thread_seconds();
+        clear_missions();
+        best = std::min(best, thread_seconds() - t0);
+        EXPECT_EQ(flts_start, nullptr);
+        EXPECT_EQ(grps_start, nullptr);
+    }
+    return best / n;
+}
+
+}  // namespace
+
+// A flight or group leaving the plan unlinks itself from what targets it
+// and from what it targets without looking through the other missions: the
+// cost per mission stays the same from 250 missions to 2,000, the air and
+// ground tables full (a walk of the whole plan for each member makes it
+// eight times as much; the bound leaves room for a busy machine).
+TEST_F(Flights, EmptyingThePlanCostsTheSamePerMissionAtAnySize)
+{
+    seconds_per_mission(250);  // warmed up
+    const double small = seconds_per_mission(250);
+    const double large = seconds_per_mission(2 * MAX_MISS_TABLE);
+    EXPECT_LT(large, 3.0 * small) << small * 1e6 << " us and " << large * 1e6 << " us per mission";
+}
+
+TEST_F(Flights, TargetLinksOutliveNeitherSide)
+{
+    plane_mission* am = air_mission(0, 2);
+    ship_mission* sm = group_mission(1, 2, ship_miss, Qty_Sh_Ms);
+    flight* holder = am->flights[0];
+    flight* f = am->flights[1];
+    group* g = sm->groups[0];
+    group* h = sm->groups[1];
+    // f is held by the flight it targets and, left over from an earlier
+    // target, by a group; g by the flight and by itself.
+    holder->set_flts_targeted_here(f);
+    h->set_flts_targeted_here(f);
+    holder->set_grps_targeted_here(g);
+    g->set_grps_targeted_here(g);
+    f->tgt_mission = 0;
+    f->tgt_index = 0;
+    g->tgt_mission = 0;
+
+    // The holder leaves first: f and g no longer name it.
+    am->delete_flight(0);
+    f = am->flights[0];
+    EXPECT_EQ(f->held_by_flts.size(), 0u);
+    EXPECT_EQ(g->held_by_flts.size(), 0u);
+    ASSERT_EQ(f->held_by_grps.size(), 1u);
+    EXPECT_EQ(f->held_by_grps[0], h);
+    // Then f: the group's table lets it go.
+    am->delete_flight(0);
+    EXPECT_EQ(h->get_is_targeted(), 0);
+    // g, which held itself, leaves cleanly; then h.
+    sm->delete_group(0);
+    sm->delete_group(0);
+    EXPECT_EQ(grps_start, nullptr);
 }

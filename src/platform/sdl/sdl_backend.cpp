@@ -110,6 +110,24 @@ bool scale_is_fractional(int out_w, int out_h)
     return width_limits ? w % kW != 0 : h % kH != 0;
 }
 
+WindowSize opening_window_size(int usable_w, int usable_h)
+{
+    if (usable_w <= 0 || usable_h <= 0) return {2 * kW, 2 * kH};
+    const int whole = std::min(usable_w / kW, usable_h / kH);
+    if (whole >= 2) return {whole * kW, whole * kH};
+    // The side that limits the shape fills the display; the other is the
+    // nearest whole pixel to 16:10, which still fits.
+    const int64_t w = usable_w, h = usable_h;
+    WindowSize size{};
+    if (w * kH <= h * kW) {
+        size = {usable_w, static_cast<int>((w * kH * 2 + kW) / (kW * 2))};
+    } else {
+        size = {static_cast<int>((h * kW * 2 + kH) / (kH * 2)), usable_h};
+    }
+    if (size.w < kW || size.h < kH) return {kW, kH};
+    return size;
+}
+
 SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() { close(); }
@@ -128,17 +146,13 @@ bool SdlBackend::open(std::string* error)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
     sdl_started_ = true;
 
-    // The largest integer scale whose window fits on the display (2 when the
-    // display cannot be measured).
-    scale_ = 2;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        scale_ = std::max(1, std::min(usable.w / kW, usable.h / kH));
-    }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize size = opening_window_size(usable.w, usable.h);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     window_ = SDL_CreateWindow("Varnok Command", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kW * scale_, kH * scale_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                               size.w, size.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) return fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kW, kH);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);

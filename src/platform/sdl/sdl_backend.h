@@ -20,6 +20,17 @@ namespace plat::sdl {
 // its scale is the smaller of the two ratios).
 bool scale_is_fractional(int out_w, int out_h);
 
+struct WindowSize {
+    int w, h;
+};
+
+// The size the window opens at on a display whose usable area is
+// usable_w x usable_h (0 or less: not known). A whole-number scale of two or
+// more of the 640 x 400 page is taken when one fits (the largest), as it
+// stays crisp; otherwise the largest size of the page's 16:10 shape that
+// fits, never below the page itself. Not known: twice the page.
+WindowSize opening_window_size(int usable_w, int usable_h);
+
 class SdlBackend final : public plat::Backend {
 public:
     SdlBackend();
@@ -44,7 +55,6 @@ public:
     void warp_mouse(int x, int y) override;
     void keep_alive() override;
 
-    int window_scale() const { return scale_; }
     // The window point (window coordinates) that shows page point (x, y).
     void window_point(int x, int y, int* wx, int* wy) const;
     SDL_Window* sdl_window() const { return window_; }
@@ -66,7 +76,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     bool sdl_started_ = false;
     bool shown_ = false;
-    int scale_ = 1;
     uint64_t start_ms_ = 0;
     uint64_t last_present_ms_ = 0;
     uint32_t palette_serial_ = 0;

@@ -32,6 +32,17 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     ASSERT_TRUE(sdl.open(&error)) << error;
     plat::set_backend(&sdl);
     EXPECT_FALSE(sdl.window_shown());      // hidden until a graphics mode
+    // It opens at the size chosen for the display's usable area.
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    const plat::sdl::WindowSize want = plat::sdl::opening_window_size(usable.w, usable.h);
+    int opened_w = 0, opened_h = 0;
+    SDL_GetWindowSize(sdl.sdl_window(), &opened_w, &opened_h);
+    EXPECT_EQ(opened_w, want.w);
+    EXPECT_EQ(opened_h, want.h);
+    // What follows reads and clicks at the page's own size.
+    SDL_SetWindowSize(sdl.sdl_window(), 640, 400);
+    SDL_PumpEvents();
 
     fg_setmode(24);
     EXPECT_TRUE(sdl.window_shown());
@@ -51,7 +62,7 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     SDL_Renderer* renderer = sdl.sdl_renderer();
     ASSERT_NE(renderer, nullptr);
     // Read back in logical coordinates of the window at its scale.
-    int s = sdl.window_scale();
+    const int s = 1;
     EXPECT_EQ(pixel_at(renderer, 300 * s, 300 * s), 0xff0000u);
     EXPECT_EQ(pixel_at(renderer, 99 * s, 49 * s), 0x00ff00u);   // the cursor, over the page
     EXPECT_EQ(plat::page_pixels(plat::visual_page())[49 * 640 + 99], 5);   // never in the page

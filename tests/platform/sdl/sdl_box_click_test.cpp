@@ -44,16 +44,19 @@ public:
         return then([this, type, x, y] {
             SDL_Event e{};
             e.type = type;
-            const int s = sdl_.window_scale();
+            // The window point that shows page point (x, y), at the scale
+            // the window opened at.
+            int wx = 0, wy = 0;
+            sdl_.window_point(x, y, &wx, &wy);
             if (type == SDL_MOUSEMOTION) {
                 e.motion.windowID = SDL_GetWindowID(sdl_.sdl_window());
-                e.motion.x = x * s;
-                e.motion.y = y * s;
+                e.motion.x = wx;
+                e.motion.y = wy;
             } else {
                 e.button.windowID = SDL_GetWindowID(sdl_.sdl_window());
                 e.button.button = SDL_BUTTON_LEFT;
-                e.button.x = x * s;
-                e.button.y = y * s;
+                e.button.x = wx;
+                e.button.y = wy;
             }
             SDL_PushEvent(&e);
         });

@@ -38,6 +38,34 @@ TEST(SdlScale, WholeNumberScalesOnly)
         EXPECT_EQ(plat::sdl::scale_is_fractional(c.w, c.h), c.fractional) << c.w << " x " << c.h;
 }
 
+TEST(SdlScale, TheWindowOpensAtTheLargestSizeThatFitsWholeScalesFirst)
+{
+    const struct {
+        int display_w, display_h;
+        int w, h;
+    } cases[] = {
+        {1366, 768, 1229, 768},    // a laptop: 1228.8 rounded, not 640 x 400
+        {1280, 720, 1152, 720},
+        {1024, 768, 1024, 640},    // width-limited
+        {800, 600, 800, 500},
+        {1279, 799, 1278, 799},    // a pixel short of twice the page: 1278.4
+        {1280, 800, 1280, 800},    // twice the page exactly
+        {1920, 1080, 1280, 800},   // twice the page rather than 1728 x 1080
+        {1920, 1200, 1920, 1200},
+        {2560, 1440, 1920, 1200},  // three times
+        {3840, 2160, 3200, 2000},  // five times
+        {640, 400, 640, 400},
+        {600, 380, 640, 400},      // never below the page
+        {0, 0, 1280, 800},         // not known
+        {-1, 900, 1280, 800},
+    };
+    for (const auto& c : cases) {
+        const plat::sdl::WindowSize s = plat::sdl::opening_window_size(c.display_w, c.display_h);
+        EXPECT_EQ(s.w, c.w) << c.display_w << " x " << c.display_h;
+        EXPECT_EQ(s.h, c.h) << c.display_w << " x " << c.display_h;
+    }
+}
+
 TEST(SdlScale, ALaptopWindowIsFilledSmoothly)
 {
     plat::reset_graphics();
