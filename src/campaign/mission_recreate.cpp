@@ -308,6 +308,9 @@ int build_mission(mis_info* m)
     std::vector<Claim> claims;
     for (int i : records) {
         const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
+        // A unit reported destroyed is not made again: its seat stays empty.
+        if (r.status == UNIT_DEAD)
+            continue;
         if (oob_medium_of(r.type) != m->medium)
             corner_write("Troub!");
         Claim c;
