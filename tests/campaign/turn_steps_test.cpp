@@ -170,6 +170,38 @@ TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
     EXPECT_EQ(get_survivors(&m, 0), 1);
 }
 
+// The turn makes, homes and places no unit at a site of another side: a
+// truck made for a saved record is made at the nearest site of its own
+// side, and a finished mission's survivors are not placed at an enemy's.
+TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
+{
+    Target_Site* enemy = site(SITE_TOWN, 1, 140, 141);
+    Target_Site* own = site(SITE_TOWN, 0, 100, 100);
+    record(5004, 49, 0, 140, 140, 0, 0);
+    mis_info m = saved_ground(5004, 49, 1);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    const FULL_MOBILE_TYPE* made = ground_miss[0]->groups[0]->units[0];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->owning_site, own);
+    EXPECT_EQ(made->pilot.pos.x, 100);
+
+    // A finished mission of side 0 whose route ends at the enemy's town.
+    Sit->clear();
+    plan_test::clear_test_plan();
+    enemy = site(SITE_TOWN, 1, 140, 141);
+    own = site(SITE_TOWN, 0, 100, 100);
+    record(4, 49, 0, 100, 100);
+    mis_info done = saved_ground(4, 49, 1);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, own);
+    Sit_updated = 1;
+    move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(140, 141, 0, 20)));
+    EXPECT_EQ(truck->pilot.pos.x, 100);
+    EXPECT_NE(truck->owning_site, enemy);
+    // To a site of its own side it goes.
+    move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(100, 100, 0, 20)));
+    EXPECT_EQ(truck->owning_site, own);
+}
+
 TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)
 {
     Target_Site* near = site(SITE_TOWN, 0, 100, 100);

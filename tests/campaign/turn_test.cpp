@@ -296,6 +296,42 @@ TEST_F(TurnTest, DestinationLostToTheEnemyTurnsTheTrucksBack)
     expect_sound();
 }
 
+// Boden, where the ferry lands at 20:00, changed sides. A flight still on
+// its way is turned back as a group is: its route from its current waypoint
+// goes back the way it came and lands at its first waypoint, Kallax.
+TEST_F(TurnTest, AFlightBoundForAnAirfieldLostToTheEnemyTurnsBack)
+{
+    save();
+    clock(3, 16);
+    boden->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        EXPECT_EQ(f->cur_wpt, 1);
+        ASSERT_EQ(f->wpt_count, 3);
+        EXPECT_EQ(f->wpts[2]->x, 100);
+        EXPECT_EQ(f->wpts[2]->y, 100);
+        EXPECT_EQ(f->wpts[2]->action, ACT_LANDING);
+    }
+    expect_sound();
+}
+
+// The ferry's route was over (it landed at Boden at 20:00) when the turn
+// finds Boden on the other side: its aircraft are neither homed nor placed
+// there.
+TEST_F(TurnTest, NoUnitIsHomedAtAnAirfieldOfAnotherSide)
+{
+    save();
+    clock(4, 0);
+    boden->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    for (flight* f : {ferry->flights[0], ferry->flights[1]})
+        for (int i = 0; i < f->count; ++i) {
+            EXPECT_NE(f->aircraft[i]->home_site, static_cast<int8_t>(boden->site_id));
+            EXPECT_FALSE(f->aircraft[i]->pilot.pos.x == boden->pos.x && f->aircraft[i]->pilot.pos.y == boden->pos.y);
+        }
+    expect_sound();
+}
+
 TEST_F(TurnTest, AMissionAcrossMidnightKeepsItsDayOverTwoTurns)
 {
     // The ferry takes off at 20:00 and lands at Boden at 02:00 next day.
