@@ -75,10 +75,13 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
         return false;
     mb->cur_wpt = cur;
 
-    bool unloads_ahead = false;
+    // A destination that changed sides turns back a flight that is still to
+    // land there as it turns back a group still to unload there.
+    const int arrival = g->type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
+    bool arrives_ahead = false;
     for (int k = cur; k < mb->wpt_count; ++k)
-        unloads_ahead = unloads_ahead || (mb->wpts[k] != nullptr && mb->wpts[k]->action == ACT_UNLOAD);
-    if (m->status == -1 && unloads_ahead) {
+        arrives_ahead = arrives_ahead || (mb->wpts[k] != nullptr && mb->wpts[k]->action == arrival);
+    if (m->status == -1 && arrives_ahead) {
         long t = mb->Get_waypoint_time_digital(cur);
         for (int k = mb->wpt_count - 1; k > cur; --k)
             mb->Del_waypoint(k);
@@ -140,15 +143,17 @@ bool unloaded_before(const fltgrp& g, int k)
     return false;
 }
 
-// The site at the last live waypoint.
+// The site at the last live waypoint, when it is of the mission's side: no
+// unit is homed or placed at a site of another side.
 template <class Member>
-Target_Site* route_end_site(Member* mb, THR_POS_TYPE* end)
+Target_Site* route_end_site(Member* mb, THR_POS_TYPE* end, const mis_info* m)
 {
     if (mb->wpt_count < 1 || mb->wpts[mb->wpt_count - 1] == nullptr)
         return nullptr;
     *end = extract_pos(*mb->wpts[mb->wpt_count - 1]);
     index_use idx;
-    return idx->site_at(end->x, end->y);
+    Target_Site* s = idx->site_at(end->x, end->y);
+    return s != nullptr && s->allegiance == m->alleg ? s : nullptr;
 }
 
 }  // namespace
@@ -161,7 +166,7 @@ void move_units(flight* f, const fltgrp* g, const mis_info* m)
         f->end_edit = 3;
     } else if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY) {
         THR_POS_TYPE end;
-        Target_Site* s = route_end_site(f, &end);
+        Target_Site* s = route_end_site(f, &end, m);
         if (s != nullptr && s->kind == SITE_AIRFIELD)
             for (int i = 0; i < f->count && i < 6; ++i)
                 if (FULL_MOBILE_TYPE* u = f->aircraft[i]; u != nullptr && u->status == UNIT_OK) {
@@ -182,7 +187,7 @@ void move_units(group* gr, const fltgrp* g, const mis_info* m)
                 place_unit(u, gr->pos);
     } else if (m->mis_type == MT_FERRY) {
         THR_POS_TYPE end;
-        if (Target_Site* s = route_end_site(gr, &end))
+        if (Target_Site* s = route_end_site(gr, &end, m))
             for (int i = 0; i < gr->count && i < MAX_GROUP_UNITS; ++i)
                 if (FULL_MOBILE_TYPE* u = gr->units[i]; u != nullptr && u->status == UNIT_OK) {
                     u->home_site = static_cast<int8_t>(s->site_id);
@@ -201,6 +206,9 @@ void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
         return;
     index_use idx;
     Target_Site* site = idx->site_at(to.x, to.y);
+    // Survivors are not placed at a site of another side.
+    if (site != nullptr && site->allegiance != m->alleg)
+        return;
     int placed = 0;
     const std::vector<int> records = idx->records_of(m->mis_num);
     for (int i : records) {

@@ -321,7 +321,8 @@ int get_survivors(const mis_info* m, int index)
     const std::vector<int> records = idx->records_of(m->mis_num);
     for (int i : records) {
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-        if (r->fg_index != index)
+        // A unit reported destroyed is no survivor, whatever the pool says.
+        if (r->fg_index != index || r->status == UNIT_DEAD)
             continue;
         if (Sit_updated != 0) {
             if (r->status == UNIT_OK)

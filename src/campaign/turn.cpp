@@ -15,6 +15,7 @@
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
 #include "campaign/turn_index.h"
+#include "campaign/unit_losses.h"
 #include "files/file_services.h"
 #include "kit/helpers.h"
 #include "kit/requests.h"
@@ -140,6 +141,11 @@ int continued_road(int show)
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
             recreate_mssn_from_tsit(Sit->mssns[i].get());
+    // Units reported destroyed leave their flights and groups before
+    // anything counts their survivors.
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (Sit->mssns[i] != nullptr)
+            take_losses(Sit->mssns[i].get());
 
     if (same_clock) {
         reset_scanner_wins();

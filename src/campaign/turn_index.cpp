@@ -25,17 +25,20 @@ int unit_y(const FULL_MOBILE_TYPE* u)
 
 bool fits_type_at(const FULL_MOBILE_TYPE* u, int type, int side, int x, int y)
 {
-    return u->mission == -1 && u->type == type && u->allegiance == side && unit_x(u) == x && unit_y(u) == y;
+    return u->mission == -1 && u->status != UNIT_DEAD && u->type == type && u->allegiance == side && unit_x(u) == x &&
+           unit_y(u) == y;
 }
 
 bool fits_medium_at(const FULL_MOBILE_TYPE* u, int side, int medium, int x, int y)
 {
-    return u->mission == -1 && u->allegiance == side && u->medium == medium && unit_x(u) == x && unit_y(u) == y;
+    return u->mission == -1 && u->status != UNIT_DEAD && u->allegiance == side && u->medium == medium &&
+           unit_x(u) == x && unit_y(u) == y;
 }
 
 bool fits_type(const FULL_MOBILE_TYPE* u, int side, int medium, int type, int)
 {
-    return u->mission == -1 && u->allegiance == side && u->medium == medium && u->type == type;
+    return u->mission == -1 && u->status != UNIT_DEAD && u->allegiance == side && u->medium == medium &&
+           u->type == type;
 }
 
 void insert_sorted(std::vector<int>& v, int i)
@@ -109,7 +112,7 @@ void turn_index::build_free()
     free_of_type_.clear();
     for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
         const FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u == nullptr || u->mission != -1)
+        if (u == nullptr || u->mission != -1 || u->status == UNIT_DEAD)
             continue;
         free_at_type_[pool_key(u->type, u->allegiance, unit_x(u), unit_y(u))].push_back(i);
         free_at_medium_[pool_key(u->allegiance, u->medium, unit_x(u), unit_y(u))].push_back(i);

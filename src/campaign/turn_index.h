@@ -30,7 +30,8 @@ public:
     // Pool indexes (Mobile) of every unit of the type and side at (x, y).
     const std::vector<int>& units_at(int type, int side, int x, int y);
 
-    // The first free unit (mission -1) in pool order: (a) of the type and
+    // The first free unit (mission -1) in pool order, never a destroyed
+    // one (a unit once destroyed is not taken again): (a) of the type and
     // side at (x, y); (b) of the side and medium byte at (x, y); (c) of the
     // side, medium byte and type anywhere. Null when there is none.
     FULL_MOBILE_TYPE* free_of_type_at(int type, int side, int x, int y);

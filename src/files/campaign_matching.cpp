@@ -210,7 +210,9 @@ void matcher::groups_by_position()
 {
     // The free units of each type, side and sector, in list order; a cursor
     // passes over those taken since.
-    using key = std::tuple<int, int, int, int>;
+    // A destroyed unit comes after every living one of its place, so that a
+    // wreck left where its group stood never takes a living unit's seat.
+    using key = std::tuple<int, int, int, int, bool>;
     struct bucket {
         std::vector<FULL_MOBILE_TYPE*> units;
         size_t next = 0;
@@ -219,18 +221,20 @@ void matcher::groups_by_position()
     for (dblink* d = mob_start; d != nullptr; d = d->next) {
         auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
         if (u->mission == -1 && u->status != UNIT_RESERVED && u->flight == nullptr)
-            at[key{u->type, u->allegiance, u->pilot.pos.x, u->pilot.pos.y}].units.push_back(u);
+            at[key{u->type, u->allegiance, u->pilot.pos.x, u->pilot.pos.y, u->status == UNIT_DEAD}].units.push_back(u);
     }
     auto take = [&at](int type, int side, int x, int y) -> FULL_MOBILE_TYPE* {
-        const auto it = at.find(key{type, side, x, y});
-        if (it == at.end())
-            return nullptr;
-        bucket& b = it->second;
-        while (b.next < b.units.size()) {
-            FULL_MOBILE_TYPE* u = b.units[b.next];
-            if (u->mission == -1 && u->group == nullptr)
-                return u;
-            ++b.next;
+        for (const bool dead : {false, true}) {
+            const auto it = at.find(key{type, side, x, y, dead});
+            if (it == at.end())
+                continue;
+            bucket& b = it->second;
+            while (b.next < b.units.size()) {
+                FULL_MOBILE_TYPE* u = b.units[b.next];
+                if (u->mission == -1 && u->group == nullptr)
+                    return u;
+                ++b.next;
+            }
         }
         return nullptr;
     };
@@ -265,8 +269,9 @@ void matcher::groups_from_pool()
                     continue;
                 for (dblink* d = mob_start; d != nullptr; d = d->next) {
                     auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
+                    // A destroyed unit is never brought back to fill a seat.
                     if (u->type != g->unit_type || u->allegiance != g->allegiance || u->mission != -1 ||
-                        u->flight != nullptr || u->group != nullptr)
+                        u->flight != nullptr || u->group != nullptr || u->status == UNIT_DEAD)
                         continue;
                     if (pass == 1 && (u->status != UNIT_RESERVED || u->medium != g->get_medium()))
                         continue;

@@ -162,6 +162,27 @@ TEST_F(IntakeTest, SummaryCasesAsOneTable)
     }
 }
 
+// A kill never lands on a record already destroyed: it passes to the next
+// living record of the type, and with none left it is not counted (so the
+// sortie falls short of its rate).
+TEST_F(IntakeTest, AKillPassesOverRecordsAlreadyDestroyed)
+{
+    Sit->mobs[4]->status = UNIT_DEAD;  // the first SU-27 of mission 7
+    Sit->mobs[4]->strength = 0;
+    summary(std::vector<std::string>{TIME, LATE} + kill_of("#7", "SU27", "DEAD"));
+    EXPECT_EQ(read_results_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({4, 5}));
+    EXPECT_EQ(Sit->mobs[4]->strength, 0);
+
+    // Mission 2's only SA-6 is already destroyed: the kill finds no record.
+    reset_results_intake();
+    revive();
+    Sit->mobs[15]->status = UNIT_DEAD;
+    summary(std::vector<std::string>{TIME, LATE} + kill_of("#2", "SA 6", "DEAD"));
+    EXPECT_EQ(read_results_file(), 0);
+    EXPECT_EQ(statuses(), alive_but({15}));
+}
+
 TEST_F(IntakeTest, SuccessRateIsStoredOnceInSinglePrecisionAndNeverFromNoTargets)
 {
     auto targets = [](int dead, int missed) {

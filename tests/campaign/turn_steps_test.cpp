@@ -7,6 +7,7 @@
 #include "campaign/results_intake.h"
 #include "campaign/site_repair.h"
 #include "campaign/situation.h"
+#include "campaign/unit_losses.h"
 #include "campaign_fixture.h"
 #include "model/group.h"
 #include "model/mission.h"
@@ -142,6 +143,7 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
+<<<<<<< HEAD
 TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 {
     struct Case {
@@ -182,6 +184,68 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
         EXPECT_EQ(Qty_Gr_Ms, c.twin ? 1 : 2);
         EXPECT_EQ(m.mis_num, c.twin ? 0 : 1);
     }
+=======
+// A destroyed unit is never taken again, and a living one is not made dead
+// for another's loss: a record reported destroyed claims no unit, a living
+// record passes over a destroyed unit at its place, and the losses leave the
+// group with its living units only.
+TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
+{
+    Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, near);
+    FULL_MOBILE_TYPE* wreck = unit_of(49, 0, near, UNIT_DEAD);
+    wreck->strength = 0;
+    record(5004, 49, 0, 100, 100, 0, 0)->status = UNIT_DEAD;
+    record(5004, 49, 0, 100, 100, 0, 1);
+    mis_info m = saved_ground(5004, 49, 2);
+    const int units_before = Num_Mobiles;
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    take_losses(&m);
+    group* g = ground_miss[0]->groups[0];
+    EXPECT_EQ(g->count, 1);
+    EXPECT_EQ(g->units[0], truck);
+    EXPECT_EQ(g->units[1], nullptr);
+    EXPECT_EQ(truck->seat, 0);
+    EXPECT_EQ(truck->status, UNIT_OK);
+    EXPECT_EQ(wreck->status, UNIT_DEAD);
+    EXPECT_EQ(wreck->mission, -1);
+    EXPECT_EQ(Num_Mobiles, units_before);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+    Sit_updated = 1;
+    EXPECT_EQ(get_survivors(&m, 0), 1);
+}
+
+// The turn makes, homes and places no unit at a site of another side: a
+// truck made for a saved record is made at the nearest site of its own
+// side, and a finished mission's survivors are not placed at an enemy's.
+TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
+{
+    Target_Site* enemy = site(SITE_TOWN, 1, 140, 141);
+    Target_Site* own = site(SITE_TOWN, 0, 100, 100);
+    record(5004, 49, 0, 140, 140, 0, 0);
+    mis_info m = saved_ground(5004, 49, 1);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    const FULL_MOBILE_TYPE* made = ground_miss[0]->groups[0]->units[0];
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->owning_site, own);
+    EXPECT_EQ(made->pilot.pos.x, 100);
+
+    // A finished mission of side 0 whose route ends at the enemy's town.
+    Sit->clear();
+    plan_test::clear_test_plan();
+    enemy = site(SITE_TOWN, 1, 140, 141);
+    own = site(SITE_TOWN, 0, 100, 100);
+    record(4, 49, 0, 100, 100);
+    mis_info done = saved_ground(4, 49, 1);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, own);
+    Sit_updated = 1;
+    move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(140, 141, 0, 20)));
+    EXPECT_EQ(truck->pilot.pos.x, 100);
+    EXPECT_NE(truck->owning_site, enemy);
+    // To a site of its own side it goes.
+    move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(100, 100, 0, 20)));
+    EXPECT_EQ(truck->owning_site, own);
+>>>>>>> dead
 }
 
 TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)
@@ -354,10 +418,12 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     EXPECT_EQ(update_sit_mission(&m), 1);
     EXPECT_EQ(field->supply, 1400);  // no more than the maximum
 
-    // On the summary's road the pool's units at the records' place count.
+    // On the summary's road the pool's units at the records' place count
+    // (a truck has no name of its own: any truck there is the record's), but
+    // never for a record reported destroyed.
     Sit_updated = 0;
     unit_of(49, 0, port);
-    EXPECT_EQ(get_survivors(&m, 0), 3);
+    EXPECT_EQ(get_survivors(&m, 0), 2);
     EXPECT_EQ(get_survivors(&m, 5), 0);
 
     // A ship is the record's own by its whole name only: a live ship whose

@@ -298,6 +298,42 @@ TEST_F(TurnTest, DestinationLostToTheEnemyTurnsTheTrucksBack)
     expect_sound();
 }
 
+// Boden, where the ferry lands at 20:00, changed sides. A flight still on
+// its way is turned back as a group is: its route from its current waypoint
+// goes back the way it came and lands at its first waypoint, Kallax.
+TEST_F(TurnTest, AFlightBoundForAnAirfieldLostToTheEnemyTurnsBack)
+{
+    save();
+    clock(3, 16);
+    boden->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        EXPECT_EQ(f->cur_wpt, 1);
+        ASSERT_EQ(f->wpt_count, 3);
+        EXPECT_EQ(f->wpts[2]->x, 100);
+        EXPECT_EQ(f->wpts[2]->y, 100);
+        EXPECT_EQ(f->wpts[2]->action, ACT_LANDING);
+    }
+    expect_sound();
+}
+
+// The ferry's route was over (it landed at Boden at 20:00) when the turn
+// finds Boden on the other side: its aircraft are neither homed nor placed
+// there.
+TEST_F(TurnTest, NoUnitIsHomedAtAnAirfieldOfAnotherSide)
+{
+    save();
+    clock(4, 0);
+    boden->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    for (flight* f : {ferry->flights[0], ferry->flights[1]})
+        for (int i = 0; i < f->count; ++i) {
+            EXPECT_NE(f->aircraft[i]->home_site, static_cast<int8_t>(boden->site_id));
+            EXPECT_FALSE(f->aircraft[i]->pilot.pos.x == boden->pos.x && f->aircraft[i]->pilot.pos.y == boden->pos.y);
+        }
+    expect_sound();
+}
+
 TEST_F(TurnTest, AMissionAcrossMidnightKeepsItsDayOverTwoTurns)
 {
     // The ferry takes off at 20:00 and lands at Boden at 02:00 next day.
@@ -430,6 +466,138 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
     TearDown();
     SetUp();
     EXPECT_EQ(run(false), back);
+}
+
+// The sea supply mission's escort of two Type 42 sails on with the supply
+// ship's mission. Each sortie the simulator sinks one (dead in the campaign
+// file) and its summary names the type only, which the intake puts on the
+// first living record of the type.
+TEST_F(TurnTest, SunkShipsStaySunkAndTheirGroupKeepsOnlyItsLivingUnits)
+{
+    sea->create_new_group();
+    group* escort = sea->groups[1];
+    escort->task = TASK_ESCORT;
+    escort->unit_type = 38;
+    escort->count = 2;
+    escort->allegiance = sea->allegiance;
+    escort->Airbase_Number = port->site_id;
+    route(escort, {wp(50, 60, 0, 8), wp(60, 80, 0, 12), wp(90, 90, 0, 40)});
+    const std::vector<FULL_MOBILE_TYPE*> ships = crew(sea, escort->index, 38, 2, 50, 60);
+    link_crews();
+    auto sortie = [this](FULL_MOBILE_TYPE* sunk, int day, int hour, const char* start, const char* collision) {
+        save();
+        clock(day, hour);
+        sunk->status = UNIT_DEAD;
+        sunk->strength = 0;
+        summary({"SORTIE SUMMARY", std::string("Campaign Time is ") + start, collision, "TARGET MISSION #3",
+                 "TARGET: TYPE 42", "COLLISION RESULT DEAD"});
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(Sit_updated, 0);
+    };
+
+    // The second ship is sunk; the first sails on alone in the first seat.
+    sortie(ships[1], 3, 16, "Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40");
+    EXPECT_EQ(escort->count, 1);
+    EXPECT_EQ(escort->status, STATUS_OK);
+    EXPECT_EQ(escort->units[0], ships[0]);
+    EXPECT_EQ(escort->units[1], nullptr);
+    EXPECT_EQ(ships[0]->status, UNIT_OK);
+    EXPECT_EQ(ships[0]->seat, 0);
+    EXPECT_EQ(ships[0]->pilot.pos.x, escort->pos.x);  // moved on with its group
+    EXPECT_EQ(ships[1]->status, UNIT_DEAD);
+    EXPECT_EQ(ships[1]->mission, -1);
+    EXPECT_EQ(ships[1]->group, nullptr);
+    EXPECT_EQ(ships[1]->pilot.pos.x, 50);  // where it sank
+    expect_sound();
+
+    // The other is sunk in the next sortie: the group has none left.
+    sortie(ships[0], 4, 0, "Day 4 at 16:00:00", "COLLISION TIME AT DAY 4 HOUR 23 MIN 40");
+    EXPECT_EQ(escort->count, 0);
+    EXPECT_EQ(escort->status, STATUS_DEAD);
+    EXPECT_EQ(escort->units[0], nullptr);
+    expect_sound();
+
+    // Two more periods without a summary: neither comes back.
+    for (int hour : {8, 16}) {
+        save();
+        std::filesystem::remove("SUM0.TXT");
+        clock(4, hour);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(escort->count, 0);
+        for (const FULL_MOBILE_TYPE* u : ships) {
+            EXPECT_EQ(u->status, UNIT_DEAD);
+            EXPECT_EQ(u->strength, 0);
+            EXPECT_EQ(u->mission, -1);
+        }
+        expect_sound();
+    }
+}
+
+// A unit the battle results or the campaign file report destroyed leaves
+// its flight or group: the first ferried aircraft was shot down (dead in the
+// campaign file), a truck was destroyed in the battle results. The survivors
+// close ranks, pilots with their aircraft, and deliver as the living units.
+TEST_F(TurnTest, DestroyedUnitsLeaveTheirFlightsAndGroupsOnTheBattleResultsRoad)
+{
+    flight* f = ferry->flights[0];
+    for (int i = 0; i < 2; ++i) {
+        PILOT_MISSNFILE_TYPE p{};
+        std::snprintf(p.name, sizeof p.name, "%s", f->aircraft[i]->pilot.name);
+        f->Set_Pilot(i, p);
+    }
+    FULL_MOBILE_TYPE* shot = f->aircraft[0];
+    FULL_MOBILE_TYPE* wingman = f->aircraft[1];
+    group* trucks = land->groups[0];
+    save();
+    clock(3, 16);
+    shot->status = UNIT_DEAD;
+    shot->strength = 0;
+    write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(Sit_updated, 1);
+
+    EXPECT_EQ(f->count, 1);
+    EXPECT_EQ(f->aircraft[0], wingman);
+    EXPECT_EQ(f->aircraft[1], nullptr);
+    EXPECT_EQ(wingman->seat, 0);
+    ASSERT_NE(f->pilots[0], nullptr);
+    EXPECT_STREQ(f->pilots[0]->name, wingman->pilot.name);
+    EXPECT_EQ(f->pilots[1], nullptr);
+    EXPECT_EQ(shot->mission, -1);
+    EXPECT_EQ(shot->flight, nullptr);
+    EXPECT_EQ(ferry->flights[1]->count, 2);
+
+    // The battle results named no truck: the first of the three dies.
+    EXPECT_EQ(trucks->count, 2);
+    int dead_trucks = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        dead_trucks += Mobile[i]->type == 49 && Mobile[i]->status == UNIT_DEAD ? 1 : 0;
+    EXPECT_EQ(dead_trucks, 1);
+    for (int i = 0; i < trucks->count; ++i) {
+        EXPECT_EQ(trucks->units[i]->status, UNIT_OK);
+        EXPECT_EQ(trucks->units[i]->seat, i);
+    }
+    expect_sound();
+
+    // Reloaded at the same clock, nothing changes.
+    save();
+    const std::string once = test_support::campaign_dump();
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(test_support::campaign_dump(), once);
+}
+
+// The clock at 8:00: the period that has just ended is 0:00 to 8:00, and a
+// kill at 0:00 itself belongs to it.
+TEST_F(TurnTest, ATurnEndingAtEightTakesTheBattleResultsFromMidnight)
+{
+    clock(3, 0);
+    save();
+    clock(3, 8);
+    write_bytes("RESULTS.DAT", results_file(2, 3, 0, {kill(4, 49, 1, 0, 0), kill(4, 49, 1, 7, 59)}));
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(Sit_updated, 1);
+    EXPECT_EQ(land->groups[0]->count, 1);
+    expect_sound();
 }
 
 TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)

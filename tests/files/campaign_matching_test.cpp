@@ -201,6 +201,62 @@ TEST_F(MatchingTest, AProblemGroupMakesTheReserveOrStrayUnitItTakesActive)
     EXPECT_EQ(Num_Mobiles, 2);
 }
 
+TEST_F(MatchingTest, ADestroyedUnitNeverTakesALivingOnesSeatAndIsNeverRevived)
+{
+    // A ship of two stands at the group's place with the wreck of one sunk
+    // there earlier (first in the pool); another wreck lies away from it.
+    auto* m = group_mission(0, 1, ship_miss, Qty_Sh_Ms);
+    m->medium = MEDIUM_SEA;
+    group* g = m->groups[0];
+    g->unit_type = 38;
+    g->count = 2;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    FULL_MOBILE_TYPE* ship[3];
+    const int xs[3] = {30, 30, 70};
+    const int statuses[3] = {UNIT_DEAD, UNIT_OK, UNIT_DEAD};
+    for (int i = 0; i < 3; ++i) {
+        ship[i] = unit(MEDIUM_SEA);
+        ship[i]->type = 38;
+        ship[i]->status = statuses[i];
+        ship[i]->strength = statuses[i] == UNIT_DEAD ? 0 : 100;
+        ship[i]->pilot.pos.x = xs[i];
+        ship[i]->pilot.pos.y = 40;
+    }
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    // The living ship first, then the wreck at the place; the wreck away
+    // from it stays where and as it is.
+    EXPECT_EQ(g->units[0], ship[1]);
+    EXPECT_EQ(g->units[1], ship[0]);
+    EXPECT_EQ(ship[0]->status, UNIT_DEAD);
+    EXPECT_EQ(ship[2]->status, UNIT_DEAD);
+    EXPECT_EQ(ship[2]->mission, -1);
+    EXPECT_EQ(ship[2]->pilot.pos.x, 70);
+
+    // Nothing living of the type anywhere: a wreck is not brought back to
+    // fill the seat, a unit is made.
+    plan_test::reset_plan();
+    m = group_mission(0, 1, ship_miss, Qty_Sh_Ms);
+    m->medium = MEDIUM_SEA;
+    g = m->groups[0];
+    g->unit_type = 38;
+    g->count = 1;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    FULL_MOBILE_TYPE* wreck = unit(MEDIUM_SEA);
+    wreck->type = 38;
+    wreck->status = UNIT_DEAD;
+    wreck->strength = 0;
+    wreck->pilot.pos.x = 70;
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_NE(g->units[0], wreck);
+    EXPECT_EQ(wreck->status, UNIT_DEAD);
+    EXPECT_EQ(wreck->mission, -1);
+    EXPECT_EQ(Num_Mobiles, 2);
+}
+
 TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)
 {
     for (int n = 0; n < 76; ++n) {

@@ -1,0 +1,232 @@
+#include "campaign/unit_losses.h"
+
+#include <vector>
+
+#include "campaign/situation.h"
+#include "campaign/turn_index.h"
+#include "model/enums.h"
+#include "model/flight.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/units.h"
+#include "model/zone.h"
+
+namespace {
+
+FULL_MOBILE_TYPE** slots_of(flight* f)
+{
+    return f->aircraft;
+}
+
+FULL_MOBILE_TYPE** slots_of(group* g)
+{
+    return g->units;
+}
+
+int slot_room(const flight*)
+{
+    return 6;
+}
+
+int slot_room(const group*)
+{
+    return MAX_GROUP_UNITS;
+}
+
+int member_type(const flight* f)
+{
+    return f->ac_type;
+}
+
+int member_type(const group* g)
+{
+    return g->unit_type;
+}
+
+bool dead(const FULL_MOBILE_TYPE* u)
+{
+    return u->status == UNIT_DEAD;
+}
+
+void kill(FULL_MOBILE_TYPE* u)
+{
+    u->status = UNIT_DEAD;
+    u->strength = 0;
+}
+
+// The unit of the member that is the record's own (by whole name for an
+// aircraft or a ship), or null.
+template <class Member>
+FULL_MOBILE_TYPE* own_unit(Member* mb, int count, const SIT_MOBILE_TYPE* r)
+{
+    if (r->type >= FIRST_GROUND_TYPE)
+        return nullptr;
+    for (int i = 0; i < count; ++i) {
+        FULL_MOBILE_TYPE* u = slots_of(mb)[i];
+        if (u != nullptr && u->type == r->type && unit_of_record(u, r))
+            return u;
+    }
+    return nullptr;
+}
+
+// Deaths of one type: the member holds at least as many dead units (an
+// empty slot counts as one lost of the member's own type) as the records
+// report destroyed; then the records follow the units.
+template <class Member>
+void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_TYPE*>& records)
+{
+    int reported = 0;
+    for (const SIT_MOBILE_TYPE* r : records)
+        reported += r->type == type && r->status == UNIT_DEAD ? 1 : 0;
+    int lost = 0;
+    for (int i = 0; i < count; ++i) {
+        const FULL_MOBILE_TYPE* u = slots_of(mb)[i];
+        if (u == nullptr ? type == member_type(mb) : u->type == type && dead(u))
+            ++lost;
+    }
+    for (const SIT_MOBILE_TYPE* r : records) {
+        if (lost >= reported)
+            break;
+        if (r->type != type || r->status != UNIT_DEAD)
+            continue;
+        FULL_MOBILE_TYPE* u = own_unit(mb, count, r);
+        if (u == nullptr || dead(u)) {
+            u = nullptr;
+            for (int i = 0; i < count && u == nullptr; ++i) {
+                FULL_MOBILE_TYPE* v = slots_of(mb)[i];
+                if (v != nullptr && v->type == type && !dead(v))
+                    u = v;
+            }
+        }
+        if (u == nullptr)
+            break;
+        kill(u);
+        ++lost;
+    }
+
+    // A record names the unit it stands for: an aircraft's or ship's record
+    // takes its own unit's fate; records of vehicles, which carry no name of
+    // their own, are dead as many as their units are.
+    if (type < FIRST_GROUND_TYPE) {
+        for (SIT_MOBILE_TYPE* r : records) {
+            if (r->type != type)
+                continue;
+            const FULL_MOBILE_TYPE* u = own_unit(mb, count, r);
+            if (u == nullptr)
+                continue;
+            r->status = dead(u) ? UNIT_DEAD : UNIT_OK;
+            r->strength = static_cast<int8_t>(u->strength);
+        }
+        return;
+    }
+    for (SIT_MOBILE_TYPE* r : records)
+        if (lost > reported && r->type == type && r->status != UNIT_DEAD) {
+            r->status = UNIT_DEAD;
+            r->strength = 0;
+            ++reported;
+        }
+}
+
+// The dead units leave the member: the living keep their order in slots
+// from 0, a flight's pilots and assigned structures with them.
+void close_ranks(flight* f, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        FULL_MOBILE_TYPE* u = f->aircraft[i];
+        if (u == nullptr || dead(u)) {
+            f->aircraft[i] = nullptr;
+            f->Delete_Pilot(i);
+            f->Set_Assigned_Tgt(i, nullptr);
+            continue;
+        }
+        if (i != n) {
+            f->aircraft[n] = u;
+            f->aircraft[i] = nullptr;
+            f->pilots[n] = f->pilots[i];
+            f->pilots[i] = nullptr;
+            ::target* t = f->assigned[i];
+            f->Set_Assigned_Tgt(i, nullptr);
+            f->Set_Assigned_Tgt(n, t);
+            u->seat = static_cast<int8_t>(n);
+        }
+        ++n;
+    }
+    f->count = n;
+}
+
+void close_ranks(group* g, int count)
+{
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        FULL_MOBILE_TYPE* u = g->units[i];
+        g->units[i] = nullptr;
+        if (u == nullptr || dead(u))
+            continue;
+        g->units[n] = u;
+        u->seat = static_cast<int8_t>(n);
+        ++n;
+    }
+    g->count = n;
+}
+
+template <class Member>
+void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
+{
+    const int count = mb->count < 0 ? 0 : mb->count > slot_room(mb) ? slot_room(mb) : mb->count;
+    std::vector<SIT_MOBILE_TYPE*> records;
+    std::vector<int> types;
+    for (SIT_MOBILE_TYPE* r : all) {
+        if (r->fg_index != index)
+            continue;
+        records.push_back(r);
+        bool seen = false;
+        for (int t : types)
+            seen = seen || t == r->type;
+        if (!seen)
+            types.push_back(r->type);
+    }
+    for (int t : types)
+        settle_type(mb, count, t, records);
+
+    std::vector<FULL_MOBILE_TYPE*> gone;
+    for (int i = 0; i < count; ++i)
+        if (FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
+            gone.push_back(u);
+    close_ranks(mb, count);
+    // A destroyed unit is free, dead where it fell: no flight or group
+    // holds it, and it weighs on no zone.
+    for (FULL_MOBILE_TYPE* u : gone) {
+        adjust_zone_array(u, -1);
+        u->clear_assignment();
+    }
+    if (!gone.empty())
+        if (turn_index* idx = active_turn_index())
+            idx->units_freed();
+    if (mb->count == 0)
+        mb->status = STATUS_DEAD;
+}
+
+}  // namespace
+
+void take_losses(mis_info* m)
+{
+    if (Sit == nullptr || m == nullptr)
+        return;
+    mission* live = find_mission(m->mis_num);
+    if (live == nullptr)
+        return;
+    index_use idx;
+    std::vector<SIT_MOBILE_TYPE*> records;
+    for (int i : idx->records_of(m->mis_num))
+        records.push_back(Sit->mobs[i].get());
+    for (int j = 0; j < live->count && j < MAX_SIT_FLTGRPS; ++j) {
+        if (live->medium == MEDIUM_AIR) {
+            if (flight* f = mission_flight(live, j))
+                settle(f, j, records);
+        } else if (group* g = mission_group(live, j)) {
+            settle(g, j, records);
+        }
+    }
+}

@@ -1,0 +1,19 @@
+// The period's losses taken into the live plan. The situation's unit records
+// say how many units of each saved flight or group were destroyed (the
+// simulator's summary or the system's own battle results marked them); the
+// campaign file says which units the simulator left dead. A flight or group
+// keeps its living units only: a destroyed unit leaves it for good, dead, and
+// its unit count follows.
+#pragma once
+
+class mis_info;
+
+// For the live mission that saved mission m now names (after its
+// recreation): in each of its flights or groups, as many units of each type
+// are dead as the records of that flight or group report destroyed (a unit
+// the campaign file left dead counts, then the records' own units, then the
+// first living ones); the records follow the units they name; the dead units
+// leave the flight or group, which keeps its living units in slot order and
+// their count (a flight or group left with none is dead). Needs Sit; nothing
+// happens without a live mission.
+void take_losses(mis_info* m);
