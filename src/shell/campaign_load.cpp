@@ -77,6 +77,8 @@ int Read_Cmpn_Data()
     // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return refuse_load({});
+    if (const std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
+        return refuse_load(damage);
     // The missions were made while the mission file was read, before the
     // campaign file set the clock. The ones the campaign situation carries
     // from turn to turn keep their start day and hours in it: they are the
@@ -105,6 +107,8 @@ int Read_Cmpn_Data()
     if (match_missions_2_pilots(0) == 0)
         return refuse_load({"Error Matching Pilots to Missions!", "There is a discrepancy between",
                             "the mission.cfg & campaign.cg files."});
+    if (const std::vector<std::string> damage = campaign_seats_damage(); !damage.empty())
+        return refuse_load(damage);
     for (dblink* d = flts_start; d != nullptr; d = d->next)
         if (static_cast<flight*>(d)->task == TASK_SUPPLY)
             mark_dest_site(static_cast<flight*>(d));
