@@ -555,3 +555,24 @@ TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit
         << plan_test::messages()[0].back();
     EXPECT_EQ(plan_test::messages()[0][2].rfind("MISSION.CFG, line ", 0), 0u);
 }
+
+// A directory in place of the situation is told as unreadable: the turn
+// does not run and the files' plan stays, the battle results kept.
+TEST_F(CampaignOnWorld, ADirectoryInPlaceOfTheSituationIsToldAsUnreadable)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_TRUE(fs::exists("RESULTS.DAT"));
+    const std::vector<uint8_t> results = read_bytes("RESULTS.DAT");
+    fs::remove("CAMPAIGN.SIT");
+    fs::create_directory("CAMPAIGN.SIT");
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Problem!", "Cannot open Situation file.", "CAMPAIGN.SIT is a directory."}));
+    EXPECT_TRUE(fs::is_directory("CAMPAIGN.SIT"));
+    EXPECT_EQ(read_bytes("RESULTS.DAT"), results);
+}
