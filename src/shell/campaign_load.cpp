@@ -32,6 +32,8 @@
 #include "platform/dos.h"
 #include "shell/modes.h"
 
+int cmpn_loaded = 0;
+
 namespace {
 
 int refuse_load(const std::vector<std::string>& lines)
@@ -40,6 +42,7 @@ int refuse_load(const std::vector<std::string>& lines)
         file_message_box(lines);
     clear_plan();
     set_no_mode(0);
+    cmpn_loaded = 0;
     return 0;
 }
 
@@ -60,6 +63,7 @@ int Read_Cmpn_Data()
 {
     int difficulty = -1;
     int performance = -1;
+    cmpn_loaded = 0;
     // Something that is there but no file is no missing campaign: it is
     // told, and no new campaign is offered over it.
     for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})
@@ -133,5 +137,6 @@ int Read_Cmpn_Data()
     Read_Vctry_Data();
     Read_Player_Flight();
     reset_scanner_wins();
+    cmpn_loaded = 1;
     return 1;
 }

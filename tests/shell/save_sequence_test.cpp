@@ -263,6 +263,38 @@ TEST_F(SaveSequenceTest, ACampaignSaveOfEveryFileLeavesNoWorkToAskAbout)
     EXPECT_EQ(work_pending(), 0);  // quitting does not ask again
 }
 
+TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    for (const std::string& n : names)
+        write_text_file(n.c_str(), "the user's " + n);
+    changes[0] = 1;
+    // In campaign mode with nothing loaded (Open Campaign found no campaign)
+    // and in no mode (a refused load): the same refusal, nothing written.
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        Global_Mode = mode;
+        cmpn_loaded = 0;
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), -2);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0][0], "No Campaign Loaded!");
+        for (const std::string& n : names)
+            EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+        EXPECT_EQ(changes[0], 1);
+        EXPECT_EQ(Num_Mobiles, 0);  // no marker made either
+    }
+    // Loaded, the same plan is saved.
+    Global_Mode = 1;
+    cmpn_loaded = 1;
+    rec.messages.clear();
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_NE(read_text_file("CAMPAIGN.CG"), "the user's CAMPAIGN.CG");
+}
+
 TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampaignMode)
 {
     save_test::make_saveable_sim("MINE.CFG");

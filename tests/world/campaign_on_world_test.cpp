@@ -576,3 +576,27 @@ TEST_F(CampaignOnWorld, ADirectoryInPlaceOfTheSituationIsToldAsUnreadable)
     EXPECT_TRUE(fs::is_directory("CAMPAIGN.SIT"));
     EXPECT_EQ(read_bytes("RESULTS.DAT"), results);
 }
+
+// A refused campaign's files stay for repair: no save of any kind writes
+// over them while no campaign is loaded.
+TEST_F(CampaignOnWorld, AfterARefusedLoadNoSaveWritesOverTheCampaign)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    std::string text = read_text_file("CAMPAIGN.CG");
+    const size_t at = text.find("NUM_MOBILES ");
+    ASSERT_NE(at, std::string::npos);
+    const int units = std::stoi(words_at(text, at)[1]);
+    text = with_word(text, at, 1, std::to_string(units - 100));
+    write_text_file("CAMPAIGN.CG", text);
+    const std::vector<uint8_t> campaign = read_bytes("CAMPAIGN.CG");
+    const std::vector<uint8_t> mission = read_bytes("MISSION.CFG");
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 0);
+    plan_test::messages().clear();
+    EXPECT_EQ(save_files(0), -2);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "No Campaign Loaded!");
+    EXPECT_EQ(read_bytes("CAMPAIGN.CG"), campaign);
+    EXPECT_EQ(read_bytes("MISSION.CFG"), mission);
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+}
