@@ -259,7 +259,9 @@ int save_campaign(int backup)
     }
     WW_tgt_review();
     Attk_Pttn_review();
-    update_dead_swede();
+    if (update_dead_swede() == 0)
+        tell({"Campaign Marker Not Saved!", "The unit pool is full: there is no room",
+              "for the campaign's marker, so the campaign", "cannot be continued from this save."});
     {
         plat::SaveSet set;
         if (save_mission_file("MISSION.CFG") == 0)

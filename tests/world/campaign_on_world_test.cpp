@@ -600,3 +600,31 @@ TEST_F(CampaignOnWorld, AfterARefusedLoadNoSaveWritesOverTheCampaign)
     EXPECT_EQ(read_bytes("MISSION.CFG"), mission);
     EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
 }
+
+TEST_F(CampaignOnWorld, ANewCampaignSavedThreeTimesHoldsOneMarker)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(continuing_cmpn, 0);
+    auto markers = [] {
+        int n = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            n += is_campaign_marker(Mobile[i]) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(markers(), 0);
+    const int units = Num_Mobiles;
+    for (int save = 1; save <= 3; ++save) {
+        world_status_conf[1] = 8 + save;
+        ASSERT_GE(save_files(0), 1);
+        EXPECT_EQ(markers(), 1) << save;
+        EXPECT_EQ(Num_Mobiles, units + 1) << save;
+        EXPECT_EQ(Mobile[dead_swede_subsc]->pilot.values[1], 8 + save);
+    }
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 1);
+    EXPECT_EQ(markers(), 1);
+}
