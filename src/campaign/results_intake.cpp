@@ -272,7 +272,8 @@ int read_results_file()
 
     // A summary that stops more than an hour before the period's end leaves
     // the rest to the system's own battle results.
-    const int reached = (st.collision_hour - start_hour + 24) % 24;
+    // Counted in 64 bits: the summary's hours are any number it holds.
+    const long long reached = (static_cast<long long>(st.collision_hour) - start_hour + 24) % 24;
     if (reached < 7)
         return read_selfgen_results_file(st.collision_hour * 3600L + st.collision_minute * 60L, false, true);
     if (targets == 0)

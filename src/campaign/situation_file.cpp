@@ -1,11 +1,15 @@
 #include "campaign/situation_file.h"
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
 #include "files/file_services.h"
+#include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -211,6 +215,68 @@ bool count_ok(In& in, int32_t& n, int32_t limit, size_t each, const char* what, 
         why = std::string("file ends inside the ") + what;
         return false;
     }
+    return true;
+}
+
+// Whether v lies in lo..hi; else why names the field and its value.
+bool within(int32_t v, int32_t lo, int32_t hi, const std::string& what, std::string& why)
+{
+    if (v >= lo && v <= hi)
+        return true;
+    why = what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    return false;
+}
+
+// The fields of the situation's records that the turn counts with or
+// looks up in its tables: each within what the live plan can hold.
+constexpr int32_t LAST_SIDE = 6;  // 0..5 the sides, 6 no side
+constexpr int32_t LAST_MISSION_NUMBER = 3 * MAX_MISS_TABLE - 1;
+constexpr int32_t LAST_MISSION_TYPE = 23;
+
+bool site_ok(const SIT_SITE_TYPE& r, int i, std::string& why)
+{
+    const std::string what = "site " + std::to_string(i);
+    if (r.supply < 0) {
+        why = what + " (" + std::string(r.name, strnlen(r.name, sizeof r.name)) + "): supply " +
+              std::to_string(r.supply) + " below 0";
+        return false;
+    }
+    return within(r.tgt_qty, 0, MAX_SIT_TGTS, what + ": structure count", why) &&
+           within(r.site_type, 0, SITE_AIRFIELD, what + ": kind", why) &&
+           within(r.alleg, -1, LAST_SIDE, what + ": side", why);
+}
+
+bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
+{
+    const std::string what = "unit " + std::to_string(i);
+    if (r.status != UNIT_OK && r.status != UNIT_DEAD && r.status != UNIT_RESERVED && r.status != UNIT_NO_RESULT) {
+        why = what + ": status " + std::to_string(r.status);
+        return false;
+    }
+    return within(r.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) &&
+           within(r.alleg, 0, LAST_SIDE, what + ": side", why) &&
+           within(r.mission, -1, LAST_MISSION_NUMBER, what + ": mission", why);
+}
+
+bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string& why)
+{
+    return within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) &&
+           within(g.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) &&
+           within(g.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why);
+}
+
+bool mission_ok(const mis_info& m, int i, std::string& why)
+{
+    const std::string what = "mission " + std::to_string(i);
+    if (!within(m.medium, MEDIUM_AIR, MEDIUM_SEA, what + ": medium", why) ||
+        !within(m.alleg, 0, LAST_SIDE, what + ": side", why) ||
+        !within(m.mis_num, 0, LAST_MISSION_NUMBER, what + ": number", why) ||
+        !within(m.mis_type, 0, LAST_MISSION_TYPE, what + ": type", why) ||
+        !within(m.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why))
+        return false;
+    for (int k = 0; k < m.fg_qty; ++k)
+        if (!fltgrp_ok(m.fg[k], m.medium, what + ", member " + std::to_string(k), why))
+            return false;
     return true;
 }
 
@@ -547,10 +613,8 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
             file_progress(2, i, live_sites, " ");
         SIT_SITE_TYPE r;
         get_site(in, r);
-        if (r.tgt_qty < 0 || r.tgt_qty > MAX_SIT_TGTS)
-            return fail("site " + std::to_string(i) + " has " + std::to_string(r.tgt_qty) + " structures");
-        if (r.site_type < 0 || r.site_type > SITE_AIRFIELD)
-            return fail("site " + std::to_string(i) + " is of kind " + std::to_string(r.site_type));
+        if (!site_ok(r, i, why))
+            return fail("");
         s.add_site(r);
     }
 
@@ -560,6 +624,8 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
     for (int i = 0; i < n2; ++i) {
         SIT_MOBILE_TYPE r;
         get_mob(in, r);
+        if (!mob_ok(r, i, why))
+            return fail("");
         s.add_mob(r);
     }
 
@@ -572,7 +638,7 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
         return fail("");
     auto m = std::make_unique<mis_info>();
     for (int i = 0; i < n3; ++i) {
-        if (!get_mission(in, *m, why))
+        if (!get_mission(in, *m, why) || !mission_ok(*m, i, why))
             return fail("");
         s.add_svd_Missions(*m);
     }
@@ -638,6 +704,13 @@ int read_situation(int show)
         return 0;
     };
 
+    // Only a plain file is read: a directory cannot be, and a device could
+    // give anything, or never end.
+    const std::string name = path->substr(path->find_last_of('/') + 1);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec))
+        return fail({"Problem!", "Cannot open Situation file.",
+                     name + (std::filesystem::is_directory(*path, ec) ? " is a directory." : " is not a plain file.")});
     std::vector<uint8_t> bytes;
     const bool read_ok = read_file_bytes(*path, bytes);
     if (!read_ok)
@@ -646,7 +719,6 @@ int read_situation(int show)
     std::string why;
     auto read = std::make_unique<situation>();
     if (!decode_situation(bytes.data(), bytes.size(), *read, why, show)) {
-        const std::string name = path->substr(path->find_last_of('/') + 1);
         return fail({"Problem!", "The Situation file " + name + " is damaged:", why});
     }
     *Sit = std::move(*read);

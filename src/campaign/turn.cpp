@@ -171,7 +171,11 @@ int continued_road(int show)
 
 int analyze_situation(int show)
 {
-    if (continuing_cmpn != 1 || !plat::file_exists_any_case("campaign.sit"))
+    // Whatever stands under the situation's name is read, so that a
+    // directory or a device there is told as unreadable, never taken for a
+    // missing situation (the fresh road would delete the battle results and
+    // set the supplies afresh).
+    if (continuing_cmpn != 1 || !plat::resolve_existing("campaign.sit"))
         return fresh_road(show);
     return continued_road(show);
 }

@@ -459,8 +459,12 @@ int campaign_reader::run()
         std::fclose(f_);
         units_.clear();
         file_progress(1, 0, 0, nullptr);
-        file_message_box({"Request Failed!", "The campaign file is damaged.",
-                          name_ + ", line " + std::to_string(in_->line_no()) + ":", r.why + "."});
+        // A file without a single line has no line to name.
+        if (in_->line_no() == 0)
+            file_message_box({"Request Failed!", "The campaign file is empty.", name_ + " holds nothing."});
+        else
+            file_message_box({"Request Failed!", "The campaign file is damaged.",
+                              name_ + ", line " + std::to_string(in_->line_no()) + ":", r.why + "."});
         return 0;
     }
     std::fclose(f_);

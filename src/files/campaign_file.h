@@ -6,6 +6,9 @@
 // and groups of the mission file after both were read.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "files/mission_file.h"  // MAX_REMARKS, REMARK_SIZE
 
 class mission;
@@ -65,6 +68,16 @@ void match_flts_grps_2_bases();
 // 0 when more than 75 flights or 75 groups could not be filled from the pool
 // or the pool is full (the user is then told why).
 int match_missions_2_pilots(int);
+// What ties the two files together wrongly, told before the matching: a
+// living unit of the pool that claims a mission the mission file does not
+// hold, or a pilot line of the mission file that names no aircraft of the
+// pool. Empty when none; else the lines of the box that names the file and
+// the line or the unit.
+std::vector<std::string> campaign_claims_damage();
+// After the matching: a living aircraft that claims a seat another aircraft
+// took (a pilot line renamed or removed). Empty when none; else the box's
+// lines, naming the mission file's line of that seat.
+std::vector<std::string> campaign_seats_damage();
 // Each non-ground unit's home site from the site it stands on (not called
 // by the load).
 void set_bases();

@@ -371,6 +371,94 @@ void match_flts_grps_2_bases()
     }
 }
 
+namespace {
+
+std::string unit_name(const FULL_MOBILE_TYPE* u)
+{
+    return std::string(u->pilot.name, strnlen(u->pilot.name, sizeof u->pilot.name));
+}
+
+// A unit that neither died nor waits in the reserve (whose claims the
+// matching drops) and whose claim on a mission therefore counts.
+bool claim_counts(const FULL_MOBILE_TYPE* u)
+{
+    return u->mission != -1 && u->status != UNIT_DEAD && u->status != UNIT_RESERVED;
+}
+
+std::vector<std::string> damage(const std::string& where, const std::string& why)
+{
+    return {"Request Failed!", "The campaign files do not agree.", where, why + "."};
+}
+
+}  // namespace
+
+std::vector<std::string> campaign_claims_damage()
+{
+    std::vector<bool> held(3 * MAX_MISS_TABLE, false);
+    auto hold = [&held](auto* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
+            if (table[i] != nullptr && table[i]->number >= 0 && table[i]->number < 3 * MAX_MISS_TABLE)
+                held[static_cast<size_t>(table[i]->number)] = true;
+    };
+    hold(plane_miss, Qty_Pl_Ms);
+    hold(ship_miss, Qty_Sh_Ms);
+    hold(ground_miss, Qty_Gr_Ms);
+    std::unordered_map<std::string, int> air_names;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr)
+            continue;
+        if (u->medium == MEDIUM_AIR)
+            air_names.emplace(unit_name(u), i);
+        if (claim_counts(u) && (u->mission < 0 || u->mission >= 3 * MAX_MISS_TABLE ||
+                                !held[static_cast<size_t>(u->mission)]))
+            return damage("CAMPAIGN.CG, unit " + unit_name(u) + " (number " + std::to_string(i) + "):",
+                          "it claims mission " + std::to_string(u->mission) + ", which MISSION.CFG does not hold");
+    }
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        const auto* f = static_cast<flight*>(d);
+        for (int i = 0; i < f->count && i < 6; ++i) {
+            const int line = pilot_line_of(f, i);
+            if (line == 0 || f->pilots[i] == nullptr)
+                continue;
+            const std::string name(f->pilots[i]->name, strnlen(f->pilots[i]->name, sizeof f->pilots[i]->name));
+            if (air_names.find(name) == air_names.end())
+                return damage("MISSION.CFG, line " + std::to_string(line) + ":",
+                              "the pilot " + name + " is no aircraft of CAMPAIGN.CG");
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> campaign_seats_damage()
+{
+    std::unordered_map<int, const plane_mission*> by_number;
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] != nullptr)
+            by_number.emplace(plane_miss[i]->number, plane_miss[i]);
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr || u->medium != MEDIUM_AIR || !claim_counts(u) || u->flight != nullptr)
+            continue;
+        const auto it = by_number.find(u->mission);
+        if (it == by_number.end() || u->index < 0 || u->index >= MAX_MEMBERS)
+            continue;
+        const flight* f = it->second->flights[u->index];
+        if (f == nullptr || u->seat < 0 || u->seat >= f->count || u->seat >= 6)
+            continue;
+        const FULL_MOBILE_TYPE* other = f->aircraft[u->seat];
+        if (other == nullptr || other == u)
+            continue;
+        const int pilot = pilot_line_of(f, u->seat);
+        const int line = pilot != 0 ? pilot : flight_line_of(f);
+        return damage("MISSION.CFG, line " + std::to_string(line) + ":",
+                      "two units on one seat, " + unit_name(other) + " and " + unit_name(u) + " (mission " +
+                          std::to_string(u->mission) + ", flight " + std::to_string(u->index) + ", seat " +
+                          std::to_string(u->seat) + ")");
+    }
+    return {};
+}
+
 int match_missions_2_pilots(int)
 {
     matcher m;

@@ -55,6 +55,14 @@ extern int Global_Veskaro;
 // holds no mission and nothing else that the file would have set.
 int read_mission_file(const char* name);
 
+// Where the last mission file read gave a flight (its FLIGHT line) and the
+// pilot of one of its slots (the PIL line): line numbers, 0 when none (a
+// flight the file did not give, a slot without a pilot line). Valid until
+// the plan's flights change.
+class flight;
+int flight_line_of(const flight* f);
+int pilot_line_of(const flight* f, int slot);
+
 // Checks the zones' capacities (a refusal gives 0 and writes nothing), then
 // writes the plan as the named mission file, in the form of the current mode,
 // through the safe writer. 1 when the whole file was written; 0 otherwise

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "files/file_services.h"
@@ -46,6 +47,13 @@ int redo_allegiances = 0;
 int Global_Veskaro = 1;
 
 namespace {
+
+// The lines of the last file read that gave each flight and its pilots.
+struct flight_lines {
+    int flight = 0;
+    std::array<int, 6> pilots{};
+};
+std::unordered_map<const flight*, flight_lines> read_flight_lines;
 
 constexpr int MAX_WORDS = 60;
 constexpr int MEDIUM_NONE = -1;
@@ -128,6 +136,7 @@ private:
     int next_grd_ = 0, next_sea_ = 0, next_flt_ = 0;
     int missions_read_ = 0;
     bool count_seen_ = false;
+    int count_line_ = 0;
 
     // Gathered on the side.
     std::array<int, 4> world_{};
@@ -306,6 +315,7 @@ int mission_reader::run()
     Qty_Sh_Ms = -1;
     Qty_Gr_Ms = -1;
     Num_Missions = 0;
+    read_flight_lines.clear();
 
     try {
         std::string line;
@@ -328,6 +338,13 @@ int mission_reader::run()
         number_densely();
         if (Global_Mode == 2 && total == 0)
             refuse("the file holds no mission");
+        // A campaign's file that stops before its count has lost missions
+        // whose units still claim them: no part of it is taken.
+        if (Global_Mode != 2 && total < Num_Missions) {
+            line_no_ = count_line_;
+            refuse("a mission count of " + std::to_string(Num_Missions) + ", but the file holds " +
+                   std::to_string(total) + (total == 1 ? " mission" : " missions"));
+        }
         if (Num_Missions != total)
             corner_write(line_no_, "The mission count differs from the missions read.");
         Num_Missions = total;
@@ -355,6 +372,7 @@ int mission_reader::run()
 
 void mission_reader::rollback()
 {
+    read_flight_lines.clear();
     delete_mission_tables();
     push_mis_qty = 0;
 }
@@ -433,6 +451,7 @@ void mission_reader::handle(const std::string& line, bool from_rule2)
         Num_Missions = count;
         push_mis_qty = count;
         count_seen_ = true;
+        count_line_ = line_no_;
         medium_ = MEDIUM_NONE;
     } else if (is(0, "NUM_BASES")) {
         guard();
@@ -667,6 +686,7 @@ void mission_reader::rec_flight()
         refuse("more flights than the mission line gives");
     const bool sim = Global_Mode == 2;
 
+    read_flight_lines[f] = flight_lines{line_no_, {}};
     f->allegiance = m->allegiance;
     const int count = n(1);
     if (count < 0 || count > 6)
@@ -813,6 +833,7 @@ void mission_reader::rec_flight()
             for (int k = 0; k < 6; ++k)
                 p.values[k] = static_cast<uint8_t>(n(7 + k));
             *f->pilots[next_pilot] = p;
+            read_flight_lines[f].pilots[static_cast<size_t>(next_pilot)] = line_no_;
             if (++next_pilot == f->count)
                 break;
         } else if (is(0, "TARGET_AREA")) {
@@ -1279,4 +1300,18 @@ int read_mission_file(const char* name)
 {
     mission_reader reader(name != nullptr ? name : "");
     return reader.run();
+}
+
+int flight_line_of(const flight* f)
+{
+    const auto it = read_flight_lines.find(f);
+    return it != read_flight_lines.end() ? it->second.flight : 0;
+}
+
+int pilot_line_of(const flight* f, int slot)
+{
+    const auto it = read_flight_lines.find(f);
+    if (it == read_flight_lines.end() || slot < 0 || slot >= 6)
+        return 0;
+    return it->second.pilots[static_cast<size_t>(slot)];
 }

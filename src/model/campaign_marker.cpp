@@ -50,20 +50,24 @@ int update_dead_swede()
 {
     if (dead_swede_subsc == -1)
         continuing_cmpn = 0;
-    // Units deleted since the load shift the later ones down: when the saved
-    // index no longer holds the marker it is looked for again, so the clock
-    // never lands in another unit's crew values.
-    if (continuing_cmpn == 1 && !(dead_swede_subsc >= 0 && dead_swede_subsc < Num_Mobiles &&
-                                  is_campaign_marker(Mobile[dead_swede_subsc])))
-        chk_4_dead_swede();
-    if (continuing_cmpn == 1) {
+    // The campaign's marker: the one its load found, or the one an earlier
+    // save of this session made. Units deleted before it shift it down, so
+    // the pool is searched when the index no longer holds it; only when
+    // there is none is one made, so a campaign never holds two.
+    if (!(dead_swede_subsc >= 0 && dead_swede_subsc < Num_Mobiles && dead_swede_subsc < MAX_MOBILES &&
+          is_campaign_marker(Mobile[dead_swede_subsc]))) {
+        dead_swede_subsc = -1;
+        const int n = Num_Mobiles < MAX_MOBILES ? Num_Mobiles : MAX_MOBILES;
+        for (int i = n - 1; i >= 0 && dead_swede_subsc == -1; --i)
+            if (is_campaign_marker(Mobile[i]))
+                dead_swede_subsc = i;
+    }
+    if (dead_swede_subsc != -1) {
         store_clock(Mobile[dead_swede_subsc]);
         return 1;
     }
-    if (Num_Mobiles >= MAX_MOBILES) {
-        corner_write("The unit pool is full: the campaign marker is not saved");
+    if (Num_Mobiles >= MAX_MOBILES)
         return 0;
-    }
     auto* u = new FULL_MOBILE_TYPE();
     u->medium = MEDIUM_AIR;
     u->type = 0;

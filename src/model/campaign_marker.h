@@ -24,9 +24,10 @@ int chk_4_dead_swede();
 // At every campaign save, before the files are written: the marker takes the
 // clock's low bytes; a campaign without one gets a new marker at the end of
 // the pool, at the first airbase's sector (sector 0, 0 without an airbase).
-// Result 0 when the pool is full and no marker could be made (the save goes
-// on without it), else 1. When the saved index no longer holds the marker
-// (units deleted before it), the marker is looked for again first.
+// The marker is the one the load found or an earlier save of the session
+// made (looked for again when units deleted before it moved it), so a pool
+// never holds two. Result 0 when the pool is full and no marker could be
+// made (the save goes on without it, and the caller tells the user), else 1.
 int update_dead_swede();
 
 void set_cmpn_time_str();

@@ -32,6 +32,8 @@
 #include "platform/dos.h"
 #include "shell/modes.h"
 
+int cmpn_loaded = 0;
+
 namespace {
 
 int refuse_load(const std::vector<std::string>& lines)
@@ -40,6 +42,7 @@ int refuse_load(const std::vector<std::string>& lines)
         file_message_box(lines);
     clear_plan();
     set_no_mode(0);
+    cmpn_loaded = 0;
     return 0;
 }
 
@@ -60,6 +63,7 @@ int Read_Cmpn_Data()
 {
     int difficulty = -1;
     int performance = -1;
+    cmpn_loaded = 0;
     // Something that is there but no file is no missing campaign: it is
     // told, and no new campaign is offered over it.
     for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})
@@ -77,6 +81,8 @@ int Read_Cmpn_Data()
     // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return refuse_load({});
+    if (const std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
+        return refuse_load(damage);
     // The missions were made while the mission file was read, before the
     // campaign file set the clock. The ones the campaign situation carries
     // from turn to turn are the campaign's, made at its clock, and run for
@@ -108,6 +114,8 @@ int Read_Cmpn_Data()
     if (match_missions_2_pilots(0) == 0)
         return refuse_load({"Error Matching Pilots to Missions!", "There is a discrepancy between",
                             "the mission.cfg & campaign.cg files."});
+    if (const std::vector<std::string> damage = campaign_seats_damage(); !damage.empty())
+        return refuse_load(damage);
     for (dblink* d = flts_start; d != nullptr; d = d->next)
         if (static_cast<flight*>(d)->task == TASK_SUPPLY)
             mark_dest_site(static_cast<flight*>(d));
@@ -132,5 +140,6 @@ int Read_Cmpn_Data()
     Read_Vctry_Data();
     Read_Player_Flight();
     reset_scanner_wins();
+    cmpn_loaded = 1;
     return 1;
 }

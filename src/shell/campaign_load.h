@@ -9,6 +9,10 @@
 // 0 when not, and then the plan is empty and the program in no mode.
 int Read_Cmpn_Data();
 
+// 1 from a campaign load that succeeded until the plan is cleared again (a
+// refused load, any switch of mode): only then is there a campaign to save.
+extern int cmpn_loaded;
+
 // The backup name the Backup command offers for a date (without ".CBK"):
 // "S", month, day and the two-digit year (from 2001 the year less 2000,
 // before that less 1900), then the first letter A..Z whose ".CBK" does not

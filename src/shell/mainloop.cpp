@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "kit/helpers.h"
 #include "shell/menu.h"
@@ -269,8 +270,10 @@ void main_loop_pass()
         for (int c : changes)
             if (c != 0)
                 change_flag = 1;
-        set_active(6, 1, active);
     }
+    // Save Campaign only while there is a campaign to save.
+    if (Global_Mode == 1)
+        set_active(6, 1, cmpn_loaded != 0 ? active : inactive);
 
     if (rebuild_screen) {
         screen_rebuild();

@@ -23,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "kit/helpers.h"
 #include "shell/mainloop.h"
@@ -276,6 +277,7 @@ int set_cmpn_mode(int show)
 {
     if (!clear_world_for_switch(false, show))
         return 0;
+    cmpn_loaded = 0;
     Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
     clear_list_heads();
     Global_Mode = 1;
@@ -287,6 +289,7 @@ int set_sim_mode(int show)
 {
     if (!clear_world_for_switch(true, show))
         return 0;
+    cmpn_loaded = 0;
     set_sites_for_sim_mode(show);
     // Capital units: no unit type is one, so there is no allowance to set.
     for (int& v : world_status_conf)
@@ -303,6 +306,7 @@ int set_sim_mode(int show)
 int set_no_mode(int)
 {
     forget_map(false);
+    cmpn_loaded = 0;
     Global_Mode = 0;
     apply_mode_states(0);
     return 1;

@@ -32,6 +32,7 @@
 #include "planning/player_flight.h"
 #include "planning/sim_briefing.h"
 #include "platform/dos.h"
+#include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
@@ -248,9 +249,19 @@ int back_up_campaign()
 // ones.
 int save_campaign(int backup)
 {
+    // With no campaign loaded (none yet, or a load refused) the plan is no
+    // campaign: written out, it would replace the files of one, and a
+    // refused campaign's files stay as they are for repair.
+    if (cmpn_loaded == 0) {
+        tell({"No Campaign Loaded!", "No campaign is loaded, so nothing", "is saved; the campaign's files",
+              "stay as they are."});
+        return -2;
+    }
     WW_tgt_review();
     Attk_Pttn_review();
-    update_dead_swede();
+    if (update_dead_swede() == 0)
+        tell({"Campaign Marker Not Saved!", "The unit pool is full: there is no room",
+              "for the campaign's marker, so the campaign", "cannot be continued from this save."});
     {
         plat::SaveSet set;
         if (save_mission_file("MISSION.CFG") == 0)

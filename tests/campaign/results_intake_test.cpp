@@ -245,6 +245,16 @@ TEST_F(IntakeTest, CollisionTimesAndTheFallbackToTheBattleResults)
     EXPECT_EQ(statuses(), alive_but({}));
 }
 
+TEST_F(IntakeTest, AHugeCollisionHourIsCountedWithoutOverflow)
+{
+    // The largest hour a number holds: the summary reaches far past the
+    // period's end and is read alone, without the battle results.
+    summary({TIME, "COLLISION TIME AT DAY 4 HOUR 2147483647 MIN 59"});
+    EXPECT_EQ(read_results_file(), 0);
+    EXPECT_EQ(last_collision_time().hour, 2147483647);
+    EXPECT_EQ(statuses(), alive_but({}));
+}
+
 TEST_F(IntakeTest, NoSummaryAndTypeNamesByTableOrder)
 {
     EXPECT_EQ(read_results_file(), 0);

@@ -235,6 +235,25 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"negative hour", 4, -1, false},
         {"site kind 19", n1 + 4, 19, false},
         {"negative site kind", n1 + 4 + 170, -1, false},
+        // Values outside their fields: what the turn would count with.
+        {"site supply below 0", n1 + 4 + 29, -1, false},
+        {"site side 7", n1 + 4 + 28, 7, false},
+        {"unit type 72", n2 + 4 + 18, 72, false},
+        {"unit status 2", n2 + 4 + 22, 2, false},
+        {"unit side 7", n2 + 4 + 26, 7, false},
+        {"unit mission 3000", n2 + 4 + 32, 3000, false},
+        {"unit mission -2", n2 + 4 + 32, -2, false},
+        {"mission medium 3", n3 + 4, 3, false},
+        {"mission medium 9", n3 + 4, 9, false},
+        {"mission side 7", n3 + 4 + 4, 7, false},
+        {"mission number 3000", n3 + 4 + 8, 3000, false},
+        {"mission number near the top of 32 bits", n3 + 4 + 8, 2147483000, false},
+        {"mission type 24", n3 + 4 + 44, 24, false},
+        {"mission status 3", n3 + 4 + 48, 3, false},
+        {"flight of 7 aircraft", g + 4 + 4, 7, false},
+        {"flight of -1 aircraft", g + 4 + 4, -1, false},
+        {"flight type 72", g + 4 + 8, 72, false},
+        {"flight status -3", g + 4 + 12, -3, false},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
@@ -265,6 +284,24 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         std::string why;
         EXPECT_TRUE(decode_situation(edge.data(), edge.size(), s, why)) << why;
         EXPECT_EQ(s.sit_time[1], 23);
+    }
+    // Every field at the last value it takes.
+    const std::pair<size_t, int32_t> last_values[] = {
+        {n1 + 4 + 29, 0},         {n1 + 4 + 28, 6},         {n2 + 4 + 18, 71},  {n2 + 4 + 22, 3},
+        {n2 + 4 + 26, 6},         {n2 + 4 + 32, 2999},      {n3 + 4, 2},        {n3 + 4 + 4, 6},
+        {n3 + 4 + 8, 2999},       {n3 + 4 + 44, 23},        {n3 + 4 + 48, 2},   {g + 4 + 4, 6},
+        {g + 4 + 8, 71},          {g + 4 + 12, -2},
+    };
+    for (const auto& [at, value] : last_values) {
+        SCOPED_TRACE(at);
+        std::vector<unsigned char> last = good;
+        if (at == n1 + 4 + 28)
+            last[at] = static_cast<unsigned char>(value);  // the site's side is one byte
+        else
+            put_i32(last.data() + at, value);
+        situation s;
+        std::string why;
+        EXPECT_TRUE(decode_situation(last.data(), last.size(), s, why)) << why;
     }
 
     // A byte more than the records is damage too.

@@ -353,3 +353,54 @@ TEST_F(ProgramTest, AltZeroListsTheOpenWindowsAndBringsTheChosenOneToTheFront)
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }
+
+// A campaign file that is refused leaves no campaign: Save Campaign is off,
+// and Ctrl+S, F2 and Alt+E write nothing over the refused files and say
+// why. The same holds after Open Campaign finds no campaign at all.
+TEST_F(ProgramTest, WithNoCampaignLoadedNoSaveWritesOverTheCampaignsFiles)
+{
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    dir->write_text("CAMPAIGN.CG", "");
+    const std::vector<uint8_t> mission = dir->read("MISSION.CFG");
+    answer_start_box();  // the reader's box: the campaign file is empty
+    at_main_loop([&] {
+        EXPECT_EQ(Global_Mode, 0);
+        EXPECT_EQ(menu0a[1].state, inactive);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Request Failed!");
+        boxes.clear();
+    });
+    auto refused_save = [&](int n) {
+        hb.wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&, n] {
+            ASSERT_EQ(boxes.size(), static_cast<size_t>(n));
+            EXPECT_EQ(boxes.back().title, "No Campaign Loaded!");
+            EXPECT_TRUE(dir->read("CAMPAIGN.CG").empty());
+            EXPECT_EQ(dir->read("MISSION.CFG"), mission);
+            EXPECT_FALSE(dir->exists("CAMPAIGN.SIT"));
+        });
+    };
+    hb.press('s', plat::kCtrl);
+    refused_save(1);
+    hb.press(plat::hk::F2);
+    refused_save(2);
+    hb.press('e', plat::kAlt);  // the program stays: nothing was saved
+    refused_save(3);
+
+    // Open Campaign without a campaign file: campaign mode, nothing loaded.
+    hb.marker([&] { std::filesystem::remove(dir->file("CAMPAIGN.CG")); });
+    hb.polls(5).press('f', plat::kAlt).polls(5).key(0, 77).polls(5).key(13, 0);
+    hb.wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&] {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(boxes.back().title, "Can't open campaign file!");
+        EXPECT_EQ(menu0a[1].state, inactive);
+    });
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&] {
+        EXPECT_EQ(boxes.back().title, "No Campaign Loaded!");
+        EXPECT_FALSE(dir->exists("CAMPAIGN.CG"));
+        EXPECT_EQ(dir->read("MISSION.CFG"), mission);
+    });
+    alt_x();
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    box_record = nullptr;
+}

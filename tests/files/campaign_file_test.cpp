@@ -254,6 +254,22 @@ TEST_F(CampaignFileTest, AUnitLinePastTheCountIsNamedByItsLine)
     EXPECT_EQ(plan_test::messages()[0][3], "a unit line past the unit count.");
 }
 
+// A file of no bytes has no line to name: it is told as empty. One empty
+// line is a line, and the file ends after it.
+TEST_F(CampaignFileTest, AnEmptyFileIsToldAsEmpty)
+{
+    dir.write_text("EMPTY.CG", "");
+    EXPECT_EQ(read_campaign_file(dir.file("EMPTY.CG").c_str()), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0], (std::vector<std::string>{"Request Failed!", "The campaign file is empty.",
+                                                                  dir.file("EMPTY.CG") + " holds nothing."}));
+    plan_test::messages().clear();
+    dir.write_text("EMPTY.CG", "\r\n");
+    EXPECT_EQ(read_campaign_file(dir.file("EMPTY.CG").c_str()), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][2], dir.file("EMPTY.CG") + ", line 1:");
+}
+
 // Blank lines, remarks and a DOS end-of-file mark after the end are no
 // damage; the largest 32-bit numbers are whole numbers.
 TEST_F(CampaignFileTest, WhatMayFollowTheEndAndTheWidestNumbers)

@@ -231,19 +231,28 @@ TEST_F(Marker, CreatedAtTheFirstSaveUpdatedAfterwardsFoundFromTheTop)
     EXPECT_EQ(m->pilot.pos.x_off, 1024);
     EXPECT_TRUE(is_campaign_marker(m));
 
-    // Further saves of the same run each add a marker; the load finds the
-    // last, and its saves then write the clock into that one.
-    update_dead_swede();
-    update_dead_swede();
-    EXPECT_EQ(Num_Mobiles, 4);
+    // Further saves of the same run write the clock into that marker: the
+    // pool never holds a second one.
+    world_status_conf[1] = 17;
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(update_dead_swede(), 1);
+    EXPECT_EQ(Num_Mobiles, 2);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 17);
+    EXPECT_EQ(continuing_cmpn, 0);
+
+    // A pool with two markers (written elsewhere): the load finds the last,
+    // and the saves write the clock into that one.
+    FULL_MOBILE_TYPE* other = named(MEDIUM_AIR, "\"DEADSWEDE\"");
+    other->status = UNIT_DEAD;
+    other->allegiance = 2;
     EXPECT_EQ(chk_4_dead_swede(), 1);
-    EXPECT_EQ(dead_swede_subsc, 3);
+    EXPECT_EQ(dead_swede_subsc, 2);
     EXPECT_EQ(continuing_cmpn, 1);
     world_status_conf[1] = 0;
     EXPECT_EQ(update_dead_swede(), 1);
-    EXPECT_EQ(Num_Mobiles, 4);
-    EXPECT_EQ(Mobile[3]->pilot.values[1], 0);
-    EXPECT_EQ(Mobile[2]->pilot.values[1], 16);
+    EXPECT_EQ(Num_Mobiles, 3);
+    EXPECT_EQ(Mobile[2]->pilot.values[1], 0);
+    EXPECT_EQ(Mobile[1]->pilot.values[1], 17);
 
     // A later load without a marker starts from none.
     clear_mobiles();

@@ -17,6 +17,7 @@
 #include "model/mission.h"
 #include "model/sim_conditions.h"
 #include "model/tables.h"
+#include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/plan_fixture.h"
 
@@ -57,6 +58,7 @@ inline void reset_save_state()
     save_as = 0;
     global_regen_brf = 0;
     Num_Missions = 0;
+    cmpn_loaded = 0;
 }
 
 inline void make_saveable_sim(const char* name)
@@ -107,6 +109,8 @@ inline void make_saveable_sim(const char* name)
     num_cond = 1;
     sim_vic_cond_set = 1;
     global_regen_brf = 0;
+    // Switched to campaign mode, the plan stands for a loaded campaign.
+    cmpn_loaded = 1;
 }
 
 }  // namespace save_test

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "files/mission_file.h"
+#include "model/campaign_marker.h"
+#include "model/delete_missions.h"
 #include "model/group.h"
 #include "model/units.h"
 #include "kit/kit_globals.h"
@@ -261,6 +263,72 @@ TEST_F(SaveSequenceTest, ACampaignSaveOfEveryFileLeavesNoWorkToAskAbout)
     EXPECT_EQ(change_flag, 0);
     EXPECT_EQ(push_mis_qty, Num_Missions);
     EXPECT_EQ(work_pending(), 0);  // quitting does not ask again
+}
+
+TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    for (const std::string& n : names)
+        write_text_file(n.c_str(), "the user's " + n);
+    changes[0] = 1;
+    // In campaign mode with nothing loaded (Open Campaign found no campaign)
+    // and in no mode (a refused load): the same refusal, nothing written.
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        Global_Mode = mode;
+        cmpn_loaded = 0;
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), -2);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0][0], "No Campaign Loaded!");
+        for (const std::string& n : names)
+            EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+        EXPECT_EQ(changes[0], 1);
+        EXPECT_EQ(Num_Mobiles, 0);  // no marker made either
+    }
+    // Loaded, the same plan is saved.
+    Global_Mode = 1;
+    cmpn_loaded = 1;
+    rec.messages.clear();
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_NE(read_text_file("CAMPAIGN.CG"), "the user's CAMPAIGN.CG");
+}
+
+TEST_F(SaveSequenceTest, ASaveWithNoRoomForTheMarkerTellsThatTheCampaignCannotContinue)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    // One unit short of the pool's limit: the marker takes the last place.
+    auto fill_pool = [](int n) {
+        while (Num_Mobiles < n) {
+            auto* u = new FULL_MOBILE_TYPE();
+            u->medium = MEDIUM_GROUND;
+            u->type = 57;
+            u->mission = -1;
+            std::snprintf(u->pilot.name, sizeof u->pilot.name, "\"U%d\"", Num_Mobiles);
+            u->pilot.pos = THR_POS_TYPE{100, 200, 0, 0, 0, 0};
+            enter_mobile(u);
+        }
+    };
+    fill_pool(MAX_MOBILES - 1);
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_EQ(Num_Mobiles, MAX_MOBILES);
+    EXPECT_TRUE(is_campaign_marker(Mobile[MAX_MOBILES - 1]));
+
+    // A full pool without a marker: the save goes on and the user is told.
+    clear_units();
+    dead_swede_subsc = -1;
+    fill_pool(MAX_MOBILES);
+    EXPECT_EQ(save_files(0), 1);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0][0], "Campaign Marker Not Saved!");
+    EXPECT_EQ(rec.messages[0].back(), "cannot be continued from this save.");
+    EXPECT_EQ(Num_Mobiles, MAX_MOBILES);
+    EXPECT_TRUE(plat::file_exists_any_case("CAMPAIGN.CG"));
 }
 
 TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampaignMode)

@@ -437,3 +437,194 @@ TEST_F(CampaignProgramOnWorld, DecliningLeavesNoModeAndACorruptScenarioChangesNo
 }
 
 }  // namespace
+
+namespace {
+
+// The line (from 1) at which text's character at pos stands.
+int line_at(const std::string& text, size_t pos)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+// The words of the line that starts at pos.
+std::vector<std::string> words_at(const std::string& text, size_t pos)
+{
+    const size_t end = text.find_first_of("\r\n", pos);
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text.substr(pos, end - pos)) {
+        if (c == ' ') {
+            if (!w.empty())
+                out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty())
+        out.push_back(w);
+    return out;
+}
+
+// The line that starts at pos with word i replaced.
+std::string with_word(const std::string& text, size_t pos, size_t i, const std::string& word)
+{
+    std::vector<std::string> w = words_at(text, pos);
+    w.at(i) = word;
+    std::string line;
+    for (const std::string& x : w)
+        line += (line.empty() ? "" : " ") + x;
+    const size_t end = text.find_first_of("\r\n", pos);
+    return text.substr(0, pos) + line + text.substr(end);
+}
+
+}  // namespace
+
+// The two files of a campaign that do not agree are refused whole, with
+// one box naming the file and the line or unit; at the boundary the load
+// goes on.
+TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    const std::string mission = read_text_file("MISSION.CFG");
+    const std::string campaign = read_text_file("CAMPAIGN.CG");
+    auto load = [&](const std::string& m, const std::string& c) {
+        write_text_file("MISSION.CFG", m);
+        write_text_file("CAMPAIGN.CG", c);
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        return Read_Cmpn_Data();
+    };
+    auto expect_refused = [&](const std::string& where, const std::string& why) {
+        EXPECT_EQ(Global_Mode, 0);
+        EXPECT_EQ(Num_Mobiles, 0);
+        EXPECT_EQ(Qty_Pl_Ms + Qty_Gr_Ms + Qty_Sh_Ms, 0);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        const std::vector<std::string>& box = plan_test::messages()[0];
+        EXPECT_EQ(box[0], "Request Failed!");
+        EXPECT_NE(std::find(box.begin(), box.end(), where), box.end()) << box[2];
+        EXPECT_NE(box.back().find(why), std::string::npos) << box.back();
+    };
+
+    // The mission count exactly met loads; one more than the file holds is
+    // refused at the count's line.
+    ASSERT_EQ(load(mission, campaign), 1);
+    const size_t count_at = mission.find("NUM_MISSIONS ");
+    ASSERT_NE(count_at, std::string::npos);
+    const int missions = std::stoi(words_at(mission, count_at)[1]);
+    EXPECT_EQ(load(with_word(mission, count_at, 1, std::to_string(missions + 1)), campaign), 0);
+    expect_refused("MISSION.CFG, line " + std::to_string(line_at(mission, count_at)) + ":",
+                   "a mission count of " + std::to_string(missions + 1));
+
+    // A free aircraft that claims the last mission loads; one that claims
+    // the first number past the file's missions is refused, named.
+    size_t free_at = 0;
+    for (size_t at = campaign.find("MOB PL "); at != std::string::npos; at = campaign.find("MOB PL ", at + 1))
+        if (words_at(campaign, at)[3] == "OK" && words_at(campaign, at)[14] == "-1") {
+            free_at = at;
+            break;
+        }
+    ASSERT_NE(free_at, 0u);
+    const size_t pil = campaign.find("PIL ", free_at);
+    const std::string name = words_at(campaign, pil)[1];
+    // Its seat is none, so that only the mission counts.
+    const std::string seatless = with_word(with_word(campaign, free_at, 10, "-1"), free_at, 18, "-1");
+    EXPECT_EQ(load(mission, with_word(seatless, free_at, 14, std::to_string(missions - 1))), 1)
+        << (plan_test::messages().empty() ? "" : plan_test::messages()[0].back());
+    EXPECT_EQ(load(mission, with_word(seatless, free_at, 14, std::to_string(missions))), 0);
+    int number = 0;
+    for (size_t at = campaign.find("MOB "); at < free_at; at = campaign.find("MOB ", at + 1))
+        ++number;
+    expect_refused("CAMPAIGN.CG, unit " + name + " (number " + std::to_string(number) + "):",
+                   "claims mission " + std::to_string(missions));
+
+    // A pilot line renamed names no aircraft: refused at that line.
+    const size_t first_pil = mission.find("\nPIL ") + 1;
+    ASSERT_NE(first_pil, 0u);
+    EXPECT_EQ(load(with_word(mission, first_pil, 1, "\"NOBODY\""), campaign), 0);
+    expect_refused("MISSION.CFG, line " + std::to_string(line_at(mission, first_pil)) + ":", "\"NOBODY\"");
+
+    // A pilot line removed leaves its aircraft claiming a seat that another
+    // takes: two units on one seat, refused.
+    std::string removed = mission;
+    removed.erase(first_pil, removed.find('\n', first_pil) + 1 - first_pil);
+    EXPECT_EQ(load(removed, campaign), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_NE(plan_test::messages()[0].back().find("two units on one seat"), std::string::npos)
+        << plan_test::messages()[0].back();
+    EXPECT_EQ(plan_test::messages()[0][2].rfind("MISSION.CFG, line ", 0), 0u);
+}
+
+// A directory in place of the situation is told as unreadable: the turn
+// does not run and the files' plan stays, the battle results kept.
+TEST_F(CampaignOnWorld, ADirectoryInPlaceOfTheSituationIsToldAsUnreadable)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_TRUE(fs::exists("RESULTS.DAT"));
+    const std::vector<uint8_t> results = read_bytes("RESULTS.DAT");
+    fs::remove("CAMPAIGN.SIT");
+    fs::create_directory("CAMPAIGN.SIT");
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Problem!", "Cannot open Situation file.", "CAMPAIGN.SIT is a directory."}));
+    EXPECT_TRUE(fs::is_directory("CAMPAIGN.SIT"));
+    EXPECT_EQ(read_bytes("RESULTS.DAT"), results);
+}
+
+// A refused campaign's files stay for repair: no save of any kind writes
+// over them while no campaign is loaded.
+TEST_F(CampaignOnWorld, AfterARefusedLoadNoSaveWritesOverTheCampaign)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    std::string text = read_text_file("CAMPAIGN.CG");
+    const size_t at = text.find("NUM_MOBILES ");
+    ASSERT_NE(at, std::string::npos);
+    const int units = std::stoi(words_at(text, at)[1]);
+    text = with_word(text, at, 1, std::to_string(units - 100));
+    write_text_file("CAMPAIGN.CG", text);
+    const std::vector<uint8_t> campaign = read_bytes("CAMPAIGN.CG");
+    const std::vector<uint8_t> mission = read_bytes("MISSION.CFG");
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 0);
+    plan_test::messages().clear();
+    EXPECT_EQ(save_files(0), -2);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "No Campaign Loaded!");
+    EXPECT_EQ(read_bytes("CAMPAIGN.CG"), campaign);
+    EXPECT_EQ(read_bytes("MISSION.CFG"), mission);
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+}
+
+TEST_F(CampaignOnWorld, ANewCampaignSavedThreeTimesHoldsOneMarker)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(continuing_cmpn, 0);
+    auto markers = [] {
+        int n = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            n += is_campaign_marker(Mobile[i]) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(markers(), 0);
+    const int units = Num_Mobiles;
+    for (int save = 1; save <= 3; ++save) {
+        world_status_conf[1] = 8 + save;
+        ASSERT_GE(save_files(0), 1);
+        EXPECT_EQ(markers(), 1) << save;
+        EXPECT_EQ(Num_Mobiles, units + 1) << save;
+        EXPECT_EQ(Mobile[dead_swede_subsc]->pilot.values[1], 8 + save);
+    }
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 1);
+    EXPECT_EQ(markers(), 1);
+}
