@@ -57,6 +57,12 @@ extern int rebuild_screen;
 [[noreturn]] void terminate_prog();
 [[noreturn]] void abort_program(const char* msg);
 
+// Defined in windows/waypoint_icons.cpp: the map's and the profile's
+// waypoint icons give up a route (a flight or group) that is being
+// destroyed, or with a waypoint given only that waypoint of the route, which
+// is being freed; an icon never keeps a pointer to either once it is gone.
+void forget_route_icons(const void* route, const void* waypoint);
+
 // Defined in shell/menu.cpp: sets the state of a window's menu item.
 void Activate_Menu(int window, menu_active state);
 

@@ -11,6 +11,7 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
+#include "kit/requests.h"
 
 int flight::player_flight = 0;
 flight* flight::bkmkd_flts[MAX_BKMKD] = {};
@@ -73,6 +74,8 @@ flight::~flight()
     if (task == TASK_SUPPLY && mission != nullptr)
         free_supply_slot(mission);
 
+    // The route's icons go with it, before its waypoints are freed.
+    forget_route_icons(this, nullptr);
     for (FULL_WYPT_TYPE*& w : wpts) {
         delete w;
         w = nullptr;
@@ -175,6 +178,9 @@ void flight::Del_waypoint(int n)
     } else if (selected && n < Global_Air_Wypt) {
         --Global_Air_Wypt;  // keep the selection on the same waypoint
     }
+    // The table's last waypoint is the one freed (the later ones move down).
+    if (n < wpt_count)
+        forget_route_icons(this, wpts[wpt_count - 1]);
     remove_waypoint(wpts, wpt_count, n);
     if (selected && Global_Air_Wypt > wpt_count - 1)
         Global_Air_Wypt = wpt_count > 0 ? wpt_count - 1 : 0;

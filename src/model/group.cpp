@@ -13,6 +13,7 @@
 #include "kit/helpers.h"
 #include "model/time_distance.h"
 #include "kit/keys_cursor.h"
+#include "kit/requests.h"
 
 group* group::bkmkd_grps[MAX_BKMKD] = {};
 int group::ttl_bkmkd_groups = 0;
@@ -76,6 +77,8 @@ group::~group()
     table_forget(groups_2_show, ttl_grps_2_shw, this);
     table_forget(bkmkd_grps, ttl_bkmkd_groups, this);
 
+    // The route's icons go with it, before its waypoints are freed.
+    forget_route_icons(this, nullptr);
     for (FULL_WYPT_TYPE*& w : wpts) {
         delete w;
         w = nullptr;
@@ -151,6 +154,9 @@ void group::Del_waypoint(int n)
     } else if (selected && n < sel) {
         --sel;
     }
+    // The table's last waypoint is the one freed (the later ones move down).
+    if (n < wpt_count)
+        forget_route_icons(this, wpts[wpt_count - 1]);
     remove_waypoint(wpts, wpt_count, n);
     if (selected && sel > wpt_count - 1)
         sel = wpt_count > 0 ? wpt_count - 1 : 0;

@@ -1,7 +1,6 @@
 #include "windows/waypoint_icons.h"
 
 #include <cstdio>
-#include <unordered_set>
 
 #include "model/flight.h"
 #include "model/group.h"
@@ -9,6 +8,7 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "kit/widget.h"
 #include "windows/map_features.h"
 #include "windows/map_pictures.h"
@@ -304,6 +304,24 @@ bool show_icon_details(int n)
 
 namespace {
 
+// Unlinks the icons of a window's list that show the route (and the
+// waypoint, when one is given) and forgets what they showed.
+void forget_in_list(dblink*& start, dblink*& end, const void* route, const void* waypoint)
+{
+    for (dblink* d = start; d != nullptr;) {
+        auto* icn = static_cast<wpt_icn*>(d);
+        d = d->next;
+        if (icn->owner != route || (waypoint != nullptr && icn->waypoint != waypoint))
+            continue;
+        if (wpt_icn::hoticn == icn->waypoint)
+            wpt_icn::hoticn = nullptr;
+        icn->remove(&start, &end);
+        icn->initialized = 0;
+        icn->owner = nullptr;
+        icn->waypoint = nullptr;
+    }
+}
+
 // Unlinks every icon of a window's list and frees the whole pool.
 template <int N>
 void release_pool(wpt_icn (&pool)[N], dblink*& start, dblink*& end, int& count)
@@ -327,22 +345,12 @@ void clear_images(int window)
     const bool map = window == -1 || window == 0;
     const bool prof = window == -1 || window == 1;
 
-    // Marks are cleared only on waypoints whose route still exists: a route
-    // deleted since the painting has taken its waypoints with it.
-    std::unordered_set<const void*> alive;
-    auto collect_alive = [&] {
-        if (!alive.empty())
-            return;
-        alive.insert(nullptr);
-        for (dblink* d = flts_start; d != nullptr; d = d->next)
-            alive.insert(static_cast<flight*>(d));
-        for (dblink* d = grps_start; d != nullptr; d = d->next)
-            alive.insert(static_cast<group*>(d));
-    };
+    // A route or waypoint freed since the painting has taken its icons
+    // with it (forget_route_icons), so every icon listed shows a live
+    // waypoint.
     auto clear_marks = [&](int win, bool map_mark) {
-        collect_alive();
         for_icons_from_end(win, [&](wpt_icn* icn) {
-            if (icn->waypoint != nullptr && alive.count(icn->owner) != 0)
+            if (icn->waypoint != nullptr)
                 (map_mark ? icn->waypoint->reserved2 : icn->waypoint->reserved1) = 0;
             return false;
         });
@@ -373,4 +381,12 @@ void clear_images(int window)
         release_pool(wicon_pr, wpt_pr_start, wpt_pr_end, ttl_pr_wicon);
         pool_full_told[1] = false;
     }
+}
+
+void forget_route_icons(const void* route, const void* waypoint)
+{
+    if (route == nullptr)
+        return;
+    forget_in_list(wpt_mp_start, wpt_mp_end, route, waypoint);
+    forget_in_list(wpt_pr_start, wpt_pr_end, route, waypoint);
 }

@@ -21,6 +21,7 @@
 #include "model/target.h"
 #include "model/time_distance.h"
 #include "model/units.h"
+#include "model/zone.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
 #include "kit/msgbox.h"
@@ -477,6 +478,47 @@ TEST_F(Advisors, HuntedPatrolsEscortStrengthenedByTheRoomLeft)
     EXPECT_EQ(free, 3);
 }
 
+// The advisor asks the builder for no more than a flight can hold: a base
+// whose means cover exactly that count still gets its escort.
+TEST_F(Advisors, EscortAskedForFitsAFlightAtTheBasesExactMeans)
+{
+    // A new flight: K reaches 7 against six hunters, and the base pays for
+    // six aircraft exactly (6 x 20), not for seven.
+    base* home = airbase(4, "HOME", 100, 100, 0);
+    home->supply = 120;
+    units(10, MEDIUM_AIR, SLX, 0, 4, 100, 100);
+    plane_mission* awacs = air(6, 0, 4);
+    flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+    plane_mission* hunt = air(12, 1);
+    flight_of(hunt, TASK_INTCPT, 6, {at(300, 300), at(140, 140), at(300, 300)});
+    yes();
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(awacs->count, 2);
+    EXPECT_EQ(awacs->flights[1]->task, TASK_ESCORT);
+    EXPECT_EQ(awacs->flights[1]->count, 6);
+}
+
+TEST_F(Advisors, EscortStrengthenedByTheRoomLeftAtTheZonesExactRoom)
+{
+    // K stops at 2 against an escort of five; the flight has room for one,
+    // and the base's zone holds weight for exactly one more aircraft.
+    base* home = airbase(4, "HOME", 100, 100, 0);
+    units(4, MEDIUM_AIR, SLX, 0, 4, 100, 100);
+    plane_mission* awacs = air(6, 0, 4);
+    flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+    flight_of(awacs, TASK_ESCORT, 5, {at(140, 140), at(150, 140)});
+    plane_mission* hunt = air(12, 1);
+    flight_of(hunt, TASK_INTCPT, 6, {at(140, 140)});
+    int row = 0, col = 0;
+    get_zone(home->pos, &row, &col);
+    zone_array[row][col] = ZONE_CAPACITY - 1;
+    yes();
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    EXPECT_EQ(awacs->flights[1]->count, 6);
+}
+
 TEST_F(Advisors, EscortOutnumberingTheHuntersOrAnotherSidesPatrol)
 {
     airbase(4, "HOME", 100, 100, 0);
@@ -584,6 +626,44 @@ TEST_F(Advisors, HuntedConvoysInterceptorsNeedTwoFighters)
     unit(MEDIUM_AIR, SLX, 0, -1, first->pos.x, first->pos.y, UNIT_RESERVED);
     EXPECT_EQ(offered(), "We have air assets at FIRST");
     EXPECT_EQ(Qty_Pl_Ms, 1) << "No built nothing";
+}
+
+TEST_F(Advisors, ConvoyWhoseCurrentWaypointIsBelowZeroIsReadFromItsFirst)
+{
+    // A convoy's current waypoint below 0 counts as its first: the expected
+    // position, the meeting and the interceptors are those of waypoint 0.
+    for (int current : {-1, 0}) {
+        SCOPED_TRACE(current);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        boxes.clear();
+        airbase(5, "FAR", 100, 100 + 118, 0);
+        base* near = airbase(6, "NEAR", 100, 100 + 116, 0);
+        units(2, MEDIUM_AIR, SLX, 0, 5, 100, 218);
+        units(2, MEDIUM_AIR, SLX, 0, 6, near->pos.x, near->pos.y);
+        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
+        group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
+        convoy->groups[0]->cur_wpt = current;
+        plane_mission* hunt = air(16, 1);
+        flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
+        FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
+        a.index = 0;
+        b.index = 1;
+        f->Add_waypoint(a);
+        f->Add_waypoint(b);
+        f->tgt_mission = convoy->number;
+
+        yes();
+        ok();  // the builder's announcement
+        ok();
+        EXPECT_EQ(run(2, 0), 1);
+        ASSERT_EQ(findings().size(), 1u);
+        EXPECT_EQ(findings()[0].lines[4], "We have air assets at NEAR");
+        ASSERT_EQ(Qty_Pl_Ms, 2);
+        EXPECT_EQ(plane_miss[1]->mis_type, 1);
+        EXPECT_EQ(plane_miss[1]->start_site, 6);
+    }
 }
 
 // ---- Untargeted enemies --------------------------------------------------

@@ -108,6 +108,30 @@ TEST_F(ResultsReaderTest, KillsMarkTheSituationRecordsAndFreeNamesakes)
     EXPECT_EQ(Mobile[Num_Mobiles - 7]->status, UNIT_OK);  // "FREE"
 }
 
+TEST_F(ResultsReaderTest, NoCapOnTheFreeUnitsGatheredForNamesakes)
+{
+    // Free aircraft and ships in service are gathered in list order; the
+    // namesake of a killed record is the 1,500th of them and still dies.
+    auto gathered = [] {
+        int n = 0;
+        for (dblink* d = mob_start; d != nullptr; d = d->next) {
+            const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
+            n += u->medium != MEDIUM_GROUND && u->mission == -1 && u->status == UNIT_OK ? 1 : 0;
+        }
+        return n;
+    };
+    const int before = gathered();
+    ASSERT_LT(before, 1499);
+    for (int i = before; i < 1499; ++i)
+        std::snprintf(unit_of(14, 0, airfield)->pilot.name, 18, "F%d", i);
+    FULL_MOBILE_TYPE* namesake = unit_of(14, 0, airfield);
+    std::snprintf(namesake->pilot.name, 18, "U0");
+    ASSERT_EQ(gathered(), 1500);
+    EXPECT_EQ(read({kill(0, 14, 0)}), 1);
+    EXPECT_EQ(namesake->status, UNIT_DEAD);
+    EXPECT_EQ(namesake->strength, 0);
+}
+
 TEST_F(ResultsReaderTest, GroundOnlySkipsAircraftShipsAndStructures)
 {
     FULL_MOBILE_TYPE* namesake = unit_of(14, 0, airfield);

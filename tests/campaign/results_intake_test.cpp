@@ -290,4 +290,31 @@ TEST_F(IntakeTest, NamedDeadUnitsKillTheirOwnRecordsOnly)
     Sit = sit_.get();
 }
 
+TEST_F(IntakeTest, NoCapOnTheDeadUnitsCollectedByName)
+{
+    // Dead aircraft and ships are collected in list order; the one that
+    // names a record is the 1,500th of them and still kills it.
+    auto collected = [] {
+        int n = 0;
+        for (dblink* d = mob_start; d != nullptr; d = d->next) {
+            const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
+            n += u->medium != MEDIUM_GROUND && u->status == UNIT_DEAD ? 1 : 0;
+        }
+        return n;
+    };
+    std::snprintf(Sit->mobs[4]->name, sizeof Sit->mobs[4]->name, "\"VARNK0101\"");
+    Target_Site* here = site(SITE_TOWN, 0, 10, 11);
+    const int before = collected();
+    for (int i = before; i < 1499; ++i) {
+        FULL_MOBILE_TYPE* other = unit_of(30, 0, here, UNIT_DEAD);
+        std::snprintf(other->pilot.name, sizeof other->pilot.name, "D%d", i);
+    }
+    FULL_MOBILE_TYPE* dead = unit_of(30, 0, here, UNIT_DEAD);
+    std::snprintf(dead->pilot.name, sizeof dead->pilot.name, "VARNK0101");
+    ASSERT_EQ(collected(), 1500);
+    EXPECT_EQ(update_named_mobs_fr_cg_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({4}));
+    EXPECT_EQ(Sit->mobs[4]->strength, 0);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/delete_missions.h"
+#include "model/enums.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -256,6 +257,55 @@ TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
               (std::vector<std::string>{"There are insufficient free assets", "at this port to execute this task.",
                                         " ", "Releasing your reserves may help."}));
     EXPECT_EQ(hinted.help, -1);
+}
+
+TEST_F(SeaWizard, EachGroupTakesTwoShipsOfThePortOrTheOneThereIs)
+{
+    // Campaign mode: the port's free patrol ships. Two are asked for; the
+    // group holds what the port gave, in slots 0 and 1, the rest stay free.
+    struct Case {
+        int at_port, in_group;
+    };
+    for (const Case c : {Case{3, 2}, Case{2, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.at_port);
+        clear_plan();
+        Global_Mode = 1;
+        base* S = lane_port(20, 0, 226, 64, 1, 3, {{231, 70}});
+        S->supply = 5000;
+        std::vector<FULL_MOBILE_TYPE*> ships;
+        for (int i = 0; i < c.at_port; ++i) {
+            auto* u = new FULL_MOBILE_TYPE();
+            u->medium = MEDIUM_SEA;
+            u->type = 38;
+            u->allegiance = 0;
+            u->home_site = 20;
+            u->status = UNIT_OK;
+            u->mission = -1;
+            u->pilot.pos = S->pos;
+            u->purpose = unit_purpose(38);
+            enter_mobile(u);
+            ships.push_back(u);
+        }
+        enter();  // NATO
+        enter();  // PATROL
+        enter();  // start
+        enter();  // patrol point
+        enter();  // success
+        ASSERT_EQ(add_miss_sea(), 1);
+        const ship_mission* m = ship_miss[0];
+        ASSERT_EQ(m->count, 1);
+        EXPECT_EQ(m->groups[0]->count, c.in_group);
+        EXPECT_EQ(m->groups[0]->unit_type, 38);
+        int taken = 0;
+        for (const FULL_MOBILE_TYPE* u : ships) {
+            if (u->mission != m->number)
+                continue;
+            EXPECT_EQ(u->index, 0);
+            EXPECT_EQ(u->seat, taken);
+            ++taken;
+        }
+        EXPECT_EQ(taken, c.in_group);
+    }
 }
 
 TEST_F(SeaWizard, PatrolPointSnapping)

@@ -160,6 +160,68 @@ TEST_F(MapTest, EmphasisZeroShowsNoRoute)
     EXPECT_EQ(ttl_mp_wicon, 0);
 }
 
+// A waypoint icon points at its route and waypoint; once either is freed no
+// icon may still name it, or clearing the marks writes into freed memory
+// (or into a new route that the allocator put in its place).
+TEST_F(MapTest, NoIconOutlivesItsRouteOrWaypoint)
+{
+    plane_mission* m = air(0, {{{100, 100}, {200, 100}, {300, 150}}, {{100, 50}, {200, 50}, {300, 60}}});
+    auto* sea = new ship_mission();
+    sea->number = 1;
+    table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, sea);
+    sea->create_new_group();
+    group* g = sea->groups[0];
+    g->unit_type = 40;
+    add_route(g, {{100, 150}, {200, 160}, {300, 170}});
+    select_air(0, 0, 1);
+    GSM_Subscript = 0;
+    Global_Sea_Mission = 1;
+    Global_Sea_Group = 0;
+    Global_Sea_Wypt = 0;
+    Window[WIN_SEA_MISSIONS]->set_active(WIN_OPEN);
+    map().update_map(-1, 1);
+    flight* a = m->flights[0];
+    const void* b = m->flights[1];
+    ASSERT_EQ(icons_of(a), 3);
+    ASSERT_EQ(icons_of(b), 3);
+    ASSERT_EQ(icons_of(g), 3);
+    auto icons_at = [](const void* w) {
+        int n = 0;
+        for_icons_from_end(0, [&](wpt_icn* i) {
+            n += i->waypoint == w;
+            return false;
+        });
+        return n;
+    };
+
+    // A deleted waypoint frees the table's last one; its icon goes.
+    const void* freed = a->wpts[2];
+    a->Del_waypoint(1);
+    EXPECT_EQ(icons_at(freed), 0);
+    EXPECT_EQ(icons_of(a), 2);
+    freed = g->wpts[2];
+    g->Del_waypoint(0);
+    EXPECT_EQ(icons_at(freed), 0);
+    EXPECT_EQ(icons_of(g), 2);
+
+    // A deleted flight or group takes all its icons; the others keep theirs.
+    m->delete_flight(1);
+    EXPECT_EQ(icons_of(b), 0);
+    EXPECT_EQ(icons_of(a), 2);
+    sea->delete_group(0);
+    EXPECT_EQ(icons_of(g), 0);
+    EXPECT_EQ(icons_of(a), 2);
+
+    // Clearing the marks on another selection touches only live waypoints.
+    a->wpts[0]->reserved2 = 1;
+    select_air(0, 0, 0);
+    Global_Air_Mission = 5;
+    clear_images(0);
+    EXPECT_EQ(a->wpts[0]->reserved2, 0);
+    EXPECT_EQ(ttl_mp_wicon, 0);
+    Window[WIN_SEA_MISSIONS]->set_active(WIN_CLOSED);
+}
+
 TEST_F(MapTest, BookmarksOfOtherMissionsAreDotsWithoutIcons)
 {
     air(0, {{{100, 100}, {200, 100}}});
