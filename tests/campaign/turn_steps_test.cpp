@@ -143,7 +143,6 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
-<<<<<<< HEAD
 TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 {
     struct Case {
@@ -184,7 +183,8 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
         EXPECT_EQ(Qty_Gr_Ms, c.twin ? 1 : 2);
         EXPECT_EQ(m.mis_num, c.twin ? 0 : 1);
     }
-=======
+}
+
 // A destroyed unit is never taken again, and a living one is not made dead
 // for another's loss: a record reported destroyed claims no unit, a living
 // record passes over a destroyed unit at its place, and the losses leave the
@@ -245,7 +245,6 @@ TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
     // To a site of its own side it goes.
     move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(100, 100, 0, 20)));
     EXPECT_EQ(truck->owning_site, own);
->>>>>>> dead
 }
 
 TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)
