@@ -567,10 +567,10 @@ TEST_F(TurnsOnWorld, TenTurnsCarryEveryMissionOnceAlongItsRouteToItsEnd)
         EXPECT_GT(made_by_day[day], 0) << "day " << day;
 }
 
-// Units the sorties destroyed stay destroyed in every later save. Waits for
-// the survivors of a group or flight to be its living units (a sunk escort
-// ship comes back to life at a later turn).
-TEST_F(TurnsOnWorld, DISABLED_TenTurnsKeepDestroyedUnitsDestroyed)
+// Units the sorties destroyed stay destroyed in every later save: the
+// survivors of a group or flight are its living units, so a sunk escort ship
+// never comes back to life at a later turn.
+TEST_F(TurnsOnWorld, TenTurnsKeepDestroyedUnitsDestroyed)
 {
     std::vector<save_state> saves;
     std::vector<std::set<std::string>> destroyed;
