@@ -17,6 +17,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/oob_units.h"
+#include "model/roads.h"
 #include "model/site.h"
 #include "model/time_distance.h"
 #include "model/timeslots.h"
@@ -87,28 +88,6 @@ void release(std::vector<Claim>& claims)
         idx->units_freed();
 }
 
-// The site of the side nearest to pos (the first within 6 sectors, as the
-// plain nearest-site search takes it), or null: a unit made for a record is
-// never placed at a site of another side.
-Target_Site* closest_site_of(THR_POS_TYPE pos, int side)
-{
-    long best_d = 10000;
-    Target_Site* best = nullptr;
-    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
-        auto* s = static_cast<Target_Site*>(d);
-        if (s->allegiance != side)
-            continue;
-        const long dist = distance(s->pos, pos);
-        if (dist < best_d) {
-            best_d = dist;
-            best = s;
-            if (dist < 6)
-                return s;
-        }
-    }
-    return best;
-}
-
 // The unit for a record: (a) free, of its type and side at its place; (b)
 // free, of its side and the mission's medium at its place, which takes the
 // record's type; (c) free, of its side, medium and type anywhere, which is
@@ -132,8 +111,9 @@ FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium
         set_unit_sector(u, r.pos.x, r.pos.y);
         return u;
     }
+    // Made at the nearest site of the record's own side: never at an enemy's.
     const int before_count = Num_Mobiles;
-    if (create_units(closest_site_of(r.pos, r.alleg), r.alleg, r.type, 1) == 0 || Num_Mobiles != before_count + 1)
+    if (create_units(closest_site(r.pos, r.alleg), r.alleg, r.type, 1) == 0 || Num_Mobiles != before_count + 1)
         return nullptr;
     u = Mobile[Num_Mobiles - 1];
     snapshot(before, u);

@@ -122,12 +122,14 @@ int closest_node(THR_POS_TYPE position)
 
 long distance(node_type a, node_type b) { return distance(node_pos(a), node_pos(b)); }
 
-Target_Site* closest_site(THR_POS_TYPE position)
+Target_Site* closest_site(THR_POS_TYPE position, int side)
 {
     long best_d = 10000;
     Target_Site* best = nullptr;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
+        if (side >= 0 && s->allegiance != side)
+            continue;
         long dist = distance(s->pos, position);
         if (dist < best_d) {
             best_d = dist;

@@ -26,8 +26,9 @@ extern node_type route[NUM_ROAD_NODES];
 int closest_node(THR_POS_TYPE position);
 // Distance in miles between two nodes.
 long distance(node_type a, node_type b);
-// The site of the site list nearest to the position, or null.
-Target_Site* closest_site(THR_POS_TYPE position);
+// The site of the site list nearest to the position, or null; with a side
+// (0 and up), only that side's sites count.
+Target_Site* closest_site(THR_POS_TYPE position, int side = -1);
 // Gives every node the site nearest to it.
 void set_node_controllers();
 

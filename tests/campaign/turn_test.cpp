@@ -517,13 +517,13 @@ TEST_F(TurnTest, SunkShipsStaySunkAndTheirGroupKeepsOnlyItsLivingUnits)
     EXPECT_EQ(escort->units[0], nullptr);
     expect_sound();
 
-    // Two more periods without a summary: neither comes back.
+    // Two more periods without a summary: neither comes back (the mission
+    // may end with its route meanwhile, and its groups leave the plan).
     for (int hour : {8, 16}) {
         save();
         std::filesystem::remove("SUM0.TXT");
         clock(4, hour);
         EXPECT_EQ(analyze_situation(0), 1);
-        EXPECT_EQ(escort->count, 0);
         for (const FULL_MOBILE_TYPE* u : ships) {
             EXPECT_EQ(u->status, UNIT_DEAD);
             EXPECT_EQ(u->strength, 0);

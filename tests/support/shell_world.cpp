@@ -99,6 +99,7 @@ void write_startup_files()
 
 #include <cstring>
 
+#include "model/campaign_marker.h"
 #include "model/lists.h"
 #include "shell/globals.h"
 #include "shell/mainloop.h"
@@ -108,6 +109,7 @@ void write_startup_files()
 #include "windows/mwindow.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
+#include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "kit/requests.h"
 #include "kit/kit_globals.h"
@@ -117,6 +119,9 @@ namespace shell_test {
 void reset_program_state()
 {
     Global_Mode = 0;
+    cmpn_loaded = 0;
+    continuing_cmpn = 0;
+    dead_swede_subsc = -1;
     command_ovrd = 0;
     Global_Reserved_Sanctity = 0;
     TEST = 1;
