@@ -1,9 +1,11 @@
-// The campaign turn of a continued campaign at the tables' limits, without
-// the computer's own missions: 900 sites with damaged structures, 1,000
-// saved ferry missions of six flights of 30 waypoints, every one of them to
-// be built anew (no live mission is left), and 7,500 or 15,000 units whose
-// records the turn matches to free units of the pool. The whole turn, and
-// each of its steps on its own.
+// The campaign turn of a continued campaign at the tables' limits: 900
+// sites with damaged structures, saved ferry missions of six flights of 30
+// waypoints under way, every one of them to be built anew (no live mission
+// is left), and 7,500 or 15,000 units whose records the turn matches to free
+// units of the pool. The whole turn as a load runs it, the computer's
+// planning included, with 700 saved missions and a third of the units free
+// at the airfields; and each of the turn's steps on its own, with 1,000
+// saved missions and every unit on one.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,21 +28,33 @@
 #include "files/file_services.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
+#include "model/enums.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/site_supply.h"
+#include "model/tables.h"
 #include "model/target.h"
 #include "model/units.h"
+#include "model/zone.h"
 #include "platform/random.h"
 
 extern int MAX_ZOOM_INT;
 
 namespace {
 
+// The saved missions: 1,000 for the steps; the whole turn runs with fewer,
+// so that the computer's planning has room in the mission table.
 constexpr int MISSIONS = 1000;
+int saved_missions = MISSIONS;
 constexpr int FLIGHTS = 6;
+
+// The first four structures of a site whole, the others damaged.
+int strength_of(int structure)
+{
+    return structure < 4 ? 100 : 60;
+}
 
 void make_sites()
 {
@@ -63,24 +77,47 @@ void make_sites()
         s->allegiance = static_cast<int8_t>(n % 6);
         s->pos.x = (n * 37) % 400;
         s->pos.y = (n * 91 + n / 400) % 400;
+        // Airfields with a runway, a hangar and fuel; ports with a dock;
+        // the others with a depot; and then other structures.
+        const int first = n < 150 ? 3 : 1;
+        const int own[3] = {n < 150 ? 48 : n < 300 ? 63 : 12, 46, 13};
         for (int i = 0; i < 8; ++i) {
             s->targets[i] = new ::target();
-            s->targets[i]->type = 40 + i;
-            s->strengths[i] = 60;
+            s->targets[i]->type = i < first ? own[i] : 40 + i;
+            s->strengths[i] = strength_of(i);
         }
         s->target_qty = 8;
         s->live_qty = 8;
     }
 }
 
-// The record's place of unit i: the sector of its mission's first airfield.
-THR_POS_TYPE place_of(int m)
+// Where flight f of mission m is at the save: under way, at the first point
+// of its route, so that the flights are spread over the theatre as a real
+// campaign's are and no zone holds more than its capacity.
+THR_POS_TYPE place_of(int m, int f)
 {
     THR_POS_TYPE p;
-    const Target_Site* a = Airbase[(m * 6) % 150 + m % 6];
-    p.x = a->pos.x;
-    p.y = a->pos.y;
+    p.x = (m * 7 + f) % 400;
+    p.y = (m * 11) % 400;
     return p;
+}
+
+// With fewer saved missions than the table holds, a third of the units are
+// free at the airfields (two transports to a fighter), for the computer's
+// planning; with 1,000 every unit flies.
+int flying(int units)
+{
+    return saved_missions == MISSIONS ? units : units * 2 / 3;
+}
+
+const Target_Site* home_of(int i)
+{
+    return Airbase[i % 120];  // a home's number fits a byte
+}
+
+int free_type(int i)
+{
+    return i % 3 == 2 ? 8 : 14;
 }
 
 // The situation saved at day 3, 8:00: the sites as they stand, the units on
@@ -99,17 +136,31 @@ std::vector<uint8_t> saved_situation(int units)
         r.site_type = t->kind;
         std::snprintf(r.name, sizeof r.name, "%s", t->name);
         r.alleg = t->allegiance;
-        r.supply = 1500;
+        // Every fourth site short of supply, the others with some to give,
+        // when the computer plans.
+        r.supply = saved_missions == MISSIONS ? 1500 : t->site_id % 4 == 0 ? 20 : 4000;
         r.tgt_qty = 8;
         for (int j = 0; j < MAX_SIT_TGTS; ++j)
-            r.strength[j] = j < 8 ? 60 : -1;
-        r.str_sum = 480;
+            r.strength[j] = j < 8 ? strength_of(j) : -1;
+        r.str_sum = 4 * 100 + 4 * 60;
         s.add_site(r);
     }
-    std::vector<int> qty(MISSIONS * FLIGHTS, 0);
+    std::vector<int> qty(saved_missions * FLIGHTS, 0);
     for (int i = 0; i < units; ++i) {
-        const int m = i % MISSIONS;
-        const int f = i / MISSIONS % FLIGHTS;
+        if (i >= flying(units)) {
+            SIT_MOBILE_TYPE r;
+            std::snprintf(r.name, sizeof r.name, "\"VARNK%d\"", i);
+            r.type = free_type(i);
+            r.status = 1;
+            r.alleg = home_of(i)->allegiance;
+            r.strength = 100;
+            r.home_site = home_of(i)->site_id;
+            r.pos = home_of(i)->pos;
+            s.add_mob(r);
+            continue;
+        }
+        const int m = i % saved_missions;
+        const int f = i / saved_missions % FLIGHTS;
         SIT_MOBILE_TYPE r;
         std::snprintf(r.name, sizeof r.name, "\"VARNK%d\"", i);
         r.type = 14;
@@ -120,10 +171,10 @@ std::vector<uint8_t> saved_situation(int units)
         r.mission = m;
         r.fg_index = static_cast<int8_t>(f);
         r.home_site = 0;
-        r.pos = place_of(m);
+        r.pos = place_of(m, f);
         s.add_mob(r);
     }
-    for (int m = 0; m < MISSIONS; ++m) {
+    for (int m = 0; m < saved_missions; ++m) {
         mis_info mi;
         mi.medium = MEDIUM_AIR;
         mi.alleg = m % 6;
@@ -134,7 +185,6 @@ std::vector<uint8_t> saved_situation(int units)
         mi.strt_time[1] = 8;
         mi.strt_hour = 80;
         mi.end_hour = 200;
-        const THR_POS_TYPE from = place_of(m);
         const Target_Site* to = Airbase[(m * 6 + 6) % 150 + m % 6];
         for (int f = 0; f < FLIGHTS; ++f) {
             fltgrp g;
@@ -142,6 +192,7 @@ std::vector<uint8_t> saved_situation(int units)
             g.qty = qty[m * FLIGHTS + f];
             g.type = 14;
             g.status = 1;
+            const THR_POS_TYPE from = place_of(m, f);
             g.pos = from;
             g.route_a = 0;
             g.route_b = 0;
@@ -151,7 +202,7 @@ std::vector<uint8_t> saved_situation(int units)
                 p.index = w;
                 p.x = w == 0 ? from.x : w == MAX_WAYPOINTS - 1 ? to->pos.x : (m * 7 + w * 13 + f) % 400;
                 p.y = w == 0 ? from.y : w == MAX_WAYPOINTS - 1 ? to->pos.y : (m * 11 + w * 17) % 400;
-                p.action = w == 0 ? 1 : w == MAX_WAYPOINTS - 1 ? 2 : 0;
+                p.action = w == MAX_WAYPOINTS - 1 ? 2 : 0;
                 const long t = 8 * 3600L + w * (990L + f * 60 + m % 7 * 30);
                 p.hour = static_cast<int>(t / 3600);
                 p.minute = static_cast<int>(t % 3600 / 60);
@@ -179,7 +230,7 @@ void reset_plan(int units)
     }
     for (int i = 0; i < Num_Mobiles; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        const int m = i % MISSIONS;
+        const int m = i % saved_missions;
         u->type = 14;
         u->medium = 0;
         u->purpose = 4;
@@ -189,22 +240,31 @@ void reset_plan(int units)
         u->clear_assignment();
         u->flight = nullptr;
         u->group = nullptr;
-        u->pilot.pos = place_of(m);
+        u->pilot.pos = place_of(m, i / saved_missions % FLIGHTS);
+        if (i >= flying(units)) {
+            u->type = free_type(i);
+            u->purpose = unit_purpose(free_type(i));
+            u->allegiance = home_of(i)->allegiance;
+            u->home_site = static_cast<int8_t>(home_of(i)->site_id);
+            u->pilot.pos = home_of(i)->pos;
+        }
     }
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* t = static_cast<Target_Site*>(d);
         for (int j = 0; j < 8; ++j)
-            t->strengths[j] = 60;
+            t->strengths[j] = strength_of(j);
     }
     world_status_conf[0] = 3;
     world_status_conf[1] = 16;
     world_status_conf[2] = 0;
     continuing_cmpn = 1;
+    // The load counts the zones afresh before its turn.
+    reset_zone_array();
     reset_results_intake();
     plat::rand_reset();
 }
 
-void world(int units)
+void world(int units, int missions = MISSIONS)
 {
     static bool made = false;
     static int written_for = -1;
@@ -222,10 +282,15 @@ void world(int units)
         });
         MAX_ZOOM_INT = 9;
         Global_Mode = 1;
+        Initialize_WEP_Data();
+        Initialize_AC_Data();
+        Initialize_AC_Data2();
+        Initialize_AC_Data3();
         make_sites();
         made = true;
     }
-    if (written_for != units) {
+    if (written_for != units * 10000 + missions) {
+        saved_missions = missions;
         const std::vector<uint8_t> bytes = saved_situation(units);
         std::ofstream("CAMPAIGN.SIT", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -235,24 +300,33 @@ void world(int units)
         sum << "Campaign Time is Day 4 at 08:00:00\r\nCOLLISION TIME AT DAY 4 HOUR 15 MIN 10\r\n";
         for (int k = 0; k < 100; ++k)
             sum << "TARGET MISSION #" << k * 7 << "\r\nTARGET: HERCULES\r\nCOLLISION RESULT DEAD\r\n";
-        written_for = units;
+        written_for = units * 10000 + missions;
     }
     reset_plan(units);
 }
 
+// The whole turn as a load runs it, the computer's planning included: 700
+// saved missions leave the computer room for its own in the mission table,
+// as a campaign at the limits does ("missions" is their number after the
+// turn).
 void BM_ContinuedTurn(benchmark::State& state)
 {
     const int units = static_cast<int>(state.range(0));
+    const int missions = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        world(units);
+        world(units, missions);
         state.ResumeTiming();
         if (analyze_situation(0) != 1)
             state.SkipWithError("turn not run");
     }
     state.counters["missions"] = Num_Missions;
 }
-BENCHMARK(BM_ContinuedTurn)->Arg(7500)->Arg(15000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinuedTurn)
+    ->ArgNames({"units", "saved"})
+    ->ArgsProduct({{7500, 15000}, {700}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 enum Step { READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY };
 

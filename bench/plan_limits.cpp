@@ -17,6 +17,7 @@
 
 #include "files/config_file.h"
 #include "files/file_services.h"
+#include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/lists.h"
@@ -31,8 +32,7 @@ extern int MAX_ZOOM_INT;
 namespace {
 
 constexpr int MISSIONS = 1000;
-// The pool full but for the one place the campaign's marker unit takes at
-// the save.
+// The pool full with the campaign's marker unit.
 constexpr int UNITS = MAX_MOBILES - 1;
 
 // Site names without blanks, as the campaign files carry them; ports on the
@@ -114,6 +114,13 @@ void make_missions(int n)
         }
     }
     Num_Missions = n;
+    // The strikes and the defence-suppression flights aimed at their
+    // targets, as the planner aims them when it makes them: a campaign's
+    // flights hold their targets before any save.
+    for (int m = 0; m < n; ++m)
+        for (flight* fl : plane_miss[m]->flights)
+            if (fl->task == 1 || fl->task == 2)
+                fl->set_target();
 }
 
 // Unit i flies in mission i mod 1,000, in the flight and seat that follow,
@@ -181,6 +188,10 @@ void campaign()
     make_sites();
     make_missions(MISSIONS);
     make_units();
+    // A continued campaign: its marker is in the pool, found as a load
+    // finds it, and every save updates it in place.
+    update_dead_swede();
+    chk_4_dead_swede();
 }
 
 // One campaign save; the three registrations run in order in one program.

@@ -25,23 +25,38 @@ namespace {
 
 constexpr int MISSIONS = 1000;
 constexpr int UNITS = 15000;
+constexpr int AIRFIELDS = 10;
 
 void build_plan()
 {
     set_file_ui_hook([](const std::vector<std::string>&) {});
     Global_Mode = 2;
-    auto* b = new base();
-    b->kind = SITE_AIRFIELD;
-    b->pos.x = 100;
-    b->pos.y = 200;
-    b->site_id = 0;
-    table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    // Ten airfields; each mission takes off from one of them, where its
+    // first flight holds its take-off reservation, as the planner makes it
+    // (a base without reservations has no number in the simulator's file).
+    for (int a = 0; a < AIRFIELDS; ++a) {
+        auto* b = new base();
+        b->kind = SITE_AIRFIELD;
+        b->pos.x = 100 + a;
+        b->pos.y = 200;
+        b->site_id = a;
+        std::snprintf(b->name, sizeof b->name, "FIELD_%d", a);
+        table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+    }
     for (int m = 0; m < MISSIONS; ++m) {
         auto* pm = new plane_mission();
         pm->number = m;
         pm->mis_type = 2;
-        pm->start_site = 0;
+        pm->start_site = m % AIRFIELDS;
         table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, pm);
+        base* home = Airbase[m % AIRFIELDS];
+        auto* slot = new TIMESLOT_TYPE();
+        slot->hour = 1;
+        slot->action = 1;
+        slot->mis_type = pm->mis_type;
+        slot->mission = m;
+        slot->index = 0;
+        home->tslots[home->tslot_qty++] = slot;
         for (int k = 0; k < 6; ++k) {
             pm->create_new_flight();
             flight* f = pm->flights[k];

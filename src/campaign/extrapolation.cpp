@@ -1,6 +1,8 @@
 #include "campaign/extrapolation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -213,52 +215,100 @@ void move(mobile_move_strct& r, long t)
     r.altitude = static_cast<int32_t>(static_cast<float>(r.altitude) + share_alt);
 }
 
-void enter(mobs_array_strct& cell, mobile_move_strct* r)
+// The cells of a grid that hold records, one bit a cell in row order, so
+// that clearing a grid and its battle pass touch only those cells (a few
+// thousand of the grids' 22,400 at the limits) and still take them in the
+// order of the rows.
+template <int N>
+struct occupied_cells {
+    static constexpr int WORDS = (N * N + 63) / 64;
+    uint64_t bits[WORDS] = {};
+
+    void mark(int row, int column)
+    {
+        const int i = row * N + column;
+        bits[i / 64] |= uint64_t{1} << (i % 64);
+    }
+
+    // Calls visit(cell index) for every marked cell, in index order.
+    template <class F>
+    void each(F&& visit) const
+    {
+        for (int w = 0; w < WORDS; ++w)
+            for (uint64_t b = bits[w]; b != 0; b &= b - 1)
+                visit(w * 64 + std::countr_zero(b));
+    }
+};
+
+occupied_cells<LONG_CELLS> long_occupied;
+occupied_cells<MED_CELLS> med_occupied;
+occupied_cells<SHORT_CELLS> short_occupied;
+
+template <int N>
+mobs_array_strct& cell_at(mobs_array_strct (&grid)[N][N], int i)
 {
+    return grid[i / N][i % N];
+}
+
+template <int N>
+void enter(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied, mobile_move_strct& r)
+{
+    const int row = grid_cell(r.y, N);
+    const int column = grid_cell(r.x, N);
+    mobs_array_strct& cell = grid[row][column];
     if (cell.count < CELL_MAX)
-        cell.mobs[cell.count++] = r;
+        cell.mobs[cell.count++] = &r;
+    occupied.mark(row, column);
 }
 
 void enter_grids(mobile_move_strct& r)
 {
     if (r.x < 0 || r.x > 399 || r.y < 0 || r.y > 399 || r.allegiance < 0 || r.allegiance > 5)
         return;
-    enter(long_range[grid_cell(r.y, LONG_CELLS)][grid_cell(r.x, LONG_CELLS)], &r);
-    enter(med_range[grid_cell(r.y, MED_CELLS)][grid_cell(r.x, MED_CELLS)], &r);
-    enter(short_range[grid_cell(r.y, SHORT_CELLS)][grid_cell(r.x, SHORT_CELLS)], &r);
+    enter(long_range, long_occupied, r);
+    enter(med_range, med_occupied, r);
+    enter(short_range, short_occupied, r);
 }
 
 template <int N>
-void clear_grid(mobs_array_strct (&grid)[N][N])
+void clear_grid(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied)
+{
+    occupied.each([&grid](int i) { cell_at(grid, i).count = 0; });
+    occupied = {};
+}
+
+// Every cell emptied, whatever put records there.
+template <int N>
+void clear_whole_grid(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied)
 {
     for (auto& row : grid)
         for (mobs_array_strct& cell : row)
             cell.count = 0;
+    occupied = {};
 }
 
 template <int N>
-void battle_pass(mobs_array_strct (&grid)[N][N], collide_rg rg, long t)
+void battle_pass(mobs_array_strct (&grid)[N][N], const occupied_cells<N>& occupied, collide_rg rg, long t)
 {
-    for (auto& row : grid) {
-        for (mobs_array_strct& cell : row) {
-            if (cell.count <= 2)
-                continue;
-            int counts[6] = {};
-            for (int i = 0; i < cell.count; ++i)
-                ++counts[cell.mobs[i]->allegiance];
-            if (fight_indicated(counts))
-                resolve_battles(&cell, rg, t);
-        }
-    }
+    occupied.each([&grid, rg, t](int i) {
+        mobs_array_strct& cell = cell_at(grid, i);
+        if (cell.count <= 2)
+            return;
+        int counts[6] = {};
+        for (int k = 0; k < cell.count; ++k)
+            ++counts[cell.mobs[k]->allegiance];
+        if (fight_indicated(counts))
+            resolve_battles(&cell, rg, t);
+    });
 }
 
 }  // namespace
 
 void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
 {
-    clear_grid(long_range);
-    clear_grid(med_range);
-    clear_grid(short_range);
+    clear_grid(long_range, long_occupied);
+    clear_grid(med_range, med_occupied);
+    clear_grid(short_range, short_occupied);
     for (mobile_move_strct& r : recs) {
         if (r.state == MOVE_ACTIVE && r.end_time <= t)
             r.state = MOVE_FINISHED;
@@ -274,9 +324,9 @@ void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
             std::abs(r.drop_x - r.x) < DROP_REACH && std::abs(r.drop_y - r.y) < DROP_REACH)
             r.drop_state = DROP_DUE;
     }
-    battle_pass(short_range, short_rg, t);
-    battle_pass(med_range, medium_rg, t);
-    battle_pass(long_range, long_rg, t);
+    battle_pass(short_range, short_occupied, short_rg, t);
+    battle_pass(med_range, med_occupied, medium_rg, t);
+    battle_pass(long_range, long_occupied, long_rg, t);
     for (mobile_move_strct& r : recs) {
         if (r.drop_state == DROP_DUE) {
             resolve_bomb_drop(&r, t);
@@ -296,6 +346,11 @@ int grid_cell(int coordinate, int cells)
 
 std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time)
 {
+    // A run starts from empty grids: the steps clear only the cells they
+    // filled themselves.
+    clear_whole_grid(long_range, long_occupied);
+    clear_whole_grid(med_range, med_occupied);
+    clear_whole_grid(short_range, short_occupied);
     const MissionIndex missions;
     size_t n = 0;
     for (dblink* d = mob_start; d != nullptr; d = d->next)

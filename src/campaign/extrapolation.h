@@ -82,7 +82,7 @@ extern mobs_array_strct short_range[SHORT_CELLS][SHORT_CELLS];
 int grid_cell(int coordinate, int cells);
 
 // The records of every unit on a mission, in unit-list order, for a run from
-// start_time to end_time.
+// start_time to end_time; the battle grids are emptied for the run.
 std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time);
 
 // One step of a run at time t: states, movement, the grids, the battle

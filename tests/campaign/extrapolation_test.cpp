@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -663,6 +664,67 @@ TEST_F(ExtrapolationTest, TheLogHoldsAtMost149Events)
     EXPECT_EQ(get_i32(e + RESULT_EVENT_SIZE + 38), 1);
     EXPECT_EQ(update_results_file(prgrss_close, nullptr, nullptr, 0, 0), 0);
     EXPECT_EQ(update_results_file(7, nullptr, nullptr, 0, 0), 1);
+}
+
+// A busy theatre: forty flights of three sides that cross one another over
+// a wide area at staggered times, and ground groups along their ways, so
+// that many cells of every grid fight in the same steps. The run is pinned
+// to what it logged, how every unit ended and how many draws it took: the
+// grids may be swept in any way, the cells fight in the same order with the
+// same draws.
+TEST_F(ExtrapolationTest, ABusyRunKeepsItsResultsAndDraws)
+{
+    int number = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int side = i % 3;
+        const int x0 = 40 + (i * 37) % 300;
+        const int y0 = 40 + (i * 53) % 300;
+        const int x1 = 399 - x0;
+        const int y1 = 399 - y0;
+        const int h = 8 + i % 4;
+        plane_mission* m = air(number++, side, i % 2 == 0 ? F16 : F15, 0, 3,
+                               {wp(x0, y0, TAKEOFF, h), wp((x0 + x1) / 2, y0, 0, h, 40, 0, 50),
+                                wp(x1, y1, 0, h + 1, 30, 0, 80), wp(x0, y0, LANDING, h + 3)},
+                               x0, y0);
+        m->flights[0]->pylons[0] = AIM_9S;
+        m->flights[0]->pylons[1] = AMRAAM;
+    }
+    for (int i = 0; i < 16; ++i) {
+        const int at = 60 + i * 18;
+        surface<ground_mission>(number++, i % 2, TANK, 4, {}, at, 399 - at);
+        surface<ground_mission>(number++, (i + 1) % 2, TANK, 3, {}, at, 200);
+    }
+    Num_Missions = number;
+
+    plat::rand_reset();
+    std::vector<mobile_move_strct> recs = gather_moving_units(8 * 3600, 8 * 3600 + 28800);
+    ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
+    for (long t = 8 * 3600; t < 8 * 3600 + 28800; t += 90)
+        extrapolation_step(recs, t);
+    ASSERT_EQ(update_results_file(prgrss_close, nullptr, nullptr, 0, 0), 1);
+
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](long v) {
+        for (int b = 0; b < 8; ++b) {
+            hash ^= static_cast<uint64_t>(v >> (8 * b)) & 0xff;
+            hash *= 1099511628211ull;
+        }
+    };
+    const std::vector<unsigned char> file = read_bytes("RESULTS.DAT");
+    for (unsigned char c : file)
+        mix(c);
+    int destroyed = 0;
+    for (const mobile_move_strct& r : recs) {
+        mix(r.state);
+        mix(r.x);
+        mix(r.y);
+        mix(r.altitude);
+        destroyed += r.state == MOVE_DESTROYED;
+    }
+    EXPECT_EQ(get_i32(file.data()), 69);
+    EXPECT_EQ(destroyed, 69);
+    EXPECT_EQ(plat::rand_draw(), 1823030364);
+    EXPECT_EQ(hash, 9846943317929188742ull);
 }
 
 // A small war: the campaign's missions, a strike on the town and fighters of
