@@ -125,6 +125,16 @@ int flight::set_target()
         for (int i = 0; i < other_tgt_qty; ++i)
             consider(Target[i]);
     }
+    if (nearest == nullptr && (task == 1 || task == 11)) {
+        // The site only centres the search for an enemy ground group, and a
+        // side with no hostile site has no hostile group either: the flight
+        // ends as after a search that finds none (a convoy attack of a side
+        // hostile to nobody carries such a Wild Weasel pair).
+        set_attack_routes(this, 2);
+        if (task == 11)
+            mobile_strike_pattern(this);
+        return 1;
+    }
     if (nearest == nullptr) {
         targeting_trouble("No hostile site lies near the flight's route.");
         return 0;

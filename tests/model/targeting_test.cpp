@@ -356,3 +356,33 @@ TEST_F(Retarget, AntiShipFlightsTakeTheNearestHostileConvoy)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
     EXPECT_EQ(a->tgt_mission, 0);
 }
+
+TEST_F(Retarget, WeaselsAndMobileStrikesOfASideWithoutHostileSidesStayUntargetedUntold)
+{
+    // Side 2 is hostile to nobody (the first campaign's neutral sides), yet
+    // its convoy attack carries a Wild Weasel pair and a mobile-strike pair.
+    Global_Mode = 1;
+    Alleg_Array[2] = new signed char[ALLEG_ROW]{0, 0, 0, 100, 0, 0, 0};
+    site({44}, 1, 40, 0, 0, "Elsewhere");
+    plane_mission* m = air(0, 16, 2);
+    flight* ww = add_flight(m, 1, 8, 2, {wp(0, 0, 0, 1), wp(30, 0), wp(0, 0, 0, 2)});
+    flight* mob = add_flight(m, 11, 0, 2, {wp(0, 0, 0, 1), wp(30, 0), wp(0, 0, 0, 2)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ww->set_target(), 1);
+    EXPECT_EQ(mob->set_target(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+    // As after a search that finds no group: no target, the kind-2 routes.
+    for (const flight* f : {ww, mob}) {
+        EXPECT_EQ(f->tgt_mission, 0);
+        EXPECT_EQ(f->tgt_index, 0);
+        EXPECT_EQ(f->attk_kind, 2);
+        EXPECT_EQ(f->attk_pattern_specified, 1);
+    }
+    EXPECT_EQ(mob->attk_variant, 1);  // an A-10 flight
+
+    // A strike flight of that side has nothing to attack: still told.
+    flight* s = add_flight(air(1, 4, 2), 2, 8, 1, {wp(0, 0, 0, 1), wp(30, 0, 0, 8), wp(0, 0, 0, 2)});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(s->set_target(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Trouble Targeting!"), std::string::npos);
+}

@@ -1,0 +1,160 @@
+// The air, sea and ground advisors on a campaign the program makes anew
+// (started with CAMPAIGN in a folder without one, the first scenario
+// chosen), as a user runs them: each advisor for "All", Yes to every
+// proposal (No only where a box offers to show a window), then Ctrl+S twice;
+// and so again after each of two sorties flown by the stand-in. Neither save
+// shows a box: every flight the advisors and the computer built can be aimed
+// again by the save's targeting review.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/lists.h"
+#include "platform/input.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/msgbox.h"
+#include "platform/fg.h"
+#include "support/program_run.h"
+
+namespace {
+
+constexpr unsigned char ENTER = 13;
+constexpr unsigned char DOWN = 80;
+constexpr unsigned char UP = 72;
+constexpr int SIDES = 6;
+
+bool summary(const shown_box& b)
+{
+    return b.buttons == 1 && !b.lines.empty() && b.lines[0] == "Advisor Review Completed.";
+}
+
+bool offers_a_window(const shown_box& b)
+{
+    return b.lines.back().rfind("Would you like to see", 0) == 0;
+}
+
+std::string text_of(const shown_box& b)
+{
+    std::string s = b.title;
+    for (const std::string& l : b.lines)
+        s += " / " + l;
+    return s;
+}
+
+class AdvisorsOnNewCampaign : public shell_test::SampleWorldRunTest {
+protected:
+    AdvisorsOnNewCampaign() : SampleWorldRunTest("vk_e2e_adv_new_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+        hb.set_exhausted_handler([this](const std::string& why) {
+            throw plat::headless::ScriptExhausted(why + "; last box: " +
+                                                  (boxes.empty() ? std::string() : text_of(boxes.back())));
+        });
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    void advisor(int item, std::function<void()> then)
+    {
+        hb.polls(5).press('a', plat::kAlt).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+        hb.wait_for(plat::kEventBox).key(0, UP).key(ENTER, 0);  // the side dialog: "All"
+        summaries = 0;
+        answer(std::move(then));
+    }
+    void answer(std::function<void()> then)
+    {
+        hb.wait_for(plat::kEventBox).marker([this, then] {
+            const shown_box& b = boxes.back();
+            if (summary(b)) {
+                hb.key(ENTER, 0);
+                if (++summaries == SIDES) {
+                    hb.polls(10).marker(then);
+                    return;
+                }
+            } else if (b.buttons == 3 && offers_a_window(b)) {
+                no_button(static_cast<int>(b.lines.size()) + 1);
+            } else {
+                if (b.buttons == 3)
+                    ++yes;
+                hb.key(ENTER, 0);
+            }
+            answer(then);
+        });
+    }
+    void no_button(int lines)
+    {
+        fgf_select(regsys);
+        const int H = box_row() * (lines + 5);
+        const int top = fg_getmaxy() / 2 - H / 2;
+        hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
+    }
+
+    // Every box shown from `from` on, as text.
+    std::vector<std::string> shown_since(size_t from) const
+    {
+        std::vector<std::string> out;
+        for (size_t i = from; i < boxes.size(); ++i)
+            out.push_back(text_of(boxes[i]));
+        return out;
+    }
+
+    std::vector<shown_box> boxes;
+    int summaries = 0;
+    int yes = 0;
+};
+
+TEST_F(AdvisorsOnNewCampaign, YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTurn)
+{
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        if (turn > 0) {
+            // The stand-in flies the sortie; the next start runs the turn.
+            shell_test::release_program();
+            shell_test::reset_program_state();
+            ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+        }
+        boxes.clear();
+        yes = 0;
+        size_t before_saves = 0;
+        std::vector<std::string> first, second;
+        if (turn == 0) {
+            // The new campaign: "No Active Campaign!", the difficulty, whether
+            // player performance counts and the scenario, each with Enter.
+            for (int i = 0; i < 4; ++i)
+                hb.wait_for(plat::kEventBox).key(ENTER, 0);
+        }
+        hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] {
+            ASSERT_EQ(Global_Mode, 1);
+            advisor(0, [&] {
+                advisor(1, [&] {
+                    advisor(2, [&] {
+                        before_saves = boxes.size();
+                        hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+                            first = shown_since(before_saves);
+                            before_saves = boxes.size();
+                            hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+                                second = shown_since(before_saves);
+                                hb.press('x', plat::kAlt);
+                            });
+                        });
+                    });
+                });
+            });
+        });
+        EXPECT_EQ(run({"CAMPAIGN"}), 0);
+        EXPECT_GT(yes, 0);
+        EXPECT_EQ(first, std::vector<std::string>{});
+        EXPECT_EQ(second, std::vector<std::string>{});
+    }
+}
+
+}  // namespace
