@@ -427,6 +427,7 @@ protected:
         }
         EXPECT_GT(sites, 100) << when;
         plan_test::clear_test_plan();
+        set_file_ui_hook(nullptr);
         fs::current_path(old);
     }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "files/file_services.h"
 #include "files/target_data.h"
 #include <unistd.h>
 
@@ -141,6 +142,10 @@ void reset_program_state()
         h = 0;
     imagehandle = 0;
     pcx_handle = -1;
+    // A test that read files without a screen may have left its message or
+    // question hook set; the program shows its boxes and asks the user.
+    set_file_ui_hook(nullptr);
+    set_file_question_hook(nullptr);
     init_menus();
 }
 
