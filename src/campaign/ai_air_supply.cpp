@@ -115,6 +115,9 @@ void add_timed_wpt(flight* f, int index, int x, int y, int alt, int x_off, int y
     w.hour = t.hour;
     w.minute = t.minute;
     w.second = t.second;
+    // A site near the map's edge puts the point off the map; the mission
+    // file's reader refuses such a waypoint, so it is held to the theatre.
+    builder::hold_in_theatre(w);
     f->Add_waypoint(w);
 }
 
@@ -304,6 +307,7 @@ plane_mission* Create_AI_Mission(missmedium medium, Target_Site* origin, Target_
         } else {
             for (int k = 0; k < route_n; ++k)
                 f->Add_waypoint(*route[k]);
+            builder::hold_in_theatre(f->wpts, f->wpt_count);
         }
     }
     if (origin->kind == SITE_AIRFIELD) {

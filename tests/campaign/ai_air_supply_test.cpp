@@ -77,6 +77,27 @@ TEST_F(AiAirSupply, SupplyMissionIsChargedLoadedAndRegistered)
     EXPECT_EQ(m->end_hour, 2 * 24 + f->wpts[3]->hour);
 }
 
+// Sites at the map's edges: the straight route's turning points, three
+// sectors beyond each end, are held to the theatre, since the mission file's
+// reader refuses a waypoint off the map.
+TEST_F(AiAirSupply, RouteFromAndToTheMapsEdgesStaysInsideTheTheatre)
+{
+    origin->pos.x = origin->pos.y = 1;
+    dest->pos.x = 398;
+    dest->pos.y = 399;
+    units(14, 4, origin);
+    plane_mission* m = build();
+    ASSERT_NE(m, nullptr);
+    const flight* f = m->flights[0];
+    ASSERT_EQ(f->wpt_count, 4);
+    EXPECT_EQ(f->wpts[1]->x, 0);
+    EXPECT_EQ(f->wpts[1]->y, 0);
+    EXPECT_EQ(f->wpts[2]->x, 399);
+    EXPECT_EQ(f->wpts[2]->y, 399);
+    EXPECT_EQ(f->wpts[3]->x, 398);
+    EXPECT_EQ(f->wpts[3]->y, 399);
+}
+
 TEST_F(AiAirSupply, FerryCarriesNothing)
 {
     units(14, 4, origin);
