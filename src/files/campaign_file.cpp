@@ -180,7 +180,7 @@ void campaign_reader::header()
         if (std::strstr(w[0], "WORLD_STATUS") != nullptr) {
             for (int i = 0; i < 6; ++i)
                 world_[i] = w.int32(i + 1, "a campaign clock value");
-            if (world_[1] < 0 || world_[1] > 23 || world_[0] < 0)
+            if (world_[1] < 0 || world_[1] > 23 || world_[0] < 0 || world_[0] > MAX_CLOCK_DAY)
                 throw text_refusal{"a campaign clock outside its range"};
             return;
         }

@@ -26,6 +26,11 @@ extern int cmpn_file_rems_used;
 // pool, the sides' attitude rows and the occupation. 1 when read; 0 when the
 // file cannot be opened or is refused (a message names the file and line),
 // and then nothing of the file is in the plan.
+// The last clock day a campaign file may carry: the program counts absolute
+// hours (day x 24 plus a route's hours) in 32 bits, with room for a route of
+// many days beyond it.
+constexpr int MAX_CLOCK_DAY = 0x7fffffff / 24 - 1000;
+
 int read_campaign_file(const char* name);
 // Writes the named campaign file; 1 when the whole file was written, 0 when
 // not (the old file then stays and the user is told).

@@ -214,6 +214,8 @@ TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
                                                            "0 10 20 0\r\nMOB GB BEDFORD_1")},
         // Numbers that do not fit their field.
         {"performance beyond 32 bits", replaced("PERFORMANCE 1", "PERFORMANCE 4294967297")},
+        {"clock day past the hours counted",
+         replaced("WORLD_STATUS 2 8", "WORLD_STATUS " + std::to_string(MAX_CLOCK_DAY + 1) + " 8")},
         {"clock value beyond 32 bits", replaced("WORLD_STATUS 2 8 0 0 0 0", "WORLD_STATUS 2 8 0 0 0 99999999999")},
         {"supplies beyond 32 bits", replaced("DEPOT FINNISH 250", "DEPOT FINNISH -99999999999")},
         {"strength beyond 32 bits", replaced("\"PILOT1\" 0 100 ", "\"PILOT1\" 0 2147483648 ")},
@@ -277,10 +279,12 @@ TEST_F(CampaignFileTest, WhatMayFollowTheEndAndTheWidestNumbers)
     std::string text = fixture_text() + "\r\n  \r\n; kept\r\n\x1a";
     text.replace(text.find("\"PILOT1\" 0 100 "), 16, "\"PILOT1\" 0 2147483647 ");
     text.replace(text.find(" 12 13 14 0 16\r\n"), 16, " 12 13 14 0 -2147483648\r\n");
+    text.replace(text.find("WORLD_STATUS 2 8"), 16, "WORLD_STATUS " + std::to_string(MAX_CLOCK_DAY) + " 8");
     dir.write_text("OK.CG", text);
     ASSERT_EQ(read_campaign_file(dir.file("OK.CG").c_str()), 1);
     EXPECT_EQ(Mobile[0]->strength, 2147483647);
     EXPECT_EQ(Mobile[0]->file_values[15], -2147483648);
+    EXPECT_EQ(world_status_conf[0], MAX_CLOCK_DAY);
     EXPECT_EQ(cmpn_file_rems_used, 5);
 }
 
