@@ -21,23 +21,18 @@
 #include "kit/msgbox.h"
 #include "platform/fg.h"
 #include "support/program_run.h"
+#include "advisor_boxes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace advisor_boxes;
 
-constexpr unsigned char ENTER = 13;
-constexpr unsigned char DOWN = 80;
 
 std::string read_file(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool summary(const shown_box& b)
-{
-    return b.buttons == 1 && !b.lines.empty() && b.lines[0] == "Advisor Review Completed.";
 }
 
 // The last line of a finding box that proposes a new mission.
@@ -91,19 +86,12 @@ protected:
                 hb.key(ENTER, 0);
             } else if (b.buttons == 3) {
                 offered.push_back(b);
-                no_button(static_cast<int>(b.lines.size()) + 1);
+                click_no(hb, static_cast<int>(b.lines.size()) + 1);
             } else {
                 hb.key(ENTER, 0);  // the builder's announcement
             }
             answer(then);
         });
-    }
-    void no_button(int lines)
-    {
-        fgf_select(regsys);
-        const int H = box_row() * (lines + 5);
-        const int top = fg_getmaxy() / 2 - H / 2;
-        hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
     }
 
     std::vector<shown_box> boxes, accepted, offered;

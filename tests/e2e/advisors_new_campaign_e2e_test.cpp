@@ -16,31 +16,13 @@
 #include "kit/msgbox.h"
 #include "platform/fg.h"
 #include "support/program_run.h"
+#include "advisor_boxes.h"
 
 namespace {
 
-constexpr unsigned char ENTER = 13;
-constexpr unsigned char DOWN = 80;
-constexpr unsigned char UP = 72;
+using namespace advisor_boxes;
+
 constexpr int SIDES = 6;
-
-bool summary(const shown_box& b)
-{
-    return b.buttons == 1 && !b.lines.empty() && b.lines[0] == "Advisor Review Completed.";
-}
-
-bool offers_a_window(const shown_box& b)
-{
-    return b.lines.back().rfind("Would you like to see", 0) == 0;
-}
-
-std::string text_of(const shown_box& b)
-{
-    std::string s = b.title;
-    for (const std::string& l : b.lines)
-        s += " / " + l;
-    return s;
-}
 
 class AdvisorsOnNewCampaign : public shell_test::SampleWorldRunTest {
 protected:
@@ -81,7 +63,7 @@ protected:
                     return;
                 }
             } else if (b.buttons == 3 && offers_a_window(b)) {
-                no_button(static_cast<int>(b.lines.size()) + 1);
+                click_no(hb, static_cast<int>(b.lines.size()) + 1);
             } else {
                 if (b.buttons == 3)
                     ++yes;
@@ -89,13 +71,6 @@ protected:
             }
             answer(then);
         });
-    }
-    void no_button(int lines)
-    {
-        fgf_select(regsys);
-        const int H = box_row() * (lines + 5);
-        const int top = fg_getmaxy() / 2 - H / 2;
-        hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
     }
 
     // Every box shown from `from` on, as text.

@@ -27,24 +27,13 @@
 #include "kit/msgbox.h"
 #include "platform/fg.h"
 #include "support/program_run.h"
+#include "advisor_boxes.h"
 
 namespace {
 
-constexpr unsigned char ENTER = 13;
-constexpr unsigned char DOWN = 80;
-constexpr unsigned char UP = 72;
+using namespace advisor_boxes;
+
 constexpr int SIDES = 6;
-
-bool summary(const shown_box& b)
-{
-    return b.buttons == 1 && !b.lines.empty() && b.lines[0] == "Advisor Review Completed.";
-}
-
-// A finding box whose Yes brings a window forward and ends the review.
-bool offers_a_window(const shown_box& b)
-{
-    return b.lines.back().rfind("Would you like to see", 0) == 0;
-}
 
 // The site an untargeted-site proposal names ("TAC AIR reports that NAME");
 // empty for the other boxes.
@@ -138,7 +127,7 @@ protected:
                     return;
                 }
             } else if (b.buttons == 3 && offers_a_window(b)) {
-                no_button(static_cast<int>(b.lines.size()) + 1);
+                click_no(hb, static_cast<int>(b.lines.size()) + 1);
             } else if (b.buttons == 3) {
                 ++yes[item];
                 pending_site = proposed_site(b);
@@ -163,13 +152,6 @@ protected:
                 EXPECT_EQ(a.substr(0, a.find(" | ")), pending_site) << "mission " << m->number + 1;
         }
         pending_site.clear();
-    }
-    void no_button(int lines)
-    {
-        fgf_select(regsys);
-        const int H = box_row() * (lines + 5);
-        const int top = fg_getmaxy() / 2 - H / 2;
-        hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
     }
 
     // The plan's missions as the load must find them again: per mission
@@ -203,8 +185,9 @@ protected:
         std::set<const FULL_MOBILE_TYPE*> held;
         int flights = 0;
         auto hold = [&](const FULL_MOBILE_TYPE* u, int number) {
-            if (u != nullptr)
+            if (u != nullptr) {
                 EXPECT_TRUE(held.insert(u).second) << u->pilot.name << " held twice, again by mission " << number + 1;
+            }
         };
         for (int i = 0; i < Qty_Pl_Ms; ++i)
             for (int k = 0; k < plane_miss[i]->count && k < MAX_MEMBERS; ++k) {

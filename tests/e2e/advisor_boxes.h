@@ -1,0 +1,49 @@
+// What the advisors' end-to-end tests share: the keys they press, how they
+// tell the review's boxes apart, and the click on a three-button box's No.
+#pragma once
+
+#include <string>
+
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/msgbox.h"
+#include "platform/fg.h"
+#include "platform/headless/headless.h"
+
+namespace advisor_boxes {
+
+constexpr unsigned char ENTER = 13;
+constexpr unsigned char DOWN = 80;
+constexpr unsigned char UP = 72;
+
+// The box that ends one side's review.
+inline bool summary(const shown_box& b)
+{
+    return b.buttons == 1 && !b.lines.empty() && b.lines[0] == "Advisor Review Completed.";
+}
+
+// A finding box whose Yes brings a window forward and ends the review.
+inline bool offers_a_window(const shown_box& b)
+{
+    return b.lines.back().rfind("Would you like to see", 0) == 0;
+}
+
+// A box as one line of text: its title, then each line.
+inline std::string text_of(const shown_box& b)
+{
+    std::string s = b.title;
+    for (const std::string& l : b.lines)
+        s += " / " + l;
+    return s;
+}
+
+// Clicks No on the three-button box of `lines` text lines on the screen.
+inline void click_no(plat::headless::HeadlessBackend& hb, int lines)
+{
+    fgf_select(regsys);
+    const int H = box_row() * (lines + 5);
+    const int top = fg_getmaxy() / 2 - H / 2;
+    hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
+}
+
+}  // namespace advisor_boxes
