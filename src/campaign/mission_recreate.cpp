@@ -136,16 +136,6 @@ group* member_of<group>(mission* m, int j)
     return mission_group(m, j);
 }
 
-int member_type(const flight* f)
-{
-    return f->ac_type;
-}
-
-int member_type(const group* g)
-{
-    return g->unit_type;
-}
-
 template <class Member>
 bool twin_agrees(mission* live, const mis_info* m, long long elapsed)
 {
@@ -373,6 +363,16 @@ int build_mission(mis_info* m)
 }
 
 }  // namespace
+
+int member_type(const flight* f)
+{
+    return f->ac_type;
+}
+
+int member_type(const group* g)
+{
+    return g->unit_type;
+}
 
 const char* mob_typename(mobiletypes t)
 {

@@ -6,8 +6,14 @@
 
 #include "model/plan_types.h"
 
+class flight;
+class group;
 class mis_info;
 class mission;
+
+// The unit type of a flight's aircraft or of a group's units.
+int member_type(const flight* f);
+int member_type(const group* g);
 
 // Saved mission numbers are raised by this at the start of a turn, so that
 // they never meet live ones.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "campaign/mission_recreate.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
 #include "model/enums.h"
@@ -32,16 +33,6 @@ int slot_room(const flight*)
 int slot_room(const group*)
 {
     return MAX_GROUP_UNITS;
-}
-
-int member_type(const flight* f)
-{
-    return f->ac_type;
-}
-
-int member_type(const group* g)
-{
-    return g->unit_type;
 }
 
 bool dead(const FULL_MOBILE_TYPE* u)
