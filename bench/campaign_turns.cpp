@@ -2,7 +2,8 @@
 // made by its generator, a new campaign made from the Standard scenario and
 // saved by the program, then twenty times the sortie stand-in flies the
 // period and the campaign is loaded (its turn runs) and saved again. Each
-// load with its turn is timed; the sortie and the save are not.
+// load with its turn is timed and reported on its own line; the sortie and
+// the save are not timed.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -82,27 +83,63 @@ fs::path new_campaign()
     return dir;
 }
 
+constexpr int TURNS = 20;
+
+// The campaign the turns are played on, kept from one repetition to the
+// next: each repetition is one turn, so that every turn has its own figure.
+struct Campaign {
+    fs::path dir;
+    fs::path old;
+    plat::headless::HeadlessBackend hb;
+    int turn = 0;
+    int repetition = 0;
+    bool failed = false;
+
+    bool open()
+    {
+        dir = new_campaign();
+        if (dir.empty())
+            return false;
+        old = fs::current_path();
+        plat::reset_graphics();
+        plat::set_mode_support(plat::ModeSupport::Normal);
+        hb.install();
+        set_file_ui_hook([](const std::vector<std::string>& lines) {
+            for (const std::string& l : lines)
+                std::fprintf(stderr, "%s\n", l.c_str());
+        });
+        fs::current_path(dir);
+        return true;
+    }
+
+    void close()
+    {
+        clear_plan();
+        set_file_ui_hook(nullptr);
+        hb.uninstall();
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+};
+
+Campaign* campaign = nullptr;
+
 void BM_SampleWorldTurns(benchmark::State& state)
 {
-    const fs::path dir = new_campaign();
-    if (dir.empty()) {
-        state.SkipWithError("the sample world's campaign was not made");
-        return;
+    if (campaign == nullptr) {
+        campaign = new Campaign();
+        if (!campaign->open())
+            campaign->failed = true;
     }
-    const fs::path old = fs::current_path();
-    plat::headless::HeadlessBackend hb;
-    plat::reset_graphics();
-    plat::set_mode_support(plat::ModeSupport::Normal);
-    hb.install();
-    set_file_ui_hook([](const std::vector<std::string>& lines) {
-        for (const std::string& l : lines)
-            std::fprintf(stderr, "%s\n", l.c_str());
-    });
-    fs::current_path(dir);
-    int turn = 0;
+    Campaign& c = *campaign;
     for (auto _ : state) {
+        if (c.failed) {
+            state.SkipWithError("the sample world's campaign was not made, loaded or saved");
+            break;
+        }
         state.PauseTiming();
-        if (run_tool("varnok_sortie", {dir.string()}) != 0) {
+        if (run_tool("varnok_sortie", {c.dir.string()}) != 0) {
+            c.failed = true;
             state.SkipWithError("the sortie was not flown");
             break;
         }
@@ -115,20 +152,25 @@ void BM_SampleWorldTurns(benchmark::State& state)
         const int loaded = Read_Cmpn_Data();
         state.PauseTiming();
         if (loaded != 1 || save_files(0) != 1) {
+            c.failed = true;
             state.SkipWithError("the campaign was not loaded and saved");
             break;
         }
-        ++turn;
+        ++c.turn;
+        state.counters["turn"] = c.turn;
         state.counters["missions"] = Num_Missions;
         state.ResumeTiming();
     }
-    state.counters["turns"] = turn;
-    clear_plan();
-    set_file_ui_hook(nullptr);
-    hb.uninstall();
-    fs::current_path(old);
-    fs::remove_all(dir);
+    // The last repetition closes the campaign, whether its turns went well
+    // or not.
+    if (++c.repetition == TURNS) {
+        if (!c.dir.empty())
+            c.close();
+        delete campaign;
+        campaign = nullptr;
+    }
 }
-BENCHMARK(BM_SampleWorldTurns)->Iterations(20)->Unit(benchmark::kMillisecond);
+// One turn per repetition: each turn is reported, then their mean and spread.
+BENCHMARK(BM_SampleWorldTurns)->Iterations(1)->Repetitions(TURNS)->Unit(benchmark::kMillisecond);
 
 }  // namespace
