@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/mission_builder_parts.h"
@@ -198,17 +199,25 @@ void take_route(Member* mb, const fltgrp& g)
     mb->launch_state = 1;
 }
 
-// The first claimed unit (pool order) for member index j, seat i.
-FULL_MOBILE_TYPE* claimed_unit(const std::vector<FULL_MOBILE_TYPE*>& units, int j, int i)
+// Member index and seat of a record reported destroyed: its seat stays
+// empty on purpose until the losses step closes the member up.
+using Seat = std::pair<int, int>;
+
+// The first claimed unit (pool order) for member index j, seat i; a seat
+// left empty by a destroyed unit is no trouble.
+FULL_MOBILE_TYPE* claimed_unit(const std::vector<FULL_MOBILE_TYPE*>& units, const std::vector<Seat>& dead, int j,
+                               int i)
 {
     for (FULL_MOBILE_TYPE* u : units)
         if (u->index == j && u->seat == i)
             return u;
-    corner_write("trouble finding");
+    if (std::find(dead.begin(), dead.end(), Seat{j, i}) == dead.end())
+        corner_write("trouble finding");
     return nullptr;
 }
 
-void build_flights(plane_mission* pm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units)
+void build_flights(plane_mission* pm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units,
+                   const std::vector<Seat>& dead)
 {
     for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
         const fltgrp& g = m->fg[j];
@@ -231,7 +240,7 @@ void build_flights(plane_mission* pm, const mis_info* m, const std::vector<FULL_
         verify_tslots(f);
         for (int i = 0; i < f->count; ++i) {
             f->Create_New_Pilot(i);
-            if (FULL_MOBILE_TYPE* u = claimed_unit(units, slot, i)) {
+            if (FULL_MOBILE_TYPE* u = claimed_unit(units, dead, slot, i)) {
                 u->flight = f;
                 f->aircraft[i] = u;
                 f->Set_Pilot(i, extract_pilot(u->pilot));
@@ -244,7 +253,8 @@ void build_flights(plane_mission* pm, const mis_info* m, const std::vector<FULL_
 }
 
 template <class M>
-void build_groups(M* gm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units, bool sea)
+void build_groups(M* gm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>& units,
+                  const std::vector<Seat>& dead, bool sea)
 {
     for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
         const fltgrp& g = m->fg[j];
@@ -265,7 +275,7 @@ void build_groups(M* gm, const mis_info* m, const std::vector<FULL_MOBILE_TYPE*>
         take_route(gr, g);
         gr->Airbase_Number = g.home_base;
         for (int i = 0; i < gr->count; ++i)
-            if (FULL_MOBILE_TYPE* u = claimed_unit(units, slot, i)) {
+            if (FULL_MOBILE_TYPE* u = claimed_unit(units, dead, slot, i)) {
                 if (!sea && u->medium != MEDIUM_GROUND)
                     corner_write("Troub3!");
                 u->group = gr;
@@ -300,11 +310,14 @@ int build_mission(mis_info* m)
     const std::vector<int> records = idx->records_of(m->mis_num);
 
     std::vector<Claim> claims;
+    std::vector<Seat> dead;
     for (int i : records) {
         const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
         // A unit reported destroyed is not made again: its seat stays empty.
-        if (r.status == UNIT_DEAD)
+        if (r.status == UNIT_DEAD) {
+            dead.emplace_back(r.fg_index, r.slot);
             continue;
+        }
         if (oob_medium_of(r.type) != m->medium)
             corner_write("Troub!");
         Claim c;
@@ -353,11 +366,11 @@ int build_mission(mis_info* m)
     m->mis_num = number;
 
     if (medium == MEDIUM_AIR)
-        build_flights(static_cast<plane_mission*>(made), m, units);
+        build_flights(static_cast<plane_mission*>(made), m, units, dead);
     else if (medium == MEDIUM_SEA)
-        build_groups(static_cast<ship_mission*>(made), m, units, true);
+        build_groups(static_cast<ship_mission*>(made), m, units, dead, true);
     else
-        build_groups(static_cast<ground_mission*>(made), m, units, false);
+        build_groups(static_cast<ground_mission*>(made), m, units, dead, false);
     made->supply_qty = get_sply_qty(made);
     return 1;
 }

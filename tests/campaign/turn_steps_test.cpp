@@ -199,7 +199,10 @@ TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
     record(5004, 49, 0, 100, 100, 0, 1);
     mis_info m = saved_ground(5004, 49, 2);
     const int units_before = Num_Mobiles;
+    // The destroyed unit's seat is empty on purpose: no diagnostic for it.
+    testing::internal::CaptureStderr();
     ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("trouble finding"), std::string::npos);
     take_losses(&m);
     group* g = ground_miss[0]->groups[0];
     EXPECT_EQ(g->count, 1);
@@ -213,6 +216,14 @@ TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
     Sit_updated = 1;
     EXPECT_EQ(get_survivors(&m, 0), 1);
+
+    // A seat of a living member with no record at all is still told.
+    unit_of(49, 0, near);
+    record(5005, 49, 0, 100, 100, 0, 0);
+    mis_info short_of_one = saved_ground(5005, 49, 2);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(recreate_mssn_from_tsit(&short_of_one), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("trouble finding"), std::string::npos);
 }
 
 // The turn makes, homes and places no unit at a site of another side: a
