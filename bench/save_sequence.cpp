@@ -105,7 +105,10 @@ void BM_SimulatorSave(benchmark::State& state)
     std::filesystem::create_directories(dir);
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    build_plan();
+    // The library calls a benchmark more than once while it settles the
+    // number of iterations: the plan is built the first time only.
+    if (Qty_Pl_Ms == 0)
+        build_plan();
     std::snprintf(simfile, sizeof simfile, "%s", "BENCH.CFG");
     for (auto _ : state)
         if (save_files(0) != 1)
