@@ -122,13 +122,13 @@ int closest_node(THR_POS_TYPE position)
 
 long distance(node_type a, node_type b) { return distance(node_pos(a), node_pos(b)); }
 
-Target_Site* closest_site(THR_POS_TYPE position, int side)
+Target_Site* closest_site(THR_POS_TYPE position, int side, int kind)
 {
     long best_d = 10000;
     Target_Site* best = nullptr;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
-        if (side >= 0 && s->allegiance != side)
+        if ((side >= 0 && s->allegiance != side) || (kind >= 0 && s->kind != kind))
             continue;
         long dist = distance(s->pos, position);
         if (dist < best_d) {

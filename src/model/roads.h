@@ -27,8 +27,9 @@ int closest_node(THR_POS_TYPE position);
 // Distance in miles between two nodes.
 long distance(node_type a, node_type b);
 // The site of the site list nearest to the position, or null; with a side
-// (0 and up), only that side's sites count.
-Target_Site* closest_site(THR_POS_TYPE position, int side = -1);
+// (0 and up), only that side's sites count, and with a kind (0 and up) only
+// sites of that kind.
+Target_Site* closest_site(THR_POS_TYPE position, int side = -1, int kind = -1);
 // Gives every node the site nearest to it.
 void set_node_controllers();
 

@@ -871,7 +871,7 @@ TEST_F(Advisors, SurveillanceAloftAndARefusedPatrolLeavesThePlan)
     EXPECT_EQ(run(0, 0), 1);
     std::vector<shown_box> f = findings();
     ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed.|1", "Mission Request Failed.|1",
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Mission Request Failed!|1",
                                                      "Nato Air Advisor|1"}));
     EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"No mission has been created."}));
     EXPECT_EQ(f[0].lines, (std::vector<std::string>{"No JSTARS aloft!", " ",
@@ -908,7 +908,7 @@ TEST_F(Advisors, SurveillanceAircraftWithoutAHomeIsProposedAndTheRefusalTold)
     EXPECT_EQ(run(0, 0), 1);
     ASSERT_EQ(findings().size(), 1u);
     EXPECT_EQ(findings()[0].lines[0], "No JSTARS aloft!");
-    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed.|1", "Nato Air Advisor|1"}));
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Nato Air Advisor|1"}));
     EXPECT_EQ(Qty_Pl_Ms, 1);
     EXPECT_EQ(j->status, UNIT_OK);
     EXPECT_EQ(test_support::campaign_dump(), before);

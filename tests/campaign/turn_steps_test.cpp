@@ -66,11 +66,17 @@ protected:
     // the type, from (100, 100) at 8:00 to (120, 130) at 20:00.
     mis_info saved_ground(int number, int type, int count)
     {
+        return saved(number, MEDIUM_GROUND, MT_LAND_SUPPLY, type, count);
+    }
+
+    // The same route for a mission of any medium and kind.
+    mis_info saved(int number, int medium, int mis_type, int type, int count, int home_base = -1)
+    {
         mis_info m;
-        m.medium = MEDIUM_GROUND;
+        m.medium = medium;
         m.alleg = 0;
         m.mis_num = number;
-        m.mis_type = MT_LAND_SUPPLY;
+        m.mis_type = mis_type;
         m.status = 1;
         m.strt_time[0] = 3;
         m.strt_time[1] = 8;
@@ -85,6 +91,7 @@ protected:
         g.route_b = 0;
         g.pos.x = 100;
         g.pos.y = 100;
+        g.home_base = home_base;
         FULL_WYPT_TYPE a = wp(100, 100, 0, 8);
         FULL_WYPT_TYPE b = wp(120, 130, 9, 20);
         b.index = 1;
@@ -256,6 +263,53 @@ TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
     // To a site of its own side it goes.
     move_units(&done, 0, extract_pos(done.fg[0].wp[0]), extract_pos(wp(100, 100, 0, 20)));
     EXPECT_EQ(truck->owning_site, own);
+}
+
+// A rebuilt aircraft or ship keeps the home its record saved while that
+// base is still of its side; a base that went to another side after the
+// save homes it at the nearest airfield (port) of its own side instead, and
+// no longer owns it. An own town nearer than any own base is no home for
+// either.
+TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
+{
+    struct Case {
+        const char* what;
+        int medium, kind, mis_type, type;
+        int home_side;  // -1: the record has no home
+        bool nearest;   // homed at the nearest own base, else as saved
+    };
+    const Case cases[] = {
+        {"ferry, home airfield gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true},
+        {"ferry, home airfield still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false},
+        {"ferry without a home", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, -1, false},
+        {"sea supply, home port gone to the enemy", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 1, true},
+        {"sea supply, home port still its side's", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Sit->clear();
+        Sit->sit_time[0] = 3;
+        Sit->sit_time[1] = 8;
+        clock(3, 16);
+        Target_Site* home = site(c.kind, c.home_side < 0 ? 1 : c.home_side, 100, 100);
+        site(SITE_TOWN, 0, 104, 104);
+        Target_Site* near = site(c.kind, 0, 130, 130);
+        site(c.kind, 0, 300, 300);
+        site(c.kind, 1, 110, 110);
+        // The unit stands at the base it was saved at, owned by it.
+        FULL_MOBILE_TYPE* u = unit_of(c.type, 0, home);
+        u->owning_site = home;
+        record(5004, c.type, 0, 100, 100)->home_site = c.home_side < 0 ? -1 : home->site_id;
+        mis_info m = saved(5004, c.medium, c.mis_type, c.type, 1, home->site_id);
+        ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+        ASSERT_EQ(u->mission, m.mis_num);
+        const int expected = c.nearest ? near->site_id : c.home_side < 0 ? -1 : home->site_id;
+        EXPECT_EQ(u->home_site, expected);
+        EXPECT_EQ(u->owning_site == home, c.home_side == 0);
+        EXPECT_EQ(u->strength, 90);
+        EXPECT_EQ(verify_mobs_2_flts(), 1);
+    }
 }
 
 TEST_F(TurnStepTest, AMissionThatCannotBeMadeReleasesWhatItClaimed)

@@ -193,7 +193,7 @@ void review::requested(int result)
 {
     ++built;
     if (result == 0) {
-        const char* lines[2] = {"Mission Request Failed.", "No mission has been created."};
+        const char* lines[2] = {"Mission Request Failed!", "No mission has been created."};
         OK_Box(lines, 2, 1);
         set_mouse(0);
     }
