@@ -647,9 +647,38 @@ bool decode_situation(const uint8_t* data, size_t n, situation& s, std::string& 
     return true;
 }
 
+std::vector<std::string> situation_save_fault(const char* path)
+{
+    // A site's supply below 0 (which the mission and campaign files may
+    // carry) is refused by the reader.
+    auto below_zero = [](auto* const* table, int qty) -> const Target_Site* {
+        for (int i = 0; i < qty; ++i)
+            if (table[i] != nullptr && table[i]->supply < 0)
+                return table[i];
+        return nullptr;
+    };
+    const Target_Site* s = below_zero(Airbase, airbase_qty);
+    if (s == nullptr)
+        s = below_zero(Port, port_qty);
+    if (s == nullptr)
+        s = below_zero(Target, other_tgt_qty);
+    if (s == nullptr)
+        return {};
+    return {"Save Failed!",
+            "Site " + std::string(s->name, strnlen(s->name, sizeof s->name)) + " holds " +
+                std::to_string(s->supply) + " supplies;",
+            "the file could not be read again.", path != nullptr ? path : ""};
+}
+
 int save_situation(const char* path, int show)
 {
     Sit = nullptr;
+    // A value the reader refuses would make the file unreadable: nothing is
+    // written.
+    if (std::vector<std::string> fault = situation_save_fault(path); !fault.empty()) {
+        file_message_box(fault);
+        return 0;
+    }
     auto sit = std::make_unique<situation>();
     Sit = sit.get();
     auto done = [&](int result) {

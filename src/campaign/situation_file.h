@@ -20,6 +20,10 @@ inline constexpr size_t SIT_MOBILE_SIZE = 65;
 // written, after a message to the user (the old file then stays as it was).
 // Sit is null on return.
 int save_situation(const char* path, int show);
+// What of the live campaign the situation file's reader would refuse (a
+// site's supply below 0), found before the named file is written: empty
+// when none; else the lines of the box that names the site.
+std::vector<std::string> situation_save_fault(const char* path);
 
 // Reads "campaign.sit" (any case) into Sit, which the caller has made fresh
 // and empty. 1 read; 0 when the file is missing (no message), cannot be read

@@ -523,6 +523,20 @@ void site_line(std::string& out, const Target_Site* s, int side_mark, int mode_m
     }
 }
 
+// A unit's position as its crew line carries it: a ground unit's offsets
+// are written as 0, a ship's as the middle of its sector.
+THR_POS_TYPE written_position(const FULL_MOBILE_TYPE& u)
+{
+    THR_POS_TYPE p = u.pilot.pos;
+    if (u.medium == MEDIUM_GROUND) {
+        p.x_off = p.y_off = p.extra = 0;
+    } else if (u.medium == MEDIUM_SEA) {
+        p.x_off = p.y_off = 1024;
+        p.extra = 0;
+    }
+    return p;
+}
+
 void unit_lines(std::string& out, FULL_MOBILE_TYPE* u, int index)
 {
     static const char* const medium_word[3] = {"PL ", "GB ", "SH "};
@@ -570,19 +584,13 @@ void unit_lines(std::string& out, FULL_MOBILE_TYPE* u, int index)
     for (uint8_t v : u->pilot.values)
         put_num(out, v);
     out += " 3DP";
-    const THR_POS_TYPE& p = u->pilot.pos;
+    const THR_POS_TYPE p = written_position(*u);
     put_num(out, p.x);
     put_num(out, p.y);
     put_num(out, p.alt);
-    if (u->medium == MEDIUM_GROUND) {
-        out += " 0 0 0";
-    } else if (u->medium == MEDIUM_SEA) {
-        out += " 1024 1024 0";
-    } else {
-        put_num(out, p.x_off);
-        put_num(out, p.y_off);
-        put_num(out, p.extra);
-    }
+    put_num(out, p.x_off);
+    put_num(out, p.y_off);
+    put_num(out, p.extra);
     out += '\n';
 }
 
@@ -700,9 +708,34 @@ int read_campaign_file(const char* name)
     return reader.run();
 }
 
+std::vector<std::string> campaign_save_fault(const char* name)
+{
+    const std::string file = name != nullptr ? name : "";
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr)
+            continue;
+        const THR_POS_TYPE p = written_position(*u);
+        if (point_ok(p.x, p.x_off) && point_ok(p.y, p.y_off))
+            continue;
+        const std::string unit(u->pilot.name, strnlen(u->pilot.name, sizeof u->pilot.name));
+        return {"Save Failed!",
+                "Unit " + (unit.empty() ? std::to_string(i + 1) : unit) + " stands outside the theatre",
+                "(sector " + std::to_string(p.x) + ", " + std::to_string(p.y) + ");",
+                "the file could not be read again.", file};
+    }
+    return {};
+}
+
 int save_campaign_file(const char* name)
 {
     const std::string file = name != nullptr ? name : "";
+    // A unit the reader refuses would make the file unreadable: the save
+    // stops before anything is written.
+    if (std::vector<std::string> fault = campaign_save_fault(name); !fault.empty()) {
+        file_message_box(fault);
+        return 0;
+    }
     file_progress(0, 0, Num_Mobiles, "Saving Campaign Data");
     std::string text;
     text.reserve(static_cast<size_t>(Num_Mobiles) * 200 + 64 * 1024);

@@ -32,6 +32,10 @@ extern int cmpn_file_rems_used;
 constexpr int MAX_CLOCK_DAY = 0x7fffffff / 24 - 1000;
 
 int read_campaign_file(const char* name);
+// What of the plan the campaign file's reader would refuse (a unit outside
+// the theatre), found before the named file is written: empty when the
+// whole pool reads back; else the lines of the box that names the unit.
+std::vector<std::string> campaign_save_fault(const char* name);
 // Writes the named campaign file; 1 when the whole file was written, 0 when
 // not (the old file then stays and the user is told).
 int save_campaign_file(const char* name);

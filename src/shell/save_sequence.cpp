@@ -262,13 +262,24 @@ int save_campaign(int backup)
     if (update_dead_swede() == 0)
         tell({"Campaign Marker Not Saved!", "The unit pool is full: there is no room",
               "for the campaign's marker, so the campaign", "cannot be continued from this save."});
+    // What the readers of the campaign's own files would refuse is told
+    // before any file of the set is written (the mission file's writer
+    // checks its own).
+    const bool situation = (File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0;
+    for (const std::vector<std::string>& fault :
+         {campaign_save_fault("CAMPAIGN.CG"),
+          situation ? situation_save_fault("CAMPAIGN.SIT") : std::vector<std::string>{}})
+        if (!fault.empty()) {
+            tell(fault);
+            return 0;
+        }
     {
         plat::SaveSet set;
         if (save_mission_file("MISSION.CFG") == 0)
             return 0;
         if (save_campaign_file("CAMPAIGN.CG") == 0)
             return 0;
-        if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
+        if (situation) {
             if (save_situation("CAMPAIGN.SIT", 1) == 0)
                 return 0;
             const long h = world_status_conf[1];

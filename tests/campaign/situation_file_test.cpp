@@ -168,6 +168,25 @@ TEST_F(SituationFileTest, StructureCountOutOfRangeRefusesTheSaveAndKeepsTheOldFi
     EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), (std::vector<unsigned char>{1, 2, 3}));
 }
 
+TEST_F(SituationFileTest, ASupplyBelowZeroRefusesTheSaveAndKeepsTheOldFile)
+{
+    build_campaign();
+    write_bytes("CAMPAIGN.SIT", {1, 2, 3});
+    town->supply = -1;
+    EXPECT_EQ(save_situation("CAMPAIGN.SIT", 1), 0);
+    EXPECT_EQ(Sit, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "Save Failed!");
+    EXPECT_EQ(messages[0][1], "Site Oulu holds -1 supplies;");
+    EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), (std::vector<unsigned char>{1, 2, 3}));
+
+    messages.clear();
+    town->supply = 0;
+    ASSERT_EQ(save_situation("CAMPAIGN.SIT", 1), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_NE(read_back(), nullptr);
+}
+
 TEST_F(SituationFileTest, MissingFileReadsNothingWithoutAMessage)
 {
     auto s = std::make_unique<situation>();

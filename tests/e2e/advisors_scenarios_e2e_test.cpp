@@ -1,12 +1,15 @@
 // The air, sea and ground advisors on each of the world's seven scenarios,
 // as a user runs them: a new campaign, each advisor chosen from the menu for
 // "All", Yes to every proposal (No only where a box offers to show a
-// window), Ctrl+S, and the program started again on what was saved. The
-// save shows no box, the load succeeds with every mission, no unit is held
-// by two flights or groups, no flight has more than six aircraft, and every
-// strike the advisors built attacks the site its proposal named, with the
-// same structures after the load. One test per scenario, so that they run
-// side by side.
+// window), Ctrl+S; then the program in a fresh process of its own loads
+// what was saved and saves it again, and what it saved is loaded here. No
+// save and no load shows a box, the fresh process ends well, the load finds
+// every mission, no unit is held by two flights or groups, no flight has
+// more than six aircraft, and every strike the advisors built attacks the
+// site its proposal named, with the same structures after the load. One
+// test per scenario, so that they run side by side.
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,6 +30,7 @@
 #include "kit/msgbox.h"
 #include "platform/fg.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 #include "advisor_boxes.h"
 
 namespace {
@@ -214,6 +218,7 @@ protected:
     std::string pending_site;
     int air_before = 0;
     std::map<int, std::string> built_strikes;  // mission number -> site proposed
+    TempDir script{"adv_scn_script"};
 };
 
 TEST_P(AdvisorsOnScenario, YesToEveryProposalSavesACampaignThatLoadsAsSaved)
@@ -242,14 +247,33 @@ TEST_P(AdvisorsOnScenario, YesToEveryProposalSavesACampaignThatLoadsAsSaved)
     EXPECT_GT(yes[0], 0);
     EXPECT_FALSE(built_strikes.empty());
     ASSERT_FALSE(saved_missions.empty());
-
-    // The program again, on what was saved: the load shows no box.
     shell_test::release_program();
     shell_test::reset_program_state();
+
+    // The program again, in a process of its own, loads what was saved and
+    // saves it again. A box at the load or at the save waits for an answer
+    // that the script never gives, so the run ends without exit code 0.
+    const std::vector<std::string> files = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                            "KOVANODE.DAT", "DKOVAFLT.DAT", "RESULTS.DAT"};
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& f : files) {
+        ASSERT_TRUE(std::filesystem::exists(f)) << f;
+        std::filesystem::last_write_time(f, long_ago);
+    }
+    script.write_text("load_save.txt", "wait main_loop\nkey ctrl+s\nwait main_loop\npolls 5\nkey alt+x\n");
+    EXPECT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script.file("load_save.txt"),
+                                                     script.file("screen.png"), "--", "CAMPAIGN"}),
+              0);
+    // Every file of the campaign was written again.
+    for (const std::string& f : files)
+        EXPECT_TRUE(std::filesystem::last_write_time(f) > long_ago) << f << " was not written again";
+
+    // What that process saved, loaded here: the same missions, every unit
+    // held once, and the strikes on the sites proposed, with the same
+    // structures.
     boxes.clear();
     std::map<int, std::string> loaded_missions;
     std::map<int, std::vector<std::string>> loaded_attacks;
-    std::map<int, std::vector<std::string>> resaved_attacks;
     size_t load_boxes = 0;
     hb.wait_for(plat::kEventMainLoop).polls(5).marker([&] {
         load_boxes = boxes.size();
@@ -257,18 +281,13 @@ TEST_P(AdvisorsOnScenario, YesToEveryProposalSavesACampaignThatLoadsAsSaved)
         loaded_missions = missions();
         loaded_attacks = attacks();
         units_held_once();
-        // And saved again: still no box.
-        hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
-            resaved_attacks = attacks();
-            hb.press('x', plat::kAlt);
-        });
+        hb.press('x', plat::kAlt);
     });
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_EQ(load_boxes, 0u);
     EXPECT_EQ(boxes.size(), 0u);
     EXPECT_EQ(loaded_missions, saved_missions);
     EXPECT_EQ(loaded_attacks, saved_attacks);
-    EXPECT_EQ(resaved_attacks, saved_attacks);
     for (const auto& [number, attacks] : loaded_attacks)
         for (const std::string& a : attacks)
             EXPECT_EQ(a.substr(0, a.find(" | ")), built_strikes[number]) << "mission " << number + 1;

@@ -288,6 +288,28 @@ TEST_F(CampaignFileTest, WhatMayFollowTheEndAndTheWidestNumbers)
     EXPECT_EQ(cmpn_file_rems_used, 5);
 }
 
+// A unit the reader would refuse is told before the file is written; the
+// old file stays.
+TEST_F(CampaignFileTest, AUnitOutsideTheTheatreIsToldAndNothingIsWritten)
+{
+    ASSERT_EQ(read_campaign_file(plan_test::fixture("CAMPAIGN.CG").c_str()), 1);
+    write_text_file(dir.file("OUT.CG"), "OLD");
+    Mobile[2]->pilot.pos.x = 400;
+    plan_test::messages().clear();
+    EXPECT_EQ(save_campaign_file(dir.file("OUT.CG").c_str()), 0);
+    EXPECT_EQ(read_text_file(dir.file("OUT.CG")), "OLD");
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Save Failed!");
+    EXPECT_EQ(plan_test::messages()[0][1], std::string("Unit ") + Mobile[2]->pilot.name + " stands outside the theatre");
+    EXPECT_EQ(plan_test::messages()[0][2], "(sector 400, " + std::to_string(Mobile[2]->pilot.pos.y) + ");");
+
+    Mobile[2]->pilot.pos.x = 399;
+    const std::string first = written();
+    ASSERT_EQ(read_campaign_file(dir.file("OUT.CG").c_str()), 1);
+    EXPECT_EQ(Mobile[2]->pilot.pos.x, 399);
+    EXPECT_EQ(written(), first);
+}
+
 TEST_F(CampaignFileTest, APoolOfNoUnitsAndNoSidesReadsBack)
 {
     Num_Target_Areas = 1;

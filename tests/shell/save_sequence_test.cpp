@@ -1,11 +1,17 @@
 // The save sequence: the name rules and the name request, the refusals that
 // leave plan and files alone, the reviews, a failed write, the campaign
 // branch and Alt+6.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "files/campaign_file.h"
+#include "files/config_file.h"
 #include "files/mission_file.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
@@ -263,6 +269,107 @@ TEST_F(SaveSequenceTest, ACampaignSaveOfEveryFileLeavesNoWorkToAskAbout)
     EXPECT_EQ(change_flag, 0);
     EXPECT_EQ(push_mis_qty, Num_Missions);
     EXPECT_EQ(work_pending(), 0);  // quitting does not ask again
+}
+
+// What the campaign file's and the situation file's readers refuse is told
+// before a file is written: the old files stay byte for byte and nothing is
+// added beside them. The positions at the reader's bounds save and read back.
+TEST_F(SaveSequenceTest, ACampaignSaveRefusesWhatItsReadersWouldAndWritesNothing)
+{
+    struct unit_case {
+        int8_t medium;
+        int x, y, x_off, y_off;
+        bool saved;
+    };
+    // Ground units are written at offset 0 and ships at 1024, whatever the
+    // plan holds; aircraft at their own offsets.
+    const unit_case units[] = {
+        {MEDIUM_GROUND, 400, 200, 0, 0, false},   {MEDIUM_GROUND, -1, 200, 0, 0, false},
+        {MEDIUM_GROUND, 200, 400, -5, 0, false},  {MEDIUM_SEA, 100, 400, 0, -1024, false},
+        {MEDIUM_AIR, 399, 200, 2048, 0, false},   {MEDIUM_AIR, 0, 200, -1, 0, false},
+        {MEDIUM_GROUND, 399, 0, 0, 0, true},      {MEDIUM_GROUND, 0, 399, 7, 2047, true},
+        {MEDIUM_SEA, 399, 0, 0, 0, true},         {MEDIUM_AIR, 400, 399, -1, 2047, true},
+        {MEDIUM_AIR, 0, 0, 0, 0, true},
+    };
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    auto listing = [] {
+        std::vector<std::string> l;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            l.push_back(e.path().filename().string());
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    // The save refused with the box's second line; every file as it was.
+    auto refused = [&](const std::string& told) {
+        for (const std::string& n : names)
+            write_text_file(n.c_str(), "the user's " + n);
+        const std::vector<std::string> before = listing();
+        changes[0] = 1;
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0][0], "Save Failed!");
+        EXPECT_EQ(rec.messages[0][1], told);
+        for (const std::string& n : names)
+            EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+        EXPECT_EQ(listing(), before);
+        EXPECT_EQ(changes[0], 1);
+    };
+    for (const unit_case& c : units) {
+        SCOPED_TRACE(std::to_string(c.medium) + ": " + std::to_string(c.x) + "," + std::to_string(c.y) + " " +
+                     std::to_string(c.x_off) + "," + std::to_string(c.y_off));
+        save_test::make_saveable_sim("MINE.CFG");
+        Global_Mode = 1;
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = c.medium;
+        u->type = c.medium == MEDIUM_AIR ? 8 : c.medium == MEDIUM_SEA ? 38 : 57;
+        u->mission = -1;
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", "\"VARNK777\"");
+        u->pilot.pos = THR_POS_TYPE{c.x, c.y, 0, c.x_off, c.y_off, 0};
+        ASSERT_EQ(enter_mobile(u), 1);
+        if (!c.saved) {
+            refused("Unit \"VARNK777\" stands outside the theatre");
+            continue;
+        }
+        rec.messages.clear();
+        ASSERT_EQ(save_files(0), 1);
+        EXPECT_TRUE(rec.messages.empty());
+        ASSERT_EQ(read_campaign_file("CAMPAIGN.CG"), 1);
+        const FULL_MOBILE_TYPE* back = nullptr;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            if (std::strcmp(Mobile[i]->pilot.name, "\"VARNK777\"") == 0)
+                back = Mobile[i];
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->pilot.pos.x, c.x);
+        EXPECT_EQ(back->pilot.pos.y, c.y);
+    }
+
+    // A site's supply below 0 is refused by the situation file's reader; 0
+    // saves and reads back. With no situation written, it is no fault.
+    for (int supply : {-1, 0}) {
+        SCOPED_TRACE(supply);
+        save_test::make_saveable_sim("MINE.CFG");
+        Global_Mode = 1;
+        Airbase[0]->supply = supply;
+        if (supply < 0) {
+            refused("Site BODO holds -1 supplies;");
+            File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+            rec.messages.clear();
+            EXPECT_EQ(save_files(0), 1);
+            EXPECT_TRUE(rec.messages.empty());
+            EXPECT_FALSE(plat::file_exists_any_case("CAMPAIGN.SIT"));
+            File_Config.flags1 &= static_cast<uint8_t>(~CFG1_NO_SUPPLY_ADJUST);
+            continue;
+        }
+        rec.messages.clear();
+        ASSERT_EQ(save_files(0), 1);
+        EXPECT_TRUE(rec.messages.empty());
+        const std::vector<uint8_t> bytes = read_bytes("CAMPAIGN.SIT");
+        situation s;
+        std::string why;
+        EXPECT_TRUE(decode_situation(bytes.data(), bytes.size(), s, why)) << why;
+    }
 }
 
 TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
