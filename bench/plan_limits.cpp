@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "model/site.h"
 #include "model/target.h"
 #include "model/units.h"
+#include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 
 extern int MAX_ZOOM_INT;
@@ -156,16 +158,32 @@ void make_units()
     }
 }
 
+// A directory of its own for the files the saves write (some 28 MB),
+// removed when the program ends.
+const std::string& bench_directory()
+{
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("varnok_limits_" + std::to_string(getpid()))).string();
+    return dir;
+}
+
+void remove_bench_directory()
+{
+    std::error_code ec;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+    std::filesystem::remove_all(bench_directory(), ec);
+}
+
 void enter_directory()
 {
-    static const std::string dir = [] {
-        std::string d =
-            (std::filesystem::temp_directory_path() / ("varnok_limits_" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
-        return d;
+    static const bool entered = [] {
+        std::filesystem::create_directories(bench_directory());
+        std::filesystem::current_path(bench_directory());
+        // Registered after the name is made: it runs before the name goes.
+        std::atexit(remove_bench_directory);
+        return true;
     }();
-    (void)dir;
+    (void)entered;
 }
 
 void campaign()
@@ -192,15 +210,22 @@ void campaign()
     // finds it, and every save updates it in place.
     update_dead_swede();
     chk_4_dead_swede();
+    // The campaign counts as loaded, as after a load that succeeded: the
+    // save writes nothing otherwise.
+    cmpn_loaded = 1;
 }
 
 // One campaign save; the three registrations run in order in one program.
+// "Time" is the wall time the user waits for Ctrl+S, "CPU" the program's
+// share of it.
 void BM_CampaignSave(benchmark::State& state, int)
 {
     campaign();
     for (auto _ : state) {
-        if (save_files(0) != 1)
+        if (save_files(0) != 1) {
             state.SkipWithError("not saved");
+            return;
+        }
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size("CAMPAIGN.SIT"));
 }

@@ -1,5 +1,6 @@
 #include "campaign/extrapolation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -19,9 +20,51 @@
 #include "model/time_distance.h"
 #include "kit/helpers.h"
 
-mobs_array_strct long_range[LONG_CELLS][LONG_CELLS];
-mobs_array_strct med_range[MED_CELLS][MED_CELLS];
-mobs_array_strct short_range[SHORT_CELLS][SHORT_CELLS];
+battle_grid long_range(LONG_CELLS);
+battle_grid med_range(MED_CELLS);
+battle_grid short_range(SHORT_CELLS);
+
+battle_grid::battle_grid(int n)
+    : n_(n),
+      count_(static_cast<size_t>(n) * n),
+      first_(new int32_t[static_cast<size_t>(n) * n]),
+      last_(new int32_t[static_cast<size_t>(n) * n]),
+      filled_((static_cast<size_t>(n) * n + 63) / 64)
+{
+}
+
+void battle_grid::enter(int row, int column, mobile_move_strct* r)
+{
+    const int i = index(row, column);
+    filled_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
+    uint8_t& count = count_[static_cast<size_t>(i)];
+    if (count >= CELL_MAX)
+        return;
+    const auto e = static_cast<int32_t>(entries_.size());
+    entries_.push_back({r, -1});
+    if (count == 0)
+        first_[i] = e;
+    else
+        entries_[static_cast<size_t>(last_[i])].next = e;
+    last_[i] = e;
+    ++count;
+}
+
+mobs_array_strct battle_grid::cell_at(int i) const
+{
+    mobs_array_strct cell;
+    for (int32_t e = count_[static_cast<size_t>(i)] > 0 ? first_[i] : -1; e != -1;
+         e = entries_[static_cast<size_t>(e)].next)
+        cell.mobs[cell.count++] = entries_[static_cast<size_t>(e)].record;
+    return cell;
+}
+
+void battle_grid::clear()
+{
+    each_filled([this](int row, int column) { count_[static_cast<size_t>(index(row, column))] = 0; });
+    std::fill(filled_.begin(), filled_.end(), 0);
+    entries_.clear();
+}
 
 namespace {
 
@@ -215,85 +258,26 @@ void move(mobile_move_strct& r, long t)
     r.altitude = static_cast<int32_t>(static_cast<float>(r.altitude) + share_alt);
 }
 
-// The cells of a grid that hold records, one bit a cell in row order, so
-// that clearing a grid and its battle pass touch only those cells (a few
-// thousand of the grids' 22,400 at the limits) and still take them in the
-// order of the rows.
-template <int N>
-struct occupied_cells {
-    static constexpr int WORDS = (N * N + 63) / 64;
-    uint64_t bits[WORDS] = {};
-
-    void mark(int row, int column)
-    {
-        const int i = row * N + column;
-        bits[i / 64] |= uint64_t{1} << (i % 64);
-    }
-
-    // Calls visit(cell index) for every marked cell, in index order.
-    template <class F>
-    void each(F&& visit) const
-    {
-        for (int w = 0; w < WORDS; ++w)
-            for (uint64_t b = bits[w]; b != 0; b &= b - 1)
-                visit(w * 64 + std::countr_zero(b));
-    }
-};
-
-occupied_cells<LONG_CELLS> long_occupied;
-occupied_cells<MED_CELLS> med_occupied;
-occupied_cells<SHORT_CELLS> short_occupied;
-
-template <int N>
-mobs_array_strct& cell_at(mobs_array_strct (&grid)[N][N], int i)
+void enter(battle_grid& grid, mobile_move_strct& r)
 {
-    return grid[i / N][i % N];
-}
-
-template <int N>
-void enter(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied, mobile_move_strct& r)
-{
-    const int row = grid_cell(r.y, N);
-    const int column = grid_cell(r.x, N);
-    mobs_array_strct& cell = grid[row][column];
-    if (cell.count < CELL_MAX)
-        cell.mobs[cell.count++] = &r;
-    occupied.mark(row, column);
+    grid.enter(grid_cell(r.y, grid.cells()), grid_cell(r.x, grid.cells()), &r);
 }
 
 void enter_grids(mobile_move_strct& r)
 {
     if (r.x < 0 || r.x > 399 || r.y < 0 || r.y > 399 || r.allegiance < 0 || r.allegiance > 5)
         return;
-    enter(long_range, long_occupied, r);
-    enter(med_range, med_occupied, r);
-    enter(short_range, short_occupied, r);
+    enter(long_range, r);
+    enter(med_range, r);
+    enter(short_range, r);
 }
 
-template <int N>
-void clear_grid(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied)
+void battle_pass(const battle_grid& grid, collide_rg rg, long t)
 {
-    occupied.each([&grid](int i) { cell_at(grid, i).count = 0; });
-    occupied = {};
-}
-
-// Every cell emptied, whatever put records there.
-template <int N>
-void clear_whole_grid(mobs_array_strct (&grid)[N][N], occupied_cells<N>& occupied)
-{
-    for (auto& row : grid)
-        for (mobs_array_strct& cell : row)
-            cell.count = 0;
-    occupied = {};
-}
-
-template <int N>
-void battle_pass(mobs_array_strct (&grid)[N][N], const occupied_cells<N>& occupied, collide_rg rg, long t)
-{
-    occupied.each([&grid, rg, t](int i) {
-        mobs_array_strct& cell = cell_at(grid, i);
-        if (cell.count <= 2)
+    grid.each_filled([&grid, rg, t](int row, int column) {
+        if (grid.count(row, column) <= 2)
             return;
+        mobs_array_strct cell = grid.cell(row, column);
         int counts[6] = {};
         for (int k = 0; k < cell.count; ++k)
             ++counts[cell.mobs[k]->allegiance];
@@ -306,9 +290,9 @@ void battle_pass(mobs_array_strct (&grid)[N][N], const occupied_cells<N>& occupi
 
 void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
 {
-    clear_grid(long_range, long_occupied);
-    clear_grid(med_range, med_occupied);
-    clear_grid(short_range, short_occupied);
+    long_range.clear();
+    med_range.clear();
+    short_range.clear();
     for (mobile_move_strct& r : recs) {
         if (r.state == MOVE_ACTIVE && r.end_time <= t)
             r.state = MOVE_FINISHED;
@@ -324,9 +308,9 @@ void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
             std::abs(r.drop_x - r.x) < DROP_REACH && std::abs(r.drop_y - r.y) < DROP_REACH)
             r.drop_state = DROP_DUE;
     }
-    battle_pass(short_range, short_occupied, short_rg, t);
-    battle_pass(med_range, med_occupied, medium_rg, t);
-    battle_pass(long_range, long_occupied, long_rg, t);
+    battle_pass(short_range, short_rg, t);
+    battle_pass(med_range, medium_rg, t);
+    battle_pass(long_range, long_rg, t);
     for (mobile_move_strct& r : recs) {
         if (r.drop_state == DROP_DUE) {
             resolve_bomb_drop(&r, t);
@@ -346,16 +330,16 @@ int grid_cell(int coordinate, int cells)
 
 std::vector<mobile_move_strct> gather_moving_units(long start_time, long end_time)
 {
-    // A run starts from empty grids: the steps clear only the cells they
-    // filled themselves.
-    clear_whole_grid(long_range, long_occupied);
-    clear_whole_grid(med_range, med_occupied);
-    clear_whole_grid(short_range, short_occupied);
     const MissionIndex missions;
     size_t n = 0;
     for (dblink* d = mob_start; d != nullptr; d = d->next)
         if (static_cast<FULL_MOBILE_TYPE*>(d)->mission != -1)
             ++n;
+    // A run starts from empty grids, with room for every record.
+    for (battle_grid* grid : {&long_range, &med_range, &short_range}) {
+        grid->clear();
+        grid->reserve(n);
+    }
     std::vector<mobile_move_strct> recs;
     recs.reserve(n);
     for (dblink* d = mob_start; d != nullptr; d = d->next) {

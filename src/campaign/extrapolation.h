@@ -6,7 +6,10 @@
 // kill and every hit is logged into "RESULTS.DAT" for the next load.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/plan_types.h"
@@ -62,19 +65,71 @@ enum collide_rg : int {
 inline constexpr int CELL_SLOTS = 28;
 inline constexpr int CELL_MAX = 27;  // records a cell takes
 
+// The records of one cell, in the order they entered it.
 struct mobs_array_strct {
     uint8_t count = 0;
     mobile_move_strct* mobs[CELL_SLOTS] = {};
+};
+
+// A battle grid of n by n cells, indexed by row (y) and column (x): each
+// cell holds the first CELL_MAX records that entered it since the grid was
+// last cleared. The cells are lists threaded through one pool of entries,
+// so that the grid's memory is that of the records it holds (a few hundred
+// kilobytes at the limits), not room for CELL_MAX records in each of its
+// cells (five megabytes for the three grids, which the first run of a
+// program had to touch page by page). A clear touches only the cells that
+// were filled; the pool keeps its room from one run to the next.
+class battle_grid {
+public:
+    explicit battle_grid(int n);
+
+    int cells() const { return n_; }
+    // Appends r to cell (row, column) unless the cell is full.
+    void enter(int row, int column, mobile_move_strct* r);
+    int count(int row, int column) const { return count_[index(row, column)]; }
+    // The records of cell (row, column).
+    mobs_array_strct cell(int row, int column) const { return cell_at(index(row, column)); }
+    // Calls visit(row, column) for every cell that holds records, in row
+    // order.
+    template <class F>
+    void each_filled(F&& visit) const
+    {
+        for (size_t w = 0; w < filled_.size(); ++w)
+            for (uint64_t b = filled_[w]; b != 0; b &= b - 1) {
+                const int i = static_cast<int>(w * 64) + std::countr_zero(b);
+                visit(i / n_, i % n_);
+            }
+    }
+    // Every cell emptied.
+    void clear();
+    // Room for as many entries as records will enter.
+    void reserve(size_t records) { entries_.reserve(records); }
+
+private:
+    int index(int row, int column) const { return row * n_ + column; }
+    mobs_array_strct cell_at(int i) const;
+
+    struct entry {
+        mobile_move_strct* record;
+        int32_t next;  // the cell's next entry, or -1
+    };
+    int n_;
+    std::vector<uint8_t> count_;
+    // Read only where the cell's count is above 0.
+    std::unique_ptr<int32_t[]> first_;
+    std::unique_ptr<int32_t[]> last_;
+    std::vector<uint64_t> filled_;  // one bit a cell, in row order
+    std::vector<entry> entries_;
 };
 
 inline constexpr int LONG_CELLS = 40;
 inline constexpr int MED_CELLS = 80;
 inline constexpr int SHORT_CELLS = 120;
 
-// The battle grids, indexed [row (y)][column (x)]; reused by every run.
-extern mobs_array_strct long_range[LONG_CELLS][LONG_CELLS];
-extern mobs_array_strct med_range[MED_CELLS][MED_CELLS];
-extern mobs_array_strct short_range[SHORT_CELLS][SHORT_CELLS];
+// The battle grids; reused by every run.
+extern battle_grid long_range;
+extern battle_grid med_range;
+extern battle_grid short_range;
 
 // The cell of a whole-sector coordinate (0..399) in a grid of `cells` cells:
 // coordinate x 0.0025 held in single precision, times cells, truncated (so

@@ -4,9 +4,10 @@
 // that keep moving between turns (ferry, sea and land supply, battlefield air
 // interdiction) with their flights or groups, routes and targets.
 //
-// A situation exists only while the situation file is written or while a
-// continued campaign's turn is processed; Sit points to it then and is null
-// at all other times. Whoever creates it frees it and sets Sit back to null.
+// A situation exists only while a continued campaign's turn is processed
+// (the save writes the file record by record, from the live campaign); Sit
+// points to it then and is null at all other times. Whoever creates it frees
+// it and sets Sit back to null.
 #pragma once
 
 #include <cstdint>

@@ -410,18 +410,19 @@ void capture_route(const M& m, fltgrp& g)
     g.tgt_fg = m.tgt_index;
 }
 
-// The record of a mission, made in place: a mission at the limits holds six
-// routes of 30 waypoints, and each copy of it would cost as much again.
-std::unique_ptr<mis_info> capture_mission(const mission& m)
+// The record of a mission, made in info (whose earlier contents go): one
+// record serves every mission of a save, each written before the next.
+void capture_mission(const mission& m, mis_info& info)
 {
-    auto made = std::make_unique<mis_info>();
-    mis_info& info = *made;
-    // The next flight or group's record; past the sixth a scratch record,
-    // which add_FltGrp's rule then drops with its diagnostic.
+    info.fg_qty = 0;
+    // The next flight or group's record, emptied; past the sixth a scratch
+    // record, which add_FltGrp's rule then drops with its diagnostic.
     fltgrp spare;
     auto next_record = [&]() -> fltgrp& {
-        if (info.fg_qty >= 0 && info.fg_qty < MAX_SIT_FLTGRPS)
+        if (info.fg_qty >= 0 && info.fg_qty < MAX_SIT_FLTGRPS) {
+            info.fg[info.fg_qty].initialize();
             return info.fg[info.fg_qty];
+        }
         spare = fltgrp();
         return spare;
     };
@@ -450,7 +451,7 @@ std::unique_ptr<mis_info> capture_mission(const mission& m)
             g.home_base = f->home_base;
             keep(g);
         }
-        return made;
+        return;
     }
     group* const* groups = m.medium == MEDIUM_SEA ? static_cast<const ship_mission&>(m).groups
                                                   : static_cast<const ground_mission&>(m).groups;
@@ -471,7 +472,6 @@ std::unique_ptr<mis_info> capture_mission(const mission& m)
         }
         keep(g);
     }
-    return made;
 }
 
 bool moving_type(int t)
@@ -495,45 +495,86 @@ SIT_MOBILE_TYPE capture_unit(const FULL_MOBILE_TYPE& u)
     return r;
 }
 
-// Fills s from the live campaign. False (why set) when a site's count of
-// structures is outside 0..32: nothing is then written.
-bool capture(situation& s, SaveProgress& progress, std::string& why)
+// Calls visit(site) for every site, airbases, ports, then the others.
+template <class F>
+bool each_site(F&& visit)
 {
-    std::memcpy(s.sit_time, world_status_conf, sizeof s.sit_time);
-    auto sites = [&](auto* const* table, int qty) {
-        for (int i = 0; i < qty; ++i) {
-            if (table[i] == nullptr)
-                continue;
-            progress.step();
-            SIT_SITE_TYPE r;
-            if (!capture_site(*table[i], r)) {
-                why = std::string("Site ") + r.name + " has " + std::to_string(table[i]->live_qty) + " structures.";
+    auto table = [&](auto* const* sites, int qty) {
+        for (int i = 0; i < qty; ++i)
+            if (sites[i] != nullptr && !visit(static_cast<const Target_Site&>(*sites[i])))
                 return false;
-            }
-            s.add_site(r);
-        }
         return true;
     };
-    if (!sites(Airbase, airbase_qty) || !sites(Port, port_qty) || !sites(Target, other_tgt_qty))
-        return false;
+    return table(Airbase, airbase_qty) && table(Port, port_qty) && table(Target, other_tgt_qty);
+}
 
-    auto missions = [&](auto* const* table, int qty) {
+// Calls visit(mission) for every mission that keeps moving, air, sea, then
+// ground; step() for every place of the mission tables on the way.
+template <class F, class S>
+void each_moving_mission(F&& visit, S&& step)
+{
+    auto table = [&](auto* const* missions, int qty) {
         for (int i = 0; i < qty; ++i) {
-            progress.step();
-            if (table[i] != nullptr && moving_type(table[i]->mis_type))
-                s.add_svd_Missions(capture_mission(*table[i]));
+            step();
+            if (missions[i] != nullptr && moving_type(missions[i]->mis_type))
+                visit(static_cast<const mission&>(*missions[i]));
         }
     };
-    missions(plane_miss, Qty_Pl_Ms);
-    missions(ship_miss, Qty_Sh_Ms);
-    missions(ground_miss, Qty_Gr_Ms);
+    table(plane_miss, Qty_Pl_Ms);
+    table(ship_miss, Qty_Sh_Ms);
+    table(ground_miss, Qty_Gr_Ms);
+}
+
+// What the file counts, each table held to the records the file takes.
+struct SituationCounts {
+    int32_t sites = 0;
+    int32_t units = 0;
+    int32_t missions = 0;
+    int32_t ferry = 0;
+    int32_t supply = 0;
+};
+
+// Counts what the file will hold, before a byte is written. False (why set)
+// when a site's count of structures is outside 0..32: nothing is then
+// written. A moving mission past the table's limit is left out with a
+// diagnostic, as the situation's table leaves it out.
+bool count(SituationCounts& c, SaveProgress& progress, std::string& why)
+{
+    const bool sites_ok = each_site([&](const Target_Site& t) {
+        progress.step();
+        SIT_SITE_TYPE r;
+        if (!capture_site(t, r)) {
+            why = std::string("Site ") + r.name + " has " + std::to_string(t.live_qty) + " structures.";
+            return false;
+        }
+        if (c.sites < MAX_SIT_SITES)
+            ++c.sites;
+        return true;
+    });
+    if (!sites_ok)
+        return false;
+
+    each_moving_mission(
+        [&](const mission& m) {
+            if (c.missions >= MAX_SIT_MISSIONS) {
+                corner_write("Too many miss!");
+                return;
+            }
+            ++c.missions;
+            if (m.mis_type == MT_FERRY)
+                ++c.ferry;
+            else if (m.mis_type == MT_SEA_SUPPLY || m.mis_type == MT_LAND_SUPPLY)
+                ++c.supply;
+        },
+        [&] { progress.step(); });
 
     int last = -1;
     for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
         if (Mobile[i] == nullptr)
             continue;
         progress.step();
-        s.add_mob(capture_unit(*Mobile[i]));
+        if (c.units < MAX_SIT_MOBS)
+            ++c.units;
         last = i;
     }
     const long free_bytes = plat::free_memory();
@@ -543,6 +584,93 @@ bool capture(situation& s, SaveProgress& progress, std::string& why)
         corner_write(line.c_str());
     }
     return true;
+}
+
+// The file's bytes as they are made, handed to the writer whenever a chunk
+// has gathered: the file (ten megabytes at the limits) never sits in memory
+// whole, and neither do its records.
+class ChunkedFile {
+public:
+    static constexpr size_t CHUNK = 64 * 1024;
+
+    explicit ChunkedFile(plat::SafeWriter& out) : out_(out), o_(bytes_)
+    {
+        // A chunk and the largest record after it: a mission of six
+        // routes of 30 waypoints.
+        bytes_.reserve(CHUNK + sizeof(mis_info));
+    }
+    Out& out() { return o_; }
+    // After each record: a full chunk goes to the file.
+    void record()
+    {
+        if (bytes_.size() >= CHUNK)
+            flush();
+    }
+    // What is left goes to the file; false when a write failed.
+    bool finish()
+    {
+        flush();
+        return ok_;
+    }
+
+private:
+    void flush()
+    {
+        ok_ = ok_ && out_.write(bytes_.data(), bytes_.size());
+        bytes_.clear();
+    }
+
+    plat::SafeWriter& out_;
+    std::vector<uint8_t> bytes_;
+    Out o_;
+    bool ok_ = true;
+};
+
+// Writes the live campaign's situation: the records are made one at a time
+// as the file takes them, in the order and with the counts of c.
+bool write_situation(plat::SafeWriter& file, const SituationCounts& c)
+{
+    ChunkedFile chunks(file);
+    Out& o = chunks.out();
+    for (int v : world_status_conf)
+        o.i32(v);
+    o.i32(c.sites);
+    int n = 0;
+    each_site([&](const Target_Site& t) {
+        if (n >= c.sites)
+            return false;
+        SIT_SITE_TYPE r;
+        capture_site(t, r);
+        put_site(o, r);
+        chunks.record();
+        ++n;
+        return true;
+    });
+    o.i32(c.units);
+    n = 0;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES && n < c.units; ++i) {
+        if (Mobile[i] == nullptr)
+            continue;
+        put_mob(o, capture_unit(*Mobile[i]));
+        chunks.record();
+        ++n;
+    }
+    o.i32(c.ferry);
+    o.i32(c.supply);
+    o.i32(c.missions);
+    auto record = std::make_unique<mis_info>();
+    n = 0;
+    each_moving_mission(
+        [&](const mission& m) {
+            if (n >= c.missions)
+                return;
+            capture_mission(m, *record);
+            put_mission(o, *record);
+            chunks.record();
+            ++n;
+        },
+        [] {});
+    return chunks.finish();
 }
 
 }  // namespace
@@ -679,12 +807,9 @@ int save_situation(const char* path, int show)
         file_message_box(fault);
         return 0;
     }
-    auto sit = std::make_unique<situation>();
-    Sit = sit.get();
     auto done = [&](int result) {
         if (show == 1)
             file_progress(1, 0, 0, " ");
-        Sit = nullptr;
         return result;
     };
     if (show == 1)
@@ -693,7 +818,8 @@ int save_situation(const char* path, int show)
     SaveProgress progress(show, total);
 
     std::string why;
-    if (!capture(*sit, progress, why)) {
+    SituationCounts counts;
+    if (!count(counts, progress, why)) {
         file_message_box({"Problem!", "Cannot save campaign.sit file.", why});
         return done(0);
     }
@@ -703,12 +829,11 @@ int save_situation(const char* path, int show)
         file_message_box({"Problem!", "Cannot open campaign.sit file.", out.error()});
         return done(0);
     }
-    for (int i = 0; i < sit->site_qty; ++i)
+    for (int i = 0; i < counts.sites; ++i)
         progress.step();
-    for (int i = 0; i < sit->mob_qty; ++i)
+    for (int i = 0; i < counts.units; ++i)
         progress.step();
-    const std::vector<uint8_t> bytes = encode_situation(*sit);
-    if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
+    if (!write_situation(out, counts) || !out.commit()) {
         file_message_box({"Problem!", "Cannot write campaign.sit file.", out.error()});
         return done(0);
     }

@@ -14,11 +14,12 @@ class situation;
 inline constexpr size_t SIT_SITE_SIZE = 170;
 inline constexpr size_t SIT_MOBILE_SIZE = 65;
 
-// Captures the live campaign into a new situation (Sit while it lasts) and
-// writes it to path through the safe writer; show 1 shows the progress
-// panel. 1 written; 0 when the capture was refused or the file could not be
-// written, after a message to the user (the old file then stays as it was).
-// Sit is null on return.
+// Writes the live campaign's situation to path through the safe writer,
+// each record made as the file takes it (the bytes are those of
+// encode_situation for the situation the campaign would be captured into);
+// show 1 shows the progress panel. 1 written; 0 when the capture was refused
+// or the file could not be written, after a message to the user (the old
+// file then stays as it was). Sit is null on return.
 int save_situation(const char* path, int show);
 // What of the live campaign the situation file's reader would refuse (a
 // site's supply below 0), found before the named file is written: empty

@@ -80,7 +80,7 @@ void resolve_bomb_drop(mobile_move_strct* r, long time)
         return;
     int chance = 10;
     if (r->x >= 0 && r->x <= 399 && r->y >= 0 && r->y <= 399) {
-        const mobs_array_strct& cell = short_range[grid_cell(r->y, SHORT_CELLS)][grid_cell(r->x, SHORT_CELLS)];
+        const mobs_array_strct cell = short_range.cell(grid_cell(r->y, SHORT_CELLS), grid_cell(r->x, SHORT_CELLS));
         if (cell.count > 2)
             for (int i = 0; i < cell.count; ++i)
                 if (are_enemies(r->allegiance, cell.mobs[i]->allegiance))

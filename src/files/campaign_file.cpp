@@ -484,6 +484,9 @@ const char* first_remark(const char* anchor)
     return nullptr;
 }
 
+// The text gathered before it goes to the file.
+constexpr size_t TEXT_CHUNK = 64 * 1024;
+
 void put_num(std::string& out, long v)
 {
     out += ' ';
@@ -594,10 +597,16 @@ void unit_lines(std::string& out, FULL_MOBILE_TYPE* u, int index)
     out += '\n';
 }
 
-// The campaign file's text; false (the text ends with the marker) when the
-// sites run out before the count.
-bool campaign_text(std::string& out, std::vector<std::array<signed char, ALLEG_BYTES>>& rows)
+// The campaign file's text, handed to `drain` whenever a chunk has gathered
+// in out (the drained text is then cleared); false (the text ends with the
+// marker) when the sites run out before the count.
+template <class Drain>
+bool campaign_text(std::string& out, std::vector<std::array<signed char, ALLEG_BYTES>>& rows, Drain&& drain)
 {
+    auto line_done = [&] {
+        if (out.size() >= TEXT_CHUNK)
+            drain();
+    };
     if (Global_Diff != -1) {
         out += "DIFFICULTY";
         put_num(out, Global_Diff);
@@ -623,11 +632,14 @@ bool campaign_text(std::string& out, std::vector<std::array<signed char, ALLEG_B
     out += '\n';
 
     int written = 0;
-    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE && written < Num_Target_Areas; ++i, ++written)
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE && written < Num_Target_Areas; ++i, ++written) {
         site_line(out, Airbase[i], 34, 35);
+        line_done();
+    }
     for (int i = 0; i < port_qty && i < MAX_BASE_TABLE && written < Num_Target_Areas; ++i)
         if (Port[i]->edge == 0) {
             site_line(out, Port[i], 36, 37);
+            line_done();
             ++written;
         }
     int other = 0;
@@ -638,6 +650,7 @@ bool campaign_text(std::string& out, std::vector<std::array<signed char, ALLEG_B
             return false;
         }
         site_line(out, Target[other++], 39, 40);
+        line_done();
         ++written;
     }
 
@@ -650,6 +663,7 @@ bool campaign_text(std::string& out, std::vector<std::array<signed char, ALLEG_B
     out += '\n';
     for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
         unit_lines(out, Mobile[i], i);
+        line_done();
         file_progress(2, i, Num_Mobiles, nullptr);
     }
 
@@ -737,22 +751,33 @@ int save_campaign_file(const char* name)
         return 0;
     }
     file_progress(0, 0, Num_Mobiles, "Saving Campaign Data");
+    // The text goes to the file a chunk at a time, with CRLF line ends: at
+    // the limits it is two megabytes, which need not sit in memory whole. A
+    // text that is not whole is never committed: the old file stays.
+    plat::SafeWriter sw(file);
     std::string text;
-    text.reserve(static_cast<size_t>(Num_Mobiles) * 200 + 64 * 1024);
-    std::vector<std::array<signed char, ALLEG_BYTES>> rows;
-    const bool whole = campaign_text(text, rows);
     std::string crlf;
-    crlf.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            crlf += '\r';
-        crlf += c;
-    }
+    // A chunk and the longest line after it (a unit's two lines).
+    text.reserve(TEXT_CHUNK + 4096);
+    crlf.reserve(2 * (TEXT_CHUNK + 4096));
+    bool written = true;
+    auto drain = [&] {
+        crlf.clear();
+        for (char c : text) {
+            if (c == '\n')
+                crlf += '\r';
+            crlf += c;
+        }
+        text.clear();
+        written = written && sw.write(crlf);
+    };
+    std::vector<std::array<signed char, ALLEG_BYTES>> rows;
+    const bool whole = campaign_text(text, rows, drain);
+    drain();
     bool ok = false;
     std::string why = "The sites ran out before the site count.";
     if (whole) {
-        plat::SafeWriter sw(file);
-        ok = sw.write(crlf) && sw.commit();
+        ok = sw.ok() && written && sw.commit();
         why = sw.error();
     }
     file_progress(1, 0, 0, nullptr);

@@ -203,9 +203,13 @@ TEST_F(ExtrapolationTest, CellsTakeTwentySevenAndGroundUnitsStayPut)
     ASSERT_EQ(recs.size(), 32u);
     extrapolation_step(recs, 10 * 3600);
     extrapolation_step(recs, 10 * 3600 + 90);
-    EXPECT_EQ(long_range[grid_cell(50, LONG_CELLS)][grid_cell(50, LONG_CELLS)].count, CELL_MAX);
-    EXPECT_EQ(med_range[grid_cell(50, MED_CELLS)][grid_cell(50, MED_CELLS)].count, CELL_MAX);
-    EXPECT_EQ(short_range[grid_cell(50, SHORT_CELLS)][grid_cell(50, SHORT_CELLS)].count, CELL_MAX);
+    EXPECT_EQ(long_range.count(grid_cell(50, LONG_CELLS), grid_cell(50, LONG_CELLS)), CELL_MAX);
+    EXPECT_EQ(med_range.count(grid_cell(50, MED_CELLS), grid_cell(50, MED_CELLS)), CELL_MAX);
+    const mobs_array_strct cell = short_range.cell(grid_cell(50, SHORT_CELLS), grid_cell(50, SHORT_CELLS));
+    ASSERT_EQ(cell.count, CELL_MAX);
+    // The first 27 in the order of the records.
+    for (int k = 0; k < CELL_MAX; ++k)
+        EXPECT_EQ(cell.mobs[k], &recs[static_cast<size_t>(k)]);
     EXPECT_EQ(recs[0].state, MOVE_ACTIVE);
     EXPECT_EQ(recs[0].x, 50);
     EXPECT_EQ(recs[30].state, MOVE_NEVER);
@@ -496,7 +500,7 @@ TEST_F(ExtrapolationTest, ReleasesPickTheStoreByTheStructure)
         r.x = r.y = 10;
         r.unit->seat = static_cast<int8_t>(c.seat);
         r.state = c.state;
-        short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)].count = 0;
+        short_range.clear();
         ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
         for (int k = 0; k < 40; ++k)
             resolve_bomb_drop(&r, 36000);
@@ -566,16 +570,16 @@ TEST_F(ExtrapolationTest, TenEnemiesAroundPreventAnyRelease)
     mobile_move_strct r = rec(m, 50, {GBU_16});
     r.x = r.y = 10;
     mobile_move_strct enemy = rec(guards);
-    mobs_array_strct& cell = short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)];
-    cell.count = 0;
-    cell.mobs[cell.count++] = &r;
+    const int cell = grid_cell(10, SHORT_CELLS);
+    short_range.clear();
+    short_range.enter(cell, cell, &r);
     for (int i = 0; i < 10; ++i)
-        cell.mobs[cell.count++] = &enemy;
+        short_range.enter(cell, cell, &enemy);
     ASSERT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
     for (int k = 0; k < 40; ++k)
         resolve_bomb_drop(&r, 36000);
     EXPECT_TRUE(close_and_read().empty());
-    cell.count = 0;
+    short_range.clear();
     m->flights[0]->assigned[0] = nullptr;
 }
 
@@ -608,13 +612,13 @@ TEST_F(ExtrapolationTest, TwoUnitsInTheReleaseCellDoNotLowerItsChance)
     mobile_move_strct r = rec(m, 50, {GBU_16});
     r.x = r.y = 10;
     mobile_move_strct enemy = rec(guards);
-    mobs_array_strct& cell = short_range[grid_cell(10, SHORT_CELLS)][grid_cell(10, SHORT_CELLS)];
+    const int cell = grid_cell(10, SHORT_CELLS);
     // The same draws for the aircraft alone, with one enemy, with two.
     auto releases = [&](int enemies) {
-        cell.count = 0;
-        cell.mobs[cell.count++] = &r;
+        short_range.clear();
+        short_range.enter(cell, cell, &r);
         for (int i = 0; i < enemies; ++i)
-            cell.mobs[cell.count++] = &enemy;
+            short_range.enter(cell, cell, &enemy);
         plat::rand_reset();
         EXPECT_EQ(update_results_file(prgrss_create, nullptr, nullptr, 0, 0), 1);
         for (int k = 0; k < 60; ++k)
@@ -625,7 +629,7 @@ TEST_F(ExtrapolationTest, TwoUnitsInTheReleaseCellDoNotLowerItsChance)
     EXPECT_GT(alone, 0u);
     EXPECT_EQ(releases(1), alone);
     EXPECT_LT(releases(2), alone);
-    cell.count = 0;
+    short_range.clear();
     m->flights[0]->assigned[0] = nullptr;
 }
 

@@ -155,6 +155,34 @@ TEST_F(SituationFileTest, WithoutMovingMissionsTheFileEndsAfterTheCounts)
     EXPECT_EQ(encode_situation(*s), b);
 }
 
+TEST_F(SituationFileTest, MovingMissionsPastTheTableAreLeftOutAndNotCounted)
+{
+    // 999 moving air missions, then the sea supply mission (the 1,000th),
+    // then the land supply mission, which the table cannot take.
+    build_campaign();
+    for (int n = 0; n < MAX_SIT_MISSIONS - 3; ++n) {
+        plane_mission* m = air_mission(5 + n, 1);
+        m->mis_type = MT_FERRY;
+        m->flights[0]->count = 1;
+        route(m->flights[0], {wp(n % 400, 10, 1, 8), wp(20, n % 400, 2, 9)});
+    }
+    ASSERT_EQ(save_situation("CAMPAIGN.SIT", 1), 1);
+    const std::vector<unsigned char> bytes = read_bytes("CAMPAIGN.SIT");
+    std::unique_ptr<situation> s = read_back();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->mssn_qty, MAX_SIT_MISSIONS);
+    EXPECT_EQ(s->ferry_mssn_qty, MAX_SIT_MISSIONS - 2);
+    EXPECT_EQ(s->sply_mssn_qty, 1);
+    EXPECT_EQ(s->mssns[MAX_SIT_MISSIONS - 1]->mis_type, MT_SEA_SUPPLY);
+    EXPECT_EQ(s->mssns[MAX_SIT_MISSIONS - 2]->fg[0].wp[1].y, (MAX_SIT_MISSIONS - 4) % 400);
+    // The counts written are those of the records that follow them.
+    const size_t counts = 28 + 3 * 170 + 4 + 65 * static_cast<size_t>(Num_Mobiles);
+    EXPECT_EQ(i32_at(bytes, counts), MAX_SIT_MISSIONS - 2);
+    EXPECT_EQ(i32_at(bytes, counts + 4), 1);
+    EXPECT_EQ(i32_at(bytes, counts + 8), MAX_SIT_MISSIONS);
+    EXPECT_EQ(encode_situation(*s), bytes);
+}
+
 TEST_F(SituationFileTest, StructureCountOutOfRangeRefusesTheSaveAndKeepsTheOldFile)
 {
     build_campaign();
