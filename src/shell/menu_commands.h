@@ -1,6 +1,7 @@
-// The commands behind the menu items. The window items, the Window menu,
-// "Rtn to KORVAN" and "Exit to DOS" are built here; the others go to a
-// placeholder that puts the menus away.
+// The commands behind the menu items, declared for the menu tables. The
+// window items, the Window menu, "Rtn to KORVAN" and "Exit to DOS" are built
+// in menu_commands.cpp; the others beside the subsystems they drive
+// (campaign, simulator and advisor commands, Preferences).
 // Every command returns -2 so that every menu level closes, except "Exit to
 // DOS" when the user keeps the program running (0).
 #pragma once
