@@ -519,6 +519,73 @@ TEST_F(Advisors, EscortStrengthenedByTheRoomLeftAtTheZonesExactRoom)
     EXPECT_EQ(awacs->flights[1]->count, 6);
 }
 
+// A Yes whose escort the builder cannot add says so and leaves the plan as
+// it was; at the base's exact means the escort is added and nothing more is
+// shown.
+TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
+{
+    constexpr int F16 = 8;  // a fighter of another type than the escort's
+    struct row {
+        const char* name;
+        bool strengthen;  // an escort flight of five is there
+        int supply;
+        int zone_room;    // weight left in the base's zone
+        int fighter_type;
+        int escort_after; // aircraft in the escort flight afterwards; 0 none
+        const char* told; // the refusal's second line; nullptr none
+    };
+    const row rows[] = {
+        // K reaches 7 against six hunters: a new flight of six, 6 x 20.
+        {"new flight, exact supply", false, 120, ZONE_CAPACITY, SLX, 6, nullptr},
+        {"new flight, one short", false, 119, ZONE_CAPACITY, SLX, 0, "No flight has been added."},
+        // K stops at 2 against an escort of five; the flight takes one.
+        {"strengthened, exact room", true, 2000, 1, SLX, 6, nullptr},
+        {"strengthened, no room", true, 2000, 0, SLX, 5, "No aircraft have been added."},
+        {"strengthened, other type", true, 2000, ZONE_CAPACITY, F16, 5, "No aircraft have been added."},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        boxes.clear();
+        base* home = airbase(4, "HOME", 100, 100, 0);
+        home->supply = r.supply;
+        units(r.strengthen ? 4 : 10, MEDIUM_AIR, r.fighter_type, 0, 4, 100, 100);
+        plane_mission* awacs = air(6, 0, 4);
+        flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+        if (r.strengthen)
+            flight_of(awacs, TASK_ESCORT, 5, {at(140, 140), at(150, 140)});
+        plane_mission* hunt = air(12, 1);
+        flight_of(hunt, TASK_INTCPT, 6, {at(300, 300), at(140, 140), at(300, 300)});
+        int zr = 0, zc = 0;
+        get_zone(home->pos, &zr, &zc);
+        zone_array[zr][zc] = ZONE_CAPACITY - r.zone_room;
+        const std::string before = test_support::campaign_dump();
+
+        yes();
+        if (r.told != nullptr)
+            ok();
+        ok();
+        EXPECT_EQ(run(0, 0), 1);
+        ASSERT_EQ(findings().size(), 1u);
+        if (r.told != nullptr) {
+            EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Nato Air Advisor|1"}));
+            EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{r.told}));
+            EXPECT_EQ(test_support::campaign_dump(), before);
+        } else {
+            EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|1"}));
+        }
+        if (r.escort_after == 0) {
+            EXPECT_EQ(awacs->count, 1);
+        } else {
+            ASSERT_EQ(awacs->count, 2);
+            EXPECT_EQ(awacs->flights[1]->task, TASK_ESCORT);
+            EXPECT_EQ(awacs->flights[1]->count, r.escort_after);
+        }
+    }
+}
+
 TEST_F(Advisors, EscortOutnumberingTheHuntersOrAnotherSidesPatrol)
 {
     airbase(4, "HOME", 100, 100, 0);
@@ -850,6 +917,48 @@ TEST_F(Advisors, StrikeIntoATrapYesAddsTheFlightAndWeaselsEnough)
     ASSERT_EQ(findings().size(), 1u);
     EXPECT_EQ(findings()[0].lines[1], " ");
     EXPECT_EQ(m->count, 2);
+}
+
+// Seven defenders and seven free Wild Weasels: K reaches 7, and the flight
+// asked for holds six, which a base paying for exactly six can afford. One
+// supply short, Yes adds nothing and says so.
+TEST_F(Advisors, TrapsWildWeaselFlightAtTheBasesExactMeans)
+{
+    for (const int supply : {120, 119}) {
+        SCOPED_TRACE(supply);
+        const bool pays = supply == 120;
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        boxes.clear();
+        base* home = airbase(0, "HOME", 100, 100, 0);
+        home->supply = supply;
+        units(7, MEDIUM_AIR, TORNADO, 0, 0, 100, 100);
+        Target_Site* bridge = site(3, "BRIDGE", 150, 150, 1, 3);
+        ground_mission* sam = group_mission(ground_miss, Qty_Gr_Ms, 10, 1);
+        group_of(sam, 0, 7, bridge->pos);
+        plane_mission* m = strike(0, bridge, 0);
+        const std::string before = test_support::campaign_dump();
+
+        yes();
+        if (!pays)
+            ok();
+        ok();
+        EXPECT_EQ(run(0, 0), 1);
+        ASSERT_EQ(findings().size(), 1u);
+        if (pays) {
+            EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|1"}));
+            ASSERT_EQ(m->count, 2);
+            EXPECT_EQ(m->flights[1]->task, TASK_WW);
+            EXPECT_EQ(m->flights[1]->count, 6);
+            EXPECT_EQ(home->supply, 0);
+        } else {
+            EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Nato Air Advisor|1"}));
+            EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"No flight has been added."}));
+            EXPECT_EQ(m->count, 1);
+            EXPECT_EQ(test_support::campaign_dump(), before);
+        }
+    }
 }
 
 // ---- Surveillance aloft --------------------------------------------------

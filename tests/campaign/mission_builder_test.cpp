@@ -60,6 +60,9 @@ protected:
     }
 
 public:  // the case tables' lambdas reach the theatre through a reference
+    using RulesTest::port_at;
+    using RulesTest::site_at;
+
     // A road network of its own: the given nodes, every other node far away
     // in the north-east corner without links.
     static void network(const std::vector<road_node_def>& nodes)
@@ -799,6 +802,67 @@ TEST_F(MissionBuilder, RoutesNearTheMapsEdgeStayInsideTheTheatreAndReadBack)
         clear_missions();
         EXPECT_EQ(read_mission_file("EDGE.CFG"), 1) << c.type;
         EXPECT_EQ(Qty_Pl_Ms, 1);
+    }
+}
+
+TEST_F(MissionBuilder, SeaAndGroundRoutesNearTheMapsEdgeStayInsideTheTheatreAndReadBack)
+{
+    // Sea and road routes take their sectors from the lanes, the roads and
+    // the sites, all inside the theatre, but their offsets from the start:
+    // a start whose offset lies south of its sector's centre carries it
+    // onto a lane node or a destination in the southernmost sector row.
+    struct edge_case {
+        const char* name;
+        std::function<int(MissionBuilder&)> build;
+    };
+    const edge_case cases[] = {
+        {"sea patrol to a port at y 2: lane 1 node 0 and the box's south side at y 0",
+         [](MissionBuilder& t) {
+             t.S = t.port_at(20, 226, 64);
+             t.S->pos.y_off = -300;
+             t.S->supply = 500;
+             t.S->circuit = 1;
+             t.S->junction = 3;
+             exits(t.S, {{231, 70}, {228, 66}});
+             t.D = t.port_at(21, 221, 2);
+             t.D->circuit = 1;
+             t.D->junction = 0;
+             t.ships(t.S, 38, 2);
+             return t.sea(1, t.D->pos);
+         }},
+        {"road supply to a depot at y 0",
+         [](MissionBuilder& t) {
+             t.theatre(0);
+             t.A->pos.y_off = -300;
+             t.A->supply = 6000;
+             t.trucks(49, 2);
+             network({{101, 99, {1}, 0}, {110, 50, {0, 2}, 0}, {120, 4, {1}, 0}});
+             return t.ground(17, t.site_at(2, 121, 0, 0, "EDGEDEPOT")->pos);
+         }},
+    };
+    auto inside = [](int sector, int offset) { return sector >= 0 && sector <= 399 && sector * 2048 + offset >= 0; };
+    auto check = [&](const char* name, const group* g) {
+        for (int k = 0; k < g->wpt_count; ++k) {
+            const FULL_WYPT_TYPE* w = g->wpts[k];
+            EXPECT_TRUE(inside(w->x, w->x_off) && inside(w->y, w->y_off))
+                << name << ": " << k << " " << xy(w) << " " << w->x_off << "," << w->y_off;
+        }
+    };
+    for (const edge_case& c : cases) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        ASSERT_EQ(c.build(*this), 1) << c.name;
+        ASSERT_EQ(Qty_Sh_Ms + Qty_Gr_Ms, 1) << c.name;
+        const mission* m = Qty_Sh_Ms == 1 ? static_cast<const mission*>(ship_miss[0]) : ground_miss[0];
+        const group* const* groups = Qty_Sh_Ms == 1 ? ship_miss[0]->groups : ground_miss[0]->groups;
+        ASSERT_GE(m->count, 1) << c.name;
+        for (int i = 0; i < m->count; ++i)
+            check(c.name, groups[i]);
+        TempDir dir("builder_edge", TempDir::Enter);
+        ASSERT_EQ(save_mission_file("EDGE.CFG"), 1) << c.name;
+        clear_missions();
+        EXPECT_EQ(read_mission_file("EDGE.CFG"), 1) << c.name;
+        EXPECT_EQ(Qty_Sh_Ms + Qty_Gr_Ms, 1) << c.name;
     }
 }
 

@@ -192,12 +192,23 @@ void review::accepted()
 void review::requested(int result)
 {
     ++built;
-    if (result == 0) {
-        const char* lines[2] = {"Mission Request Failed!", "No mission has been created."};
-        OK_Box(lines, 2, 1);
-        set_mouse(0);
-    }
+    if (result == 0)
+        refusal("No mission has been created.");
     accepted();
+}
+
+void review::added(bool anything, const char* nothing)
+{
+    if (!anything)
+        refusal(nothing);
+    accepted();
+}
+
+void review::refusal(const char* what)
+{
+    const char* lines[2] = {"Mission Request Failed!", what};
+    OK_Box(lines, 2, 1);
+    set_mouse(0);
 }
 
 int review::airbase_index(int site_id)

@@ -264,12 +264,18 @@ bool review::flight_in_danger(plane_mission* m)
         }
         if (a == 1) {
             // A flight holds six aircraft: the count asked never passes the
-            // room left in it.
-            if (g != -1)
-                add_aircraft_to_flight(std::min(k.k, FLIGHT_LIMIT - p->flights[g]->count), side, b, pi, g);
-            else
-                add_flight(std::min(k.k, FLIGHT_LIMIT), side, b, pi, TASK_ESCORT);
-            accepted();
+            // room left in it. The builder may add nothing (a base that
+            // cannot pay, a full zone, aircraft of another type than the
+            // flight's): the user is told.
+            if (g != -1) {
+                const flight* escort_flight = p->flights[g];
+                const int before = escort_flight->count;
+                const int got = add_aircraft_to_flight(std::min(k.k, FLIGHT_LIMIT - before), side, b, pi, g);
+                added(got != 0 && escort_flight->count > before, "No aircraft have been added.");
+            } else {
+                added(add_flight(std::min(k.k, FLIGHT_LIMIT), side, b, pi, TASK_ESCORT) != 0,
+                      "No flight has been added.");
+            }
         }
     }
     return true;
@@ -463,8 +469,8 @@ bool review::strike_into_trap(plane_mission* m, int index)
         if (a == 0)
             return false;
         if (a == 1) {
-            add_flight(std::min(k.k, FLIGHT_LIMIT), side, b, index, TASK_WW);
-            accepted();
+            added(add_flight(std::min(k.k, FLIGHT_LIMIT), side, b, index, TASK_WW) != 0,
+                  "No flight has been added.");
         }
         return true;
     }
