@@ -1,5 +1,6 @@
 #include "campaign/mission_advance.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ void place_unit(FULL_MOBILE_TYPE* u, const THR_POS_TYPE& p)
     u->pilot.pos.alt = p.alt;
     u->pilot.pos.x_off = p.x_off;
     u->pilot.pos.y_off = p.y_off;
+}
+
+// The way home of a turned-back flight or group may end later than the
+// mission's route did: the live mission then ends with it, or the next
+// turn would end it on the road and free its units where they stand. The
+// live route's hours count from the later of the clock's day and the
+// mission's start day (the advance takes the days in between off them).
+template <class Member>
+void end_with_route(Member* mb, const mis_info* m)
+{
+    mission* live = mb->mission;
+    if (live == nullptr || mb->wpt_count < 1 || mb->wpts[mb->wpt_count - 1] == nullptr)
+        return;
+    const int day = world_status_conf[0] > m->strt_time[0] ? world_status_conf[0] : m->strt_time[0];
+    long long end = absolute_hour(day, mb->wpts[mb->wpt_count - 1]->hour);
+    if (end > INT32_MAX)
+        end = INT32_MAX;
+    if (end > live->end_hour)
+        live->end_hour = static_cast<int>(end);
 }
 
 // Route copy, turn back and position of a flight or group; the result
@@ -97,6 +117,7 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
                                   static_cast<double>(distance(*mb->wpts[k - 1], *mb->wpts[k])) / speed * 3600.0);
             mb->Set_waypoint_time_digital(k, static_cast<unsigned long>(t < 0 ? 0 : t));
         }
+        end_with_route(mb, m);
     }
 
     // Between the current waypoint and the next by time; without a next
@@ -249,18 +270,28 @@ int update_sit_mission(mis_info* m)
     // unloading (ships, vehicles) of the first flight or group from the
     // saved time on.
     Target_Site* dest = nullptr;
-    bool walked = false;
+    bool found = false;
     if (m->fg_qty > 0) {
         const fltgrp& g = m->fg[0];
         const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
         for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k)
             if (B + g.wp[k].hour >= S && g.wp[k].action == action) {
                 dest = idx->site_at(g.wp[k].x, g.wp[k].y);
-                walked = tgts_start != nullptr;
+                found = true;
             }
+        // Ships and vehicles with nothing left to unload that are on their
+        // way home (a route turned back ends with a landing at its first
+        // waypoint) go on to where they land: else they would stand still
+        // until the turn that ends them on the road.
+        const int last = (g.wp_qty < MAX_WAYPOINTS ? g.wp_qty : MAX_WAYPOINTS) - 1;
+        if (!found && action == ACT_UNLOAD && last >= 0 && g.wp[last].action == ACT_LANDING &&
+            B + g.wp[last].hour >= S) {
+            dest = idx->site_at(g.wp[last].x, g.wp[last].y);
+            found = true;
+        }
     }
     if (dest == nullptr) {
-        if (walked)
+        if (found && tgts_start != nullptr)
             corner_write("Can't find Target Base for Resupply!");
         return 0;
     }

@@ -317,6 +317,66 @@ TEST_F(TurnTest, AFlightBoundForAnAirfieldLostToTheEnemyTurnsBack)
     expect_sound();
 }
 
+// The trucks go from Kallax (8:00) by (100, 300) (12:00) to the Depot
+// (20:00, unload), their mission ending at day 3, 20:00 (hour 92). The Depot
+// changes sides: at 16:00 they turn back at (100, 300), 200 sectors from
+// home, and drive the 512 units back at 25 an hour: home at 32:28:48 on
+// day 3, absolute hour 104. The convoy stays in the plan and drives on home
+// over the turns that follow, and ends only when the way home is over, its
+// trucks free at Kallax.
+TEST_F(TurnTest, ATurnedBackConvoyDrivesHomeOverTheNextTurnsAndEndsThere)
+{
+    group* g = land->groups[0];
+    set_wp(g->wpts[1], 100, 300, 12);
+    set_wp(g->wpts[2], 120, 130, 20);
+    land->end_hour = 92;
+    save();
+    clock(3, 16);
+    depot->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    ASSERT_EQ(g->wpt_count, 3);
+    EXPECT_EQ(g->wpts[2]->action, ACT_LANDING);
+    EXPECT_EQ(g->Get_waypoint_time_digital(2), 32 * 3600L + 28 * 60 + 48);
+    EXPECT_EQ(land->end_hour, 104);
+    // 4 of its 20.48 hours home: 300 - 200 x 0.195, cut to 260.
+    EXPECT_EQ(g->pos.y, 260);
+    expect_sound();
+
+    // Day 4, 0:00 and 8:00: still on its way (its landing at 8:28 lies
+    // ahead), each turn nearer home.
+    int y = g->pos.y;
+    for (int hour : {0, 8}) {
+        SCOPED_TRACE(hour);
+        save();
+        clock(4, hour);
+        EXPECT_EQ(analyze_situation(0), 1);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+        EXPECT_EQ(land->end_hour, 104);
+        EXPECT_EQ(g->cur_wpt, 1);
+        EXPECT_LT(g->pos.y, y);
+        EXPECT_GT(g->pos.y, 100);
+        for (int i = 0; i < g->count; ++i)
+            EXPECT_EQ(g->units[i]->pilot.pos.y, g->pos.y);
+        y = g->pos.y;
+        expect_sound();
+    }
+
+    // Day 4, 16:00: the way home ended within the period; the convoy has
+    // left the plan and its trucks stand free at Kallax.
+    save();
+    clock(4, 16);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    int home = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+            EXPECT_EQ(u->mission, -1);
+            home += u->pilot.pos.x == 100 && u->pilot.pos.y == 100 && u->owning_site == airfield;
+        }
+    EXPECT_EQ(home, 3);
+    expect_sound();
+}
+
 // The ferry's route was over (it landed at Boden at 20:00) when the turn
 // finds Boden on the other side: its aircraft are neither homed nor placed
 // there.

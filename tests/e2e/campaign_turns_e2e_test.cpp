@@ -4,12 +4,13 @@
 // stand-in flies the period and the program loads the campaign (its turn
 // runs) and saves it again. After every turn the plan is checked as a
 // player would see it: no mission twice, no unit on two flights or groups,
-// every carried mission under way further along its route, long convoys
-// that reach their destination and leave the plan, units destroyed that
-// stay destroyed, new supply missions every day, every site's supply within
-// its bounds. The same run in another directory writes the same bytes, also
-// when a load and save in between was killed in the middle of its save,
-// which leaves the old files whole.
+// every carried mission under way further along its route, no carried
+// mission of any kind gone before its route ends nor kept after it, long
+// convoys that reach their destination and leave the plan, units destroyed
+// that stay destroyed, new supply missions every day, every site's supply
+// within its bounds. The same run in another directory writes the same
+// bytes, also when a load and save in between was killed in the middle of
+// its save, which leaves the old files whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -515,6 +516,23 @@ TEST_F(TurnsOnWorld, TenTurnsCarryEveryMissionOnceAlongItsRouteToItsEnd)
             continue;
         const save_state& was = saves[t - 1];
         const auto before = was.by_identity();
+        // Nothing vanishes early, of any carried kind: every mission of the
+        // last save is still carried (its route found as many times as
+        // then), or its route ended at or before the new clock; one whose
+        // route ended is no longer carried.
+        for (const auto& [id, ms] : before) {
+            const file_mission& a = *ms.front();
+            long end = 0;
+            for (const member& p : a.members)
+                if (!p.route.empty())
+                    end = std::max(end, was.absolute(a, p.route.back().seconds));
+            auto it = ids.find(id);
+            const size_t still = it == ids.end() ? 0 : it->second.size();
+            if (end <= now.hour * 3600)
+                EXPECT_EQ(still, 0u) << id << " carried past its end";
+            else
+                EXPECT_EQ(still, ms.size()) << id << " gone before its end at " << end / 3600;
+        }
         for (const auto& [id, ms] : ids) {
             auto it = before.find(id);
             if (it == before.end()) {
