@@ -118,6 +118,12 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
             mb->Set_waypoint_time_digital(k, static_cast<unsigned long>(t < 0 ? 0 : t));
         }
         end_with_route(mb, m);
+        // The way home may pass waypoints before the clock: it stands on the
+        // leg the clock falls in, or at home when the way is over.
+        const long now = world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+        while (cur + 1 < mb->wpt_count && mb->wpts[cur + 1] != nullptr && mb->Get_waypoint_time_digital(cur + 1) <= now)
+            ++cur;
+        mb->cur_wpt = cur;
     }
 
     // Between the current waypoint and the next by time; without a next

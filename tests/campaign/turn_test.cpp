@@ -295,6 +295,16 @@ TEST_F(TurnTest, DestinationLostToTheEnemyTurnsTheTrucksBack)
     EXPECT_EQ(g->wpts[2]->y, 100);
     EXPECT_EQ(g->wpts[2]->action, ACT_LANDING);
     EXPECT_GT(g->Get_waypoint_time_digital(2), 12 * 3600L);
+    // Home before the clock: the trucks stand at home, not past it.
+    ASSERT_LT(g->Get_waypoint_time_digital(2), 16 * 3600L);
+    EXPECT_EQ(g->cur_wpt, 2);
+    EXPECT_EQ(g->pos.x, 100);
+    EXPECT_EQ(g->pos.y, 100);
+    for (int i = 0; i < g->count; ++i)
+        if (g->units[i] != nullptr && g->units[i]->status == UNIT_OK) {
+            EXPECT_EQ(g->units[i]->pilot.pos.x, 100);
+            EXPECT_EQ(g->units[i]->pilot.pos.y, 100);
+        }
     expect_sound();
 }
 
@@ -308,11 +318,16 @@ TEST_F(TurnTest, AFlightBoundForAnAirfieldLostToTheEnemyTurnsBack)
     boden->allegiance = 1;
     EXPECT_EQ(analyze_situation(0), 1);
     for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
-        EXPECT_EQ(f->cur_wpt, 1);
         ASSERT_EQ(f->wpt_count, 3);
         EXPECT_EQ(f->wpts[2]->x, 100);
         EXPECT_EQ(f->wpts[2]->y, 100);
         EXPECT_EQ(f->wpts[2]->action, ACT_LANDING);
+        // At cruising speed the way back is over before 16:00: the flight
+        // stands at Kallax, not beyond it.
+        ASSERT_LE(f->Get_waypoint_time_digital(2), 16 * 3600L);
+        EXPECT_EQ(f->cur_wpt, 2);
+        EXPECT_EQ(f->pos.x, 100);
+        EXPECT_EQ(f->pos.y, 100);
     }
     expect_sound();
 }
