@@ -281,11 +281,12 @@ bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
         p.x_off = p.y_off = 1024;
     if (!point_ok(p, what + ": position", why))
         return false;
-    // Flight or group and seat count only for a unit on a mission.
+    // Flight or group and seat count only for a unit on a mission; -1 is
+    // none, as the campaign file may give a unit that claims a mission.
     if (r.mission == -1)
         return true;
-    return within(r.fg_index, 0, MAX_SIT_FLTGRPS - 1, what + ": flight or group", why) &&
-           within(r.slot, 0, medium == MEDIUM_AIR ? 5 : MAX_GROUP_UNITS - 1, what + ": seat", why);
+    return within(r.fg_index, -1, MAX_SIT_FLTGRPS - 1, what + ": flight or group", why) &&
+           within(r.slot, -1, medium == MEDIUM_AIR ? 5 : MAX_GROUP_UNITS - 1, what + ": seat", why);
 }
 
 bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string& why)

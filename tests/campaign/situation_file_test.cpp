@@ -325,10 +325,10 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"waypoint at offset 4096", wp0 + 20, 4096, false},
         // Seats, flights and times outside their fields.
         {"aircraft in seat 6", unit(0, 31), 6, false, 1},
-        {"aircraft in seat -1", unit(0, 31), -1, false, 1},
+        {"aircraft in seat -2", unit(0, 31), -2, false, 1},
         {"ship in seat 9", unit(6, 31), 9, false, 1},
         {"aircraft in flight 6", unit(0, 36), 6, false, 1},
-        {"aircraft in flight -1", unit(0, 36), -1, false, 1},
+        {"aircraft in flight -2", unit(0, 36), -2, false, 1},
         {"waypoint hour 24001", wp0 + 28, 24001, false},
         {"waypoint hour -24001", wp0 + 28, -24001, false},
         {"waypoint hour near the top of 32 bits", wp0 + 28, 2147483000, false},
@@ -398,6 +398,9 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"aircraft seat", unit(0, 31), 5, false, 1},
         {"ship seat", unit(6, 31), 8, false, 1},
         {"aircraft flight", unit(0, 36), 5, false, 1},
+        // None, as the campaign file may give a unit that claims a mission.
+        {"aircraft on no seat", unit(0, 31), -1, false, 1},
+        {"aircraft in no flight", unit(0, 36), -1, false, 1},
         // A free unit's seat and flight mean nothing.
         {"free unit's seat", unit(10, 31), 100, false, 1},
         {"free unit's flight", unit(10, 36), -7, false, 1},
