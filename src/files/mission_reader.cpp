@@ -571,6 +571,12 @@ void mission_reader::read_waypoint(FULL_WYPT_TYPE*& slot, int i, const value_poo
     w.hour = n32(8, "a waypoint's hour");
     w.minute = n32(9, "a waypoint's minute");
     w.second = n32(10, "a waypoint's second");
+    // Times beyond a route's hours would overflow the program's counts of
+    // hours and seconds (and the situation file would refuse them).
+    if (!route_time_ok(w.hour, w.minute, w.second))
+        refuse("a waypoint time of " + std::to_string(w.hour) + ":" + std::to_string(w.minute) + ":" +
+               std::to_string(w.second) + ", beyond a route's hours -" + std::to_string(MAX_ROUTE_HOUR) + " to " +
+               std::to_string(MAX_ROUTE_HOUR));
     if (slot == nullptr)
         slot = new FULL_WYPT_TYPE();
     *slot = w;
