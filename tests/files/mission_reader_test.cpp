@@ -154,6 +154,9 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"base supply beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 2147483648 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
         {"base capacity beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 0 0 -2147483649 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
         {"attack node beyond 32 bits", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 1\nATTACK_ROUTE 1\nATTACK_NODE 1 2 99999999999 0 0 0 PASS\n")},
+        // A campaign's file that ends inside its last mission.
+        {"ends after the first of two groups", 1, h + replaced(grd_text, "INTC OK -1 0 1", "INTC OK -1 0 2")},
+        {"ends after a mission line", 1, h + "MISSION PLANE NATO CAP OK 0 0 1\n"},
         // Waypoint times beyond a route's hours (a thousand days either way).
         {"waypoint hour near the top of 32 bits", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 2147483000 0 0")},
         {"waypoint hour 24001", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 24001 0 0")},
