@@ -1,5 +1,6 @@
 #include "campaign/mission_advance.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "campaign/results_intake.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
+#include "files/text_lines.h"
 #include "kit/helpers.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -72,7 +74,9 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
     int cur = mb->cur_wpt;
     for (int k = 0; k < g->wp_qty && k < MAX_WAYPOINTS; ++k) {
         FULL_WYPT_TYPE w = g->wp[k];
-        w.hour = static_cast<int32_t>(w.hour - reduce);
+        // Held to the hours a route carries: a waypoint passed a thousand
+        // days ago stays a thousand days ago, and its time counts in 32 bits.
+        w.hour = static_cast<int32_t>(std::clamp<long long>(w.hour - reduce, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
         w.reserved1 = 0;
         w.reserved2 = 0;
         const int slot = w.index;
@@ -138,7 +142,16 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
             const float f = static_cast<float>(now - ta) / static_cast<float>(tb - ta);
             const THR_POS_TYPE a = extract_pos(*mb->wpts[cur]);
             const THR_POS_TYPE b = extract_pos(*mb->wpts[next]);
-            auto lerp = [f](int va, int vb) { return static_cast<int32_t>(static_cast<float>(vb - va) * f + va); };
+            // The span counted in 64 bits, the result held to 32: an
+            // altitude is any 32-bit value, and the fraction has no bound.
+            auto lerp = [f](int va, int vb) {
+                const double v = static_cast<float>(static_cast<long long>(vb) - va) * f + static_cast<float>(va);
+                if (!(v > INT32_MIN - 1.0))
+                    return INT32_MIN;
+                if (!(v < INT32_MAX + 1.0))
+                    return INT32_MAX;
+                return static_cast<int32_t>(v);
+            };
             at.x = lerp(a.x, b.x);
             at.y = lerp(a.y, b.y);
             at.alt = lerp(a.alt, b.alt);

@@ -9,11 +9,13 @@
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
 #include "files/file_services.h"
+#include "files/text_lines.h"
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/oob_units.h"
 #include "model/site.h"
 #include "model/units.h"
 #include "platform/dos.h"
@@ -246,6 +248,17 @@ bool site_ok(const SIT_SITE_TYPE& r, int i, std::string& why)
            within(r.alleg, -1, LAST_SIDE, what + ": side", why);
 }
 
+// Whether a position lies in the theatre as the readers of the mission and
+// campaign files take it; else why names it.
+bool point_ok(const THR_POS_TYPE& p, const std::string& what, std::string& why)
+{
+    if (theatre_point_ok(p.x, p.x_off) && theatre_point_ok(p.y, p.y_off))
+        return true;
+    why = what + " outside the theatre (sector " + std::to_string(p.x) + " offset " + std::to_string(p.x_off) +
+          ", sector " + std::to_string(p.y) + " offset " + std::to_string(p.y_off) + ")";
+    return false;
+}
+
 bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
 {
     const std::string what = "unit " + std::to_string(i);
@@ -253,16 +266,49 @@ bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
         why = what + ": status " + std::to_string(r.status);
         return false;
     }
-    return within(r.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) &&
-           within(r.alleg, 0, LAST_SIDE, what + ": side", why) &&
-           within(r.mission, -1, LAST_MISSION_NUMBER, what + ": mission", why);
+    if (!within(r.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) ||
+        !within(r.alleg, 0, LAST_SIDE, what + ": side", why) ||
+        !within(r.mission, -1, LAST_MISSION_NUMBER, what + ": mission", why))
+        return false;
+    // The position as the campaign save checks it: a vehicle's offsets are
+    // written as 0 there and a ship's as the middle of its sector, so only
+    // their sectors count.
+    const int medium = oob_medium_of(r.type);
+    THR_POS_TYPE p = r.pos;
+    if (medium == MEDIUM_GROUND)
+        p.x_off = p.y_off = 0;
+    else if (medium == MEDIUM_SEA)
+        p.x_off = p.y_off = 1024;
+    if (!point_ok(p, what + ": position", why))
+        return false;
+    // Flight or group and seat count only for a unit on a mission; -1 is
+    // none, as the campaign file may give a unit that claims a mission.
+    if (r.mission == -1)
+        return true;
+    return within(r.fg_index, -1, MAX_SIT_FLTGRPS - 1, what + ": flight or group", why) &&
+           within(r.slot, -1, medium == MEDIUM_AIR ? 5 : MAX_GROUP_UNITS - 1, what + ": seat", why);
 }
 
 bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string& why)
 {
-    return within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) &&
-           within(g.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) &&
-           within(g.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why);
+    if (!within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) ||
+        !within(g.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) ||
+        !within(g.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why) ||
+        !point_ok(g.pos, what + ": position", why))
+        return false;
+    for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
+        const FULL_WYPT_TYPE& w = g.wp[k];
+        const std::string at = what + ", waypoint " + std::to_string(k);
+        if (!point_ok(extract_pos(w), at, why))
+            return false;
+        if (!route_time_ok(w.hour, w.minute, w.second)) {
+            why = at + ": time " + std::to_string(w.hour) + ":" + std::to_string(w.minute) + ":" +
+                  std::to_string(w.second) + " outside the routes' hours -" + std::to_string(MAX_ROUTE_HOUR) +
+                  ".." + std::to_string(MAX_ROUTE_HOUR);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool mission_ok(const mis_info& m, int i, std::string& why)

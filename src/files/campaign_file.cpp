@@ -26,6 +26,9 @@
 #include "platform/dos.h"
 #include "kit/helpers.h"
 
+// The clock's last day leaves room for a route's hours in 32 bits.
+static_assert(static_cast<long long>(MAX_CLOCK_DAY) * 24 + MAX_ROUTE_HOUR <= 0x7fffffff);
+
 int Global_Diff = -1;
 int Global_Perf1 = -1;
 int Global_Perf2 = -1;

@@ -2,6 +2,8 @@
 // performance and scenario, and the scenario's two compressed files
 // expanded into "CAMPAIGN.CG" and "MISSION.CFG" together. Also the
 // missions' absolute start and end hours that the load computes.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -78,8 +80,9 @@ bool keeps_hours()
 
 bool date_by_route(mission* m, bool keep_launched)
 {
-    const int day_hours = 24 * world_status_conf[0];
-    int first = 0, last = 0;
+    // Counted in 64 bits and held to the 32 of the mission's hours.
+    const long long day_hours = 24LL * world_status_conf[0];
+    long long first = 0, last = 0;
     if (m->medium == MEDIUM_AIR) {
         flight* f = mission_flight(m, 0);
         if (f == nullptr || (f->launch_state != 0 && keep_launched) || f->wpt_count < 1)
@@ -90,11 +93,12 @@ bool date_by_route(mission* m, bool keep_launched)
         const group* g = mission_group(m, 0);
         if (g == nullptr || (g->launch_state != 0 && keep_launched) || g->wpt_count < 1)
             return false;
-        first = static_cast<int>(g->Get_waypoint_time_digital(0) / 3600);
-        last = static_cast<int>(g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600);
+        first = g->Get_waypoint_time_digital(0) / 3600;
+        last = g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600;
     }
-    m->start_hour = day_hours + first;
-    m->end_hour = day_hours + last;
+    auto held = [](long long h) { return static_cast<int>(std::clamp<long long>(h, INT32_MIN, INT32_MAX)); };
+    m->start_hour = held(day_hours + first);
+    m->end_hour = held(day_hours + last);
     return true;
 }
 

@@ -137,6 +137,7 @@ private:
     int missions_read_ = 0;
     bool count_seen_ = false;
     int count_line_ = 0;
+    int mission_line_ = 0;  // the line of the last MISSION record
 
     // Gathered on the side.
     std::array<int, 4> world_{};
@@ -321,6 +322,19 @@ int mission_reader::run()
         std::string line;
         while (next_line(line))
             handle(line, false);
+        // A campaign's file that ends inside its last mission (cut after a
+        // flight or group) leaves the members its mission line gave empty,
+        // and the units that claim them would pass unnoticed.
+        if (Global_Mode != 2 && medium_ != MEDIUM_NONE)
+            if (const mission* m = current_mission()) {
+                const int read = medium_ == MEDIUM_AIR ? next_flt_ : medium_ == MEDIUM_SEA ? next_sea_ : next_grd_;
+                if (read < m->count) {
+                    line_no_ = mission_line_;
+                    const char* what = medium_ == MEDIUM_AIR ? " flight" : " group";
+                    refuse("a mission of " + std::to_string(m->count) + what + (m->count == 1 ? "" : "s") +
+                           ", but the file ends after " + std::to_string(read));
+                }
+            }
         if (!count_ok())
             refuse(Global_Mode == 2 ? "the mission count is 0 or missing" : "the mission count is missing");
         // The count is of airbases, ports and the extra bases of missions
@@ -495,6 +509,7 @@ void mission_reader::rec_mission()
 {
     medium_ = MEDIUM_NONE;
     next_grd_ = next_sea_ = next_flt_ = 0;
+    mission_line_ = line_no_;
     int med = MEDIUM_NONE;
     if (is(1, "GBASED"))
         med = MEDIUM_GROUND;
@@ -571,6 +586,12 @@ void mission_reader::read_waypoint(FULL_WYPT_TYPE*& slot, int i, const value_poo
     w.hour = n32(8, "a waypoint's hour");
     w.minute = n32(9, "a waypoint's minute");
     w.second = n32(10, "a waypoint's second");
+    // Times beyond a route's hours would overflow the program's counts of
+    // hours and seconds (and the situation file would refuse them).
+    if (!route_time_ok(w.hour, w.minute, w.second))
+        refuse("a waypoint time of " + std::to_string(w.hour) + ":" + std::to_string(w.minute) + ":" +
+               std::to_string(w.second) + ", beyond a route's hours -" + std::to_string(MAX_ROUTE_HOUR) + " to " +
+               std::to_string(MAX_ROUTE_HOUR));
     if (slot == nullptr)
         slot = new FULL_WYPT_TYPE();
     *slot = w;

@@ -105,3 +105,9 @@ bool theatre_point_ok(int sector, int offset)
     const long v = static_cast<long>(sector) * 2048 + offset;
     return v >= 0 && v < 400L * 2048;
 }
+
+bool route_time_ok(int hour, int minute, int second)
+{
+    return hour >= -MAX_ROUTE_HOUR && hour <= MAX_ROUTE_HOUR && minute >= 0 && minute <= MAX_ROUTE_HOUR * 60 &&
+           second >= 0 && second <= MAX_ROUTE_HOUR * 3600;
+}

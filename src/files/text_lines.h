@@ -64,3 +64,14 @@ bool text_number_fits(const char* s);
 // offsets; the files may carry a point to the next sector (400 with a
 // negative offset is still inside).
 bool theatre_point_ok(int sector, int offset);
+
+// The hours a waypoint may carry, counted from midnight of its mission's
+// day (below 0 once that day has passed): a thousand days either way, the
+// room the clock's last day leaves, so that the clock's absolute hour plus a
+// waypoint's, and a waypoint's time in seconds, count in 32 bits.
+inline constexpr int MAX_ROUTE_HOUR = 24000;
+// Whether a waypoint's time lies within what routes hold: the hour within
+// -MAX_ROUTE_HOUR..MAX_ROUTE_HOUR; minute and second from 0, and, as the
+// builders count minutes on past the hour, up to as many as those hours
+// hold.
+bool route_time_ok(int hour, int minute, int second);

@@ -249,7 +249,18 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         size_t at;  // offset to change, or the length to cut to
         int32_t value;
         bool cut;
+        int width = 4;  // bytes of the field changed
     };
+    // Unit records: 0 an aircraft of mission 0 (flight 0, seat 0), 6 a ship
+    // and 7 a vehicle of their missions, 10 a free aircraft. The ferry's
+    // first flight and its first waypoint.
+    auto unit = [&](int i, size_t field) { return n2 + 4 + 65 * static_cast<size_t>(i) + field; };
+    const size_t member = g + 4;
+    const size_t wp0 = w + 12;
+    ASSERT_EQ(i32_at(good, unit(6, 18)), 36);
+    ASSERT_EQ(i32_at(good, unit(7, 18)), 49);
+    ASSERT_EQ(i32_at(good, unit(10, 32)), -1);
+    ASSERT_EQ(i32_at(good, wp0 + 4), 100);
     const Damage cases[] = {
         {"empty", 0, 0, true},
         {"inside the clock", 10, 0, true},
@@ -301,12 +312,38 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"flight of -1 aircraft", g + 4 + 4, -1, false},
         {"flight type 72", g + 4 + 8, 72, false},
         {"flight status -3", g + 4 + 12, -3, false},
+        // Positions outside the theatre, as the files' readers bound it.
+        {"unit at sector 400", unit(0, 41), 400, false},
+        {"unit at sector -1", unit(0, 45), -1, false},
+        {"unit at offset 4096", unit(0, 53), 4096, false},
+        {"ship at sector 400", unit(6, 41), 400, false},
+        {"vehicle at sector 9999", unit(7, 45), 9999, false},
+        {"flight at sector 400", member + 16, 400, false},
+        {"flight at offset -4096", member + 16 + 16, -4096, false},
+        {"waypoint at sector 9999", wp0 + 4, 9999, false},
+        {"waypoint at sector -1", wp0 + 8, -1, false},
+        {"waypoint at offset 4096", wp0 + 20, 4096, false},
+        // Seats, flights and times outside their fields.
+        {"aircraft in seat 6", unit(0, 31), 6, false, 1},
+        {"aircraft in seat -2", unit(0, 31), -2, false, 1},
+        {"ship in seat 9", unit(6, 31), 9, false, 1},
+        {"aircraft in flight 6", unit(0, 36), 6, false, 1},
+        {"aircraft in flight -2", unit(0, 36), -2, false, 1},
+        {"waypoint hour 24001", wp0 + 28, 24001, false},
+        {"waypoint hour -24001", wp0 + 28, -24001, false},
+        {"waypoint hour near the top of 32 bits", wp0 + 28, 2147483000, false},
+        {"waypoint minute -1", wp0 + 32, -1, false},
+        {"waypoint minute 1440001", wp0 + 32, 1440001, false},
+        {"waypoint second -1", wp0 + 36, -1, false},
+        {"waypoint second 86400001", wp0 + 36, 86400001, false},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
         std::vector<unsigned char> bad = good;
         if (d.cut)
             bad.resize(d.at);
+        else if (d.width == 1)
+            bad[d.at] = static_cast<unsigned char>(d.value);
         else
             put_i32(bad.data() + d.at, d.value);
         write_bytes("campaign.sit", bad);
@@ -333,19 +370,52 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         EXPECT_EQ(s.sit_time[1], 23);
     }
     // Every field at the last value it takes.
-    const std::pair<size_t, int32_t> last_values[] = {
-        {n1 + 4 + 29, 0},         {n1 + 4 + 28, 6},         {n2 + 4 + 18, 71},  {n2 + 4 + 22, 3},
-        {n2 + 4 + 26, 6},         {n2 + 4 + 32, 2999},      {n3 + 4, 2},        {n3 + 4 + 4, 6},
-        {n3 + 4 + 8, 2999},       {n3 + 4 + 44, 23},        {n3 + 4 + 48, 2},   {g + 4 + 4, 6},
-        {g + 4 + 8, 71},          {g + 4 + 12, -2},
+    const Damage last_values[] = {
+        {"site supply", n1 + 4 + 29, 0, false},
+        {"site side", n1 + 4 + 28, 6, false, 1},
+        {"unit type", n2 + 4 + 18, 71, false},
+        {"unit status", n2 + 4 + 22, 3, false},
+        {"unit side", n2 + 4 + 26, 6, false},
+        {"unit mission", n2 + 4 + 32, 2999, false},
+        {"mission medium", n3 + 4, 2, false},
+        {"mission side", n3 + 4 + 4, 6, false},
+        {"mission number", n3 + 4 + 8, 2999, false},
+        {"mission type", n3 + 4 + 44, 23, false},
+        {"mission status", n3 + 4 + 48, 2, false},
+        {"flight count", g + 4 + 4, 6, false},
+        {"flight type", g + 4 + 8, 71, false},
+        {"flight status", g + 4 + 12, -2, false},
+        {"unit sector", unit(0, 41), 399, false},
+        {"unit offset", unit(0, 53), 4095, false},
+        {"unit offset below", unit(0, 57), -4095, false},
+        // A vehicle's or ship's offsets are not written to the campaign
+        // file, so they are not what bounds it.
+        {"vehicle offset", unit(7, 53), 5000, false},
+        {"ship offset", unit(6, 57), -5000, false},
+        {"flight sector", member + 16 + 4, 399, false},
+        {"waypoint sector", wp0 + 4, 399, false},
+        {"waypoint offset", wp0 + 16, -4095, false},
+        {"aircraft seat", unit(0, 31), 5, false, 1},
+        {"ship seat", unit(6, 31), 8, false, 1},
+        {"aircraft flight", unit(0, 36), 5, false, 1},
+        // None, as the campaign file may give a unit that claims a mission.
+        {"aircraft on no seat", unit(0, 31), -1, false, 1},
+        {"aircraft in no flight", unit(0, 36), -1, false, 1},
+        // A free unit's seat and flight mean nothing.
+        {"free unit's seat", unit(10, 31), 100, false, 1},
+        {"free unit's flight", unit(10, 36), -7, false, 1},
+        {"waypoint hour", wp0 + 28, 24000, false},
+        {"waypoint hour below", wp0 + 28, -24000, false},
+        {"waypoint minute", wp0 + 32, 1440000, false},
+        {"waypoint second", wp0 + 36, 86400000, false},
     };
-    for (const auto& [at, value] : last_values) {
-        SCOPED_TRACE(at);
+    for (const Damage& d : last_values) {
+        SCOPED_TRACE(d.what);
         std::vector<unsigned char> last = good;
-        if (at == n1 + 4 + 28)
-            last[at] = static_cast<unsigned char>(value);  // the site's side is one byte
+        if (d.width == 1)
+            last[d.at] = static_cast<unsigned char>(d.value);
         else
-            put_i32(last.data() + at, value);
+            put_i32(last.data() + d.at, d.value);
         situation s;
         std::string why;
         EXPECT_TRUE(decode_situation(last.data(), last.size(), s, why)) << why;

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "campaign/situation.h"
 #include "campaign/unit_losses.h"
 #include "campaign_fixture.h"
+#include "files/text_lines.h"
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/target.h"
@@ -457,6 +459,52 @@ TEST_F(TurnStepTest, PositionsAlongTheRoute)
     move_units(f, &m.fg[0], &m);
     EXPECT_EQ(f->wpt_count, before);
     EXPECT_EQ(f->wpts[1]->x, 110);
+}
+
+// Values at the ends of their fields move a flight without an overflow.
+TEST_F(TurnStepTest, ExtremeRouteValuesCountWithoutOverflow)
+{
+    mis_info m;
+    m.mis_type = MT_FERRY;
+    m.strt_time[0] = 4;
+    m.status = 1;
+    fltgrp g;
+    g.add_wp(wp(100, 100, 0, 4, 0, 0, INT32_MIN));
+    FULL_WYPT_TYPE b = wp(110, 100, 2, 8, 0, 0, INT32_MAX);
+    b.index = 1;
+    g.add_wp(b);
+    m.add_FltGrp(g);
+    plane_mission* pm = air_mission(0, 1);
+    flight* f = pm->flights[0];
+    f->ac_type = 14;
+    route(f, {wp(0, 0, 0, 0), wp(0, 0, 0, 0)});
+
+    // Altitudes at both ends of 32 bits: half way between, 0.
+    clock(4, 6);
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->cur_wpt, 0);
+    EXPECT_EQ(f->pos.x, 105);
+    EXPECT_EQ(f->pos.alt, 0);
+
+    // Far before a route whose first two waypoints lie a second apart: the
+    // altitude, far beyond 32 bits on the line, is held to them.
+    m.fg[0].wp[0] = wp(100, 100, 0, 8, 0, 0, 0);
+    m.fg[0].wp[1] = wp(110, 100, 2, 8, 0, 1, INT32_MIN);
+    m.fg[0].wp[1].index = 1;
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->cur_wpt, 0);
+    EXPECT_EQ(f->pos.x, 100 - 10 * 7200);
+    EXPECT_EQ(f->pos.alt, INT32_MAX);
+
+    // A waypoint passed more days ago than a route's hours hold keeps the
+    // earliest hour a route holds.
+    m.strt_time[0] = 0;
+    clock(2000, 0);
+    m.fg[0].wp[0].hour = 0;
+    m.fg[0].wp[1].hour = 48000 + 8;
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->wpts[0]->hour, -MAX_ROUTE_HOUR);
+    EXPECT_EQ(f->wpts[1]->hour, 8);
 }
 
 TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)

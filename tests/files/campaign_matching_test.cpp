@@ -1,3 +1,4 @@
+#include <cstdint>
 // Tying the units of the campaign file to the flights and groups of the
 // mission file.
 #include <gtest/gtest.h>
@@ -320,6 +321,19 @@ TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarrie
         EXPECT_EQ(flying->start_hour, continuing ? 7 : 50);
         EXPECT_EQ(flying->end_hour, continuing ? 9 : 53);
     }
+
+    // A last waypoint at the top of 32 bits, a day on the clock: the hour
+    // is held at the top, never wrapped below the start.
+    plan_test::clear_test_plan();
+    world_status_conf[0] = 1;
+    flight* far = air_mission(0, 1)->flights[0];
+    far->Add_waypoint(wp(100, 100, 0, 0, 10));
+    FULL_WYPT_TYPE last = wp(120, 100, 0, 0, INT32_MAX);
+    last.index = 1;
+    far->Add_waypoint(last);
+    ASSERT_TRUE(date_by_route(far->mission, false));
+    EXPECT_EQ(far->mission->start_hour, 34);
+    EXPECT_EQ(far->mission->end_hour, INT32_MAX);
     continuing_cmpn = 0;
     world_status_conf[0] = 0;
 }

@@ -154,6 +154,15 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         {"base supply beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 2147483648 0 0 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
         {"base capacity beyond 32 bits", 2, h + grd_text + "\nBASE NATO AIRFIELD BODO 0 0 0 -2147483649 \n3DP 100 200 0 1024 1024 0\nTIMESLOTS 0\n"},
         {"attack node beyond 32 bits", 2, h + air_mission("1", "ATTACK_PATTERN LAYDOWN_ATTACK 1\nATTACK_ROUTE 1\nATTACK_NODE 1 2 99999999999 0 0 0 PASS\n")},
+        // A campaign's file that ends inside its last mission.
+        {"ends after the first of two groups", 1, h + replaced(grd_text, "INTC OK -1 0 1", "INTC OK -1 0 2")},
+        {"ends after a mission line", 1, h + "MISSION PLANE NATO CAP OK 0 0 1\n"},
+        // Waypoint times beyond a route's hours (a thousand days either way).
+        {"waypoint hour near the top of 32 bits", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 2147483000 0 0")},
+        {"waypoint hour 24001", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 24001 0 0")},
+        {"waypoint hour -24001", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION -24001 0 0")},
+        {"waypoint minute -1", 1, h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION 1 -1 0")},
+        {"flight waypoint second -1", 1, h + replaced(air_mission("1", ""), "TAKE_OFF 1 0 0", "TAKE_OFF 1 0 -1")},
     };
     for (const Case& c : cases) {
         reset_plan();
@@ -174,6 +183,20 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
     read_text_file(h + grd_text + std::string(";note\0cut\n", 10), 2);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
+
+    // The last times a route holds are read.
+    for (const std::string hour : {"24000", "-24000"}) {
+        reset_plan();
+        build_theatre();
+        messages().clear();
+        ASSERT_EQ(read_text_file(h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION " + hour + " 1440000 86400000"), 1),
+                  1)
+            << hour << (messages().empty() ? "" : messages()[0].back());
+        const FULL_WYPT_TYPE* w = ground_miss[0]->groups[0]->wpts[0];
+        EXPECT_EQ(w->hour, std::stoi(hour));
+        EXPECT_EQ(w->minute, 1440000);
+        EXPECT_EQ(w->second, 86400000);
+    }
 }
 
 TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)

@@ -517,6 +517,21 @@ TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit
     expect_refused("MISSION.CFG, line " + std::to_string(line_at(mission, count_at)) + ":",
                    "a mission count of " + std::to_string(missions + 1));
 
+    // Cut at a record boundary inside the last mission, after its first
+    // flight or group (or, with one, before it): the members its line
+    // gives are not all there, refused at the mission's line.
+    const size_t last_at = mission.rfind("\nMISSION ") + 1;
+    const size_t first_member = std::min(mission.find("\nFLIGHT ", last_at), mission.find("\nGROUP ", last_at)) + 1;
+    ASSERT_NE(first_member, 0u);
+    const std::string member_word = mission.substr(first_member, mission.find(' ', first_member) - first_member);
+    const size_t second_member = mission.find("\n" + member_word + " ", first_member);
+    const int members = std::stoi(words_at(mission, last_at)[7]);
+    const size_t cut = members >= 2 ? second_member + 1 : first_member;
+    ASSERT_NE(second_member == std::string::npos, members >= 2);
+    EXPECT_EQ(load(mission.substr(0, cut), campaign), 0);
+    expect_refused("MISSION.CFG, line " + std::to_string(line_at(mission, last_at)) + ":",
+                   "but the file ends after " + std::to_string(members >= 2 ? 1 : 0));
+
     // A free aircraft that claims the last mission loads; one that claims
     // the first number past the file's missions is refused, named.
     size_t free_at = 0;
