@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mission_builder_parts.h"
 #include "campaign/mission_recreate.h"
 #include "campaign/results_intake.h"
 #include "campaign/situation.h"
@@ -159,6 +160,12 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
             at.y_off = lerp(a.y_off, b.y_off);
         }
     }
+    // Before its first waypoint the line may run off the map's edge: the
+    // member and its units stay inside the theatre, where the campaign's
+    // files can hold them.
+    FULL_WYPT_TYPE held = wypt_from_pos(at);
+    builder::hold_in_theatre(held);
+    at = extract_pos(held);
     at.extra = 0;
     mb->pos = at;
     return true;

@@ -435,6 +435,18 @@ TEST_F(TurnStepTest, PositionsAlongTheRoute)
     EXPECT_EQ(f->cur_wpt, 0);
     EXPECT_EQ(f->pos.x, 90);
 
+    // The same line near the map's west edge would start off the map: the
+    // flight waits at the edge (5 - 10 = -5 held to 0), and a line that
+    // stays on the map is not moved.
+    for (auto [first, expect] : {std::pair{5, 0}, std::pair{10, 0}, std::pair{11, 1}}) {
+        mis_info edge = m;
+        for (int k = 0; k < 3; ++k)
+            edge.fg[0].wp[k].x = first + 10 * k;
+        move_units(f, &edge.fg[0], &edge);
+        EXPECT_EQ(f->pos.x, expect) << first;
+        EXPECT_EQ(f->pos.x_off, 0) << first;
+    }
+
     // Two waypoints at one time, or no next one: it stands at the current.
     m.fg[0].wp[1].hour = 20;
     move_units(f, &m.fg[0], &m);
@@ -493,7 +505,7 @@ TEST_F(TurnStepTest, ExtremeRouteValuesCountWithoutOverflow)
     m.fg[0].wp[1].index = 1;
     move_units(f, &m.fg[0], &m);
     EXPECT_EQ(f->cur_wpt, 0);
-    EXPECT_EQ(f->pos.x, 100 - 10 * 7200);
+    EXPECT_EQ(f->pos.x, 0);  // far off the line's end: held at the map's edge
     EXPECT_EQ(f->pos.alt, INT32_MAX);
 
     // A waypoint passed more days ago than a route's hours hold keeps the
