@@ -305,15 +305,20 @@ int update_sit_mission(mis_info* m)
                 dest = idx->site_at(g.wp[k].x, g.wp[k].y);
                 found = true;
             }
-        // Ships and vehicles with nothing left to unload that are on their
-        // way home (a route turned back ends with a landing at its first
-        // waypoint) go on to where they land: else they would stand still
-        // until the turn that ends them on the road.
+        // Ships and vehicles with nothing (left) to unload whose route ends
+        // with a landing still ahead (a ferry, a convoy on its way home, a
+        // route turned back to its first waypoint) go on to where they land
+        // when that site is still their side's: else they would stand still
+        // until the turn that ends them on the road. A landing at a site of
+        // another side leaves them standing, as before.
         const int last = (g.wp_qty < MAX_WAYPOINTS ? g.wp_qty : MAX_WAYPOINTS) - 1;
         if (!found && action == ACT_UNLOAD && last >= 0 && g.wp[last].action == ACT_LANDING &&
             B + g.wp[last].hour >= S) {
-            dest = idx->site_at(g.wp[last].x, g.wp[last].y);
-            found = true;
+            Target_Site* home = idx->site_at(g.wp[last].x, g.wp[last].y);
+            if (home != nullptr && home->allegiance == m->alleg) {
+                dest = home;
+                found = true;
+            }
         }
     }
     if (dest == nullptr) {

@@ -392,6 +392,34 @@ TEST_F(TurnTest, ATurnedBackConvoyDrivesHomeOverTheNextTurnsAndEndsThere)
     expect_sound();
 }
 
+// As above, but Kallax too changes sides while the trucks are on their way
+// home: they do not drive on into it; they stand where the last turn left
+// them.
+TEST_F(TurnTest, AConvoyOnItsWayHomeStopsShortOfAHomeLostToTheEnemy)
+{
+    group* g = land->groups[0];
+    set_wp(g->wpts[1], 100, 300, 12);
+    set_wp(g->wpts[2], 120, 130, 20);
+    land->end_hour = 92;
+    save();
+    clock(3, 16);
+    depot->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    ASSERT_EQ(g->wpts[2]->action, ACT_LANDING);
+    const int y = g->pos.y;
+    expect_sound();
+
+    save();
+    clock(4, 8);
+    airfield->allegiance = 1;
+    EXPECT_EQ(analyze_situation(0), 1);
+    ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    EXPECT_EQ(g->pos.y, y);
+    for (int i = 0; i < g->count; ++i)
+        EXPECT_EQ(g->units[i]->pilot.pos.y, y);
+    expect_sound();
+}
+
 // The ferry's route was over (it landed at Boden at 20:00) when the turn
 // finds Boden on the other side: its aircraft are neither homed nor placed
 // there.
