@@ -185,9 +185,7 @@ void flight::Set_waypoint_time_digital(int n, unsigned long s)
 {
     if (n < 0 || n >= wpt_count || wpts[n] == nullptr)
         return;
-    wpts[n]->hour = static_cast<int32_t>(s / 3600);
-    wpts[n]->minute = static_cast<int32_t>((s % 3600) / 60);
-    wpts[n]->second = static_cast<int32_t>(s % 60);
+    set_wpt_digital(wpts[n], s);
 }
 
 double flight::Get_Wpt_Speed(int n)

@@ -174,10 +174,7 @@ void group::Set_waypoint_time_digital(int n, unsigned long s)
 {
     if (n < 0 || n >= wpt_count || n >= MAX_WPTS || wpts[n] == nullptr)
         return;
-    s &= 0xFFFFFFFFUL;  // the time is a 32-bit quantity
-    wpts[n]->hour = static_cast<int32_t>(s / 3600);
-    wpts[n]->minute = static_cast<int32_t>((s % 3600) / 60);
-    wpts[n]->second = static_cast<int32_t>(s % 60);
+    set_wpt_digital(wpts[n], s);
 }
 
 double group::Get_Wpt_Speed(int n) const { return Get_Wpt_Speed(n, -1.0); }

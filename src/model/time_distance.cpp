@@ -1,6 +1,7 @@
 #include "model/time_distance.h"
 
 #include <cmath>
+#include <cstdint>
 
 long digital_time(WPT_TIME_TYPE t)
 {
@@ -14,6 +15,18 @@ WPT_TIME_TYPE wpt_time(long seconds)
     t.minute = static_cast<int32_t>((seconds % 3600) / 60);
     t.second = static_cast<int32_t>(seconds % 60);
     return t;
+}
+
+void set_wpt_digital(FULL_WYPT_TYPE* w, unsigned long s)
+{
+    const long v = static_cast<int32_t>(static_cast<uint32_t>(s));
+    long hour = v / 3600;
+    if (v % 3600 < 0)
+        --hour;
+    const long rest = v - hour * 3600;
+    w->hour = static_cast<int32_t>(hour);
+    w->minute = static_cast<int32_t>(rest / 60);
+    w->second = static_cast<int32_t>(rest % 60);
 }
 
 long wpt_digital(const FULL_WYPT_TYPE* w)

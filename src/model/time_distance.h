@@ -9,6 +9,11 @@ long digital_time(WPT_TIME_TYPE t);
 WPT_TIME_TYPE wpt_time(long seconds);
 // The digital time of a waypoint.
 long wpt_digital(const FULL_WYPT_TYPE* w);
+// Stores the time s, in seconds, into w's hour, minute and second. It is a
+// 32-bit count read as signed: a time before the clock's day (a carried
+// route's hours reduced by the days gone by) keeps a negative hour, with
+// minutes and seconds counted forward from it, and reads back the same.
+void set_wpt_digital(FULL_WYPT_TYPE* w, unsigned long s);
 
 long distance(THR_POS_TYPE a, THR_POS_TYPE b);
 long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b);

@@ -26,6 +26,30 @@ TEST_F(Timing, LegsTimesAndSpeeds)
     EXPECT_EQ(empty.Get_waypoint_time_digital(3), 0);  // no route: nothing read
 }
 
+// A carried route's times may lie before the clock's day (hours reduced by
+// the days gone by); an edit that sets such a time, or one a little later,
+// stores what it reads back, for flights and groups alike.
+TEST_F(Timing, TimesBeforeTheDayReadBackAsStored)
+{
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, 10, 0), wp(3, 4), wp(6, 8)});
+    auto* g = new group();
+    g->Add_waypoint(wp(0, 0));
+    for (long t : {-4 * 3600L, -4 * 3600L + 5, -12600L, -1L, 0L, 59L, 90000L}) {
+        f->Set_waypoint_time_digital(1, static_cast<unsigned long>(t));
+        g->Set_waypoint_time_digital(0, static_cast<unsigned long>(t));
+        EXPECT_EQ(f->Get_waypoint_time_digital(1), t);
+        EXPECT_EQ(g->Get_waypoint_time_digital(0), t);
+        EXPECT_GE(f->wpts[1]->minute, 0) << t;
+        EXPECT_GE(f->wpts[1]->second, 0) << t;
+    }
+    // Half past three before the day: hour -4 and 30 minutes.
+    f->Set_waypoint_time_digital(1, static_cast<unsigned long>(-12600L));
+    EXPECT_EQ(f->wpts[1]->hour, -4);
+    EXPECT_EQ(f->wpts[1]->minute, 30);
+    delete g;
+}
+
 TEST_F(Timing, PatrolLoopsFitBetweenArrivalAndPatrolEnd)
 {
     ASSERT_EQ(AC[8].mission_speed, 450);
