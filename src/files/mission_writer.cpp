@@ -627,16 +627,22 @@ bool readable(const FULL_WYPT_TYPE* w)
     return w == nullptr || readable(THR_POS_TYPE{w->x, w->y, w->alt, w->x_off, w->y_off, 0}, true);
 }
 
-// The first position of a mission the reader would refuse as outside the
-// theatre: what it is ("waypoint", "flight", "group", "target area"), and
-// the mission; false when every position can be read back.
-bool position_outside(const char** what, const mission** in)
+// The first value of a mission the reader would refuse: what it is (a
+// "waypoint outside the theatre", a "flight", "group" or "target area" there,
+// or a "waypoint time the file cannot hold"), and the mission; false when
+// every one can be read back.
+bool unreadable_value(const char** what, const mission** in)
 {
-    auto route = [](FULL_WYPT_TYPE* const* wpts, int count) {
-        for (int k = 0; k < std::clamp(count, 0, MAX_WPTS); ++k)
+    // The route's first waypoint the reader would refuse: its position, or
+    // its time; null when every one reads back.
+    auto route = [](FULL_WYPT_TYPE* const* wpts, int count) -> const char* {
+        for (int k = 0; k < std::clamp(count, 0, MAX_WPTS); ++k) {
             if (!readable(wpts[k]))
-                return false;
-        return true;
+                return "waypoint outside the theatre";
+            if (wpts[k] != nullptr && !route_time_ok(wpts[k]->hour, wpts[k]->minute, wpts[k]->second))
+                return "waypoint time the file cannot hold";
+        }
+        return nullptr;
     };
     auto found = [&](const mission* m, const char* w) {
         *what = w;
@@ -650,11 +656,11 @@ bool position_outside(const char** what, const mission** in)
             if (f == nullptr)
                 continue;
             if (!readable(f->pos, true))
-                return found(m, "flight");
-            if (!route(f->wpts, f->wpt_count))
-                return found(m, "waypoint");
+                return found(m, "flight outside the theatre");
+            if (const char* w = route(f->wpts, f->wpt_count))
+                return found(m, w);
             if (f->tgt_area_specified && f->tgt_area_pos != nullptr && !readable(*f->tgt_area_pos, false))
-                return found(m, "target area");
+                return found(m, "target area outside the theatre");
         }
     }
     auto groups = [&](auto* const* table, int qty) {
@@ -665,9 +671,9 @@ bool position_outside(const char** what, const mission** in)
                 if (g == nullptr)
                     continue;
                 if (!readable(g->pos, true))
-                    return found(m, "group");
-                if (!route(g->wpts, g->wpt_count))
-                    return found(m, "waypoint");
+                    return found(m, "group outside the theatre");
+                if (const char* w = route(g->wpts, g->wpt_count))
+                    return found(m, w);
             }
         }
         return false;
@@ -710,10 +716,9 @@ int write_mission_file(const char* name)
     // save stops before anything is written.
     const char* what = nullptr;
     const mission* outside = nullptr;
-    if (position_outside(&what, &outside)) {
+    if (unreadable_value(&what, &outside)) {
         file_message_box({"Save Failed!",
-                          "Mission " + std::to_string(outside->number + 1) + " has a " + what +
-                              " outside the theatre;",
+                          "Mission " + std::to_string(outside->number + 1) + " has a " + what + ";",
                           "the file could not be read again.", file});
         return 0;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "files/mission_file.h"
+#include "files/text_lines.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/mission.h"
@@ -329,5 +330,33 @@ TEST_F(MissionFileRoundTrip, APositionTheReaderRefusesIsNeverWritten)
         EXPECT_EQ(messages()[0][0], "Save Failed!");
         EXPECT_EQ(messages()[0][1], "Mission " + std::to_string(f->mission->number + 1) +
                                         " has a waypoint outside the theatre;");
+    }
+
+    // A waypoint time the reader refuses is not written either; the last
+    // hour it reads is.
+    for (const int hour : {MAX_ROUTE_HOUR, MAX_ROUTE_HOUR + 1, -MAX_ROUTE_HOUR, -MAX_ROUTE_HOUR - 1}) {
+        reset_plan();
+        build_theatre();
+        Global_Mode = 1;
+        world_status_conf[1] = 10;
+        ASSERT_EQ(read_mission_file(fixture("CAMPAIGN.CFG").c_str()), 1);
+        flight* f = plane_miss[0]->flights[0];
+        ASSERT_GT(f->wpt_count, 1);
+        f->wpts[1]->hour = hour;
+        write_text_file(out, "OLD");
+        messages().clear();
+        const bool readable = hour >= -MAX_ROUTE_HOUR && hour <= MAX_ROUTE_HOUR;
+        EXPECT_EQ(save_mission_file(out.c_str()), readable ? 1 : 0) << hour;
+        if (readable) {
+            reset_plan();
+            build_theatre();
+            Global_Mode = 1;
+            EXPECT_EQ(read_mission_file(out.c_str()), 1) << hour;
+            continue;
+        }
+        EXPECT_EQ(read_text_file(out), "OLD");
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0][1], "Mission " + std::to_string(f->mission->number + 1) +
+                                        " has a waypoint time the file cannot hold;");
     }
 }
