@@ -78,8 +78,12 @@ void place_exactly(FULL_WYPT_TYPE& w, const THR_POS_TYPE& p)
 
 namespace {
 
+// A point already inside the theatre (sector 400 less an offset is) stays
+// where it is.
 void hold_axis(int32_t& sector, int32_t& offset)
 {
+    if (theatre_point_ok(sector, offset))
+        return;
     sector = clamp_sector(sector);
     if (!theatre_point_ok(sector, offset))
         offset = 0;

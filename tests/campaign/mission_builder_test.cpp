@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "campaign/mission_builder.h"
+#include "campaign/mission_builder_parts.h"
 #include "files/mission_file.h"
 #include "model/delete_missions.h"
 #include "model/roads.h"
@@ -213,6 +214,29 @@ private:
 };
 
 // ---- Air -------------------------------------------------------------------
+
+// A point is held to the theatre only when it lies outside: sector 400 less
+// an offset is inside and stays; past an edge the sector is brought in, and
+// an offset still off the map goes.
+TEST(HoldInTheatre, OnlyPointsOutsideMove)
+{
+    struct {
+        int sector, offset, held_sector, held_offset;
+    } cases[] = {
+        {400, -1, 400, -1}, {400, 0, 399, 0},   {399, 2047, 399, 2047}, {399, 2048, 399, 0},
+        {0, 0, 0, 0},       {0, -1, 0, 0},      {-1, 0, 0, 0},          {5, -300, 5, -300},
+    };
+    for (const auto& c : cases) {
+        FULL_WYPT_TYPE w;
+        w.x = w.y = c.sector;
+        w.x_off = w.y_off = c.offset;
+        builder::hold_in_theatre(w);
+        EXPECT_EQ(w.x, c.held_sector) << c.sector << " " << c.offset;
+        EXPECT_EQ(w.x_off, c.held_offset) << c.sector << " " << c.offset;
+        EXPECT_EQ(w.y, c.held_sector);
+        EXPECT_EQ(w.y_off, c.held_offset);
+    }
+}
 
 TEST_F(MissionBuilder, StrikeMissionFlightsRouteUnitsAndSupply)
 {
