@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,7 +93,6 @@ struct Campaign {
     fs::path old;
     plat::headless::HeadlessBackend hb;
     int turn = 0;
-    int repetition = 0;
     bool failed = false;
 
     bool open()
@@ -130,6 +130,13 @@ void BM_SampleWorldTurns(benchmark::State& state)
         campaign = new Campaign();
         if (!campaign->open())
             campaign->failed = true;
+        // Closed when the program ends, however many repetitions ran.
+        std::atexit([] {
+            if (!campaign->dir.empty())
+                campaign->close();
+            delete campaign;
+            campaign = nullptr;
+        });
     }
     Campaign& c = *campaign;
     for (auto _ : state) {
@@ -160,14 +167,6 @@ void BM_SampleWorldTurns(benchmark::State& state)
         state.counters["turn"] = c.turn;
         state.counters["missions"] = Num_Missions;
         state.ResumeTiming();
-    }
-    // The last repetition closes the campaign, whether its turns went well
-    // or not.
-    if (++c.repetition == TURNS) {
-        if (!c.dir.empty())
-            c.close();
-        delete campaign;
-        campaign = nullptr;
     }
 }
 // One turn per repetition: each turn is reported, then their mean and spread.

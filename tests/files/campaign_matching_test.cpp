@@ -1,8 +1,8 @@
-#include <cstdint>
 // Tying the units of the campaign file to the flights and groups of the
 // mission file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
