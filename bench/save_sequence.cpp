@@ -29,7 +29,11 @@ constexpr int AIRFIELDS = 10;
 
 void build_plan()
 {
-    set_file_ui_hook([](const std::vector<std::string>&) {});
+    // A box the save shows goes to the error output, where it is seen.
+    set_file_ui_hook([](const std::vector<std::string>& lines) {
+        for (const std::string& l : lines)
+            std::fprintf(stderr, "%s\n", l.c_str());
+    });
     Global_Mode = 2;
     // Ten airfields; each mission takes off from one of them, where its
     // first flight holds its take-off reservation, as the planner makes it
