@@ -103,6 +103,17 @@ protected:
         return m;
     }
 
+    // A case of a table on an empty plan and situation, saved at day 3,
+    // 8:00, the clock at 16:00.
+    void next_case()
+    {
+        plan_test::clear_test_plan();
+        Sit->clear();
+        Sit->sit_time[0] = 3;
+        Sit->sit_time[1] = 8;
+        clock(3, 16);
+    }
+
     std::unique_ptr<situation> sit_;
 };
 
@@ -167,11 +178,7 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        plan_test::clear_test_plan();
-        Sit->clear();
-        Sit->sit_time[0] = 3;
-        Sit->sit_time[1] = 8;
-        clock(3, 16);
+        next_case();
         Target_Site* near = site(SITE_TOWN, 0, 100, 100);
         ground_mission* live = group_mission<ground_mission>(0, 1, ground_miss, Qty_Gr_Ms);
         live->medium = MEDIUM_GROUND;
@@ -289,11 +296,7 @@ TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        plan_test::clear_test_plan();
-        Sit->clear();
-        Sit->sit_time[0] = 3;
-        Sit->sit_time[1] = 8;
-        clock(3, 16);
+        next_case();
         Target_Site* home = site(c.kind, c.home_side < 0 ? 1 : c.home_side, 100, 100);
         site(SITE_TOWN, 0, 104, 104);
         Target_Site* near = site(c.kind, 0, 130, 130);

@@ -156,6 +156,22 @@ protected:
 
     int missions() const { return Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms; }
 
+    // The trucks go from Kallax (8:00) by (100, 300) (12:00) to the Depot
+    // (20:00, unload), their mission ending at hour 92; the Depot changes
+    // sides and at day 3, 16:00 they are turned back at (100, 300).
+    group* turned_back_convoy()
+    {
+        group* g = land->groups[0];
+        set_wp(g->wpts[1], 100, 300, 12);
+        set_wp(g->wpts[2], 120, 130, 20);
+        land->end_hour = 92;
+        save();
+        clock(3, 16);
+        depot->allegiance = 1;
+        EXPECT_EQ(analyze_situation(0), 1);
+        return g;
+    }
+
     Target_Site* boden = nullptr;
     Target_Site* dock = nullptr;
     Target_Site* depot = nullptr;
@@ -341,14 +357,7 @@ TEST_F(TurnTest, AFlightBoundForAnAirfieldLostToTheEnemyTurnsBack)
 // trucks free at Kallax.
 TEST_F(TurnTest, ATurnedBackConvoyDrivesHomeOverTheNextTurnsAndEndsThere)
 {
-    group* g = land->groups[0];
-    set_wp(g->wpts[1], 100, 300, 12);
-    set_wp(g->wpts[2], 120, 130, 20);
-    land->end_hour = 92;
-    save();
-    clock(3, 16);
-    depot->allegiance = 1;
-    EXPECT_EQ(analyze_situation(0), 1);
+    group* g = turned_back_convoy();
     ASSERT_EQ(g->wpt_count, 3);
     EXPECT_EQ(g->wpts[2]->action, ACT_LANDING);
     EXPECT_EQ(g->Get_waypoint_time_digital(2), 32 * 3600L + 28 * 60 + 48);
@@ -397,14 +406,7 @@ TEST_F(TurnTest, ATurnedBackConvoyDrivesHomeOverTheNextTurnsAndEndsThere)
 // them.
 TEST_F(TurnTest, AConvoyOnItsWayHomeStopsShortOfAHomeLostToTheEnemy)
 {
-    group* g = land->groups[0];
-    set_wp(g->wpts[1], 100, 300, 12);
-    set_wp(g->wpts[2], 120, 130, 20);
-    land->end_hour = 92;
-    save();
-    clock(3, 16);
-    depot->allegiance = 1;
-    EXPECT_EQ(analyze_situation(0), 1);
+    group* g = turned_back_convoy();
     ASSERT_EQ(g->wpts[2]->action, ACT_LANDING);
     const int y = g->pos.y;
     expect_sound();
