@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
@@ -35,6 +36,30 @@ inline std::string text_of(const shown_box& b)
     for (const std::string& l : b.lines)
         s += " / " + l;
     return s;
+}
+
+// Advisors > item (0 Air, 1 Sea, 2 Ground), the side dialog answered with
+// "All" (one up from the first choice) or its first choice, "Nato".
+inline void open_advisor(plat::headless::HeadlessBackend& hb, int item, bool all)
+{
+    hb.polls(5).press('a', plat::kAlt).polls(5);
+    for (int i = 0; i < item; ++i)
+        hb.key(0, DOWN);
+    hb.key(ENTER, 0);
+    hb.wait_for(plat::kEventBox);
+    if (all)
+        hb.key(0, UP);
+    hb.key(ENTER, 0);
+}
+
+// A run whose script is exhausted (a box nobody answers) ends with the last
+// box's text.
+inline void tell_last_box(plat::headless::HeadlessBackend& hb, const std::vector<shown_box>& boxes)
+{
+    hb.set_exhausted_handler([&boxes](const std::string& why) {
+        throw plat::headless::ScriptExhausted(why + "; last box: " +
+                                              (boxes.empty() ? std::string() : text_of(boxes.back())));
+    });
 }
 
 // Clicks No on the three-button box of `lines` text lines on the screen.

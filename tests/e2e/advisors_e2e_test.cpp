@@ -64,11 +64,7 @@ protected:
     // with No, the summary with Enter; then `then`.
     void advisor(int item, std::function<void()> then)
     {
-        hb.polls(5).press('a', plat::kAlt).polls(5);
-        for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
-        hb.wait_for(plat::kEventBox).key(ENTER, 0);  // the side dialog: "Nato"
+        open_advisor(hb, item, false);
         answer(std::move(then));
     }
     void answer(std::function<void()> then)

@@ -31,10 +31,7 @@ protected:
     {
         SampleWorldRunTest::SetUp();
         box_record = &boxes;
-        hb.set_exhausted_handler([this](const std::string& why) {
-            throw plat::headless::ScriptExhausted(why + "; last box: " +
-                                                  (boxes.empty() ? std::string() : text_of(boxes.back())));
-        });
+        tell_last_box(hb, boxes);
     }
     void TearDown() override
     {
@@ -44,11 +41,7 @@ protected:
 
     void advisor(int item, std::function<void()> then)
     {
-        hb.polls(5).press('a', plat::kAlt).polls(5);
-        for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
-        hb.wait_for(plat::kEventBox).key(0, UP).key(ENTER, 0);  // the side dialog: "All"
+        open_advisor(hb, item, true);
         summaries = 0;
         answer(std::move(then));
     }

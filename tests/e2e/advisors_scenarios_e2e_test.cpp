@@ -94,12 +94,7 @@ protected:
         box_record = &boxes;
         // A box that nobody answers (the script waits for the main loop)
         // ends the run with its lines.
-        hb.set_exhausted_handler([this](const std::string& why) {
-            std::string last = boxes.empty() ? "" : boxes.back().title;
-            for (const std::string& l : boxes.empty() ? std::vector<std::string>{} : boxes.back().lines)
-                last += " / " + l;
-            throw plat::headless::ScriptExhausted(why + "; last box: " + last);
-        });
+        tell_last_box(hb, boxes);
     }
     void TearDown() override
     {
@@ -111,11 +106,7 @@ protected:
     // until the sixth side's summary; then `then`.
     void advisor(int item, std::function<void()> then)
     {
-        hb.polls(5).press('a', plat::kAlt).polls(5);
-        for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
-        hb.wait_for(plat::kEventBox).key(0, UP).key(ENTER, 0);  // the side dialog: "All"
+        open_advisor(hb, item, true);
         summaries = 0;
         answer(item, std::move(then));
     }
