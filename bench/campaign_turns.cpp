@@ -6,9 +6,6 @@
 // the save are not timed.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,33 +28,16 @@
 #include "platform/random.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
+#include "support/run_tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a tool built beside the benchmarks with the words after its name,
-// its output dropped: its exit code, or -1.
-int run_tool(const std::string& name, std::vector<std::string> words)
+// The tools' output is not the benchmark's: both streams are dropped.
+int run_tool(const std::string& name, const std::vector<std::string>& words)
 {
-    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/" + name;
-    words.insert(words.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shell_test::run_tool(name, words, true);
 }
 
 // The sample world in a fresh directory, started in campaign mode, with a

@@ -7,44 +7,16 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
+#include "support/run_tool.h"
 #include "support/shell_world.h"
 
 namespace shell_test {
-
-// Runs one of the project's tools (built beside the test programs) with
-// the words after its name, its standard output dropped: its exit code, or
-// -1 when it could not be started or did not exit by itself. A fresh process
-// each time, as a user would run it.
-inline int run_tool(const std::string& name, const std::vector<std::string>& words)
-{
-    const std::string tool = std::string(VARNOK_BINARY_DIR) + "/" + name;
-    std::vector<std::string> all{tool};
-    all.insert(all.end(), words.begin(), words.end());
-    std::vector<char*> argv;
-    for (std::string& w : all)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, tool.c_str(), &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Runs the sample world generator into dir: its exit code, or -1 when it
 // could not be started or did not exit by itself.
