@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "limit_sites.h"
+
 #include "campaign/extrapolation.h"
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
@@ -33,37 +35,6 @@ extern int MAX_ZOOM_INT;
 namespace {
 
 constexpr int MISSIONS = 1000;
-
-void make_sites()
-{
-    for (int n = 0; n < 900; ++n) {
-        Target_Site* s = nullptr;
-        if (n < 300) {
-            auto* b = new base();
-            if (n < 150)
-                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-            else
-                table_append(Port, port_qty, MAX_BASE_TABLE, b);
-            s = b;
-        } else {
-            s = new Target_Site();
-            table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
-        }
-        s->kind = n < 150 ? SITE_AIRFIELD : n < 300 ? SITE_PORT : 5;
-        s->site_id = n;
-        std::snprintf(s->name, sizeof s->name, "SITE %d", n);
-        s->allegiance = static_cast<int8_t>(n % 6);
-        s->pos.x = (n * 37) % 400;
-        s->pos.y = (n * 91) % 400;
-        for (int i = 0; i < 8; ++i) {
-            s->targets[i] = new ::target();
-            s->targets[i]->type = 40 + i;
-            s->strengths[i] = 100;
-        }
-        s->target_qty = 8;
-        s->live_qty = 8;
-    }
-}
 
 // Ferry missions of six flights, each flight's route a zig-zag across the
 // theatre over eight hours.
@@ -145,7 +116,7 @@ void campaign(int units)
         Global_Mode = 1;
         world_status_conf[0] = 3;
         world_status_conf[1] = 8;
-        make_sites();
+        make_limit_sites();
         make_missions();
         made = true;
     }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "limit_sites.h"
+
 #include "campaign/mission_advance.h"
 #include "campaign/mission_recreate.h"
 #include "campaign/results_intake.h"
@@ -56,39 +58,20 @@ int strength_of(int structure)
     return structure < 4 ? 100 : 60;
 }
 
+// Airfields with a runway, a hangar and fuel; ports with a dock; the others
+// with a depot; then other structures, the first four whole, the others
+// damaged.
 void make_sites()
 {
-    for (int n = 0; n < 900; ++n) {
-        Target_Site* s = nullptr;
-        if (n < 300) {
-            auto* b = new base();
-            if (n < 150)
-                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-            else
-                table_append(Port, port_qty, MAX_BASE_TABLE, b);
-            s = b;
-        } else {
-            s = new Target_Site();
-            table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
-        }
-        s->kind = n < 150 ? SITE_AIRFIELD : n < 300 ? SITE_PORT : 5;
-        s->site_id = n;
-        std::snprintf(s->name, sizeof s->name, "SITE %d", n);
-        s->allegiance = static_cast<int8_t>(n % 6);
-        s->pos.x = (n * 37) % 400;
-        s->pos.y = (n * 91 + n / 400) % 400;
-        // Airfields with a runway, a hangar and fuel; ports with a dock;
-        // the others with a depot; and then other structures.
+    make_limit_sites([](Target_Site& s, int n) {
+        s.pos.y = (n * 91 + n / 400) % 400;
         const int first = n < 150 ? 3 : 1;
         const int own[3] = {n < 150 ? 48 : n < 300 ? 63 : 12, 46, 13};
         for (int i = 0; i < 8; ++i) {
-            s->targets[i] = new ::target();
-            s->targets[i]->type = i < first ? own[i] : 40 + i;
-            s->strengths[i] = strength_of(i);
+            s.targets[i]->type = i < first ? own[i] : 40 + i;
+            s.strengths[i] = strength_of(i);
         }
-        s->target_qty = 8;
-        s->live_qty = 8;
-    }
+    });
 }
 
 // Where flight f of mission m is at the save: under way, at the first point

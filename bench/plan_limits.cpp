@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string>
 
+#include "limit_sites.h"
+
 #include "files/config_file.h"
 #include "files/file_services.h"
 #include "model/campaign_marker.h"
@@ -37,37 +39,14 @@ constexpr int MISSIONS = 1000;
 // The pool full with the campaign's marker unit.
 constexpr int UNITS = MAX_MOBILES - 1;
 
-// Site names without blanks, as the campaign files carry them; ports on the
-// map's edge are off-map ports.
+// Site names without blanks, as the campaign files carry them, and bases
+// numbered in their own tables; ports on the map's edge are off-map ports.
 void make_sites()
 {
-    for (int n = 0; n < 900; ++n) {
-        Target_Site* s = nullptr;
-        if (n < 300) {
-            auto* b = new base();
-            if (n < 150)
-                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-            else
-                table_append(Port, port_qty, MAX_BASE_TABLE, b);
-            s = b;
-        } else {
-            s = new Target_Site();
-            table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
-        }
-        s->kind = n < 150 ? SITE_AIRFIELD : n < 300 ? SITE_PORT : 5;
-        s->site_id = n < 150 ? n : n < 300 ? n - 150 : n;
-        std::snprintf(s->name, sizeof s->name, "SITE_%d", n);
-        s->allegiance = static_cast<int8_t>(n % 6);
-        s->pos.x = (n * 37) % 400;
-        s->pos.y = (n * 91) % 400;
-        for (int i = 0; i < 8; ++i) {
-            s->targets[i] = new ::target();
-            s->targets[i]->type = 40 + i;
-            s->strengths[i] = 100;
-        }
-        s->target_qty = 8;
-        s->live_qty = 8;
-    }
+    make_limit_sites([](Target_Site& s, int n) {
+        s.site_id = n < 150 ? n : n < 300 ? n - 150 : n;
+        std::snprintf(s.name, sizeof s.name, "SITE_%d", n);
+    });
     Num_Target_Areas = airbase_qty + other_tgt_qty;
     for (int i = 0; i < port_qty; ++i) {
         base* p = Port[i];
