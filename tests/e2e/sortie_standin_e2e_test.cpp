@@ -196,8 +196,7 @@ protected:
         static const fs::path dir = [] {
             const fs::path d = tmp.path() / "campaign";
             EXPECT_EQ(shell_test::make_sample_world(d), 0);
-            tmp.write_text("new.txt", "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
-                                      "wait box\nkey enter\nwait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n");
+            tmp.write_text("new.txt", shell_test::NEW_CAMPAIGN_SCRIPT);
             EXPECT_EQ(shell_test::run_tool("varnok_script", {d.string(), tmp.file("new.txt"),
                                                              (tmp.path() / "new.png").string(), "--", "CAMPAIGN"}),
                       0);

@@ -55,18 +55,11 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        tmp.write_text("new.txt",
-                       "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
-                       "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n");
-        tmp.write_text("turn.txt", "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n");
+        tmp.write_text("new.txt", shell_test::NEW_CAMPAIGN_SCRIPT);
+        tmp.write_text("turn.txt", shell_test::SAVE_SCRIPT);
         dir = tmp.path() / "run";
         ASSERT_EQ(shell_test::make_sample_world(dir), 0);
-        std::vector<uint8_t> bytes = read_bytes((dir / "KOVA.CFG").string());
-        FILE_CONFIG_TYPE cfg;
-        unpack(bytes.data(), cfg);
-        cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (1 << CFG0_MODE_SHIFT));
-        pack(cfg, bytes.data());
-        write_bytes((dir / "KOVA.CFG").string(), bytes);
+        shell_test::start_in_campaign_mode(dir);
         old = fs::current_path();
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 // only: the generator's path comes from the test program's own build macro.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,12 +10,14 @@
 
 #include <unistd.h>
 
+#include "files/config_file.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
 #include "support/run_tool.h"
 #include "support/shell_world.h"
+#include "support/temp_dir.h"
 
 namespace shell_test {
 
@@ -53,6 +56,27 @@ inline int make_sample_world(const std::filesystem::path& dir)
     std::filesystem::copy(world, dir, std::filesystem::copy_options::recursive, ec);
     return ec || !std::filesystem::exists(world) ? -1 : 0;
 }
+
+// The configuration "KOVA.CFG" in dir starts the program in campaign mode,
+// as the Preferences would set it.
+inline void start_in_campaign_mode(const std::filesystem::path& dir)
+{
+    const std::string file = (dir / "KOVA.CFG").string();
+    std::vector<uint8_t> bytes = read_bytes(file);
+    FILE_CONFIG_TYPE cfg;
+    unpack(bytes.data(), cfg);
+    cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (1 << CFG0_MODE_SHIFT));
+    pack(cfg, bytes.data());
+    write_bytes(file, bytes);
+}
+
+// Scripts for varnok_script: a new campaign made as a user makes it (the
+// four boxes of a program started in campaign mode without one answered
+// with Enter) and saved; and a campaign loaded (its turn run) and saved.
+inline constexpr const char* NEW_CAMPAIGN_SCRIPT =
+    "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
+    "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
+inline constexpr const char* SAVE_SCRIPT = "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
 
 // Runs the program from its entry with the words after its name: its exit
 // code, or -1000 should it ever return without exiting.

@@ -354,12 +354,7 @@ protected:
     void SetUp() override
     {
         SampleWorldRunTest::SetUp();
-        std::vector<uint8_t> bytes = read_bytes("KOVA.CFG");
-        FILE_CONFIG_TYPE cfg;
-        unpack(bytes.data(), cfg);
-        cfg.flags0 = static_cast<uint8_t>((cfg.flags0 & ~CFG0_MODE_MASK) | (1 << CFG0_MODE_SHIFT));
-        pack(cfg, bytes.data());
-        write_bytes("KOVA.CFG", bytes);
+        shell_test::start_in_campaign_mode(".");
         box_record = &boxes;
     }
     void TearDown() override
