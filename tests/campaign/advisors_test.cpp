@@ -234,6 +234,24 @@ protected:
         return out;
     }
 
+    // A NATO convoy of two ships sailing north from (100, 40) at 9:00,
+    // hunted by a Russian anti-ship flight of two from (100, 100) at 8:30
+    // to (100, 50) at 9:00.
+    ship_mission* hunted_convoy()
+    {
+        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
+        group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
+        plane_mission* hunt = air(16, 1);
+        flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
+        FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
+        a.index = 0;
+        b.index = 1;
+        f->Add_waypoint(a);
+        f->Add_waypoint(b);
+        f->tgt_mission = convoy->number;
+        return convoy;
+    }
+
     std::vector<shown_box> boxes;
     bottleneck_table saved_bottlenecks;
 };
@@ -624,16 +642,7 @@ TEST_F(Advisors, HuntedConvoyAndTheRangeOfTheInterceptors)
     base* near = airbase(6, "NEAR", 100, 100 + 116, 0); // 296 miles
     units(2, MEDIUM_AIR, SLX, 0, 5, far->pos.x, far->pos.y);
     units(2, MEDIUM_AIR, SLX, 0, 6, near->pos.x, near->pos.y);
-    ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
-    group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
-    plane_mission* hunt = air(16, 1);
-    flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
-    FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
-    a.index = 0;
-    b.index = 1;
-    f->Add_waypoint(a);
-    f->Add_waypoint(b);
-    f->tgt_mission = convoy->number;
+    ship_mission* convoy = hunted_convoy();
     ASSERT_EQ(distance(near->pos, at(100, 100)), 296);
     ASSERT_EQ(distance(far->pos, at(100, 100)), 302);
 
@@ -670,16 +679,7 @@ TEST_F(Advisors, HuntedConvoysInterceptorsNeedTwoFighters)
     base* second = airbase(6, "SECOND", 100, 100 + 110, 0);
     unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y);
     units(2, MEDIUM_AIR, SLX, 0, 6, second->pos.x, second->pos.y);
-    ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
-    group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
-    plane_mission* hunt = air(16, 1);
-    flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
-    FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
-    a.index = 0;
-    b.index = 1;
-    f->Add_waypoint(a);
-    f->Add_waypoint(b);
-    f->tgt_mission = convoy->number;
+    hunted_convoy();
 
     auto offered = [&] {
         boxes.clear();
@@ -709,17 +709,7 @@ TEST_F(Advisors, ConvoyWhoseCurrentWaypointIsBelowZeroIsReadFromItsFirst)
         base* near = airbase(6, "NEAR", 100, 100 + 116, 0);
         units(2, MEDIUM_AIR, SLX, 0, 5, 100, 218);
         units(2, MEDIUM_AIR, SLX, 0, 6, near->pos.x, near->pos.y);
-        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 0);
-        group_of(convoy, 0, 2, at(100, 40), {wp(100, 40, 0, 0, 9), wp(100, 60, 0, 0, 10)});
-        convoy->groups[0]->cur_wpt = current;
-        plane_mission* hunt = air(16, 1);
-        flight* f = flight_of(hunt, TASK_ANTISHIP, 2);
-        FULL_WYPT_TYPE a = wp(100, 100, 0, 0, 8, 30), b = wp(100, 50, 0, 0, 9);
-        a.index = 0;
-        b.index = 1;
-        f->Add_waypoint(a);
-        f->Add_waypoint(b);
-        f->tgt_mission = convoy->number;
+        hunted_convoy()->groups[0]->cur_wpt = current;
 
         yes();
         ok();  // the builder's announcement
