@@ -1082,3 +1082,39 @@ TEST_F(Advisors, FightersHomedAtABaseNumberedAbove127)
     ASSERT_EQ(findings().size(), 1u);
     EXPECT_EQ(findings()[0].lines[4], "air assets at HIGHNUM");
 }
+
+TEST_F(Advisors, ReserveFightersHomedAtABaseAreNotItsHomedFighters)
+{
+    // NEARB holds one active fighter and one reserve, both homed there; only
+    // the active one is homed, so NEARB is no attack base in the first
+    // sweep, and in the second the farther FARB with two standing wins.
+    airbase(0, "NEARB", 100, 100, 0);
+    airbase(1, "FARB", 100, 250, 0);
+    site(SITE_PORT, "DOCKS", 140, 110, 1, 14);
+    unit(MEDIUM_AIR, SLX, 0, 0, 100, 100);
+    unit(MEDIUM_AIR, SLX, 0, 0, 100, 100, UNIT_RESERVED);
+    units(2, MEDIUM_AIR, SLX, 0, -1, 100, 250);
+    no(8);
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[4], "air assets at FARB");
+}
+
+TEST_F(Advisors, HuntedConvoysReserveHomedAtTheBaseCountsAsStanding)
+{
+    // FIRST has one homed fighter and a reserve homed there: the reserve is
+    // not homed (it is no active unit), so it is counted among those
+    // standing and FIRST has its two interceptors.
+    base* first = airbase(5, "FIRST", 100, 100 + 100, 0);
+    base* second = airbase(6, "SECOND", 100, 100 + 110, 0);
+    unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y);
+    unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y, UNIT_RESERVED);
+    units(2, MEDIUM_AIR, SLX, 0, 6, second->pos.x, second->pos.y);
+    hunted_convoy();
+    no(7);
+    ok();
+    EXPECT_EQ(run(2, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[4], "We have air assets at FIRST");
+}

@@ -218,4 +218,17 @@ TEST_F(AiAirSupply, RefusedWithoutRoomOrMedium)
     ASSERT_NE(build(), nullptr) << "room again";
 }
 
+TEST_F(AiAirSupply, FreeTransportCountOfTheOriginStopsAtZero)
+{
+    // Four transports taken from an origin that counts one free: the count
+    // goes down to 0 and no further.
+    units(14, 6, origin);
+    count_supply_units();
+    origin->idle_supply_units[MEDIUM_AIR] = 1;
+    plane_mission* m = build();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->flights[0]->count, 4);
+    EXPECT_EQ(origin->idle_supply_units[MEDIUM_AIR], 0);
+}
+
 }  // namespace

@@ -317,4 +317,23 @@ TEST_F(IntakeTest, NoCapOnTheDeadUnitsCollectedByName)
     EXPECT_EQ(Sit->mobs[4]->strength, 0);
 }
 
+TEST_F(IntakeTest, NamedDeadUnitsSkipGroundRecordsFromTheTruckTypeOn)
+{
+    // A truck record (the first ground type) and an Akula record (the last
+    // ship type) share a dead ship's name: only the ship record is killed,
+    // though the truck record comes first.
+    record(7, FIRST_GROUND_TYPE);
+    record(7, FIRST_GROUND_TYPE - 1);
+    const int truck = Sit->mob_qty - 2;
+    const int ship = Sit->mob_qty - 1;
+    std::snprintf(Sit->mobs[truck]->name, sizeof Sit->mobs[truck]->name, "\"VARNK0300\"");
+    std::snprintf(Sit->mobs[ship]->name, sizeof Sit->mobs[ship]->name, "\"VARNK0300\"");
+    FULL_MOBILE_TYPE* dead = unit_of(FIRST_GROUND_TYPE - 1, 0, site(SITE_PORT, 0, 10, 11), UNIT_DEAD);
+    std::snprintf(dead->pilot.name, sizeof dead->pilot.name, "VARNK0300");
+    EXPECT_EQ(update_named_mobs_fr_cg_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({ship}));
+    EXPECT_EQ(Sit->mobs[truck]->strength, 100);
+    EXPECT_EQ(Sit->mobs[ship]->strength, 0);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "model/time_distance.h"
 #include "model/units.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
@@ -380,6 +381,23 @@ TEST_F(SupplyAdvisor, AllButRussianInOrder)
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(titles(), (strings{"Undersupplied Airbase! NEEDY 0 is in dire need of supplies.",
                                  "Undersupplied Airbase! NEEDY 2 is in dire need of supplies."}));
+}
+
+TEST_F(SupplyAdvisor, GroundSourceNearestOfSeveralWithTiesToTheEarlier)
+{
+    // Three towns with trucks and supply to spare: the farthest first in the
+    // list, the nearest next, and one as near as it after it.
+    airbase("NEEDY", 100, 100, 500);
+    Target_Site* far = town("FAR", 130, 100, 9000);
+    Target_Site* near = town("NEAR", 110, 100, 4001);
+    Target_Site* tie = town("TIE", 90, 100, 4001);
+    for (Target_Site* s : {far, near, tie})
+        units(TRUCK, 4, s);
+    ASSERT_EQ(distance(near->pos, Airbase[0]->pos), distance(tie->pos, Airbase[0]->pos));
+    cancel();
+    EXPECT_EQ(run(0), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[5], "NEAR as well as ground assets to deliver them.");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "campaign/results_intake.h"
 #include "campaign/site_repair.h"
 #include "campaign/situation.h"
+#include "campaign/turn.h"
 #include "campaign/unit_losses.h"
 #include "campaign_fixture.h"
 #include "files/text_lines.h"
@@ -562,6 +563,34 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     FULL_MOBILE_TYPE* sunk = unit_of(36, 0, port, UNIT_DEAD);
     std::snprintf(sunk->pilot.name, sizeof sunk->pilot.name, "%s", r->name);
     EXPECT_EQ(get_survivors(&ship, 0), 0);
+}
+
+TEST_F(TurnStepTest, SupplyRestoredIntoTheSiteOfTheRecordsOwnPlace)
+{
+    // Two live towns share a name. The record at place 1 restores the
+    // second of them (the first of the name from its own place on); the
+    // record at place 2, past both, falls back to the first of the name.
+    Target_Site* first = site(SITE_TOWN, 0, 10, 10, {}, 7);
+    Target_Site* second = site(SITE_TOWN, 0, 20, 10, {}, 7);
+    Target_Site* other = site(SITE_TOWN, 0, 30, 10, {}, 7);
+    for (Target_Site* s : {first, second, other}) {
+        std::snprintf(s->name, sizeof s->name, "%s", s == other ? "OTHER" : "TWIN");
+        s->max_supply = 5000;
+    }
+    auto saved_site = [&](const char* name, int supply) {
+        SIT_SITE_TYPE r;
+        std::snprintf(r.name, sizeof r.name, "%s", name);
+        r.supply = supply;
+        Sit->add_site(r);
+    };
+    saved_site("OTHER", 5001);  // cut to the maximum
+    saved_site("TWIN", 100);
+    saved_site("TWIN", 200);
+    saved_site("NOWHERE", 300);  // matches no site: skipped
+    EXPECT_EQ(supply_restore(0), 1);
+    EXPECT_EQ(first->supply, 200);
+    EXPECT_EQ(second->supply, 100);
+    EXPECT_EQ(other->supply, 5000);
 }
 
 }  // namespace

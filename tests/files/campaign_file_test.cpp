@@ -320,4 +320,57 @@ TEST_F(CampaignFileTest, APoolOfNoUnitsAndNoSidesReadsBack)
     EXPECT_EQ(written(), first);
 }
 
+TEST_F(CampaignFileTest, TrucksAndBridgeLayersReadBackInTheirSidesForm)
+{
+    // Russian, Finnish and Baltic units take the eastern forms (63, 70);
+    // the other sides the western (49, 60), whichever form was written.
+    for (int side = 0; side <= 6; ++side) {
+        SCOPED_TRACE(side);
+        const bool east = side == 1 || side == 3 || side == 4;
+        plan_test::clear_test_plan();
+        plan_test::build_theatre();
+        for (int type : {49, 63, 60, 70}) {
+            auto* u = new FULL_MOBILE_TYPE();
+            u->type = type;
+            u->allegiance = side;
+            std::snprintf(u->pilot.name, sizeof u->pilot.name, "X");
+            enter_mobile(u);
+        }
+        Num_Allegiances = 0;
+        ASSERT_EQ(save_campaign_file(dir.file("T.CG").c_str()), 1);
+        clear_mobiles();
+        ASSERT_EQ(read_campaign_file(dir.file("T.CG").c_str()), 1);
+        ASSERT_EQ(Num_Mobiles, 4);
+        std::vector<int> types;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            types.push_back(Mobile[i]->type);
+        EXPECT_EQ(types, east ? (std::vector<int>{63, 63, 70, 70}) : (std::vector<int>{49, 49, 60, 60}));
+    }
+}
+
+TEST_F(CampaignFileTest, DisagreeingSidesMakeTheLaterSidesAttitudeNeutral)
+{
+    // Sides 2 and 3 disagree either way round: 3's attitude toward 2 (and
+    // its second copy) is written as 0, 2's toward 3 is kept.
+    for (int two_to_three : {1, -1}) {
+        SCOPED_TRACE(two_to_three);
+        Num_Allegiances = 4;
+        for (int r = 0; r < 4; ++r) {
+            delete[] Alleg_Array[r];
+            Alleg_Array[r] = new signed char[55]();
+        }
+        Alleg_Array[2][1 + 3] = static_cast<signed char>(two_to_three);
+        Alleg_Array[2][13 + 3] = 6;
+        Alleg_Array[3][1 + 2] = static_cast<signed char>(-2 * two_to_three);
+        Alleg_Array[3][13 + 2] = 5;
+        Alleg_Array[1][1 + 0] = -1;  // 0 is neutral toward 1: no disagreement
+        written();
+        EXPECT_EQ(Alleg_Array[3][1 + 2], 0);
+        EXPECT_EQ(Alleg_Array[3][13 + 2], 0);
+        EXPECT_EQ(Alleg_Array[2][1 + 3], two_to_three);
+        EXPECT_EQ(Alleg_Array[2][13 + 3], 6);
+        EXPECT_EQ(Alleg_Array[1][1 + 0], -1);
+    }
+}
+
 }  // namespace

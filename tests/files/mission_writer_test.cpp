@@ -360,3 +360,37 @@ TEST_F(MissionFileRoundTrip, APositionTheReaderRefusesIsNeverWritten)
                                         " has a waypoint time the file cannot hold;");
     }
 }
+
+TEST_F(MissionFileRoundTrip, AirfieldReservationsEightHoursAheadLeaveTheFile)
+{
+    // Clock at 10:00: an airfield's reservation at 17:59 is written, the
+    // one at 18:00 (eight hours ahead) is not and leaves the plan; a port
+    // keeps its reservation whatever its hour.
+    TempDir dir;
+    reset_plan();
+    build_theatre();
+    Global_Mode = 1;
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 10;
+    auto slot = [](int hour, int minute, int action, int mission) {
+        TIMESLOT_TYPE t;
+        t.day = 2;
+        t.hour = static_cast<int8_t>(hour);
+        t.minute = static_cast<int8_t>(minute);
+        t.action = action;
+        t.mis_type = 17;
+        t.mission = mission;
+        return t;
+    };
+    ASSERT_EQ(Airbase[0]->Add_Timeslot(slot(17, 59, 1, 0)), 1);
+    ASSERT_EQ(Airbase[0]->Add_Timeslot(slot(18, 0, 2, 0)), 1);
+    ASSERT_EQ(Port[0]->Add_Timeslot(slot(20, 0, 10, 1)), 1);
+    ASSERT_EQ(save_mission_file(dir.file("OUT.CFG").c_str()), 1);
+    const std::string text = read_text_file(dir.file("OUT.CFG"));
+    EXPECT_NE(text.find("TIMESLOTS 1\r\nTIMESLOT 2 17 59 "), std::string::npos) << text;
+    EXPECT_EQ(text.find("TIMESLOT 2 18 0 "), std::string::npos) << text;
+    EXPECT_NE(text.find("TIMESLOT 2 20 0 "), std::string::npos) << text;
+    ASSERT_EQ(Airbase[0]->tslot_qty, 1);
+    EXPECT_EQ(Airbase[0]->tslots[0]->hour, 17);
+    EXPECT_EQ(Port[0]->tslot_qty, 1);
+}

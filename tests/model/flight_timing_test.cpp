@@ -100,6 +100,59 @@ TEST_F(Timing, FuelCarriedAndUsed)
     EXPECT_NEAR(fuel(1, 27), (90 + 25.6 * 1.01 * 1.07) / 5754, 1e-9);
 }
 
+TEST_F(Timing, FuelChargesAClimbButNotADescent)
+{
+    // The same 25.6-mile leg between 20,000 and 30,000 ft (mean altitude
+    // 25,000: no altitude factor; ten minutes: no speed factor), flown up
+    // and down: only the climb adds its 10,000 ft as 1.894 miles.
+    auto fuel = [this](int from_alt, int to_alt) {
+        plane_mission* m = air(Qty_Pl_Ms, 4, 1);
+        flight* f = add_flight(m, 2, 8, 1, {wp(0, 0, from_alt, 1, 10, 0, 0), wp(10, 0, to_alt, 0, 10, 10, 0)});
+        return f->Get_Pct_Fuel_Used(2);
+    };
+    EXPECT_NEAR(fuel(200, 300), (90 + 25.6 + 100 * 100 / 5280.0) / 1300, 1e-9);
+    EXPECT_NEAR(fuel(300, 200), (90 + 25.6) / 1300, 1e-9);
+}
+
+TEST_F(Timing, PatrolTimedAtTheSlowestTypeOfTheMission)
+{
+    // The patrolling F-16 (450) flies with a C-130 (420) between two more
+    // F-16s: the mission's speed, and the flying time to the end of the
+    // first loop, are the C-130's.
+    ASSERT_EQ(AC[8].mission_speed, 450);
+    ASSERT_EQ(AC[14].mission_speed, 420);
+    plane_mission* m = air(0, 2, 1);
+    flight* f = add_flight(m, 8, 8, 2,
+                           {wp(0, 0, 0, 1, 10, 0), wp(10, 0, 0, 6), wp(10, 10, 0, 6), wp(0, 10, 0, 7, 12, 0),
+                            wp(0, 0, 0, 2, 12, 30)});
+    add_flight(m, 12, 14, 1);
+    add_flight(m, 0, 8, 1);
+    EXPECT_EQ(f->Get_waypoint_time_digital(2, 2), 420);
+    // 25 miles to the patrol area and a loop of 75: 100 miles at 420.
+    EXPECT_EQ(f->Get_waypoint_time_digital(3, 3), 100 * 3600 / 420);
+}
+
+TEST_F(Sync, FlightsTimedAtTheSlowestTypeOfTheMission)
+{
+    // The first leg of an F-16's route: alone at 450; with a C-130 in its
+    // mission at 420, as long as the C-130's own.
+    auto first_leg = [this](std::initializer_list<int> types) {
+        plan_test::clear_test_plan();
+        world_status_conf[1] = 8;
+        airbase_at(1, 100, 100);
+        plane_mission* m = air(0, 4, 1);
+        for (int type : types)
+            add_flight(m, 2, type, 1, {wp(100, 100, 0, 1), wp(150, 100, 50), wp(100, 100, 0, 2)});
+        EXPECT_EQ(m->synchronize(0), 1);
+        const flight* f = m->flights[0];
+        return wpt_secs(f->wpts[1]) - wpt_secs(f->wpts[0]);
+    };
+    const long alone = first_leg({8});
+    const long slow = first_leg({14});
+    EXPECT_GT(slow, alone);
+    EXPECT_EQ(first_leg({8, 14, 8}), slow);
+}
+
 TEST_F(Sync, FlightsLeaveInTaskOrderAndReserveOneBlock)
 {
     world_status_conf[1] = 8;

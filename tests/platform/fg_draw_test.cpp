@@ -276,3 +276,21 @@ TEST_F(Gfx, PageFlipsAndPaletteLoadsPresent)
     EXPECT_EQ(backend.presents, 4);
     plat::set_backend(nullptr);
 }
+
+// Lines running off the right edge under a clip rectangle larger than the
+// screen stop at column 639: nothing wraps onto the next row, and on the
+// last row nothing is written past the page.
+TEST_F(Gfx, LinesPastTheRightEdgeStopAtTheLastColumn)
+{
+    for (int y : {399, 200}) {
+        SCOPED_TRACE(y);
+        plat::reset_graphics();
+        fg_setmode(24);
+        fg_setcolor(4);
+        fg_setclip(-1000, 5000, -1000, 5000);
+        fg_move(600, y);
+        fg_draw(700, y);
+        EXPECT_EQ(ink(0), rect_box(600, 639, y, y));
+        EXPECT_EQ(ink(1).count, 0);
+    }
+}

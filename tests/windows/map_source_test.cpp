@@ -285,4 +285,30 @@ TEST_F(SimConds, OnlyNoAmmoStaysAndAllStaleEmpty)
     EXPECT_EQ(sim_vic_cond_set, 0);
 }
 
+TEST_F(Primitives, LinesPastTheRightEdgeWriteNothingOutside)
+{
+    // An 8 x 8 picture followed by guard bytes: lines past the right edge
+    // stop at column 7, on the last row as on any other, and never wrap
+    // onto the next row's first pixel or past the picture's end.
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;
+        int last_column_row;  // the row on which the line meets column 7
+    } cases[] = {
+        {"last row", 4, 7, 12, 7, 7},
+        {"middle row", 5, 3, 9, 3, 3},
+        {"shallow, stepping down past the edge", 0, 6, 9, 7, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> px(8 * 8 + 8, 0);
+        mm_line(c.x1, c.y1, c.x2, c.y2, px.data(), 8, 8);
+        EXPECT_EQ(px[static_cast<size_t>(c.last_column_row) * 8 + 7], 9) << "the last column is drawn";
+        for (size_t i = 8 * 8; i < px.size(); ++i)
+            EXPECT_EQ(px[i], 0) << "past the picture at " << i;
+        for (int y = 1; y < 8; ++y)
+            EXPECT_EQ(px[static_cast<size_t>(y) * 8], c.x1 == 0 && y == c.y1 ? 9 : 0) << "wrapped onto row " << y;
+    }
+}
+
 }  // namespace
