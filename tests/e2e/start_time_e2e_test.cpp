@@ -33,7 +33,7 @@ constexpr unsigned char DOWN = 80;
 // What the test saw in the box and in the plan.
 struct seen {
     int hour = -1;                  // the campaign clock hour
-    bool at_hour = false;           // the box opened on the clock hour
+    bool at_hour = false;           // the box opened on the clock hour and kept it
     bool three_clicks = false;      // three left clicks: 15 s on
     bool three_right = false;       // then three right clicks: 6 min on
     int held_steps = -1;            // 2-minute steps while the right button was held
@@ -119,6 +119,9 @@ protected:
         s.at_hour = shows(h, s);
         const field_geometry g = field();
         const int ux = g.x + g.fw + 3, uy = g.y + 4;
+        // Not before the clock hour: the down arrow does nothing there.
+        hb.click(ux + 9, uy).polls(3).click(ux + 9, uy, 2).polls(3);
+        hb.marker([&, h] { s.at_hour = s.at_hour && shows(h, s); });
         for (int i = 0; i < 3; ++i)
             hb.click(ux, uy).polls(3);
         hb.marker([&, h] { s.three_clicks = shows(h + 15, s); });
