@@ -1,8 +1,8 @@
 // The start time of a new air mission in a campaign on the sample world, at
-// the clock hours 08:00 (a new campaign) and 16:00 (after one period flown
-// by the sortie stand-in): Air Mission Control > Add Mission > NATO >
-// AIRFIELD DENIAL > a base > an enemy airfield, then the "DESIRED START
-// TIME?" box. Its arrows step the time from the clock hour and show each
+// the clock hours 08:00 (a new campaign), 16:00 and 00:00 (after one and two
+// periods flown by the sortie stand-in): Air Mission Control > Add Mission >
+// NATO > AIRFIELD DENIAL > a base > an enemy airfield, then the "DESIRED
+// START TIME?" box. Its arrows step the time from the clock hour and show each
 // step inside the field; the time chosen reaches the mission's waypoints and
 // its take-off reservations.
 #include <fstream>
@@ -52,18 +52,23 @@ protected:
     StartTimeOnWorld() : SampleWorldRunTest("vk_e2e_start_") {}
 
     // A new campaign made and saved at 08:00, then the given number of
-    // periods flown by the sortie stand-in; the program's own load takes
-    // the last one in.
+    // periods flown by the sortie stand-in, each taken in and saved by the
+    // program but the last, which the program's own load takes in.
     void campaign(int periods)
     {
         shell_test::start_in_campaign_mode(dir);
-        const std::string script = dir.string() + ".new.txt";
+        const std::string script = dir.string() + ".txt", picture = dir.string() + ".png";
         std::ofstream(script) << shell_test::NEW_CAMPAIGN_SCRIPT;
-        ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, dir.string() + ".png"}), 0);
-        std::filesystem::remove(script);
-        std::filesystem::remove(dir.string() + ".png");
-        for (int i = 0; i < periods; ++i)
+        ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
+        for (int i = 0; i < periods; ++i) {
             ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+            if (i + 1 < periods) {
+                std::ofstream(script) << shell_test::SAVE_SCRIPT;
+                ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
+            }
+        }
+        std::filesystem::remove(script);
+        std::filesystem::remove(picture);
     }
 
     // The box's counter, as the dialog places it.
@@ -210,6 +215,15 @@ TEST_F(StartTimeOnWorld, AtSixteenTheArrowsChooseTheStart)
     plan(s);
     EXPECT_EQ(run({}), 0);
     expect_chosen_start(s, 16);
+}
+
+TEST_F(StartTimeOnWorld, AtMidnightTheArrowsChooseTheStart)
+{
+    campaign(2);
+    seen s;
+    plan(s);
+    EXPECT_EQ(run({}), 0);
+    expect_chosen_start(s, 0);
 }
 
 }  // namespace
