@@ -13,6 +13,21 @@
 #include "kit/modal.h"
 #include "kit/widget.h"
 
+namespace {
+
+// Steps the counter at the given speed and shows the new value in its
+// field; false when no arrow could step.
+bool step_shown(CountBox& counter, int speed)
+{
+    const int v = counter.react(speed);
+    if (v < 0)
+        return false;
+    counter.update(v);
+    return true;
+}
+
+}  // namespace
+
 long countbox_dlg(int one_based, int x, int y, int colour, const char* label, unsigned long maximum,
                   countbox_types kind, int minimum, const char* title, const char* subtitle, int help,
                   long initial)
@@ -80,7 +95,11 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
         set_mouse(1);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousebuts == 2 && counter.hit()) {
-            counter.react(2);
+            // A held right button steps every 2 clock ticks, not on every
+            // pass of this loop, which would run through the whole range
+            // during one click.
+            if (step_shown(counter, 2))
+                fg_waitfor(2);
         } else if (mousebuts == 1) {
             if (ok.hit()) {
                 ok.react();
@@ -92,7 +111,7 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
                 helpb.react();
                 ::help.show();
             } else if (counter.hit()) {
-                counter.react(speed);
+                step_shown(counter, speed);
             }
             wait_buttons_released(1);
         }

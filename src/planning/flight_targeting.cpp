@@ -163,7 +163,8 @@ struct targeting_dlg {
         printflat(x2 - 78, y2 - 57, "=", KC_PLAIN);
         printflat(x2 - 68, y2 - 55, "Targeted", KC_PLAIN);
         char text[48];
-        std::snprintf(text, sizeof text, "%d", f->Get_Mission_Number());
+        // Mission numbers are shown from 1, as every other window shows them.
+        std::snprintf(text, sizeof text, "%d", f->Get_Mission_Number() + 1);
         print3d(xr + 50, 29, text, 1);
         std::snprintf(text, sizeof text, "%d", f->index + 1);
         print3d(xr + 44, 42, text, 1);

@@ -1,6 +1,8 @@
 // Flight Control's "Tgts" on the sample world: the strike lead's target site
-// is found by name, the Flight Targeting dialog opens over the desktop and
-// Enter puts the screen back.
+// is found by name, the Flight Targeting dialog opens over the desktop with
+// the mission's number as the other windows show it, and Enter puts the
+// screen back.
+#include <string>
 #include <vector>
 
 #include "model/flight.h"
@@ -9,9 +11,11 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/button.h"
+#include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "kit/requests.h"
 #include "support/program_run.h"
+#include "support/text_probe.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 #include "windows/stacking.h"
@@ -57,6 +61,13 @@ TEST_F(TargetsOnWorld, FlightControlsTgtsOpensTheDialogOnTheStrikeLeadsSite)
             hb.click(b.x + b.get_width() / 2, b.y + b.get_height() / 2).wait_for(plat::kEventBox).marker([&, before] {
                 opened = true;
                 EXPECT_NE(page(), before);
+                // The mission number, counted from 1 as every other window
+                // counts it, right of "Mission:".
+                const int xr = 639 / 2 - 242 + 368;
+                const shell_test::probe_rect number{xr + 47, xr + 105, 27, 39};
+                const int bg = page()[39 * 640 + xr + 105];
+                const std::string shown = std::to_string(plane_miss[0]->number + 1);
+                EXPECT_TRUE(shell_test::shows_text(number, bg, regsys, -1, 1, xr + 50, 29, shown.c_str()));
                 hb.key(13, 0).polls(20).marker([&] {
                     for (const shown_box& s : boxes)
                         EXPECT_NE(s.title, "Unexpected Condition 05A!");

@@ -50,8 +50,60 @@ TEST_F(CountBoxTest, StepsFallBackNearTheMaximum)
         int r = k.up ? click_up(c, k.speed) : click_down(c, k.speed);
         EXPECT_EQ(r, k.expect) << k.kind << " " << k.start << " " << k.speed;
         EXPECT_EQ(c.get_current(), k.expect);
-        if (k.expect == k.max - 1) EXPECT_FALSE(c.get_increment().is_abled());
-        if (k.expect == 0) EXPECT_FALSE(c.get_decrement().is_abled());
+        if (k.expect == k.max - 1) {
+            EXPECT_FALSE(c.get_increment().is_abled());
+        }
+        if (k.expect == 0) {
+            EXPECT_FALSE(c.get_decrement().is_abled());
+        }
+    }
+}
+
+TEST_F(CountBoxTest, StepsHeldWithinANonZeroMinimumAndTheMaximum)
+{
+    // The start-time boxes of a campaign at 00:00, 08:00 and 16:00 (the
+    // clock hour and the next eight hours), and a quantity from 1.
+    struct Case {
+        countbox_types kind;
+        int min, max, start, speed, up;
+        int expect;          // react's result
+        int value;           // the value after it
+        bool inc_on, dec_on; // the arrows after it
+    } cases[] = {
+        {CB_TIME, 0, 28800, 0, 0, 0, -1, 0, true, false},
+        {CB_TIME, 0, 28800, 28794, 0, 1, 28799, 28799, false, true},
+        {CB_TIME, 28800, 57600, 28800, 0, 0, -1, 28800, true, false},
+        {CB_TIME, 28800, 57600, 28800, 0, 1, 28805, 28805, true, true},
+        {CB_TIME, 28800, 57600, 28800, 2, 1, 28920, 28920, true, true},
+        {CB_TIME, 28800, 57600, 28805, 0, 0, 28800, 28800, true, false},
+        {CB_TIME, 28800, 57600, 28806, 0, 0, 28801, 28801, true, true},
+        {CB_TIME, 28800, 57600, 28900, 2, 0, 28800, 28800, true, false},
+        {CB_TIME, 28800, 57600, 57593, 0, 1, 57598, 57598, true, true},
+        {CB_TIME, 28800, 57600, 57594, 0, 1, 57599, 57599, false, true},
+        {CB_TIME, 28800, 57600, 57599, 0, 1, -1, 57599, false, true},
+        {CB_TIME, 57600, 86400, 57600, 0, 0, -1, 57600, true, false},
+        {CB_TIME, 57600, 86400, 57600, 2, 1, 57720, 57720, true, true},
+        {CB_TIME, 57600, 86400, 86300, 2, 1, 86399, 86399, false, true},
+        {CB_TIME, 57600, 86400, 57601, 2, 0, 57600, 57600, true, false},
+        {CB_SIGNED, 1, 9, 1, 0, 0, -1, 1, true, false},
+        {CB_SIGNED, 1, 9, 2, 0, 0, 1, 1, true, false},
+        {CB_SIGNED, 1, 9, 1, 3, 1, 4, 4, true, true},
+        {CB_SIGNED, 1, 9, 7, 0, 1, 8, 8, false, true},
+    };
+    fgf_select(regsys);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.min << ".." << k.max << " from " << k.start
+                                        << (k.up ? " up" : " down") << " speed " << k.speed);
+        CountBox c;
+        c.init(0, 200, 100, 249, "TIME:", k.max, k.kind, k.min);
+        c.show();
+        c.update(k.start);
+        const int r = k.up ? click_up(c, k.speed) : click_down(c, k.speed);
+        EXPECT_EQ(r, k.expect);
+        EXPECT_EQ(c.get_current(), k.value);
+        EXPECT_EQ(c.get_increment().is_abled(), k.inc_on);
+        EXPECT_EQ(c.get_decrement().is_abled(), k.dec_on);
+        EXPECT_TRUE(hb.script_done());
     }
 }
 

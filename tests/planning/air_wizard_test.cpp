@@ -33,6 +33,7 @@
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
+#include "support/text_probe.h"
 #include "support/window_fixture.h"
 #include "windows/content_widgets.h"
 
@@ -250,6 +251,46 @@ TEST_F(AirWizard, CountboxDialog)
     EXPECT_EQ(countbox_dlg(0, 630, 390, 249, "TIME:", 86400, CB_TIME, 0, "ADJUSTING TIME", "FLIGHT 1", -1, 5),
               -1);
     EXPECT_TRUE(visible_page() == page);
+}
+
+TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsEveryTwoTicks)
+{
+    // The start-time box at 10:00: its counter's field and arrows.
+    fgf_select(regsys);
+    const int x = 250 + fgf_width("TIME:", 5) + 30, y = 150;
+    const int fw = fgf_width("00:00:00", 8) + 6, rh = fgf_height("H", 1) + 1;
+    const shell_test::probe_rect field{x + 1, x + fw - 1, y + 1, y + rh - 1};
+    auto shows = [&](long seconds) {
+        CountBox c;
+        c.init(0, x, y, 249, "TIME:", 86400, CB_TIME);
+        return shell_test::shows_text(field, 249, regsys, 1, 1, x + fw - 3, y + 2, c.value_text(seconds).c_str());
+    };
+    bool first = false, clicked = false;
+    int held_steps = -1;
+    long held_from = 0, held_ticks = -1;
+    hb.wait_for(plat::kEventBox).marker([&] { first = shows(36000); });
+    for (int i = 0; i < 3; ++i)
+        hb.click(x + fw + 3, y + 4).polls(3);
+    hb.marker([&] {
+        clicked = shows(36015);
+        held_from = fg_getclock();
+    });
+    // The right button held over six passes of the dialog's loop.
+    hb.move(x + fw + 3, y + 4).down(2).polls(6).up(2).polls(2).marker([&] {
+        held_ticks = fg_getclock() - held_from;
+        for (int k = 1; k <= 12 && held_steps < 0; ++k)
+            if (shows(36015 + 120L * k))
+                held_steps = k;
+    });
+    hb.key(ENTER, 0);
+    const long chosen = countbox_dlg(0, 240, 120, 249, "TIME:", 36000 + 28800, CB_TIME, 36000,
+                                     "DESIRED START TIME?", nullptr, -1, 36000);
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(clicked);
+    ASSERT_GE(held_steps, 1);
+    EXPECT_EQ(chosen, 36015 + 120L * held_steps);
+    // Each repeat waited 2 clock ticks.
+    EXPECT_GE(held_ticks, 2L * held_steps);
 }
 
 TEST_F(AirWizard, PickerHelpContextsAndPanel)
