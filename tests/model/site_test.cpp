@@ -355,6 +355,22 @@ TEST(Helpers, TimesAndDistances)
     EXPECT_EQ(t.minute, 59);
     EXPECT_EQ(t.second, 59);
     EXPECT_EQ(wpt_time(86400).hour, 24);
+    // Before the day the hour is rounded down, the minutes and seconds count
+    // forward from it, and every time converts back to its seconds.
+    struct Split {
+        long seconds;
+        int hour, minute, second;
+    };
+    for (const Split& c : {Split{0, 0, 0, 0}, Split{-1, -1, 59, 59}, Split{-900, -1, 45, 0},
+                           Split{-3599, -1, 0, 1}, Split{-3600, -1, 0, 0}, Split{-3601, -2, 59, 59},
+                           Split{-53100, -15, 15, 0}}) {
+        const WPT_TIME_TYPE w = wpt_time(c.seconds);
+        EXPECT_EQ(w.hour, c.hour) << c.seconds;
+        EXPECT_EQ(w.minute, c.minute) << c.seconds;
+        EXPECT_EQ(w.second, c.second) << c.seconds;
+    }
+    for (long s = -2 * 86400 - 7; s <= 86400; s += 61)
+        EXPECT_EQ(digital_time(wpt_time(s)), s);
 
     struct Case {
         long seconds;
