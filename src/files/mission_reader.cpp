@@ -54,6 +54,9 @@ struct flight_lines {
     std::array<int, 6> pilots{};
 };
 std::unordered_map<const flight*, flight_lines> read_flight_lines;
+// The numbers the last file read gave its missions, in order, when it was
+// renumbered densely; empty when its numbers already ran from 0.
+std::vector<int> read_gapped_numbers;
 
 constexpr int MAX_WORDS = 60;
 constexpr int MEDIUM_NONE = -1;
@@ -303,6 +306,7 @@ bool mission_reader::count_ok() const
 int mission_reader::run()
 {
     file_progress(0, 0, 0, "Reading Mission Data");
+    read_gapped_numbers.clear();
     // A file that cannot be opened leaves the plan as it was, counts included.
     errno = 0;
     f_ = plat::open_existing(name_, "rb");
@@ -387,6 +391,7 @@ int mission_reader::run()
 void mission_reader::rollback()
 {
     read_flight_lines.clear();
+    read_gapped_numbers.clear();
     delete_mission_tables();
     push_mis_qty = 0;
 }
@@ -1167,6 +1172,7 @@ void mission_reader::number_densely()
                 t.mission = n;
     for (mission* m : all)
         m->number = dense(m->number);
+    read_gapped_numbers = numbers;
 }
 
 void mission_reader::commit()
@@ -1321,6 +1327,17 @@ int read_mission_file(const char* name)
 {
     mission_reader reader(name != nullptr ? name : "");
     return reader.run();
+}
+
+int mission_number_read_as(int n)
+{
+    // Once the plan holds other missions than the file gave, the
+    // renumbering no longer describes it.
+    const size_t held = static_cast<size_t>(std::max(Qty_Pl_Ms, 0) + std::max(Qty_Sh_Ms, 0) + std::max(Qty_Gr_Ms, 0));
+    if (read_gapped_numbers.empty() || read_gapped_numbers.size() != held)
+        return n;
+    const auto it = std::lower_bound(read_gapped_numbers.begin(), read_gapped_numbers.end(), n);
+    return it != read_gapped_numbers.end() && *it == n ? static_cast<int>(it - read_gapped_numbers.begin()) : -1;
 }
 
 int flight_line_of(const flight* f)
