@@ -8,6 +8,7 @@
 
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/text_lines.h"
 #include "model/enums.h"
@@ -234,6 +235,7 @@ bool within(int32_t v, int32_t lo, int32_t hi, const std::string& what, std::str
 constexpr int32_t LAST_SIDE = 6;  // 0..5 the sides, 6 no side
 constexpr int32_t LAST_MISSION_NUMBER = 3 * MAX_MISS_TABLE - 1;
 constexpr int32_t LAST_MISSION_TYPE = 23;
+constexpr int32_t LAST_TASK = 12;  // the tasks of flights and groups, 0..12
 
 bool site_ok(const SIT_SITE_TYPE& r, int i, std::string& why)
 {
@@ -291,7 +293,8 @@ bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
 
 bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string& why)
 {
-    if (!within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) ||
+    if (!within(g.task, 0, LAST_TASK, what + ": task", why) ||
+        !within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) ||
         !within(g.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) ||
         !within(g.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why) ||
         !point_ok(g.pos, what + ": position", why))
@@ -314,9 +317,12 @@ bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string
 bool mission_ok(const mis_info& m, int i, std::string& why)
 {
     const std::string what = "mission " + std::to_string(i);
+    // The start day counts the mission's hours from the clock's day 0, as
+    // the clock's own day does.
     if (!within(m.medium, MEDIUM_AIR, MEDIUM_SEA, what + ": medium", why) ||
         !within(m.alleg, 0, LAST_SIDE, what + ": side", why) ||
         !within(m.mis_num, 0, LAST_MISSION_NUMBER, what + ": number", why) ||
+        !within(m.strt_time[0], 0, MAX_CLOCK_DAY, what + ": start day", why) ||
         !within(m.mis_type, 0, LAST_MISSION_TYPE, what + ": type", why) ||
         !within(m.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why))
         return false;
