@@ -378,7 +378,8 @@ TEST(Helpers, TimesAndDistances)
         const char* text;
     };
     for (const Case& c : {Case{3725, 0, "01:02"}, Case{3725, 1, "01:02:05"},
-                          Case{90000, 0, "01:00"}, Case{-3600, 0, "23:00"},
+                          Case{90000, 0, "01:00"}, Case{-3600, 0, "23:00"}, Case{-1800, 0, "23:30"},
+                          Case{-1, 1, "23:59:59"},
                           Case{86400, 0, "00:00"}}) {
         char buf[9];
         time_text(c.seconds, c.with_seconds, buf);
