@@ -138,6 +138,26 @@ void BM_SaveAndReadSituation(benchmark::State& state)
 }
 BENCHMARK(BM_SaveAndReadSituation)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
 
+// The situation file read alone, beside its size: 1,000 missions of six
+// flights of 30 waypoints each, every value of which the reader checks.
+void BM_ReadSituation(benchmark::State& state)
+{
+    campaign(static_cast<int>(state.range(0)));
+    if (save_situation("CAMPAIGN.SIT", 0) != 1) {
+        state.SkipWithError("not saved");
+        return;
+    }
+    for (auto _ : state) {
+        auto s = std::make_unique<situation>();
+        Sit = s.get();
+        if (read_situation(0) != 1)
+            state.SkipWithError("not read");
+        Sit = nullptr;
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("CAMPAIGN.SIT"));
+}
+BENCHMARK(BM_ReadSituation)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
 void BM_ExtrapolateEightHours(benchmark::State& state)
 {
     campaign(static_cast<int>(state.range(0)));

@@ -8,6 +8,7 @@
 
 #include "campaign/file_bytes.h"
 #include "campaign/situation.h"
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/text_lines.h"
 #include "model/enums.h"
@@ -220,13 +221,22 @@ bool count_ok(In& in, int32_t& n, int32_t limit, size_t each, const char* what, 
     return true;
 }
 
-// Whether v lies in lo..hi; else why names the field and its value.
-bool within(int32_t v, int32_t lo, int32_t hi, const std::string& what, std::string& why)
+// Whether v lies in lo..hi; else why names the field and its value. The
+// field's name is made only then: the reader checks every value of every
+// waypoint, and a file that reads whole builds no refusal text at all.
+template <class Name>
+bool within(int32_t v, int32_t lo, int32_t hi, const Name& what, std::string& why)
 {
     if (v >= lo && v <= hi)
         return true;
-    why = what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    why = what() + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi);
     return false;
+}
+
+// The name of record i of a kind ("site 3"), with a field's name after it.
+std::string named(const char* kind, int i, const char* field = "")
+{
+    return std::string(kind) + " " + std::to_string(i) + field;
 }
 
 // The fields of the situation's records that the turn counts with or
@@ -234,41 +244,41 @@ bool within(int32_t v, int32_t lo, int32_t hi, const std::string& what, std::str
 constexpr int32_t LAST_SIDE = 6;  // 0..5 the sides, 6 no side
 constexpr int32_t LAST_MISSION_NUMBER = 3 * MAX_MISS_TABLE - 1;
 constexpr int32_t LAST_MISSION_TYPE = 23;
+constexpr int32_t LAST_TASK = 12;  // the tasks of flights and groups, 0..12
 
 bool site_ok(const SIT_SITE_TYPE& r, int i, std::string& why)
 {
-    const std::string what = "site " + std::to_string(i);
     if (r.supply < 0) {
-        why = what + " (" + std::string(r.name, strnlen(r.name, sizeof r.name)) + "): supply " +
+        why = named("site", i) + " (" + std::string(r.name, strnlen(r.name, sizeof r.name)) + "): supply " +
               std::to_string(r.supply) + " below 0";
         return false;
     }
-    return within(r.tgt_qty, 0, MAX_SIT_TGTS, what + ": structure count", why) &&
-           within(r.site_type, 0, SITE_AIRFIELD, what + ": kind", why) &&
-           within(r.alleg, -1, LAST_SIDE, what + ": side", why);
+    return within(r.tgt_qty, 0, MAX_SIT_TGTS, [&] { return named("site", i, ": structure count"); }, why) &&
+           within(r.site_type, 0, SITE_AIRFIELD, [&] { return named("site", i, ": kind"); }, why) &&
+           within(r.alleg, -1, LAST_SIDE, [&] { return named("site", i, ": side"); }, why);
 }
 
 // Whether a position lies in the theatre as the readers of the mission and
 // campaign files take it; else why names it.
-bool point_ok(const THR_POS_TYPE& p, const std::string& what, std::string& why)
+template <class Name>
+bool point_ok(const THR_POS_TYPE& p, const Name& what, std::string& why)
 {
     if (theatre_point_ok(p.x, p.x_off) && theatre_point_ok(p.y, p.y_off))
         return true;
-    why = what + " outside the theatre (sector " + std::to_string(p.x) + " offset " + std::to_string(p.x_off) +
+    why = what() + " outside the theatre (sector " + std::to_string(p.x) + " offset " + std::to_string(p.x_off) +
           ", sector " + std::to_string(p.y) + " offset " + std::to_string(p.y_off) + ")";
     return false;
 }
 
 bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
 {
-    const std::string what = "unit " + std::to_string(i);
     if (r.status != UNIT_OK && r.status != UNIT_DEAD && r.status != UNIT_RESERVED && r.status != UNIT_NO_RESULT) {
-        why = what + ": status " + std::to_string(r.status);
+        why = named("unit", i, ": status ") + std::to_string(r.status);
         return false;
     }
-    if (!within(r.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) ||
-        !within(r.alleg, 0, LAST_SIDE, what + ": side", why) ||
-        !within(r.mission, -1, LAST_MISSION_NUMBER, what + ": mission", why))
+    if (!within(r.type, 0, NUM_UNIT_TYPES - 1, [&] { return named("unit", i, ": type"); }, why) ||
+        !within(r.alleg, 0, LAST_SIDE, [&] { return named("unit", i, ": side"); }, why) ||
+        !within(r.mission, -1, LAST_MISSION_NUMBER, [&] { return named("unit", i, ": mission"); }, why))
         return false;
     // The position as the campaign save checks it: a vehicle's offsets are
     // written as 0 there and a ship's as the middle of its sector, so only
@@ -279,31 +289,36 @@ bool mob_ok(const SIT_MOBILE_TYPE& r, int i, std::string& why)
         p.x_off = p.y_off = 0;
     else if (medium == MEDIUM_SEA)
         p.x_off = p.y_off = 1024;
-    if (!point_ok(p, what + ": position", why))
+    if (!point_ok(p, [&] { return named("unit", i, ": position"); }, why))
         return false;
     // Flight or group and seat count only for a unit on a mission; -1 is
     // none, as the campaign file may give a unit that claims a mission.
     if (r.mission == -1)
         return true;
-    return within(r.fg_index, -1, MAX_SIT_FLTGRPS - 1, what + ": flight or group", why) &&
-           within(r.slot, -1, medium == MEDIUM_AIR ? 5 : MAX_GROUP_UNITS - 1, what + ": seat", why);
+    return within(r.fg_index, -1, MAX_SIT_FLTGRPS - 1, [&] { return named("unit", i, ": flight or group"); },
+                  why) &&
+           within(r.slot, -1, medium == MEDIUM_AIR ? 5 : MAX_GROUP_UNITS - 1,
+                  [&] { return named("unit", i, ": seat"); }, why);
 }
 
-bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string& why)
+// Member k of mission i.
+bool fltgrp_ok(const fltgrp& g, int medium, int i, int k, std::string& why)
 {
-    if (!within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, what + ": count", why) ||
-        !within(g.type, 0, NUM_UNIT_TYPES - 1, what + ": type", why) ||
-        !within(g.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why) ||
-        !point_ok(g.pos, what + ": position", why))
+    auto what = [&](const char* field) { return named("mission", i, ", member ") + std::to_string(k) + field; };
+    if (!within(g.task, 0, LAST_TASK, [&] { return what(": task"); }, why) ||
+        !within(g.qty, 0, medium == MEDIUM_AIR ? 6 : MAX_GROUP_UNITS, [&] { return what(": count"); }, why) ||
+        !within(g.type, 0, NUM_UNIT_TYPES - 1, [&] { return what(": type"); }, why) ||
+        !within(g.status, STATUS_RESERVED, STATUS_COMPLETE, [&] { return what(": status"); }, why) ||
+        !point_ok(g.pos, [&] { return what(": position"); }, why))
         return false;
-    for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
-        const FULL_WYPT_TYPE& w = g.wp[k];
-        const std::string at = what + ", waypoint " + std::to_string(k);
-        if (!point_ok(extract_pos(w), at, why))
+    for (int w = 0; w < g.wp_qty && w < MAX_WAYPOINTS; ++w) {
+        const FULL_WYPT_TYPE& p = g.wp[w];
+        auto at = [&] { return what(", waypoint ") + std::to_string(w); };
+        if (!point_ok(extract_pos(p), at, why))
             return false;
-        if (!route_time_ok(w.hour, w.minute, w.second)) {
-            why = at + ": time " + std::to_string(w.hour) + ":" + std::to_string(w.minute) + ":" +
-                  std::to_string(w.second) + " outside the routes' hours -" + std::to_string(MAX_ROUTE_HOUR) +
+        if (!route_time_ok(p.hour, p.minute, p.second)) {
+            why = at() + ": time " + std::to_string(p.hour) + ":" + std::to_string(p.minute) + ":" +
+                  std::to_string(p.second) + " outside the routes' hours -" + std::to_string(MAX_ROUTE_HOUR) +
                   ".." + std::to_string(MAX_ROUTE_HOUR);
             return false;
         }
@@ -313,15 +328,18 @@ bool fltgrp_ok(const fltgrp& g, int medium, const std::string& what, std::string
 
 bool mission_ok(const mis_info& m, int i, std::string& why)
 {
-    const std::string what = "mission " + std::to_string(i);
-    if (!within(m.medium, MEDIUM_AIR, MEDIUM_SEA, what + ": medium", why) ||
-        !within(m.alleg, 0, LAST_SIDE, what + ": side", why) ||
-        !within(m.mis_num, 0, LAST_MISSION_NUMBER, what + ": number", why) ||
-        !within(m.mis_type, 0, LAST_MISSION_TYPE, what + ": type", why) ||
-        !within(m.status, STATUS_RESERVED, STATUS_COMPLETE, what + ": status", why))
+    auto what = [&](const char* field) { return [=] { return named("mission", i, field); }; };
+    // The start day counts the mission's hours from the clock's day 0, as
+    // the clock's own day does.
+    if (!within(m.medium, MEDIUM_AIR, MEDIUM_SEA, what(": medium"), why) ||
+        !within(m.alleg, 0, LAST_SIDE, what(": side"), why) ||
+        !within(m.mis_num, 0, LAST_MISSION_NUMBER, what(": number"), why) ||
+        !within(m.strt_time[0], 0, MAX_CLOCK_DAY, what(": start day"), why) ||
+        !within(m.mis_type, 0, LAST_MISSION_TYPE, what(": type"), why) ||
+        !within(m.status, STATUS_RESERVED, STATUS_COMPLETE, what(": status"), why))
         return false;
     for (int k = 0; k < m.fg_qty; ++k)
-        if (!fltgrp_ok(m.fg[k], m.medium, what + ", member " + std::to_string(k), why))
+        if (!fltgrp_ok(m.fg[k], m.medium, i, k, why))
             return false;
     return true;
 }

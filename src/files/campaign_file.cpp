@@ -322,6 +322,17 @@ void campaign_reader::units()
             u->file_values[k] = w.int32(8 + k, "a unit's value");
         u->seat = static_cast<int8_t>(w.num_in(10, -128, 255, "a unit's slot"));
         u->mission = w.num_in(14, -1, 2999, "a unit's mission number");
+        // The mission file read beside this one may have been renumbered
+        // densely: the claim follows its mission. A claim that counts (a
+        // unit neither dead nor in the reserve) on a number that file did
+        // not hold is refused; the others name no mission any more.
+        if (u->mission != -1) {
+            const int claimed = u->mission;
+            u->mission = mission_number_read_as(claimed);
+            if (u->mission == -1 && u->status != UNIT_DEAD && u->status != UNIT_RESERVED)
+                throw text_refusal{"a unit that claims mission " + std::to_string(claimed) +
+                                   ", which MISSION.CFG does not hold"};
+        }
         u->index = static_cast<int8_t>(w.num_in(18, -128, 255, "a unit's flight or group index"));
         u->home_site = static_cast<int8_t>(w.num_in(22, -128, 255, "a unit's home site"));
 

@@ -55,6 +55,13 @@ extern int Global_Veskaro;
 // holds no mission and nothing else that the file would have set.
 int read_mission_file(const char* name);
 
+// The number the plan gives the mission that the last mission file read
+// numbered n: n itself when that file's numbers ran from 0 without gaps; -1
+// when the file was renumbered and none of its missions was numbered n.
+// Files read beside it (the campaign file's unit claims) follow it; valid
+// until the plan's missions change.
+int mission_number_read_as(int n);
+
 // Where the last mission file read gave a flight (its FLIGHT line) and the
 // pilot of one of its slots (the PIL line): line numbers, 0 when none (a
 // flight the file did not give, a slot without a pilot line). Valid until

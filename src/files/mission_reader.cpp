@@ -54,6 +54,9 @@ struct flight_lines {
     std::array<int, 6> pilots{};
 };
 std::unordered_map<const flight*, flight_lines> read_flight_lines;
+// The numbers the last file read gave its missions, in order, when it was
+// renumbered densely; empty when its numbers already ran from 0.
+std::vector<int> read_gapped_numbers;
 
 constexpr int MAX_WORDS = 60;
 constexpr int MEDIUM_NONE = -1;
@@ -118,6 +121,7 @@ private:
     void occupation();
     void vc_line(const std::string& line);
     mission* current_mission() const;
+    void end_mission();
     void rollback();
     void number_densely();
     void commit();
@@ -136,8 +140,10 @@ private:
     int next_grd_ = 0, next_sea_ = 0, next_flt_ = 0;
     int missions_read_ = 0;
     bool count_seen_ = false;
+    bool at_end_ = false;  // the whole file was read
     int count_line_ = 0;
     int mission_line_ = 0;  // the line of the last MISSION record
+    int num_bases_line_ = 0;
 
     // Gathered on the side.
     std::array<int, 4> world_{};
@@ -291,6 +297,26 @@ mission* mission_reader::current_mission() const
     }
 }
 
+// The record that ends the current mission's members (another mission, a
+// base, the end of the file). A campaign's mission with fewer flights or
+// groups than its line gives leaves the others empty: the units that claim
+// them would stay orphaned, and the turn would take the mission for another
+// one. Refused at the mission's line.
+void mission_reader::end_mission()
+{
+    const mission* m = current_mission();
+    const int read = medium_ == MEDIUM_AIR ? next_flt_ : medium_ == MEDIUM_SEA ? next_sea_ : next_grd_;
+    if (Global_Mode != 2 && m != nullptr && read < m->count) {
+        const int line = line_no_;
+        line_no_ = mission_line_;
+        const char* what = medium_ == MEDIUM_AIR ? " flight" : " group";
+        refuse("a mission of " + std::to_string(m->count) + what + (m->count == 1 ? "" : "s") + ", but " +
+               (at_end_ ? std::string("the file ends") : "line " + std::to_string(line) + " ends it") + " after " +
+               std::to_string(read));
+    }
+    medium_ = MEDIUM_NONE;
+}
+
 // Records need the mission count first. A campaign may hold no mission at all
 // (its count line then says 0); a simulator mission needs at least one.
 bool mission_reader::count_ok() const
@@ -303,6 +329,7 @@ bool mission_reader::count_ok() const
 int mission_reader::run()
 {
     file_progress(0, 0, 0, "Reading Mission Data");
+    read_gapped_numbers.clear();
     // A file that cannot be opened leaves the plan as it was, counts included.
     errno = 0;
     f_ = plat::open_existing(name_, "rb");
@@ -322,19 +349,8 @@ int mission_reader::run()
         std::string line;
         while (next_line(line))
             handle(line, false);
-        // A campaign's file that ends inside its last mission (cut after a
-        // flight or group) leaves the members its mission line gave empty,
-        // and the units that claim them would pass unnoticed.
-        if (Global_Mode != 2 && medium_ != MEDIUM_NONE)
-            if (const mission* m = current_mission()) {
-                const int read = medium_ == MEDIUM_AIR ? next_flt_ : medium_ == MEDIUM_SEA ? next_sea_ : next_grd_;
-                if (read < m->count) {
-                    line_no_ = mission_line_;
-                    const char* what = medium_ == MEDIUM_AIR ? " flight" : " group";
-                    refuse("a mission of " + std::to_string(m->count) + what + (m->count == 1 ? "" : "s") +
-                           ", but the file ends after " + std::to_string(read));
-                }
-            }
+        at_end_ = true;
+        end_mission();
         if (!count_ok())
             refuse(Global_Mode == 2 ? "the mission count is 0 or missing" : "the mission count is missing");
         // The count is of airbases, ports and the extra bases of missions
@@ -342,6 +358,13 @@ int mission_reader::run()
         if (num_bases_set_ && (num_bases_ < 0 || num_bases_ > 3 * MAX_BASE_TABLE))
             refuse("a base count of " + std::to_string(num_bases_) + ", outside 0 to " +
                    std::to_string(3 * MAX_BASE_TABLE));
+        // A campaign's base the file lost keeps no number, and the next save
+        // would write it as base -1, which no load reads.
+        if (Global_Mode != 2 && num_bases_set_ && static_cast<long>(bases_.size()) < num_bases_) {
+            line_no_ = num_bases_line_;
+            refuse("a base count of " + std::to_string(num_bases_) + ", but the file holds " +
+                   std::to_string(bases_.size()) + (bases_.size() == 1 ? " base" : " bases"));
+        }
         std::fclose(f_);
         f_ = nullptr;
         ++Qty_Pl_Ms;
@@ -387,6 +410,7 @@ int mission_reader::run()
 void mission_reader::rollback()
 {
     read_flight_lines.clear();
+    read_gapped_numbers.clear();
     delete_mission_tables();
     push_mis_qty = 0;
 }
@@ -455,7 +479,7 @@ void mission_reader::handle(const std::string& line, bool from_rule2)
         for (int i = 0; i < 4; ++i)
             world_[static_cast<size_t>(i)] = n(i + 1);
         world_set_ = true;
-        medium_ = MEDIUM_NONE;
+        end_mission();
         if (sim)
             exit_on_cond_ = is(5, "INCLUDE_COMPLETION") ? 1 : 0;
     } else if (is(0, "NUM_MISSIONS")) {
@@ -466,12 +490,13 @@ void mission_reader::handle(const std::string& line, bool from_rule2)
         push_mis_qty = count;
         count_seen_ = true;
         count_line_ = line_no_;
-        medium_ = MEDIUM_NONE;
+        end_mission();
     } else if (is(0, "NUM_BASES")) {
         guard();
         num_bases_ = n32(1, "the base count");
         num_bases_set_ = true;
-        medium_ = MEDIUM_NONE;
+        num_bases_line_ = line_no_;
+        end_mission();
     } else if (is(0, "BASE")) {
         guard();
         rec_base();
@@ -507,7 +532,7 @@ void mission_reader::vc_line(const std::string& line)
 
 void mission_reader::rec_mission()
 {
-    medium_ = MEDIUM_NONE;
+    end_mission();
     next_grd_ = next_sea_ = next_flt_ = 0;
     mission_line_ = line_no_;
     int med = MEDIUM_NONE;
@@ -979,7 +1004,7 @@ void mission_reader::attack_pattern(flight* f)
 
 void mission_reader::rec_base()
 {
-    medium_ = MEDIUM_NONE;
+    end_mission();
     const bool sim = Global_Mode == 2;
     const int number = n(4);
     if (number < 0 || number >= MAX_BASE_TABLE)
@@ -1167,6 +1192,7 @@ void mission_reader::number_densely()
                 t.mission = n;
     for (mission* m : all)
         m->number = dense(m->number);
+    read_gapped_numbers = numbers;
 }
 
 void mission_reader::commit()
@@ -1321,6 +1347,17 @@ int read_mission_file(const char* name)
 {
     mission_reader reader(name != nullptr ? name : "");
     return reader.run();
+}
+
+int mission_number_read_as(int n)
+{
+    // Once the plan holds other missions than the file gave, the
+    // renumbering no longer describes it.
+    const size_t held = static_cast<size_t>(std::max(Qty_Pl_Ms, 0) + std::max(Qty_Sh_Ms, 0) + std::max(Qty_Gr_Ms, 0));
+    if (read_gapped_numbers.empty() || read_gapped_numbers.size() != held)
+        return n;
+    const auto it = std::lower_bound(read_gapped_numbers.begin(), read_gapped_numbers.end(), n);
+    return it != read_gapped_numbers.end() && *it == n ? static_cast<int>(it - read_gapped_numbers.begin()) : -1;
 }
 
 int flight_line_of(const flight* f)

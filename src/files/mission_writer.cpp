@@ -723,6 +723,23 @@ int write_mission_file(const char* name)
         return 0;
     }
 
+    // A campaign's base is written under its site number; one without a
+    // number the reader takes (-1: no BASE record of the file named it)
+    // would make the file unreadable.
+    if (Global_Mode != 2)
+        for (base** table : {Airbase, Port}) {
+            const int qty = table == Airbase ? airbase_qty : port_qty;
+            for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i) {
+                const base* b = table[i];
+                if (b == nullptr || (b->site_id >= 0 && b->site_id < MAX_BASE_TABLE))
+                    continue;
+                const std::string bname(b->name, strnlen(b->name, sizeof b->name));
+                file_message_box({"Save Failed!", "Base " + bname + " has the number " + std::to_string(b->site_id) + ";",
+                                  "the file could not be read again.", file});
+                return 0;
+            }
+        }
+
     file_progress(0, 0, Num_Missions, "Saving Mission Data");
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
         plane_mission* m = plane_miss[i];

@@ -11,9 +11,16 @@
 
 void time_text(long seconds, int with_seconds, char* out)
 {
-    int h = static_cast<int>(seconds / 3600);
-    const int minute = static_cast<int>((seconds % 3600) / 60);
-    const int second = static_cast<int>(seconds % 60);
+    // The hour is rounded down, as a time of the plan is split: a time
+    // before the day (-1 s) is its negative hour with minutes and seconds
+    // counted forward, shown as the previous day's 23:59:59.
+    long hour = seconds / 3600;
+    if (seconds % 3600 < 0)
+        --hour;
+    const long rest = seconds - hour * 3600;
+    int h = static_cast<int>(hour);
+    const int minute = static_cast<int>(rest / 60);
+    const int second = static_cast<int>(rest % 60);
     if (h < 0)
         h += 24;
     if (h > 23)

@@ -10,23 +10,26 @@ long digital_time(WPT_TIME_TYPE t)
 
 WPT_TIME_TYPE wpt_time(long seconds)
 {
+    // The hour is rounded down, so a time before the day keeps minutes and
+    // seconds 0-59 counted forward from its negative hour (-1 s is -1:59:59),
+    // the only form of such a time the mission file holds.
+    long hour = seconds / 3600;
+    if (seconds % 3600 < 0)
+        --hour;
+    const long rest = seconds - hour * 3600;
     WPT_TIME_TYPE t;
-    t.hour = static_cast<int32_t>(seconds / 3600);
-    t.minute = static_cast<int32_t>((seconds % 3600) / 60);
-    t.second = static_cast<int32_t>(seconds % 60);
+    t.hour = static_cast<int32_t>(hour);
+    t.minute = static_cast<int32_t>(rest / 60);
+    t.second = static_cast<int32_t>(rest % 60);
     return t;
 }
 
 void set_wpt_digital(FULL_WYPT_TYPE* w, unsigned long s)
 {
-    const long v = static_cast<int32_t>(static_cast<uint32_t>(s));
-    long hour = v / 3600;
-    if (v % 3600 < 0)
-        --hour;
-    const long rest = v - hour * 3600;
-    w->hour = static_cast<int32_t>(hour);
-    w->minute = static_cast<int32_t>(rest / 60);
-    w->second = static_cast<int32_t>(rest % 60);
+    const WPT_TIME_TYPE t = wpt_time(static_cast<int32_t>(static_cast<uint32_t>(s)));
+    w->hour = t.hour;
+    w->minute = t.minute;
+    w->second = t.second;
 }
 
 long wpt_digital(const FULL_WYPT_TYPE* w)

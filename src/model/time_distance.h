@@ -6,6 +6,8 @@
 #include "model/plan_types.h"
 
 long digital_time(WPT_TIME_TYPE t);
+// The hour is rounded down: a time before the day has a negative hour and
+// minutes and seconds 0-59 (wpt_time(-1) is -1:59:59); hours are not wrapped.
 WPT_TIME_TYPE wpt_time(long seconds);
 // The digital time of a waypoint.
 long wpt_digital(const FULL_WYPT_TYPE* w);

@@ -3,6 +3,7 @@
 
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
+#include "files/campaign_file.h"
 #include "campaign_fixture.h"
 #include "platform/dos.h"
 
@@ -336,6 +337,12 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"waypoint minute 1440001", wp0 + 32, 1440001, false},
         {"waypoint second -1", wp0 + 36, -1, false},
         {"waypoint second 86400001", wp0 + 36, 86400001, false},
+        // A member's task and a mission's start day outside their values.
+        {"flight task 13", member, 13, false},
+        {"flight task 99", member, 99, false},
+        {"flight task -1", member, -1, false},
+        {"mission start day -1", n3 + 4 + 12, -1, false},
+        {"mission start day past the clock's", n3 + 4 + 12, MAX_CLOCK_DAY + 1, false},
     };
     for (const Damage& d : cases) {
         SCOPED_TRACE(d.what);
@@ -408,6 +415,10 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"waypoint hour below", wp0 + 28, -24000, false},
         {"waypoint minute", wp0 + 32, 1440000, false},
         {"waypoint second", wp0 + 36, 86400000, false},
+        {"flight task", member, 12, false},
+        {"flight task 0", member, 0, false},
+        {"mission start day", n3 + 4 + 12, MAX_CLOCK_DAY, false},
+        {"mission start day 0", n3 + 4 + 12, 0, false},
     };
     for (const Damage& d : last_values) {
         SCOPED_TRACE(d.what);

@@ -2,6 +2,7 @@
 // make a written file differ from the one read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "files/mission_file.h"
@@ -234,6 +235,63 @@ TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
     TempDir dir;
     sim_translate_bases(0);
     EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
+}
+
+// A campaign's file that holds fewer flights or groups than a mission's line
+// gives, wherever the mission stands, or fewer BASE records than its base
+// count, is refused at the mission's or the count's line; exactly as many
+// load.
+TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
+{
+    const std::string good = read_text_file(fixture("CAMPAIGN.CFG"));
+    auto line_of = [&good](const std::string& key) {
+        return 1 + static_cast<int>(std::count(good.begin(), good.begin() + static_cast<long>(good.find(key)), '\n'));
+    };
+    // The lines from the one that starts with `from` up to the one that
+    // starts with `to`, taken out.
+    auto cut = [&good](const std::string& from, const std::string& to) {
+        const size_t a = good.find(from), b = good.find(to, a);
+        return good.substr(0, a) + good.substr(b);
+    };
+    const std::string rovik = "BASE DANISH AIRFIELD ROVIK";
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;            // 0: the file loads
+        std::string why;
+    };
+    const int interd = line_of("MISSION PLANE NATO INTERD"), ferry = line_of("MISSION PLANE DANISH FERRY");
+    const int ship = line_of("MISSION SHIP"), bases = line_of("NUM_BASES 3");
+    const Case cases[] = {
+        {"as written", good, 0, ""},
+        {"a middle mission's count one above its flights",
+         replaced(good, "NATO INTERD OK 7 1 1", "NATO INTERD OK 7 1 2"), interd,
+         "a mission of 2 flights, but line " + std::to_string(ferry) + " ends it after 1."},
+        {"the last mission cut after its line, the bases kept", cut("GROUP 2 OIL_TANKER", "\n\n;all active"), ship,
+         "a mission of 1 group, but line " + std::to_string(ship + 4) + " ends it after 0."},
+        {"one base record fewer than the count", cut(rovik, "BASE SWEDISH"), bases,
+         "a base count of 3, but the file holds 2 bases."},
+        {"a base count one below the records", replaced(good, "NUM_BASES 3", "NUM_BASES 2"), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_plan();
+        build_theatre();
+        world_status_conf[1] = 10;
+        const int read = read_text_file(c.text, 1);
+        if (c.line == 0) {
+            EXPECT_EQ(read, 1);
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms, 4);
+            continue;
+        }
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms, 0);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_NE(messages()[0][3].find(", line " + std::to_string(c.line) + ":"), std::string::npos)
+            << messages()[0][3];
+        EXPECT_EQ(messages()[0][4], c.why);
+    }
 }
 
 // A route short of its count meets the next record's line: refused there,

@@ -394,3 +394,34 @@ TEST_F(MissionFileRoundTrip, AirfieldReservationsEightHoursAheadLeaveTheFile)
     EXPECT_EQ(Airbase[0]->tslots[0]->hour, 17);
     EXPECT_EQ(Port[0]->tslot_qty, 1);
 }
+
+// A campaign base whose number the reader refuses (-1: no BASE record named
+// it) stops the save before anything is written; the last numbers it reads
+// are written.
+TEST_F(MissionFileRoundTrip, ABaseNumberTheReaderRefusesIsNeverWritten)
+{
+    TempDir dir;
+    const std::string out = dir.file("OUT.CFG");
+    for (const int number : {-1, 0, MAX_BASE_TABLE - 1, MAX_BASE_TABLE}) {
+        SCOPED_TRACE(number);
+        reset_plan();
+        build_theatre();
+        Global_Mode = 1;
+        world_status_conf[1] = 10;
+        ASSERT_EQ(read_mission_file(fixture("CAMPAIGN.CFG").c_str()), 1);
+        Airbase[1]->site_id = number;
+        write_text_file(out, "OLD");
+        messages().clear();
+        const bool readable = number >= 0 && number < MAX_BASE_TABLE;
+        EXPECT_EQ(save_mission_file(out.c_str()), readable ? 1 : 0);
+        if (readable) {
+            EXPECT_TRUE(messages().empty());
+            continue;
+        }
+        EXPECT_EQ(read_text_file(out), "OLD");
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0][0], "Save Failed!");
+        EXPECT_EQ(messages()[0][1], "Base ROVIK has the number " + std::to_string(number) + ";");
+        EXPECT_EQ(messages()[0][3], out);
+    }
+}

@@ -355,6 +355,22 @@ TEST(Helpers, TimesAndDistances)
     EXPECT_EQ(t.minute, 59);
     EXPECT_EQ(t.second, 59);
     EXPECT_EQ(wpt_time(86400).hour, 24);
+    // Before the day the hour is rounded down, the minutes and seconds count
+    // forward from it, and every time converts back to its seconds.
+    struct Split {
+        long seconds;
+        int hour, minute, second;
+    };
+    for (const Split& c : {Split{0, 0, 0, 0}, Split{-1, -1, 59, 59}, Split{-900, -1, 45, 0},
+                           Split{-3599, -1, 0, 1}, Split{-3600, -1, 0, 0}, Split{-3601, -2, 59, 59},
+                           Split{-53100, -15, 15, 0}}) {
+        const WPT_TIME_TYPE w = wpt_time(c.seconds);
+        EXPECT_EQ(w.hour, c.hour) << c.seconds;
+        EXPECT_EQ(w.minute, c.minute) << c.seconds;
+        EXPECT_EQ(w.second, c.second) << c.seconds;
+    }
+    for (long s = -2 * 86400 - 7; s <= 86400; s += 61)
+        EXPECT_EQ(digital_time(wpt_time(s)), s);
 
     struct Case {
         long seconds;
@@ -362,7 +378,8 @@ TEST(Helpers, TimesAndDistances)
         const char* text;
     };
     for (const Case& c : {Case{3725, 0, "01:02"}, Case{3725, 1, "01:02:05"},
-                          Case{90000, 0, "01:00"}, Case{-3600, 0, "23:00"},
+                          Case{90000, 0, "01:00"}, Case{-3600, 0, "23:00"}, Case{-1800, 0, "23:30"},
+                          Case{-1, 1, "23:59:59"},
                           Case{86400, 0, "00:00"}}) {
         char buf[9];
         time_text(c.seconds, c.with_seconds, buf);

@@ -13,6 +13,7 @@
 #include "model/supply_fixture.h"
 #include "model/supply_ledger.h"
 #include "model/time_distance.h"
+#include "planning/route_edit.h"
 #include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 
@@ -847,6 +848,72 @@ TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
     EXPECT_EQ(read_text_file(dir.file("B.CFG")), a);
     EXPECT_NE(a.find("PIL GROWN0"), std::string::npos);
     EXPECT_TRUE(plan_test::messages().empty());
+}
+
+// A sea route begun the day before (its hours below 0): a waypoint inserted
+// in it and the group added 15 minutes behind it get times before the day
+// with minutes and seconds 0-59, which the file holds; they are written and
+// read back unchanged.
+TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
+{
+    auto load = [](const std::string& in) {
+        plan_test::reset_plan();
+        plan_test::build_theatre();
+        Global_Mode = 1;
+        world_status_conf[1] = 10;
+        EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
+        for (auto& m : plan_test::messages())
+            for (auto& l : m)
+                ADD_FAILURE() << l;
+    };
+    TempDir dir;
+    load(plan_test::fixture("CAMPAIGN.CFG"));
+    ship_mission* sea = ship_miss[0];
+    group* first = sea->groups[0];
+    ASSERT_EQ(first->wpt_count, 2);
+    // 11:00 and 14:00 of the day before; halfway between them is -11:30,
+    // stored as -12:30:00.
+    first->wpts[0]->hour -= 24;
+    first->wpts[1]->hour -= 24;
+    ASSERT_EQ(add_wpt(first, first->wpts[0], nullptr, nullptr), 1);
+    ASSERT_EQ(first->wpt_count, 3);
+    EXPECT_EQ(first->wpts[1]->hour, -12);
+    EXPECT_EQ(first->wpts[1]->minute, 30);
+    EXPECT_EQ(first->wpts[1]->second, 0);
+
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_SEA;
+    u->type = 38;
+    u->allegiance = sea->allegiance;
+    u->home_site = static_cast<int8_t>(sea->start_site);
+    u->purpose = unit_purpose(38);
+    std::snprintf(u->pilot.name, sizeof u->pilot.name, "GROWN%d", Num_Mobiles);
+    enter_mobile(u);
+    GSM_Subscript = 0;
+    ASSERT_EQ(add_sea_group(), 1);
+    group* added = sea->groups[sea->count - 1];
+    ASSERT_EQ(added->wpt_count, 3);
+    // Each 15 minutes later: -12:45, -11:15 and -9:45 before the day.
+    const int hours[] = {-13, -12, -10};
+    const int minutes[] = {15, 45, 15};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(added->wpts[k]->hour, hours[k]) << k;
+        EXPECT_EQ(added->wpts[k]->minute, minutes[k]) << k;
+        EXPECT_EQ(added->wpts[k]->second, 0) << k;
+    }
+
+    std::vector<long> before;
+    for (const group* g : {first, added})
+        for (int k = 0; k < g->wpt_count; ++k)
+            before.push_back(wpt_seconds(g->wpts[k]));
+    ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
+    load(dir.file("A.CFG"));
+    std::vector<long> after;
+    for (const group* g : {ship_miss[0]->groups[0], ship_miss[0]->groups[ship_miss[0]->count - 1]})
+        for (int k = 0; k < g->wpt_count; ++k)
+            after.push_back(wpt_seconds(g->wpts[k]));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(before, (std::vector<long>{-46800, -41400, -36000, -45900, -40500, -35100}));
 }
 
 }  // namespace

@@ -566,6 +566,79 @@ TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit
     EXPECT_EQ(plan_test::messages()[0][2].rfind("MISSION.CFG, line ", 0), 0u);
 }
 
+// A mission file whose numbers have a gap in the middle is renumbered
+// densely on load; the campaign file's claims follow, so every unit sits in
+// the same flight or group, seat for seat, as in the files without the gap.
+TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    const std::string mission = read_text_file("MISSION.CFG");
+    const std::string campaign = read_text_file("CAMPAIGN.CG");
+    // Where each unit sits: its mission, flight or group and seat, and
+    // whether that member holds it.
+    auto seats = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            const ::mission* m = u->flight != nullptr ? static_cast<const ::mission*>(u->flight->mission)
+                               : u->group != nullptr ? static_cast<const ::mission*>(u->group->mission)
+                                                     : nullptr;
+            out.push_back(std::string(u->pilot.name) + " " + std::to_string(u->mission) + "/" +
+                          std::to_string(u->index) + "/" + std::to_string(u->seat) + " in " +
+                          (m != nullptr ? std::to_string(m->number) : "none"));
+        }
+        return out;
+    };
+    auto load = [](const std::string& m, const std::string& c) {
+        write_text_file("MISSION.CFG", m);
+        write_text_file("CAMPAIGN.CG", c);
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        const int r = Read_Cmpn_Data();
+        for (const auto& box : plan_test::messages())
+            ADD_FAILURE() << box.back();
+        return r;
+    };
+    ASSERT_EQ(load(mission, campaign), 1);
+    const std::vector<std::string> dense = seats();
+    const int loaded = Num_Missions;
+    const int missions = std::stoi(words_at(mission, mission.find("NUM_MISSIONS ")).at(1));
+    ASSERT_GE(missions, 4);
+    size_t claimed = 0;
+    for (const std::string& s : dense)
+        claimed += s.find(" in none") == std::string::npos;
+    ASSERT_GT(claimed, 0u);
+
+    // Every number from the middle one on raised by 5, wherever either file
+    // stores it: missions, targets, reservations and the units' claims.
+    const int gap = missions / 2;
+    auto raised = [gap](const std::string& w) {
+        const int n = std::stoi(w);
+        return std::to_string(n >= gap ? n + 5 : n);
+    };
+    auto shift = [&](std::string text, const std::string& key, size_t word) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            if (at != 0 && text[at - 1] != '\n')
+                continue;
+            text = with_word(text, at, word, raised(words_at(text, at).at(word)));
+        }
+        return text;
+    };
+    std::string gapped = shift(shift(mission, "MISSION ", 6), "TARGET MISSION ", 2);
+    gapped = shift(gapped, "TIMESLOT ", 6);
+    std::string claims = campaign;
+    for (size_t at = claims.find("MOB "); at != std::string::npos; at = claims.find("MOB ", at + 1))
+        if (words_at(claims, at).at(14) != "-1")
+            claims = with_word(claims, at, 14, raised(words_at(claims, at).at(14)));
+    ASSERT_NE(gapped, mission);
+    ASSERT_NE(claims, campaign);
+
+    ASSERT_EQ(load(gapped, claims), 1);
+    EXPECT_EQ(Num_Missions, loaded);
+    EXPECT_EQ(seats(), dense);
+}
+
 // A directory in place of the situation is told as unreadable: the turn
 // does not run and the files' plan stays, the battle results kept.
 TEST_F(CampaignOnWorld, ADirectoryInPlaceOfTheSituationIsToldAsUnreadable)
