@@ -75,7 +75,7 @@ bool handle_click()
             continue;
         const int code = Window[i]->react(0);
         if (code == 3 || code == 15)
-            front_window_left(i);
+            window_left(i);
         set_help_context();
         return true;
     }
