@@ -30,6 +30,10 @@ namespace {
 
 // State of the loop kept across passes.
 bool deferred_click = false;   // a click raised a window by a rebuild; pass it on after it
+// A click taken from the held button before its press was counted: where
+// it was, so that the next pass does not count that press as a new click.
+bool press_counted_late = false;
+int late_press_x = 0, late_press_y = 0;
 bool low_mem_noted = false;    // a low-memory text has been written
 long low_mem_value = 0;        // the free memory last written
 
@@ -38,6 +42,17 @@ constexpr long kLowMemory = 1000000;
 bool is_open(int i)
 {
     return Window[i] != nullptr && Window[i]->state == selected;
+}
+
+// A window that a click closed or minimised has left the stack: the
+// windows behind it close up. True when it left.
+bool closed_up_after(int w)
+{
+    const mwindow* W = Window[w];
+    if (W->state == selected && !(W->minimized && W->focus_level == 17))
+        return false;
+    window_left(w);
+    return true;
 }
 
 void wait_left_release()
@@ -63,6 +78,13 @@ void trouble(const char* line1, const char* line2)
 // it was handled.
 bool handle_click()
 {
+    // The button went down after this pass read the press counts: the next
+    // pass counts this press, which is this click and no new one.
+    if (leftcount == 0 && (mousebuts & 1)) {
+        press_counted_late = true;
+        late_press_x = mousex;
+        late_press_y = mousey;
+    }
     if (leftcount > 0)
         mousebuts = 1;
     if (rightcount > 0)
@@ -75,7 +97,7 @@ bool handle_click()
             continue;
         const int code = Window[i]->react(0);
         if (code == 3 || code == 15)
-            front_window_left(i);
+            window_left(i);
         set_help_context();
         return true;
     }
@@ -90,6 +112,8 @@ bool handle_click()
         raise_window(*W);
         W->retitle();
         W->react(1);
+        // The click that raised it may also have closed it.
+        closed_up_after(w);
         wait_left_release();
         return true;
     }
@@ -106,6 +130,8 @@ bool handle_click()
         rebuild_screen = 1;
     wait_left_release();
     push_back_above(*W, old_level);
+    // A box whose close button was hit is gone again.
+    closed_up_after(w);
     set_help_context();
     return true;
 }
@@ -246,6 +272,7 @@ void idle_work()
 void main_loop_reset()
 {
     deferred_click = false;
+    press_counted_late = false;
     low_mem_noted = false;
     low_mem_value = 0;
 }
@@ -256,6 +283,9 @@ void main_loop_pass()
     int x = 0, y = 0;
     fg_mousebut(1, &leftcount, &x, &y);
     fg_mousebut(2, &rightcount, &mousex, &mousey);
+    if (press_counted_late && leftcount > 0 && x == late_press_x && y == late_press_y)
+        --leftcount;
+    press_counted_late = false;
     if (mouse_shape == 0)
         mouse_to(1);
     limit_mouse();
@@ -279,8 +309,11 @@ void main_loop_pass()
         screen_rebuild();
         reread_foci();
         if (deferred_click) {
-            if (mwindow* f = front_window())
+            // The click that raised the window may close or minimise it.
+            if (mwindow* f = front_window()) {
                 f->react(0);
+                closed_up_after(f->win_number);
+            }
             wait_left_release();
             deferred_click = false;
         }

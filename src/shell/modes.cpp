@@ -175,6 +175,12 @@ void close_graphics_resources()
 
 int work_pending()
 {
+    // With nothing loaded (no mode, or campaign mode with no campaign: none
+    // yet, or its load refused) no save can keep anything, so there is no
+    // work to ask about; the counters may still hold what a refused load
+    // read before it stopped.
+    if (Global_Mode == 0 || (Global_Mode == 1 && cmpn_loaded == 0))
+        return 0;
     if (push_mis_qty != Num_Missions)
         return 1;
     for (int c : changes)

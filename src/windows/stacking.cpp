@@ -3,6 +3,8 @@
 // back.
 #include "windows/stacking.h"
 
+#include <algorithm>
+
 #include "kit/helpers.h"
 #include "kit/requests.h"
 #include "windows/help_context.h"
@@ -17,39 +19,40 @@ bool open_window(int i)
     return Window[i] != nullptr && Window[i]->state == selected;
 }
 
+// A window is in the stack while it is open, unless it is a minimised box
+// at the back; a box raised above the back is restored by the next rebuild
+// and so counts.
+bool in_stack(const mwindow* win)
+{
+    return win != nullptr && win->state == selected && !(win->minimized && win->focus_level == 17);
+}
+
 }  // namespace
 
-// The front window was iconised or closed by its own frame button: it goes
-// to the back and the other windows close up behind it.
-void front_window_left(int w)
+void close_up_levels()
 {
-    const bool was_front = Window[w]->focus_level == 1;
+    mwindow* order[NUM_WINDOWS];
+    int n = 0;
+    for (mwindow* win : Window)
+        if (in_stack(win))
+            order[n++] = win;
+    // Front to back. Of two windows at one level the rebuild paints the later
+    // window number over the other, so that one is the one in front.
+    std::stable_sort(order, order + n, [](const mwindow* a, const mwindow* b) {
+        if (a->focus_level != b->focus_level)
+            return a->focus_level < b->focus_level;
+        return a->win_number > b->win_number;
+    });
+    for (int i = 0; i < n; ++i)
+        order[i]->focus_level = i + 1;
+}
+
+// A window closed or minimised by its own frame button goes to the back and
+// the windows behind it close up, so the next one is in front.
+void window_left(int w)
+{
     Window[w]->focus_level = 17;
-    if (was_front)
-        set_help_context();
-    int counted = 0;
-    int smallest = 17;
-    for (int i = 0; i < NUM_WINDOWS; ++i) {
-        if (!open_window(i) || Window[i]->minimized)
-            continue;
-        int& lv = Window[i]->focus_level;
-        lv = lv - 1 < 1 ? 1 : lv - 1;
-        ++counted;
-        if (lv < smallest)
-            smallest = lv;
-    }
-    if (smallest > 1 && counted > 0) {
-        // Lower the levels one window at a time until one is in front.
-        for (int guard = 0; smallest > 1 && guard < 17 * 17; ++guard) {
-            const int i = guard % NUM_WINDOWS;
-            if (!open_window(i))
-                continue;
-            int& lv = Window[i]->focus_level;
-            lv = lv - 1 < 1 ? 1 : lv - 1;
-            if (lv < smallest)
-                smallest = lv;
-        }
-    }
+    close_up_levels();
     set_help_context();
 }
 

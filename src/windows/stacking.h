@@ -23,9 +23,14 @@ void Promote_All_Beneath(int level);
 // Every open window other than win whose level is below old_level goes one
 // level back; one that reaches level 2 gets its title redrawn inactive.
 void push_back_above(mwindow& win, int old_level);
-// The front window w was minimised or closed by its own frame button: it
-// goes to the back and the other windows close up behind it.
-void front_window_left(int w);
+// The open windows in the stack take the levels 1, 2, 3... in their present
+// order, so that each has a level of its own and one is in front; closed
+// windows and minimised boxes stay at the back. Called whenever a window
+// leaves the stack.
+void close_up_levels();
+// The window w was minimised or closed by its own frame button: it goes to
+// the back and the other windows close up behind it.
+void window_left(int w);
 // The frontmost open window under (x, y), -1 when none.
 int window_at(int x, int y);
 // Brings an open window to the front: the windows in front of it move one

@@ -46,11 +46,16 @@ void mwindow::set_active(menu_active s)
         state = s;
         return;
     }
-    if (s == WIN_NOT_IN_USE && state == WIN_OPEN) {
+    // A window that stops being open leaves the stack: it goes to the back
+    // and the windows behind it close up.
+    const bool leaves = s != WIN_OPEN && state == WIN_OPEN;
+    if (leaves) {
         focus_level = BACK_LEVEL;
         rebuild_screen = 1;
     }
     state = s;
+    if (leaves)
+        close_up_levels();
     Activate_Menu(win_number, s);
     if (s != WIN_NOT_IN_USE && (win_number == WIN_SEA_MISSIONS || win_number == WIN_GROUND_MISSIONS)) {
         // The map shows sea and ground routes only while these lists are open.
@@ -220,35 +225,7 @@ void Close_Window()
     front->set_active(WIN_CLOSED);
     rebuild_screen = 1;
     front->focus_level = BACK_LEVEL;
-    for (mwindow* win : Window)
-        if (is_open(win) && !win->minimized)
-            win->focus_level = std::max(win->focus_level - 1, 1);
-    auto smallest = [] {
-        int best = BACK_LEVEL + 1;
-        bool any = false;
-        for (mwindow* win : Window)
-            if (is_open(win)) {
-                best = std::min(best, win->focus_level);
-                any = true;
-            }
-        return any ? best : 1;
-    };
-    // Settle: move every open window forward one at a time, in window-number
-    // order, until one of them reaches the front.
-    int passes = 0;
-    while (smallest() > 1) {
-        if (++passes > 3)
-            corner_write("Unexpected condition 69!");
-        for (mwindow* win : Window) {
-            if (!is_open(win))
-                continue;
-            win->focus_level = std::max(win->focus_level - 1, 1);
-            if (win->focus_level == 1)
-                break;
-        }
-        if (passes > 40)
-            break;  // every level is at least 1 long before this
-    }
+    close_up_levels();
     set_help_context();
 }
 
@@ -270,8 +247,9 @@ void Maximize_Window()
     set_help_context();
 }
 
-// Only the front window goes: it moves to the back and becomes its box; the
-// other windows keep their levels.
+// The front window moves to the back and becomes its box; the windows behind
+// it close up, as they do when its own minimise button is clicked, so the
+// next one is in front.
 void Minimize_Window()
 {
     if (mwindow* front = front_window()) {
@@ -279,6 +257,7 @@ void Minimize_Window()
         front->draw(3);
         front->redraw_flag = 1;
         rebuild_screen = 1;
+        close_up_levels();
     }
     set_help_context();
 }

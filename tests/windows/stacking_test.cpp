@@ -113,3 +113,81 @@ TEST_F(StackingTest, FociCheckCopiesTheLevels)
     EXPECT_EQ(focus_levels[6], 2);
     EXPECT_EQ(focus_levels[3], 2);
 }
+
+// The levels after a window left the stack: open windows 1, 2, 3... in their
+// order, whatever gaps or ties they had; closed windows and boxes at the
+// back; a box raised above the back (restored by the next rebuild) counts.
+TEST_F(StackingTest, ClosingUpGivesEachOpenWindowALevelOfItsOwn)
+{
+    struct Case {
+        const char* what;
+        int before[4];  // levels of windows 0, 1, 3, 6; 0 closed, -17 a box at 17, -n a box raised to n
+        int after[4];
+    };
+    const Case cases[] = {
+        {"already closed up", {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"no front window", {2, 3, 5, 4}, {1, 2, 4, 3}},
+        {"a gap behind the front", {1, 0, 3, 5}, {1, 17, 2, 3}},
+        {"a tie: the later window is painted over, so in front", {2, 0, 2, 4}, {2, 17, 1, 3}},
+        {"a box at the back stays there", {3, -17, 1, 2}, {3, 17, 1, 2}},
+        {"a raised box keeps its place", {-1, 0, 2, 3}, {1, 17, 2, 3}},
+        {"one window only", {0, 0, 9, 0}, {17, 17, 1, 17}},
+    };
+    const int slots[4] = {0, 1, 3, 6};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 4; ++k) {
+            mwindow& w = *Window[slots[k]];
+            const int b = c.before[k];
+            w.state = b == 0 ? active : selected;
+            w.minimized = b < 0 ? 1 : 0;
+            w.focus_level = b == 0 ? 17 : b < 0 ? -b : b;
+        }
+        close_up_levels();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(level(slots[k]), c.after[k]) << c.what << ", window " << slots[k];
+    }
+}
+
+// A window that a mode switch closes behind the front window leaves the
+// stack, and the one behind it moves up into its place.
+TEST_F(StackingTest, AWindowClosedBehindTheFrontLeavesNoGapAndNoTie)
+{
+    Window[3]->set_active(active);
+    EXPECT_EQ(level(3), 17);
+    EXPECT_EQ(level(0), 1);
+    EXPECT_EQ(level(6), 2);
+    EXPECT_EQ(rebuild_screen, 1);
+    Window[0]->set_active(inactive);  // out of use in the new mode
+    EXPECT_EQ(level(0), 17);
+    EXPECT_EQ(level(6), 1);
+}
+
+// Closing the front window over levels with a gap: the windows behind close
+// up in their order, and a box at the back stays a box.
+TEST_F(StackingTest, CloseWindowOverAGapKeepsTheOrderAndTheBox)
+{
+    open(1, 5);
+    open(3, 3);
+    open(6, 4);
+    Window[1]->minimized = 0;
+    Window[6]->minimized = 0;
+    Close_Window();
+    EXPECT_EQ(Window[0]->state, active);
+    EXPECT_EQ(level(0), 17);
+    EXPECT_EQ(level(3), 1);
+    EXPECT_EQ(level(6), 2);
+    EXPECT_EQ(level(1), 3);
+
+    // Again over a gap, with a box at the back in a lower slot than the
+    // windows that close up: the box stays at the back.
+    open(0, 1);
+    Window[1]->minimized = 1;
+    Window[1]->focus_level = 17;
+    open(3, 3);
+    open(6, 4);
+    Close_Window();
+    EXPECT_EQ(level(3), 1);
+    EXPECT_EQ(level(6), 2);
+    EXPECT_EQ(level(1), 17);
+    EXPECT_EQ(Window[1]->state, selected);
+}

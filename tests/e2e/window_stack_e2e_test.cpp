@@ -1,0 +1,197 @@
+// The window stack driven by menu clicks and frame buttons in the program's
+// own main loop, in campaign mode on the sample world: after every open,
+// raise and close each open window keeps a focus level of its own and the
+// front window is at level 1.
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/button.h"
+#include "model/lists.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "shell/menu.h"
+#include "support/program_run.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+class WindowStackE2E : public shell_test::SampleWorldRunTest {
+protected:
+    WindowStackE2E() : SampleWorldRunTest("vk_e2e_stack_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        shell_test::start_in_campaign_mode(dir);
+    }
+    int vpx(int x, int y) const { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
+
+    // The steps of a test run one after the other: each queues its input
+    // and, once that has been played, the checks and the next step.
+    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
+    void next()
+    {
+        if (at < steps.size())
+            steps[at++]();
+    }
+    // A click on a bar title, then on row `row` of its drop-down.
+    void menu_item(int title_x, int rows, int row, std::function<void()> after)
+    {
+        hb.move(title_x, 2).polls(3).click(title_x, 2).polls(5).marker([this, rows, row, after] {
+            ASSERT_GT(ver.bottom, ver.top);
+            const int row_h = (ver.bottom - 2 - ver.top) / rows;
+            hb.move(ver.left + 20, ver.top + row * row_h + row_h / 2).polls(3);
+            hb.down(1).polls(4).up(1).polls(20).marker(after);
+        });
+    }
+    // A click on a window's close button.
+    void close_box(int window, std::function<void()> after)
+    {
+        const Button* b = Window[window]->close_btn;
+        ASSERT_NE(b, nullptr);
+        hb.click(b->x + 4, b->y + 4).polls(20).marker(after);
+    }
+
+    std::vector<std::function<void()>> steps;
+    size_t at = 0;
+};
+
+std::string levels()
+{
+    std::string s;
+    for (int i = 0; i < NUM_WINDOWS; ++i)
+        if (Window[i] && Window[i]->state == WIN_OPEN)
+            s += std::to_string(i) + ":" + std::to_string(Window[i]->focus_level) +
+                 (Window[i]->minimized ? "m " : " ");
+    return s;
+}
+
+// Every open window that is not minimised at a level of its own, every
+// other window at the back, and `front` at level 1.
+void expect_stack(const char* after, int front)
+{
+    std::set<int> seen;
+    for (int i = 0; i < NUM_WINDOWS; ++i) {
+        const mwindow* w = Window[i];
+        if (w && w->state == WIN_OPEN && !w->minimized) {
+            EXPECT_TRUE(seen.insert(w->focus_level).second) << after << ": " << levels();
+        } else if (w) {
+            EXPECT_EQ(w->focus_level, BACK_LEVEL) << after << ": window " << i;
+        }
+    }
+    ASSERT_EQ(Window[front]->state, WIN_OPEN) << after;
+    EXPECT_EQ(Window[front]->focus_level, 1) << after << ": " << levels();
+}
+
+// The sequence of a new user's report: four Theater windows opened, the last
+// closed again, Air Mission Control raised from the Missions menu, then three
+// windows closed by their close buttons, each by one click.
+TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
+{
+    const int theater = 250, missions = 170;
+    // The row between the map and Flight Control that shows the desktop at
+    // the start, and that Air Base Control covers while it is open.
+    static std::vector<uint8_t> strip;
+    auto strip_now = [this] {
+        std::vector<uint8_t> row;
+        for (int x = 30; x <= 400; ++x)
+            row.push_back(static_cast<uint8_t>(vpx(x, 227)));
+        return row;
+    };
+    auto closed = [](int window, const char* after) {
+        EXPECT_EQ(Window[window]->state, WIN_CLOSED) << after;
+        EXPECT_EQ(Window[window]->focus_level, BACK_LEVEL) << after;
+    };
+    then([=, this] { menu_item(theater, 7, 0, [this] { expect_stack("Bases", WIN_AIR_BASE); next(); }); });
+    then([=, this] {
+        EXPECT_NE(strip_now(), strip);  // covered by Air Base Control
+        menu_item(theater, 7, 1, [this] { expect_stack("Supply", WIN_SUPPLY); next(); });
+    });
+    then([=, this] {
+        menu_item(theater, 7, 6, [this] { expect_stack("Order of Battle", WIN_ORDER_OF_BATTLE); next(); });
+    });
+    then([=, this] {
+        menu_item(theater, 7, 5, [this] { expect_stack("Victory Conditions", WIN_VICTORY); next(); });
+    });
+    then([=, this] {
+        close_box(WIN_VICTORY, [=, this] {
+            closed(WIN_VICTORY, "Victory Conditions closed");
+            expect_stack("Victory Conditions closed", WIN_ORDER_OF_BATTLE);
+            next();
+        });
+    });
+    then([=, this] {
+        menu_item(missions, 7, 0, [this] { expect_stack("Air Mission Control", WIN_AIR_MISSIONS); next(); });
+    });
+    // Order of Battle lies clear of the front window: raised and closed at once.
+    then([=, this] {
+        close_box(WIN_ORDER_OF_BATTLE, [=, this] {
+            closed(WIN_ORDER_OF_BATTLE, "Order of Battle closed");
+            expect_stack("Order of Battle closed", WIN_AIR_MISSIONS);
+            next();
+        });
+    });
+    // Supply lies under Air Mission Control: raised by a rebuild, then closed
+    // by the same click; Air Base Control under its close button stays back.
+    then([=, this] {
+        close_box(WIN_SUPPLY, [=, this] {
+            closed(WIN_SUPPLY, "Supply closed");
+            expect_stack("Supply closed", WIN_AIR_MISSIONS);
+            EXPECT_EQ(Window[WIN_AIR_BASE]->focus_level, 2) << levels();
+            next();
+        });
+    });
+    then([=, this] {
+        close_box(WIN_AIR_BASE, [=, this] {
+            closed(WIN_AIR_BASE, "Air Base Control closed");
+            expect_stack("Air Base Control closed", WIN_AIR_MISSIONS);
+            // What Air Base Control covered is painted again: the desktop
+            // row as at the start, and its whole place as a fresh rebuild
+            // of the stack paints it.
+            EXPECT_EQ(strip_now(), strip);
+            const rect r = Window[WIN_AIR_BASE]->outer;
+            std::vector<uint8_t> shown, fresh;
+            for (int y = r.y1; y <= r.y2; ++y)
+                for (int x = r.x1; x <= r.x2; ++x)
+                    shown.push_back(static_cast<uint8_t>(vpx(x, y)));
+            screen_rebuild();
+            for (int y = r.y1; y <= r.y2; ++y)
+                for (int x = r.x1; x <= r.x2; ++x)
+                    fresh.push_back(static_cast<uint8_t>(vpx(x, y)));
+            EXPECT_EQ(shown, fresh);
+            next();
+        });
+    });
+    // Alt+F5 minimises the front window: the next one comes to the front;
+    // the box's restore button brings it back in front.
+    then([=, this] {
+        hb.press(plat::hk::F5, plat::kAlt).polls(10).marker([=, this] {
+            const mwindow& amc = *Window[WIN_AIR_MISSIONS];
+            EXPECT_TRUE(amc.minimized);
+            EXPECT_EQ(amc.focus_level, BACK_LEVEL);
+            expect_stack("Air Mission Control minimised", WIN_FLIGHT_CONTROL);
+            hb.click(amc.x + 78 + 4, amc.y + 1 + 4).polls(20).marker([this] {
+                EXPECT_FALSE(Window[WIN_AIR_MISSIONS]->minimized);
+                expect_stack("Air Mission Control restored", WIN_AIR_MISSIONS);
+                next();
+            });
+        });
+    });
+    then([this] { hb.polls(2).press('x', plat::kAlt); });
+
+    // A new campaign from the Standard scenario: four boxes answered.
+    for (int box = 0; box < 4; ++box)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([=, this] {
+        ASSERT_EQ(Global_Mode, 1);
+        expect_stack("start", WIN_FLIGHT_CONTROL);
+        ASSERT_EQ(Window[WIN_AIR_BASE]->state, WIN_CLOSED);
+        strip = strip_now();
+        next();
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+}  // namespace
