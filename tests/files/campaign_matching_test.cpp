@@ -258,6 +258,47 @@ TEST_F(MatchingTest, ADestroyedUnitNeverTakesALivingOnesSeatAndIsNeverRevived)
     EXPECT_EQ(Num_Mobiles, 2);
 }
 
+// A group that the campaign file gives units takes back those and no
+// other: a spare of its type beside it stays free; its living units come
+// first (one that stood away is brought to it), then the one that died in
+// it, still dead; and its count follows the three it has.
+TEST_F(MatchingTest, AGroupTakesBackItsOwnUnitsAndNeverDraftsASpareBesideIt)
+{
+    auto* m = group_mission(0, 1, ship_miss, Qty_Sh_Ms);
+    m->medium = MEDIUM_SEA;
+    group* g = m->groups[0];
+    g->unit_type = 36;
+    g->count = 4;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    auto ship = [this](int mission, int status, int x) {
+        FULL_MOBILE_TYPE* u = unit(MEDIUM_SEA, mission, mission == -1 ? -1 : 0);
+        u->type = 36;
+        u->status = status;
+        u->strength = status == UNIT_DEAD ? 0 : 100;
+        u->pilot.pos.x = x;
+        u->pilot.pos.y = 40;
+        return u;
+    };
+    FULL_MOBILE_TYPE* spare = ship(-1, UNIT_OK, 30);
+    FULL_MOBILE_TYPE* sunk = ship(0, UNIT_DEAD, 30);
+    FULL_MOBILE_TYPE* beside = ship(0, UNIT_OK, 30);
+    FULL_MOBILE_TYPE* away = ship(0, UNIT_OK, 70);
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_EQ(g->count, 3);
+    EXPECT_EQ(g->units[0], beside);
+    EXPECT_EQ(g->units[1], away);
+    EXPECT_EQ(g->units[2], sunk);
+    EXPECT_EQ(g->units[3], nullptr);
+    EXPECT_EQ(away->pilot.pos.x, 30);
+    EXPECT_EQ(sunk->status, UNIT_DEAD);
+    EXPECT_EQ(sunk->seat, 2);
+    EXPECT_EQ(spare->mission, -1);
+    EXPECT_EQ(spare->group, nullptr);
+    EXPECT_EQ(Num_Mobiles, 4);
+}
+
 TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)
 {
     for (int n = 0; n < 76; ++n) {
