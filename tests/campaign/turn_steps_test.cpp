@@ -522,6 +522,29 @@ TEST_F(TurnStepTest, ExtremeRouteValuesCountWithoutOverflow)
     EXPECT_EQ(f->wpts[1]->hour, 8);
 }
 
+// A finished ferry of two ships, the first reported sunk but still afloat
+// in the pool: the one survivor placed at the route's end is the second
+// ship, never the first.
+TEST_F(TurnStepTest, OnlyShipsNotReportedDestroyedArePlacedAsSurvivors)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    Target_Site* dock = site(SITE_PORT, 0, 120, 130);
+    mis_info m = saved(4, MEDIUM_SEA, MT_FERRY, 38, 2);
+    SIT_MOBILE_TYPE* sunk = record(4, 38, 0, 100, 100, 0, 0);
+    sunk->status = UNIT_DEAD;
+    const SIT_MOBILE_TYPE* afloat = record(4, 38, 0, 100, 100, 0, 1);
+    FULL_MOBILE_TYPE* first = unit_of(38, 0, port);
+    std::snprintf(first->pilot.name, sizeof first->pilot.name, "%s", sunk->name);
+    FULL_MOBILE_TYPE* second = unit_of(38, 0, port);
+    std::snprintf(second->pilot.name, sizeof second->pilot.name, "%s", afloat->name);
+    Sit_updated = 1;
+    move_units(&m, 0, extract_pos(m.fg[0].wp[0]), extract_pos(m.fg[0].wp[1]));
+    EXPECT_EQ(second->owning_site, dock);
+    EXPECT_EQ(second->pilot.pos.x, 120);
+    EXPECT_EQ(first->pilot.pos.x, 100);
+    EXPECT_NE(first->owning_site, dock);
+}
+
 TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
 {
     Target_Site* port = site(SITE_PORT, 0, 100, 100, {{TGT_QUAY, 100}}, 0);
