@@ -10,6 +10,7 @@
 #include "campaign/mission_builder_parts.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
+#include "campaign/unit_losses.h"
 #include "kit/helpers.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -444,11 +445,15 @@ int recreate_mssn_from_tsit(mis_info* m)
     index_use idx;
 
     if (m->end_hour < now) {
+        // Its losses are taken in first: once it has ended, its units are
+        // free and nothing else would kill the ones reported destroyed.
+        mission* twin = find_twin(m, elapsed);
+        take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
         // Handed back by the sortie, its live twin ends with it, so that no
         // other saved mission takes it; the advance places the survivors.
-        if (mission* twin = find_twin(m, elapsed))
+        if (twin != nullptr)
             end_live_mission(twin);
         return 1;
     }

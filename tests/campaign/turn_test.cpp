@@ -574,6 +574,52 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
     EXPECT_EQ(run(false), back);
 }
 
+// The trucks unload at the Depot at 11:00, the end of their route, so their
+// mission ends within the period; one of the three is destroyed at 10:00,
+// told by the battle results or by the summary. Whether the sortie hands
+// the finished mission back or drops it, the destroyed truck dies in the
+// pool and only the two living ones are placed at the Depot.
+TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
+{
+    for (const bool summary_road : {false, true})
+        for (const bool handed_back : {true, false}) {
+            SCOPED_TRACE(std::string(summary_road ? "summary" : "battle results") +
+                         (handed_back ? ", handed back" : ", dropped"));
+            TearDown();
+            SetUp();
+            group* g = land->groups[0];
+            g->wpts[1]->hour = 10;
+            g->wpts[2]->hour = 11;
+            land->end_hour = 83;
+            save();
+            if (!handed_back)
+                end_mission(land);
+            clock(3, 16);
+            if (summary_road)
+                summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                         "TARGET MISSION #4", "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+            else
+                write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+            EXPECT_EQ(analyze_situation(0), 1);
+            EXPECT_EQ(Sit_updated, summary_road ? 0 : 1);
+            EXPECT_EQ(Qty_Gr_Ms, 0);
+            int dead = 0, at_depot = 0;
+            for (int i = 0; i < Num_Mobiles; ++i)
+                if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+                    EXPECT_EQ(u->mission, -1);
+                    dead += u->status == UNIT_DEAD;
+                    at_depot += u->pilot.pos.x == 120 && u->pilot.pos.y == 130;
+                    if (u->status == UNIT_DEAD) {
+                        EXPECT_EQ(u->strength, 0);
+                        EXPECT_FALSE(u->pilot.pos.x == 120 && u->pilot.pos.y == 130);
+                    }
+                }
+            EXPECT_EQ(dead, 1);
+            EXPECT_EQ(at_depot, 2);
+            expect_sound();
+        }
+}
+
 // The sea supply mission's escort of two Type 42 sails on with the supply
 // ship's mission. Each sortie the simulator sinks one (dead in the campaign
 // file) and its summary names the type only, which the intake puts on the
