@@ -123,26 +123,6 @@ FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium
     return u;
 }
 
-// The home of a rebuilt unit: the record's, unless it names the airfield
-// (of an aircraft) or port (of a ship) that has gone to another side since
-// the save; then the nearest airfield or port of the record's side to its
-// place, as survivors are homed at the end of a route, or none when the
-// side has none. A ground unit's home is the site it was made at and is no
-// base it is drawn from: it stays as saved.
-int8_t home_of(const SIT_MOBILE_TYPE& r, int medium)
-{
-    const auto saved = static_cast<int8_t>(r.home_site);
-    // The home id is an unsigned byte; 255 is no home.
-    const int id = static_cast<uint8_t>(saved);
-    if (id == 0xFF || (medium != MEDIUM_AIR && medium != MEDIUM_SEA))
-        return saved;
-    const base* home = medium == MEDIUM_AIR ? find_airbase(id) : find_port(id);
-    if (home == nullptr || home->allegiance == r.alleg)
-        return saved;
-    const Target_Site* own = closest_site(r.pos, r.alleg, medium == MEDIUM_AIR ? SITE_AIRFIELD : SITE_PORT);
-    return own != nullptr ? static_cast<int8_t>(own->site_id) : static_cast<int8_t>(-1);
-}
-
 template <class Member>
 Member* member_of(mission* m, int j);
 
@@ -355,7 +335,7 @@ int build_mission(mis_info* m)
         u->seat = r.slot;
         u->status = r.status;
         u->strength = r.strength;
-        u->home_site = home_of(r, u->medium);
+        u->home_site = home_for_side(static_cast<int8_t>(r.home_site), r.alleg, u->medium, r.pos);
         // Nor is it owned by a site of another side (one that changed sides
         // while it stood there): it takes its own side's site there, if any.
         if (u->owning_site != nullptr && u->owning_site->allegiance != r.alleg)

@@ -37,7 +37,7 @@ void assign(flight* f, int slot, FULL_MOBILE_TYPE* u)
     u->mission = f->Get_Mission_Number();
     u->seat = static_cast<int8_t>(slot);
     u->index = static_cast<int8_t>(f->index);
-    u->home_site = static_cast<int8_t>(f->home_base);
+    u->home_site = home_for_side(static_cast<int8_t>(f->home_base), f->allegiance, MEDIUM_AIR, u->pilot.pos);
     u->flight = f;
 }
 
@@ -47,7 +47,7 @@ void assign(group* g, int slot, FULL_MOBILE_TYPE* u)
     u->mission = g->Get_Mission_Number();
     u->seat = static_cast<int8_t>(slot);
     u->index = static_cast<int8_t>(g->index);
-    u->home_site = static_cast<int8_t>(g->Airbase_Number);
+    u->home_site = home_for_side(static_cast<int8_t>(g->Airbase_Number), g->allegiance, g->get_medium(), u->pilot.pos);
     u->group = g;
 }
 
@@ -329,9 +329,9 @@ void matcher::groups_from_pool()
                         continue;
                     if (pass == 1 && (u->status != UNIT_RESERVED || u->medium != g->get_medium()))
                         continue;
+                    move_to(u, g->pos);
                     assign(g, i, u);
                     u->status = UNIT_OK;
-                    move_to(u, g->pos);
                     break;
                 }
             }
