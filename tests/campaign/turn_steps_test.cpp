@@ -275,10 +275,11 @@ TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
 }
 
 // A rebuilt aircraft or ship keeps the home its record saved while that
-// base is still of its side; a base that went to another side after the
-// save homes it at the nearest airfield (port) of its own side instead, and
-// no longer owns it. An own town nearer than any own base is no home for
-// either.
+// base is still of its side, even where it stands nearer another base of
+// its side (under way, turn after turn); a base that went to another side
+// after the save homes it at the nearest airfield (port) of its own side
+// instead, and no longer owns it. An own town nearer than any own base is
+// no home for either.
 TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
 {
     struct Case {
@@ -286,13 +287,17 @@ TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
         int medium, kind, mis_type, type;
         int home_side;  // -1: the record has no home
         bool nearest;   // homed at the nearest own base, else as saved
+        bool away;      // stands beside the nearer own base, not at home
     };
     const Case cases[] = {
-        {"ferry, home airfield gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true},
-        {"ferry, home airfield still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false},
-        {"ferry without a home", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, -1, false},
-        {"sea supply, home port gone to the enemy", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 1, true},
-        {"sea supply, home port still its side's", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false},
+        {"ferry, home airfield gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true, false},
+        {"ferry, home airfield still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false, false},
+        {"ferry away from its home, still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false, true},
+        {"ferry away from its home gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true, true},
+        {"ferry without a home", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, -1, false, false},
+        {"sea supply, home port gone to the enemy", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 1, true, false},
+        {"sea supply, home port still its side's", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false, false},
+        {"sea supply away from its home port", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -302,16 +307,19 @@ TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
         Target_Site* near = site(c.kind, 0, 130, 130);
         site(c.kind, 0, 300, 300);
         site(c.kind, 1, 110, 110);
-        // The unit stands at the base it was saved at, owned by it.
+        // The unit stands at the base it was saved at, owned by it, or under
+        // way beside the nearer base.
+        const int at = c.away ? 128 : 100;
         FULL_MOBILE_TYPE* u = unit_of(c.type, 0, home);
-        u->owning_site = home;
-        record(5004, c.type, 0, 100, 100)->home_site = c.home_side < 0 ? -1 : home->site_id;
+        u->pilot.pos.x = u->pilot.pos.y = at;
+        u->owning_site = c.away ? nullptr : home;
+        record(5004, c.type, 0, at, at)->home_site = c.home_side < 0 ? -1 : home->site_id;
         mis_info m = saved(5004, c.medium, c.mis_type, c.type, 1, home->site_id);
         ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
         ASSERT_EQ(u->mission, m.mis_num);
         const int expected = c.nearest ? near->site_id : c.home_side < 0 ? -1 : home->site_id;
         EXPECT_EQ(u->home_site, expected);
-        EXPECT_EQ(u->owning_site == home, c.home_side == 0);
+        EXPECT_EQ(u->owning_site == home, c.home_side == 0 && !c.away);
         EXPECT_EQ(u->strength, 90);
         EXPECT_EQ(verify_mobs_2_flts(), 1);
     }
