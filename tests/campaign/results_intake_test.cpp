@@ -302,8 +302,17 @@ TEST_F(IntakeTest, NamedDeadUnitsKillTheirOwnRecordsOnly)
     nameless->pilot.name[0] = '\0';
     FULL_MOBILE_TYPE* alive = unit_of(30, 0, here);
     std::snprintf(alive->pilot.name, sizeof alive->pilot.name, "\"VARNK010\"");
+    // Ships are named up to the last ship type; a truck's record, from the
+    // first ground type on, is never found by name.
+    record(7, FIRST_GROUND_TYPE - 1);
+    record(7, FIRST_GROUND_TYPE);
+    for (int i : {16, 17}) {
+        name(Sit->mobs[static_cast<size_t>(i)].get(), ("\"VARNK" + std::to_string(i) + "\"").c_str());
+        FULL_MOBILE_TYPE* sunk = unit_of(36, 0, here, UNIT_DEAD);
+        std::snprintf(sunk->pilot.name, sizeof sunk->pilot.name, "VARNK%d", i);
+    }
     EXPECT_EQ(update_named_mobs_fr_cg_file(), 1);
-    EXPECT_EQ(statuses(), alive_but({5}));
+    EXPECT_EQ(statuses(), alive_but({5, 16}));
     Sit = nullptr;
     EXPECT_EQ(update_named_mobs_fr_cg_file(), 0);
     Sit = sit_.get();
