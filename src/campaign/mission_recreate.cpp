@@ -90,12 +90,22 @@ void release(std::vector<Claim>& claims)
         idx->units_freed();
 }
 
-// The unit for a record: (a) free, of its type and side at its place; (b)
+// The unit for a record: its own (an aircraft or ship by name), else (a)
+// free, of its type and side at its place; (b)
 // free, of its side and the mission's medium at its place, which takes the
 // record's type; (c) free, of its side, medium and type anywhere, which is
 // moved to its place; (d) made at the nearest site of its side.
 FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium, UnitBefore& before)
 {
+    // An aircraft or ship that is the record's own by name, free at its
+    // place, comes back before any other of its type there.
+    if (r.type < FIRST_GROUND_TYPE)
+        for (int p : idx.units_at(r.type, r.alleg, r.pos.x, r.pos.y))
+            if (FULL_MOBILE_TYPE* own = Mobile[p];
+                own->mission == -1 && own->status != UNIT_DEAD && unit_of_record(own, &r)) {
+                snapshot(before, own);
+                return own;
+            }
     FULL_MOBILE_TYPE* u = idx.free_of_type_at(r.type, r.alleg, r.pos.x, r.pos.y);
     if (u != nullptr) {
         snapshot(before, u);

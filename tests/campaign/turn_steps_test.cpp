@@ -163,6 +163,24 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
+// A saved supply ship rebuilt in port takes back its own ship (by name),
+// not a spare of its type standing there before it in the pool.
+TEST_F(TurnStepTest, RecreationTakesBackTheRecordsOwnShipBeforeASpare)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    FULL_MOBILE_TYPE* spare = unit_of(36, 0, port);
+    const SIT_MOBILE_TYPE* r = record(5004, 36, 0, 100, 100);
+    FULL_MOBILE_TYPE* own = unit_of(36, 0, port);
+    std::snprintf(own->pilot.name, sizeof own->pilot.name, "%s", r->name);
+    mis_info m = saved(5004, MEDIUM_SEA, MT_SEA_SUPPLY, 36, 1);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(Qty_Sh_Ms, 1);
+    EXPECT_EQ(ship_miss[0]->groups[0]->units[0], own);
+    EXPECT_EQ(own->mission, m.mis_num);
+    EXPECT_EQ(spare->mission, -1);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
 TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 {
     struct Case {
