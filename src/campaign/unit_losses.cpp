@@ -76,6 +76,19 @@ void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_T
         if (u == nullptr ? type == member_type(mb) : u->type == type && dead(u))
             ++lost;
     }
+    // An aircraft or ship reported destroyed that the campaign file left
+    // dead outside the member (the sortie took it out of its flight or
+    // group) is a loss already taken: no other unit dies for it.
+    if (type < FIRST_GROUND_TYPE) {
+        index_use idx;
+        for (const SIT_MOBILE_TYPE* r : records) {
+            if (r->type != type || r->status != UNIT_DEAD || own_unit(mb, count, r) != nullptr)
+                continue;
+            const FULL_MOBILE_TYPE* u = idx->named_unit(bare_name(r->name, sizeof r->name));
+            if (u != nullptr && u->type == type && dead(u))
+                ++lost;
+        }
+    }
     for (const SIT_MOBILE_TYPE* r : records) {
         if (lost >= reported)
             break;

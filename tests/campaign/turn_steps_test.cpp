@@ -260,6 +260,48 @@ TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("trouble finding"), std::string::npos);
 }
 
+// Three supply ships were saved; the sortie sank the second (dead in the
+// campaign file) and handed back the group with its two living ships only.
+// The second's record reported destroyed kills no other ship.
+TEST_F(TurnStepTest, AShipSunkOutsideItsGroupIsTheLossItsRecordReports)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    ship_mission* live = group_mission<ship_mission>(0, 1, ship_miss, Qty_Sh_Ms);
+    live->medium = MEDIUM_SEA;
+    live->mis_type = MT_SEA_SUPPLY;
+    ++Num_Missions;
+    group* g = live->groups[0];
+    g->task = TASK_SUPPLY;
+    g->unit_type = 36;
+    route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+    std::vector<FULL_MOBILE_TYPE*> ships;
+    for (int i = 0; i < 3; ++i) {
+        const SIT_MOBILE_TYPE* r = record(5004, 36, 0, 100, 100, 0, i);
+        FULL_MOBILE_TYPE* u = unit_of(36, 0, port, i == 1 ? UNIT_DEAD : UNIT_OK);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", r->name);
+        ships.push_back(u);
+    }
+    Sit->mobs[1]->status = UNIT_DEAD;
+    for (FULL_MOBILE_TYPE* u : {ships[0], ships[2]}) {
+        u->mission = 0;
+        u->index = 0;
+        u->seat = static_cast<int8_t>(g->count);
+        u->group = g;
+        g->units[g->count++] = u;
+    }
+    mis_info m = saved(5004, MEDIUM_SEA, MT_SEA_SUPPLY, 36, 3);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(m.mis_num, 0);
+    take_losses(&m);
+    EXPECT_EQ(g->count, 2);
+    EXPECT_EQ(g->units[0], ships[0]);
+    EXPECT_EQ(g->units[1], ships[2]);
+    EXPECT_EQ(ships[0]->status, UNIT_OK);
+    EXPECT_EQ(ships[2]->status, UNIT_OK);
+    EXPECT_EQ(ships[1]->status, UNIT_DEAD);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
 // The turn makes, homes and places no unit at a site of another side: a
 // truck made for a saved record is made at the nearest site of its own
 // side, and a finished mission's survivors are not placed at an enemy's.
