@@ -260,7 +260,8 @@ void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
     const std::vector<int> records = idx->records_of(m->mis_num);
     for (int i : records) {
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-        if (r->fg_index != index)
+        // A unit reported destroyed is no survivor to place.
+        if (r->fg_index != index || r->status == UNIT_DEAD)
             continue;
         const std::vector<int> here = idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y);
         for (int p : here) {

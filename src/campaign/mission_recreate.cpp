@@ -10,6 +10,7 @@
 #include "campaign/mission_builder_parts.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
+#include "campaign/unit_losses.h"
 #include "kit/helpers.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -89,12 +90,22 @@ void release(std::vector<Claim>& claims)
         idx->units_freed();
 }
 
-// The unit for a record: (a) free, of its type and side at its place; (b)
+// The unit for a record: its own (an aircraft or ship by name), else (a)
+// free, of its type and side at its place; (b)
 // free, of its side and the mission's medium at its place, which takes the
 // record's type; (c) free, of its side, medium and type anywhere, which is
 // moved to its place; (d) made at the nearest site of its side.
 FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium, UnitBefore& before)
 {
+    // An aircraft or ship that is the record's own by name, free at its
+    // place, comes back before any other of its type there.
+    if (r.type < FIRST_GROUND_TYPE)
+        for (int p : idx.units_at(r.type, r.alleg, r.pos.x, r.pos.y))
+            if (FULL_MOBILE_TYPE* own = Mobile[p];
+                own->mission == -1 && own->status != UNIT_DEAD && unit_of_record(own, &r)) {
+                snapshot(before, own);
+                return own;
+            }
     FULL_MOBILE_TYPE* u = idx.free_of_type_at(r.type, r.alleg, r.pos.x, r.pos.y);
     if (u != nullptr) {
         snapshot(before, u);
@@ -120,26 +131,6 @@ FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium
     snapshot(before, u);
     idx.unit_added(u);
     return u;
-}
-
-// The home of a rebuilt unit: the record's, unless it names the airfield
-// (of an aircraft) or port (of a ship) that has gone to another side since
-// the save; then the nearest airfield or port of the record's side to its
-// place, as survivors are homed at the end of a route, or none when the
-// side has none. A ground unit's home is the site it was made at and is no
-// base it is drawn from: it stays as saved.
-int8_t home_of(const SIT_MOBILE_TYPE& r, int medium)
-{
-    const auto saved = static_cast<int8_t>(r.home_site);
-    // The home id is an unsigned byte; 255 is no home.
-    const int id = static_cast<uint8_t>(saved);
-    if (id == 0xFF || (medium != MEDIUM_AIR && medium != MEDIUM_SEA))
-        return saved;
-    const base* home = medium == MEDIUM_AIR ? find_airbase(id) : find_port(id);
-    if (home == nullptr || home->allegiance == r.alleg)
-        return saved;
-    const Target_Site* own = closest_site(r.pos, r.alleg, medium == MEDIUM_AIR ? SITE_AIRFIELD : SITE_PORT);
-    return own != nullptr ? static_cast<int8_t>(own->site_id) : static_cast<int8_t>(-1);
 }
 
 template <class Member>
@@ -354,7 +345,7 @@ int build_mission(mis_info* m)
         u->seat = r.slot;
         u->status = r.status;
         u->strength = r.strength;
-        u->home_site = home_of(r, u->medium);
+        u->home_site = home_for_side(static_cast<int8_t>(r.home_site), r.alleg, u->medium, r.pos);
         // Nor is it owned by a site of another side (one that changed sides
         // while it stood there): it takes its own side's site there, if any.
         if (u->owning_site != nullptr && u->owning_site->allegiance != r.alleg)
@@ -444,11 +435,15 @@ int recreate_mssn_from_tsit(mis_info* m)
     index_use idx;
 
     if (m->end_hour < now) {
+        // Its losses are taken in first: once it has ended, its units are
+        // free and nothing else would kill the ones reported destroyed.
+        mission* twin = find_twin(m, elapsed);
+        take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
         // Handed back by the sortie, its live twin ends with it, so that no
         // other saved mission takes it; the advance places the survivors.
-        if (mission* twin = find_twin(m, elapsed))
+        if (twin != nullptr)
             end_live_mission(twin);
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "campaign/battle_results.h"
@@ -218,6 +219,24 @@ int read_results_file()
         }
     }
 
+    // The aircraft and ships that the campaign file left dead, by name: a
+    // kill the summary reports lands on the record of such a unit first, so
+    // that a loss told in both files is one loss, the one the campaign file
+    // names.
+    std::unordered_map<std::string, int> dead_named;
+    for (dblink* d = mob_start; d != nullptr; d = d->next) {
+        const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
+        if (u->type < FIRST_GROUND_TYPE && u->status == UNIT_DEAD)
+            if (std::string name = bare_name(u->pilot.name, sizeof u->pilot.name); !name.empty())
+                dead_named.emplace(std::move(name), u->type);
+    }
+    auto left_dead = [&dead_named](const SIT_MOBILE_TYPE* r) {
+        if (r->type >= FIRST_GROUND_TYPE)
+            return false;
+        const auto it = dead_named.find(bare_name(r->name, sizeof r->name));
+        return it != dead_named.end() && it->second == r->type;
+    };
+
     int kills = 0;
     int targets = 0;
     int cur_mission = -1;
@@ -251,15 +270,16 @@ int read_results_file()
             // the target all the same: its dead mark is not left over for
             // the next target.
             bool killed = false;
-            for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS && !killed && cur_type != UNKNOWN_TYPE; ++i) {
-                SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-                if (r != nullptr && r->mission == cur_mission && r->status == UNIT_OK &&
-                    same_unit_kind(cur_type, r->type)) {
-                    r->status = UNIT_DEAD;
-                    r->strength = 0;
-                    killed = true;
+            for (const bool named_dead : {true, false})
+                for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS && !killed && cur_type != UNKNOWN_TYPE; ++i) {
+                    SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+                    if (r != nullptr && r->mission == cur_mission && r->status == UNIT_OK &&
+                        same_unit_kind(cur_type, r->type) && (!named_dead || left_dead(r))) {
+                        r->status = UNIT_DEAD;
+                        r->strength = 0;
+                        killed = true;
+                    }
                 }
-            }
             if (killed)
                 ++kills;
             else if (cur_type != UNKNOWN_TYPE)

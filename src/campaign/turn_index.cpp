@@ -173,6 +173,8 @@ void turn_index::unit_moved(FULL_MOBILE_TYPE* u, int old_x, int old_y)
         insert_sorted(pool_[pool_key(u->type, u->allegiance, unit_x(u), unit_y(u))], u->subscript);
     }
     free_built_ = free_built_ && u->mission != -1;
+    if (names_built_ && u->type < FIRST_GROUND_TYPE)
+        names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
 }
 
 void turn_index::unit_retyped(FULL_MOBILE_TYPE* u, int old_type)
@@ -226,6 +228,26 @@ Target_Site* turn_index::site_at(int x, int y)
     }
     auto it = sites_.find(pool_key(0, 0, x, y));
     return it == sites_.end() || it->second->pos.x != x || it->second->pos.y != y ? nullptr : it->second;
+}
+
+FULL_MOBILE_TYPE* turn_index::named_unit(const std::string& name)
+{
+    if (!names_built_) {
+        names_built_ = true;
+        for (dblink* d = mob_start; d != nullptr; d = d->next) {
+            auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
+            if (u->type < FIRST_GROUND_TYPE)
+                names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
+        }
+    }
+    if (name.empty())
+        return nullptr;
+    const auto it = names_.find(name);
+    // A unit renamed since the index was made is no longer found by its
+    // old name.
+    if (it == names_.end() || bare_name(it->second->pilot.name, sizeof it->second->pilot.name) != name)
+        return nullptr;
+    return it->second;
 }
 
 turn_index* active_turn_index()

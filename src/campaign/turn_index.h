@@ -54,6 +54,10 @@ public:
     // The first site of the site list at (x, y); null when none.
     Target_Site* site_at(int x, int y);
 
+    // The first aircraft or ship of the pool whose name, as the turn
+    // compares names, is `name`; null when none (or an empty name).
+    FULL_MOBILE_TYPE* named_unit(const std::string& name);
+
 private:
     using key = uint64_t;
     static key pool_key(int a, int b, int c, int d);
@@ -66,6 +70,8 @@ private:
     bool missions_built_ = false;
     std::unordered_map<key, std::vector<mission*>> missions_;
     std::vector<mission*> no_missions_;
+    bool names_built_ = false;
+    std::unordered_map<std::string, FULL_MOBILE_TYPE*> names_;
     bool sites_built_ = false;
     std::unordered_map<key, Target_Site*> sites_;
     bool records_built_ = false;

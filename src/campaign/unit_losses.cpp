@@ -76,6 +76,19 @@ void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_T
         if (u == nullptr ? type == member_type(mb) : u->type == type && dead(u))
             ++lost;
     }
+    // An aircraft or ship reported destroyed that the campaign file left
+    // dead outside the member (the sortie took it out of its flight or
+    // group) is a loss already taken: no other unit dies for it.
+    if (type < FIRST_GROUND_TYPE) {
+        index_use idx;
+        for (const SIT_MOBILE_TYPE* r : records) {
+            if (r->type != type || r->status != UNIT_DEAD || own_unit(mb, count, r) != nullptr)
+                continue;
+            const FULL_MOBILE_TYPE* u = idx->named_unit(bare_name(r->name, sizeof r->name));
+            if (u != nullptr && u->type == type && dead(u))
+                ++lost;
+        }
+    }
     for (const SIT_MOBILE_TYPE* r : records) {
         if (lost >= reported)
             break;
@@ -201,13 +214,10 @@ void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
 
 }  // namespace
 
-void take_losses(mis_info* m)
+namespace {
+
+void settle_mission(mis_info* m, mission* live)
 {
-    if (Sit == nullptr || m == nullptr)
-        return;
-    mission* live = find_mission(m->mis_num);
-    if (live == nullptr)
-        return;
     index_use idx;
     std::vector<SIT_MOBILE_TYPE*> records;
     for (int i : idx->records_of(m->mis_num))
@@ -220,4 +230,54 @@ void take_losses(mis_info* m)
             settle(g, j, records);
         }
     }
+}
+
+// Losses of a mission that has left the plan: each record reported
+// destroyed kills its own unit where the record stands, when that unit is
+// free and still alive (one the campaign file left dead already is that
+// loss).
+void kill_in_pool(const mis_info* m)
+{
+    index_use idx;
+    const std::vector<int> records = idx->records_of(m->mis_num);
+    bool killed = false;
+    for (int i : records) {
+        const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+        if (r->status != UNIT_DEAD)
+            continue;
+        for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
+            FULL_MOBILE_TYPE* u = Mobile[p];
+            if (!unit_of_record(u, r))
+                continue;
+            if (dead(u) && r->type < FIRST_GROUND_TYPE)
+                break;
+            if (u->mission != -1 || dead(u))
+                continue;
+            kill(u);
+            killed = true;
+            break;
+        }
+    }
+    if (killed)
+        idx->units_freed();
+}
+
+}  // namespace
+
+void take_losses(mis_info* m)
+{
+    if (Sit == nullptr || m == nullptr)
+        return;
+    if (mission* live = find_mission(m->mis_num))
+        settle_mission(m, live);
+}
+
+void take_losses_of_ended(mis_info* m, mission* twin)
+{
+    if (Sit == nullptr || m == nullptr)
+        return;
+    if (twin != nullptr)
+        settle_mission(m, twin);
+    else
+        kill_in_pool(m);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 class mis_info;
+class mission;
 
 // For the live mission that saved mission m now names (after its
 // recreation): in each of its flights or groups, as many units of each type
@@ -17,3 +18,10 @@ class mis_info;
 // their count (a flight or group left with none is dead). Needs Sit; nothing
 // happens without a live mission.
 void take_losses(mis_info* m);
+
+// The losses of saved mission m, which has ended by the clock, taken in
+// before it leaves the plan: into twin, its live mission, as above; without
+// one (the sortie dropped it and its units stand free), each unit a record
+// reports destroyed dies where the record stands. Needs Sit; m still carries
+// its saved number.
+void take_losses_of_ended(mis_info* m, mission* twin);

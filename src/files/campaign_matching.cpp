@@ -2,6 +2,7 @@
 // file's flights and groups (with their pilots by name and their positions)
 // and the campaign file's unit pool. Every aircraft slot and unit slot gets a
 // unit of the pool; where the pool has none, a unit is made.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,6 +10,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/campaign_file.h"
@@ -35,7 +37,7 @@ void assign(flight* f, int slot, FULL_MOBILE_TYPE* u)
     u->mission = f->Get_Mission_Number();
     u->seat = static_cast<int8_t>(slot);
     u->index = static_cast<int8_t>(f->index);
-    u->home_site = static_cast<int8_t>(f->home_base);
+    u->home_site = home_for_side(static_cast<int8_t>(f->home_base), f->allegiance, MEDIUM_AIR, u->pilot.pos);
     u->flight = f;
 }
 
@@ -45,7 +47,7 @@ void assign(group* g, int slot, FULL_MOBILE_TYPE* u)
     u->mission = g->Get_Mission_Number();
     u->seat = static_cast<int8_t>(slot);
     u->index = static_cast<int8_t>(g->index);
-    u->home_site = static_cast<int8_t>(g->Airbase_Number);
+    u->home_site = home_for_side(static_cast<int8_t>(g->Airbase_Number), g->allegiance, g->get_medium(), u->pilot.pos);
     u->group = g;
 }
 
@@ -122,12 +124,17 @@ private:
     void flights_by_name();
     void flights_from_pool();
     void flights_new();
+    void note_group_claims();
     void groups_by_position();
+    bool take_own_units(group* g);
     void groups_from_pool();
     void groups_new();
     void tick() { file_progress(2, ++done_, total_, nullptr); }
 
     long done_ = 0, total_ = 0;
+    // The sea and ground units that the campaign file puts in each group
+    // (mission number, group index), in pool order.
+    std::map<std::pair<int, int>, std::vector<FULL_MOBILE_TYPE*>> group_claims_;
     std::vector<flight*> prob_flights_;
     std::vector<group*> prob_groups_;
 };
@@ -206,6 +213,49 @@ void matcher::flights_new()
     }
 }
 
+void matcher::note_group_claims()
+{
+    for (dblink* d = mob_start; d != nullptr; d = d->next) {
+        auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
+        if (u->medium != MEDIUM_AIR && u->mission != -1 && u->status != UNIT_RESERVED)
+            group_claims_[{u->mission, static_cast<uint8_t>(u->index)}].push_back(u);
+    }
+}
+
+// A group that the campaign file gives units of its type and side takes
+// back those and no other: its living ones first (moved to where it
+// stands), then the ones that died in it, which stay where they fell for
+// the turn to take out. Its count follows what it got back. A unit standing
+// free beside it is never drafted, so that a loss reported for the group
+// does not fall on a second of its units while a spare fills the seat.
+// Without such units (a mission file written without the campaign file's
+// claims) the group is filled by position.
+bool matcher::take_own_units(group* g)
+{
+    const auto it = group_claims_.find({g->Get_Mission_Number(), static_cast<uint8_t>(g->index)});
+    if (it == group_claims_.end())
+        return false;
+    std::vector<FULL_MOBILE_TYPE*> own;
+    for (const bool dead : {false, true})
+        for (FULL_MOBILE_TYPE* u : it->second)
+            if (u->type == g->unit_type && u->allegiance == g->allegiance && u->medium == g->get_medium() &&
+                (u->status == UNIT_DEAD) == dead && u->mission == -1 && u->group == nullptr && u->flight == nullptr)
+                own.push_back(u);
+    if (own.empty())
+        return false;
+    const int room = g->count < 0 ? 0 : g->count > MAX_GROUP_UNITS ? MAX_GROUP_UNITS : g->count;
+    int n = 0;
+    for (FULL_MOBILE_TYPE* u : own) {
+        if (n == room)
+            break;
+        if (u->status != UNIT_DEAD)
+            move_to(u, g->pos);
+        assign(g, n++, u);
+    }
+    g->count = n;
+    return true;
+}
+
 void matcher::groups_by_position()
 {
     // The free units of each type, side and sector, in list order; a cursor
@@ -240,6 +290,10 @@ void matcher::groups_by_position()
     };
     for (dblink* d = grps_start; d != nullptr; d = d->next) {
         auto* g = static_cast<group*>(d);
+        if (take_own_units(g)) {
+            tick();
+            continue;
+        }
         for (int i = 0; i < g->count && i < MAX_GROUP_UNITS; ++i) {
             FULL_MOBILE_TYPE* u = take(g->unit_type, g->allegiance, g->pos.x, g->pos.y);
             if (u == nullptr && g->cur_wpt > 0 && g->wpts[0] != nullptr) {
@@ -275,9 +329,9 @@ void matcher::groups_from_pool()
                         continue;
                     if (pass == 1 && (u->status != UNIT_RESERVED || u->medium != g->get_medium()))
                         continue;
+                    move_to(u, g->pos);
                     assign(g, i, u);
                     u->status = UNIT_OK;
-                    move_to(u, g->pos);
                     break;
                 }
             }
@@ -327,6 +381,7 @@ int matcher::run()
         if (hi_strt == -1)
             set_hi_strt_number();
         flights_new();
+        note_group_claims();
         for (dblink* d = mob_start; d != nullptr; d = d->next) {
             auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
             if (u->medium != MEDIUM_AIR)

@@ -5,8 +5,11 @@
 #include "model/campaign_marker.h"
 #include "model/flight.h"
 #include "model/group.h"
+#include "model/mission.h"
+#include "model/roads.h"
 #include "model/site.h"
 #include "model/site_grid.h"
+#include "model/timeslots.h"
 #include "model/zone.h"
 #include "platform/random.h"
 #include "model/lists.h"
@@ -146,6 +149,18 @@ bool homed_at(const FULL_MOBILE_TYPE& u, int site_id)
 {
     const int home = static_cast<uint8_t>(u.home_site);
     return home != 0xFF && home == site_id;
+}
+
+int8_t home_for_side(int8_t home, int side, int medium, const THR_POS_TYPE& at)
+{
+    const int id = static_cast<uint8_t>(home);
+    if (id == 0xFF || (medium != MEDIUM_AIR && medium != MEDIUM_SEA))
+        return home;
+    const base* b = medium == MEDIUM_AIR ? find_airbase(id) : find_port(id);
+    if (b == nullptr || b->allegiance == side)
+        return home;
+    const Target_Site* own = closest_site(at, side, medium == MEDIUM_AIR ? SITE_AIRFIELD : SITE_PORT);
+    return own != nullptr ? static_cast<int8_t>(own->site_id) : static_cast<int8_t>(-1);
 }
 
 int remove_mobile(int i)

@@ -74,6 +74,14 @@ int copy_random_unit_values(FULL_MOBILE_TYPE* u);
 // that ids 128 to 254 still name their base; 255 (-1) is no home.
 bool homed_at(const FULL_MOBILE_TYPE& u, int site_id);
 
+// The home that a unit of the side and medium takes when it is given home
+// (such an id) standing at `at`: home itself, unless it names the airfield
+// (of an aircraft) or port (of a ship) of another side; then the nearest
+// airfield or port of its own side to `at`, or none (-1) when the side has
+// none. No unit is homed at a base of another side. A ground unit's home is
+// the site it was made at, no base it is drawn from: it stays as given.
+int8_t home_for_side(int8_t home, int side, int medium, const THR_POS_TYPE& at);
+
 // Enters u at entry Num_Mobiles of Mobile with its subscript; result 1, or 0
 // (nothing entered) when the pool is full.
 int enter_mobile(FULL_MOBILE_TYPE* u);

@@ -183,6 +183,25 @@ TEST_F(IntakeTest, AKillPassesOverRecordsAlreadyDestroyed)
     EXPECT_EQ(statuses(), alive_but({15}));
 }
 
+// The simulator reports a loss in its summary by type and also leaves the
+// unit dead in the campaign file: the kill lands on that unit's record, not
+// on the first living one of the type, so that the loss is counted once. A
+// second kill, and a dead unit of the name but of another type, go by the
+// first living record as before.
+TEST_F(IntakeTest, ASummaryKillFallsOnTheRecordOfTheUnitTheCampaignFileLeftDead)
+{
+    std::snprintf(Sit->mobs[6]->name, sizeof Sit->mobs[6]->name, "\"VARNK006\"");
+    std::snprintf(Sit->mobs[8]->name, sizeof Sit->mobs[8]->name, "\"VARNK008\"");
+    Target_Site* here = site(SITE_TOWN, 0, 10, 11);
+    FULL_MOBILE_TYPE* shot = unit_of(30, 0, here, UNIT_DEAD);
+    std::snprintf(shot->pilot.name, sizeof shot->pilot.name, "VARNK006");
+    FULL_MOBILE_TYPE* other_type = unit_of(29, 0, here, UNIT_DEAD);
+    std::snprintf(other_type->pilot.name, sizeof other_type->pilot.name, "\"VARNK008\"");
+    summary(std::vector<std::string>{TIME, LATE} + kill_of("#7", "SU27", "DEAD") + kill_of("#7", "SU27", "DEAD"));
+    EXPECT_EQ(read_results_file(), 1);
+    EXPECT_EQ(statuses(), alive_but({4, 6}));
+}
+
 TEST_F(IntakeTest, SuccessRateIsStoredOnceInSinglePrecisionAndNeverFromNoTargets)
 {
     auto targets = [](int dead, int missed) {
@@ -283,8 +302,17 @@ TEST_F(IntakeTest, NamedDeadUnitsKillTheirOwnRecordsOnly)
     nameless->pilot.name[0] = '\0';
     FULL_MOBILE_TYPE* alive = unit_of(30, 0, here);
     std::snprintf(alive->pilot.name, sizeof alive->pilot.name, "\"VARNK010\"");
+    // Ships are named up to the last ship type; a truck's record, from the
+    // first ground type on, is never found by name.
+    record(7, FIRST_GROUND_TYPE - 1);
+    record(7, FIRST_GROUND_TYPE);
+    for (int i : {16, 17}) {
+        name(Sit->mobs[static_cast<size_t>(i)].get(), ("\"VARNK" + std::to_string(i) + "\"").c_str());
+        FULL_MOBILE_TYPE* sunk = unit_of(36, 0, here, UNIT_DEAD);
+        std::snprintf(sunk->pilot.name, sizeof sunk->pilot.name, "VARNK%d", i);
+    }
     EXPECT_EQ(update_named_mobs_fr_cg_file(), 1);
-    EXPECT_EQ(statuses(), alive_but({5}));
+    EXPECT_EQ(statuses(), alive_but({5, 16}));
     Sit = nullptr;
     EXPECT_EQ(update_named_mobs_fr_cg_file(), 0);
     Sit = sit_.get();

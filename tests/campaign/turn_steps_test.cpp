@@ -164,6 +164,24 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
+// A saved supply ship rebuilt in port takes back its own ship (by name),
+// not a spare of its type standing there before it in the pool.
+TEST_F(TurnStepTest, RecreationTakesBackTheRecordsOwnShipBeforeASpare)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    FULL_MOBILE_TYPE* spare = unit_of(36, 0, port);
+    const SIT_MOBILE_TYPE* r = record(5004, 36, 0, 100, 100);
+    FULL_MOBILE_TYPE* own = unit_of(36, 0, port);
+    std::snprintf(own->pilot.name, sizeof own->pilot.name, "%s", r->name);
+    mis_info m = saved(5004, MEDIUM_SEA, MT_SEA_SUPPLY, 36, 1);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(Qty_Sh_Ms, 1);
+    EXPECT_EQ(ship_miss[0]->groups[0]->units[0], own);
+    EXPECT_EQ(own->mission, m.mis_num);
+    EXPECT_EQ(spare->mission, -1);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
 TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 {
     struct Case {
@@ -243,6 +261,48 @@ TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("trouble finding"), std::string::npos);
 }
 
+// Three supply ships were saved; the sortie sank the second (dead in the
+// campaign file) and handed back the group with its two living ships only.
+// The second's record reported destroyed kills no other ship.
+TEST_F(TurnStepTest, AShipSunkOutsideItsGroupIsTheLossItsRecordReports)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    ship_mission* live = group_mission<ship_mission>(0, 1, ship_miss, Qty_Sh_Ms);
+    live->medium = MEDIUM_SEA;
+    live->mis_type = MT_SEA_SUPPLY;
+    ++Num_Missions;
+    group* g = live->groups[0];
+    g->task = TASK_SUPPLY;
+    g->unit_type = 36;
+    route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+    std::vector<FULL_MOBILE_TYPE*> ships;
+    for (int i = 0; i < 3; ++i) {
+        const SIT_MOBILE_TYPE* r = record(5004, 36, 0, 100, 100, 0, i);
+        FULL_MOBILE_TYPE* u = unit_of(36, 0, port, i == 1 ? UNIT_DEAD : UNIT_OK);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", r->name);
+        ships.push_back(u);
+    }
+    Sit->mobs[1]->status = UNIT_DEAD;
+    for (FULL_MOBILE_TYPE* u : {ships[0], ships[2]}) {
+        u->mission = 0;
+        u->index = 0;
+        u->seat = static_cast<int8_t>(g->count);
+        u->group = g;
+        g->units[g->count++] = u;
+    }
+    mis_info m = saved(5004, MEDIUM_SEA, MT_SEA_SUPPLY, 36, 3);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(m.mis_num, 0);
+    take_losses(&m);
+    EXPECT_EQ(g->count, 2);
+    EXPECT_EQ(g->units[0], ships[0]);
+    EXPECT_EQ(g->units[1], ships[2]);
+    EXPECT_EQ(ships[0]->status, UNIT_OK);
+    EXPECT_EQ(ships[2]->status, UNIT_OK);
+    EXPECT_EQ(ships[1]->status, UNIT_DEAD);
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
+}
+
 // The turn makes, homes and places no unit at a site of another side: a
 // truck made for a saved record is made at the nearest site of its own
 // side, and a finished mission's survivors are not placed at an enemy's.
@@ -276,10 +336,11 @@ TEST_F(TurnStepTest, NothingIsMadeOrPlacedAtASiteOfAnotherSide)
 }
 
 // A rebuilt aircraft or ship keeps the home its record saved while that
-// base is still of its side; a base that went to another side after the
-// save homes it at the nearest airfield (port) of its own side instead, and
-// no longer owns it. An own town nearer than any own base is no home for
-// either.
+// base is still of its side, even where it stands nearer another base of
+// its side (under way, turn after turn); a base that went to another side
+// after the save homes it at the nearest airfield (port) of its own side
+// instead, and no longer owns it. An own town nearer than any own base is
+// no home for either.
 TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
 {
     struct Case {
@@ -287,13 +348,17 @@ TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
         int medium, kind, mis_type, type;
         int home_side;  // -1: the record has no home
         bool nearest;   // homed at the nearest own base, else as saved
+        bool away;      // stands beside the nearer own base, not at home
     };
     const Case cases[] = {
-        {"ferry, home airfield gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true},
-        {"ferry, home airfield still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false},
-        {"ferry without a home", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, -1, false},
-        {"sea supply, home port gone to the enemy", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 1, true},
-        {"sea supply, home port still its side's", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false},
+        {"ferry, home airfield gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true, false},
+        {"ferry, home airfield still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false, false},
+        {"ferry away from its home, still its side's", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 0, false, true},
+        {"ferry away from its home gone to the enemy", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, 1, true, true},
+        {"ferry without a home", MEDIUM_AIR, SITE_AIRFIELD, MT_FERRY, 14, -1, false, false},
+        {"sea supply, home port gone to the enemy", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 1, true, false},
+        {"sea supply, home port still its side's", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false, false},
+        {"sea supply away from its home port", MEDIUM_SEA, SITE_PORT, MT_SEA_SUPPLY, 36, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -303,16 +368,19 @@ TEST_F(TurnStepTest, ARebuiltUnitIsNeverHomedAtABaseOfAnotherSide)
         Target_Site* near = site(c.kind, 0, 130, 130);
         site(c.kind, 0, 300, 300);
         site(c.kind, 1, 110, 110);
-        // The unit stands at the base it was saved at, owned by it.
+        // The unit stands at the base it was saved at, owned by it, or under
+        // way beside the nearer base.
+        const int at = c.away ? 128 : 100;
         FULL_MOBILE_TYPE* u = unit_of(c.type, 0, home);
-        u->owning_site = home;
-        record(5004, c.type, 0, 100, 100)->home_site = c.home_side < 0 ? -1 : home->site_id;
+        u->pilot.pos.x = u->pilot.pos.y = at;
+        u->owning_site = c.away ? nullptr : home;
+        record(5004, c.type, 0, at, at)->home_site = c.home_side < 0 ? -1 : home->site_id;
         mis_info m = saved(5004, c.medium, c.mis_type, c.type, 1, home->site_id);
         ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
         ASSERT_EQ(u->mission, m.mis_num);
         const int expected = c.nearest ? near->site_id : c.home_side < 0 ? -1 : home->site_id;
         EXPECT_EQ(u->home_site, expected);
-        EXPECT_EQ(u->owning_site == home, c.home_side == 0);
+        EXPECT_EQ(u->owning_site == home, c.home_side == 0 && !c.away);
         EXPECT_EQ(u->strength, 90);
         EXPECT_EQ(verify_mobs_2_flts(), 1);
     }
@@ -521,6 +589,29 @@ TEST_F(TurnStepTest, ExtremeRouteValuesCountWithoutOverflow)
     move_units(f, &m.fg[0], &m);
     EXPECT_EQ(f->wpts[0]->hour, -MAX_ROUTE_HOUR);
     EXPECT_EQ(f->wpts[1]->hour, 8);
+}
+
+// A finished ferry of two ships, the first reported sunk but still afloat
+// in the pool: the one survivor placed at the route's end is the second
+// ship, never the first.
+TEST_F(TurnStepTest, OnlyShipsNotReportedDestroyedArePlacedAsSurvivors)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    Target_Site* dock = site(SITE_PORT, 0, 120, 130);
+    mis_info m = saved(4, MEDIUM_SEA, MT_FERRY, 38, 2);
+    SIT_MOBILE_TYPE* sunk = record(4, 38, 0, 100, 100, 0, 0);
+    sunk->status = UNIT_DEAD;
+    const SIT_MOBILE_TYPE* afloat = record(4, 38, 0, 100, 100, 0, 1);
+    FULL_MOBILE_TYPE* first = unit_of(38, 0, port);
+    std::snprintf(first->pilot.name, sizeof first->pilot.name, "%s", sunk->name);
+    FULL_MOBILE_TYPE* second = unit_of(38, 0, port);
+    std::snprintf(second->pilot.name, sizeof second->pilot.name, "%s", afloat->name);
+    Sit_updated = 1;
+    move_units(&m, 0, extract_pos(m.fg[0].wp[0]), extract_pos(m.fg[0].wp[1]));
+    EXPECT_EQ(second->owning_site, dock);
+    EXPECT_EQ(second->pilot.pos.x, 120);
+    EXPECT_EQ(first->pilot.pos.x, 100);
+    EXPECT_NE(first->owning_site, dock);
 }
 
 TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)

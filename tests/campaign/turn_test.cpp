@@ -14,6 +14,7 @@
 #include "campaign/situation_file.h"
 #include "campaign/turn.h"
 #include "campaign_fixture.h"
+#include "files/campaign_file.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/group.h"
@@ -573,6 +574,52 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
     EXPECT_EQ(run(false), back);
 }
 
+// The trucks unload at the Depot at 11:00, the end of their route, so their
+// mission ends within the period; one of the three is destroyed at 10:00,
+// told by the battle results or by the summary. Whether the sortie hands
+// the finished mission back or drops it, the destroyed truck dies in the
+// pool and only the two living ones are placed at the Depot.
+TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
+{
+    for (const bool summary_road : {false, true})
+        for (const bool handed_back : {true, false}) {
+            SCOPED_TRACE(std::string(summary_road ? "summary" : "battle results") +
+                         (handed_back ? ", handed back" : ", dropped"));
+            TearDown();
+            SetUp();
+            group* g = land->groups[0];
+            g->wpts[1]->hour = 10;
+            g->wpts[2]->hour = 11;
+            land->end_hour = 83;
+            save();
+            if (!handed_back)
+                end_mission(land);
+            clock(3, 16);
+            if (summary_road)
+                summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                         "TARGET MISSION #4", "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+            else
+                write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+            EXPECT_EQ(analyze_situation(0), 1);
+            EXPECT_EQ(Sit_updated, summary_road ? 0 : 1);
+            EXPECT_EQ(Qty_Gr_Ms, 0);
+            int dead = 0, at_depot = 0;
+            for (int i = 0; i < Num_Mobiles; ++i)
+                if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+                    EXPECT_EQ(u->mission, -1);
+                    dead += u->status == UNIT_DEAD;
+                    at_depot += u->pilot.pos.x == 120 && u->pilot.pos.y == 130;
+                    if (u->status == UNIT_DEAD) {
+                        EXPECT_EQ(u->strength, 0);
+                        EXPECT_FALSE(u->pilot.pos.x == 120 && u->pilot.pos.y == 130);
+                    }
+                }
+            EXPECT_EQ(dead, 1);
+            EXPECT_EQ(at_depot, 2);
+            expect_sound();
+        }
+}
+
 // The sea supply mission's escort of two Type 42 sails on with the supply
 // ship's mission. Each sortie the simulator sinks one (dead in the campaign
 // file) and its summary names the type only, which the intake puts on the
@@ -634,6 +681,79 @@ TEST_F(TurnTest, SunkShipsStaySunkAndTheirGroupKeepsOnlyItsLivingUnits)
             EXPECT_EQ(u->strength, 0);
             EXPECT_EQ(u->mission, -1);
         }
+        expect_sound();
+    }
+}
+
+// The supply ships of the sea mission wait in port at Lulea for a route
+// that begins at 20:00; a spare ship of their type and side stands free
+// beside them. The sortie sinks the second ship: dead in the campaign file
+// and reported in the summary, alone (the summary's only target) or beside
+// a target it missed (then the campaign file's dead count as well). The
+// load ties the groups to the pool afresh, then the turn runs: the one loss
+// kills the one ship, the group keeps its two living ships and the spare
+// stays free.
+TEST_F(TurnTest, OneLossReportedInBothFilesKillsOneShipAndDraftsNoSpare)
+{
+    for (const bool missed_one : {false, true}) {
+        SCOPED_TRACE(missed_one);
+        TearDown();
+        SetUp();
+        group* g = sea->groups[0];
+        g->count = 3;
+        g->pos.x = 50;
+        g->pos.y = 60;
+        for (int k = 0; k < 2; ++k) {
+            g->wpts[k]->hour = 20 + 3 * k;
+            g->wpts[k]->minute = 0;
+        }
+        std::vector<FULL_MOBILE_TYPE*> ships{g->units[0]};
+        for (FULL_MOBILE_TYPE* u : crew(sea, 0, 36, 2, 50, 60))
+            ships.push_back(u);
+        for (int i = 0; i < 3; ++i)
+            ships[static_cast<size_t>(i)]->seat = static_cast<int8_t>(i);
+        link_crews();
+        FULL_MOBILE_TYPE* spare = unit_of(36, sea->allegiance, port);
+        auto living_ships = [this] {
+            int n = 0;
+            for (int i = 0; i < Num_Mobiles; ++i)
+                n += Mobile[i]->type == 36 && Mobile[i]->allegiance == sea->allegiance &&
+                     Mobile[i]->status == UNIT_OK;
+            return n;
+        };
+        ASSERT_EQ(living_ships(), 4);
+        save();
+
+        clock(3, 16);
+        ships[1]->status = UNIT_DEAD;
+        ships[1]->strength = 0;
+        std::vector<std::string> lines{"SORTIE SUMMARY", "Campaign Time is Day 4 at 08:00:00",
+                                       "COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #3",
+                                       "TARGET: SUPPLY SHIP", "COLLISION RESULT DEAD"};
+        if (missed_one)
+            for (const char* l : {"TARGET MISSION #4", "TARGET: BEDFORD", "COLLISION RESULT DAMAGED"})
+                lines.emplace_back(l);
+        summary(lines);
+        // The load: the groups' seats are filled from the pool afresh.
+        for (dblink* d = grps_start; d != nullptr; d = d->next) {
+            auto* each = static_cast<group*>(d);
+            for (FULL_MOBILE_TYPE*& u : each->units)
+                if (u != nullptr) {
+                    u->group = nullptr;
+                    u = nullptr;
+                }
+        }
+        ASSERT_EQ(match_missions_2_pilots(0), 1);
+        EXPECT_EQ(analyze_situation(0), 1);
+
+        EXPECT_EQ(living_ships(), 3);
+        EXPECT_EQ(ships[1]->status, UNIT_DEAD);
+        EXPECT_EQ(spare->mission, -1);
+        EXPECT_EQ(spare->group, nullptr);
+        EXPECT_EQ(spare->status, UNIT_OK);
+        EXPECT_EQ(g->count, 2);
+        EXPECT_EQ(g->units[0], ships[0]);
+        EXPECT_EQ(g->units[1], ships[2]);
         expect_sound();
     }
 }

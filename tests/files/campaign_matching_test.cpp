@@ -258,6 +258,95 @@ TEST_F(MatchingTest, ADestroyedUnitNeverTakesALivingOnesSeatAndIsNeverRevived)
     EXPECT_EQ(Num_Mobiles, 2);
 }
 
+// A group that the campaign file gives units takes back those and no
+// other: a spare of its type beside it stays free; its living units come
+// first (one that stood away is brought to it), then the one that died in
+// it, still dead; and its count follows the three it has.
+TEST_F(MatchingTest, AGroupTakesBackItsOwnUnitsAndNeverDraftsASpareBesideIt)
+{
+    auto* m = group_mission(0, 1, ship_miss, Qty_Sh_Ms);
+    m->medium = MEDIUM_SEA;
+    group* g = m->groups[0];
+    g->unit_type = 36;
+    g->count = 4;
+    g->pos.x = 30;
+    g->pos.y = 40;
+    g->Add_waypoint(wp(30, 40));
+    auto ship = [this](int mission, int status, int x) {
+        FULL_MOBILE_TYPE* u = unit(MEDIUM_SEA, mission, mission == -1 ? -1 : 0);
+        u->type = 36;
+        u->status = status;
+        u->strength = status == UNIT_DEAD ? 0 : 100;
+        u->pilot.pos.x = x;
+        u->pilot.pos.y = 40;
+        return u;
+    };
+    FULL_MOBILE_TYPE* spare = ship(-1, UNIT_OK, 30);
+    FULL_MOBILE_TYPE* sunk = ship(0, UNIT_DEAD, 30);
+    FULL_MOBILE_TYPE* beside = ship(0, UNIT_OK, 30);
+    FULL_MOBILE_TYPE* away = ship(0, UNIT_OK, 70);
+    ASSERT_EQ(match_missions_2_pilots(0), 1);
+    EXPECT_EQ(g->count, 3);
+    EXPECT_EQ(g->units[0], beside);
+    EXPECT_EQ(g->units[1], away);
+    EXPECT_EQ(g->units[2], sunk);
+    EXPECT_EQ(g->units[3], nullptr);
+    EXPECT_EQ(away->pilot.pos.x, 30);
+    EXPECT_EQ(sunk->status, UNIT_DEAD);
+    EXPECT_EQ(sunk->seat, 2);
+    EXPECT_EQ(spare->mission, -1);
+    EXPECT_EQ(spare->group, nullptr);
+    EXPECT_EQ(Num_Mobiles, 4);
+}
+
+// An aircraft is homed at its flight's airbase, and a ship at its group's
+// port, while that base is of its side, even with another of its side
+// nearer; a base gone to another side homes it at the nearest base of its
+// own side, or nowhere when its side has none.
+TEST_F(MatchingTest, NoUnitIsHomedAtABaseOfAnotherSide)
+{
+    struct Case {
+        const char* what;
+        int rovik_side, bodo_side, nordport_side;
+        int aircraft_home, ship_home;
+    };
+    const Case cases[] = {
+        {"bases of its side", 0, 0, 0, 1, 2},
+        {"airbase and port gone to the enemy", 1, 0, 1, 0, -1},
+        {"no airfield of its side left", 1, 1, 0, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        plan_test::build_theatre();
+        Airbase[0]->allegiance = c.bodo_side;
+        Airbase[1]->allegiance = c.rovik_side;
+        Port[0]->allegiance = c.nordport_side;
+        // The aircraft stands at BODO (100, 200), homed at ROVIK (id 1).
+        FULL_MOBILE_TYPE* a = aircraft("A");
+        flight* f = flight_of(0, {"A"});
+        f->home_base = 1;
+        auto* m = group_mission(1, 1, ship_miss, Qty_Sh_Ms);
+        m->medium = MEDIUM_SEA;
+        group* g = m->groups[0];
+        g->unit_type = 36;
+        g->count = 1;
+        g->Airbase_Number = 2;
+        g->pos.x = 50;
+        g->pos.y = 60;
+        g->Add_waypoint(wp(50, 60));
+        FULL_MOBILE_TYPE* ship = unit(MEDIUM_SEA);
+        ship->type = 36;
+        ship->pilot.pos.x = 50;
+        ship->pilot.pos.y = 60;
+        ASSERT_EQ(match_missions_2_pilots(0), 1);
+        ASSERT_EQ(f->aircraft[0], a);
+        ASSERT_EQ(g->units[0], ship);
+        EXPECT_EQ(a->home_site, c.aircraft_home);
+        EXPECT_EQ(ship->home_site, c.ship_home);
+    }
+}
+
 TEST_F(MatchingTest, SeventySixUnmatchedFlightsOrAFullPoolFailTheMatching)
 {
     for (int n = 0; n < 76; ++n) {
