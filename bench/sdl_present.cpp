@@ -1,6 +1,11 @@
 // Converting and presenting one 640 x 400 page through the window backend
 // (SDL's dummy video driver unless another one is chosen), and the heap
-// allocations each present makes (counted through the C allocator).
+// allocations each present makes (counted through the C allocator). The
+// page is measured twice: in a window of the page's own size, and in the
+// window as it opens on this display (a whole-number scale of the page, or
+// the largest 16:10 size that fits), which costs the scaling too; the label
+// names the window's size.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,12 +50,15 @@ struct Screen {
     plat::sdl::SdlBackend sdl;
     bool ok = false;
 
-    Screen()
+    // page_size: the window is set to 640 x 400 instead of the size it
+    // opens at.
+    explicit Screen(bool page_size)
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         std::string error;
         ok = sdl.open(&error);
         if (!ok) return;
+        if (page_size) SDL_SetWindowSize(sdl.sdl_window(), plat::kScreenW, plat::kScreenH);
         // Not installed as the layer's backend: only the presents below count.
         plat::reset_graphics();
         fg_setmode(24);
@@ -65,14 +73,17 @@ struct Screen {
     ~Screen() { sdl.close(); }
 };
 
-void present_page(benchmark::State& state, bool palette_each_frame)
+void present_page(benchmark::State& state, bool page_size, bool palette_each_frame)
 {
-    Screen screen;
+    Screen screen(page_size);
     if (!screen.ok) {
         state.SkipWithError("cannot open the window");
         return;
     }
     screen.sdl.present();   // first present: shows the window, builds the table
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(screen.sdl.sdl_renderer(), &w, &h);
+    state.SetLabel("window " + std::to_string(w) + "x" + std::to_string(h));
     long before = allocations.load();
     int frame = 0;
     for (auto _ : state) {
@@ -85,10 +96,12 @@ void present_page(benchmark::State& state, bool palette_each_frame)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PresentPage(benchmark::State& state) { present_page(state, false); }
-void BM_PresentPageNewPalette(benchmark::State& state) { present_page(state, true); }
+void BM_PresentPageAt640x400(benchmark::State& state) { present_page(state, true, false); }
+void BM_PresentPageAtOpenedSize(benchmark::State& state) { present_page(state, false, false); }
+void BM_PresentPageNewPaletteAtOpenedSize(benchmark::State& state) { present_page(state, false, true); }
 
-BENCHMARK(BM_PresentPage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentPageNewPalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentPageAt640x400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentPageAtOpenedSize)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentPageNewPaletteAtOpenedSize)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -84,7 +84,8 @@ brf_name brf_name_for(const char* mission)
     }
     const plat::DosDate d = plat::current_date();
     const int year = d.year <= 2000 ? d.year - 1900 : d.year - 2000;
-    const std::string stem = "S" + std::to_string(d.month) + std::to_string(d.day) + std::to_string(year);
+    std::string stem = "S";
+    stem += std::to_string(d.month) + std::to_string(d.day) + std::to_string(year);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         r.name = stem + letter + ".BRF";
         if (!plat::file_exists_any_case(r.name))

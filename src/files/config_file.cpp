@@ -86,7 +86,7 @@ void cfg_copy_field(char* field, size_t n, const char* text)
 {
     std::memset(field, 0, n);
     if (text)
-        std::strncpy(field, text, n - 1);
+        std::memcpy(field, text, strnlen(text, n - 1));
 }
 
 void pack(const FILE_CONFIG_TYPE& c, uint8_t out[FILE_CONFIG_SIZE])

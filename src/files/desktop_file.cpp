@@ -96,7 +96,7 @@ void fill_record(mwindow& win, int slot, window_push_strct& r)
     for (int i = 0; i < 4; ++i)
         v[43 + i] = box_state(win.level_boxes[i]);
     std::memset(r.title, 0, sizeof r.title);
-    std::strncpy(r.title, win.title, sizeof r.title - 1);
+    std::memcpy(r.title, win.title, strnlen(win.title, sizeof r.title - 1));
 }
 
 // Applies one saved record to its window (already opened).

@@ -192,11 +192,12 @@ int table_remove(T** table, int& count, int i)
     return 1;
 }
 
-// Takes every entry equal to obj out of a dense table (as table_remove).
-template <class T, int N>
-void table_forget(T* (&table)[N], int& count, const T* obj)
+// Takes every entry equal to obj out of a dense table of `capacity` entries
+// (as table_remove); a count outside the table changes nothing.
+template <class T>
+void table_forget_in(T** table, int capacity, int& count, const T* obj)
 {
-    if (count < 0 || count > N)
+    if (count < 0 || count > capacity)
         return;
     for (int i = 0; i < count;) {
         if (table[i] == obj)
@@ -204,6 +205,13 @@ void table_forget(T* (&table)[N], int& count, const T* obj)
         else
             ++i;
     }
+}
+
+// The same for a fixed table, its size taken from its type.
+template <class T, int N>
+void table_forget(T* (&table)[N], int& count, const T* obj)
+{
+    table_forget_in(&table[0], N, count, obj);
 }
 
 // Index of obj among the entries in use, -1 when absent. obj may be of a

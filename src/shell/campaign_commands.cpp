@@ -73,7 +73,8 @@ void after_load()
 std::string default_backup_name(int year, int month, int day)
 {
     const int yy = year <= 2000 ? year - 1900 : year - 2000;
-    const std::string stem = "S" + std::to_string(month) + std::to_string(day) + std::to_string(yy);
+    std::string stem = "S";
+    stem += std::to_string(month) + std::to_string(day) + std::to_string(yy);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string name = stem + letter;
         if (!plat::file_exists_any_case(name + ".CBK"))

@@ -289,6 +289,18 @@ struct side_totals {
     int count[6] = {};
 };
 
+// The records keep a copy of each site's supply for the gauges and the
+// totals; the sites' own supply changes without the window (a campaign turn,
+// a load or restore, a site held to its maximum after an edit), so every
+// drawing and every click takes it afresh. Without this a side's total would
+// show, and its spreading write back, supplies the sites no longer have.
+void refresh_supplies()
+{
+    for (shrt_tgt& e : sites)
+        if (const Target_Site* s = sply_site_of(e))
+            e.size = s->supply;
+}
+
 side_totals add_up()
 {
     side_totals t;
@@ -459,6 +471,7 @@ void draw_changing(mwindow& win, int)
         sply_occs_nd_updt = 0;
     }
     settle_selection(only_bases);
+    refresh_supplies();
 
     const side_totals t = add_up();
     const size_t shown = shown_site();
@@ -721,6 +734,7 @@ int click_total(mwindow& win, int a)
 int click(mwindow& win, int, int)
 {
     fgf_select(regsys);
+    refresh_supplies();
     if (counter(win, SITE_COUNTER).hit())
         return click_site_supply(win);
     if (panel(win, MAP_PANEL).hit())

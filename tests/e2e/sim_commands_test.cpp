@@ -293,9 +293,11 @@ TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
     });
     EXPECT_EQ(run({}), 0);
     // No briefing was written: SAMPLE.BRF is the only one.
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().extension() == ".BRF")
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() == ".BRF") {
             EXPECT_EQ(e.path().filename(), "SAMPLE.BRF");
+        }
+    }
 }
 
 TEST_F(MenuCommands, EditBriefingWritesAMissingBriefingFirstAndOpensIt)

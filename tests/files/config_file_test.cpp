@@ -177,9 +177,11 @@ TEST_F(ConfigFile, LastFilesUpdateOnlyTheNamesOnDisk)
     ASSERT_EQ(after.size(), FILE_CONFIG_SIZE);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&after[15])), "NEWONE.CFG");
     EXPECT_EQ(after[27], 0);  // 12 characters do not fit: not recorded
-    for (size_t i = 0; i < FILE_CONFIG_SIZE; ++i)
-        if (i < 15 || i >= 39)
+    for (size_t i = 0; i < FILE_CONFIG_SIZE; ++i) {
+        if (i < 15 || i >= 39) {
             ASSERT_EQ(after[i], b[i]) << "byte " << i;
+        }
+    }
 }
 
 TEST_F(ConfigFile, LastFilesWithoutFileWriteTheBlockInMemory)

@@ -11,6 +11,7 @@
 #include "shell/menu_commands.h"
 #include "windows/help_context.h"
 #include "kit/kit_globals.h"
+#include "kit/widget.h"
 
 namespace {
 
@@ -231,6 +232,47 @@ TEST_F(UiTest, HelpPagesKeysHiddenPassagesAndCarriedStyle)
     hb.polls(4).marker([&] { seen.push_back(inked_lines()); }).key(13, 0);
     help.show(true);
     EXPECT_EQ(seen.back().size(), 4u);
+}
+
+// The pixels of the heading's band: the text area's rows down to the end
+// of a first line drawn at the top, on a page.
+std::vector<uint8_t> heading_band(int page)
+{
+    std::vector<uint8_t> band;
+    for (int y = kTop + 15; y < kTop + 10 + 2 * kLine + 4; ++y)
+        for (int x = kLeft + 10; x <= kLeft + 560 - 20; ++x)
+            band.push_back(plat::page_pixels(page)[y * plat::kScreenW + x]);
+    return band;
+}
+
+// A heading is drawn once, in the raised look: its two layers (black one
+// pixel down-right, white one pixel up-left) are all there is, on the first
+// page and again after a page turn over it.
+TEST_F(UiTest, AHeadingIsOneRaisedTextAlsoAfterAPageTurn)
+{
+    write_file("HELP_CONTEXT HLP_SUPPLY_WIN\nPAGES 2\nNEWPAGE\n<B>\nSupply Heading\n<F>\n\nNEWPAGE\n<B>\n"
+               "Supply Heading\n");
+    Help::curr_context = 27;
+    std::vector<uint8_t> first, second;
+    hb.polls(4)
+        .marker([&] { first = heading_band(fg_getvpage()); })
+        .key(0, 77)
+        .polls(2)
+        .marker([&] { second = heading_band(fg_getvpage()); })
+        .key(27, 0);
+    help.show();
+    ASSERT_FALSE(first.empty());
+
+    // The same text drawn once by itself on the panel's colour.
+    fg_setclip(0, 639, 0, 399);
+    fg_setcolor(27);
+    fg_clprect(0, 639, 0, 399);
+    fgf_select(helpsys);
+    fgf_justify(0, 1);
+    print3d(kLeft + 280, kTop + 10 + kLine, "Supply Heading", 1);
+    const std::vector<uint8_t> once = heading_band(fg_getpage());
+    EXPECT_EQ(first, once);
+    EXPECT_EQ(second, once);
 }
 
 TEST_F(UiTest, OnePageSectionShowsPageOneOfOneWithBothArrowsDisabled)

@@ -121,8 +121,9 @@ TEST_F(Allocation, FewerAircraftThanWanted)
         EXPECT_EQ(c.count, policy == 0 ? 2 : 1) << "policy " << policy;
         EXPECT_EQ(f16->mission, policy == 0 ? -1 : 0) << "policy " << policy;
         EXPECT_EQ(changes[12], policy == 0 ? 0 : 1) << "policy " << policy;
-        if (policy == 0)
+        if (policy == 0) {
             EXPECT_EQ(c.range, 0);
+        }
     }
     // Policy 0, two free F-16 and a reserve Jas 39 (the list's last type),
     // three wanted: passes A and B give the two F-16, the reserves' pass

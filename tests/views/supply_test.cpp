@@ -241,8 +241,11 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     draw();
     ASSERT_EQ(counter(SITE_COUNTER).get_current(), 1000);
     press_counter(SITE_COUNTER, true);
-    EXPECT_EQ(record(0).size, 1001);  // the record keeps the value entered
     EXPECT_EQ(a->supply, 1000);
+    // The drawing after the edit counts what the site holds, not the value
+    // entered.
+    EXPECT_EQ(record(0).size, 1000);
+    EXPECT_EQ(counter(0).get_current(), 1700);
     EXPECT_EQ(pixel(bx(a) + 3, by(a) - 2), 15);  // the gauge highlighted
     press_counter(SITE_COUNTER, false);
     EXPECT_EQ(a->supply, 999);
@@ -330,6 +333,28 @@ TEST_F(SupplyWindow, SideCounterSpreadsItsChange)
     // A side without listed sites shows 0 again.
     press_counter(2, true);
     EXPECT_EQ(counter(2).get_current(), 0);
+}
+
+// A side's total and its spreading follow the supply the sites hold now,
+// changed behind the window since the list was made (a campaign turn, a
+// reload or a restore of the same theatre).
+TEST_F(SupplyWindow, SideTotalFollowsTheSitesChangedSupply)
+{
+    Target_Site* a = site(SITE_AIRFIELD, 0, 100, 100, 1000);
+    Target_Site* b = site(SITE_AIRFIELD, 0, 200, 200, 3000);
+    draw();
+    ASSERT_EQ(counter(0).get_current(), 4000);
+    a->supply = 3000;
+    draw();
+    EXPECT_EQ(counter(0).get_current(), 6000);
+    EXPECT_EQ(record(0).size, 3000);
+    // Changed again with no drawing between: the spread starts from what
+    // the sites hold, and nothing older is written back.
+    b->supply = 1000;
+    press_counter(0, true);
+    EXPECT_EQ(a->supply, 3075);
+    EXPECT_EQ(b->supply, 1025);
+    EXPECT_EQ(counter(0).get_current(), 4100);
 }
 
 // Supply missions of the three media; each route box draws its medium's

@@ -25,6 +25,7 @@
 #include "model/site.h"
 #include "model/site_supply.h"
 #include "model/units.h"
+#include "model/victory.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
@@ -119,6 +120,54 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
         const std::vector<std::string> second = load_and_save();
         for (size_t i = 0; i < first.size(); ++i)
             EXPECT_EQ(first[i], second[i]) << "scenario " << s << " file " << i;
+    }
+}
+
+// The nodes of one kind in list order: "NAME side held-by", with the
+// site's name and the side that holds it now.
+std::vector<std::string> nodes_of_kind(int kind)
+{
+    std::vector<std::string> out;
+    for (dblink* d = vic_start; d != nullptr; d = d->next) {
+        const auto* v = static_cast<const victory_c*>(d);
+        if (v->site != nullptr && v->node_kind == kind)
+            out.push_back(std::string(v->site->name) + " " + std::to_string(v->side) + " " +
+                          std::to_string(v->site->allegiance));
+    }
+    return out;
+}
+
+// Every scenario, as a new campaign in the world's folder, reads NATO's
+// goals on Russian sites; its first save adds Russia's goals on NATO sites
+// and writes both lists.
+TEST_F(CampaignOnWorld, EveryScenarioHasNatosGoalsAndItsFirstSaveAddsRussias)
+{
+    const std::string world_goals = read_text_file("KOVANODE.DAT");
+    ASSERT_FALSE(world_goals.empty());
+    const std::vector<std::string> nato = {"SEVERMORSK 0 1", "APATITY 0 1", "ALAKURTTI 0 1"};
+    const std::vector<std::string> russia = {"KRISTIANSAND 1 0", "RYGGE 1 0", "BERGEN 1 0"};
+    for (int s = 0; s < 7; ++s) {
+        SCOPED_TRACE("scenario " + std::to_string(s));
+        const std::string digit = std::to_string(s);
+        write_text_file("KOVANODE.DAT", world_goals);  // a fresh folder's
+        ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
+                  1);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_EQ(nodes_of_kind(0), nato);
+        EXPECT_TRUE(nodes_of_kind(1).empty());
+        ASSERT_GE(save_files(0), 1);
+        EXPECT_EQ(nodes_of_kind(0), nato);
+        EXPECT_EQ(nodes_of_kind(1), russia);
+        const std::string saved = read_text_file("KOVANODE.DAT");
+        EXPECT_EQ(saved.rfind("VICTORY_NODES\r\nSEVERMORSK\r\nNATO\r\nAPATITY\r\nNATO\r\nALAKURTTI\r\nNATO\r\n"
+                              "UNSPECIFIED\r\n",
+                              0),
+                  0u);
+        EXPECT_NE(saved.find("DEFEAT_NODES\r\nKRISTIANSAND\r\nRUSSIAN\r\nRYGGE\r\nRUSSIAN\r\nBERGEN\r\nRUSSIAN\r\n"
+                             "UNSPECIFIED\r\n"),
+                  std::string::npos);
     }
 }
 
@@ -345,6 +394,12 @@ TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScen
 #include "files/config_file.h"
 #include "kit/msgbox.h"
 #include "kit/keys_cursor.h"
+#include "kit/gstring.h"
+#include "kit/radio.h"
+#include "views/victory_conditions.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -404,6 +459,50 @@ TEST_F(CampaignProgramOnWorld, NewCampaignLoadsSavesAndLoadsAgainToTheSameFiles)
     const std::vector<std::string> second = campaign_files();
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i], second[i]) << i;
+}
+
+// The Victory Conditions window's rows as "NAME Side", up to the first
+// empty row.
+std::vector<std::string> victory_rows()
+{
+    std::vector<std::string> out;
+    const auto& fields = Window[WIN_VICTORY]->widgets->text_fields;
+    for (size_t i = 0; i + 1 < fields.size() && fields[i]->getstring()[0] != '\0'; i += 2)
+        out.push_back(std::string(fields[i]->getstring()) + " " + fields[i + 1]->getstring());
+    return out;
+}
+
+// A new "Standard" campaign's Victory Conditions: NATO's list names the
+// Russian sites it must take, none met yet; the first save adds Russia's
+// list, which the window shows once its side is chosen.
+TEST_F(CampaignProgramOnWorld, ANewCampaignsVictoryConditionsShowBothSidesGoals)
+{
+    answer(ENTER);  // No Active Campaign!: generate one
+    answer(ENTER);  // difficulty
+    answer(ENTER);  // performance
+    answer(ENTER);  // scenario: Standard
+    hb.wait_for(plat::kEventMainLoop).marker([] { Toggle_Window(WIN_VICTORY); });
+    hb.polls(10).marker([this] {
+        mwindow& w = *Window[WIN_VICTORY];
+        ASSERT_EQ(w.state, WIN_OPEN);
+        EXPECT_TRUE(w.widgets->radios[0]->is_checked());
+        EXPECT_EQ(victory_rows(), (std::vector<std::string>{"SEVERMORSK Nato", "APATITY Nato", "ALAKURTTI Nato"}));
+        EXPECT_EQ(vic_share_met(0), 0);
+        EXPECT_EQ(vic_share_met(1), 0);  // no list yet
+        hb.key(CTRL_S, 0).polls(20).marker([this] {
+            EXPECT_EQ(vic_share_met(1), 0);
+            const Gradio& russian = *Window[WIN_VICTORY]->widgets->radios[1];
+            hb.move(russian.x + 3, russian.y - 3).down(1).polls(2).up(1).polls(10).marker([] {
+                EXPECT_TRUE(Window[WIN_VICTORY]->widgets->radios[1]->is_checked());
+                EXPECT_EQ(victory_rows(),
+                          (std::vector<std::string>{"KRISTIANSAND Russian", "RYGGE Russian", "BERGEN Russian"}));
+                EXPECT_EQ(vic_share_met(0), 0);
+            });
+            hb.polls(2).press('x', plat::kAlt);
+        });
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_NE(read_text_file("KOVANODE.DAT").find("DEFEAT_NODES\r\nKRISTIANSAND\r\nRUSSIAN\r\n"), std::string::npos);
 }
 
 TEST_F(CampaignProgramOnWorld, DecliningLeavesNoModeAndACorruptScenarioChangesNothing)

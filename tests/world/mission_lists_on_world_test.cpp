@@ -87,9 +87,11 @@ TEST_F(ListsOnWorld, AirListShowsTheNatoFlightsWithTheirStates)
             const int top = air().y + 2 + 47 * r, X = air().x;
             // "Ms:" and "Flt:" in the row's text colour, nothing in the others'.
             EXPECT_GT(count(X + 6, X + 60, top + 13, top + 30, want[r][1]), 0) << "row " << r;
-            for (int other : {15, 29, 30})
-                if (other != want[r][1])
+            for (int other : {15, 29, 30}) {
+                if (other != want[r][1]) {
                     EXPECT_EQ(count(X + 6, X + 60, top + 13, top + 30, other), 0) << "row " << r;
+                }
+            }
             // The NATO flag's field and an empty bookmark box.
             EXPECT_EQ(vpx(X + 8, top + 2), 1) << "row " << r;
             EXPECT_EQ(vpx(X + 138, top + 6), 23) << "row " << r;

@@ -19,6 +19,12 @@
 // Moderate, Difficult and Impossible: two blocs, the eastern one stronger
 // the harder the scenario; Three Parties: Sweden and Finland allied against
 // both blocs; Free for All: everyone at war) and in the hour.
+//
+// Beside them, the campaign's goals "KOVANODE.DAT", which a new campaign of
+// any scenario reads after its two files are expanded: NATO wins by holding
+// SEVERMORSK, APATITY and ALAKURTTI. The defeat list is left open, so the
+// campaign's first save adds Russia's three goals (the NATO sites
+// KRISTIANSAND, RYGGE and BERGEN).
 #include "world.h"
 
 #include <algorithm>
@@ -44,8 +50,10 @@
 #include "model/tables.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
+#include "model/victory.h"
 #include "model/zone.h"
 #include "planning/weapons.h"
+#include "platform/dos.h"
 #include "platform/random.h"
 #include "../varnok_sortie/route_motion.h"
 
@@ -331,6 +339,47 @@ void make_moving_missions()
     reset_zone_array();
 }
 
+// NATO's victory nodes: Russian sites NATO must take.
+constexpr const char* kNatoGoals[3] = {"SEVERMORSK", "APATITY", "ALAKURTTI"};
+
+// The victory file as the program's writer lays it out: NATO's nodes, the
+// free entries "UNSPECIFIED", and an open defeat list.
+std::string victory_nodes_text()
+{
+    std::string out = "VICTORY_NODES\r\n";
+    for (const char* name : kNatoGoals)
+        out += std::string(name) + "\r\nNATO\r\n";
+    for (int i = 3; i < 10; ++i)
+        out += "UNSPECIFIED\r\n";
+    out += "\r\nDEFEAT_NODES\r\n";
+    for (int i = 0; i < 10; ++i)
+        out += "UNSPECIFIED\r\n";
+    return out;
+}
+
+// The scenario's plan reads the goals back through the program's reader:
+// each one a NATO victory node on a Russian site of that name.
+void check_goals(int scenario)
+{
+    const std::string where = "scenario " + std::to_string(scenario) + ": ";
+    if (Read_Vctry_Data() != 1) {
+        problem(where + "KOVANODE.DAT was not read");
+        return;
+    }
+    int found = 0;
+    for (const victory_c& v : vic_cond) {
+        if (v.site == nullptr)
+            continue;
+        if (found >= 3 || v.node_kind != 0 || v.side != NATO || std::strcmp(v.site->name, kNatoGoals[found]) != 0 ||
+            v.site->allegiance != RUSSIA)
+            problem(where + "the goal " + v.site->name + " is not NATO's victory node on a Russian site");
+        ++found;
+    }
+    if (found != 3)
+        problem(where + "KOVANODE.DAT gives " + std::to_string(found) + " goals, not 3");
+    reset_vic_cond();
+}
+
 void clear_world_plan()
 {
     clear_plan();
@@ -404,9 +453,15 @@ std::vector<std::string> write_scenarios(const std::string& folder, const World&
     setup_weps();
     forget_land_mask();
     fs::create_directories("scenario.tmp", ec);
+    std::string why;
+    const std::string goals = victory_nodes_text();
+    if (!plat::write_file_safely("KOVANODE.DAT", goals.data(), goals.size(), &why))
+        problem("KOVANODE.DAT was not written: " + why);
     for (int scenario = 0; scenario < 7 && g_problems.empty(); ++scenario) {
         build_scenario(scenario, w);
         const std::string digit = std::to_string(scenario);
+        if (g_problems.empty())
+            check_goals(scenario);
         if (!g_problems.empty())
             break;
         if (write_mission_file("scenario.tmp/MISSION.CFG") != 1 ||

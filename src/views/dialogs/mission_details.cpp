@@ -510,8 +510,11 @@ int miss_dtl_dlg(int window)
             ++days;
         }
         printflat(X + 199, Y + 64, (two(hh) + ":" + two(mm) + ":" + two(ss)).c_str());
-        if (days > 0)
-            printflat(X + 250, Y + 64, ("+" + std::to_string(days) + (days == 1 ? " day" : " days")).c_str());
+        if (days > 0) {
+            std::string later = "+";
+            later += std::to_string(days) + (days == 1 ? " day" : " days");
+            printflat(X + 250, Y + 64, later.c_str());
+        }
     };
     auto move_dialog = [&]() {
         fg_mousepos(&mousex, &mousey, &mousebuts);
