@@ -4,6 +4,10 @@
 # times of its own. A test no longer listed is passed over.
 set(varnok_test_costs
   "test_e2e_TESTS|TurnsOnWorld.TenTurnsCarryEveryMissionToItsEndAndKeepTheDestroyedDead|440"
+  "test_e2e_TESTS|CampaignTurnsOnWorld.TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing|130"
+  "test_e2e_TESTS|SunkShipsOnWorld.ASunkShipNeverComesBackAndItsGroupCountsTheLivingOnly|70"
+  "test_e2e_TESTS|AdvisorsOnNewCampaign.YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTurn|50"
+  "test_e2e_TESTS|SupplyWarOnWorld.EveryTurnSuppliesEverySideAndAttacksTheEnemysSupply|45"
 )
 foreach(entry IN LISTS varnok_test_costs)
   string(REPLACE "|" ";" entry "${entry}")
