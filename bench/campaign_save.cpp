@@ -3,14 +3,17 @@
 // the campaign's two files written and loaded again (read, matched and
 // listed).
 // 900 sites, 1,000 moving missions of six flights of 30 waypoints each, and
-// 7,500 or 15,000 units on them, of six sides that all fight each other.
+// 7,500 or 15,000 units on them, of six sides that all fight each other
+// (or, for the battles alone, two hostile blocs of three sides).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "limit_sites.h"
 
@@ -20,6 +23,7 @@
 #include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "model/alleg_array.h"
 #include "model/delete_missions.h"
 #include "planning/mission_lists.h"
 #include "model/flight.h"
@@ -168,6 +172,75 @@ void BM_ExtrapolateEightHours(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExtrapolateEightHours)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+// Two hostile blocs, the even sides and the odd ones, each friendly within.
+void two_blocs()
+{
+    static signed char attitude[ALLEG_SIDES][ALLEG_ROW];
+    for (int a = 0; a < ALLEG_SIDES; ++a) {
+        Alleg_Array[a] = attitude[a];
+        for (int b = 0; b < ALLEG_SIDES; ++b)
+            attitude[a][1 + b] = static_cast<signed char>(a % 2 == b % 2 ? 1 : -1);
+    }
+}
+
+void no_alliances()
+{
+    for (signed char*& row : Alleg_Array)
+        row = nullptr;
+}
+
+// The same eight hours in a world of two hostile blocs: most crowded cells
+// hold friends only.
+void BM_ExtrapolateEightHoursTwoBlocs(benchmark::State& state)
+{
+    campaign(static_cast<int>(state.range(0)));
+    two_blocs();
+    for (auto _ : state) {
+        plat::rand_reset();
+        if (extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 1) != 1)
+            state.SkipWithError("not written");
+    }
+    no_alliances();
+}
+BENCHMARK(BM_ExtrapolateEightHoursTwoBlocs)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
+
+// The battle grids alone, over the 320 steps of eight hours: ground units
+// of the two blocs parked in clusters of a dozen friends, each beside a
+// cluster of the other bloc 19 sectors away, in a cell of its own in every
+// grid. Crowded cells of friends only: filling, reading and clearing the
+// grids is the work.
+void BM_BattleGridsTwoBlocs(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    // One tank of each side stands for all the records of that side.
+    std::vector<std::unique_ptr<FULL_MOBILE_TYPE>> tanks;
+    for (int side = 0; side < ALLEG_SIDES; ++side) {
+        tanks.push_back(std::make_unique<FULL_MOBILE_TYPE>());
+        tanks.back()->medium = MEDIUM_GROUND;
+        tanks.back()->type = 60;
+        tanks.back()->allegiance = side;
+    }
+    std::vector<mobile_move_strct> recs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int cluster = i / 12;
+        const int pair = cluster / 2;
+        mobile_move_strct& r = recs[static_cast<size_t>(i)];
+        r.allegiance = pair % 3 * 2 + cluster % 2;
+        r.unit = tanks[static_cast<size_t>(r.allegiance)].get();
+        r.x = (pair * 37) % 380 + cluster % 2 * 19;
+        r.y = (pair * 53) % 400;
+        r.state = MOVE_ACTIVE;
+        r.end_time = 24 * 3600;
+    }
+    two_blocs();
+    for (auto _ : state)
+        for (long t = 8 * 3600; t < 8 * 3600 + 28800; t += 90)
+            extrapolation_step(recs, t);
+    no_alliances();
+    state.SetItemsProcessed(state.iterations() * n * 320);
+}
+BENCHMARK(BM_BattleGridsTwoBlocs)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond);
 
 // The campaign as the campaign files carry it: site names without blanks,
 // and every aircraft slot a pilot named after the unit that flies it.

@@ -25,45 +25,46 @@ battle_grid med_range(MED_CELLS);
 battle_grid short_range(SHORT_CELLS);
 
 battle_grid::battle_grid(int n)
-    : n_(n),
-      count_(static_cast<size_t>(n) * n),
-      first_(new int32_t[static_cast<size_t>(n) * n]),
-      last_(new int32_t[static_cast<size_t>(n) * n]),
-      filled_((static_cast<size_t>(n) * n + 63) / 64)
+    : n_(n), heads_(static_cast<size_t>(n) * n, head{0, 0}), filled_((static_cast<size_t>(n) * n + 63) / 64)
 {
 }
 
-void battle_grid::enter(int row, int column, mobile_move_strct* r)
-{
-    const int i = index(row, column);
-    filled_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
-    uint8_t& count = count_[static_cast<size_t>(i)];
-    if (count >= CELL_MAX)
-        return;
-    const auto e = static_cast<int32_t>(entries_.size());
-    entries_.push_back({r, -1});
-    if (count == 0)
-        first_[i] = e;
-    else
-        entries_[static_cast<size_t>(last_[i])].next = e;
-    last_[i] = e;
-    ++count;
-}
-
-mobs_array_strct battle_grid::cell_at(int i) const
+mobs_array_strct battle_grid::cell(int row, int column) const
 {
     mobs_array_strct cell;
-    for (int32_t e = count_[static_cast<size_t>(i)] > 0 ? first_[i] : -1; e != -1;
-         e = entries_[static_cast<size_t>(e)].next)
-        cell.mobs[cell.count++] = entries_[static_cast<size_t>(e)].record;
+    for (mobile_move_strct* r : records(row, column))
+        cell.mobs[cell.count++] = r;
     return cell;
 }
 
 void battle_grid::clear()
 {
-    each_filled([this](int row, int column) { count_[static_cast<size_t>(index(row, column))] = 0; });
-    std::fill(filled_.begin(), filled_.end(), 0);
-    entries_.clear();
+    for (size_t w = 0; w < filled_.size(); ++w) {
+        for (uint64_t b = filled_[w]; b != 0; b &= b - 1)
+            heads_[w * 64 + static_cast<size_t>(std::countr_zero(b))].count = 0;
+        filled_[w] = 0;
+    }
+    blocks_ = 0;
+}
+
+void battle_grid::reserve(size_t records)
+{
+    const size_t blocks = std::min(records, heads_.size());
+    if (blocks > room_)
+        grow(blocks);
+}
+
+void battle_grid::grow(size_t blocks)
+{
+    // Left uninitialised, so that only the blocks put to use are touched;
+    // the blocks in use move over slot by slot up to their cells' counts.
+    std::unique_ptr<mobile_move_strct*[]> slots(new mobile_move_strct*[blocks * CELL_MAX]);
+    for (const head& h : heads_)
+        if (h.count > 0)
+            std::copy_n(&slots_[static_cast<size_t>(h.block) * CELL_MAX], h.count,
+                        &slots[static_cast<size_t>(h.block) * CELL_MAX]);
+    slots_ = std::move(slots);
+    room_ = blocks;
 }
 
 namespace {
@@ -258,31 +259,45 @@ void move(mobile_move_strct& r, long t)
     r.altitude = static_cast<int32_t>(static_cast<float>(r.altitude) + share_alt);
 }
 
-void enter(battle_grid& grid, mobile_move_strct& r)
+// The two halves of grid_cell: the coordinate's share of the theatre in
+// single precision, and the cell of a share in a grid of `cells` cells.
+float theatre_share(int coordinate)
 {
-    grid.enter(grid_cell(r.y, grid.cells()), grid_cell(r.x, grid.cells()), &r);
+    return static_cast<float>(coordinate * 0.0025);
+}
+
+int cell_of(float share, int cells)
+{
+    return static_cast<int>(static_cast<double>(share) * cells);
 }
 
 void enter_grids(mobile_move_strct& r)
 {
     if (r.x < 0 || r.x > 399 || r.y < 0 || r.y > 399 || r.allegiance < 0 || r.allegiance > 5)
         return;
-    enter(long_range, r);
-    enter(med_range, r);
-    enter(short_range, r);
+    // The shares once for the three grids: each cell is the one grid_cell
+    // gives.
+    const float x = theatre_share(r.x);
+    const float y = theatre_share(r.y);
+    long_range.enter(cell_of(y, LONG_CELLS), cell_of(x, LONG_CELLS), &r);
+    med_range.enter(cell_of(y, MED_CELLS), cell_of(x, MED_CELLS), &r);
+    short_range.enter(cell_of(y, SHORT_CELLS), cell_of(x, SHORT_CELLS), &r);
 }
 
 void battle_pass(const battle_grid& grid, collide_rg rg, long t)
 {
-    grid.each_filled([&grid, rg, t](int row, int column) {
-        if (grid.count(row, column) <= 2)
+    grid.each_filled([rg, t](std::span<mobile_move_strct* const> records) {
+        if (records.size() <= 2)
             return;
-        mobs_array_strct cell = grid.cell(row, column);
         int counts[6] = {};
-        for (int k = 0; k < cell.count; ++k)
-            ++counts[cell.mobs[k]->allegiance];
-        if (fight_indicated(counts))
+        for (const mobile_move_strct* r : records)
+            ++counts[r->allegiance];
+        if (fight_indicated(counts)) {
+            mobs_array_strct cell;
+            for (mobile_move_strct* r : records)
+                cell.mobs[cell.count++] = r;
             resolve_battles(&cell, rg, t);
+        }
     });
 }
 
@@ -323,8 +338,7 @@ void extrapolation_step(std::vector<mobile_move_strct>& recs, long t)
 
 int grid_cell(int coordinate, int cells)
 {
-    const float share = static_cast<float>(coordinate * 0.0025);
-    return static_cast<int>(static_cast<double>(share) * cells);
+    return cell_of(theatre_share(coordinate), cells);
 }
 
 

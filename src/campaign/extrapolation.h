@@ -6,10 +6,12 @@
 // kill and every hit is logged into "RESULTS.DAT" for the next load.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/plan_types.h"
@@ -73,53 +75,88 @@ struct mobs_array_strct {
 
 // A battle grid of n by n cells, indexed by row (y) and column (x): each
 // cell holds the first CELL_MAX records that entered it since the grid was
-// last cleared. The cells are lists threaded through one pool of entries,
-// so that the grid's memory is that of the records it holds (a few hundred
-// kilobytes at the limits), not room for CELL_MAX records in each of its
-// cells (five megabytes for the three grids, which the first run of a
-// program had to touch page by page). A clear touches only the cells that
-// were filled; the pool keeps its room from one run to the next.
+// last cleared. A cell takes a block of CELL_MAX slots from one pool when
+// its first record enters, so the grid's memory is that of the cells in
+// use (the pool keeps its room from one run to the next), not room for
+// CELL_MAX records in each of its cells (five megabytes for the three
+// grids, which the first run of a program had to touch page by page); and
+// a cell's records lie side by side, to be read where they are. A clear
+// touches only the cells that were filled.
 class battle_grid {
 public:
     explicit battle_grid(int n);
 
     int cells() const { return n_; }
     // Appends r to cell (row, column) unless the cell is full.
-    void enter(int row, int column, mobile_move_strct* r);
-    int count(int row, int column) const { return count_[index(row, column)]; }
-    // The records of cell (row, column).
-    mobs_array_strct cell(int row, int column) const { return cell_at(index(row, column)); }
-    // Calls visit(row, column) for every cell that holds records, in row
-    // order.
+    void enter(int row, int column, mobile_move_strct* r)
+    {
+        const int i = index(row, column);
+        filled_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
+        head& h = heads_[static_cast<size_t>(i)];
+        if (h.count >= CELL_MAX)
+            return;
+        if (h.count == 0)
+            h.block = take_block();
+        slots_[static_cast<size_t>(h.block) * CELL_MAX + h.count] = r;
+        ++h.count;
+    }
+    int count(int row, int column) const { return heads_[static_cast<size_t>(index(row, column))].count; }
+    // The records of cell (row, column) in the order they entered it, where
+    // the grid holds them: valid until the next enter or clear.
+    std::span<mobile_move_strct* const> records(int row, int column) const
+    {
+        return records_at(index(row, column));
+    }
+    // A copy of the records of cell (row, column).
+    mobs_array_strct cell(int row, int column) const;
+    // Calls visit(records) for every cell that holds records, in row order,
+    // with the cell's records as records() gives them.
     template <class F>
     void each_filled(F&& visit) const
     {
         for (size_t w = 0; w < filled_.size(); ++w)
             for (uint64_t b = filled_[w]; b != 0; b &= b - 1) {
                 const int i = static_cast<int>(w * 64) + std::countr_zero(b);
-                visit(i / n_, i % n_);
+                visit(records_at(i));
             }
     }
     // Every cell emptied.
     void clear();
-    // Room for as many entries as records will enter.
-    void reserve(size_t records) { entries_.reserve(records); }
+    // Room for as many records as will enter, each maybe in a cell of its
+    // own.
+    void reserve(size_t records);
 
 private:
-    int index(int row, int column) const { return row * n_ + column; }
-    mobs_array_strct cell_at(int i) const;
-
-    struct entry {
-        mobile_move_strct* record;
-        int32_t next;  // the cell's next entry, or -1
+    // A cell's count and, while the count is above 0, its block in the pool.
+    struct head {
+        uint8_t count;
+        int32_t block;
     };
+
+    int index(int row, int column) const { return row * n_ + column; }
+    std::span<mobile_move_strct* const> records_at(int i) const
+    {
+        const head& h = heads_[static_cast<size_t>(i)];
+        return {h.count > 0 ? &slots_[static_cast<size_t>(h.block) * CELL_MAX] : nullptr, h.count};
+    }
+    // The next free block of the pool, which grows when it is full.
+    int32_t take_block()
+    {
+        if (blocks_ == room_) [[unlikely]]
+            grow(std::max<size_t>(2 * room_, 64));
+        return static_cast<int32_t>(blocks_++);
+    }
+    // Room in the pool for `blocks` blocks, the blocks in use kept.
+    void grow(size_t blocks);
+
     int n_;
-    std::vector<uint8_t> count_;
-    // Read only where the cell's count is above 0.
-    std::unique_ptr<int32_t[]> first_;
-    std::unique_ptr<int32_t[]> last_;
+    std::vector<head> heads_;
     std::vector<uint64_t> filled_;  // one bit a cell, in row order
-    std::vector<entry> entries_;
+    // The pool: blocks of CELL_MAX slots, in the order their cells were
+    // first entered; a block's slots are read only below its cell's count.
+    std::unique_ptr<mobile_move_strct*[]> slots_;
+    size_t blocks_ = 0;  // in use
+    size_t room_ = 0;    // blocks the pool has room for
 };
 
 inline constexpr int LONG_CELLS = 40;

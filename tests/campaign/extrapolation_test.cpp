@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -216,6 +217,51 @@ TEST_F(ExtrapolationTest, CellsTakeTwentySevenAndGroundUnitsStayPut)
     // A coordinate on a cell boundary can fall into the cell below.
     EXPECT_EQ(grid_cell(70, LONG_CELLS), 6);
     EXPECT_EQ(grid_cell(399, SHORT_CELLS), 119);
+}
+
+// A grid whose pool fills while cells already hold records: they keep their
+// records, in order, as the pool grows; a clear empties every cell, and the
+// cells filled again take fresh blocks.
+TEST(BattleGrid, CellsKeepTheirRecordsWhileThePoolGrowsAndAClearEmptiesThem)
+{
+    std::vector<mobile_move_strct> recs(300);
+    battle_grid grid(LONG_CELLS);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // 200 cells of one record each, then 30 more into cell (2, 7) of
+        // which it takes 27 in all, then one more record into each of the
+        // first 60 cells.
+        for (int i = 0; i < 200; ++i)
+            grid.enter(i / LONG_CELLS, i % LONG_CELLS, &recs[static_cast<size_t>(i)]);
+        for (int i = 200; i < 230; ++i)
+            grid.enter(2, 7, &recs[static_cast<size_t>(i)]);
+        for (int i = 0; i < 60; ++i)
+            grid.enter(i / LONG_CELLS, i % LONG_CELLS, &recs[static_cast<size_t>(230 + i)]);
+        int cells = 0;
+        grid.each_filled([&cells](std::span<mobile_move_strct* const>) { ++cells; });
+        EXPECT_EQ(cells, 200);
+        for (int i = 0; i < 200; ++i) {
+            const mobs_array_strct cell = grid.cell(i / LONG_CELLS, i % LONG_CELLS);
+            if (i == 2 * LONG_CELLS + 7) {
+                ASSERT_EQ(cell.count, CELL_MAX);
+                EXPECT_EQ(cell.mobs[0], &recs[static_cast<size_t>(i)]);
+                for (int k = 1; k < CELL_MAX; ++k)
+                    EXPECT_EQ(cell.mobs[k], &recs[static_cast<size_t>(199 + k)]) << k;
+                continue;
+            }
+            ASSERT_EQ(cell.count, i < 60 ? 2 : 1) << i;
+            EXPECT_EQ(cell.mobs[0], &recs[static_cast<size_t>(i)]) << i;
+            if (i < 60) {
+                EXPECT_EQ(cell.mobs[1], &recs[static_cast<size_t>(230 + i)]) << i;
+            }
+        }
+        grid.clear();
+        cells = 0;
+        grid.each_filled([&cells](std::span<mobile_move_strct* const>) { ++cells; });
+        EXPECT_EQ(cells, 0);
+        EXPECT_EQ(grid.count(2, 7), 0);
+        EXPECT_TRUE(grid.records(0, 0).empty());
+    }
 }
 
 TEST_F(ExtrapolationTest, WhoCanFireAtWhom)

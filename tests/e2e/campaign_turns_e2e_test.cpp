@@ -449,15 +449,34 @@ protected:
             expect_sound_load(dir, saves.back().sit, "turn " + std::to_string(turn));
         }
     }
+
+    // Every carried mission is carried once along its route to its end.
+    static void expect_missions_carried_to_their_ends(const std::vector<save_state>& saves);
+    // Units the sorties destroyed stay destroyed in every later save.
+    static void expect_destroyed_units_stay_destroyed(const std::vector<save_state>& saves,
+                                                      const std::vector<std::set<std::string>>& destroyed);
 };
 
-TEST_F(TurnsOnWorld, TenTurnsCarryEveryMissionOnceAlongItsRouteToItsEnd)
+// Both sets of checks read one play of the ten turns (in run and in twin):
+// the play is the longest of the end-to-end tests, so it is played once.
+TEST_F(TurnsOnWorld, TenTurnsCarryEveryMissionToItsEndAndKeepTheDestroyedDead)
 {
     std::vector<save_state> saves;
     std::vector<std::set<std::string>> destroyed;
     play(saves, destroyed);
     ASSERT_EQ(saves.size(), static_cast<size_t>(kTurns + 1));
+    {
+        SCOPED_TRACE("every mission carried once along its route to its end");
+        expect_missions_carried_to_their_ends(saves);
+    }
+    {
+        SCOPED_TRACE("destroyed units stay destroyed");
+        expect_destroyed_units_stay_destroyed(saves, destroyed);
+    }
+}
 
+void TurnsOnWorld::expect_missions_carried_to_their_ends(const std::vector<save_state>& saves)
+{
     // A long convoy (30 hours or more from its first waypoint to its last):
     // the saves it was seen in, its first unloading and its end.
     struct convoy {
@@ -579,15 +598,11 @@ TEST_F(TurnsOnWorld, TenTurnsCarryEveryMissionOnceAlongItsRouteToItsEnd)
         EXPECT_GT(made_by_day[day], 0) << "day " << day;
 }
 
-// Units the sorties destroyed stay destroyed in every later save: the
-// survivors of a group or flight are its living units, so a sunk escort ship
-// never comes back to life at a later turn.
-TEST_F(TurnsOnWorld, TenTurnsKeepDestroyedUnitsDestroyed)
+// The survivors of a group or flight are its living units, so a sunk escort
+// ship never comes back to life at a later turn.
+void TurnsOnWorld::expect_destroyed_units_stay_destroyed(const std::vector<save_state>& saves,
+                                                         const std::vector<std::set<std::string>>& destroyed)
 {
-    std::vector<save_state> saves;
-    std::vector<std::set<std::string>> destroyed;
-    play(saves, destroyed);
-    ASSERT_EQ(saves.size(), static_cast<size_t>(kTurns + 1));
     size_t reported = 0;
     for (size_t t = 1; t < saves.size(); ++t) {
         reported += destroyed[t].size();
