@@ -277,6 +277,7 @@ int read_results_file()
                         same_unit_kind(cur_type, r->type) && (!named_dead || left_dead(r))) {
                         r->status = UNIT_DEAD;
                         r->strength = 0;
+                        r->told_by_sim = true;
                         killed = true;
                     }
                 }

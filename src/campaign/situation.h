@@ -64,6 +64,10 @@ struct SIT_MOBILE_TYPE {
     int8_t fg_index = -1;
     int32_t home_site = -1;
     THR_POS_TYPE pos;
+    // In memory only: the simulator's summary reported this unit lost. The
+    // simulator marks such a unit dead in the campaign file as well, so the
+    // pool already holds the loss.
+    bool told_by_sim = false;
 
     bool operator==(const SIT_MOBILE_TYPE& o) const;
 };

@@ -235,7 +235,9 @@ void settle_mission(mis_info* m, mission* live)
 // Losses of a mission that has left the plan: each record reported
 // destroyed kills its own unit where the record stands, when that unit is
 // free and still alive (one the campaign file left dead already is that
-// loss).
+// loss). A vehicle the simulator's summary reported is dead in the campaign
+// file already; vehicles carry no names to tell which one, so none is
+// killed for it (another would die beside it).
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
@@ -243,7 +245,7 @@ void kill_in_pool(const mis_info* m)
     bool killed = false;
     for (int i : records) {
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-        if (r->status != UNIT_DEAD)
+        if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
             continue;
         for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
             FULL_MOBILE_TYPE* u = Mobile[p];

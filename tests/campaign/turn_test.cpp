@@ -592,12 +592,18 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
             g->wpts[2]->hour = 11;
             land->end_hour = 83;
             save();
+            FULL_MOBILE_TYPE* lost = g->units[0];
             if (!handed_back)
                 end_mission(land);
             clock(3, 16);
-            if (summary_road)
+            // The simulator marks the truck it reports dead in the campaign
+            // file as well; the battle results are the program's own.
+            if (summary_road) {
+                lost->status = UNIT_DEAD;
+                lost->strength = 0;
                 summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
                          "TARGET MISSION #4", "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+            }
             else
                 write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
             EXPECT_EQ(analyze_situation(0), 1);
