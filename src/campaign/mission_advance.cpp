@@ -69,8 +69,9 @@ void end_with_route(Member* mb, const mis_info* m)
 template <class Member>
 bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
 {
-    const int day = world_status_conf[0];
-    const long long reduce = day > m->strt_time[0] ? 24LL * (day - m->strt_time[0]) : 0;
+    // Counted in 64 bits: a start day far in the past is no overflow.
+    const long long day = world_status_conf[0];
+    const long long reduce = day > m->strt_time[0] ? 24 * (day - m->strt_time[0]) : 0;
     bool under_way = false;
     int cur = mb->cur_wpt;
     for (int k = 0; k < g->wp_qty && k < MAX_WAYPOINTS; ++k) {
