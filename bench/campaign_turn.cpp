@@ -356,10 +356,12 @@ void time_step(benchmark::State& state, Step timed, int units, int missions, boo
             step(RECREATE, [] {
                 for (int i = 0; i < Sit->mssn_qty; ++i)
                     recreate_mssn_from_tsit(Sit->mssns[i].get());
+                end_ended_missions();
             });
             step(ADVANCE, [] {
                 for (int i = 0; i < Sit->mssn_qty; ++i)
                     update_sit_mission(Sit->mssns[i].get());
+                end_ended_missions();
             });
             step(VERIFY, [&state] {
                 if (verify_mobs_2_flts() != 1)
