@@ -692,6 +692,50 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
     EXPECT_EQ(run(false), back);
 }
 
+// The sea supply mission's end hour (83) passed before the period's end,
+// and the ferry lands at Boden at 12:00, within the period: the first ends
+// when it is recreated, the second in the advance. The missions numbered
+// above them follow down with their units: the trucks, now mission 2, are
+// still moved along their road, and the next turn matches them again.
+TEST_F(TurnTest, MissionsEndingInOnePeriodLeaveAndTheOthersFollowDown)
+{
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        set_wp(f->wpts[1], 130, 130, 10);
+        set_wp(f->wpts[2], 150, 160, 12);
+    }
+    sea->end_hour = 83;
+    save();
+    clock(3, 16);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(plane_miss, Qty_Pl_Ms, ferry), 0);
+    EXPECT_LT(table_find(ship_miss, Qty_Sh_Ms, sea), 0);
+    EXPECT_EQ(bai->number, 0);
+    EXPECT_EQ(bai->flights[0]->aircraft[0]->mission, 0);
+    EXPECT_EQ(land->number, 2);
+    group* g = land->groups[0];
+    EXPECT_EQ(g->pos.x, 115);  // half way from (110, 115) at 12:00 to the Depot at 20:00
+    EXPECT_EQ(g->pos.y, 122);
+    for (int i = 0; i < g->count; ++i) {
+        EXPECT_EQ(g->units[i]->mission, 2);
+        EXPECT_EQ(g->units[i]->pilot.pos.y, 122);
+    }
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 14) {
+            EXPECT_EQ(u->mission, -1);
+            EXPECT_EQ(u->pilot.pos.x, 150);
+            EXPECT_EQ(u->pilot.pos.y, 160);
+        }
+    expect_sound();
+
+    const int before = missions();
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(missions(), before);
+    EXPECT_EQ(land->number, 2);
+    expect_sound();
+}
+
 // The sea supply mission's escort of two Type 42 sails on with the supply
 // ship's mission. Each sortie the simulator sinks one (dead in the campaign
 // file) and its summary names the type only, which the intake puts on the
