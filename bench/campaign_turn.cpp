@@ -51,6 +51,9 @@ namespace {
 constexpr int MISSIONS = 1000;
 int saved_missions = MISSIONS;
 constexpr int FLIGHTS = 6;
+// Whether every saved mission's flights land within the period (by 15:15),
+// so that the advance ends every one of them.
+bool all_land = false;
 
 // The first four structures of a site whole, the others damaged.
 int strength_of(int structure)
@@ -186,7 +189,7 @@ std::vector<uint8_t> saved_situation(int units)
                 p.x = w == 0 ? from.x : w == MAX_WAYPOINTS - 1 ? to->pos.x : (m * 7 + w * 13 + f) % 400;
                 p.y = w == 0 ? from.y : w == MAX_WAYPOINTS - 1 ? to->pos.y : (m * 11 + w * 17) % 400;
                 p.action = w == MAX_WAYPOINTS - 1 ? 2 : 0;
-                const long t = 8 * 3600L + w * (990L + f * 60 + m % 7 * 30);
+                const long t = 8 * 3600L + w * (all_land ? 900L : 990L + f * 60 + m % 7 * 30);
                 p.hour = static_cast<int>(t / 3600);
                 p.minute = static_cast<int>(t % 3600 / 60);
                 p.second = static_cast<int>(t % 60);
@@ -247,7 +250,7 @@ void reset_plan(int units)
     plat::rand_reset();
 }
 
-void world(int units, int missions = MISSIONS)
+void world(int units, int missions = MISSIONS, bool landing = false)
 {
     static bool made = false;
     static int written_for = -1;
@@ -272,8 +275,10 @@ void world(int units, int missions = MISSIONS)
         make_sites();
         made = true;
     }
-    if (written_for != units * 10000 + missions) {
+    const int key = (units * 10000 + missions) * 2 + (landing ? 1 : 0);
+    if (written_for != key) {
         saved_missions = missions;
+        all_land = landing;
         const std::vector<uint8_t> bytes = saved_situation(units);
         std::ofstream("CAMPAIGN.SIT", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -283,7 +288,7 @@ void world(int units, int missions = MISSIONS)
         sum << "Campaign Time is Day 4 at 08:00:00\r\nCOLLISION TIME AT DAY 4 HOUR 15 MIN 10\r\n";
         for (int k = 0; k < 100; ++k)
             sum << "TARGET MISSION #" << k * 7 << "\r\nTARGET: HERCULES\r\nCOLLISION RESULT DEAD\r\n";
-        written_for = units * 10000 + missions;
+        written_for = key;
     }
     reset_plan(units);
 }
@@ -313,17 +318,13 @@ BENCHMARK(BM_ContinuedTurn)
 
 enum Step { READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY };
 
-// The turn's steps in order, the one named by the first argument timed
-// alone: 0 reading the situation, 1 the summary's intake, 2 repair and
-// supply, 3 recreation, 4 advance, 5 the check of units and flights.
-// Every iteration builds the world afresh, so the iterations are few.
-void BM_TurnStep(benchmark::State& state)
+// The turn's steps in order, the one named `timed` timed alone. Every
+// iteration builds the world afresh, so the iterations are few.
+void time_step(benchmark::State& state, Step timed, int units, int missions, bool landing)
 {
-    const auto timed = static_cast<Step>(state.range(0));
-    const int units = static_cast<int>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        world(units);
+        world(units, missions, landing);
         auto sit = std::make_unique<situation>();
         Sit = sit.get();
         {
@@ -355,10 +356,12 @@ void BM_TurnStep(benchmark::State& state)
             step(RECREATE, [] {
                 for (int i = 0; i < Sit->mssn_qty; ++i)
                     recreate_mssn_from_tsit(Sit->mssns[i].get());
+                end_ended_missions();
             });
             step(ADVANCE, [] {
                 for (int i = 0; i < Sit->mssn_qty; ++i)
                     update_sit_mission(Sit->mssns[i].get());
+                end_ended_missions();
             });
             step(VERIFY, [&state] {
                 if (verify_mobs_2_flts() != 1)
@@ -370,9 +373,35 @@ void BM_TurnStep(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+// The steps of the turn by the first argument: 0 reading the situation, 1
+// the summary's intake, 2 repair and supply, 3 recreation, 4 advance, 5 the
+// check of units and flights.
+void BM_TurnStep(benchmark::State& state)
+{
+    time_step(state, static_cast<Step>(state.range(0)), static_cast<int>(state.range(1)), MISSIONS, false);
+}
 BENCHMARK(BM_TurnStep)
     ->ArgNames({"step", "units"})
     ->ArgsProduct({{READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY}, {7500, 15000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The advance step beside the plan's size: every saved mission lands
+// within the period, so the step ends each of them, its units free to be
+// placed; 15 units a mission, two of three of them flying.
+void BM_AdvanceEndingAll(benchmark::State& state)
+{
+    const int missions = static_cast<int>(state.range(0));
+    time_step(state, ADVANCE, 15 * missions, missions, true);
+    state.counters["ended"] = static_cast<double>(missions - Num_Missions);
+}
+BENCHMARK(BM_AdvanceEndingAll)
+    ->ArgNames({"saved"})
+    ->Arg(120)
+    ->Arg(240)
+    ->Arg(480)
+    ->Arg(960)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

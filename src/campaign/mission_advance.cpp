@@ -64,15 +64,16 @@ void end_with_route(Member* mb, const mis_info* m)
         live->end_hour = static_cast<int>(end);
 }
 
-// Route copy, turn back and position of a flight or group; the result
-// tells whether it is still under way.
+// The saved route copied into the live flight or group, its hours counted
+// from the clock's day; the result tells whether it is still under way, and
+// *cur then is the waypoint last passed.
 template <class Member>
-bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
+bool copy_route(Member* mb, const fltgrp* g, const mis_info* m, int* cur)
 {
-    const int day = world_status_conf[0];
-    const long long reduce = day > m->strt_time[0] ? 24LL * (day - m->strt_time[0]) : 0;
+    // Counted in 64 bits: a start day far in the past is no overflow.
+    const long long day = world_status_conf[0];
+    const long long reduce = day > m->strt_time[0] ? 24 * (day - m->strt_time[0]) : 0;
     bool under_way = false;
-    int cur = mb->cur_wpt;
     for (int k = 0; k < g->wp_qty && k < MAX_WAYPOINTS; ++k) {
         FULL_WYPT_TYPE w = g->wp[k];
         // Held to the hours a route carries: a waypoint passed a thousand
@@ -93,10 +94,19 @@ bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
             ++mb->wpt_count;
         if (!under_way && w.hour >= world_status_conf[1]) {
             under_way = true;
-            cur = slot <= 0 ? slot : slot - 1;
+            *cur = slot <= 0 ? slot : slot - 1;
         }
     }
-    if (!under_way)
+    return under_way;
+}
+
+// Route copy, turn back and position of a flight or group; the result
+// tells whether it is still under way.
+template <class Member>
+bool advance_route(Member* mb, const fltgrp* g, const mis_info* m, int speed)
+{
+    int cur = mb->cur_wpt;
+    if (!copy_route(mb, g, m, &cur))
         return false;
     mb->cur_wpt = cur;
 
@@ -177,6 +187,18 @@ void restart_day(mission* live, const mis_info* m)
 {
     if (live != nullptr && world_status_conf[0] > m->strt_time[0])
         live->created_at[0] = world_status_conf[0];
+}
+
+// A flight or group that stands where the last turn left it: only its
+// route's hours count from the clock's day, as its mission's start does.
+template <class Member>
+void hold_route(Member* mb, const fltgrp* g, const mis_info* m)
+{
+    if (mb == nullptr || g == nullptr)
+        return;
+    int cur = mb->cur_wpt;
+    copy_route(mb, g, m, &cur);
+    restart_day(mb->mission, m);
 }
 
 // Whether a waypoint of g before k already unloaded (or landed) with the
@@ -298,6 +320,7 @@ int update_sit_mission(mis_info* m)
     // saved time on.
     Target_Site* dest = nullptr;
     bool found = false;
+    bool stand = false;
     if (m->fg_qty > 0) {
         const fltgrp& g = m->fg[0];
         const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
@@ -311,7 +334,7 @@ int update_sit_mission(mis_info* m)
         // route turned back to its first waypoint) go on to where they land
         // when that site is still their side's: else they would stand still
         // until the turn that ends them on the road. A landing at a site of
-        // another side leaves them standing, as before.
+        // another side leaves them standing where they are.
         const int last = (g.wp_qty < MAX_WAYPOINTS ? g.wp_qty : MAX_WAYPOINTS) - 1;
         if (!found && action == ACT_UNLOAD && last >= 0 && g.wp[last].action == ACT_LANDING &&
             B + g.wp[last].hour >= S) {
@@ -319,17 +342,22 @@ int update_sit_mission(mis_info* m)
             if (home != nullptr && home->allegiance == m->alleg) {
                 dest = home;
                 found = true;
+            } else {
+                stand = home != nullptr;
             }
         }
     }
+    // Without a destination (a convoy on its way home after unloading, whose
+    // route ends with no action) nothing is delivered or turned back, but
+    // the mission still ends with its route or moves on along it: else its
+    // hours would go stale at the day change and its units be freed
+    // mid-road.
+    int result = 1;
     if (dest == nullptr) {
         if (found && tgts_start != nullptr)
             corner_write("Can't find Target Base for Resupply!");
-        return 0;
-    }
-
-    int result = 1;
-    if (dest->allegiance != m->alleg) {
+        result = 0;
+    } else if (dest->allegiance != m->alleg) {
         // Turned back from an enemy's site: no delivery, the route reversed.
         m->status = -1;
         result = 2;
@@ -372,22 +400,22 @@ int update_sit_mission(mis_info* m)
                     m->status = 2;
             }
         }
-        if (m->status == 2) {
-            // Its route is over: the live mission ends, its units free to be
-            // placed.
-            if (m->mis_num >= 0 && m->mis_num < SAVED_NUMBER_BASE) {
-                if (mission* live = find_mission(m->mis_num)) {
-                    idx->renumber_records(m->mis_num, m->mis_num + 10000);
-                    m->mis_num += 10000;
-                    end_live_mission(live);
-                }
+    }
+    if (m->status == 2) {
+        // Its route is over: the live mission ends, its units free to be
+        // placed.
+        if (m->mis_num >= 0 && m->mis_num < SAVED_NUMBER_BASE) {
+            if (mission* live = find_mission(m->mis_num)) {
+                idx->renumber_records(m->mis_num, m->mis_num + 10000);
+                m->mis_num += 10000;
+                end_live_mission(live);
             }
-            if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY)
-                for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j)
-                    if (m->fg[j].wp_qty > 0)
-                        move_units(m, j, extract_pos(m->fg[j].wp[0]), extract_pos(m->fg[j].wp[m->fg[j].wp_qty - 1]));
-            return 1;
         }
+        if (m->mis_type == MT_FERRY || m->mis_type == MT_LAND_SUPPLY)
+            for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j)
+                if (m->fg[j].wp_qty > 0)
+                    move_units(m, j, extract_pos(m->fg[j].wp[0]), extract_pos(m->fg[j].wp[m->fg[j].wp_qty - 1]));
+        return result;
     }
 
     mission* live = find_mission(m->mis_num);
@@ -398,7 +426,10 @@ int update_sit_mission(mis_info* m)
             if (live->medium == MEDIUM_AIR)
                 move_units(mission_flight(live, j), &m->fg[j], m);
         } else if (live->medium != MEDIUM_AIR) {
-            move_units(mission_group(live, j), &m->fg[j], m);
+            if (stand)
+                hold_route(mission_group(live, j), &m->fg[j], m);
+            else
+                move_units(mission_group(live, j), &m->fg[j], m);
         }
     }
     return result;

@@ -309,6 +309,9 @@ M* enter_mission(M** table, int& qty)
 
 int build_mission(mis_info* m)
 {
+    // The missions the turn has ended leave first: they take no room in the
+    // tables and hold no reservation the new one could meet.
+    end_ended_missions();
     clamp_mission_counts();
     const int medium = m->medium == MEDIUM_AIR ? MEDIUM_AIR : m->medium == MEDIUM_SEA ? MEDIUM_SEA : MEDIUM_GROUND;
     const int table_qty = medium == MEDIUM_AIR ? Qty_Pl_Ms : medium == MEDIUM_SEA ? Qty_Sh_Ms : Qty_Gr_Ms;
@@ -460,27 +463,87 @@ int recreate_mssn_from_tsit(mis_info* m)
     return build_mission(m);
 }
 
-void end_live_mission(mission* live)
+namespace {
+
+// The missions leave the plan together; the saved missions (and their unit
+// records) that carry live numbers follow the numbers down, lowest first.
+void end_now(const std::vector<mission*>& ended)
 {
-    if (live == nullptr)
-        return;
-    const int n = live->number;
+    std::vector<int> gone;
+    for (const mission* m : ended)
+        gone.push_back(m->number);
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
     index_use idx;
-    end_mission(live);
+    end_missions(ended);
     idx->missions_changed();
     idx->units_freed();
     if (Sit == nullptr)
         return;
-    // The saved missions already matched or built carry live numbers: those
-    // above n follow their missions down, lowest first.
-    std::vector<mis_info*> above;
+    std::vector<mis_info*> live;
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
-        if (mis_info* s = Sit->mssns[i].get(); s != nullptr && s->mis_num > n && s->mis_num < SAVED_NUMBER_BASE)
-            above.push_back(s);
-    std::sort(above.begin(), above.end(), [](const mis_info* a, const mis_info* b) { return a->mis_num < b->mis_num; });
-    for (mis_info* s : above) {
-        idx->renumber_records(s->mis_num, s->mis_num - 1);
-        --s->mis_num;
+        if (mis_info* s = Sit->mssns[i].get(); s != nullptr && s->mis_num >= 0 && s->mis_num < SAVED_NUMBER_BASE)
+            live.push_back(s);
+    std::sort(live.begin(), live.end(), [](const mis_info* a, const mis_info* b) { return a->mis_num < b->mis_num; });
+    for (mis_info* s : live) {
+        const auto below = std::lower_bound(gone.begin(), gone.end(), s->mis_num);
+        if (below != gone.end() && *below == s->mis_num)
+            continue;
+        const int to = s->mis_num - static_cast<int>(below - gone.begin());
+        if (to != s->mis_num) {
+            idx->renumber_records(s->mis_num, to);
+            s->mis_num = to;
+        }
+    }
+}
+
+// A unit of the ended mission is free at once, so that the missions the
+// turn recreates or finishes after it may take or place it.
+void free_unit(FULL_MOBILE_TYPE* u, int number)
+{
+    if (u == nullptr || u->mission != number)
+        return;
+    adjust_zone_array(u, -1);
+    u->clear_assignment();
+}
+
+}  // namespace
+
+void end_live_mission(mission* live)
+{
+    if (live == nullptr)
+        return;
+    turn_index* turn = active_turn_index();
+    if (turn == nullptr) {
+        end_now({live});
+        return;
+    }
+    // Within a turn it leaves the plan with the others the step ends (each
+    // departure renumbers the whole plan). Until then no saved mission takes
+    // it for its twin, and its units are free.
+    live->restored = 1;
+    const int n = live->number;
+    if (live->medium == MEDIUM_AIR) {
+        for (int j = 0; j < live->count && j < MAX_MEMBERS; ++j)
+            if (flight* f = mission_flight(live, j))
+                for (FULL_MOBILE_TYPE* u : f->aircraft)
+                    free_unit(u, n);
+    } else {
+        for (int j = 0; j < live->count && j < MAX_MEMBERS; ++j)
+            if (group* g = mission_group(live, j))
+                for (FULL_MOBILE_TYPE* u : g->units)
+                    free_unit(u, n);
+    }
+    turn->units_freed();
+    turn->mission_ended(live);
+}
+
+void end_ended_missions()
+{
+    if (turn_index* turn = active_turn_index()) {
+        const std::vector<mission*> ended = turn->take_ended();
+        if (!ended.empty())
+            end_now(ended);
     }
 }
 

@@ -29,7 +29,14 @@ int recreate_mssn_from_tsit(mis_info* m);
 // Ends live mission `live`, whose route is over: it leaves the plan with
 // nothing given back, its units free. The saved missions (and their unit
 // records) that carry live numbers above it follow the numbers down.
+// Within a turn its units are freed at once and it is kept out of the
+// matching, but it leaves the plan with the others at the next
+// end_ended_missions, one renumbering for them all.
 void end_live_mission(mission* live);
+
+// The live missions ended in the turn since the last call leave the plan
+// together; nothing outside a turn.
+void end_ended_missions();
 
 // 1 when every flight, group and unit agrees, 0 at the first disagreement.
 int verify_mobs_2_flts();

@@ -141,6 +141,7 @@ int continued_road(int show)
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
             recreate_mssn_from_tsit(Sit->mssns[i].get());
+    end_ended_missions();
     // Units reported destroyed leave their flights and groups before
     // anything counts their survivors.
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
@@ -155,6 +156,7 @@ int continued_road(int show)
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
             update_sit_mission(Sit->mssns[i].get());
+    end_ended_missions();
     supply_update(show);
     adjust_KOVA_Flights(show, 0);
     reset_sply_flags();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class FULL_MOBILE_TYPE;
@@ -58,6 +59,11 @@ public:
     // compares names, is `name`; null when none (or an empty name).
     FULL_MOBILE_TYPE* named_unit(const std::string& name);
 
+    // Live missions the turn has ended that are still to leave the plan
+    // together (their units are already free).
+    void mission_ended(mission* m) { ended_.push_back(m); }
+    std::vector<mission*> take_ended() { return std::exchange(ended_, {}); }
+
 private:
     using key = uint64_t;
     static key pool_key(int a, int b, int c, int d);
@@ -83,6 +89,7 @@ private:
     std::unordered_map<key, std::vector<int>> free_at_medium_;
     std::unordered_map<key, std::vector<int>> free_of_type_;
     std::vector<int> empty_;
+    std::vector<mission*> ended_;
 };
 
 // The index of the turn in progress, or null outside a turn.

@@ -61,13 +61,16 @@ int save_player_flight();
 int generate_new_campaign(int ask, int* difficulty, int* performance);
 // Every mission whose first flight or group has not started gets its start
 // and end hour counted from hour 0 of campaign day 0; in a new campaign
-// (no campaign marker) one already under way gets them as well.
-void mark_absolute_end_times();
+// (no campaign marker) one already under way gets them as well. The routes
+// of the missions whose types `carried` names (none when null) count their
+// hours from the day their mission was made (`created_at`), the others'
+// from the clock's day.
+void mark_absolute_end_times(bool (*carried)(int mis_type) = nullptr);
 // The start and end hour of m from the first and last waypoint of its first
-// flight or group, counted from hour 0 of the clock's day; false (m as it
-// was) when it has no route, or when keep_launched is set and that flight or
-// group is under way.
-bool date_by_route(mission* m, bool keep_launched);
+// flight or group, whose hours count from hour 0 of campaign day `day`;
+// false (m as it was) when it has no route, or when keep_launched is set and
+// that flight or group is under way.
+bool date_by_route(mission* m, bool keep_launched, int day);
 
 // Each flight's airbase and each sea group's home site from the site at its
 // first waypoint.

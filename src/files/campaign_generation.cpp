@@ -78,10 +78,10 @@ bool keeps_hours()
 
 }  // namespace
 
-bool date_by_route(mission* m, bool keep_launched)
+bool date_by_route(mission* m, bool keep_launched, int day)
 {
     // Counted in 64 bits and held to the 32 of the mission's hours.
-    const long long day_hours = 24LL * world_status_conf[0];
+    const long long day_hours = 24LL * day;
     long long first = 0, last = 0;
     if (m->medium == MEDIUM_AIR) {
         flight* f = mission_flight(m, 0);
@@ -102,8 +102,11 @@ bool date_by_route(mission* m, bool keep_launched)
     return true;
 }
 
-void mark_absolute_end_times()
+void mark_absolute_end_times(bool (*carried)(int mis_type))
 {
-    for (dblink* d = mis_start; d != nullptr; d = d->next)
-        date_by_route(static_cast<mission*>(d), keeps_hours());
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        const bool own_day = carried != nullptr && carried(m->mis_type);
+        date_by_route(m, keeps_hours(), own_day ? m->created_at[0] : world_status_conf[0]);
+    }
 }

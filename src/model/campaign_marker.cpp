@@ -1,5 +1,6 @@
 #include "model/campaign_marker.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -92,6 +93,18 @@ int update_dead_swede()
     enter_mobile(u);
     dead_swede_subsc = u->subscript;
     return 1;
+}
+
+int last_save_day()
+{
+    const int day = world_status_conf[0];
+    const int i = dead_swede_subsc;
+    if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES || !is_campaign_marker(Mobile[i]))
+        return day;
+    // The step from the clock's low byte to the saved one, -128 to 127.
+    const auto step = static_cast<int8_t>(static_cast<uint8_t>(Mobile[i]->pilot.values[0] - (day & 0xFF)));
+    const long long saved = static_cast<long long>(day) + step;
+    return saved < 0 ? 0 : static_cast<int>(saved);
 }
 
 void set_cmpn_time_str()

@@ -1,6 +1,9 @@
 #include "model/delete_missions.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
+#include <vector>
 
 #include "model/flight.h"
 #include "model/group.h"
@@ -303,6 +306,139 @@ int del_air_flight()
     Global_Air_Flight = 0;
     Narrowcast({WIN_FLIGHT_CONTROL, WIN_PROFILE, WIN_ARMAMENTS, WIN_THEATRE_MAP});
     return 1;
+}
+
+namespace {
+
+template <class Member>
+void drop_members(Member* (&members)[MAX_MEMBERS], int count)
+{
+    const int c = count < MAX_MEMBERS ? count : MAX_MEMBERS;
+    for (int k = 0; k < c; ++k) {
+        delete members[k];
+        members[k] = nullptr;
+    }
+}
+
+// Takes the leaving missions out of a dense table in one walk.
+template <class M>
+void compact(M** table, int& qty, const std::unordered_set<const mission*>& leaving)
+{
+    int kept = 0;
+    for (int i = 0; i < qty; ++i)
+        if (leaving.count(table[i]) == 0)
+            table[kept++] = table[i];
+    for (int i = kept; i < qty; ++i)
+        table[i] = nullptr;
+    qty = kept;
+}
+
+}  // namespace
+
+int end_missions(const std::vector<mission*>& ended)
+{
+    // The missions of the tables among them, each once.
+    std::unordered_set<const mission*> asked(ended.begin(), ended.end());
+    std::vector<mission*> gone;
+    auto pick = [&](auto* const* table, int qty) {
+        for (int i = 0; i < qty; ++i)
+            if (table[i] != nullptr && asked.erase(table[i]) != 0)
+                gone.push_back(table[i]);
+    };
+    pick(plane_miss, Qty_Pl_Ms);
+    pick(ship_miss, Qty_Sh_Ms);
+    pick(ground_miss, Qty_Gr_Ms);
+    if (gone.empty())
+        return 0;
+    std::vector<int> numbers;
+    for (const mission* m : gone)
+        numbers.push_back(m->number);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    auto is_gone = [&numbers](int n) { return std::binary_search(numbers.begin(), numbers.end(), n); };
+
+    // Every unit and reservation of theirs is freed in one walk each, as
+    // each member's release and the deleter's sweep free them.
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u != nullptr && is_gone(u->mission)) {
+            adjust_zone_array(u, -1);
+            u->clear_assignment();
+        }
+    }
+    auto drop_slots = [&is_gone](base* const* table, int qty) {
+        for (int b = 0; b < qty; ++b) {
+            base* ab = table[b];
+            if (ab == nullptr)
+                continue;
+            for (int i = 0; i < ab->tslot_qty;) {
+                if (ab->tslots[i] != nullptr && is_gone(ab->tslots[i]->mission))
+                    ab->Delete_Timeslot(i);
+                else
+                    ++i;
+            }
+        }
+    };
+    drop_slots(Airbase, airbase_qty);
+    drop_slots(Port, port_qty);
+    drop_slots(phantom_base, ttl_phantom_bases);
+
+    // Their flights and groups, then their list rows, then the missions.
+    bool air = false, sea = false, ground = false;
+    for (mission* m : gone) {
+        if (auto* pm = dynamic_cast<plane_mission*>(m)) {
+            air = true;
+            drop_members(pm->flights, m->count);
+        } else if (auto* sm = dynamic_cast<ship_mission*>(m)) {
+            sea = true;
+            drop_members(sm->groups, m->count);
+        } else if (auto* gm = dynamic_cast<ground_mission*>(m)) {
+            ground = true;
+            drop_members(gm->groups, m->count);
+        }
+        m->count = 0;
+    }
+    auto drop_rows = [&is_gone](shrt_mis_desc** rows, int& total) {
+        int kept = 0;
+        for (int i = 0; i < total; ++i) {
+            if (rows[i] != nullptr && is_gone(rows[i]->mission))
+                delete rows[i];
+            else
+                rows[kept++] = rows[i];
+        }
+        for (int i = kept; i < total; ++i)
+            rows[i] = nullptr;
+        total = kept;
+    };
+    drop_rows(air_mssns, Total_Air_Flights);
+    drop_rows(sea_mssns, Total_Sea_Groups);
+    drop_rows(grd_mssns, Total_Grd_Groups);
+    const std::unordered_set<const mission*> leaving(gone.begin(), gone.end());
+    compact(plane_miss, Qty_Pl_Ms, leaving);
+    compact(ship_miss, Qty_Sh_Ms, leaving);
+    compact(ground_miss, Qty_Gr_Ms, leaving);
+    for (mission* m : gone)
+        delete m;
+    Num_Missions -= static_cast<int>(gone.size());
+
+    renumber_after_missions_delete(numbers);
+    if (air) {
+        GAM_Subscript = -1;
+        Global_Air_Mission = -1;
+        Global_Air_Flight = 0;
+    }
+    if (sea) {
+        GSM_Subscript = -1;
+        Global_Sea_Mission = -1;
+        Global_Sea_Group = 0;
+    }
+    if (ground) {
+        narrowcast_after_ground_delete();
+        GGM_Subscript = -1;
+        Global_Grd_Mission = -1;
+        Global_Grd_Group = 0;
+    }
+    return static_cast<int>(gone.size());
 }
 
 int del_sea_group()

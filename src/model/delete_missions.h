@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class mission;
 class plane_mission;
@@ -30,6 +31,11 @@ int del_grd_miss(int index);
 // cost or carried goes back to a site: result -1, or 0 when m is in no
 // mission table.
 int end_mission(mission* m);
+// The same for several missions at once, with one renumbering of every
+// stored mission number, so that ending many costs a walk of the plan, not
+// one per mission. Entries in no mission table are skipped. Result: the
+// number of missions ended.
+int end_missions(const std::vector<mission*>& ended);
 
 // Deleting one member of the current mission (the last member is never
 // deleted: result 0), or group group_index of ground_miss entry

@@ -1,6 +1,8 @@
 #include "model/mission.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "model/flight.h"
 #include "model/group.h"
@@ -303,19 +305,6 @@ int renumbered(int number, int deleted)
     return number > deleted ? number - 1 : number;
 }
 
-void renumber_base(base* b, int deleted)
-{
-    if (b == nullptr)
-        return;
-    for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
-        TIMESLOT_TYPE* t = b->tslots[i];
-        if (t == nullptr)
-            std::puts("Timeslot doesn't exist!");
-        else if (t->mission > deleted)
-            --t->mission;
-    }
-}
-
 template <class M>
 int subscript_of(M* const* table, int qty, int number)
 {
@@ -327,11 +316,88 @@ int subscript_of(M* const* table, int qty, int number)
     return -1;
 }
 
-void renumber_rows(shrt_mis_desc* const* rows, int qty, int deleted)
+}  // namespace
+
+namespace {
+
+// Every stored mission number after deletions: renum(n) is n's new value
+// (-1 for a deleted mission), removed(n) whether n named a deleted one.
+template <class Renum, class Removed>
+void renumber_stored(Renum renum, Removed removed)
 {
-    for (int i = 0; i < qty && i < MAX_MSSN_ROWS; ++i)
-        if (rows[i] != nullptr && rows[i]->mission > deleted)
-            --rows[i]->mission;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        m->number = renum(m->number);
+        if (auto* pm = dynamic_cast<plane_mission*>(m))
+            pm->partner_mission = renum(pm->partner_mission);
+    }
+    // A target of a deleted mission becomes no target (0, 0).
+    auto retarget = [&](int& tgt_mission, int& tgt_index) {
+        if (removed(tgt_mission)) {
+            tgt_mission = 0;
+            tgt_index = 0;
+        } else {
+            tgt_mission = renum(tgt_mission);
+        }
+    };
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        auto* f = static_cast<flight*>(d);
+        retarget(f->tgt_mission, f->tgt_index);
+    }
+    for (dblink* d = grps_start; d != nullptr; d = d->next) {
+        auto* g = static_cast<group*>(d);
+        retarget(g->tgt_mission, g->tgt_index);
+    }
+    auto renumber_base = [&](base* b) {
+        if (b == nullptr)
+            return;
+        for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
+            TIMESLOT_TYPE* t = b->tslots[i];
+            if (t == nullptr)
+                std::puts("Timeslot doesn't exist!");
+            else if (!removed(t->mission))
+                t->mission = renum(t->mission);
+        }
+    };
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_base(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        renumber_base(Port[i]);
+    for (int i = 0; i < ttl_phantom_bases && i < MAX_BASE_TABLE; ++i)
+        renumber_base(phantom_base[i]);
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
+        FULL_MOBILE_TYPE* u = Mobile[i];
+        if (u == nullptr)
+            continue;
+        if (removed(u->mission))
+            u->clear_assignment();
+        else
+            u->mission = renum(u->mission);
+    }
+    auto renumber_rows = [&](shrt_mis_desc* const* rows, int qty) {
+        for (int i = 0; i < qty && i < MAX_MSSN_ROWS; ++i)
+            if (rows[i] != nullptr && !removed(rows[i]->mission))
+                rows[i]->mission = renum(rows[i]->mission);
+    };
+    renumber_rows(air_mssns, Total_Air_Flights);
+    renumber_rows(sea_mssns, Total_Sea_Groups);
+    renumber_rows(grd_mssns, Total_Grd_Groups);
+    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
+        if (SIM_COND_TYPE* c = sim_cond[i]; c != nullptr && c->mission >= 0)
+            c->mission = renum(c->mission);
+
+    if (removed(plane_mission::player_mission))
+        player_ac_set = 0;
+    plane_mission::player_mission = renum(plane_mission::player_mission);
+    plane_mission::player_mission_subscrpt =
+        subscript_of(plane_miss, Qty_Pl_Ms, plane_mission::player_mission);
+
+    Global_Air_Mission = renum(Global_Air_Mission);
+    GAM_Subscript = subscript_of(plane_miss, Qty_Pl_Ms, Global_Air_Mission);
+    Global_Sea_Mission = renum(Global_Sea_Mission);
+    GSM_Subscript = subscript_of(ship_miss, Qty_Sh_Ms, Global_Sea_Mission);
+    Global_Grd_Mission = renum(Global_Grd_Mission);
+    GGM_Subscript = subscript_of(ground_miss, Qty_Gr_Ms, Global_Grd_Mission);
 }
 
 }  // namespace
@@ -339,65 +405,24 @@ void renumber_rows(shrt_mis_desc* const* rows, int qty, int deleted)
 void renumber_after_mission_delete(int deleted)
 {
     mission::last_mis_deleted = deleted;
-    for (dblink* d = mis_start; d != nullptr; d = d->next) {
-        auto* m = static_cast<mission*>(d);
-        m->miss_decr_conditional();
-        if (auto* pm = dynamic_cast<plane_mission*>(m))
-            pm->partner_mission = renumbered(pm->partner_mission, deleted);
-    }
-    // A target of the deleted mission becomes no target (0, 0).
-    for (dblink* d = flts_start; d != nullptr; d = d->next) {
-        auto* f = static_cast<flight*>(d);
-        if (f->tgt_mission == deleted) {
-            f->tgt_mission = 0;
-            f->tgt_index = 0;
-        } else if (f->tgt_mission > deleted) {
-            --f->tgt_mission;
-        }
-    }
-    for (dblink* d = grps_start; d != nullptr; d = d->next) {
-        auto* g = static_cast<group*>(d);
-        if (g->tgt_mission == deleted) {
-            g->tgt_mission = 0;
-            g->tgt_index = 0;
-        } else if (g->tgt_mission > deleted) {
-            --g->tgt_mission;
-        }
-    }
-    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
-        renumber_base(Airbase[i], deleted);
-    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
-        renumber_base(Port[i], deleted);
-    for (int i = 0; i < ttl_phantom_bases && i < MAX_BASE_TABLE; ++i)
-        renumber_base(phantom_base[i], deleted);
-    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
-        FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u == nullptr)
-            continue;
-        if (u->mission == deleted)
-            u->clear_assignment();
-        else if (u->mission > deleted)
-            --u->mission;
-    }
-    renumber_rows(air_mssns, Total_Air_Flights, deleted);
-    renumber_rows(sea_mssns, Total_Sea_Groups, deleted);
-    renumber_rows(grd_mssns, Total_Grd_Groups, deleted);
-    for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
-        if (SIM_COND_TYPE* c = sim_cond[i]; c != nullptr && c->mission >= 0)
-            c->mission = renumbered(c->mission, deleted);
+    renumber_stored([deleted](int n) { return renumbered(n, deleted); },
+                    [deleted](int n) { return n == deleted; });
+}
 
-    if (plane_mission::player_mission == deleted)
-        player_ac_set = 0;
-    plane_mission::player_mission = renumbered(plane_mission::player_mission, deleted);
-    plane_mission::player_mission_subscrpt =
-        subscript_of(plane_miss, Qty_Pl_Ms, plane_mission::player_mission);
-
-    Global_Air_Mission = renumbered(Global_Air_Mission, deleted);
-    GAM_Subscript = subscript_of(plane_miss, Qty_Pl_Ms, Global_Air_Mission);
-    Global_Sea_Mission = renumbered(Global_Sea_Mission, deleted);
-    GSM_Subscript = subscript_of(ship_miss, Qty_Sh_Ms, Global_Sea_Mission);
-    Global_Grd_Mission = renumbered(Global_Grd_Mission, deleted);
-    GGM_Subscript = subscript_of(ground_miss, Qty_Gr_Ms, Global_Grd_Mission);
+void renumber_after_missions_delete(const std::vector<int>& deleted)
+{
+    if (deleted.empty())
+        return;
+    mission::last_mis_deleted = deleted.back();
+    // n's new value: -1 when deleted, else lowered by the deleted numbers
+    // below it.
+    auto renum = [&deleted](int n) {
+        const auto below = std::lower_bound(deleted.begin(), deleted.end(), n);
+        if (below != deleted.end() && *below == n)
+            return -1;
+        return n - static_cast<int>(below - deleted.begin());
+    };
+    renumber_stored(renum, [&deleted](int n) { return std::binary_search(deleted.begin(), deleted.end(), n); });
 }
 
 void clamp_mission_counts()

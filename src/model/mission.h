@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/lists.h"
 #include "model/plan_types.h"
@@ -151,6 +152,10 @@ struct shrt_mis_desc {
 // mission and the current selections (whose table subscripts are looked up
 // again).
 void renumber_after_mission_delete(int deleted);
+// The same at once for several missions taken out together: `deleted`
+// holds their numbers in ascending order, each once; a number above them
+// is lowered by the count of deleted numbers below it.
+void renumber_after_missions_delete(const std::vector<int>& deleted);
 
 // The number of the next new mission: 0 for an empty plan, else one above
 // the largest number of the air, sea and ground missions.

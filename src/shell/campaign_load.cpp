@@ -83,21 +83,6 @@ int Read_Cmpn_Data()
         return refuse_load({});
     if (const std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
         return refuse_load(damage);
-    // The missions were made while the mission file was read, before the
-    // campaign file set the clock. The ones the campaign situation carries
-    // from turn to turn are the campaign's, made at its clock, and run for
-    // the hours of their routes (the turn gives those it finds in the
-    // situation the start and end saved there). The others keep the clock
-    // they were made at, so that the turn's supply adjustment does not take
-    // every mission of the file for one planned this hour and charge it
-    // anew at every turn.
-    for (dblink* d = mis_start; d != nullptr; d = d->next) {
-        auto* m = static_cast<mission*>(d);
-        if (keeps_moving(m->mis_type)) {
-            m->date_at_clock();
-            date_by_route(m, false);
-        }
-    }
     if (difficulty != -1)
         Global_Diff = difficulty;
     if (performance != -1)
@@ -106,6 +91,25 @@ int Read_Cmpn_Data()
     Set_Cptl_Units_Allwd();
     set_cmpn_time_str();
     chk_4_dead_swede();
+    // The missions were made while the mission file was read, before the
+    // campaign file set the clock. The ones the campaign situation carries
+    // from turn to turn are the campaign's, made at its clock, and run for
+    // the hours of their routes, which the last save wrote for its own day:
+    // a sortie since may have moved the clock into the next. They count from
+    // that day (the turn gives those it finds in the situation the start and
+    // end saved there; without a usable situation these stay). The others
+    // keep the clock they were made at, so that the turn's supply adjustment
+    // does not take every mission of the file for one planned this hour and
+    // charge it anew at every turn.
+    const int saved_day = last_save_day();
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        if (keeps_moving(m->mis_type)) {
+            m->date_at_clock();
+            m->created_at[0] = saved_day;
+            date_by_route(m, false, saved_day);
+        }
+    }
     {
         const site_grid grid;
         for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
@@ -136,7 +140,7 @@ int Read_Cmpn_Data()
     } else {
         set_site_capacities(1);
     }
-    mark_absolute_end_times();
+    mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
     Read_Player_Flight();
     reset_scanner_wins();

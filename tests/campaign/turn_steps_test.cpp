@@ -589,6 +589,15 @@ TEST_F(TurnStepTest, ExtremeRouteValuesCountWithoutOverflow)
     move_units(f, &m.fg[0], &m);
     EXPECT_EQ(f->wpts[0]->hour, -MAX_ROUTE_HOUR);
     EXPECT_EQ(f->wpts[1]->hour, 8);
+
+    // A start day at the far end of 32 bits: the days between it and the
+    // clock count without an overflow, and every hour is long past.
+    m.strt_time[0] = INT32_MIN + 1;
+    clock(3, 0);
+    move_units(f, &m.fg[0], &m);
+    EXPECT_EQ(f->wpts[0]->hour, -MAX_ROUTE_HOUR);
+    EXPECT_EQ(f->wpts[1]->hour, -MAX_ROUTE_HOUR);
+    EXPECT_EQ(pm->created_at[0], 3);
 }
 
 // A finished ferry of two ships, the first reported sunk but still afloat

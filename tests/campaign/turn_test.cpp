@@ -7,6 +7,7 @@
 
 #include "campaign/battle_results.h"
 #include "campaign/file_bytes.h"
+#include "campaign/mission_builder.h"
 #include "campaign/mission_recreate.h"
 #include "campaign/results_intake.h"
 #include "campaign/site_repair.h"
@@ -17,9 +18,12 @@
 #include "files/campaign_file.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
+#include "model/backdoor.h"
 #include "model/group.h"
 #include "model/mission.h"
+#include "model/roads.h"
 #include "model/target.h"
+#include "model/zone.h"
 #include "support/campaign_dump.h"
 
 namespace {
@@ -402,9 +406,122 @@ TEST_F(TurnTest, ATurnedBackConvoyDrivesHomeOverTheNextTurnsAndEndsThere)
     expect_sound();
 }
 
+// A road network of its own for one test: the given nodes linked in a
+// line, every other node far away without links; the built-in network comes
+// back at the end.
+class RoadLine {
+public:
+    explicit RoadLine(const std::vector<std::pair<int, int>>& nodes)
+    {
+        for (int i = 0; i < NUM_ROAD_NODES; ++i) {
+            saved_[i] = route[i];
+            node_type n;
+            n.index = i;
+            n.x = 399;
+            n.y = 399;
+            n.level = 0;
+            n.side = 0;
+            const int k = static_cast<int>(nodes.size());
+            if (i < k) {
+                n.x = nodes[static_cast<size_t>(i)].first;
+                n.y = nodes[static_cast<size_t>(i)].second;
+                int j = 0;
+                if (i > 0)
+                    n.links[j++] = i - 1;
+                if (i + 1 < k)
+                    n.links[j++] = i + 1;
+            }
+            route[i] = n;
+        }
+        forget_land_mask();
+    }
+    ~RoadLine()
+    {
+        for (int i = 0; i < NUM_ROAD_NODES; ++i)
+            route[i] = saved_[i];
+        forget_land_mask();
+    }
+    RoadLine(const RoadLine&) = delete;
+    RoadLine& operator=(const RoadLine&) = delete;
+
+private:
+    node_type saved_[NUM_ROAD_NODES];
+};
+
+// The computer's supply planning sends three trucks by road from Kallax to
+// a depot 134 sectors south at day 3, 0:00. Its convoy unloads there at
+// 13:43 and drives the same road home, where its route ends with no action
+// at 28:11 (day 4, 4:11). The turn at day 4, 0:00 finds the unloading
+// passed and the day changed: the convoy still moves on and its hours count
+// from day 4. The next turn ends it at home, its trucks free at Kallax.
+TEST_F(TurnTest, AComputerConvoyOnItsWayHomeCrossesTheDayAndEndsAtHome)
+{
+    end_mission(land);
+    Target_Site* far = site(SITE_TOWN, 0, 100, 234, {{TGT_SMALL_WAREHOUSE, 100}}, 500);
+    std::snprintf(far->name, sizeof far->name, "Far Depot");
+    const RoadLine road({{101, 101}, {100, 170}, {101, 233}});
+    for (int i = 0; i < 3; ++i)
+        unit_of(49, 0, airfield);
+    airfield->idle_supply_units[MEDIUM_GROUND] = 3;
+    reset_zone_array();
+    clock(3, 0);
+    backdoor |= BACKDOOR_SUPPLY_BUILD;
+    ASSERT_EQ(Create_Mission(MEDIUM_GROUND, 0, MT_LAND_SUPPLY, -1, airfield->pos, far->pos, -1, -1, -1, -1, 0), 1);
+    backdoor = 0;
+    mission* convoy = ground_miss[Qty_Gr_Ms - 1];
+    group* g = mission_group(convoy, 0);
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->count, 3);
+    const std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + 3);
+    const int last = g->wpt_count - 1;
+    ASSERT_EQ(g->wpts[last]->action, ACT_NONE);
+    ASSERT_EQ(g->wpts[last]->x, 100);
+    ASSERT_EQ(g->wpts[last]->y, 100);
+    const long home = g->Get_waypoint_time_digital(last);
+    ASSERT_EQ(home, 28 * 3600L + 11 * 60 + 24);
+
+    // Day 3, 8:00 and 16:00: on its way, then unloaded.
+    for (int hour : {8, 16}) {
+        save();
+        clock(3, hour);
+        EXPECT_EQ(analyze_situation(0), 1);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, convoy), 0) << hour;
+    }
+
+    // Day 4, 0:00: the day changed after the unloading. The convoy moves on
+    // home and its hours now count from day 4.
+    const int y = g->pos.y;
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, convoy), 0);
+    EXPECT_EQ(convoy->created_at[0], 4);
+    EXPECT_EQ(g->Get_waypoint_time_digital(last), home - 24 * 3600L);
+    EXPECT_LT(g->pos.y, y);
+    EXPECT_GT(g->pos.y, 100);
+    for (FULL_MOBILE_TYPE* u : trucks)
+        EXPECT_EQ(u->pilot.pos.y, g->pos.y);
+    expect_sound();
+
+    // Day 4, 8:00: home since 4:11, the convoy has ended and its trucks
+    // stand free at Kallax.
+    save();
+    clock(4, 8);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(ground_miss, Qty_Gr_Ms, convoy), 0);
+    for (const FULL_MOBILE_TYPE* u : trucks) {
+        EXPECT_EQ(u->mission, -1);
+        EXPECT_EQ(u->status, UNIT_OK);
+        EXPECT_EQ(u->pilot.pos.x, 100);
+        EXPECT_EQ(u->pilot.pos.y, 100);
+        EXPECT_EQ(u->owning_site, airfield);
+    }
+    expect_sound();
+}
+
 // As above, but Kallax too changes sides while the trucks are on their way
 // home: they do not drive on into it; they stand where the last turn left
-// them.
+// them, their hours counted from the new day as every carried route's.
 TEST_F(TurnTest, AConvoyOnItsWayHomeStopsShortOfAHomeLostToTheEnemy)
 {
     group* g = turned_back_convoy();
@@ -420,6 +537,8 @@ TEST_F(TurnTest, AConvoyOnItsWayHomeStopsShortOfAHomeLostToTheEnemy)
     EXPECT_EQ(g->pos.y, y);
     for (int i = 0; i < g->count; ++i)
         EXPECT_EQ(g->units[i]->pilot.pos.y, y);
+    EXPECT_EQ(land->created_at[0], 4);
+    EXPECT_EQ(g->Get_waypoint_time_digital(2), 8 * 3600L + 28 * 60 + 48);
     expect_sound();
 }
 
@@ -624,6 +743,50 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
             EXPECT_EQ(at_depot, 2);
             expect_sound();
         }
+}
+
+// The sea supply mission's end hour (83) passed before the period's end,
+// and the ferry lands at Boden at 12:00, within the period: the first ends
+// when it is recreated, the second in the advance. The missions numbered
+// above them follow down with their units: the trucks, now mission 2, are
+// still moved along their road, and the next turn matches them again.
+TEST_F(TurnTest, MissionsEndingInOnePeriodLeaveAndTheOthersFollowDown)
+{
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        set_wp(f->wpts[1], 130, 130, 10);
+        set_wp(f->wpts[2], 150, 160, 12);
+    }
+    sea->end_hour = 83;
+    save();
+    clock(3, 16);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(plane_miss, Qty_Pl_Ms, ferry), 0);
+    EXPECT_LT(table_find(ship_miss, Qty_Sh_Ms, sea), 0);
+    EXPECT_EQ(bai->number, 0);
+    EXPECT_EQ(bai->flights[0]->aircraft[0]->mission, 0);
+    EXPECT_EQ(land->number, 2);
+    group* g = land->groups[0];
+    EXPECT_EQ(g->pos.x, 115);  // half way from (110, 115) at 12:00 to the Depot at 20:00
+    EXPECT_EQ(g->pos.y, 122);
+    for (int i = 0; i < g->count; ++i) {
+        EXPECT_EQ(g->units[i]->mission, 2);
+        EXPECT_EQ(g->units[i]->pilot.pos.y, 122);
+    }
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 14) {
+            EXPECT_EQ(u->mission, -1);
+            EXPECT_EQ(u->pilot.pos.x, 150);
+            EXPECT_EQ(u->pilot.pos.y, 160);
+        }
+    expect_sound();
+
+    const int before = missions();
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(missions(), before);
+    EXPECT_EQ(land->number, 2);
+    expect_sound();
 }
 
 // The sea supply mission's escort of two Type 42 sails on with the supply

@@ -420,9 +420,25 @@ TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarrie
     FULL_WYPT_TYPE last = wp(120, 100, 0, 0, INT32_MAX);
     last.index = 1;
     far->Add_waypoint(last);
-    ASSERT_TRUE(date_by_route(far->mission, false));
+    ASSERT_TRUE(date_by_route(far->mission, false, world_status_conf[0]));
     EXPECT_EQ(far->mission->start_hour, 34);
     EXPECT_EQ(far->mission->end_hour, INT32_MAX);
+
+    // The route of a mission of a type the caller names counts from the day
+    // the mission was made, here the day before the clock's; the others'
+    // from the clock's day.
+    far->mission->mis_type = 13;
+    far->mission->created_at[0] = 0;
+    last.hour = 13;
+    *far->wpts[1] = last;
+    plane_mission* other = air_mission(1, 1);
+    other->mis_type = 4;
+    other->created_at[0] = 0;
+    other->flights[0]->Add_waypoint(wp(100, 100, 0, 0, 10));
+    mark_absolute_end_times([](int type) { return type == 13; });
+    EXPECT_EQ(far->mission->start_hour, 10);
+    EXPECT_EQ(far->mission->end_hour, 13);
+    EXPECT_EQ(other->start_hour, 34);
     continuing_cmpn = 0;
     world_status_conf[0] = 0;
 }

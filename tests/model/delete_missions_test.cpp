@@ -5,6 +5,9 @@
 #include "support/plan_fixture.h"
 #include "model/lists.h"
 
+#include <string>
+#include <vector>
+
 using Deleting = RulesTest;
 using Supply = RulesTest;
 
@@ -126,6 +129,101 @@ TEST_F(Deleting, EveryStoredNumberFollowsTheDeletion)
     EXPECT_EQ(later->mission, -1);
     EXPECT_EQ(a->tslot_qty, 0);
     EXPECT_EQ(del_air_miss(static_cast<plane_mission*>(nullptr)), 0);
+}
+
+// Ending several missions at once leaves the plan exactly as ending them
+// one by one does: six missions of the three media, the second, fourth and
+// fifth ended (named out of order), every kind of stored number pointing
+// at, past or below them.
+TEST_F(Deleting, EndingSeveralAtOnceIsEndingThemOneByOne)
+{
+    auto build = [this]() {
+        plan_test::clear_test_plan();
+        base* a = airbase_at(1, 10, 10);
+        base* p = port_at(2, 20, 20);
+        std::vector<mission*> ms = {air(0, 4, 1), sea(1, 16, 2), ground(2, 13), air(3, 4, 1), ground(4, 17),
+                                    air(5, 13, 1)};
+        flight* f0 = add_flight(static_cast<plane_mission*>(ms[0]), 2, 8, 1);
+        add_row(ms[0], f0);
+        group* g1 = add_group(static_cast<ship_mission*>(ms[1]), 12, 36, 1);
+        add_row(ms[1], g1, sea_mssns, Total_Sea_Groups);
+        group* g2 = add_group(static_cast<ground_mission*>(ms[2]), 8, 58, 1);
+        add_row(ms[2], g2, grd_mssns, Total_Grd_Groups);
+        flight* f3 = add_flight(static_cast<plane_mission*>(ms[3]), 8, 8, 1);
+        add_row(ms[3], f3);
+        group* g4 = add_group(static_cast<ground_mission*>(ms[4]), 12, 49, 1);
+        add_row(ms[4], g4, grd_mssns, Total_Grd_Groups);
+        flight* f5 = add_flight(static_cast<plane_mission*>(ms[5]), 12, 14, 1);
+        add_row(ms[5], f5);
+        for (int n = 0; n < 6; ++n) {
+            FULL_MOBILE_TYPE* u = unit_at(n == 1 ? 1 : n == 2 || n == 4 ? 2 : 0, 8, 0, 1, 10, 10);
+            u->mission = n;
+            u->index = 0;
+            u->seat = 0;
+        }
+        for (int n : {0, 3, 5})
+            a->Add_Timeslot(slot(8 + n, 0, n, 0, 1));
+        p->Add_Timeslot(slot(8, 0, 1, 0, 15));
+        f0->tgt_mission = 5;
+        f3->tgt_mission = 2;
+        f5->tgt_mission = 4;  // an ended mission: no target
+        f5->tgt_index = 0;
+        g2->tgt_mission = 3;
+        static_cast<plane_mission*>(ms[0])->partner_mission = 5;
+        static_cast<plane_mission*>(ms[5])->partner_mission = 3;
+        set_sim_conds({{0, 5, 0, 100}, {2, 1, 0, 100}, {1, 2, 0, 50}, {0, 4, 0, 50}});
+        plane_mission::player_mission = 5;
+        plane_mission::player_mission_subscrpt = 2;
+        player_ac_set = 1;
+        Global_Grd_Mission = 2;
+        GGM_Subscript = 0;
+        return ms;
+    };
+    auto state = []() {
+        std::string s;
+        auto missions = [&s](auto* const* table, int qty) {
+            for (int i = 0; i < qty; ++i)
+                s += " m" + std::to_string(table[i]->number);
+        };
+        missions(plane_miss, Qty_Pl_Ms);
+        missions(ship_miss, Qty_Sh_Ms);
+        missions(ground_miss, Qty_Gr_Ms);
+        s += " n" + std::to_string(Num_Missions) + " |";
+        for (int i = 0; i < Qty_Pl_Ms; ++i)
+            s += " p" + std::to_string(plane_miss[i]->partner_mission);
+        for (dblink* d = flts_start; d != nullptr; d = d->next)
+            s += " f" + std::to_string(static_cast<flight*>(d)->tgt_mission) + "/" +
+                 std::to_string(static_cast<flight*>(d)->tgt_index);
+        for (dblink* d = grps_start; d != nullptr; d = d->next)
+            s += " g" + std::to_string(static_cast<group*>(d)->tgt_mission);
+        for (int i = 0; i < Num_Mobiles; ++i)
+            s += " u" + std::to_string(Mobile[i]->mission) + "/" + std::to_string(Mobile[i]->index);
+        for (shrt_mis_desc** rows : {air_mssns, sea_mssns, grd_mssns})
+            for (int i = 0; i < MAX_MSSN_ROWS && rows[i] != nullptr; ++i)
+                s += " r" + std::to_string(rows[i]->mission);
+        s += " |";
+        for (const base* b : {Airbase[0], Port[0]})
+            for (int i = 0; i < b->tslot_qty; ++i)
+                s += " t" + std::to_string(b->tslots[i]->hour) + "/" + std::to_string(b->tslots[i]->mission);
+        s += " | " + sim_conds() + " | ";
+        for (int v : {plane_mission::player_mission, plane_mission::player_mission_subscrpt, player_ac_set,
+                      Global_Air_Mission, GAM_Subscript, Global_Sea_Mission, GSM_Subscript, Global_Grd_Mission,
+                      GGM_Subscript, Total_Air_Flights, Total_Sea_Groups, Total_Grd_Groups})
+            s += std::to_string(v) + " ";
+        return s;
+    };
+
+    std::vector<mission*> ms = build();
+    for (mission* m : {ms[1], ms[3], ms[4]})
+        EXPECT_EQ(end_mission(m), -1);
+    const std::string one_by_one = state();
+
+    ms = build();
+    EXPECT_EQ(end_missions({ms[4], ms[1], ms[3], nullptr}), 3);
+    EXPECT_EQ(state(), one_by_one);
+    EXPECT_EQ(ms[5]->number, 2);
+    EXPECT_EQ(Num_Missions, 3);
+    EXPECT_EQ(end_missions({}), 0);
 }
 
 TEST_F(Supply, TheAirbasePaysInPriorityOrderAndDeletesTheRest)

@@ -284,6 +284,28 @@ TEST_F(Marker, UnitsThatAreNotMarkers)
     EXPECT_EQ(dead_swede_subsc, 6);
 }
 
+// The marker keeps the saved day's low byte: the day of the last save is
+// the one with that byte nearest the clock's, across a wrap of the byte
+// either way; never before day 0; the clock's day without a marker.
+TEST_F(Marker, TheDayOfTheLastSaveFromItsLowByte)
+{
+    world_status_conf[0] = 255;
+    EXPECT_EQ(last_save_day(), 255);  // no marker yet
+    ASSERT_EQ(update_dead_swede(), 1);
+    ASSERT_EQ(chk_4_dead_swede(), 1);
+    struct day_case {
+        int clock, expected;
+    };
+    for (const day_case c : {day_case{255, 255}, day_case{256, 255}, day_case{383, 255}, day_case{384, 511},
+                             day_case{128, 255}, day_case{127, 0}}) {
+        world_status_conf[0] = c.clock;
+        EXPECT_EQ(last_save_day(), c.expected) << c.clock;
+    }
+    world_status_conf[0] = 0;
+    Mobile[dead_swede_subsc]->pilot.values[0] = 200;
+    EXPECT_EQ(last_save_day(), 0);  // byte 200 is 56 days before day 0
+}
+
 TEST_F(Marker, TimeText)
 {
     struct clock_case {

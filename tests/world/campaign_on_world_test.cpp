@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "campaign/situation.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/file_services.h"
@@ -214,6 +217,56 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
     EXPECT_EQ(ships->start_hour, 4);
     EXPECT_EQ(ships->end_hour, lead->Get_waypoint_time_digital(lead->wpt_count - 1) / 3600);
     EXPECT_GT(ships->end_hour, 24);
+}
+
+// A sortie moved the clock from day 0, 8:00 to day 1, 0:00, and the
+// situation the turn needs is missing or damaged: the turn does not run, and
+// every carried mission keeps the hours its route was saved with, counted
+// from day 0, the day of the save; saved again, its route still counts from
+// there.
+TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfTheSave)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+        load_and_save();
+        ASSERT_EQ(world_status_conf[0], 0);
+        ASSERT_EQ(world_status_conf[1], 8);
+        std::map<int, std::pair<int, int>> hours;
+        for (dblink* d = mis_start; d != nullptr; d = d->next)
+            if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type))
+                hours[m->number] = {m->start_hour, m->end_hour};
+        ASSERT_GT(hours.size(), 5u);
+        std::string cg = read_text_file("CAMPAIGN.CG");
+        const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+        ASSERT_TRUE(std::regex_search(cg, clock));
+        cg = std::regex_replace(cg, clock, "WORLD_STATUS 1 0 ", std::regex_constants::format_first_only);
+        write_text_file("CAMPAIGN.CG", cg);
+        if (damaged)
+            write_text_file("CAMPAIGN.SIT", "damaged");
+        else
+            fs::remove("CAMPAIGN.SIT");
+
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        ASSERT_EQ(world_status_conf[0], 1);
+        ASSERT_EQ(continuing_cmpn, 1);
+        int carried = 0;
+        for (dblink* d = mis_start; d != nullptr; d = d->next) {
+            const auto* m = static_cast<mission*>(d);
+            const auto it = hours.find(m->number);
+            if (!keeps_moving(m->mis_type) || it == hours.end())
+                continue;
+            ++carried;
+            EXPECT_EQ(m->start_hour, it->second.first) << m->number;
+            EXPECT_EQ(m->end_hour, it->second.second) << m->number;
+            EXPECT_EQ(m->created_at[0], 0) << m->number;
+        }
+        EXPECT_EQ(carried, static_cast<int>(hours.size()));
+        plan_test::clear_test_plan();
+    }
 }
 
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
