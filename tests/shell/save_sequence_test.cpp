@@ -566,8 +566,9 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
         EXPECT_EQ(ground_group()->tgt_mission, 1);
         EXPECT_EQ(ground_group()->tgt_index, 1);
         EXPECT_EQ(global_regen_brf, 0);
-        if (!dump.empty())
+        if (!dump.empty()) {
             EXPECT_EQ(test_support::campaign_dump(), dump);
+        }
     };
 
     // The zone question refused: the user's choice, no failure; nothing of

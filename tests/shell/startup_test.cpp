@@ -93,8 +93,9 @@ TEST_F(StartupModesTest, CommandLineWords)
         EXPECT_EQ(command_ovrd, c.ovrd) << what;
         EXPECT_EQ(TEST, c.test) << what;
         EXPECT_EQ(cl.mission_file_named, c.file != nullptr) << what;
-        if (c.file)
+        if (c.file) {
             EXPECT_EQ(cl.mission_file, c.file) << what;
+        }
         EXPECT_EQ(cl.sanctity, c.sanctity) << what;
     }
 }
