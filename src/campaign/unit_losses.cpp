@@ -233,31 +233,47 @@ void settle_mission(mis_info* m, mission* live)
 }
 
 // Losses of a mission that has left the plan: each record reported
-// destroyed kills its own unit where the record stands, when that unit is
-// free and still alive (one the campaign file left dead already is that
-// loss). A vehicle the simulator's summary reported is dead in the campaign
-// file already; vehicles carry no names to tell which one, so none is
-// killed for it (another would die beside it).
+// destroyed kills its own unit where the record stands, or else where its
+// flight's or group's route ends (a sortie that drops a finished mission
+// leaves its units there), when that unit is free and still alive (one the
+// campaign file left dead already is that loss). A vehicle the simulator's
+// summary reported is dead in the campaign file already; vehicles carry no
+// names to tell which one, so none is killed for it (another would die
+// beside it).
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
     const std::vector<int> records = idx->records_of(m->mis_num);
     bool killed = false;
-    for (int i : records) {
-        const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-        if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
-            continue;
-        for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
+    // 1 when the record's loss was found (killed now, or dead already).
+    auto kill_at = [&](const SIT_MOBILE_TYPE* r, int x, int y) {
+        for (int p : idx->units_at(r->type, r->alleg, x, y)) {
             FULL_MOBILE_TYPE* u = Mobile[p];
             if (!unit_of_record(u, r))
                 continue;
             if (dead(u) && r->type < FIRST_GROUND_TYPE)
-                break;
+                return true;
             if (u->mission != -1 || dead(u))
                 continue;
             kill(u);
             killed = true;
-            break;
+            return true;
+        }
+        return false;
+    };
+    for (int i : records) {
+        const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+        if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
+            continue;
+        if (kill_at(r, r->pos.x, r->pos.y))
+            continue;
+        if (r->fg_index < 0 || r->fg_index >= m->fg_qty || r->fg_index >= MAX_SIT_FLTGRPS)
+            continue;
+        const fltgrp& member = m->fg[r->fg_index];
+        if (member.wp_qty > 0 && member.wp_qty <= MAX_WAYPOINTS) {
+            const FULL_WYPT_TYPE& end = member.wp[member.wp_qty - 1];
+            if (end.x != r->pos.x || end.y != r->pos.y)
+                kill_at(r, end.x, end.y);
         }
     }
     if (killed)

@@ -745,6 +745,37 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
         }
 }
 
+// The sortie dropped the finished convoy and left its three trucks at the
+// Depot, its route's end, away from the place the situation saved; the
+// program's own battle results destroyed one of them: it dies there.
+TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
+{
+    group* g = land->groups[0];
+    g->wpts[1]->hour = 10;
+    g->wpts[2]->hour = 11;
+    land->end_hour = 83;
+    save();
+    std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
+    ASSERT_EQ(trucks.size(), 3u);
+    end_mission(land);
+    for (FULL_MOBILE_TYPE* u : trucks) {
+        u->pilot.pos.x = 120;
+        u->pilot.pos.y = 130;
+    }
+    clock(3, 16);
+    write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+    EXPECT_EQ(analyze_situation(0), 1);
+    int dead = 0;
+    for (const FULL_MOBILE_TYPE* u : trucks) {
+        EXPECT_EQ(u->mission, -1);
+        EXPECT_EQ(u->pilot.pos.x, 120);
+        EXPECT_EQ(u->pilot.pos.y, 130);
+        dead += u->status == UNIT_DEAD;
+    }
+    EXPECT_EQ(dead, 1);
+    expect_sound();
+}
+
 // The sea supply mission's end hour (83) passed before the period's end,
 // and the ferry lands at Boden at 12:00, within the period: the first ends
 // when it is recreated, the second in the advance. The missions numbered
