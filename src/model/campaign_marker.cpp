@@ -101,9 +101,10 @@ int last_save_day()
     const int i = dead_swede_subsc;
     if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES || !is_campaign_marker(Mobile[i]))
         return day;
-    // The step from the clock's low byte to the saved one, -128 to 127.
-    const auto step = static_cast<int8_t>(static_cast<uint8_t>(Mobile[i]->pilot.values[0] - (day & 0xFF)));
-    const long long saved = static_cast<long long>(day) + step;
+    // The days back from the clock to the last day with the saved low byte,
+    // 0 to 255: a save is never later than the clock.
+    const int back = ((day & 0xFF) - (Mobile[i]->pilot.values[0] & 0xFF)) & 0xFF;
+    const long long saved = static_cast<long long>(day) - back;
     return saved < 0 ? 0 : static_cast<int>(saved);
 }
 

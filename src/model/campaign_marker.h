@@ -34,9 +34,9 @@ void set_cmpn_time_str();
 
 // The day of the last save, which the routes of the campaign's missions
 // count their hours from: the marker keeps the low byte of the saved day,
-// and the save is the day with that byte nearest the clock's (a sortie moves
-// the clock on by hours, not by months). The clock's day when the campaign
-// carries no marker.
+// and the save is the latest day with that byte not after the clock's (a
+// sortie moves the clock on by hours, not by months; never before day 0).
+// The clock's day when the campaign carries no marker.
 int last_save_day();
 
 // Whether the unit is a campaign marker.

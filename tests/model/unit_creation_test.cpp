@@ -296,8 +296,8 @@ TEST_F(Marker, TheDayOfTheLastSaveFromItsLowByte)
     struct day_case {
         int clock, expected;
     };
-    for (const day_case c : {day_case{255, 255}, day_case{256, 255}, day_case{383, 255}, day_case{384, 511},
-                             day_case{128, 255}, day_case{127, 0}}) {
+    for (const day_case c : {day_case{255, 255}, day_case{256, 255}, day_case{510, 255}, day_case{511, 511},
+                             day_case{254, 0}, day_case{128, 0}}) {
         world_status_conf[0] = c.clock;
         EXPECT_EQ(last_save_day(), c.expected) << c.clock;
     }
