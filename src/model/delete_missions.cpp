@@ -155,29 +155,25 @@ void drop_mission(M* m, Member* (&members)[MAX_MEMBERS], M** table, int& qty, in
     --Num_Missions;
 }
 
-}  // namespace
-
-void renumber_missions_after(int n)
+// Every unit and base reservation whose mission number `gone` accepts is
+// freed: a unit with its zone weight, a reservation from its base.
+template <class Gone>
+void free_what_names(Gone gone)
 {
-    // A unit that the release did not find still names the deleted mission:
-    // it is freed with its weight before the numbers are lowered.
-    for (int i = 0; i < Num_Mobiles; ++i) {
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
         FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u != nullptr && u->mission == n) {
+        if (u != nullptr && gone(u->mission)) {
             adjust_zone_array(u, -1);
             u->clear_assignment();
         }
     }
-    // So are reservations that the release could not reach (a member
-    // without a home base): no record may keep the deleted number, which the
-    // next mission down is about to take.
-    auto drop_slots = [n](base* const* table, int qty) {
+    auto drop_slots = [&gone](base* const* table, int qty) {
         for (int b = 0; b < qty; ++b) {
             base* ab = table[b];
             if (ab == nullptr)
                 continue;
             for (int i = 0; i < ab->tslot_qty;) {
-                if (ab->tslots[i] != nullptr && ab->tslots[i]->mission == n)
+                if (ab->tslots[i] != nullptr && gone(ab->tslots[i]->mission))
                     ab->Delete_Timeslot(i);
                 else
                     ++i;
@@ -187,6 +183,17 @@ void renumber_missions_after(int n)
     drop_slots(Airbase, airbase_qty);
     drop_slots(Port, port_qty);
     drop_slots(phantom_base, ttl_phantom_bases);
+}
+
+}  // namespace
+
+void renumber_missions_after(int n)
+{
+    // A unit or reservation that the release did not find (a member without
+    // a home base) still names the deleted mission: it is freed before the
+    // numbers are lowered, since the next mission down is about to take the
+    // number.
+    free_what_names([n](int k) { return k == n; });
     renumber_after_mission_delete(n);
 }
 
@@ -359,29 +366,7 @@ int end_missions(const std::vector<mission*>& ended)
 
     // Every unit and reservation of theirs is freed in one walk each, as
     // each member's release and the deleter's sweep free them.
-    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i) {
-        FULL_MOBILE_TYPE* u = Mobile[i];
-        if (u != nullptr && is_gone(u->mission)) {
-            adjust_zone_array(u, -1);
-            u->clear_assignment();
-        }
-    }
-    auto drop_slots = [&is_gone](base* const* table, int qty) {
-        for (int b = 0; b < qty; ++b) {
-            base* ab = table[b];
-            if (ab == nullptr)
-                continue;
-            for (int i = 0; i < ab->tslot_qty;) {
-                if (ab->tslots[i] != nullptr && is_gone(ab->tslots[i]->mission))
-                    ab->Delete_Timeslot(i);
-                else
-                    ++i;
-            }
-        }
-    };
-    drop_slots(Airbase, airbase_qty);
-    drop_slots(Port, port_qty);
-    drop_slots(phantom_base, ttl_phantom_bases);
+    free_what_names(is_gone);
 
     // Their flights and groups, then their list rows, then the missions.
     bool air = false, sea = false, ground = false;

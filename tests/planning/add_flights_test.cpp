@@ -796,22 +796,25 @@ TEST_F(RemoveTest, OnlyTheGroundMediumTypeAndSide)
 
 // ---- the mission file -------------------------------------------------------------------
 
+// A campaign mission file read into a fresh plan at 10:00, with no message.
+void load_campaign_file(const std::string& in)
+{
+    plan_test::reset_plan();
+    plan_test::build_theatre();
+    Global_Mode = 1;
+    world_status_conf[1] = 10;
+    EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
+    for (auto& m : plan_test::messages())
+        for (auto& l : m)
+            ADD_FAILURE() << l;
+}
+
 // The campaign sample grown by each operation is written and read back
 // unchanged.
 TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
 {
-    auto load = [](const std::string& in) {
-        plan_test::reset_plan();
-        plan_test::build_theatre();
-        Global_Mode = 1;
-        world_status_conf[1] = 10;
-        EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
-        for (auto& m : plan_test::messages())
-            for (auto& l : m)
-                ADD_FAILURE() << l;
-    };
     TempDir dir;
-    load(plan_test::fixture("CAMPAIGN.CFG"));
+    load_campaign_file(plan_test::fixture("CAMPAIGN.CFG"));
     plane_mission* air = plane_miss[0];
     ship_mission* sea = ship_miss[0];
     ground_mission* ground = ground_miss[0];
@@ -840,7 +843,7 @@ TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
 
     ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
     const std::string a = read_text_file(dir.file("A.CFG"));
-    load(dir.file("A.CFG"));
+    load_campaign_file(dir.file("A.CFG"));
     EXPECT_EQ(plane_miss[0]->count, flights + 1);
     EXPECT_EQ(ship_miss[0]->count, groups + 1);
     EXPECT_EQ(ground_miss[0]->count, grounds + 1);
@@ -856,18 +859,8 @@ TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
 // read back unchanged.
 TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
 {
-    auto load = [](const std::string& in) {
-        plan_test::reset_plan();
-        plan_test::build_theatre();
-        Global_Mode = 1;
-        world_status_conf[1] = 10;
-        EXPECT_EQ(read_mission_file(in.c_str()), 1) << in;
-        for (auto& m : plan_test::messages())
-            for (auto& l : m)
-                ADD_FAILURE() << l;
-    };
     TempDir dir;
-    load(plan_test::fixture("CAMPAIGN.CFG"));
+    load_campaign_file(plan_test::fixture("CAMPAIGN.CFG"));
     ship_mission* sea = ship_miss[0];
     group* first = sea->groups[0];
     ASSERT_EQ(first->wpt_count, 2);
@@ -907,7 +900,7 @@ TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
         for (int k = 0; k < g->wpt_count; ++k)
             before.push_back(wpt_seconds(g->wpts[k]));
     ASSERT_EQ(save_mission_file(dir.file("A.CFG").c_str()), 1);
-    load(dir.file("A.CFG"));
+    load_campaign_file(dir.file("A.CFG"));
     std::vector<long> after;
     for (const group* g : {ship_miss[0]->groups[0], ship_miss[0]->groups[ship_miss[0]->count - 1]})
         for (int k = 0; k < g->wpt_count; ++k)
