@@ -8,6 +8,7 @@ set -u
 src=$1
 build=$2
 seconds=${3:-10}
+jobs=${4:-2}
 
 command -v clang++ >/dev/null || { echo "clang++ not found: fuzz runs skipped"; exit 77; }
 # Configured at every run (quick once the cache exists), so that a fuzz
@@ -21,7 +22,7 @@ targets=()
 for f in "$src"/fuzz/*.cpp; do
     grep -q LLVMFuzzerTestOneInput "$f" && targets+=("fuzz_$(basename "$f" .cpp)")
 done
-if ! cmake --build "$build" -j 2 --target "${targets[@]}" >"$build.build.log" 2>&1; then
+if ! cmake --build "$build" -j "$jobs" --target "${targets[@]}" >"$build.build.log" 2>&1; then
     echo "fuzz build failed:"; tail -40 "$build.build.log"; exit 1
 fi
 

@@ -222,8 +222,7 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
 // A sortie moved the clock from day 0, 8:00 to day 1, 0:00, and the
 // situation the turn needs is missing or damaged: the turn does not run, and
 // every carried mission keeps the hours its route was saved with, counted
-// from day 0, the day of the save; saved again, its route still counts from
-// there.
+// from day 0, the day of the save, and carries that day as its own.
 TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfTheSave)
 {
     for (const bool damaged : {false, true}) {
