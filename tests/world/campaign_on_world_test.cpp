@@ -764,6 +764,37 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
     write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION " + std::to_string(in_gap) + "\r\nDKOVA_FLIGHT 0\r\n");
     ASSERT_EQ(load(gapped, claims), 1);
     EXPECT_EQ(plane_mission::player_mission, -1);
+
+    // A free aircraft's claim moved into the gap: alive, it claims a mission
+    // the file does not hold and is refused at its line; dead, it loads and
+    // claims none.
+    size_t free_at = 0;
+    for (size_t at = claims.find("MOB PL "); at != std::string::npos && free_at == 0; at = claims.find("MOB PL ", at + 1))
+        if (words_at(claims, at).at(3) == "OK" && words_at(claims, at).at(14) == "-1")
+            free_at = at;
+    ASSERT_NE(free_at, 0u);
+    const std::string name = words_at(claims, claims.find("PIL ", free_at)).at(1);
+    const std::string claims_gap = with_word(with_word(with_word(claims, free_at, 10, "-1"), free_at, 18, "-1"),
+                                             free_at, 14, std::to_string(gap + 2));
+    write_text_file("MISSION.CFG", gapped);
+    write_text_file("CAMPAIGN.CG", claims_gap);
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Request Failed!", "The campaign file is damaged.",
+                                        "CAMPAIGN.CG, line " + std::to_string(line_at(claims_gap, free_at)) + ":",
+                                        "a unit that claims mission " + std::to_string(gap + 2) +
+                                            ", which MISSION.CFG does not hold."}));
+
+    ASSERT_EQ(load(gapped, with_word(claims_gap, free_at, 3, "DEAD")), 1);
+    const auto dead = std::find_if(Mobile, Mobile + Num_Mobiles,
+                                   [&name](const FULL_MOBILE_TYPE* u) { return name == u->pilot.name; });
+    ASSERT_NE(dead, Mobile + Num_Mobiles);
+    EXPECT_EQ((*dead)->status, UNIT_DEAD);
+    EXPECT_EQ((*dead)->mission, -1);
 }
 
 // A directory in place of the situation is told as unreadable: the turn
