@@ -49,6 +49,13 @@ int save_vctry_data();
 // flight may be flown. 1 when read; 0 when there is none or it cannot be
 // opened (reported).
 int Read_Player_Flight();
+// The two halves of Read_Player_Flight. The first reads the file into the
+// player's mission number and flight index as it gives them (-1 and -1 when
+// it gives none, or a flight index outside a mission); its result is
+// Read_Player_Flight's. The second makes that flight the player's when the
+// plan has it and it may be flown; a negative number names none.
+int read_player_flight_file(int& mission, int& index);
+void set_player_flight(int mission, int index);
 // Writes the campaign's player-flight file; 1 when written, 0 when not.
 int save_player_flight();
 

@@ -16,6 +16,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/time_distance.h"
 #include "platform/dos.h"
 #include "kit/msgbox.h"
 
@@ -93,8 +94,8 @@ bool date_by_route(mission* m, bool keep_launched, int day)
         const group* g = mission_group(m, 0);
         if (g == nullptr || (g->launch_state != 0 && keep_launched) || g->wpt_count < 1)
             return false;
-        first = g->Get_waypoint_time_digital(0) / 3600;
-        last = g->Get_waypoint_time_digital(g->wpt_count - 1) / 3600;
+        first = wpt_time(g->Get_waypoint_time_digital(0)).hour;
+        last = wpt_time(g->Get_waypoint_time_digital(g->wpt_count - 1)).hour;
     }
     auto held = [](long long h) { return static_cast<int>(std::clamp<long long>(h, INT32_MIN, INT32_MAX)); };
     m->start_hour = held(day_hours + first);

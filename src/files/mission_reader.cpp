@@ -124,6 +124,7 @@ private:
     void end_mission();
     void rollback();
     void number_densely();
+    void every_base_numbered();
     void commit();
     void match_file_bases();
 
@@ -365,6 +366,8 @@ int mission_reader::run()
             refuse("a base count of " + std::to_string(num_bases_) + ", but the file holds " +
                    std::to_string(bases_.size()) + (bases_.size() == 1 ? " base" : " bases"));
         }
+        if (Global_Mode != 2)
+            every_base_numbered();
         std::fclose(f_);
         f_ = nullptr;
         ++Qty_Pl_Ms;
@@ -1193,6 +1196,31 @@ void mission_reader::number_densely()
     for (mission* m : all)
         m->number = dense(m->number);
     read_gapped_numbers = numbers;
+}
+
+// Campaign mode: a theatre base takes its number from the BASE record that
+// names it. One that no record names and that has no number yet would be
+// written as base -1 at the next save, which no load reads: the file is
+// refused at its base count's line (at its end when it has none).
+void mission_reader::every_base_numbered()
+{
+    for (const bool airfields : {true, false}) {
+        base* const* table = airfields ? Airbase : Port;
+        const int qty = airfields ? airbase_qty : port_qty;
+        for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i) {
+            const base* b = table[i];
+            if (b == nullptr || (b->site_id >= 0 && b->site_id < MAX_BASE_TABLE))
+                continue;
+            const bool named = std::any_of(bases_.begin(), bases_.end(),
+                                           [b](const file_base& fb) { return fb.theatre == b; });
+            if (named)
+                continue;
+            if (num_bases_set_)
+                line_no_ = num_bases_line_;
+            refuse(std::string("no BASE record for ") + (airfields ? "airbase " : "port ") +
+                   std::string(b->name, strnlen(b->name, sizeof b->name)));
+        }
+    }
 }
 
 void mission_reader::commit()

@@ -40,8 +40,9 @@ constexpr const char* PLAYER_FILE = "DKOVAFLT.DAT";
 
 }  // namespace
 
-int Read_Player_Flight()
+int read_player_flight_file(int& mission, int& index)
 {
+    mission = index = -1;
     if (!plat::file_exists_any_case(PLAYER_FILE))
         return 0;
     FILE* f = plat::open_existing(PLAYER_FILE, "rb");
@@ -52,7 +53,7 @@ int Read_Player_Flight()
     }
     text_lines in(f);
     std::string line;
-    int number = 0, index = 0;
+    int number = 0, at = 0;
     bool have_number = false, have_index = false;
     try {
         while (in.next(line)) {
@@ -63,7 +64,7 @@ int Read_Player_Flight()
                 number = w.num(1);
                 have_number = true;
             } else if (line.find("DKOVA_FLIGHT") != std::string::npos) {
-                index = w.num(1);
+                at = w.num(1);
                 have_index = true;
             }
         }
@@ -72,22 +73,38 @@ int Read_Player_Flight()
         have_number = have_index = false;
     }
     std::fclose(f);
-    if (!have_number || !have_index || index < 0 || index >= MAX_MEMBERS)
-        return 1;
+    if (have_number && have_index && at >= 0 && at < MAX_MEMBERS) {
+        mission = number;
+        index = at;
+    }
+    return 1;
+}
+
+void set_player_flight(int mission, int index)
+{
+    if (mission < 0 || index < 0 || index >= MAX_MEMBERS)
+        return;
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
         plane_mission* m = plane_miss[i];
-        if (m == nullptr || m->number != number || m->count <= index)
+        if (m == nullptr || m->number != mission || m->count <= index)
             continue;
         flight* fl = m->flights[index];
         if (fl != nullptr && verify_flight_flyable(fl)) {
-            plane_mission::player_mission = number;
+            plane_mission::player_mission = mission;
             flight::player_flight = index;
             plane_mission::player_mission_subscrpt = i;
             player_ac_set = 1;
         }
         break;
     }
-    return 1;
+}
+
+int Read_Player_Flight()
+{
+    int mission = -1, index = -1;
+    const int read = read_player_flight_file(mission, index);
+    set_player_flight(mission, index);
+    return read;
 }
 
 int save_player_flight()

@@ -65,9 +65,9 @@ std::string CountBox::value_text(long v) const
 {
     char text[32];
     if (kind == CB_TIME) {
-        long h = v / 3600;
-        if (h >= 24) h -= 24;
-        std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", h, (v % 3600) / 60, v % 60);
+        // Split as every time of the plan is shown: a time before the day
+        // is the previous day's (-1,800 s is 23:30:00).
+        time_text(v, 1, text);
     } else if (kind == CB_UNSIGNED) {
         std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(v + one_based));
     } else {

@@ -52,9 +52,10 @@ std::vector<Member*> member_order(Member* const* members, int count, const int (
     return order;
 }
 
+// The whole minute at or before t, as wpt_time splits a time before the day.
 long whole_minutes(long t)
 {
-    return t - t % 60;
+    return t - ((t % 60) + 60) % 60;
 }
 
 void store_hms(FULL_WYPT_TYPE* w, long s)

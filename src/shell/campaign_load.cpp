@@ -81,6 +81,10 @@ int Read_Cmpn_Data()
     // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return refuse_load({});
+    // "DKOVAFLT.DAT" numbers the player's mission as the mission file did.
+    int player_mission = -1, player_flight = -1;
+    read_player_flight_file(player_mission, player_flight);
+    player_mission = mission_number_read_as(player_mission);
     if (const std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
         return refuse_load(damage);
     if (difficulty != -1)
@@ -142,7 +146,7 @@ int Read_Cmpn_Data()
     }
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
-    Read_Player_Flight();
+    set_player_flight(player_mission, player_flight);
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

@@ -251,6 +251,7 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         int32_t value;
         bool cut;
         int width = 4;  // bytes of the field changed
+        std::string detail = "";  // the reason's line in full, when given
     };
     // Unit records: 0 an aircraft of mission 0 (flight 0, seat 0), 6 a ship
     // and 7 a vehicle of their missions, 10 a free aircraft. The ferry's
@@ -333,15 +334,17 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         {"waypoint hour 24001", wp0 + 28, 24001, false},
         {"waypoint hour -24001", wp0 + 28, -24001, false},
         {"waypoint hour near the top of 32 bits", wp0 + 28, 2147483000, false},
-        {"waypoint minute -1", wp0 + 32, -1, false},
+        {"waypoint minute -1", wp0 + 32, -1, false, 4,
+         "mission 0, member 0, waypoint 0: time 8:-1:0 outside the routes' hours -24000..24000"},
         {"waypoint minute 1440001", wp0 + 32, 1440001, false},
         {"waypoint second -1", wp0 + 36, -1, false},
         {"waypoint second 86400001", wp0 + 36, 86400001, false},
         // A member's task and a mission's start day outside their values.
         {"flight task 13", member, 13, false},
-        {"flight task 99", member, 99, false},
+        {"flight task 99", member, 99, false, 4, "mission 0, member 0: task 99 outside 0..12"},
         {"flight task -1", member, -1, false},
-        {"mission start day -1", n3 + 4 + 12, -1, false},
+        {"mission start day -1", n3 + 4 + 12, -1, false, 4,
+         "mission 0: start day -1 outside 0.." + std::to_string(MAX_CLOCK_DAY)},
         {"mission start day past the clock's", n3 + 4 + 12, MAX_CLOCK_DAY + 1, false},
     };
     for (const Damage& d : cases) {
@@ -363,6 +366,9 @@ TEST_F(SituationFileTest, DamagedFilesAreRefusedWhole)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0][0], "Problem!");
         EXPECT_NE(messages[0][1].find("campaign.sit"), std::string::npos);
+        if (!d.detail.empty()) {
+            EXPECT_EQ(messages[0].at(2), d.detail);
+        }
     }
 
     // The clock's and the kinds' last values read.

@@ -439,6 +439,27 @@ TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarrie
     EXPECT_EQ(far->mission->start_hour, 10);
     EXPECT_EQ(far->mission->end_hour, 13);
     EXPECT_EQ(other->start_hour, 34);
+
+    // A carried route that ended before the clock's day, at -0:30 (stored
+    // as hour -1, minute 30): a group's hours are those of a flight on the
+    // same route, so it has ended before clock hour 0 of day 1 (hour 24).
+    plan_test::clear_test_plan();
+    world_status_conf[0] = 1;
+    flight* early_flight = air_mission(0, 1)->flights[0];
+    auto* early = group_mission(1, 1, ground_miss, Qty_Gr_Ms);
+    early->medium = MEDIUM_GROUND;
+    for (int i = 0; i < 2; ++i) {
+        FULL_WYPT_TYPE w = wp(100, 100, 0, 0, -2 + i, 30);
+        w.index = static_cast<int8_t>(i);
+        early_flight->Add_waypoint(w);
+        early->groups[0]->Add_waypoint(w);
+    }
+    ASSERT_TRUE(date_by_route(early_flight->mission, false, 1));
+    ASSERT_TRUE(date_by_route(early, false, 1));
+    EXPECT_EQ(early_flight->mission->start_hour, 22);
+    EXPECT_EQ(early_flight->mission->end_hour, 23);
+    EXPECT_EQ(early->start_hour, 22);
+    EXPECT_EQ(early->end_hour, 23);
     continuing_cmpn = 0;
     world_status_conf[0] = 0;
 }

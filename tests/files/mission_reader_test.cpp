@@ -240,7 +240,8 @@ TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
 // A campaign's file that holds fewer flights or groups than a mission's line
 // gives, wherever the mission stands, or fewer BASE records than its base
 // count, is refused at the mission's or the count's line; exactly as many
-// load.
+// load. A theatre base that no record numbers is refused as well, at the
+// count's line or, without one, at the file's end.
 TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
 {
     const std::string good = read_text_file(fixture("CAMPAIGN.CFG"));
@@ -262,6 +263,7 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
     };
     const int interd = line_of("MISSION PLANE NATO INTERD"), ferry = line_of("MISSION PLANE DANISH FERRY");
     const int ship = line_of("MISSION SHIP"), bases = line_of("NUM_BASES 3");
+    const std::string no_count = without("NUM_BASES", cut("BASE SWEDISH", "FLAK"));
     const Case cases[] = {
         {"as written", good, 0, ""},
         {"a middle mission's count one above its flights",
@@ -272,11 +274,19 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
         {"one base record fewer than the count", cut(rovik, "BASE SWEDISH"), bases,
          "a base count of 3, but the file holds 2 bases."},
         {"a base count one below the records", replaced(good, "NUM_BASES 3", "NUM_BASES 2"), 0, ""},
+        {"one base record dropped and the count lowered",
+         replaced(cut(rovik, "BASE SWEDISH"), "NUM_BASES 3", "NUM_BASES 2"), bases,
+         "no BASE record for airbase ROVIK."},
+        {"a port's record dropped and no base count, refused at the file's end", no_count,
+         static_cast<int>(std::count(no_count.begin(), no_count.end(), '\n')), "no BASE record for port NORDPORT."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset_plan();
         build_theatre();
+        // As the target data leaves them: only the file numbers the bases.
+        for (base* b : {Airbase[0], Airbase[1], Port[0]})
+            b->site_id = -1;
         world_status_conf[1] = 10;
         const int read = read_text_file(c.text, 1);
         if (c.line == 0) {

@@ -131,6 +131,10 @@ TEST_F(CountBoxTest, ValueTextsAndLayout)
     EXPECT_EQ(t.value_text(90000), "01:00:00");
     EXPECT_EQ(t.value_text(86399), "23:59:59");
     EXPECT_EQ(t.value_text(3725), "01:02:05");
+    // Before the day: the previous day's time, never negative minutes.
+    EXPECT_EQ(t.value_text(-1800), "23:30:00");
+    EXPECT_EQ(t.value_text(-1), "23:59:59");
+    EXPECT_EQ(t.value_text(-3601), "22:59:59");
     EXPECT_EQ(t.get_field_width(), 8 * 5 + 6);
 
     CountBox o;

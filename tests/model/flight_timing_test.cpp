@@ -153,6 +153,24 @@ TEST_F(Sync, FlightsTimedAtTheSlowestTypeOfTheMission)
     EXPECT_EQ(first_leg({8, 14, 8}), slow);
 }
 
+// A master flight's take-off before the clock's day leaves at the whole
+// minute at or before it, as a time before the day is stored.
+TEST_F(Sync, ATakeOffBeforeTheDayLeavesAtTheMinuteBeforeIt)
+{
+    const long cases[][2] = {{-1, -60}, {-61, -120}, {-60, -60}, {59, 0}};
+    for (const auto& [take_off, leaves] : cases) {
+        SCOPED_TRACE(take_off);
+        plan_test::clear_test_plan();
+        plane_mission* m = air(0, 4, 1);  // no airbase 1: nothing reserved
+        flight* f = add_flight(m, 2, 8, 1, {wp(100, 100, 0, 1), wp(110, 100, 50), wp(100, 100, 0, 2)});
+        f->master = 1;
+        f->Set_waypoint_time_digital(0, static_cast<unsigned long>(take_off));
+        EXPECT_EQ(m->synchronize(1), 1);
+        EXPECT_EQ(wpt_secs(f->wpts[0]), leaves);
+        EXPECT_EQ(f->wpts[0]->second, 0);
+    }
+}
+
 TEST_F(Sync, FlightsLeaveInTaskOrderAndReserveOneBlock)
 {
     world_status_conf[1] = 8;

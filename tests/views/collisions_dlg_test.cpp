@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/time_distance.h"
 #include "support/plan_fixture.h"
 #include "views/dialogs/collisions_dlg.h"
 
@@ -35,9 +36,10 @@ protected:
             w.x = route[i].x;
             w.y = route[i].y;
             w.action = route[i].action;
-            w.hour = static_cast<int>(route[i].t / 3600);
-            w.minute = static_cast<int>(route[i].t % 3600 / 60);
-            w.second = static_cast<int>(route[i].t % 60);
+            const WPT_TIME_TYPE t = wpt_time(route[i].t);
+            w.hour = t.hour;
+            w.minute = t.minute;
+            w.second = t.second;
             f->Add_waypoint(w);
         }
         return f;
@@ -64,6 +66,17 @@ TEST_F(Collisions, TheEdgeCasesOfTheSearch)
         "Mission 8    Flight 1  Wpt 2",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// A waypoint before the clock's day, at -0:30 (hour -1, minute 30): a
+// flight that starts at -0:15 starts after it and is not considered; one
+// that starts at -0:45 is.
+TEST_F(Collisions, AWaypointBeforeTheDayComparesStartsByItsRoundedDownHour)
+{
+    flight* own = flight_of(0, 0, {{90, 100, -hms(1, 0)}, {100, 100, -hms(0, 30)}});
+    flight_of(1, 0, {{90, 100, -hms(0, 15)}, {100, 100, -hms(0, 40)}});
+    flight_of(2, 0, {{90, 100, -hms(0, 45)}, {100, 100, -hms(0, 40)}});
+    EXPECT_EQ(collision_lines(own, own->wpts[1]), std::vector<std::string>{"Mission 3    Flight 1  Wpt 2"});
 }
 
 TEST_F(Collisions, NothingFoundAndAtMostTwentyLines)

@@ -18,9 +18,11 @@
 #include "files/compression.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
+#include "files/player_flight_file.h"
 #include "model/alleg_array.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
+#include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -718,8 +720,9 @@ TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit
 }
 
 // A mission file whose numbers have a gap in the middle is renumbered
-// densely on load; the campaign file's claims follow, so every unit sits in
-// the same flight or group, seat for seat, as in the files without the gap.
+// densely on load; the campaign file's claims and the player's mission
+// follow, so every unit sits in the same flight or group, seat for seat, as
+// in the files without the gap.
 TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
@@ -785,9 +788,65 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
     ASSERT_NE(gapped, mission);
     ASSERT_NE(claims, campaign);
 
+    // The player's flight names its mission as the mission file does: the
+    // last plane mission, past the gap, stays the player's; a number in the
+    // gap names no mission (not the plane mission that now holds it), so
+    // there is no player flight.
+    int player = -1, in_gap = -1;
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        player = std::max(player, plane_miss[i]->number);
+        if (plane_miss[i]->number >= gap && plane_miss[i]->number < gap + 5)
+            in_gap = plane_miss[i]->number;
+    }
+    ASSERT_GE(player, gap);
+    ASSERT_GE(in_gap, gap);
+    write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION " + raised(std::to_string(player)) + "\r\nDKOVA_FLIGHT 0\r\n");
+    struct every_flight_flies {
+        every_flight_flies() { verify_flight_flyable_test_stand_in = [](flight*) { return 1; }; }
+        ~every_flight_flies() { verify_flight_flyable_test_stand_in = nullptr; }
+    } flies;
+
     ASSERT_EQ(load(gapped, claims), 1);
     EXPECT_EQ(Num_Missions, loaded);
     EXPECT_EQ(seats(), dense);
+    EXPECT_EQ(plane_mission::player_mission, player);
+    EXPECT_EQ(flight::player_flight, 0);
+    ASSERT_GE(plane_mission::player_mission_subscrpt, 0);
+    EXPECT_EQ(plane_miss[plane_mission::player_mission_subscrpt]->number, player);
+    write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION " + std::to_string(in_gap) + "\r\nDKOVA_FLIGHT 0\r\n");
+    ASSERT_EQ(load(gapped, claims), 1);
+    EXPECT_EQ(plane_mission::player_mission, -1);
+
+    // A free aircraft's claim moved into the gap: alive, it claims a mission
+    // the file does not hold and is refused at its line; dead, it loads and
+    // claims none.
+    size_t free_at = 0;
+    for (size_t at = claims.find("MOB PL "); at != std::string::npos && free_at == 0; at = claims.find("MOB PL ", at + 1))
+        if (words_at(claims, at).at(3) == "OK" && words_at(claims, at).at(14) == "-1")
+            free_at = at;
+    ASSERT_NE(free_at, 0u);
+    const std::string name = words_at(claims, claims.find("PIL ", free_at)).at(1);
+    const std::string claims_gap = with_word(with_word(with_word(claims, free_at, 10, "-1"), free_at, 18, "-1"),
+                                             free_at, 14, std::to_string(gap + 2));
+    write_text_file("MISSION.CFG", gapped);
+    write_text_file("CAMPAIGN.CG", claims_gap);
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Request Failed!", "The campaign file is damaged.",
+                                        "CAMPAIGN.CG, line " + std::to_string(line_at(claims_gap, free_at)) + ":",
+                                        "a unit that claims mission " + std::to_string(gap + 2) +
+                                            ", which MISSION.CFG does not hold."}));
+
+    ASSERT_EQ(load(gapped, with_word(claims_gap, free_at, 3, "DEAD")), 1);
+    const auto dead = std::find_if(Mobile, Mobile + Num_Mobiles,
+                                   [&name](const FULL_MOBILE_TYPE* u) { return name == u->pilot.name; });
+    ASSERT_NE(dead, Mobile + Num_Mobiles);
+    EXPECT_EQ((*dead)->status, UNIT_DEAD);
+    EXPECT_EQ((*dead)->mission, -1);
 }
 
 // A directory in place of the situation is told as unreadable: the turn

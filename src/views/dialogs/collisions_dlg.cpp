@@ -40,7 +40,8 @@ std::vector<std::string> collision_lines(flight* flt, FULL_WYPT_TYPE* wpt)
     long T = digital_time({wpt->hour, wpt->minute, wpt->second});
     if (T == 0)
         T = flt->Get_waypoint_time_digital(wpt->index);
-    const long T_hour = T / 3600, T_minute = T % 3600 / 60;
+    const WPT_TIME_TYPE at = wpt_time(T);
+    const long T_hour = at.hour, T_minute = at.minute;
     for (dblink* d = flts_start; d != nullptr && static_cast<int>(lines.size()) < MAX_FOUND; d = d->next) {
         auto* g = static_cast<flight*>(d);
         if (g->allegiance != flt->allegiance || g->mission == flt->mission || g->wpt_count < 1)
