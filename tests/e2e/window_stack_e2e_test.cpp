@@ -69,7 +69,8 @@ std::string levels()
 }
 
 // Every open window that is not minimised at a level of its own, every
-// other window at the back, and `front` at level 1.
+// other window at the back, and `front` at level 1; with `front` -1 no
+// window is at level 1.
 void expect_stack(const char* after, int front)
 {
     std::set<int> seen;
@@ -80,6 +81,10 @@ void expect_stack(const char* after, int front)
         } else if (w) {
             EXPECT_EQ(w->focus_level, BACK_LEVEL) << after << ": window " << i;
         }
+    }
+    if (front < 0) {
+        EXPECT_EQ(seen.count(1), 0u) << after << ": " << levels();
+        return;
     }
     ASSERT_EQ(Window[front]->state, WIN_OPEN) << after;
     EXPECT_EQ(Window[front]->focus_level, 1) << after << ": " << levels();
@@ -164,14 +169,16 @@ TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
             next();
         });
     });
-    // Alt+F5 minimises the front window: the next one comes to the front;
-    // the box's restore button brings it back in front.
+    // Alt+F5 sends only the front window back, as its box: the others keep
+    // their levels and none is in front; the box's restore button brings it
+    // back in front.
     then([=, this] {
         hb.press(plat::hk::F5, plat::kAlt).polls(10).marker([=, this] {
             const mwindow& amc = *Window[WIN_AIR_MISSIONS];
             EXPECT_TRUE(amc.minimized);
             EXPECT_EQ(amc.focus_level, BACK_LEVEL);
-            expect_stack("Air Mission Control minimised", WIN_FLIGHT_CONTROL);
+            expect_stack("Air Mission Control minimised", -1);
+            EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 2) << levels();
             hb.click(amc.x + 78 + 4, amc.y + 1 + 4).polls(20).marker([this] {
                 EXPECT_FALSE(Window[WIN_AIR_MISSIONS]->minimized);
                 expect_stack("Air Mission Control restored", WIN_AIR_MISSIONS);
