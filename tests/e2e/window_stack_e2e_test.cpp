@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "support/program_run.h"
 #include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -184,6 +185,30 @@ TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
                 expect_stack("Air Mission Control restored", WIN_AIR_MISSIONS);
                 next();
             });
+        });
+    });
+    // Supply opened again covers part of Air Mission Control. A click on the
+    // minimise button of Air Mission Control raises it by a rebuild, and the
+    // same click, passed on after the rebuild, minimises it: the windows
+    // behind close up, each at a level of its own from 1.
+    then([=, this] {
+        menu_item(theater, 7, 1, [this] { expect_stack("Supply opened again", WIN_SUPPLY); next(); });
+    });
+    then([=, this] {
+        const mwindow& amc = *Window[WIN_AIR_MISSIONS];
+        ASSERT_EQ(amc.focus_level, 2) << levels();
+        ASSERT_FALSE(amc.clearview());
+        const Button* b = amc.min_btn;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(window_at(b->x + 4, b->y + 4), WIN_AIR_MISSIONS);
+        hb.click(b->x + 4, b->y + 4).polls(20).marker([this] {
+            const mwindow& amc = *Window[WIN_AIR_MISSIONS];
+            EXPECT_TRUE(amc.minimized);
+            EXPECT_EQ(amc.focus_level, BACK_LEVEL);
+            expect_stack("Air Mission Control minimised by its button", WIN_SUPPLY);
+            EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 2) << levels();
+            EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3) << levels();
+            next();
         });
     });
     then([this] { hb.polls(2).press('x', plat::kAlt); });
