@@ -226,4 +226,68 @@ TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
     EXPECT_EQ(run({}), 0);
 }
 
+// A click passed on after the rebuild that raised its window is counted
+// once: not again by the next pass, and no later click is taken for it.
+// Supply lies behind Air Mission Control with its close button clear, over
+// the Theatre Map.
+TEST_F(WindowStackE2E, AClickTakenFromTheHeldButtonCountsOnce)
+{
+    const int theater = 250, missions = 170;
+    const int desk_x = 300, desk_y = 392;  // the desktop below the windows
+    auto supply_behind = [=, this](std::function<void()> after) {
+        menu_item(theater, 7, 1, [=, this] {
+            menu_item(missions, 7, 0, [=, this] {
+                expect_stack("Supply behind Air Mission Control", WIN_AIR_MISSIONS);
+                ASSERT_FALSE(Window[WIN_SUPPLY]->clearview());
+                const Button* b = Window[WIN_SUPPLY]->close_btn;
+                ASSERT_EQ(window_at(b->x + 4, b->y + 4), WIN_SUPPLY);
+                ASSERT_EQ(window_at(desk_x, desk_y), -1);
+                after();
+            });
+        });
+    };
+    // The button held over the desktop for some passes, moved onto the
+    // close button and let go there: that pass raises Supply by a rebuild
+    // and the next one closes it with the click. A new click at the same
+    // pixel, which that next pass counts, raises the map under it.
+    then([=, this] {
+        supply_behind([=, this] {
+            const Button* b = Window[WIN_SUPPLY]->close_btn;
+            const int px = b->x + 4, py = b->y + 4;
+            hb.move(desk_x, desk_y).down(1).polls(10);
+            hb.wait_for(plat::kEventMainLoop).move(px, py).polls(1).up(1);
+            hb.click(px, py).polls(20).marker([this] {
+                EXPECT_EQ(Window[WIN_SUPPLY]->state, WIN_CLOSED);
+                expect_stack("a new click after a held one", WIN_THEATRE_MAP);
+                next();
+            });
+        });
+    });
+    // The button goes down over the desktop after the pass read the press
+    // counts, and the mouse reaches the close button before the pass reads
+    // where it is: Supply is closed by that click, and the next pass does
+    // not count its press again to raise the map.
+    then([=, this] {
+        supply_behind([=, this] {
+            const Button* b = Window[WIN_SUPPLY]->close_btn;
+            hb.move(desk_x, desk_y).polls(5);
+            hb.wait_for(plat::kEventMainLoop).down(1).move(b->x + 4, b->y + 4).up(1);
+            hb.polls(20).marker([this] {
+                EXPECT_EQ(Window[WIN_SUPPLY]->state, WIN_CLOSED);
+                expect_stack("a press counted late while the mouse moved", WIN_AIR_MISSIONS);
+                next();
+            });
+        });
+    });
+    then([this] { hb.polls(2).press('x', plat::kAlt); });
+
+    for (int box = 0; box < 4; ++box)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([this] {
+        ASSERT_EQ(Global_Mode, 1);
+        next();
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 }  // namespace
