@@ -91,9 +91,11 @@ void expect_stack(const char* after, int front)
     EXPECT_EQ(Window[front]->focus_level, 1) << after << ": " << levels();
 }
 
-// The sequence of a new user's report: four Theater windows opened, the last
-// closed again, Air Mission Control raised from the Missions menu, then three
-// windows closed by their close buttons, each by one click.
+// Four Theater windows opened, the last closed again, Air Mission Control
+// raised from the Missions menu, then three windows closed by their close
+// buttons, each by one click; Air Mission Control minimised by Alt+F5 and
+// restored by its box; Supply opened again and Air Mission Control, partly
+// under it, minimised by its own button.
 TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
 {
     const int theater = 250, missions = 170;
