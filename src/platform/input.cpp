@@ -20,6 +20,7 @@ struct InputState {
     int held = 0;                     // bit 0 left, bit 1 right
     int unseen = 0;                   // pressed since the last fg_mousepos
     int presses[2] = {0, 0};
+    uint64_t press_serial[2] = {0, 0};   // every press ever, never cleared
     int press_x[2] = {0, 0}, press_y[2] = {0, 0};
     MouseLimits lim{0, kScreenMaxX, 0, kScreenMaxY};
     std::vector<unsigned char> cursor;
@@ -110,6 +111,7 @@ void host_mouse_button(int button, bool down)
         if (!(s.held & bit)) {
             s.unseen |= bit;
             ++s.presses[i];
+            ++s.press_serial[i];
             s.press_x[i] = s.x;
             s.press_y[i] = s.y;
         }
@@ -142,6 +144,10 @@ bool take_close_request()
 int mouse_x() { return in().x; }
 int mouse_y() { return in().y; }
 int mouse_buttons() { return in().held; }
+uint64_t press_serial(int button)
+{
+    return button == 1 || button == 2 ? in().press_serial[button - 1] : 0;
+}
 bool mouse_visible() { return in().visible; }
 bool mouse_initialised() { return in().initialised; }
 MouseLimits mouse_limits() { return in().lim; }

@@ -125,6 +125,9 @@ bool take_close_request();                             // reads and clears
 int mouse_x();
 int mouse_y();
 int mouse_buttons();
+// The running number of the latest press of a button (1 left, 2 right): the
+// count of its presses since the start, which no query clears.
+uint64_t press_serial(int button);
 bool mouse_visible();
 bool mouse_initialised();
 struct MouseLimits {

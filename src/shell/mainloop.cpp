@@ -2,6 +2,7 @@
 // check of the windows' focus levels and bringing a window to the front.
 #include "shell/mainloop.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/backend.h"
@@ -30,10 +31,13 @@ namespace {
 
 // State of the loop kept across passes.
 bool deferred_click = false;   // a click raised a window by a rebuild; pass it on after it
-// A click taken from the held button before its press was counted: where
-// it was, so that the next pass does not count that press as a new click.
-bool press_counted_late = false;
-int late_press_x = 0, late_press_y = 0;
+// The left presses up to this pass's read of the press count and up to its
+// read of the held buttons, by running number (plat::press_serial).
+uint64_t left_counted_to = 0, left_seen_to = 0;
+// A click this pass took from a button that went down between those two
+// reads: the running number of its press, which the next read counts; 0
+// when there is none.
+uint64_t late_press = 0;
 bool low_mem_noted = false;    // a low-memory text has been written
 long low_mem_value = 0;        // the free memory last written
 
@@ -79,12 +83,10 @@ void trouble(const char* line1, const char* line2)
 bool handle_click()
 {
     // The button went down after this pass read the press counts: the next
-    // pass counts this press, which is this click and no new one.
-    if (leftcount == 0 && (mousebuts & 1)) {
-        press_counted_late = true;
-        late_press_x = mousex;
-        late_press_y = mousey;
-    }
+    // pass counts this press, which is this click and no new one. A button
+    // held since an earlier pass has no such press.
+    if (leftcount == 0 && (mousebuts & 1) && left_seen_to != left_counted_to)
+        late_press = left_seen_to;
     if (leftcount > 0)
         mousebuts = 1;
     if (rightcount > 0)
@@ -272,7 +274,8 @@ void idle_work()
 void main_loop_reset()
 {
     deferred_click = false;
-    press_counted_late = false;
+    late_press = 0;
+    left_counted_to = left_seen_to = 0;
     low_mem_noted = false;
     low_mem_value = 0;
 }
@@ -280,12 +283,16 @@ void main_loop_reset()
 void main_loop_pass()
 {
     plat::note_event(plat::kEventMainLoop);
-    int x = 0, y = 0;
-    fg_mousebut(1, &leftcount, &x, &y);
+    fg_mousebut(1, &leftcount, nullptr, nullptr);
+    left_counted_to = plat::press_serial(1);
     fg_mousebut(2, &rightcount, &mousex, &mousey);
-    if (press_counted_late && leftcount > 0 && x == late_press_x && y == late_press_y)
+    // The presses counted now are the latest leftcount ones; the one the last
+    // pass took a click from is not counted again (when a dialog's own read
+    // took it meanwhile, it is not among them).
+    if (late_press != 0 && late_press <= left_counted_to &&
+        late_press > left_counted_to - static_cast<uint64_t>(leftcount))
         --leftcount;
-    press_counted_late = false;
+    late_press = 0;
     if (mouse_shape == 0)
         mouse_to(1);
     limit_mouse();
@@ -324,6 +331,7 @@ void main_loop_pass()
     bool handled = false;
     set_mouse(1);
     fg_mousepos(&mousex, &mousey, &mousebuts);
+    left_seen_to = plat::press_serial(1);
 
     if (mousey <= 4) {
         set_mouse(0);

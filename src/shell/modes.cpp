@@ -175,10 +175,10 @@ void close_graphics_resources()
 
 int work_pending()
 {
-    // With nothing loaded (no mode, or campaign mode with no campaign: none
-    // yet, or its load refused) no save can keep anything, so there is no
-    // work to ask about; the counters may still hold what a refused load
-    // read before it stopped.
+    // In no mode, or in campaign mode with no campaign (none yet, its load
+    // refused, or none found by Open Campaign), no save can keep anything,
+    // so there is no work to ask about; the counts may still hold what a
+    // refused load read, or the simulator mission's before Open Campaign.
     if (Global_Mode == 0 || (Global_Mode == 1 && cmpn_loaded == 0))
         return 0;
     if (push_mis_qty != Num_Missions)

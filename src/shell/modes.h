@@ -13,9 +13,11 @@ int delete_all_missions(int ask, int show);
 
 // 1 while there is work that no save has taken: a mission count that differs
 // from the last mission-file read or write, or any unsaved-work counter;
-// never while nothing is loaded (no mode, or no campaign in campaign mode),
-// which no save could keep. The one rule for every question about unsaved work (Exit to DOS, the switches
-// of mode) and for the hand-over of the mission at the end.
+// never in no mode, nor in campaign mode without a campaign, where no save
+// could keep anything (what a simulator mission left in memory when Open
+// Campaign found no campaign included). The one rule for every question
+// about unsaved work (Exit to DOS, the switches of mode) and for the
+// hand-over of the mission at the end.
 int work_pending();
 
 

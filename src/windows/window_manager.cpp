@@ -247,9 +247,9 @@ void Maximize_Window()
     set_help_context();
 }
 
-// The front window moves to the back and becomes its box; the windows behind
-// it close up, as they do when its own minimise button is clicked, so the
-// next one is in front.
+// Only the front window goes: it moves to the back and becomes its box; the
+// other windows keep their levels, so none is in front until one is raised
+// (its own minimise button, by contrast, moves the others forward).
 void Minimize_Window()
 {
     if (mwindow* front = front_window()) {
@@ -257,7 +257,6 @@ void Minimize_Window()
         front->draw(3);
         front->redraw_flag = 1;
         rebuild_screen = 1;
-        close_up_levels();
     }
     set_help_context();
 }

@@ -133,7 +133,9 @@ protected:
         for (int i = 0; i < 3; ++i)
             hb.click(ux, uy, 2).polls(3);
         hb.marker([&, h] { s.three_right = shows(h + 15 + 360, s); });
-        // Held over some passes of the box's loop: it steps every 2 ticks.
+        // Held over some passes of the box's loop: the time steps on by 2
+        // minutes a step while the button stays down, paced by the loop's
+        // own waits; five steps or more in this hold.
         hb.move(ux, uy).down(2).polls(30).up(2).polls(3).marker([&, h] {
             for (int k = 1; k <= 40 && s.held_steps < 0; ++k)
                 if (shows(h + 375 + 120L * k, s))

@@ -15,6 +15,7 @@
 #include "shell/menu.h"
 #include "support/program_run.h"
 #include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ std::string levels()
 }
 
 // Every open window that is not minimised at a level of its own, every
-// other window at the back, and `front` at level 1.
+// other window at the back, and `front` at level 1; with `front` -1 no
+// window is at level 1.
 void expect_stack(const char* after, int front)
 {
     std::set<int> seen;
@@ -81,13 +83,19 @@ void expect_stack(const char* after, int front)
             EXPECT_EQ(w->focus_level, BACK_LEVEL) << after << ": window " << i;
         }
     }
+    if (front < 0) {
+        EXPECT_EQ(seen.count(1), 0u) << after << ": " << levels();
+        return;
+    }
     ASSERT_EQ(Window[front]->state, WIN_OPEN) << after;
     EXPECT_EQ(Window[front]->focus_level, 1) << after << ": " << levels();
 }
 
-// The sequence of a new user's report: four Theater windows opened, the last
-// closed again, Air Mission Control raised from the Missions menu, then three
-// windows closed by their close buttons, each by one click.
+// Four Theater windows opened, the last closed again, Air Mission Control
+// raised from the Missions menu, then three windows closed by their close
+// buttons, each by one click; Air Mission Control minimised by Alt+F5 and
+// restored by its box; Supply opened again and Air Mission Control, partly
+// under it, minimised by its own button.
 TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
 {
     const int theater = 250, missions = 170;
@@ -164,19 +172,45 @@ TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
             next();
         });
     });
-    // Alt+F5 minimises the front window: the next one comes to the front;
-    // the box's restore button brings it back in front.
+    // Alt+F5 sends only the front window back, as its box: the others keep
+    // their levels and none is in front; the box's restore button brings it
+    // back in front.
     then([=, this] {
         hb.press(plat::hk::F5, plat::kAlt).polls(10).marker([=, this] {
             const mwindow& amc = *Window[WIN_AIR_MISSIONS];
             EXPECT_TRUE(amc.minimized);
             EXPECT_EQ(amc.focus_level, BACK_LEVEL);
-            expect_stack("Air Mission Control minimised", WIN_FLIGHT_CONTROL);
+            expect_stack("Air Mission Control minimised", -1);
+            EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 2) << levels();
             hb.click(amc.x + 78 + 4, amc.y + 1 + 4).polls(20).marker([this] {
                 EXPECT_FALSE(Window[WIN_AIR_MISSIONS]->minimized);
                 expect_stack("Air Mission Control restored", WIN_AIR_MISSIONS);
                 next();
             });
+        });
+    });
+    // Supply opened again covers part of Air Mission Control. A click on the
+    // minimise button of Air Mission Control raises it by a rebuild, and the
+    // same click, passed on after the rebuild, minimises it: the windows
+    // behind close up, each at a level of its own from 1.
+    then([=, this] {
+        menu_item(theater, 7, 1, [this] { expect_stack("Supply opened again", WIN_SUPPLY); next(); });
+    });
+    then([=, this] {
+        const mwindow& amc = *Window[WIN_AIR_MISSIONS];
+        ASSERT_EQ(amc.focus_level, 2) << levels();
+        ASSERT_FALSE(amc.clearview());
+        const Button* b = amc.min_btn;
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(window_at(b->x + 4, b->y + 4), WIN_AIR_MISSIONS);
+        hb.click(b->x + 4, b->y + 4).polls(20).marker([this] {
+            const mwindow& amc = *Window[WIN_AIR_MISSIONS];
+            EXPECT_TRUE(amc.minimized);
+            EXPECT_EQ(amc.focus_level, BACK_LEVEL);
+            expect_stack("Air Mission Control minimised by its button", WIN_SUPPLY);
+            EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 2) << levels();
+            EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3) << levels();
+            next();
         });
     });
     then([this] { hb.polls(2).press('x', plat::kAlt); });
@@ -189,6 +223,70 @@ TEST_F(WindowStackE2E, OpeningRaisingAndClosingKeepEveryWindowAtItsOwnLevel)
         expect_stack("start", WIN_FLIGHT_CONTROL);
         ASSERT_EQ(Window[WIN_AIR_BASE]->state, WIN_CLOSED);
         strip = strip_now();
+        next();
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+// A click passed on after the rebuild that raised its window is counted
+// once: not again by the next pass, and no later click is taken for it.
+// Supply lies behind Air Mission Control with its close button clear, over
+// the Theatre Map.
+TEST_F(WindowStackE2E, AClickTakenFromTheHeldButtonCountsOnce)
+{
+    const int theater = 250, missions = 170;
+    const int desk_x = 300, desk_y = 392;  // the desktop below the windows
+    auto supply_behind = [=, this](std::function<void()> after) {
+        menu_item(theater, 7, 1, [=, this] {
+            menu_item(missions, 7, 0, [=, this] {
+                expect_stack("Supply behind Air Mission Control", WIN_AIR_MISSIONS);
+                ASSERT_FALSE(Window[WIN_SUPPLY]->clearview());
+                const Button* b = Window[WIN_SUPPLY]->close_btn;
+                ASSERT_EQ(window_at(b->x + 4, b->y + 4), WIN_SUPPLY);
+                ASSERT_EQ(window_at(desk_x, desk_y), -1);
+                after();
+            });
+        });
+    };
+    // The button held over the desktop for some passes, moved onto the
+    // close button and let go there: that pass raises Supply by a rebuild
+    // and the next one closes it with the click. A new click at the same
+    // pixel, which that next pass counts, raises the map under it.
+    then([=, this] {
+        supply_behind([=, this] {
+            const Button* b = Window[WIN_SUPPLY]->close_btn;
+            const int px = b->x + 4, py = b->y + 4;
+            hb.move(desk_x, desk_y).down(1).polls(10);
+            hb.wait_for(plat::kEventMainLoop).move(px, py).polls(1).up(1);
+            hb.click(px, py).polls(20).marker([this] {
+                EXPECT_EQ(Window[WIN_SUPPLY]->state, WIN_CLOSED);
+                expect_stack("a new click after a held one", WIN_THEATRE_MAP);
+                next();
+            });
+        });
+    });
+    // The button goes down over the desktop after the pass read the press
+    // counts, and the mouse reaches the close button before the pass reads
+    // where it is: Supply is closed by that click, and the next pass does
+    // not count its press again to raise the map.
+    then([=, this] {
+        supply_behind([=, this] {
+            const Button* b = Window[WIN_SUPPLY]->close_btn;
+            hb.move(desk_x, desk_y).polls(5);
+            hb.wait_for(plat::kEventMainLoop).down(1).move(b->x + 4, b->y + 4).up(1);
+            hb.polls(20).marker([this] {
+                EXPECT_EQ(Window[WIN_SUPPLY]->state, WIN_CLOSED);
+                expect_stack("a press counted late while the mouse moved", WIN_AIR_MISSIONS);
+                next();
+            });
+        });
+    });
+    then([this] { hb.polls(2).press('x', plat::kAlt); });
+
+    for (int box = 0; box < 4; ++box)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([this] {
+        ASSERT_EQ(Global_Mode, 1);
         next();
     });
     EXPECT_EQ(run({}), 0);

@@ -11,6 +11,8 @@
 #include "model/units.h"
 #include "platform/dos.h"
 #include "shell/menu.h"
+#include "shell/menu_commands.h"
+#include "shell/campaign_load.h"
 #include "shell/modes.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -249,6 +251,38 @@ TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMod
     EXPECT_EQ(Global_Mode, 0);
     EXPECT_EQ(main_menu[2].state, inactive);
     EXPECT_EQ(menu0a[4].state, active);
+    fgf_unload(-1);
+    boldsys = regsys = tiny = 0;
+}
+
+// Open Campaign from simulator-mission mode in a folder without a campaign:
+// campaign mode with no campaign, the mission count of the simulator file
+// still kept. No save could keep anything, so Exit to DOS ends at once.
+TEST_F(StartupModesTest, OpenCampaignFindingNoneLeavesNothingToAskAbout)
+{
+    shell_test::write_startup_files();
+    std::filesystem::remove("CAMPAIGN.CG");
+    boldsys = regsys = tiny = fgf_load("ARIAL9.FGF");
+    ASSERT_EQ(set_sim_mode(0), 1);
+    push_mis_qty = Num_Missions = 2;  // as read from the simulator file
+    EXPECT_EQ(work_pending(), 0);
+    hb.wait_for(plat::kEventBox).key(13, 0);  // "Can't open campaign file!"
+    menu_cmpn_open();
+    ASSERT_EQ(Global_Mode, 1);
+    ASSERT_EQ(cmpn_loaded, 0);
+    ASSERT_NE(push_mis_qty, Num_Missions);
+    EXPECT_EQ(work_pending(), 0);
+
+    // Nothing scripted: a question would stop the run instead of the end.
+    ASSERT_TRUE(hb.script_done());
+    int code = -1000;
+    try {
+        menu_file_2dos();
+    } catch (const plat::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(change_flag, 0);
     fgf_unload(-1);
     boldsys = regsys = tiny = 0;
 }

@@ -213,16 +213,15 @@ TEST_F(WindowSystem, DeletingAFlightOrGroupMarksTheWindowsShowingIt)
     GAM_Subscript = GSM_Subscript = GGM_Subscript = -1;
 }
 
-// As with the window's own minimise button, the next window comes to the
-// front: keys and Alt+F3 then still have a front window to go to.
-TEST_F(WindowSystem, MinimiseSendsTheFrontWindowBackAndTheNextForward)
+TEST_F(WindowSystem, MinimiseSendsOnlyTheFrontWindowBack)
 {
     first_desktop(*this);
     Minimize_Window();
     EXPECT_TRUE(Window[WIN_FLIGHT_CONTROL]->minimized);
     EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, 17);
-    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 1);
-    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 2);  // the others keep their places
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3);
+    EXPECT_EQ(front_window(), nullptr);
     EXPECT_EQ(rebuild_screen, 1);
 }
 
