@@ -486,11 +486,8 @@ void end_now(const std::vector<mission*>& ended)
             live.push_back(s);
     std::sort(live.begin(), live.end(), [](const mis_info* a, const mis_info* b) { return a->mis_num < b->mis_num; });
     for (mis_info* s : live) {
-        const auto below = std::lower_bound(gone.begin(), gone.end(), s->mis_num);
-        if (below != gone.end() && *below == s->mis_num)
-            continue;
-        const int to = s->mis_num - static_cast<int>(below - gone.begin());
-        if (to != s->mis_num) {
+        const int to = number_after_deletions(gone, s->mis_num);
+        if (to != -1 && to != s->mis_num) {
             idx->renumber_records(s->mis_num, to);
             s->mis_num = to;
         }

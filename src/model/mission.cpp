@@ -320,14 +320,15 @@ int subscript_of(M* const* table, int qty, int number)
 
 namespace {
 
-// Every stored mission number after deletions: renum(n) is n's new value
-// (-1 for a deleted mission), removed(n) whether n named a deleted one.
-template <class Renum, class Removed>
-void renumber_stored(Renum renum, Removed removed)
+// Every stored mission number after deletions: renumber_mission(m) lowers
+// a remaining mission's own number, renum(n) is n's new value, removed(n)
+// whether n named a deleted one.
+template <class RenumberMission, class Renum, class Removed>
+void renumber_stored(RenumberMission renumber_mission, Renum renum, Removed removed)
 {
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
-        m->number = renum(m->number);
+        renumber_mission(m);
         if (auto* pm = dynamic_cast<plane_mission*>(m))
             pm->partner_mission = renum(pm->partner_mission);
     }
@@ -405,8 +406,17 @@ void renumber_stored(Renum renum, Removed removed)
 void renumber_after_mission_delete(int deleted)
 {
     mission::last_mis_deleted = deleted;
-    renumber_stored([deleted](int n) { return renumbered(n, deleted); },
+    renumber_stored([](mission* m) { m->miss_decr_conditional(); },
+                    [deleted](int n) { return renumbered(n, deleted); },
                     [deleted](int n) { return n == deleted; });
+}
+
+int number_after_deletions(const std::vector<int>& deleted, int n)
+{
+    const auto below = std::lower_bound(deleted.begin(), deleted.end(), n);
+    if (below != deleted.end() && *below == n)
+        return -1;
+    return n - static_cast<int>(below - deleted.begin());
 }
 
 void renumber_after_missions_delete(const std::vector<int>& deleted)
@@ -414,15 +424,9 @@ void renumber_after_missions_delete(const std::vector<int>& deleted)
     if (deleted.empty())
         return;
     mission::last_mis_deleted = deleted.back();
-    // n's new value: -1 when deleted, else lowered by the deleted numbers
-    // below it.
-    auto renum = [&deleted](int n) {
-        const auto below = std::lower_bound(deleted.begin(), deleted.end(), n);
-        if (below != deleted.end() && *below == n)
-            return -1;
-        return n - static_cast<int>(below - deleted.begin());
-    };
-    renumber_stored(renum, [&deleted](int n) { return std::binary_search(deleted.begin(), deleted.end(), n); });
+    auto renum = [&deleted](int n) { return number_after_deletions(deleted, n); };
+    renumber_stored([&renum](mission* m) { m->number = renum(m->number); }, renum,
+                    [&deleted](int n) { return std::binary_search(deleted.begin(), deleted.end(), n); });
 }
 
 void clamp_mission_counts()

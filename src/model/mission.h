@@ -156,6 +156,10 @@ void renumber_after_mission_delete(int deleted);
 // holds their numbers in ascending order, each once; a number above them
 // is lowered by the count of deleted numbers below it.
 void renumber_after_missions_delete(const std::vector<int>& deleted);
+// The number that mission n takes once the missions numbered `deleted`
+// (ascending, each once) have left: lowered by the count of those below it;
+// -1 when n is one of them.
+int number_after_deletions(const std::vector<int>& deleted, int n);
 
 // The number of the next new mission: 0 for an empty plan, else one above
 // the largest number of the air, sea and ground missions.
