@@ -9,18 +9,23 @@
 #include <cstdlib>
 #include <cstring>
 
-void time_text(long seconds, int with_seconds, char* out)
+void split_seconds(long seconds, long& hour, int& minute, int& second)
 {
-    // The hour is rounded down, as a time of the plan is split: a time
-    // before the day (-1 s) is its negative hour with minutes and seconds
-    // counted forward, shown as the previous day's 23:59:59.
-    long hour = seconds / 3600;
+    hour = seconds / 3600;
     if (seconds % 3600 < 0)
         --hour;
     const long rest = seconds - hour * 3600;
+    minute = static_cast<int>(rest / 60);
+    second = static_cast<int>(rest % 60);
+}
+
+void time_text(long seconds, int with_seconds, char* out)
+{
+    // A time before the day (-1 s) shows as the previous day's 23:59:59.
+    long hour = 0;
+    int minute = 0, second = 0;
+    split_seconds(seconds, hour, minute, second);
     int h = static_cast<int>(hour);
-    const int minute = static_cast<int>(rest / 60);
-    const int second = static_cast<int>(rest % 60);
     if (h < 0)
         h += 24;
     if (h > 23)

@@ -8,6 +8,11 @@
 // The text upper-cased ("" for null), as the dialogs show names.
 std::string upper_case(const char* s);
 
+// Seconds split as every time of the plan is: the hour rounded down, the
+// minutes and seconds (0-59) counted forward from it, so that a time before
+// the day (-1 s) is hour -1, minute 59, second 59.
+void split_seconds(long seconds, long& hour, int& minute, int& second);
+
 // The text that print_time shows: "hh:mm" or "hh:mm:ss", the hour brought
 // into 0..23 by one step of 24 either way. out needs room for 9 characters.
 void time_text(long seconds, int with_seconds, char* out);

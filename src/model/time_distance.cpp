@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "kit/helpers.h"
+
 long digital_time(WPT_TIME_TYPE t)
 {
     return static_cast<long>(t.hour) * 3600 + static_cast<long>(t.minute) * 60 + t.second;
@@ -10,17 +12,16 @@ long digital_time(WPT_TIME_TYPE t)
 
 WPT_TIME_TYPE wpt_time(long seconds)
 {
-    // The hour is rounded down, so a time before the day keeps minutes and
-    // seconds 0-59 counted forward from its negative hour (-1 s is -1:59:59),
-    // the only form of such a time the mission file holds.
-    long hour = seconds / 3600;
-    if (seconds % 3600 < 0)
-        --hour;
-    const long rest = seconds - hour * 3600;
+    // A time before the day keeps minutes and seconds 0-59 counted forward
+    // from its negative hour (-1 s is -1:59:59), the only form of such a
+    // time the mission file holds.
+    long hour = 0;
+    int minute = 0, second = 0;
+    split_seconds(seconds, hour, minute, second);
     WPT_TIME_TYPE t;
     t.hour = static_cast<int32_t>(hour);
-    t.minute = static_cast<int32_t>(rest / 60);
-    t.second = static_cast<int32_t>(rest % 60);
+    t.minute = minute;
+    t.second = second;
     return t;
 }
 
