@@ -245,7 +245,7 @@ void kill_in_pool(const mis_info* m)
     index_use idx;
     const std::vector<int> records = idx->records_of(m->mis_num);
     bool killed = false;
-    // 1 when the record's loss was found (killed now, or dead already).
+    // True when the record's loss was found (killed now, or dead already).
     auto kill_at = [&](const SIT_MOBILE_TYPE* r, int x, int y) {
         for (int p : idx->units_at(r->type, r->alleg, x, y)) {
             FULL_MOBILE_TYPE* u = Mobile[p];
