@@ -586,7 +586,7 @@ TEST_F(MissionBuilder, SeaSupplyMovesToTheOuterLane)
     D->junction = 12;
     exits(D, {{239, 353}, {240, 357}});
     ships(S, 36, 6);
-    ships(S, 38, 2);
+    ships(S, 38, 3);
     ASSERT_EQ(sea(5, D->pos), 1);
     ship_mission* m = ship_miss[0];
     ASSERT_EQ(m->count, 3);
@@ -595,7 +595,12 @@ TEST_F(MissionBuilder, SeaSupplyMovesToTheOuterLane)
     EXPECT_EQ(m->groups[2]->task, 0);
     EXPECT_EQ(m->groups[0]->count, 3);
     EXPECT_EQ(m->groups[1]->count, 3);
+    // The escort is two ships although the port has three free.
     EXPECT_EQ(m->groups[2]->count, 2);
+    int free_escorts = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        free_escorts += Mobile[i]->type == 38 && Mobile[i]->mission != m->number ? 1 : 0;
+    EXPECT_EQ(free_escorts, 1);
     const std::vector<std::string> expected = {
         "125,9/15",  "124,6/0",   "123,3/0",   "110,25/0",  "50,5/0",    "8,118/0",   "250,378/0",
         "239,353/0", "240,357/0", "240,360/9", "240,360/9", "240,357/0", "239,353/0", "250,378/0",
