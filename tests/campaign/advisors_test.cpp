@@ -851,6 +851,23 @@ TEST_F(Advisors, UntargetedPatrolAndConvoy)
     EXPECT_EQ(findings()[0].lines[0], "Untargeted Enemy Convoy! ");
 }
 
+TEST_F(Advisors, AConvoyIsTargetedOnlyByAHunterPassingItsSector)
+{
+    airbase(0, "HOME", 100, 100, 0);
+    units(2, MEDIUM_AIR, SLX, 0, 0, 100, 100);
+    for (int y : {90, 120}) {
+        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 1);
+        group_of(convoy, TASK_SUPPLY, 2, at(130, y));
+    }
+    // The hunter passes the first convoy's sector and the second's row only.
+    flight_of(air(16, 0), TASK_ANTISHIP, 2, {at(100, 100), at(130, 90), at(131, 120), at(100, 100)});
+    no(8);
+    ok();
+    EXPECT_EQ(run(2, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines[0], "Untargeted Enemy Convoy! ");
+}
+
 // ---- Strike into a trap --------------------------------------------------
 
 TEST_F(Advisors, StrikeIntoATrapGetsWildWeasels)
