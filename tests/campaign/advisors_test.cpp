@@ -3,6 +3,7 @@
 // its box lines, Yes building the remedy, No going on, Cancel and the "see"
 // answers ending the review, and a refused remedy leaving the plan alone.
 #include "campaign/advisors/advisor.h"
+#include "campaign/advisors/site_status.h"
 #include "campaign/advisors/supply_advisor.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"
+#include "windows/window_boxes.h"
 
 namespace {
 
@@ -433,6 +435,31 @@ TEST_F(Advisors, AirfieldWithoutFightersOffersTheBase)
     EXPECT_EQ(GAB_Subscript, 0);
     EXPECT_EQ(Global_Airbase, 3);
     EXPECT_EQ(Window[WIN_SITE_STATUS]->focus_level, 1);
+}
+
+TEST_F(Advisors, SeeingASiteTicksTheFilterOfItsKind)
+{
+    // The Site Status filter of each site kind 0 to 18.
+    const int filter[19] = {0, 1, 5, 1, 2, 2, 2, 0, 0, 5, 5, 5, 4, 2, 5, 0, 0, 5, 3};
+    for (int kind = 0; kind < 19; ++kind) {
+        Target_Site* x = nullptr;
+        if (kind == SITE_AIRFIELD) {
+            x = airbase(kind, "SEEN", 150, 150, 0);
+        } else if (kind == SITE_PORT) {
+            auto* p = new base();
+            p->kind = SITE_PORT;
+            p->site_id = kind;
+            table_append(Port, port_qty, MAX_BASE_TABLE, p);
+            x = p;
+        } else {
+            x = site(kind, "SEEN", 150, 150, 0);
+        }
+        see_site_status(x);
+        const mwindow* w = Window[WIN_SITE_STATUS];
+        EXPECT_EQ(w->focus_level, 1) << kind;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(box_state(w->cat_boxes[i]), i == filter[kind] ? 1 : 0) << "kind " << kind << ", box " << i;
+    }
 }
 
 // ---- Flight in danger ----------------------------------------------------
@@ -848,6 +875,23 @@ TEST_F(Advisors, UntargetedPatrolAndConvoy)
     ok();
     EXPECT_EQ(run(0, 0), 1);
     ASSERT_EQ(findings().size(), 1u) << "the patrol is targeted by the neutral hunter";
+    EXPECT_EQ(findings()[0].lines[0], "Untargeted Enemy Convoy! ");
+}
+
+TEST_F(Advisors, AConvoyIsTargetedOnlyByAHunterPassingItsSector)
+{
+    airbase(0, "HOME", 100, 100, 0);
+    units(2, MEDIUM_AIR, SLX, 0, 0, 100, 100);
+    for (int y : {90, 120}) {
+        ship_mission* convoy = group_mission(ship_miss, Qty_Sh_Ms, 5, 1);
+        group_of(convoy, TASK_SUPPLY, 2, at(130, y));
+    }
+    // The hunter passes the first convoy's sector and the second's row only.
+    flight_of(air(16, 0), TASK_ANTISHIP, 2, {at(100, 100), at(130, 90), at(131, 120), at(100, 100)});
+    no(8);
+    ok();
+    EXPECT_EQ(run(2, 0), 1);
+    ASSERT_EQ(findings().size(), 1u);
     EXPECT_EQ(findings()[0].lines[0], "Untargeted Enemy Convoy! ");
 }
 

@@ -518,25 +518,36 @@ TEST_F(MissionBuilder, SameNearestNodeGoesStraightUnlessWaterLiesBetween)
 {
     dead_end_network();
     TempDir dir("builder", TempDir::Enter);
-    auto mask = [&](bool water) {
+    // Land everywhere but sector (water_x, 106) (none for -1).
+    auto mask = [&](int water_x) {
         std::vector<uint8_t> px(400 * 400, 15);
-        if (water)
-            px[294 * 400 + 101] = 1;  // sector (101, 106)
+        if (water_x >= 0)
+            px[294 * 400 + water_x] = 1;
         const std::vector<uint8_t> pal(768, 0);
         dir.write("GD_LND.PCX", plat::encode_pcx(px.data(), 400, 400, pal.data()));
         forget_land_mask();
     };
     int nodes[MAX_ROAD_ROUTE];
     int c = -1;
-    mask(false);
+    mask(-1);
     ASSERT_EQ(road_route(at(100, 106), at(103, 106), 0, 17, nodes, &c), 1);
     EXPECT_EQ(c, 0);
-    mask(true);
+    mask(101);
     ASSERT_EQ(road_route(at(100, 106), at(103, 106), 0, 17, nodes, &c), 1);
     ASSERT_EQ(c, 1);
     EXPECT_EQ(nodes[0], 0);
     // Sector row 0 is read on the picture's last row.
     EXPECT_EQ(water_in_path(at(10, 0), at(17, 0)), 0);
+
+    // From (100, 106) to (107, 106) the six samples are x = 101 to 106: water
+    // at the last of them counts, water at either end point does not.
+    const struct {
+        int water_x, expected;
+    } ends[] = {{101, 1}, {106, 1}, {100, 0}, {107, 0}};
+    for (const auto& e : ends) {
+        mask(e.water_x);
+        EXPECT_EQ(water_in_path(at(100, 106), at(107, 106)), e.expected) << e.water_x;
+    }
 }
 
 // ---- Sea -------------------------------------------------------------------
@@ -575,7 +586,7 @@ TEST_F(MissionBuilder, SeaSupplyMovesToTheOuterLane)
     D->junction = 12;
     exits(D, {{239, 353}, {240, 357}});
     ships(S, 36, 6);
-    ships(S, 38, 2);
+    ships(S, 38, 3);
     ASSERT_EQ(sea(5, D->pos), 1);
     ship_mission* m = ship_miss[0];
     ASSERT_EQ(m->count, 3);
@@ -584,7 +595,12 @@ TEST_F(MissionBuilder, SeaSupplyMovesToTheOuterLane)
     EXPECT_EQ(m->groups[2]->task, 0);
     EXPECT_EQ(m->groups[0]->count, 3);
     EXPECT_EQ(m->groups[1]->count, 3);
+    // The escort is two ships although the port has three free.
     EXPECT_EQ(m->groups[2]->count, 2);
+    int free_escorts = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        free_escorts += Mobile[i]->type == 38 && Mobile[i]->mission != m->number ? 1 : 0;
+    EXPECT_EQ(free_escorts, 1);
     const std::vector<std::string> expected = {
         "125,9/15",  "124,6/0",   "123,3/0",   "110,25/0",  "50,5/0",    "8,118/0",   "250,378/0",
         "239,353/0", "240,357/0", "240,360/9", "240,360/9", "240,357/0", "239,353/0", "250,378/0",

@@ -16,6 +16,8 @@ TEST(FileUtilities, SidesAndLayoutsByName)
         {"RUSSIAN-FINNISH", 1, "RUSSIAN-FINNISH"},  // RUSSIAN is tested first
         {"", 6, ""},
         {"nato", 0, "NATO"},
+        {"Baltic", 4, "BALTIC"},
+        {"danish", 5, "DANISH"},  // the last side
     };
     for (const auto& c : sides) {
         char text[40];

@@ -201,7 +201,8 @@ TEST_F(TargetSites, ReviewRetargetsWildWeaselsAndMobileStrikesWithoutATarget)
     };
     plane_mission* east = make(0, 3, {{1, 0}, {1, 1}, {11, 0}, {2, 0}, {11, 1}});
     plane_mission* west = make(1, 0, {{1, 0}});
-    Qty_Pl_Ms = 2;
+    plane_mission* last_side = make(2, 5, {{1, 0}});
+    Qty_Pl_Ms = 3;
 
     EXPECT_EQ(WW_tgt_review(0, 3), 1);
     EXPECT_EQ(east->flights[0]->tgt_area_specified, 0);  // wild weasel, no mobile target
@@ -213,6 +214,9 @@ TEST_F(TargetSites, ReviewRetargetsWildWeaselsAndMobileStrikesWithoutATarget)
     EXPECT_EQ(east->flights[4]->tgt_area_specified, 1);
     EXPECT_EQ(east->flights[4]->tgt_mission, 1);
     EXPECT_EQ(west->flights[0]->tgt_area_specified, 1);  // another side
+    EXPECT_EQ(last_side->flights[0]->tgt_area_specified, 1);
+    // Without a side every side is reviewed, the last (5) too.
     EXPECT_EQ(WW_tgt_review(), 1);
     EXPECT_EQ(west->flights[0]->tgt_area_specified, 0);
+    EXPECT_EQ(last_side->flights[0]->tgt_area_specified, 0);
 }

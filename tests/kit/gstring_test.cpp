@@ -158,6 +158,38 @@ TEST_F(GstringTest, AFieldHoldingMoreThanItShowsKeepsItAllAndShowsWhatFits)
     EXPECT_EQ(f.get_caret_x(), 100 + 5 - 1);
 }
 
+TEST_F(GstringTest, TheViewScrollsOnlyWhenTheCaretWouldPassWidthLessThree)
+{
+    // 20 glyphs of 5 pixels held, the caret moved right from the start. The
+    // caret stays at most width - 3 pixels from the first character shown:
+    // a field of 9 characters (83 wide) shows 16 glyphs before the caret,
+    // one of 5 characters (47 wide) 8.
+    const struct {
+        int nchars, rights, caret_x;
+    } cases[] = {
+        {9, 16, 100 + 80 - 1},  // exactly width - 3: not scrolled
+        {9, 17, 100 + 80 - 1},  // one glyph more: scrolled by one
+        {5, 8, 100 + 40 - 1},
+        {5, 9, 100 + 40 - 1},   // width - 2 would be under the edge: scrolled
+    };
+    for (const auto& c : cases) {
+        Gstring f;
+        f.init(100, 100, c.nchars, 1, -1, regsys);
+        f.hold(30);
+        f.preset(std::string(20, 'A').c_str());
+        f.show();
+        mousex = 300;
+        mousey = 100;
+        hb.key(0, kHome);
+        for (int i = 0; i < c.rights; ++i)
+            hb.key(0, kRight);
+        hb.key(13, 0);
+        f.get_input();
+        EXPECT_EQ(f.get_caret(), c.rights) << c.nchars << " " << c.rights;
+        EXPECT_EQ(f.get_caret_x(), c.caret_x) << c.nchars << " " << c.rights;
+    }
+}
+
 TEST_F(GstringTest, CaretBlinksEveryFiveTicksAndThePhaseIsShared)
 {
     field.preset("AB");

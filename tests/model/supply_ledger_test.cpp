@@ -172,6 +172,11 @@ TEST_F(Ledger, ChargesStopAtZeroAndRefundsAtTheMaximum)
     load_stores(f, WPT_UN_LOAD);
     pay_4_units(f, WPT_UN_LOAD);
     EXPECT_EQ(airfield->supply, 6000);
+    // A supply already above the maximum is not lowered by a refund.
+    airfield->supply = 6001;
+    load_stores(f, WPT_UN_LOAD);
+    pay_4_units(f, WPT_UN_LOAD);
+    EXPECT_EQ(airfield->supply, 6001);
     // Loading raises the start site's flags as its supply now stands.
     airfield->need_level = 6500;
     load_stores(f, WPT_LOAD);

@@ -285,8 +285,9 @@ TEST_F(Marker, UnitsThatAreNotMarkers)
 }
 
 // The marker keeps the saved day's low byte: the day of the last save is
-// the one with that byte nearest the clock's, across a wrap of the byte
-// either way; never before day 0; the clock's day without a marker.
+// the latest day with that byte not after the clock's (0 to 255 days back,
+// never ahead of the clock); never before day 0; the clock's day without a
+// marker.
 TEST_F(Marker, TheDayOfTheLastSaveFromItsLowByte)
 {
     world_status_conf[0] = 255;

@@ -2,6 +2,7 @@
 // columns, the designator pods and the single store of a station.
 #include "planning/store_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +88,29 @@ TEST_F(StoreRules, ALaserBombBringsThePodAndTheLastOneTakesItAway)
     EXPECT_EQ(f->pylons[6], 0);
     EXPECT_FALSE(store_box_state(f, 6, kLsrPod).ticked);
     EXPECT_EQ(store_box_state(f, 6, kLsrPod).greyed, store_box_state(f, 6, kLsrPod).inuse);
+}
+
+TEST_F(StoreRules, EitherLaserBombKeepsThePodWhileItIsLoaded)
+{
+    flight* f = flight_of(7);  // F-15: pod 29 on station 6
+    const int i = station_for(7, kGBU12, 6);
+    const int j = station_for(7, kGBU16, 6);
+    ASSERT_GE(i, 0);
+    ASSERT_GE(j, 0);
+    // A GBU 16 alone brings the pod.
+    store_click(f, j, kGBU16);
+    ASSERT_EQ(f->pylons[j], kGBU16);
+    EXPECT_EQ(f->pylons[6], kLsrPod);
+    store_click(f, j, kGBU16);
+    EXPECT_EQ(f->pylons[6], 0);
+    // With both loaded, emptying the GBU 12 keeps the pod for the GBU 16.
+    store_click(f, i, kGBU12);
+    store_click(f, j, kGBU16);
+    for (int k = 0; k < AC[7].stations; ++k)
+        if (f->pylons[k] == kGBU12)
+            store_click(f, k, kGBU12);
+    ASSERT_NE(std::count(f->pylons, f->pylons + NUM_PYLONS, kGBU16), 0);
+    EXPECT_EQ(f->pylons[6], kLsrPod);
 }
 
 TEST_F(StoreRules, TheTornadoPodStationTakesOverStationFour)

@@ -239,10 +239,11 @@ void land(mission* m, std::vector<landing>& out)
 
 // The flown missions leave the plan by the program's own deletion, which
 // frees their units, takes their reservations off the bases and numbers the
-// missions after them down, with every reference to them (targets, the
-// player's mission, victory conditions, units, timeslots). The simulator
-// spent what they cost and delivered what they carried: the refund that a
-// deletion gives their start sites is taken back.
+// missions after them down, with every reference to them that the two
+// files hold (targets, units, timeslots); "DKOVAFLT.DAT" is not read, so the
+// player's mission it names is left as saved. The simulator spent what they
+// cost and delivered what they carried: the refund that a deletion gives
+// their start sites is taken back.
 void drop(const std::vector<mission*>& flown)
 {
     std::vector<std::pair<Target_Site*, int>> supply;
