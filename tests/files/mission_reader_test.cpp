@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "files/mission_file.h"
@@ -305,9 +306,11 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
 }
 
 // Each theatre base is numbered by one BASE record under a number no other
-// base has: a base named twice (counted or not) or a number given to two
-// bases, airbase or port, is refused at the second record's line, and the
-// plan is left as every refusal leaves it. Another free number loads.
+// base of its table has: a base named twice (counted or not) or a number
+// given to two airbases is refused at the second record's line, and the
+// plan is left as every refusal leaves it. Another free number loads, and
+// so does a port that shares an airbase's number (each table counts to 149,
+// so a theatre of 150 of each needs it).
 TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRecord)
 {
     const std::string good = read_text_file(fixture("CAMPAIGN.CFG"));
@@ -322,6 +325,7 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         std::string text;
         int line;  // 0: the file loads
         std::string why;
+        std::array<int, 3> loaded{};  // then the numbers of BODO, ROVIK and NORDPORT
     };
     const std::string bodo_7 = replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 7 ");
     const std::string rovik_8 = replaced(good, "NORDPORT 5 ", "NORDPORT 8 ");
@@ -331,9 +335,8 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         {"ROVIK given twice, the count left", twice, line_of(twice, to), "a second BASE record for airbase ROVIK."},
         {"ROVIK numbered as BODO", bodo_7, line_of(bodo_7, bodo_7.find(rovik.substr(0, 26))),
          "airbase ROVIK numbered 7, as airbase BODO is."},
-        {"a port numbered as an airbase", rovik_8, line_of(rovik_8, rovik_8.find("BASE SWEDISH")),
-         "port NORDPORT numbered 8, as airbase ROVIK is."},
-        {"a number no other base has", replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 9 "), 0, ""},
+        {"a number no other base has", replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 9 "), 0, "", {7, 9, 5}},
+        {"a port numbered as an airbase", rovik_8, 0, "", {7, 8, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -347,7 +350,7 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         if (c.line == 0) {
             EXPECT_EQ(read, 1);
             EXPECT_TRUE(messages().empty());
-            EXPECT_EQ(Airbase[1]->site_id, 9);
+            EXPECT_EQ((std::array<int, 3>{Airbase[0]->site_id, Airbase[1]->site_id, Port[0]->site_id}), c.loaded);
             continue;
         }
         EXPECT_EQ(read, 0);
