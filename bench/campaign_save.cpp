@@ -7,12 +7,16 @@
 // (or, for the battles alone, two hostile blocs of three sides).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "limit_sites.h"
@@ -39,6 +43,40 @@ extern int MAX_ZOOM_INT;
 namespace {
 
 constexpr int MISSIONS = 1000;
+
+// A benchmark's diagnostics shown the first time it runs with its argument
+// and quiet when it runs again: the battles at the limits fight far more
+// than the results file's 150 events, and say so at every run.
+class diagnostics_once {
+public:
+    diagnostics_once(const char* benchmark, int64_t arg)
+    {
+        static std::set<std::pair<std::string, int64_t>> shown;
+        if (shown.emplace(benchmark, arg).second)
+            return;
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0)
+            return;
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ >= 0)
+            dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    ~diagnostics_once()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    diagnostics_once(const diagnostics_once&) = delete;
+    diagnostics_once& operator=(const diagnostics_once&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // Ferry missions of six flights, each flight's route a zig-zag across the
 // theatre over eight hours.
@@ -165,6 +203,7 @@ BENCHMARK(BM_ReadSituation)->Arg(7500)->Arg(15000)->Unit(benchmark::kMillisecond
 void BM_ExtrapolateEightHours(benchmark::State& state)
 {
     campaign(static_cast<int>(state.range(0)));
+    const diagnostics_once once("eight hours", state.range(0));
     for (auto _ : state) {
         plat::rand_reset();
         if (extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 1) != 1)
@@ -196,6 +235,7 @@ void BM_ExtrapolateEightHoursTwoBlocs(benchmark::State& state)
 {
     campaign(static_cast<int>(state.range(0)));
     two_blocs();
+    const diagnostics_once once("eight hours, two blocs", state.range(0));
     for (auto _ : state) {
         plat::rand_reset();
         if (extrapolate_damage(8 * 3600, 8 * 3600 + 28800, 1) != 1)

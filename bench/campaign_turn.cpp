@@ -54,6 +54,9 @@ constexpr int FLIGHTS = 6;
 // Whether every saved mission's flights land within the period (by 15:15),
 // so that the advance ends every one of them.
 bool all_land = false;
+// The kills the sortie's summary reports, one to each of as many saved
+// missions.
+int summary_kills = 100;
 
 // The first four structures of a site whole, the others damaged.
 int strength_of(int structure)
@@ -253,7 +256,7 @@ void reset_plan(int units)
 void world(int units, int missions = MISSIONS, bool landing = false)
 {
     static bool made = false;
-    static int written_for = -1;
+    static long long written_for = -1;
     if (!made) {
         static const std::string dir = [] {
             std::string d = (std::filesystem::temp_directory_path() / ("varnok_turn_" + std::to_string(getpid())))
@@ -275,19 +278,21 @@ void world(int units, int missions = MISSIONS, bool landing = false)
         make_sites();
         made = true;
     }
-    const int key = (units * 10000 + missions) * 2 + (landing ? 1 : 0);
+    const long long key = ((static_cast<long long>(units) * 10000 + missions) * 2 + (landing ? 1 : 0)) * 10000 +
+                          summary_kills;
     if (written_for != key) {
         saved_missions = missions;
         all_land = landing;
         const std::vector<uint8_t> bytes = saved_situation(units);
         std::ofstream("CAMPAIGN.SIT", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        // A summary of the period: a hundred kills, then the last collision
-        // an hour before its end.
+        // A summary of the period: its kills, each on a transport of a
+        // saved mission of its own (every seventh, counted round the
+        // missions saved), then the last collision an hour before its end.
         std::ofstream sum("SUM0.TXT", std::ios::binary);
         sum << "Campaign Time is Day 4 at 08:00:00\r\nCOLLISION TIME AT DAY 4 HOUR 15 MIN 10\r\n";
-        for (int k = 0; k < 100; ++k)
-            sum << "TARGET MISSION #" << k * 7 << "\r\nTARGET: HERCULES\r\nCOLLISION RESULT DEAD\r\n";
+        for (int k = 0; k < summary_kills; ++k)
+            sum << "TARGET MISSION #" << k * 7 % missions << "\r\nTARGET: HERCULES\r\nCOLLISION RESULT DEAD\r\n";
         written_for = key;
     }
     reset_plan(units);
@@ -329,7 +334,10 @@ void time_step(benchmark::State& state, Step timed, int units, int missions, boo
         Sit = sit.get();
         {
             turn_scope scope;
+            // The steps after the timed one are not run.
             auto step = [&](Step s, auto&& run) {
+                if (s > timed)
+                    return;
                 if (s == timed)
                     state.ResumeTiming();
                 run();
@@ -386,6 +394,20 @@ BENCHMARK(BM_TurnStep)
     ->ArgsProduct({{READ, INTAKE, REPAIR_SUPPLY, RECREATE, ADVANCE, VERIFY}, {7500, 15000}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// The summary's intake beside the units saved and the kills reported, each
+// kill on a saved mission of its own: its time grows with their sum.
+void BM_SummaryIntake(benchmark::State& state)
+{
+    summary_kills = static_cast<int>(state.range(1));
+    time_step(state, INTAKE, static_cast<int>(state.range(0)), MISSIONS, false);
+    summary_kills = 100;
+}
+BENCHMARK(BM_SummaryIntake)
+    ->ArgNames({"units", "kills"})
+    ->ArgsProduct({{3750, 7500, 15000}, {100, 1000}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // The advance step beside the plan's size: every saved mission lands
 // within the period, so the step ends each of them, its units free to be

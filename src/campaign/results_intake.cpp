@@ -1,8 +1,10 @@
 #include "campaign/results_intake.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -128,6 +130,86 @@ std::vector<std::string> summary_lines(FILE* f)
     return out;
 }
 
+// The situation's records that the summary's kills may fall on, gathered
+// once per intake: the living records of each mission by type, in record
+// order, and among them those of aircraft and ships that the campaign file
+// left dead. A kill takes the first living record of its mission whose type
+// is of the reported kind, one the campaign file left dead before any
+// other, so that a loss told in both files is one loss, the one the
+// campaign file names. A record only ever dies during the intake, so each
+// list is walked forward once over all the kills.
+class kill_records {
+public:
+    kill_records()
+    {
+        // The aircraft and ships that the campaign file left dead, by name.
+        std::unordered_map<std::string, int> dead_named;
+        for (dblink* d = mob_start; d != nullptr; d = d->next) {
+            const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
+            if (u->type < FIRST_GROUND_TYPE && u->status == UNIT_DEAD)
+                if (std::string name = bare_name(u->pilot.name, sizeof u->pilot.name); !name.empty())
+                    dead_named.emplace(std::move(name), u->type);
+        }
+        auto left_dead = [&dead_named](const SIT_MOBILE_TYPE* r) {
+            if (r->type >= FIRST_GROUND_TYPE || dead_named.empty())
+                return false;
+            const auto it = dead_named.find(bare_name(r->name, sizeof r->name));
+            return it != dead_named.end() && it->second == r->type;
+        };
+        for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i) {
+            const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+            if (r == nullptr || r->mission == -1 || r->status != UNIT_OK)
+                continue;
+            std::vector<of_type>& types = missions_[r->mission];
+            auto it = std::find_if(types.begin(), types.end(), [r](const of_type& t) { return t.type == r->type; });
+            if (it == types.end())
+                it = types.insert(types.end(), of_type{r->type, {}, {}});
+            it->all.records.push_back(i);
+            if (left_dead(r))
+                it->named.records.push_back(i);
+        }
+    }
+
+    // The record the kill falls on, or null when none of the kind is left.
+    SIT_MOBILE_TYPE* take(int mission, int reported_type)
+    {
+        const auto m = missions_.find(mission);
+        if (m == missions_.end())
+            return nullptr;
+        for (const bool named : {true, false}) {
+            int first = -1;
+            for (of_type& t : m->second) {
+                if (!same_unit_kind(reported_type, t.type))
+                    continue;
+                const int i = (named ? t.named : t.all).first_living();
+                if (i >= 0 && (first < 0 || i < first))
+                    first = i;
+            }
+            if (first >= 0)
+                return Sit->mobs[first].get();
+        }
+        return nullptr;
+    }
+
+private:
+    struct queue {
+        std::vector<int> records;
+        size_t next = 0;
+        int first_living()
+        {
+            while (next < records.size() && Sit->mobs[records[next]]->status != UNIT_OK)
+                ++next;
+            return next < records.size() ? records[next] : -1;
+        }
+    };
+    struct of_type {
+        int type;
+        queue all;
+        queue named;
+    };
+    std::unordered_map<int, std::vector<of_type>> missions_;
+};
+
 }  // namespace
 
 void reset_results_intake()
@@ -219,24 +301,7 @@ int read_results_file()
         }
     }
 
-    // The aircraft and ships that the campaign file left dead, by name: a
-    // kill the summary reports lands on the record of such a unit first, so
-    // that a loss told in both files is one loss, the one the campaign file
-    // names.
-    std::unordered_map<std::string, int> dead_named;
-    for (dblink* d = mob_start; d != nullptr; d = d->next) {
-        const auto* u = static_cast<const FULL_MOBILE_TYPE*>(d);
-        if (u->type < FIRST_GROUND_TYPE && u->status == UNIT_DEAD)
-            if (std::string name = bare_name(u->pilot.name, sizeof u->pilot.name); !name.empty())
-                dead_named.emplace(std::move(name), u->type);
-    }
-    auto left_dead = [&dead_named](const SIT_MOBILE_TYPE* r) {
-        if (r->type >= FIRST_GROUND_TYPE)
-            return false;
-        const auto it = dead_named.find(bare_name(r->name, sizeof r->name));
-        return it != dead_named.end() && it->second == r->type;
-    };
-
+    std::optional<kill_records> records;  // gathered at the first kill
     int kills = 0;
     int targets = 0;
     int cur_mission = -1;
@@ -270,17 +335,16 @@ int read_results_file()
             // the target all the same: its dead mark is not left over for
             // the next target.
             bool killed = false;
-            for (const bool named_dead : {true, false})
-                for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS && !killed && cur_type != UNKNOWN_TYPE; ++i) {
-                    SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
-                    if (r != nullptr && r->mission == cur_mission && r->status == UNIT_OK &&
-                        same_unit_kind(cur_type, r->type) && (!named_dead || left_dead(r))) {
-                        r->status = UNIT_DEAD;
-                        r->strength = 0;
-                        r->told_by_sim = true;
-                        killed = true;
-                    }
+            if (cur_type != UNKNOWN_TYPE) {
+                if (!records)
+                    records.emplace();
+                if (SIT_MOBILE_TYPE* r = records->take(cur_mission, cur_type)) {
+                    r->status = UNIT_DEAD;
+                    r->strength = 0;
+                    r->told_by_sim = true;
+                    killed = true;
                 }
+            }
             if (killed)
                 ++kills;
             else if (cur_type != UNKNOWN_TYPE)

@@ -1036,6 +1036,20 @@ void mission_reader::rec_base()
             corner_write(line_no_, b.kind == SITE_AIRFIELD ? "Trouble with site!!99" : "Trouble with site!!98");
             refuse(std::string("no ") + (b.kind == SITE_AIRFIELD ? "airbase" : "port") + " is named " + bname);
         }
+        // Each theatre base is numbered by one record, under a number no
+        // other base of its table has (the airbases and the ports each
+        // count to 149). A base named twice would be written once under a
+        // count that still holds the second record, and a number given to
+        // two would send the missions and units of one base to the other
+        // at the next save.
+        const char* kind = b.kind == SITE_AIRFIELD ? "airbase " : "port ";
+        for (const file_base& o : bases_) {
+            if (o.theatre == b.theatre)
+                refuse(std::string("a second BASE record for ") + kind + bname);
+            if (o.kind == b.kind && o.number == number)
+                refuse(std::string(kind) + bname + " numbered " + std::to_string(number) + ", as " + kind + o.name +
+                       " is");
+        }
     } else {
         int same = 0;
         for (const file_base& o : bases_)

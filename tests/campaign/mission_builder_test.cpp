@@ -2,6 +2,7 @@
 // on a small theatre (two airbases, a town, ports on one lane, a road
 // network of its own), the road walk, and the refusals that leave the plan
 // as it was.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -115,18 +116,23 @@ public:  // the case tables' lambdas reach the theatre through a reference
     }
 
     // Ports of lane 1: S (junction 3, exits (231, 70) and (228, 66)) with
-    // supply 500, and D near node 6.
+    // supply 500, and D near node 6. Named, as a theatre's ports are: the
+    // mission file finds a base again by its name.
     void ports()
     {
         S = port_at(20, 226, 64);
+        named(S, "SOUTHPORT");
         S->supply = 500;
         S->circuit = 1;
         S->junction = 3;
         exits(S, {{231, 70}, {228, 66}});
         D = port_at(21, 236, 186);
+        named(D, "DESTPORT");
         D->circuit = 1;
         D->junction = 6;
     }
+
+    static void named(base* b, const char* name) { std::snprintf(b->name, sizeof b->name, "%s", name); }
 
     static void exits(base* p, std::initializer_list<std::pair<int, int>> pts)
     {
@@ -859,12 +865,14 @@ TEST_F(MissionBuilder, SeaAndGroundRoutesNearTheMapsEdgeStayInsideTheTheatreAndR
         {"sea patrol to a port at y 2: lane 1 node 0 and the box's south side at y 0",
          [](MissionBuilder& t) {
              t.S = t.port_at(20, 226, 64);
+             named(t.S, "SOUTHPORT");
              t.S->pos.y_off = -300;
              t.S->supply = 500;
              t.S->circuit = 1;
              t.S->junction = 3;
              exits(t.S, {{231, 70}, {228, 66}});
              t.D = t.port_at(21, 221, 2);
+             named(t.D, "DESTPORT");
              t.D->circuit = 1;
              t.D->junction = 0;
              t.ships(t.S, 38, 2);

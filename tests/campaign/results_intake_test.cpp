@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/battle_results.h"
@@ -200,6 +201,44 @@ TEST_F(IntakeTest, ASummaryKillFallsOnTheRecordOfTheUnitTheCampaignFileLeftDead)
     summary(std::vector<std::string>{TIME, LATE} + kill_of("#7", "SU27", "DEAD") + kill_of("#7", "SU27", "DEAD"));
     EXPECT_EQ(read_results_file(), 1);
     EXPECT_EQ(statuses(), alive_but({4, 6}));
+}
+
+// Several kills in one mission fall one after another on its living
+// records of the reported kind, in record order across the kind's types
+// (a bridge-layer also kills the bridge-layer's second type, a truck the
+// truck's), whatever the records of other missions between them.
+TEST_F(IntakeTest, KillsInOneMissionFallInRecordOrderAcrossTheTypesOfTheirKind)
+{
+    // Records 16 to 23: mission 9's, one of mission 7 among them.
+    for (const auto& [mission, type] : std::vector<std::pair<int, int>>{
+             {9, 70}, {7, 60}, {9, 60}, {9, 70}, {9, 63}, {9, 49}, {9, 49}, {9, 60}})
+        record(mission, type);
+    auto kills = [](const char* target, int n) {
+        std::vector<std::string> lines{TIME, LATE};
+        for (int i = 0; i < n; ++i)
+            lines = lines + kill_of("#9", target, "DEAD");
+        return lines;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<int> dead;
+    };
+    const Case cases[] = {
+        {"one bridge-layer: the mission's first record of the kind, a 70", kills("MOBRIDGE", 1), {16}},
+        {"two: then the first 60, past mission 7's", kills("MOBRIDGE", 2), {16, 18}},
+        {"four: every 60 and 70 of the mission in order", kills("MOBRIDGE", 4), {16, 18, 19, 23}},
+        {"five: one more finds none", kills("MOBRIDGE", 5), {16, 18, 19, 23}},
+        {"three trucks: the 63 first, then the 49s", kills("BEDFORD", 3), {20, 21, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        revive();
+        reset_results_intake();
+        summary(c.lines);
+        read_results_file();
+        EXPECT_EQ(statuses(), alive_but(c.dead));
+    }
 }
 
 TEST_F(IntakeTest, SuccessRateIsStoredOnceInSinglePrecisionAndNeverFromNoTargets)

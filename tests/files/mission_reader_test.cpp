@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "files/mission_file.h"
@@ -300,6 +301,70 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_NE(messages()[0][3].find(", line " + std::to_string(c.line) + ":"), std::string::npos)
             << messages()[0][3];
+        EXPECT_EQ(messages()[0][4], c.why);
+    }
+}
+
+// Each theatre base is numbered by one BASE record under a number no other
+// base of its table has: a base named twice (counted or not) or a number
+// given to two airbases is refused at the second record's line, and the
+// plan is left as every refusal leaves it. Another free number loads, and
+// so does a port that shares an airbase's number (each table counts to 149,
+// so a theatre of 150 of each needs it).
+TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRecord)
+{
+    const std::string good = read_text_file(fixture("CAMPAIGN.CFG"));
+    const std::string rovik = "BASE DANISH AIRFIELD ROVIK 8 ";
+    const size_t from = good.find(rovik), to = good.find("BASE SWEDISH");
+    const std::string twice = good.substr(0, to) + good.substr(from, to - from) + good.substr(to);
+    auto line_of = [](const std::string& text, size_t at) {
+        return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int line;  // 0: the file loads
+        std::string why;
+        std::array<int, 3> loaded{};  // then the numbers of BODO, ROVIK and NORDPORT
+    };
+    const std::string bodo_7 = replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 7 ");
+    const std::string rovik_8 = replaced(good, "NORDPORT 5 ", "NORDPORT 8 ");
+    const Case cases[] = {
+        {"ROVIK given twice and counted", replaced(twice, "NUM_BASES 3", "NUM_BASES 4"), line_of(twice, to),
+         "a second BASE record for airbase ROVIK."},
+        {"ROVIK given twice, the count left", twice, line_of(twice, to), "a second BASE record for airbase ROVIK."},
+        {"ROVIK numbered as BODO", bodo_7, line_of(bodo_7, bodo_7.find(rovik.substr(0, 26))),
+         "airbase ROVIK numbered 7, as airbase BODO is."},
+        {"a number no other base has", replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 9 "), 0, "", {7, 9, 5}},
+        {"a port numbered as an airbase", rovik_8, 0, "", {7, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_plan();
+        build_theatre();
+        for (base* b : {Airbase[0], Airbase[1], Port[0]})
+            b->site_id = -1;
+        const int supply = Airbase[0]->supply;
+        world_status_conf[1] = 10;
+        const int read = read_text_file(c.text, 1);
+        if (c.line == 0) {
+            EXPECT_EQ(read, 1);
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ((std::array<int, 3>{Airbase[0]->site_id, Airbase[1]->site_id, Port[0]->site_id}), c.loaded);
+            continue;
+        }
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(Qty_Pl_Ms + Qty_Sh_Ms + Qty_Gr_Ms, 0);
+        EXPECT_EQ(Num_Missions, 0);
+        for (const base* b : {Airbase[0], Airbase[1], Port[0]})
+            EXPECT_EQ(b->site_id, -1) << b->name;
+        EXPECT_EQ(Airbase[0]->supply, supply);
+        EXPECT_EQ(messages().size(), 1u);
+        if (messages().size() != 1u)
+            continue;
+        EXPECT_EQ(messages()[0][0], "Request Failed!");
+        const std::string& where = messages()[0][3];
+        EXPECT_EQ(where.substr(where.rfind('/') + 1), "T.CFG, line " + std::to_string(c.line) + ":");
         EXPECT_EQ(messages()[0][4], c.why);
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/mission_file.h"
 #include "model/delete_missions.h"
 #include "model/enums.h"
 #include "model/group.h"
@@ -17,6 +18,7 @@
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/supply_ledger.h"
+#include "model/time_distance.h"
 #include "model/units.h"
 #include "platform/fg.h"
 #include "kit/countbox.h"
@@ -24,6 +26,7 @@
 #include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "support/plan_fixture.h"
+#include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
 namespace {
@@ -193,6 +196,80 @@ TEST_F(MissionDetails, SelectionHeldInsideTheGroupAndTheTheatre)
     hb.key(ENTER, 0);
     EXPECT_EQ(miss_dtl_dlg(4), 1);
     EXPECT_EQ(wpt_seconds(m->groups[0]->wpts[1]), hms(1, 0));
+}
+
+// A campaign route begun the day before keeps its negative hours: the added
+// waypoint's time lies half-way between its neighbours there too (rounded
+// down, stored with minutes and seconds 0-59), before midnight or across
+// it, and a lone first waypoint's second follows it by 1309 seconds. The
+// route then saves and reads back as it stands.
+TEST_F(MissionDetails, AnAddedWaypointKeepsTimeOrderInARouteBegunTheDayBefore)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 10;
+    struct Case {
+        const char* what;
+        int group;
+        long a, b;     // the times of waypoints 0 and 1 (group 1: waypoint 0 only)
+        long added;
+        int hour, minute, second;
+    } cases[] = {
+        {"both neighbours before the day", 0, -hms(2, 0), -hms(1, 0), -hms(1, 30), -2, 30, 0},
+        {"one before and one after midnight", 0, -hms(0, 40), hms(0, 10), -hms(0, 15), -1, 45, 0},
+        {"three seconds apart across midnight", 0, -3, 0, -2, -1, 59, 58},
+        {"the second just before midnight", 0, -2, 1, -1, -1, 59, 59},
+        {"a lone first waypoint before the day", 1, -hms(1, 0), 0, -hms(1, 0) + 1309, -1, 21, 49},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        group* g = m->groups[c.group];
+        const int before = g->wpt_count;
+        set_wpt_digital(g->wpts[0], static_cast<unsigned long>(c.a));
+        if (c.group == 0)
+            set_wpt_digital(g->wpts[1], static_cast<unsigned long>(c.b));
+        GSM_Subscript = 0;
+        Global_Sea_Group = c.group;
+        Global_Sea_Wypt = 0;
+        hb.wait_for(plat::kEventBox);
+        add_wypt();
+        hb.key(ENTER, 0);
+        EXPECT_EQ(miss_dtl_dlg(4), 1);
+        ASSERT_EQ(g->wpt_count, before + 1);
+        const FULL_WYPT_TYPE* w = g->wpts[1];
+        EXPECT_EQ(w->hour, c.hour);
+        EXPECT_EQ(w->minute, c.minute);
+        EXPECT_EQ(w->second, c.second);
+        EXPECT_EQ(wpt_seconds(w), c.added);
+        for (int i = 1; i < g->wpt_count; ++i)
+            EXPECT_LE(wpt_seconds(g->wpts[i - 1]), wpt_seconds(g->wpts[i])) << i;
+
+        // Saved and read back, every waypoint of the mission keeps its time.
+        std::vector<std::vector<long>> times;
+        for (int k = 0; k < m->count; ++k) {
+            times.emplace_back();
+            for (int i = 0; i < m->groups[k]->wpt_count; ++i)
+                times.back().push_back(wpt_seconds(m->groups[k]->wpts[i]));
+        }
+        const std::string file = dir.file("MISSION.CFG");
+        ASSERT_EQ(save_mission_file(file.c_str()), 1);
+        clear_plan();
+        ASSERT_EQ(read_mission_file(file.c_str()), 1);
+        ASSERT_EQ(Qty_Sh_Ms, 1);
+        m = ship_miss[0];
+        ASSERT_EQ(m->count, static_cast<int>(times.size()));
+        for (int k = 0; k < m->count; ++k) {
+            std::vector<long> read;
+            for (int i = 0; i < m->groups[k]->wpt_count; ++i)
+                read.push_back(wpt_seconds(m->groups[k]->wpts[i]));
+            EXPECT_EQ(read, times[static_cast<size_t>(k)]) << "group " << k;
+        }
+        EXPECT_TRUE(boxes.empty());
+        // The next case starts from the route as read back, its added
+        // waypoint taken out again.
+        g = m->groups[c.group];
+        g->Del_waypoint(1);
+    }
 }
 
 TEST_F(MissionDetails, NoMissionSelectedBeeps)

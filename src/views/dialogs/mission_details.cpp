@@ -197,7 +197,9 @@ void change_quantity(const details& d, group* g, int old_qty, int new_qty)
 
 // The waypoint that "Add Wypt" puts after waypoint c: between c and c + 1,
 // or 3 sectors north-east of a lone first waypoint; its time never before
-// the earlier one's and its place inside the theatre.
+// the earlier one's and its place inside the theatre. A route begun before
+// the clock's day keeps its negative hours: the new time lies between its
+// neighbours' there too, and is stored as every time before the day is.
 bool add_waypoint(const details& d, group* g)
 {
     const int n = g->wpt_count;
@@ -216,7 +218,7 @@ bool add_waypoint(const details& d, group* g)
         w.x = std::min(a.x + 3, 399);
         w.y = std::min(a.y + 3, 399);
         w.alt = 0;
-        const WPT_TIME_TYPE t = wpt_time(std::max(0L, wpt_digital(&a)) + 1309);
+        const WPT_TIME_TYPE t = wpt_time(wpt_digital(&a) + 1309);
         w.hour = t.hour;
         w.minute = t.minute;
         w.second = t.second;
@@ -232,10 +234,10 @@ bool add_waypoint(const details& d, group* g)
         w.y_off = mid(a.y_off, b.y_off);
         const long ta = wpt_digital(&a);
         const long tb = wpt_digital(&b);
-        const long t = std::max(0L, tb >= ta ? ta + (tb - ta) / 2 : ta);
-        w.hour = static_cast<int32_t>(t / 3600);
-        w.minute = static_cast<int32_t>(t % 3600 / 60);
-        w.second = static_cast<int32_t>(t % 60);
+        const WPT_TIME_TYPE t = wpt_time(tb >= ta ? ta + (tb - ta) / 2 : ta);
+        w.hour = t.hour;
+        w.minute = t.minute;
+        w.second = t.second;
         w.index = c + 1;
     } else {
         beep();
