@@ -35,14 +35,21 @@ done
 # machine too slow for it ends in a message of this script and not in a
 # kill from outside.
 deadline=$((SECONDS + budget))
-# Runs the command with at most the given seconds, fewer when the budget
-# has less left; returns 124 without running it when nothing is left.
-bounded() {
-    local cap=$1; shift
+work=
+trap 'rm -rf "$work"' EXIT
+# The seconds a step may take: its own bound, or what is left of the
+# budget when that is less (then "cut" is set).
+step_bound() {
     local left=$((deadline - SECONDS))
-    [ "$left" -gt 5 ] || return 124
-    [ "$cap" -lt "$left" ] || cap=$left
-    timeout -k 5 "$cap" "$@"
+    cut=
+    bound=$1
+    if [ "$left" -le 5 ]; then
+        echo "fuzz runs: the $budget s budget ran out before $2"; exit 1
+    fi
+    [ "$bound" -lt "$left" ] || { bound=$left; cut=1; }
+}
+out_of_time() {
+    echo "fuzz runs: the $budget s budget ran out during $1"; exit 1
 }
 
 for name in "${names[@]}"; do
@@ -53,19 +60,28 @@ for name in "${names[@]}"; do
     echo "== $name: $seconds s"
     # Every seed must reach the reader under test (targets that can tell say
     # so through fuzz_plan::reached); a seed that does not fuzzes nothing.
-    if [ -d "$seeds" ] &&
-       ! (cd "$work" && VARNOK_FUZZ_SEED_CHECK=1 bounded 120 "$exe" "$seeds"/* \
-            -close_fd_mask=2 >"$build/$name.seeds.log" 2>&1); then
-        echo "fuzz target $name: a seed does not reach its reader, or the check ran out of time; its log:"
-        tail -20 "$build/$name.seeds.log"
-        status=1
+    if [ -d "$seeds" ]; then
+        step_bound 120 "the seed check of $name"
+        (cd "$work" && VARNOK_FUZZ_SEED_CHECK=1 timeout -k 5 "$bound" "$exe" "$seeds"/* \
+            -close_fd_mask=2 >"$build/$name.seeds.log" 2>&1)
+        result=$?
+        [ $result = 124 ] && [ -n "$cut" ] && out_of_time "the seed check of $name"
+        if [ $result != 0 ]; then
+            echo "fuzz target $name: a seed does not reach its reader; its log:"
+            tail -20 "$build/$name.seeds.log"
+            status=1
+        fi
     fi
     # libFuzzer checks its total time between inputs; the outer bound ends
     # the run even when one input is slow.
-    if ! (cd "$work" && bounded $((seconds + 60)) "$exe" "$work" -max_total_time="$seconds" \
-            -timeout=10 -rss_limit_mb=2048 -max_len=20000 -close_fd_mask=2 \
-            -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1); then
-        echo "fuzz target $name failed, or ran out of time; its log:"
+    step_bound $((seconds + 60)) "the fuzz run of $name"
+    (cd "$work" && timeout -k 5 "$bound" "$exe" "$work" -max_total_time="$seconds" \
+        -timeout=10 -rss_limit_mb=2048 -max_len=20000 -close_fd_mask=2 \
+        -artifact_prefix="$build/$name-" >"$build/$name.log" 2>&1)
+    result=$?
+    [ $result = 124 ] && [ -n "$cut" ] && out_of_time "the fuzz run of $name"
+    if [ $result != 0 ]; then
+        echo "fuzz target $name failed; its log:"
         grep -A30 "ERROR\|SUMMARY" "$build/$name.log" | head -60
         tail -5 "$build/$name.log"
         status=1
