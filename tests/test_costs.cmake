@@ -5,6 +5,7 @@
 set(varnok_test_costs
   "test_e2e_TESTS|TurnsOnWorld.TenTurnsCarryEveryMissionToItsEndAndKeepTheDestroyedDead|440"
   "test_e2e_TESTS|CampaignTurnsOnWorld.TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing|130"
+  "test_world_TESTS|CampaignSaveSet.ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne|90"
   "test_e2e_TESTS|SunkShipsOnWorld.ASunkShipNeverComesBackAndItsGroupCountsTheLivingOnly|70"
   "test_e2e_TESTS|AdvisorsOnNewCampaign.YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTurn|50"
   "test_e2e_TESTS|SupplyWarOnWorld.EveryTurnSuppliesEverySideAndAttacksTheEnemysSupply|45"
