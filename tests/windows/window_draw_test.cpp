@@ -1,5 +1,10 @@
-// Drawing a window from its cached pictures.
+// Drawing a window from its cached pictures, as its box, and behind the
+// windows in front of it.
+#include <vector>
+
+#include "kit/requests.h"
 #include "support/window_fixture.h"
+#include "windows/minimised_slots.h"
 #include "windows/mwindow.h"
 
 namespace {
@@ -21,6 +26,48 @@ TEST_F(WindowDrawing, EmptiedMissionListRedrawsItsBarOverTheCachedThumb)
     list.redraw_flag = 1;
     screen_rebuild();  // from the static picture
     EXPECT_EQ(pixel(tx, ty), 249);
+}
+
+// Alliances in front of Victory Conditions, which covers all of its place:
+// minimised, it still becomes its box at the bottom edge, and the rebuild
+// paints Victory Conditions where it was.
+TEST_F(WindowDrawing, MinimisedOverAWindowCoveringItsPlaceBecomesItsBox)
+{
+    mwindow& all = *Window[WIN_ALLIANCES];
+    mwindow& vc = *Window[WIN_VICTORY];
+    open(WIN_VICTORY, 1);
+    screen_rebuild();
+    const std::vector<unsigned char> vc_alone = visible_page();
+    vc.focus_level = 2;
+    open(WIN_ALLIANCES, 1);
+    screen_rebuild();
+    ASSERT_LE(vc.outer.x1, all.outer.x1);
+    ASSERT_LE(vc.outer.y1, all.outer.y1);
+    ASSERT_GE(vc.outer.x2, all.outer.x2);
+    ASSERT_GE(vc.outer.y2, all.outer.y2);
+    ASSERT_NE(visible_page(), vc_alone);
+    const rect old = all.outer;
+
+    Minimize_Window();
+    EXPECT_TRUE(all.minimized);
+    EXPECT_EQ(all.focus_level, BACK_LEVEL);
+    EXPECT_EQ(all.x, 5);
+    EXPECT_EQ(all.y, 382);
+    EXPECT_EQ(all.saved_x, old.x1 + all.frame_w);
+    EXPECT_EQ(all.saved_y, old.y1 + all.frame_h);
+    EXPECT_EQ(free_spot[0], 1);
+    EXPECT_EQ(pixel(6, 388), 200);  // the box's face, drawn at once
+    EXPECT_EQ(rebuild_screen, 1);
+    screen_rebuild();
+    EXPECT_EQ(pixel(6, 388), 200);
+    EXPECT_EQ(all.outer.x1, 4);
+    // Its old place shows Victory Conditions as it was alone.
+    const std::vector<unsigned char> now = visible_page();
+    int differ = 0;
+    for (int y = old.y1; y <= old.y2; ++y)
+        for (int x = old.x1; x <= old.x2; ++x)
+            differ += now[static_cast<size_t>(y * 640 + x)] != vc_alone[static_cast<size_t>(y * 640 + x)];
+    EXPECT_EQ(differ, 0);
 }
 
 }  // namespace
