@@ -121,7 +121,9 @@ int mwindow::draw(int mode)
             redraw_flag = flag_before;  // a mission list keeps its flag
     }
     set_outer(*this);
-    if (totally_obscured())
+    // Skipped only when nothing of it would show, its frame included: a
+    // window whose contents are covered may still show its title bar.
+    if (frame_obscured())
         return 1;
     set_mouse(0);
     fgf_select(boldsys);

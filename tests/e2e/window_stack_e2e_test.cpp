@@ -299,7 +299,8 @@ TEST_F(WindowStackE2E, AClickTakenFromTheHeldButtonCountsOnce)
 // Mission Control minimised by its button and restored from its box. The
 // box is drawn at its slot and nothing of the window stays at its old place:
 // the screen is what a fresh rebuild paints, and the desktop rows above the
-// windows are as at the start.
+// windows are as at the start. On the way, Site Status covered by Air Base
+// Control shows its title bar and right frame side whole.
 TEST_F(WindowStackE2E, AltF5MakesTheBoxHoweverTheWindowCameToTheFront)
 {
     const int theater = 250, missions = 170;
@@ -356,6 +357,34 @@ TEST_F(WindowStackE2E, AltF5MakesTheBoxHoweverTheWindowCameToTheFront)
     then([=, this] {
         menu_item(theater, 7, 0, [=, this] {
             expect_stack("Air Base Control over Site Status", WIN_AIR_BASE);
+            const mwindow& ss = *Window[WIN_SITE_STATUS];
+            ASSERT_EQ(ss.y - ss.frame_h, 3);
+            ASSERT_EQ(Window[WIN_AIR_BASE]->outer.y1, 13);
+            ASSERT_EQ(Window[WIN_AIR_BASE]->outer.x2, 429);
+            // As the menu command drew it, and as any later rebuild draws it.
+            for (const char* after : {"opened", "rebuilt"}) {
+                if (after[0] == 'r')
+                    screen_rebuild();
+                // The title bar's rows above Air Base Control, between its
+                // two buttons: the frame's face and the engraved title,
+                // nothing of the desktop.
+                int face = 0, words = 0, other = 0;
+                for (int y = 4; y <= 11; ++y)
+                    for (int x = ss.x; x <= ss.x + ss.w - 2; ++x) {
+                        const int c = vpx(x, y);
+                        face += c == 200;
+                        words += c == 29;
+                        other += c != 200 && c != 29;
+                    }
+                EXPECT_EQ(other, 0) << after;
+                EXPECT_GT(words, 0) << after;
+                EXPECT_GT(face, 0) << after;
+                EXPECT_EQ(vpx(ss.x, 3), 25) << after;  // the frame's top edge
+                // Its right frame side beside Air Base Control.
+                for (int y = 20; y < 280; y += 20)
+                    EXPECT_EQ(vpx(434, y), 200) << after << " " << y;
+                EXPECT_EQ(vpx(ss.outer.x2, 150), 17) << after;
+            }
             next();
         });
     });

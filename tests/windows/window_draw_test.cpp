@@ -70,4 +70,36 @@ TEST_F(WindowDrawing, MinimisedOverAWindowCoveringItsPlaceBecomesItsBox)
     EXPECT_EQ(differ, 0);
 }
 
+// Site Status behind Air Base Control, which covers its contents but not its
+// title bar nor its right frame side: the rebuild draws its frame there,
+// not its title alone on the desktop.
+TEST_F(WindowDrawing, ACoveredWindowShowsItsFrameWhereverItShows)
+{
+    mwindow& ss = *Window[WIN_SITE_STATUS];
+    open(WIN_SITE_STATUS, 2);
+    open(WIN_AIR_BASE, 1);
+    screen_rebuild();  // Air Base Control gets its place
+    screen_rebuild();
+    const rect& abc = Window[WIN_AIR_BASE]->outer;
+    ASSERT_EQ(ss.totally_obscured(), 1);
+    ASSERT_LT(ss.outer.y1, abc.y1);
+    ASSERT_GT(ss.outer.x2, abc.x2);
+    EXPECT_EQ(pixel(ss.x + 2, ss.outer.y1), 25);        // the top edge
+    EXPECT_EQ(pixel(ss.x + 2, ss.outer.y1 + 4), 200);   // the title bar
+    EXPECT_EQ(pixel(ss.outer.x2 - 5, ss.y + 100), 200); // the right side
+    EXPECT_EQ(pixel(ss.outer.x2, ss.y + 100), 17);
+    // Moved down, wholly under Victory Conditions, it is not drawn at all,
+    // not even when drawn on its own onto the screen.
+    ss.y += 30;
+    open(WIN_VICTORY, 1);
+    Window[WIN_AIR_BASE]->focus_level = 2;
+    ss.focus_level = 3;
+    screen_rebuild();
+    screen_rebuild();
+    const std::vector<unsigned char> before = visible_page();
+    ss.redraw_flag = 1;
+    ss.draw(0);
+    EXPECT_EQ(visible_page(), before);
+}
+
 }  // namespace
