@@ -153,10 +153,12 @@ void draw_changing(mwindow& win, int)
     fgf_select(tiny);
     for (int k = 0; k < 3; ++k) {
         const int t = y + CHART_TOP[k];
+        // The whole column is painted afresh, not just under the labels: on
+        // the screen it is drawn on the other page and copied over whole,
+        // so no row of it may keep what that page held.
         OffPage off(true);
         fg_setcolor(249);
-        fg_clprect(x + 138, x + 157, t, t + 6);
-        fg_clprect(x + 138, x + 157, t + 28, t + 36);
+        fg_clprect(x + 138, x + 157, t, t + 65);
         const std::string full = std::to_string(scale[k]);
         const std::string half = std::to_string(scale[k] / 2);
         fgf_justify(-1, 1);

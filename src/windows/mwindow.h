@@ -87,6 +87,10 @@ public:
     int clearview() const;
     int are_you_obscuring_me(int i) const;
     int totally_obscured() const;
+    // 1 when the window is not open, or when open windows in front of it
+    // cover the whole of what its drawing paints: the content area with its
+    // frame, or its box while it is minimised; else 0.
+    int frame_obscured() const;
     void save_bkgrnd() {}
     int erase() { return 0; }
     int erase(int, int) { return 0; }

@@ -106,7 +106,24 @@ void hold_view(mwindow& win)
 
 int mwindow::draw(int mode)
 {
-    if (win_type == -1 || totally_obscured())
+    if (win_type == -1 || state != WIN_OPEN)
+        return 1;
+    // The window first takes the form it is drawn in, its box or its normal
+    // form, so that what covers it is judged where it is drawn: a window
+    // minimised while others cover its old place still becomes its box.
+    const bool restoring = minimized && mode != 3;
+    if (mode == 3 && !minimized) {
+        minimise_to_box();
+    } else if (restoring) {
+        uint8_t flag_before = redraw_flag;
+        restore_from_box();
+        if (win_type == 1)
+            redraw_flag = flag_before;  // a mission list keeps its flag
+    }
+    set_outer(*this);
+    // Skipped only when nothing of it would show, its frame included: a
+    // window whose contents are covered may still show its title bar.
+    if (frame_obscured())
         return 1;
     set_mouse(0);
     fgf_select(boldsys);
@@ -129,10 +146,10 @@ int mwindow::draw(int mode)
         fg_copypage(V, 1 - V);
         switched = true;
     }
-    // A window to be minimised is always drawn afresh as its box.
-    bool boxing = mode == 3;
+    // A box, and a window just restored from its box, are drawn in full.
+    const bool full = mode == 3 || restoring;
     bool show_cursor = true;
-    if (!boxing && drawn_once && !scrollable && !minimized && redraw_flag) {
+    if (!full && drawn_once && !scrollable && !minimized && redraw_flag) {
         show_pcx(0);
         retitle();
         draw_corners(1);
@@ -146,7 +163,7 @@ int mwindow::draw(int mode)
             fill_missions();
         }
         show_cursor = false;
-    } else if (!boxing && !scrollable && !minimized && !redraw_flag) {
+    } else if (!full && !scrollable && !minimized && !redraw_flag) {
         show_pcx(1);
         retitle();
         draw_corners(1);
@@ -156,26 +173,10 @@ int mwindow::draw(int mode)
             scroll_x = scroll_y = 0;
         if (plat::open_vb() >= 0)
             fg_vbclose();
-        if (mode == 3 && !minimized) {
-            minimise_to_box();
-            set_outer(*this);
-        }
-        if (minimized && mode == 3) {
+        if (minimized) {
             draw_box(*this);
             show_cursor = false;
         } else {
-            if (minimized) {
-                uint8_t flag_before = redraw_flag;
-                restore_from_box();
-                if (win_type == 1)
-                    redraw_flag = flag_before;  // a mission list keeps its flag
-                int kw, kh;
-                if (natural_size(win_number, &kw, &kh)) {
-                    w = kw;
-                    h = kh;
-                }
-                set_outer(*this);
-            }
             if (win_type == 0) {
                 if (scrollable)
                     hold_view(*this);

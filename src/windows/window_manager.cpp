@@ -34,6 +34,35 @@ bool is_mission_list(int kind)
     return kind == WIN_AIR_MISSIONS || kind == WIN_SEA_MISSIONS || kind == WIN_GROUND_MISSIONS;
 }
 
+// Whether the open windows in front of win cover the rectangle L..R, T..B
+// wholly. The rectangle is narrowed in one pass in window-number order: a
+// window that spans its full height or width and covers one end of it cuts
+// that end off; a window earlier in the order is not tested again against
+// the narrowed rectangle.
+int covered_in_front(const mwindow& win, int L, int T, int R, int B)
+{
+    for (const mwindow* other : Window) {
+        if (!is_open(other) || other->focus_level >= win.focus_level)
+            continue;
+        const rect& o = other->outer;
+        if (o.x1 <= L && o.x2 >= R && o.y1 <= T && o.y2 >= B)
+            return 1;
+        if (o.y1 <= T && B <= o.y2) {
+            if (o.x1 < L && L < o.x2 && o.x2 < R)
+                L = o.x2;
+            if (L < o.x1 && o.x1 < R && R < o.x2)
+                R = o.x1;
+        }
+        if (o.x1 <= L && R <= o.x2) {
+            if (T < o.y1 && o.y1 < B && B < o.y2)
+                B = o.y1;
+            if (o.y1 < T && T < o.y2 && o.y2 < B)
+                T = o.y2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int pcx_handle = -1;
@@ -87,27 +116,16 @@ int mwindow::totally_obscured() const
 {
     if (state != WIN_OPEN)
         return 1;
-    int L = x, T = y, R = x + w, B = y + h;
-    for (const mwindow* other : Window) {
-        if (!is_open(other) || other->focus_level >= focus_level)
-            continue;
-        const rect& o = other->outer;
-        if (o.x1 <= L && o.x2 >= R && o.y1 <= T && o.y2 >= B)
-            return 1;
-        if (o.y1 <= T && B <= o.y2) {
-            if (o.x1 < L && L < o.x2 && o.x2 < R)
-                L = o.x2;
-            if (L < o.x1 && o.x1 < R && R < o.x2)
-                R = o.x1;
-        }
-        if (o.x1 <= L && R <= o.x2) {
-            if (T < o.y1 && o.y1 < B && B < o.y2)
-                B = o.y1;
-            if (o.y1 < T && T < o.y2 && o.y2 < B)
-                T = o.y2;
-        }
-    }
-    return 0;
+    return covered_in_front(*this, x, y, x + w, y + h);
+}
+
+int mwindow::frame_obscured() const
+{
+    if (state != WIN_OPEN)
+        return 1;
+    if (minimized)
+        return covered_in_front(*this, x - 1, y - 1, x + w + 16, y + h + 1);
+    return covered_in_front(*this, x - frame_w, y - frame_h, x + w + frame_w, y + h + frame_h);
 }
 
 mwindow* front_window()

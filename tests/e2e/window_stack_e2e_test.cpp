@@ -292,4 +292,161 @@ TEST_F(WindowStackE2E, AClickTakenFromTheHeldButtonCountsOnce)
     EXPECT_EQ(run({}), 0);
 }
 
+// Alt+F5 makes the front window its box at the bottom edge however it came
+// to the front, also when windows behind it would cover its old place:
+// (A) Site Status raised by a click on its title over Air Base Control,
+// (B) Sea Mission Control just opened over Air Mission Control, (C) Sea
+// Mission Control minimised by its button and restored from its box. The
+// box is drawn at its slot and nothing of the window stays at its old place:
+// the screen is what a fresh rebuild paints, and the desktop rows above the
+// windows are as at the start. On the way, Site Status covered by Air Base
+// Control shows its title bar and right frame side whole.
+TEST_F(WindowStackE2E, AltF5MakesTheBoxHoweverTheWindowCameToTheFront)
+{
+    const int theater = 250, missions = 170;
+    static std::vector<uint8_t> start_page;
+    auto page_now = [this] {
+        std::vector<uint8_t> page;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x)
+                page.push_back(static_cast<uint8_t>(vpx(x, y)));
+        return page;
+    };
+    // The rows y1..y2 of columns x1..x2 as at the start.
+    auto as_at_start = [=, this](int x1, int x2, int y1, int y2) {
+        int differ = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                differ += vpx(x, y) != start_page[static_cast<size_t>(y * 640 + x)];
+        return differ;
+    };
+    // The window is its box at the back, drawn at its slot with its restore
+    // button, and the screen is what a fresh rebuild paints.
+    auto expect_boxed = [=, this](int window, const char* after) {
+        const mwindow& w = *Window[window];
+        EXPECT_EQ(w.state, WIN_OPEN) << after;
+        EXPECT_TRUE(w.minimized) << after;
+        EXPECT_EQ(w.focus_level, BACK_LEVEL) << after;
+        EXPECT_EQ(w.x, w.icon_slot * 95 + 5) << after;
+        EXPECT_EQ(w.y, 382) << after;
+        EXPECT_EQ(vpx(w.x - 1, w.y + 5), 25) << after;   // the box's light edge
+        EXPECT_EQ(vpx(w.x + 1, w.y + 5), 200) << after;  // its face
+        int title = 0;
+        for (int x = w.x + 3; x < w.x + 75; ++x)
+            for (int y = w.y + 1; y <= w.y + 9; ++y)
+                title += vpx(x, y) == 29;
+        EXPECT_GT(title, 0) << after;
+        ASSERT_NE(w.max_btn, nullptr);
+        EXPECT_EQ(w.max_btn->x, w.x + 78) << after;
+        const std::vector<uint8_t> shown = page_now();
+        screen_rebuild();
+        EXPECT_EQ(shown, page_now()) << after;
+    };
+    auto alt_f5 = [this](std::function<void()> after) {
+        hb.press(plat::hk::F5, plat::kAlt).polls(10).marker(after);
+    };
+    auto restore_box = [this](int window, std::function<void()> after) {
+        const mwindow& w = *Window[window];
+        hb.click(w.x + 78 + 4, w.y + 1 + 4).polls(20).marker(after);
+    };
+
+    // (A) Site Status, then Air Base Control over it.
+    then([=, this] {
+        menu_item(theater, 7, 2, [this] { expect_stack("Site Status", WIN_SITE_STATUS); next(); });
+    });
+    then([=, this] {
+        menu_item(theater, 7, 0, [=, this] {
+            expect_stack("Air Base Control over Site Status", WIN_AIR_BASE);
+            const mwindow& ss = *Window[WIN_SITE_STATUS];
+            ASSERT_EQ(ss.y - ss.frame_h, 3);
+            ASSERT_EQ(Window[WIN_AIR_BASE]->outer.y1, 13);
+            ASSERT_EQ(Window[WIN_AIR_BASE]->outer.x2, 429);
+            // As the menu command drew it, and as any later rebuild draws it.
+            for (const char* after : {"opened", "rebuilt"}) {
+                if (after[0] == 'r')
+                    screen_rebuild();
+                // The title bar's rows above Air Base Control, between its
+                // two buttons: the frame's face and the engraved title,
+                // nothing of the desktop.
+                int face = 0, words = 0, other = 0;
+                for (int y = 4; y <= 11; ++y)
+                    for (int x = ss.x; x <= ss.x + ss.w - 2; ++x) {
+                        const int c = vpx(x, y);
+                        face += c == 200;
+                        words += c == 29;
+                        other += c != 200 && c != 29;
+                    }
+                EXPECT_EQ(other, 0) << after;
+                EXPECT_GT(words, 0) << after;
+                EXPECT_GT(face, 0) << after;
+                EXPECT_EQ(vpx(ss.x, 3), 25) << after;  // the frame's top edge
+                // Its right frame side beside Air Base Control.
+                for (int y = 20; y < 280; y += 20)
+                    EXPECT_EQ(vpx(434, y), 200) << after << " " << y;
+                EXPECT_EQ(vpx(ss.outer.x2, 150), 17) << after;
+            }
+            next();
+        });
+    });
+    // A click on its title words raises it by a rebuild; Alt+F5.
+    then([=, this] {
+        hb.click(250, 8).polls(20).marker([=, this] {
+            expect_stack("Site Status raised by its title", WIN_SITE_STATUS);
+            alt_f5([=, this] {
+                expect_boxed(WIN_SITE_STATUS, "Site Status raised by its title, Alt+F5");
+                // Its title bar's place above Air Base Control is the desktop
+                // again (with the clock line), no title words.
+                EXPECT_EQ(as_at_start(62, 439, 0, 12), 0);
+                next();
+            });
+        });
+    });
+    // (B) Sea Mission Control just opened, over Air Mission Control.
+    then([=, this] {
+        menu_item(missions, 7, 2, [=, this] {
+            expect_stack("Sea Mission Control", WIN_SEA_MISSIONS);
+            alt_f5([=, this] {
+                expect_boxed(WIN_SEA_MISSIONS, "Sea Mission Control just opened, Alt+F5");
+                const rect& amc = Window[WIN_AIR_MISSIONS]->outer;
+                EXPECT_EQ(as_at_start(amc.x1, amc.x2, 0, amc.y1 - 1), 0);
+                next();
+            });
+        });
+    });
+    // (C) Restored from its box, minimised by its "_" button, restored
+    // again from its box; Alt+F5.
+    then([=, this] {
+        restore_box(WIN_SEA_MISSIONS, [=, this] {
+            expect_stack("Sea Mission Control restored", WIN_SEA_MISSIONS);
+            const Button* b = Window[WIN_SEA_MISSIONS]->min_btn;
+            ASSERT_NE(b, nullptr);
+            hb.click(b->x + 4, b->y + 4).polls(20).marker([=, this] {
+                ASSERT_TRUE(Window[WIN_SEA_MISSIONS]->minimized);
+                ASSERT_EQ(Window[WIN_SEA_MISSIONS]->focus_level, BACK_LEVEL);
+                restore_box(WIN_SEA_MISSIONS, [=, this] {
+                    expect_stack("Sea Mission Control restored again", WIN_SEA_MISSIONS);
+                    alt_f5([=, this] {
+                        expect_boxed(WIN_SEA_MISSIONS, "Sea Mission Control restored, Alt+F5");
+                        const rect& amc = Window[WIN_AIR_MISSIONS]->outer;
+                        EXPECT_EQ(as_at_start(amc.x1, amc.x2, 0, amc.y1 - 1), 0);
+                        next();
+                    });
+                });
+            });
+        });
+    });
+    then([this] { hb.polls(2).press('x', plat::kAlt); });
+
+    for (int box = 0; box < 4; ++box)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([=, this] {
+        ASSERT_EQ(Global_Mode, 1);
+        // As every later rebuild paints it, with the clock line.
+        screen_rebuild();
+        start_page = page_now();
+        next();
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 }  // namespace

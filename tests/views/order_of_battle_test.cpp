@@ -220,6 +220,43 @@ TEST_F(OobWindow, BarsAndBoxesShowEverySidesForces)
     EXPECT_EQ(counter(AIR_BOX).get_maximum(), 4001);
 }
 
+// Order of Battle over Air Base Control, redrawn on the screen by a click:
+// the column right of each chart, with its scale labels, is painted in the
+// window's own colours (face and label white), none of it taken from the
+// other page, which still shows Air Base Control alone.
+TEST_F(OobWindow, ScaleColumnsAreItsOwnAfterARedrawOverAnotherWindow)
+{
+    mwindow& oob = win();
+    mwindow& abc = *Window[WIN_AIR_BASE];
+    base* nato = airbase(0, 10, 10);
+    units(460, SLX, 0, nato);
+    oob.set_active(WIN_CLOSED);
+    open(WIN_AIR_BASE, 1);
+    screen_rebuild();
+    abc.focus_level = 2;
+    open(WIN_ORDER_OF_BATTLE, 1);
+    screen_rebuild();
+    ASSERT_TRUE(abc.outer.x1 < oob.x + 138 && oob.x + 157 < abc.outer.x2);
+    ASSERT_EQ(fg_getpage(), fg_getvpage());
+
+    choose_side(1);
+    ASSERT_TRUE(oob.alleg_boxes[1]->is_checked());
+    const int top[3] = {11, 113, 200};
+    for (int k = 0; k < 3; ++k) {
+        int face = 0, label = 0, other = 0;
+        for (int y = oob.y + top[k]; y <= oob.y + top[k] + 65; ++y)
+            for (int x = oob.x + 138; x <= oob.x + 157; ++x) {
+                const int c = pixel(x, y);
+                face += c == 249;
+                label += c == 15;
+                other += c != 249 && c != 15;
+            }
+        EXPECT_EQ(other, 0) << "chart " << k;
+        EXPECT_GT(label, 0) << "chart " << k;  // its three labels
+        EXPECT_GT(face, 0) << "chart " << k;
+    }
+}
+
 TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
 {
     base* full = airbase(2, 10, 10);

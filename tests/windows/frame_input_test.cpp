@@ -129,10 +129,11 @@ TEST_F(FrameEdges, ScrollableWindowKeepsAtLeast45)
 
 TEST_F(FrameEdges, CoveredWindowIsNotDrawnAndTheMapIsNeverCached)
 {
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    fc.x += 20;  // its frame too under Victory Conditions
     open(WIN_FLIGHT_CONTROL, 2);
     open(WIN_VICTORY, 1);
     screen_rebuild();
-    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
     EXPECT_EQ(fc.totally_obscured(), 1);
     auto before = visible_page();
     fc.redraw_flag = 1;
