@@ -519,6 +519,55 @@ TEST_F(TurnTest, AComputerConvoyOnItsWayHomeCrossesTheDayAndEndsAtHome)
     expect_sound();
 }
 
+// The user set an unloading on a point of the road (110, 115), on no site,
+// at 18:00; the convoy unloads at the Depot at 22:00 and its route ends at
+// Kallax at 30:00 (day 4, 6:00). The turn at day 4, 0:00 finds both
+// unloadings in its period: the first delivers nothing, the Depot gets its
+// load, and the convoy moves on with its hours counted from day 4. The next
+// turn ends it at Kallax.
+TEST_F(TurnTest, AnUnloadingOnNoSiteDeliversNothingAndTheConvoyGoesOn)
+{
+    group* g = land->groups[0];
+    g->wpts[1]->action = ACT_UNLOAD;
+    g->wpts[1]->hour = 18;
+    g->wpts[2]->hour = 22;
+    FULL_WYPT_TYPE home = wp(100, 100, ACT_NONE, 30);
+    home.index = 3;
+    g->Add_waypoint(home);
+    land->end_hour = 102;
+    depot->supply = 0;
+    clock(3, 16);
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    // Three trucks out of an airfield carry 25 each.
+    EXPECT_EQ(depot->supply, 3 * Unit_Supply_Capacity(49) + depot->supply_rate);
+    ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    EXPECT_EQ(land->created_at[0], 4);
+    ASSERT_EQ(g->wpt_count, 4);
+    EXPECT_EQ(g->wpts[3]->hour, 6);
+    // A quarter of the way from the Depot (22:00) home to Kallax (6:00).
+    EXPECT_EQ(g->cur_wpt, 2);
+    EXPECT_EQ(g->pos.x, 115);
+    EXPECT_EQ(g->pos.y, 122);
+    for (int i = 0; i < g->count; ++i)
+        EXPECT_EQ(g->units[i]->pilot.pos.y, 122);
+    expect_sound();
+
+    save();
+    clock(4, 8);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    int home_free = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+            EXPECT_EQ(u->mission, -1);
+            home_free += u->pilot.pos.x == 100 && u->pilot.pos.y == 100 && u->owning_site == airfield;
+        }
+    EXPECT_EQ(home_free, 3);
+    expect_sound();
+}
+
 // As above, but Kallax too changes sides while the trucks are on their way
 // home: they do not drive on into it; they stand where the last turn left
 // them, their hours counted from the new day as every carried route's.
