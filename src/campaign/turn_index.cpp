@@ -1,6 +1,7 @@
 #include "campaign/turn_index.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "campaign/situation.h"
 #include "model/enums.h"
@@ -174,7 +175,7 @@ void turn_index::unit_moved(FULL_MOBILE_TYPE* u, int old_x, int old_y)
     }
     free_built_ = free_built_ && u->mission != -1;
     if (names_built_ && u->type < FIRST_GROUND_TYPE)
-        names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
+        names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u->subscript);
 }
 
 void turn_index::unit_retyped(FULL_MOBILE_TYPE* u, int old_type)
@@ -195,6 +196,15 @@ void turn_index::unit_added(FULL_MOBILE_TYPE* u)
 
 void turn_index::units_freed()
 {
+    free_built_ = false;
+}
+
+void turn_index::units_removed(int first)
+{
+    for (auto& [k, v] : pool_)
+        v.erase(std::lower_bound(v.begin(), v.end(), first), v.end());
+    for (auto it = names_.begin(); it != names_.end();)
+        it = it->second >= first ? names_.erase(it) : std::next(it);
     free_built_ = false;
 }
 
@@ -237,17 +247,20 @@ FULL_MOBILE_TYPE* turn_index::named_unit(const std::string& name)
         for (dblink* d = mob_start; d != nullptr; d = d->next) {
             auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
             if (u->type < FIRST_GROUND_TYPE)
-                names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
+                names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u->subscript);
         }
     }
     if (name.empty())
         return nullptr;
     const auto it = names_.find(name);
+    if (it == names_.end() || it->second < 0 || it->second >= Num_Mobiles || it->second >= MAX_MOBILES)
+        return nullptr;
     // A unit renamed since the index was made is no longer found by its
     // old name.
-    if (it == names_.end() || bare_name(it->second->pilot.name, sizeof it->second->pilot.name) != name)
+    FULL_MOBILE_TYPE* u = Mobile[it->second];
+    if (u == nullptr || bare_name(u->pilot.name, sizeof u->pilot.name) != name)
         return nullptr;
-    return it->second;
+    return u;
 }
 
 turn_index* active_turn_index()

@@ -45,6 +45,9 @@ public:
     void unit_retyped(FULL_MOBILE_TYPE* u, int old_type);
     void unit_added(FULL_MOBILE_TYPE* u);
     void units_freed();
+    // The units from pool entry `first` on are about to leave the pool: the
+    // index forgets them (call it before they are destroyed).
+    void units_removed(int first);
 
     // The live missions of the type, medium, side and member count, in
     // mission-list order, as they were at the first call.
@@ -76,8 +79,9 @@ private:
     bool missions_built_ = false;
     std::unordered_map<key, std::vector<mission*>> missions_;
     std::vector<mission*> no_missions_;
+    // Pool indexes, never unit pointers: a step may destroy units.
     bool names_built_ = false;
-    std::unordered_map<std::string, FULL_MOBILE_TYPE*> names_;
+    std::unordered_map<std::string, int> names_;
     bool sites_built_ = false;
     std::unordered_map<key, Target_Site*> sites_;
     bool records_built_ = false;
