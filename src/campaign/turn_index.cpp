@@ -42,6 +42,15 @@ bool fits_type(const FULL_MOBILE_TYPE* u, int side, int medium, int type, int)
            u->type == type;
 }
 
+// A unit record and a pool unit agree: type and side, and the whole name of
+// an aircraft or ship.
+bool agrees(const SIT_MOBILE_TYPE* r, const FULL_MOBILE_TYPE* u)
+{
+    return r != nullptr && u != nullptr && u->type == r->type && u->allegiance == r->alleg &&
+           (r->type >= FIRST_GROUND_TYPE ||
+            bare_name(u->pilot.name, sizeof u->pilot.name) == bare_name(r->name, sizeof r->name));
+}
+
 void insert_sorted(std::vector<int>& v, int i)
 {
     v.insert(std::lower_bound(v.begin(), v.end(), i), i);
@@ -206,6 +215,8 @@ void turn_index::units_removed(int first)
     for (auto it = names_.begin(); it != names_.end();)
         it = it->second >= first ? names_.erase(it) : std::next(it);
     free_built_ = false;
+    if (match_ == 1 && Sit != nullptr && first < Sit->mob_qty)
+        match_ = 0;
 }
 
 const std::vector<mission*>& turn_index::missions_like(int type, int medium, int side, int count)
@@ -261,6 +272,39 @@ FULL_MOBILE_TYPE* turn_index::named_unit(const std::string& name)
     if (u == nullptr || bare_name(u->pilot.name, sizeof u->pilot.name) != name)
         return nullptr;
     return u;
+}
+
+bool turn_index::records_match_pool()
+{
+    if (match_ < 0) {
+        match_ = Sit != nullptr && Sit->mob_qty <= Num_Mobiles ? 1 : 0;
+        for (int i = 0; match_ == 1 && i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
+            if (!agrees(Sit->mobs[i].get(), Mobile[i]))
+                match_ = 0;
+    }
+    return match_ == 1;
+}
+
+FULL_MOBILE_TYPE* turn_index::unit_for_record(int i)
+{
+    if (Sit == nullptr || i < 0 || i >= Sit->mob_qty || i >= MAX_SIT_MOBS || Sit->mobs[i] == nullptr)
+        return nullptr;
+    const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+    if (i < Num_Mobiles && records_match_pool() && agrees(r, Mobile[i]))
+        return Mobile[i];
+    if (r->type >= FIRST_GROUND_TYPE)
+        return nullptr;
+    FULL_MOBILE_TYPE* u = named_unit(bare_name(r->name, sizeof r->name));
+    return u != nullptr && u->type == r->type && u->allegiance == r->alleg ? u : nullptr;
+}
+
+const SIT_MOBILE_TYPE* turn_index::record_for_unit(const FULL_MOBILE_TYPE* u)
+{
+    if (u == nullptr || Sit == nullptr || u->subscript < 0 || u->subscript >= Sit->mob_qty ||
+        u->subscript >= MAX_SIT_MOBS || !records_match_pool())
+        return nullptr;
+    const SIT_MOBILE_TYPE* r = Sit->mobs[u->subscript].get();
+    return agrees(r, u) ? r : nullptr;
 }
 
 turn_index* active_turn_index()

@@ -687,6 +687,110 @@ TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
     expect_sound();
 }
 
+// The two files disagree on an hour of a carried route (the mission file's
+// or the situation's), or the situation's clock was set to the campaign's
+// after a sortie moved the missions: each saved mission still finds the live
+// mission its own ship or trucks serve on (the trucks, which have no names,
+// by their place in the pool). One mission each is kept and none is made
+// from free units; after a period the route takes the situation's hours.
+TEST_F(TurnTest, ASavedMissionFindsTheMissionItsUnitsServeOnWhateverTheFilesSayOfItsHours)
+{
+    struct Case {
+        const char* what;
+        bool in_situation;  // the situation's hour differs, else the plan's
+        bool same_clock;
+    };
+    const Case cases[] = {
+        {"an hour of the mission file", false, false},
+        {"an hour of the situation", true, false},
+        {"the situation's clock at the campaign's after the sortie", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        build();
+        // A spare ship and spare trucks at the places of the saved ones.
+        unit_of(36, 0, port);
+        for (int i = 0; i < 3; ++i)
+            unit_of(49, 0, airfield);
+        group* ship = sea->groups[0];
+        group* trucks = land->groups[0];
+        sea->created_at[0] = 3;
+        land->created_at[0] = 3;
+        const std::vector<FULL_MOBILE_TYPE*> crews = {ship->units[0], trucks->units[0], trucks->units[1],
+                                                      trucks->units[2]};
+        auto serving = [] {
+            int n = 0;
+            for (int i = 0; i < Num_Mobiles; ++i)
+                n += Mobile[i]->mission != -1 && Mobile[i]->status == UNIT_OK;
+            return n;
+        };
+        const int missions_before = missions();
+        const int ships_before = Qty_Sh_Ms;
+        const int serving_before = serving();
+        if (c.in_situation) {
+            ship->wpts[0]->hour = -1;
+            trucks->wpts[1]->hour = 13;
+        }
+        save();
+        ship->wpts[0]->hour = c.in_situation ? 8 : -1;
+        trucks->wpts[1]->hour = c.in_situation ? 12 : 13;
+        if (c.same_clock) {
+            // The sortie moved them along their routes.
+            ship->pos.x = 55;
+            ship->pos.y = 70;
+            trucks->pos.x = 105;
+            trucks->pos.y = 107;
+            trucks->cur_wpt = 0;
+        } else {
+            clock(3, 16);
+        }
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), missions_before);
+        EXPECT_EQ(Qty_Sh_Ms, ships_before);
+        EXPECT_EQ(serving(), serving_before);
+        ASSERT_GE(table_find(ship_miss, Qty_Sh_Ms, sea), 0);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+        EXPECT_EQ(ship->units[0], crews[0]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(trucks->units[i], crews[1 + i]);
+        if (!c.same_clock) {
+            EXPECT_EQ(ship->wpts[0]->hour, c.in_situation ? -1 : 8);
+            EXPECT_EQ(trucks->wpts[1]->hour, c.in_situation ? 13 : 12);
+        }
+        expect_sound();
+    }
+}
+
+// A saved mission whose units serve on a live mission that cannot be its
+// twin (the mission file made it of another kind) is neither matched nor
+// made again from free units.
+TEST_F(TurnTest, NoSecondMissionIsMadeForUnitsThatServeOnAnother)
+{
+    for (bool ferry_kind : {true, false}) {
+        SCOPED_TRACE(ferry_kind ? "another mission type" : "another task");
+        plan_test::clear_test_plan();
+        build();
+        unit_of(36, 0, port);  // a spare ship
+        save();
+        if (ferry_kind)
+            sea->mis_type = MT_FERRY;
+        else
+            sea->groups[0]->task = TASK_STRIKE;
+        const int missions_before = missions();
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), missions_before);
+        EXPECT_EQ(Qty_Sh_Ms, 1);
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            if (Mobile[i]->type == 36) {
+                EXPECT_EQ(Mobile[i]->mission == -1, Mobile[i] != sea->groups[0]->units[0]);
+            }
+        }
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
 {
     auto run = [this](bool handed_back) {
@@ -1078,9 +1182,9 @@ TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)
 {
     auto run = [this]() {
         save();
-        // A twin that moved without a sortie is not the saved mission: the
-        // sea mission is built anew (units, pilots and stores included).
-        sea->groups[0]->wpts[1]->hour = 13;
+        // The sortie did not hand the ferry back, its route not yet over:
+        // it is built anew (units, pilots and stores included).
+        end_mission(ferry);
         clock(3, 16);
         summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 9 MIN 40", "TARGET MISSION #4",
                  "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
@@ -1092,7 +1196,8 @@ TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)
         return test_support::campaign_dump() + std::string(bytes.begin(), bytes.end());
     };
     const std::string first = run();
-    EXPECT_EQ(missions(), 6);
+    EXPECT_EQ(missions(), 5);
+    EXPECT_EQ(Qty_Pl_Ms, 3);
     // Everything afresh: plan, generator, files.
     TearDown();
     SetUp();
