@@ -899,34 +899,63 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
 }
 
 // The sortie dropped the finished convoy and left its three trucks at the
-// Depot, its route's end, away from the place the situation saved; the
-// program's own battle results destroyed one of them: it dies there.
+// Depot, its route's end, away from the place the situation saved (or, as
+// another sortie might, where they stood when saved, a place that shares a
+// sector coordinate with the route's end); the program's own battle results
+// destroyed one of them: it dies there, and the survivors are placed at the
+// Depot. A free truck that stood at the saved place since the save, never
+// on the convoy, lives.
 TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
 {
-    group* g = land->groups[0];
-    g->wpts[1]->hour = 10;
-    g->wpts[2]->hour = 11;
-    land->end_hour = 83;
-    save();
-    std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
-    ASSERT_EQ(trucks.size(), 3u);
-    end_mission(land);
-    for (FULL_MOBILE_TYPE* u : trucks) {
-        u->pilot.pos.x = 120;
-        u->pilot.pos.y = 130;
+    struct Case {
+        const char* what;
+        int x, y;  // where the trucks stood at the save
+        bool left_at_end;
+    };
+    const Case cases[] = {
+        {"left at the route's end", 100, 100, true},
+        {"left where saved, in the end's column", 120, 100, false},
+        {"left where saved, in the end's row", 100, 130, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        build();
+        group* g = land->groups[0];
+        g->wpts[1]->hour = 10;
+        g->wpts[2]->hour = 11;
+        land->end_hour = 83;
+        std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
+        ASSERT_EQ(trucks.size(), 3u);
+        FULL_MOBILE_TYPE* spare = unit_of(49, 0, airfield);
+        auto place = [](FULL_MOBILE_TYPE* u, int x, int y) {
+            u->pilot.pos.x = x;
+            u->pilot.pos.y = y;
+        };
+        for (FULL_MOBILE_TYPE* u : trucks)
+            place(u, c.x, c.y);
+        place(spare, c.x, c.y);
+        save();
+        end_mission(land);
+        if (c.left_at_end)
+            for (FULL_MOBILE_TYPE* u : trucks)
+                place(u, 120, 130);
+        clock(3, 16);
+        write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+        EXPECT_EQ(analyze_situation(0), 1);
+        // The survivors stand free at the Depot; the dead one where it died.
+        int dead = 0;
+        for (const FULL_MOBILE_TYPE* u : trucks) {
+            EXPECT_EQ(u->mission, -1);
+            const bool lost = u->status == UNIT_DEAD;
+            EXPECT_EQ(u->pilot.pos.x, lost && !c.left_at_end ? c.x : 120);
+            EXPECT_EQ(u->pilot.pos.y, lost && !c.left_at_end ? c.y : 130);
+            dead += lost;
+        }
+        EXPECT_EQ(dead, 1);
+        EXPECT_EQ(spare->status, UNIT_OK);
+        expect_sound();
     }
-    clock(3, 16);
-    write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
-    EXPECT_EQ(analyze_situation(0), 1);
-    int dead = 0;
-    for (const FULL_MOBILE_TYPE* u : trucks) {
-        EXPECT_EQ(u->mission, -1);
-        EXPECT_EQ(u->pilot.pos.x, 120);
-        EXPECT_EQ(u->pilot.pos.y, 130);
-        dead += u->status == UNIT_DEAD;
-    }
-    EXPECT_EQ(dead, 1);
-    expect_sound();
 }
 
 // The sea supply mission's end hour (83) passed before the period's end,
