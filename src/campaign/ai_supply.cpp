@@ -11,6 +11,7 @@
 #include "campaign/ai_supply_parts.h"
 #include "campaign/ai_units.h"
 #include "campaign/mission_builder.h"
+#include "campaign/turn_index.h"
 #include "model/allocation.h"
 #include "model/backdoor.h"
 #include "model/lists.h"
@@ -287,18 +288,6 @@ void generation::ferries(int steps, Test test)
     }
 }
 
-// Deletes the units made from pool entry `first` on and gives their name
-// numbers back; none of them serves in a mission.
-void remove_new_units(int first, int names_before)
-{
-    if (Num_Mobiles <= first)
-        return;
-    owned_units::current().forget_from(first);
-    while (Num_Mobiles > first)
-        remove_mobile(Num_Mobiles - 1);
-    hi_strt = names_before;
-}
-
 // Pass 10: a threatened, needy airfield low on supply with nothing coming by
 // air gets two new transports at its side's nearest off-map site, which fly
 // it supply.
@@ -328,6 +317,19 @@ void generation::emergency_airlift()
 }
 
 }  // namespace
+
+void remove_new_units(int first, int names_before)
+{
+    if (first < 0 || Num_Mobiles <= first)
+        return;
+    owned_units::current().forget_from(first);
+    // The turn's index forgets them before they are destroyed.
+    if (turn_index* idx = active_turn_index())
+        idx->units_removed(first);
+    while (Num_Mobiles > first)
+        remove_mobile(Num_Mobiles - 1);
+    hi_strt = names_before;
+}
 
 Target_Site* closest_friendly_offsite(Target_Site* site)
 {

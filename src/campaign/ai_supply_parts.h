@@ -1,6 +1,7 @@
-// The pieces of the computer's supply war that its tests reach: the
-// nearest off-map supply base of a side, one interception of a supply
-// mission, the ordering of the hostile sites and the time of a waypoint.
+// The pieces of the computer's supply war that its tests reach: the removal
+// of the units made for a failed airlift, the nearest off-map supply base
+// of a side, one interception of a supply mission, the ordering of the
+// hostile sites and the time of a waypoint.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,11 @@
 class Target_Site;
 class mission;
 class plane_mission;
+
+// Deletes the units made from pool entry `first` on (none of them serves in
+// a mission) and gives their name numbers back (the name counter returns to
+// names_before). The turn's index forgets them first.
+void remove_new_units(int first, int names_before);
 
 // The nearest site of the site's allegiance that stands for a supply base
 // beyond the theatre's edge (any kind); the earlier in the site list on a

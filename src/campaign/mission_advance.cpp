@@ -368,13 +368,15 @@ int update_sit_mission(mis_info* m)
                 continue;
             const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
             const THR_POS_TYPE first = extract_pos(g.wp[0]);
-            Target_Site* delivery = nullptr;
             Target_Site* origin = nullptr;
             for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
                 const FULL_WYPT_TYPE& w = g.wp[k];
                 const long long when = B + w.hour;
                 if (when < S || when >= N)
                     continue;
+                // Each unloading (or landing) delivers at the site under its
+                // own waypoint; the origin, once found, stands.
+                Target_Site* delivery = nullptr;
                 if (w.action == action && !unloaded_before(g, k)) {
                     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
                         auto* s = static_cast<Target_Site*>(d);
@@ -385,8 +387,13 @@ int update_sit_mission(mis_info* m)
                         if (delivery != nullptr && origin != nullptr)
                             break;
                     }
+                    // One on no site (the user may set an unloading on any
+                    // point of a road) delivers nothing; the route goes on,
+                    // and so do the later deliveries of the period.
                     if (delivery == nullptr)
-                        return 0;
+                        result = 0;
+                }
+                if (delivery != nullptr) {
                     const int n = get_survivors(m, j);
                     const bool trucks_to_field = origin != nullptr && origin->kind == SITE_PORT &&
                                                  delivery->kind == SITE_AIRFIELD && (g.type == 49 || g.type == 63);

@@ -13,7 +13,9 @@ class group;
 
 // 0 when no destination site was found (or a supply waypoint has none), 2
 // when the destination has changed sides (the mission is turned back), 1
-// otherwise. Needs Sit; m carries the number of its live mission.
+// otherwise. Each supply waypoint of the period delivers at the site under
+// it, one on no site nothing; a mission still under way advances whatever
+// the result. Needs Sit; m carries the number of its live mission.
 int update_sit_mission(mis_info* m);
 
 // Moves a live flight or group of a mission under way to where its route

@@ -170,16 +170,65 @@ bool twin_agrees(mission* live, const mis_info* m, long long elapsed)
     return true;
 }
 
-mission* find_twin(const mis_info* m, long long elapsed)
+// Whether each live flight or group has the saved one's task, type and
+// waypoint count.
+template <class Member>
+bool members_agree(mission* live, const mis_info* m)
 {
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        const Member* mb = member_of<Member>(live, j);
+        const fltgrp& g = m->fg[j];
+        if (mb == nullptr || mb->task != g.task || member_type(mb) != g.type || mb->wpt_count != g.wp_qty)
+            return false;
+    }
+    return true;
+}
+
+// The live mission that the saved mission's own living units serve on, as
+// the pool tells them (turn_index::unit_for_record); null when none of them
+// can be told or serves on a mission, or when they serve on more than one.
+mission* mission_of_units(const mis_info* m)
+{
+    index_use idx;
+    int number = -1;
+    for (int i : idx->records_of(m->mis_num)) {
+        if (Sit->mobs[i]->status == UNIT_DEAD)
+            continue;
+        const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+        if (u == nullptr || u->mission == -1)
+            continue;
+        if (number != -1 && u->mission != number)
+            return nullptr;
+        number = u->mission;
+    }
+    return number == -1 ? nullptr : find_mission(number);
+}
+
+// The saved mission's live twin. The mission its own units serve on is its
+// twin whatever the two files say of its route's hours or of where it
+// stands, when it is unclaimed and of its kind (type, medium, side, and
+// flights or groups of the same task, type and waypoint count); one that is
+// not sets *held: no second mission is made for them from free units. When
+// its units serve on no mission, the first unclaimed live mission of its
+// kind whose route agrees.
+mission* find_twin(const mis_info* m, long long elapsed, bool* held)
+{
+    *held = false;
+    const bool air = m->medium == MEDIUM_AIR;
+    if (mission* own = mission_of_units(m)) {
+        if (own->restored == 0 && own->mis_type == m->mis_type && own->medium == m->medium &&
+            own->allegiance == m->alleg && own->count == m->fg_qty &&
+            (air ? members_agree<flight>(own, m) : members_agree<group>(own, m)))
+            return own;
+        *held = true;
+        return nullptr;
+    }
     index_use idx;
     for (mission* live : idx->missions_like(m->mis_type, m->medium, m->alleg, m->fg_qty)) {
         if (live->restored != 0 || live->mis_type != m->mis_type || live->medium != m->medium ||
             live->allegiance != m->alleg || live->count != m->fg_qty)
             continue;
-        const bool agrees = m->medium == MEDIUM_AIR ? twin_agrees<flight>(live, m, elapsed)
-                                                    : twin_agrees<group>(live, m, elapsed);
-        if (agrees)
+        if (air ? twin_agrees<flight>(live, m, elapsed) : twin_agrees<group>(live, m, elapsed))
             return live;
     }
     return nullptr;
@@ -437,10 +486,11 @@ int recreate_mssn_from_tsit(mis_info* m)
     const long long now = 24LL * day + hour;
     index_use idx;
 
+    bool held = false;
     if (m->end_hour < now) {
         // Its losses are taken in first: once it has ended, its units are
         // free and nothing else would kill the ones reported destroyed.
-        mission* twin = find_twin(m, elapsed);
+        mission* twin = find_twin(m, elapsed, &held);
         take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
@@ -450,7 +500,7 @@ int recreate_mssn_from_tsit(mis_info* m)
             end_live_mission(twin);
         return 1;
     }
-    if (mission* twin = find_twin(m, elapsed)) {
+    if (mission* twin = find_twin(m, elapsed, &held)) {
         for (int i = 0; i < 6; ++i)
             twin->created_at[i] = m->strt_time[i];
         twin->start_hour = m->strt_hour;
@@ -459,6 +509,10 @@ int recreate_mssn_from_tsit(mis_info* m)
         idx->renumber_records(m->mis_num, twin->number);
         m->mis_num = twin->number;
         return 1;
+    }
+    if (held) {
+        corner_write("Saved mission's units serve on another mission");
+        return 0;
     }
     return build_mission(m);
 }

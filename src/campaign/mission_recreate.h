@@ -20,10 +20,14 @@ int member_type(const group* g);
 inline constexpr int SAVED_NUMBER_BASE = 5000;
 
 // 0 when m's status is 0 or a unit for it could be neither found nor made
-// (or the mission tables are full); -2 when the clock's day is earlier than
-// the situation's; 1 when the mission had ended, was matched, or was built.
-// m's number and its unit records leave with the number of the live
-// mission (+10000 for an ended mission).
+// (or the mission tables are full), or when its own units serve on a live
+// mission that cannot be its twin (nothing is built then); -2 when the
+// clock's day is earlier than the situation's; 1 when the mission had
+// ended, was matched, or was built. Its twin is the live mission its own
+// units serve on, whatever the hours of its route in either file; when they
+// serve on none, an unclaimed one of its kind whose route agrees. m's number
+// and its unit records leave with the number of the live mission (+10000
+// for an ended mission).
 int recreate_mssn_from_tsit(mis_info* m);
 
 // Ends live mission `live`, whose route is over: it leaves the plan with

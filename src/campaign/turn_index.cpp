@@ -1,6 +1,7 @@
 #include "campaign/turn_index.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "campaign/situation.h"
 #include "model/enums.h"
@@ -39,6 +40,15 @@ bool fits_type(const FULL_MOBILE_TYPE* u, int side, int medium, int type, int)
 {
     return u->mission == -1 && u->status != UNIT_DEAD && u->allegiance == side && u->medium == medium &&
            u->type == type;
+}
+
+// A unit record and a pool unit agree: type and side, and the whole name of
+// an aircraft or ship.
+bool agrees(const SIT_MOBILE_TYPE* r, const FULL_MOBILE_TYPE* u)
+{
+    return r != nullptr && u != nullptr && u->type == r->type && u->allegiance == r->alleg &&
+           (r->type >= FIRST_GROUND_TYPE ||
+            bare_name(u->pilot.name, sizeof u->pilot.name) == bare_name(r->name, sizeof r->name));
 }
 
 void insert_sorted(std::vector<int>& v, int i)
@@ -174,7 +184,7 @@ void turn_index::unit_moved(FULL_MOBILE_TYPE* u, int old_x, int old_y)
     }
     free_built_ = free_built_ && u->mission != -1;
     if (names_built_ && u->type < FIRST_GROUND_TYPE)
-        names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
+        names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u->subscript);
 }
 
 void turn_index::unit_retyped(FULL_MOBILE_TYPE* u, int old_type)
@@ -196,6 +206,17 @@ void turn_index::unit_added(FULL_MOBILE_TYPE* u)
 void turn_index::units_freed()
 {
     free_built_ = false;
+}
+
+void turn_index::units_removed(int first)
+{
+    for (auto& [k, v] : pool_)
+        v.erase(std::lower_bound(v.begin(), v.end(), first), v.end());
+    for (auto it = names_.begin(); it != names_.end();)
+        it = it->second >= first ? names_.erase(it) : std::next(it);
+    free_built_ = false;
+    if (match_ == 1 && Sit != nullptr && first < Sit->mob_qty)
+        match_ = 0;
 }
 
 const std::vector<mission*>& turn_index::missions_like(int type, int medium, int side, int count)
@@ -237,17 +258,53 @@ FULL_MOBILE_TYPE* turn_index::named_unit(const std::string& name)
         for (dblink* d = mob_start; d != nullptr; d = d->next) {
             auto* u = static_cast<FULL_MOBILE_TYPE*>(d);
             if (u->type < FIRST_GROUND_TYPE)
-                names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u);
+                names_.emplace(bare_name(u->pilot.name, sizeof u->pilot.name), u->subscript);
         }
     }
     if (name.empty())
         return nullptr;
     const auto it = names_.find(name);
+    if (it == names_.end() || it->second < 0 || it->second >= Num_Mobiles || it->second >= MAX_MOBILES)
+        return nullptr;
     // A unit renamed since the index was made is no longer found by its
     // old name.
-    if (it == names_.end() || bare_name(it->second->pilot.name, sizeof it->second->pilot.name) != name)
+    FULL_MOBILE_TYPE* u = Mobile[it->second];
+    if (u == nullptr || bare_name(u->pilot.name, sizeof u->pilot.name) != name)
         return nullptr;
-    return it->second;
+    return u;
+}
+
+bool turn_index::records_match_pool()
+{
+    if (match_ < 0) {
+        match_ = Sit != nullptr && Sit->mob_qty <= Num_Mobiles ? 1 : 0;
+        for (int i = 0; match_ == 1 && i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
+            if (!agrees(Sit->mobs[i].get(), Mobile[i]))
+                match_ = 0;
+    }
+    return match_ == 1;
+}
+
+FULL_MOBILE_TYPE* turn_index::unit_for_record(int i)
+{
+    if (Sit == nullptr || i < 0 || i >= Sit->mob_qty || i >= MAX_SIT_MOBS || Sit->mobs[i] == nullptr)
+        return nullptr;
+    const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+    if (i < Num_Mobiles && records_match_pool() && agrees(r, Mobile[i]))
+        return Mobile[i];
+    if (r->type >= FIRST_GROUND_TYPE)
+        return nullptr;
+    FULL_MOBILE_TYPE* u = named_unit(bare_name(r->name, sizeof r->name));
+    return u != nullptr && u->type == r->type && u->allegiance == r->alleg ? u : nullptr;
+}
+
+const SIT_MOBILE_TYPE* turn_index::record_for_unit(const FULL_MOBILE_TYPE* u)
+{
+    if (u == nullptr || Sit == nullptr || u->subscript < 0 || u->subscript >= Sit->mob_qty ||
+        u->subscript >= MAX_SIT_MOBS || !records_match_pool())
+        return nullptr;
+    const SIT_MOBILE_TYPE* r = Sit->mobs[u->subscript].get();
+    return agrees(r, u) ? r : nullptr;
 }
 
 turn_index* active_turn_index()

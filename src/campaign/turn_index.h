@@ -45,6 +45,9 @@ public:
     void unit_retyped(FULL_MOBILE_TYPE* u, int old_type);
     void unit_added(FULL_MOBILE_TYPE* u);
     void units_freed();
+    // The units from pool entry `first` on are about to leave the pool: the
+    // index forgets them (call it before they are destroyed).
+    void units_removed(int first);
 
     // The live missions of the type, medium, side and member count, in
     // mission-list order, as they were at the first call.
@@ -59,6 +62,20 @@ public:
     // compares names, is `name`; null when none (or an empty name).
     FULL_MOBILE_TYPE* named_unit(const std::string& name);
 
+    // The pool unit that unit record i (Sit->mobs) stands for, or null. The
+    // situation's records and the campaign file's units are written from the
+    // pool in its order at one save, and the simulator changes the units in
+    // place: while the two agree unit by unit (type and side, and the whole
+    // name of an aircraft or ship) as the turn finds them, record i stands
+    // for pool unit i, as long as that unit keeps the record's type and
+    // side. Else an aircraft or ship is found by its whole name (of the
+    // record's type and side); a vehicle, which has no name of its own, is
+    // not found.
+    FULL_MOBILE_TYPE* unit_for_record(int i);
+    // The record that pool unit u stands for while the records and the
+    // pool agree as above (a vehicle too), or null.
+    const SIT_MOBILE_TYPE* record_for_unit(const FULL_MOBILE_TYPE* u);
+
     // Live missions the turn has ended that are still to leave the plan
     // together (their units are already free).
     void mission_ended(mission* m) { ended_.push_back(m); }
@@ -69,6 +86,7 @@ private:
     static key pool_key(int a, int b, int c, int d);
     void build_pool();
     void build_free();
+    bool records_match_pool();
     FULL_MOBILE_TYPE* first_free(std::unordered_map<key, std::vector<int>>& map, key k,
                                  bool (*fits)(const FULL_MOBILE_TYPE*, int, int, int, int), int a, int b, int c,
                                  int d);
@@ -76,8 +94,10 @@ private:
     bool missions_built_ = false;
     std::unordered_map<key, std::vector<mission*>> missions_;
     std::vector<mission*> no_missions_;
+    // Pool indexes, never unit pointers: a step may destroy units.
     bool names_built_ = false;
-    std::unordered_map<std::string, FULL_MOBILE_TYPE*> names_;
+    std::unordered_map<std::string, int> names_;
+    int match_ = -1;  // whether records and pool agree: -1 not yet known
     bool sites_built_ = false;
     std::unordered_map<key, Target_Site*> sites_;
     bool records_built_ = false;

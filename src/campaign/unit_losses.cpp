@@ -232,24 +232,34 @@ void settle_mission(mis_info* m, mission* live)
     }
 }
 
-// Losses of a mission that has left the plan: each record reported
-// destroyed kills its own unit where the record stands, or else where its
-// flight's or group's route ends (a sortie that drops a finished mission
-// leaves its units there), when that unit is free and still alive (one the
-// campaign file left dead already is that loss). A vehicle the simulator's
-// summary reported is dead in the campaign file already; vehicles carry no
-// names to tell which one, so none is killed for it (another would die
-// beside it).
+// Losses of a mission that has left the plan (the sortie dropped it): each
+// record reported destroyed kills a unit that was on the mission, first
+// where its flight's or group's route ends (a sortie that drops a finished
+// mission leaves its units there), else where the record stands, when that
+// unit is free and still alive (an aircraft or ship that the campaign file
+// left dead already is that loss). A unit was on the mission when it is the
+// record's own by name (an aircraft or ship) or, for a vehicle, when the
+// pool tells that it stands for one of the mission's records
+// (turn_index::record_for_unit): a free vehicle standing there is spared. A
+// vehicle the simulator's summary reported is dead in the campaign file
+// already; vehicles carry no names to tell which one, so none is killed for
+// it (another would die beside it).
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
     const std::vector<int> records = idx->records_of(m->mis_num);
     bool killed = false;
+    auto was_on_mission = [&](const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r) {
+        if (r->type < FIRST_GROUND_TYPE)
+            return unit_of_record(u, r);
+        const SIT_MOBILE_TYPE* own = idx->record_for_unit(u);
+        return own != nullptr && own->mission == m->mis_num;
+    };
     // True when the record's loss was found (killed now, or dead already).
     auto kill_at = [&](const SIT_MOBILE_TYPE* r, int x, int y) {
         for (int p : idx->units_at(r->type, r->alleg, x, y)) {
             FULL_MOBILE_TYPE* u = Mobile[p];
-            if (!unit_of_record(u, r))
+            if (!was_on_mission(u, r))
                 continue;
             if (dead(u) && r->type < FIRST_GROUND_TYPE)
                 return true;
@@ -265,16 +275,18 @@ void kill_in_pool(const mis_info* m)
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
             continue;
-        if (kill_at(r, r->pos.x, r->pos.y))
-            continue;
-        if (r->fg_index < 0 || r->fg_index >= m->fg_qty || r->fg_index >= MAX_SIT_FLTGRPS)
-            continue;
-        const fltgrp& member = m->fg[r->fg_index];
-        if (member.wp_qty > 0 && member.wp_qty <= MAX_WAYPOINTS) {
-            const FULL_WYPT_TYPE& end = member.wp[member.wp_qty - 1];
-            if (end.x != r->pos.x || end.y != r->pos.y)
-                kill_at(r, end.x, end.y);
+        bool found = false;
+        bool elsewhere = true;  // the record stands away from the route's end
+        if (r->fg_index >= 0 && r->fg_index < m->fg_qty && r->fg_index < MAX_SIT_FLTGRPS) {
+            const fltgrp& member = m->fg[r->fg_index];
+            if (member.wp_qty > 0 && member.wp_qty <= MAX_WAYPOINTS) {
+                const FULL_WYPT_TYPE& end = member.wp[member.wp_qty - 1];
+                found = kill_at(r, end.x, end.y);
+                elsewhere = end.x != r->pos.x || end.y != r->pos.y;
+            }
         }
+        if (!found && elsewhere)
+            kill_at(r, r->pos.x, r->pos.y);
     }
     if (killed)
         idx->units_freed();

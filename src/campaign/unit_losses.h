@@ -21,7 +21,8 @@ void take_losses(mis_info* m);
 
 // The losses of saved mission m, which has ended by the clock, taken in
 // before it leaves the plan: into twin, its live mission, as above; without
-// one (the sortie dropped it and its units stand free), each unit a record
-// reports destroyed dies where the record stands. Needs Sit; m still carries
-// its saved number.
+// one (the sortie dropped it and its units stand free), each record
+// reported destroyed kills a unit that was on the mission, where its route
+// ended or else where the record stands. Needs Sit; m still carries its
+// saved number.
 void take_losses_of_ended(mis_info* m, mission* twin);

@@ -665,6 +665,32 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     EXPECT_EQ(get_survivors(&ship, 0), 0);
 }
 
+// Three unloadings in the period, the middle one on a point of the road
+// where no site stands: that one delivers nothing, and the others each
+// their load at the site under them, once.
+TEST_F(TurnStepTest, EachUnloadingDeliversAtTheSiteUnderItOnly)
+{
+    site(SITE_PORT, 0, 100, 100, {{TGT_QUAY, 100}}, 0);
+    Target_Site* field = site(SITE_AIRFIELD, 0, 120, 130, {{TGT_RUNWAY, 100}}, 0);
+    Target_Site* town = site(SITE_TOWN, 0, 130, 140, {{TGT_SMALL_WAREHOUSE, 100}}, 0);
+    field->max_supply = 5000;
+    town->max_supply = 5000;
+    mis_info m = saved_ground(4, 49, 2);
+    m.fg[0].wp[1].hour = 10;
+    FULL_WYPT_TYPE road = wp(110, 115, ACT_UNLOAD, 11);
+    road.index = 2;
+    m.fg[0].add_wp(road);
+    FULL_WYPT_TYPE last = wp(130, 140, ACT_UNLOAD, 12);
+    last.index = 3;
+    m.fg[0].add_wp(last);
+    for (int i = 0; i < 2; ++i)
+        record(4, 49, 0, 100, 100, 0, i);
+    Sit_updated = 1;
+    EXPECT_EQ(update_sit_mission(&m), 0);
+    EXPECT_EQ(field->supply, 1300);  // two trucks from a port to an airfield
+    EXPECT_EQ(town->supply, 50);     // and to a town
+}
+
 TEST_F(TurnStepTest, SupplyRestoredIntoTheSiteOfTheRecordsOwnPlace)
 {
     // Two live towns share a name. The record at place 1 restores the

@@ -519,6 +519,55 @@ TEST_F(TurnTest, AComputerConvoyOnItsWayHomeCrossesTheDayAndEndsAtHome)
     expect_sound();
 }
 
+// The user set an unloading on a point of the road (110, 115), on no site,
+// at 18:00; the convoy unloads at the Depot at 22:00 and its route ends at
+// Kallax at 30:00 (day 4, 6:00). The turn at day 4, 0:00 finds both
+// unloadings in its period: the first delivers nothing, the Depot gets its
+// load, and the convoy moves on with its hours counted from day 4. The next
+// turn ends it at Kallax.
+TEST_F(TurnTest, AnUnloadingOnNoSiteDeliversNothingAndTheConvoyGoesOn)
+{
+    group* g = land->groups[0];
+    g->wpts[1]->action = ACT_UNLOAD;
+    g->wpts[1]->hour = 18;
+    g->wpts[2]->hour = 22;
+    FULL_WYPT_TYPE home = wp(100, 100, ACT_NONE, 30);
+    home.index = 3;
+    g->Add_waypoint(home);
+    land->end_hour = 102;
+    depot->supply = 0;
+    clock(3, 16);
+    save();
+    clock(4, 0);
+    EXPECT_EQ(analyze_situation(0), 1);
+    // Three trucks out of an airfield carry 25 each.
+    EXPECT_EQ(depot->supply, 3 * Unit_Supply_Capacity(49) + depot->supply_rate);
+    ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    EXPECT_EQ(land->created_at[0], 4);
+    ASSERT_EQ(g->wpt_count, 4);
+    EXPECT_EQ(g->wpts[3]->hour, 6);
+    // A quarter of the way from the Depot (22:00) home to Kallax (6:00).
+    EXPECT_EQ(g->cur_wpt, 2);
+    EXPECT_EQ(g->pos.x, 115);
+    EXPECT_EQ(g->pos.y, 122);
+    for (int i = 0; i < g->count; ++i)
+        EXPECT_EQ(g->units[i]->pilot.pos.y, 122);
+    expect_sound();
+
+    save();
+    clock(4, 8);
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_LT(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+    int home_free = 0;
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49) {
+            EXPECT_EQ(u->mission, -1);
+            home_free += u->pilot.pos.x == 100 && u->pilot.pos.y == 100 && u->owning_site == airfield;
+        }
+    EXPECT_EQ(home_free, 3);
+    expect_sound();
+}
+
 // As above, but Kallax too changes sides while the trucks are on their way
 // home: they do not drive on into it; they stand where the last turn left
 // them, their hours counted from the new day as every carried route's.
@@ -638,6 +687,110 @@ TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
     expect_sound();
 }
 
+// The two files disagree on an hour of a carried route (the mission file's
+// or the situation's), or the situation's clock was set to the campaign's
+// after a sortie moved the missions: each saved mission still finds the live
+// mission its own ship or trucks serve on (the trucks, which have no names,
+// by their place in the pool). One mission each is kept and none is made
+// from free units; after a period the route takes the situation's hours.
+TEST_F(TurnTest, ASavedMissionFindsTheMissionItsUnitsServeOnWhateverTheFilesSayOfItsHours)
+{
+    struct Case {
+        const char* what;
+        bool in_situation;  // the situation's hour differs, else the plan's
+        bool same_clock;
+    };
+    const Case cases[] = {
+        {"an hour of the mission file", false, false},
+        {"an hour of the situation", true, false},
+        {"the situation's clock at the campaign's after the sortie", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        build();
+        // A spare ship and spare trucks at the places of the saved ones.
+        unit_of(36, 0, port);
+        for (int i = 0; i < 3; ++i)
+            unit_of(49, 0, airfield);
+        group* ship = sea->groups[0];
+        group* trucks = land->groups[0];
+        sea->created_at[0] = 3;
+        land->created_at[0] = 3;
+        const std::vector<FULL_MOBILE_TYPE*> crews = {ship->units[0], trucks->units[0], trucks->units[1],
+                                                      trucks->units[2]};
+        auto serving = [] {
+            int n = 0;
+            for (int i = 0; i < Num_Mobiles; ++i)
+                n += Mobile[i]->mission != -1 && Mobile[i]->status == UNIT_OK;
+            return n;
+        };
+        const int missions_before = missions();
+        const int ships_before = Qty_Sh_Ms;
+        const int serving_before = serving();
+        if (c.in_situation) {
+            ship->wpts[0]->hour = -1;
+            trucks->wpts[1]->hour = 13;
+        }
+        save();
+        ship->wpts[0]->hour = c.in_situation ? 8 : -1;
+        trucks->wpts[1]->hour = c.in_situation ? 12 : 13;
+        if (c.same_clock) {
+            // The sortie moved them along their routes.
+            ship->pos.x = 55;
+            ship->pos.y = 70;
+            trucks->pos.x = 105;
+            trucks->pos.y = 107;
+            trucks->cur_wpt = 0;
+        } else {
+            clock(3, 16);
+        }
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), missions_before);
+        EXPECT_EQ(Qty_Sh_Ms, ships_before);
+        EXPECT_EQ(serving(), serving_before);
+        ASSERT_GE(table_find(ship_miss, Qty_Sh_Ms, sea), 0);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+        EXPECT_EQ(ship->units[0], crews[0]);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(trucks->units[i], crews[1 + i]);
+        if (!c.same_clock) {
+            EXPECT_EQ(ship->wpts[0]->hour, c.in_situation ? -1 : 8);
+            EXPECT_EQ(trucks->wpts[1]->hour, c.in_situation ? 13 : 12);
+        }
+        expect_sound();
+    }
+}
+
+// A saved mission whose units serve on a live mission that cannot be its
+// twin (the mission file made it of another kind) is neither matched nor
+// made again from free units.
+TEST_F(TurnTest, NoSecondMissionIsMadeForUnitsThatServeOnAnother)
+{
+    for (bool ferry_kind : {true, false}) {
+        SCOPED_TRACE(ferry_kind ? "another mission type" : "another task");
+        plan_test::clear_test_plan();
+        build();
+        unit_of(36, 0, port);  // a spare ship
+        save();
+        if (ferry_kind)
+            sea->mis_type = MT_FERRY;
+        else
+            sea->groups[0]->task = TASK_STRIKE;
+        const int missions_before = missions();
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), missions_before);
+        EXPECT_EQ(Qty_Sh_Ms, 1);
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            if (Mobile[i]->type == 36) {
+                EXPECT_EQ(Mobile[i]->mission == -1, Mobile[i] != sea->groups[0]->units[0]);
+            }
+        }
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
 {
     auto run = [this](bool handed_back) {
@@ -746,34 +899,63 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
 }
 
 // The sortie dropped the finished convoy and left its three trucks at the
-// Depot, its route's end, away from the place the situation saved; the
-// program's own battle results destroyed one of them: it dies there.
+// Depot, its route's end, away from the place the situation saved (or, as
+// another sortie might, where they stood when saved, a place that shares a
+// sector coordinate with the route's end); the program's own battle results
+// destroyed one of them: it dies there, and the survivors are placed at the
+// Depot. A free truck that stood at the saved place since the save, never
+// on the convoy, lives.
 TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
 {
-    group* g = land->groups[0];
-    g->wpts[1]->hour = 10;
-    g->wpts[2]->hour = 11;
-    land->end_hour = 83;
-    save();
-    std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
-    ASSERT_EQ(trucks.size(), 3u);
-    end_mission(land);
-    for (FULL_MOBILE_TYPE* u : trucks) {
-        u->pilot.pos.x = 120;
-        u->pilot.pos.y = 130;
+    struct Case {
+        const char* what;
+        int x, y;  // where the trucks stood at the save
+        bool left_at_end;
+    };
+    const Case cases[] = {
+        {"left at the route's end", 100, 100, true},
+        {"left where saved, in the end's column", 120, 100, false},
+        {"left where saved, in the end's row", 100, 130, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        build();
+        group* g = land->groups[0];
+        g->wpts[1]->hour = 10;
+        g->wpts[2]->hour = 11;
+        land->end_hour = 83;
+        std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
+        ASSERT_EQ(trucks.size(), 3u);
+        FULL_MOBILE_TYPE* spare = unit_of(49, 0, airfield);
+        auto place = [](FULL_MOBILE_TYPE* u, int x, int y) {
+            u->pilot.pos.x = x;
+            u->pilot.pos.y = y;
+        };
+        for (FULL_MOBILE_TYPE* u : trucks)
+            place(u, c.x, c.y);
+        place(spare, c.x, c.y);
+        save();
+        end_mission(land);
+        if (c.left_at_end)
+            for (FULL_MOBILE_TYPE* u : trucks)
+                place(u, 120, 130);
+        clock(3, 16);
+        write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
+        EXPECT_EQ(analyze_situation(0), 1);
+        // The survivors stand free at the Depot; the dead one where it died.
+        int dead = 0;
+        for (const FULL_MOBILE_TYPE* u : trucks) {
+            EXPECT_EQ(u->mission, -1);
+            const bool lost = u->status == UNIT_DEAD;
+            EXPECT_EQ(u->pilot.pos.x, lost && !c.left_at_end ? c.x : 120);
+            EXPECT_EQ(u->pilot.pos.y, lost && !c.left_at_end ? c.y : 130);
+            dead += lost;
+        }
+        EXPECT_EQ(dead, 1);
+        EXPECT_EQ(spare->status, UNIT_OK);
+        expect_sound();
     }
-    clock(3, 16);
-    write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(4, 49, 1, 10, 0)}));
-    EXPECT_EQ(analyze_situation(0), 1);
-    int dead = 0;
-    for (const FULL_MOBILE_TYPE* u : trucks) {
-        EXPECT_EQ(u->mission, -1);
-        EXPECT_EQ(u->pilot.pos.x, 120);
-        EXPECT_EQ(u->pilot.pos.y, 130);
-        dead += u->status == UNIT_DEAD;
-    }
-    EXPECT_EQ(dead, 1);
-    expect_sound();
 }
 
 // The sea supply mission's end hour (83) passed before the period's end,
@@ -1029,9 +1211,9 @@ TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)
 {
     auto run = [this]() {
         save();
-        // A twin that moved without a sortie is not the saved mission: the
-        // sea mission is built anew (units, pilots and stores included).
-        sea->groups[0]->wpts[1]->hour = 13;
+        // The sortie did not hand the ferry back, its route not yet over:
+        // it is built anew (units, pilots and stores included).
+        end_mission(ferry);
         clock(3, 16);
         summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 9 MIN 40", "TARGET MISSION #4",
                  "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
@@ -1043,7 +1225,8 @@ TEST_F(TurnTest, TheSameFilesGiveTheSameTurn)
         return test_support::campaign_dump() + std::string(bytes.begin(), bytes.end());
     };
     const std::string first = run();
-    EXPECT_EQ(missions(), 6);
+    EXPECT_EQ(missions(), 5);
+    EXPECT_EQ(Qty_Pl_Ms, 3);
     // Everything afresh: plan, generator, files.
     TearDown();
     SetUp();

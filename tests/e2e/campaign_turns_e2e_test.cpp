@@ -613,6 +613,124 @@ void TurnsOnWorld::expect_destroyed_units_stay_destroyed(const std::vector<save_
     EXPECT_GT(reported, 0u);
 }
 
+// What a player counts after a load: the missions, the sea missions and the
+// living ships serving on missions.
+struct mission_counts {
+    int missions = 0, sea = 0, ships = 0;
+    bool operator==(const mission_counts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const mission_counts& c)
+{
+    return out << c.missions << " missions, " << c.sea << " at sea, " << c.ships << " ships serving";
+}
+
+mission_counts counts_in(const fs::path& dir)
+{
+    mission_counts c;
+    std::istringstream cfg(read_text_file((dir / "MISSION.CFG").string()));
+    for (std::string line; std::getline(cfg, line);) {
+        const std::vector<std::string> w = words_of(line);
+        if (w.size() >= 2 && w[0] == "MISSION") {
+            ++c.missions;
+            c.sea += w[1] == "SHIP";
+        }
+    }
+    std::istringstream cg(read_text_file((dir / "CAMPAIGN.CG").string()));
+    for (std::string line; std::getline(cg, line);) {
+        const std::vector<std::string> w = words_of(line);
+        c.ships += w.size() >= 15 && w[0] == "MOB" && w[1] == "SH" && w[3] == "OK" && w[14] != "-1";
+    }
+    return c;
+}
+
+// NATO's sea supply convoy's first waypoint set to -1:00:00 in the mission
+// file, as a user's edit or another program might leave it.
+void first_convoy_hour_in_mission_file(const fs::path& dir)
+{
+    std::istringstream in(read_text_file((dir / "MISSION.CFG").string()));
+    std::string out;
+    bool convoy = false, done = false;
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> w = words_of(line);
+        if (!w.empty() && w[0] == "MISSION")
+            convoy = w.size() >= 4 && w[1] == "SHIP" && w[2] == "NATO" && w[3] == "SEA_SUPPLY";
+        if (convoy && !done && w.size() >= 11 && w[0] == "WAYPOINT" && w[1] == "0") {
+            w[8] = "-1";
+            const bool cr = line.back() == '\r';
+            line.clear();
+            for (const std::string& x : w)
+                line += (line.empty() ? "" : " ") + x;
+            if (cr)
+                line += "\r";
+            done = true;
+        }
+        out += line + "\n";
+    }
+    EXPECT_TRUE(done);
+    write_bytes((dir / "MISSION.CFG").string(), std::vector<uint8_t>(out.begin(), out.end()));
+}
+
+// The same hour in the situation file; or its clock set to the campaign's.
+void edit_situation(const fs::path& dir, bool clock)
+{
+    const std::string file = (dir / "CAMPAIGN.SIT").string();
+    const std::vector<uint8_t> bytes = read_bytes(file);
+    auto s = std::make_unique<situation>();
+    std::string why;
+    ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), *s, why)) << why;
+    if (clock) {
+        std::istringstream cg(read_text_file((dir / "CAMPAIGN.CG").string()));
+        for (std::string line; std::getline(cg, line);) {
+            const std::vector<std::string> w = words_of(line);
+            if (w.size() >= 4 && w[0] == "WORLD_STATUS")
+                for (int k = 0; k < 3; ++k)
+                    s->sit_time[k] = std::stoi(w[1 + static_cast<size_t>(k)]);
+        }
+    } else {
+        bool done = false;
+        for (int i = 0; i < s->mssn_qty && !done; ++i) {
+            mis_info& m = *s->mssns[i];
+            if (m.medium == MEDIUM_SEA && m.alleg == 0 && m.mis_type == MT_SEA_SUPPLY && m.fg_qty > 0) {
+                m.fg[0].wp[0].hour = -1;
+                done = true;
+            }
+        }
+        EXPECT_TRUE(done);
+    }
+    write_bytes(file, encode_situation(*s));
+}
+
+// The load after one sortie, with the two files disagreeing on one hour of
+// NATO's sea supply convoy, in either file, or with the situation's clock
+// set to the campaign's: the save holds as many missions, sea missions and
+// ships serving on them as the undamaged campaign's (for the clock, which
+// runs no turn, as many as the sortie handed back). No convoy is built
+// twice from the port's free ships.
+TEST_F(CampaignTurnsOnWorld, FilesThatDisagreeOnAnHourOrAClockBuildNoMissionTwice)
+{
+    const fs::path dir = world("hours");
+    ASSERT_EQ(program(dir, "new.txt"), 0);
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    const mission_counts handed_back = counts_in(dir);
+    std::error_code ec;
+    for (const char* copy : {"cfg", "sit", "clock"})
+        fs::copy(dir, tmp.path() / copy, fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec);
+    first_convoy_hour_in_mission_file(tmp.path() / "cfg");
+    edit_situation(tmp.path() / "sit", false);
+    edit_situation(tmp.path() / "clock", true);
+
+    ASSERT_EQ(program(dir, "turn.txt"), 0);
+    const mission_counts undamaged = counts_in(dir);
+    EXPECT_GT(undamaged.sea, 0);
+    for (const char* copy : {"cfg", "sit", "clock"}) {
+        SCOPED_TRACE(copy);
+        ASSERT_EQ(program(tmp.path() / copy, "turn.txt"), 0);
+        EXPECT_EQ(counts_in(tmp.path() / copy), std::string(copy) == "clock" ? handed_back : undamaged);
+    }
+}
+
 TEST_F(CampaignTurnsOnWorld, TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing)
 {
     const std::vector<std::vector<std::vector<uint8_t>>> a = campaign(world("one"), true);
