@@ -614,7 +614,8 @@ bool SaveSet::publish()
     published_ = true;
     if (open_set == this) open_set = outer_;
     if (!staged_.empty() || !removed_.empty()) {
-        const std::string dir = has_dir_ ? dir_ : dir_name(removed_.front().target);
+        const std::string dir =
+            has_dir_ ? dir_ : dir_name((staged_.empty() ? removed_ : staged_).front().target);
         std::vector<JournalEntry> entries;
         for (const std::vector<Staged>* list : {&staged_, &removed_})
             for (const Staged& s : *list) {
@@ -650,12 +651,16 @@ bool SaveSet::publish()
         staged_.clear();
         removed_.clear();
         sync_directory(dir);
-        // A rename that failed is not retried now: what makes a rename in
-        // one directory fail lasts. The journal stays for the next finish.
-        if (error_.empty()) ::unlink(join(dir, SAVE_JOURNAL).c_str());
-        else completes_later_ = true;
+        if (!error_.empty()) {
+            // Not retried at once: what makes a rename in one directory
+            // fail (rights, a read-only or failing disk) lasts. The journal
+            // stays, and the next finish puts the rest in place.
+            completes_later_ = true;
+            ::close(journal_fd);
+            return false;
+        }
+        ::unlink(join(dir, SAVE_JOURNAL).c_str());
         ::close(journal_fd);
-        if (!error_.empty()) return false;
     }
     std::vector<std::function<void()>> after;
     after.swap(after_);
