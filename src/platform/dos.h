@@ -54,7 +54,9 @@ bool dos_wildcard_match(const std::string& pattern, const std::string& name);
 // Writes a file through a temporary file in the same directory: every write is
 // checked, the data flushed to disk and the temporary renamed over the old file.
 // On any failure the old file stays as it was, the temporary is removed and
-// error() says which file failed and why.
+// error() says which file failed and why. Before a user's file is written, a
+// save of its directory stopped on the way is finished (finish_saved_set):
+// when it cannot be, nothing is written.
 //
 // How far the data is pushed before the rename: the user's files are synced
 // to the disk, so that a crash or a power cut leaves the old file or the new
@@ -105,11 +107,26 @@ private:
 // ---- Files saved as a set -------------------------------------------------------------
 // Files that are read together (a campaign's files) are replaced together.
 // While a SaveSet is open, a commit of the user's files writes, checks, syncs
-// and closes the temporary but does not rename it: the set holds it. Only
-// publish() renames them, one right after the other in the order committed,
-// once every file of the set was written. A set destroyed unpublished (a
-// later file failed) removes its temporaries: every file stays as it was.
-// Working files never join a set.
+// and closes the temporary but does not rename it: the set holds it. The
+// files of a set lie in one directory. A set destroyed unpublished (a later
+// file failed) removes its temporaries: every file stays as it was. Working
+// files never join a set.
+//
+// publish() puts the set in place so that a process killed at any instant
+// (or a power cut, or a rename that fails) leaves the old files or the new
+// ones whole once the directory's next reader or writer has looked:
+//   1. every temporary is already written, checked and synced (the commits);
+//   2. the journal SAVE_JOURNAL, naming each temporary with the file it
+//      replaces and each file the set removes, is written to a temporary of
+//      its own, synced, renamed into place and the directory synced: from
+//      here on the new set holds;
+//   3. the temporaries are renamed over their files in the order committed,
+//      the removed files removed, the directory synced;
+//   4. the journal is removed.
+// A journal left behind is completed by finish_saved_set; temporaries with
+// no journal are discarded.
+inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
+
 class SaveSet {
 public:
     SaveSet();
@@ -117,11 +134,14 @@ public:
     SaveSet(const SaveSet&) = delete;
     SaveSet& operator=(const SaveSet&) = delete;
 
-    // Renames every file of the set into place, then runs the work that
-    // waited for them (when_published). False, with error() set, when a
-    // rename failed: the files before it are new, the rest stay old.
+    // Puts every file of the set in place, then runs the work that waited
+    // for them (when_published). False, with error() set, when a step
+    // failed: before the journal was in place every file stays as it was;
+    // after it, completes_later() is true and the rest of the set is put in
+    // place by the directory's next finish_saved_set.
     bool publish();
     std::string error() const { return error_; }
+    bool completes_later() const { return completes_later_; }
 
     // The set that commits go to now, or nullptr.
     static SaveSet* current();
@@ -129,15 +149,20 @@ public:
 private:
     friend class SafeWriter;
     friend void when_published(std::function<void()> work);
+    friend void remove_when_published(const std::string& dos_path);
     struct Staged {
-        std::string temp;
+        std::string temp;          // empty for a file the set removes
         std::string target;
         std::string display_name;
     };
     std::vector<Staged> staged_;
+    std::vector<Staged> removed_;
     std::vector<std::function<void()>> after_;
     SaveSet* outer_ = nullptr;
+    std::string dir_;             // of the first file; valid when has_dir_
+    bool has_dir_ = false;
     bool published_ = false;
+    bool completes_later_ = false;
     std::string error_;
 };
 
@@ -145,6 +170,22 @@ private:
 // change to the plan that the file already shows): at once when no set is
 // open, else when the open set is published; never when it is not.
 void when_published(std::function<void()> work);
+
+// A file (any case) that the new set no longer has: removed together with
+// the set's renames (named in its journal), never when the set is not
+// published; at once when no set is open.
+void remove_when_published(const std::string& dos_path);
+
+// A save of the directory stopped on the way is finished: a journal there
+// is completed (every temporary it names that is still there renamed over
+// its file, every file it removes removed) and then removed; a journal that
+// is damaged was never committed and is discarded with no file touched
+// outside the temporaries. Then the temporaries of processes that no longer
+// run, which no journal names, are removed. False, with *error (when
+// given) saying which file and why, when the journal could not be
+// completed: it stays for the next try, and the files may be of two sets.
+// Every file of the user's written in the directory runs this first.
+bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr);
 
 // Tests only: a hook called at each step of the safe writer with the file's
 // name as the caller gave it; a non-zero result is taken as that errno and
@@ -154,7 +195,8 @@ enum class WriteStep {
     open,    // the temporary was made
     write,   // before a write
     commit,  // before the flush, sync and close
-    rename,  // before the temporary is renamed over the file
+    rename,  // before the temporary is renamed over the file (the save
+             // journal's own included, and each rename that completes one)
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

@@ -64,6 +64,9 @@ int Read_Cmpn_Data()
     int difficulty = -1;
     int performance = -1;
     cmpn_loaded = 0;
+    // A save stopped while it replaced the files is finished before any is read.
+    if (std::string why; !plat::finish_saved_set("", &why))
+        return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:", why});
     // Something that is there but no file is no missing campaign: it is
     // told, and no new campaign is offered over it.
     for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})

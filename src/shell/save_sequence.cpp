@@ -246,7 +246,8 @@ int back_up_campaign()
 // together at the next load, so they are replaced together. The first that
 // fails ends the save with 0 (the writer has told the user which) and every
 // file stays as it was; only when all were written do they replace the old
-// ones.
+// ones, through the set's journal, so that a save stopped while they do is
+// finished by the next load or save.
 int save_campaign(int backup)
 {
     // With no campaign loaded (none yet, or a load refused) the plan is no
@@ -288,18 +289,23 @@ int save_campaign(int backup)
         } else {
             // No situation and no battle results are written: those of an
             // earlier save belong to older files, and a later turn would
-            // apply them to these. They go once the new set is in place.
-            plat::when_published([] {
-                plat::remove_existing("CAMPAIGN.SIT");
-                plat::remove_existing("RESULTS.DAT");
-            });
+            // apply them to these. They go with the new set.
+            plat::remove_when_published("CAMPAIGN.SIT");
+            plat::remove_when_published("RESULTS.DAT");
         }
         if (save_vctry_data() == 0)
             return 0;
         if (save_player_flight() == 0)
             return 0;
         if (!set.publish()) {
-            tell({"Save Failed!", "The campaign's files were not all replaced.", set.error()});
+            // Once the set's journal is in place the new files are the
+            // campaign's: what is not in place yet is put there by the next
+            // load or save.
+            if (set.completes_later())
+                tell({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
+                      "replaces the rest.", set.error()});
+            else
+                tell({"Save Failed!", "The campaign's files were not replaced.", set.error()});
             return 0;
         }
     }

@@ -2,6 +2,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -200,57 +204,341 @@ TEST_F(Dos, SafeWriterReportsAMissingDirectoryAndAFailedRename)
     EXPECT_EQ(plat::dir_scan("*.*").size(), 0u);
 }
 
-// Files of a set are renamed only at publish, in the order committed; the
-// work that waits for them runs then and only then.
+// Files of a set are renamed only at publish, in the order committed, after
+// the set's journal is in place; the work that waits for them runs then and
+// only then.
 TEST_F(Dos, ASaveSetReplacesItsFilesTogetherOrNotAtAll)
 {
     put("A.DAT", "old a");
     put("B.DAT", "old b");
+    put("C.DAT", "old c");
     std::vector<std::string> done;
     {
         plat::SaveSet set;
         EXPECT_EQ(plat::SaveSet::current(), &set);
         EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
         plat::when_published([&] { done.push_back("a"); });
+        plat::remove_when_published("c.dat");
         EXPECT_TRUE(plat::write_file_safely("B.DAT", "new b", 5));
         // Working files are not the set's: in place at once.
         EXPECT_TRUE(plat::write_file_safely("W.TMP", "w", 1, nullptr, plat::WriteSync::working_file));
         EXPECT_EQ(get("W.TMP"), "w");
+        // Nor can a file of another directory join it.
+        fs::create_directory("SUB");
+        std::string error;
+        EXPECT_FALSE(plat::write_file_safely("SUB/D.DAT", "d", 1, &error));
+        EXPECT_EQ(error, "SUB/D.DAT: it is not in the directory of the files saved with it");
         EXPECT_EQ(get("A.DAT"), "old a");
         EXPECT_TRUE(done.empty());
     }  // not published
+    fs::remove("SUB");
     EXPECT_EQ(plat::SaveSet::current(), nullptr);
     EXPECT_EQ(get("A.DAT"), "old a");
     EXPECT_EQ(get("B.DAT"), "old b");
+    EXPECT_EQ(get("C.DAT"), "old c");
     EXPECT_TRUE(done.empty());
-    EXPECT_EQ(plat::dir_scan("*.*").size(), 3u);
+    EXPECT_EQ(plat::dir_scan("*.*").size(), 4u);
     int hidden = 0;
     for (auto& e : fs::directory_iterator("."))
         hidden += e.path().filename().string()[0] == '.';
     EXPECT_EQ(hidden, 0);
 
-    std::vector<std::string> renamed;
+    // Each rename, and whether the journal stood there at that moment.
+    std::vector<std::pair<std::string, bool>> renamed;
     plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
         if (step == plat::WriteStep::rename)
-            renamed.push_back(file);
+            renamed.emplace_back(file, fs::exists(plat::SAVE_JOURNAL));
         return 0;
     });
     {
         plat::SaveSet set;
         EXPECT_TRUE(plat::write_file_safely("B.DAT", "new b", 5));
         EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
+        plat::remove_when_published("C.DAT");
+        plat::remove_when_published("NONE.DAT");  // nothing there: nothing to do
         plat::when_published([&] { done.push_back("after"); });
         EXPECT_TRUE(set.publish());
+        EXPECT_FALSE(set.completes_later());
         EXPECT_EQ(plat::SaveSet::current(), nullptr);
     }
     plat::set_write_step_hook(nullptr);
-    EXPECT_EQ(renamed, (std::vector<std::string>{"B.DAT", "A.DAT"}));
+    EXPECT_EQ(renamed, (std::vector<std::pair<std::string, bool>>{
+                           {plat::SAVE_JOURNAL, false}, {"B.DAT", true}, {"A.DAT", true}}));
     EXPECT_EQ(get("A.DAT"), "new a");
     EXPECT_EQ(get("B.DAT"), "new b");
+    EXPECT_FALSE(fs::exists("C.DAT"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
     EXPECT_EQ(done, std::vector<std::string>{"after"});
     // Without a set the work is done at once.
     plat::when_published([&] { done.push_back("now"); });
     EXPECT_EQ(done.back(), "now");
+    plat::remove_when_published("B.DAT");
+    EXPECT_FALSE(fs::exists("B.DAT"));
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(".")) (void)e, ++entries;
+    EXPECT_EQ(entries, 2);  // A.DAT, W.TMP
+}
+
+namespace {
+
+// The directory's entries with their contents, hidden ones included.
+std::map<std::string, std::string> listing(const fs::path& dir = ".")
+{
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+const std::map<std::string, std::string> OLD_SET = {{"A.DAT", "old a"}, {"B.DAT", "old b"}, {"C.DAT", "old c"}};
+const std::map<std::string, std::string> NEW_SET = {{"A.DAT", "new a"}, {"B.DAT", "new b"}};
+
+void put_set(const std::map<std::string, std::string>& files)
+{
+    for (auto& e : fs::directory_iterator("."))
+        fs::remove(e.path());
+    for (const auto& [name, bytes] : files)
+        std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A set that replaces A.DAT and B.DAT and removes C.DAT.
+bool publish_set(plat::SaveSet& set)
+{
+    return plat::write_file_safely("A.DAT", "new a", 5) && plat::write_file_safely("B.DAT", "new b", 5) &&
+           (plat::remove_when_published("C.DAT"), true) && set.publish();
+}
+
+pid_t dead_pid()
+{
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    return dead;
+}
+
+}  // namespace
+
+// A set stopped at any step of its publishing, by a failure or a kill: the
+// old files stay whole until the journal is in place, and from then on the
+// next finish (a load, or the next file written there) puts the new set in
+// place whole. The journal is never left once that finish is done.
+TEST_F(Dos, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
+{
+    const struct {
+        std::string file;
+        plat::WriteStep step;
+        bool journal_in_place;
+    } faults[] = {
+        {plat::SAVE_JOURNAL, plat::WriteStep::open, false},   {plat::SAVE_JOURNAL, plat::WriteStep::write, false},
+        {plat::SAVE_JOURNAL, plat::WriteStep::commit, false}, {plat::SAVE_JOURNAL, plat::WriteStep::rename, false},
+        {"A.DAT", plat::WriteStep::rename, true},             {"B.DAT", plat::WriteStep::rename, true},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.file + " step " + std::to_string(static_cast<int>(fault.step)));
+        put_set(OLD_SET);
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            return file == fault.file && step == fault.step ? EIO : 0;
+        });
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_EQ(set.error(), fault.file + ": " + std::strerror(EIO));
+            EXPECT_EQ(set.completes_later(), fault.journal_in_place);
+        }
+        plat::set_write_step_hook(nullptr);
+        if (!fault.journal_in_place) {
+            EXPECT_EQ(listing(), OLD_SET);  // no temporary left either
+            continue;
+        }
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get("B.DAT"), "old b");
+        EXPECT_EQ(get("C.DAT"), "old c");
+        // A finish that fails in turn leaves the journal for the next one.
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "B.DAT" && step == plat::WriteStep::rename ? EACCES : 0;
+        });
+        std::string error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error));
+        EXPECT_EQ(error, std::string("B.DAT: ") + std::strerror(EACCES));
+        EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+        EXPECT_EQ(error, std::string("D.DAT: the last save here is not finished (B.DAT: ") + std::strerror(EACCES) + ")");
+        plat::set_write_step_hook(nullptr);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get("B.DAT"), "old b");
+        EXPECT_TRUE(plat::finish_saved_set(".", &error));
+        EXPECT_EQ(listing(), NEW_SET);
+    }
+
+    // Any other file written there finishes the set first.
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "A.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1));
+    std::map<std::string, std::string> with_d = NEW_SET;
+    with_d["D.DAT"] = "d";
+    EXPECT_EQ(listing(), with_d);
+
+    // Killed at each step in a child process: the finish that follows finds
+    // the old set or the new one, never a mix.
+    int old_sets = 0, new_sets = 0;
+    for (int kill_at = 1;; ++kill_at) {
+        put_set(OLD_SET);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int step = 0;
+            plat::set_write_step_hook([&](const std::string&, plat::WriteStep) {
+                if (++step == kill_at)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            plat::SaveSet set;
+            ::_exit(publish_set(set) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << kill_at;
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        const auto now = listing();
+        old_sets += now == OLD_SET;
+        new_sets += now == NEW_SET;
+        EXPECT_TRUE(now == OLD_SET || now == NEW_SET) << "killed at step " << kill_at;
+        if (!killed)
+            break;
+    }
+    // Two files of 3 steps each and the journal's 4 before it is in place;
+    // the 2 renames and the end after.
+    EXPECT_EQ(old_sets, 10);
+    EXPECT_EQ(new_sets, 3);
+}
+
+// Temporaries that no journal names go at a finish once their process is
+// gone; a running process's and names of another form stay.
+TEST_F(Dos, AFinishRemovesTheTemporariesNoJournalNames)
+{
+    const std::string d = std::to_string(dead_pid()), live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {
+        ".CAMPAIGN.CG.varnok-" + d + "-a1B2c3", ".MISSION.CFG.varnok-" + d + "-zz99ZZ",
+        std::string(".") + plat::SAVE_JOURNAL + ".varnok-" + d + "-Qw3rty"};
+    const std::vector<std::string> kept = {
+        ".CAMPAIGN.CG.varnok-" + live + "-a1B2c3",  // another instance still saving
+        ".CAMPAIGN.CG.varnok-" + d + "-a1B2c",      // not as mkstemp names them
+        ".CAMPAIGN.CG.varnok-x-a1B2c3", "CAMPAIGN.CG.varnok-" + d + "-a1B2c3", ".varnok-" + d + "-a1B2c3",
+        ".profile", "CAMPAIGN.CG"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& n : names) put(n, "left");
+    fs::create_directory("SUB");
+    put("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3", "left");
+
+    EXPECT_TRUE(plat::finish_saved_set(""));
+    for (const std::string& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+    for (const std::string& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+    EXPECT_TRUE(fs::exists("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3"));
+    EXPECT_TRUE(plat::finish_saved_set("sub"));
+    EXPECT_FALSE(fs::exists("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3"));
+    EXPECT_TRUE(plat::finish_saved_set("NO/SUCH/DIR"));
+}
+
+namespace {
+
+// A journal as the save writes it, for entries given as lines.
+std::string journal(const std::vector<std::string>& lines)
+{
+    std::string text = "VARNOK SAVE JOURNAL 1\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 1099511628211ull;
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
+    return text + "END/" + std::to_string(lines.size()) + "/" + check + "\n";
+}
+
+}  // namespace
+
+// A journal is outside input: one that is damaged, or names anything but
+// the program's own temporaries and the plain names of its directory, is
+// discarded with its temporaries and renames or removes nothing.
+TEST_F(Dos, ADamagedJournalIsDiscardedAndTouchesNothing)
+{
+    fs::create_directory("CMPN");
+    const std::string temp_a = ".A.DAT.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
+    const std::string good = journal({"R/" + temp_a + "/A.DAT", "D/B.DAT"});
+    const std::string outside = (dir_ / "OUT.DAT").string();
+    static const char NOISE[] = "\x00\xff\x13R/\n\nEND/0/\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"cut before its end", good.substr(0, good.find("END/"))},
+        {"cut inside its end", good.substr(0, good.size() - 3)},
+        {"a byte changed", [&] { std::string t = good; t[t.find("B.DAT")] = 'C'; return t; }()},
+        {"one entry too many counted", [&] { std::string t = journal({"R/" + temp_a + "/A.DAT"});
+                                             return t.replace(t.find("END/1"), 5, "END/2"); }()},
+        {"a file of the parent directory", journal({"D/../OUT.DAT"})},
+        {"an absolute path", journal({"D/" + outside})},
+        {"a rename out of the directory", journal({"R/" + temp_a + "/../OUT.DAT"})},
+        {"a temporary of another file", journal({"R/" + temp_a + "/B.DAT"})},
+        {"a temporary to remove", journal({"D/" + temp_a})},
+        {"the parent directory itself", journal({"D/.."})},
+        {"no head", good.substr(good.find('\n') + 1)},
+        {"too large", journal(std::vector<std::string>(5000, "D/NOTHING.DAT"))},
+        {"binary noise", std::string(NOISE, sizeof NOISE - 1)},
+        {"empty", ""},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        put("OUT.DAT", "outside");
+        put("CMPN/A.DAT", "old a");
+        put("CMPN/B.DAT", "old b");
+        put("CMPN/" + temp_a, "new a");
+        put(std::string("CMPN/") + plat::SAVE_JOURNAL, c.text);
+        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
+        EXPECT_EQ(get("OUT.DAT"), "outside");
+    }
+
+    // A link in the journal's place, to a journal outside, is none.
+    put("OUT.JNL", good);
+    fs::create_symlink(dir_ / "OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
+    EXPECT_EQ(get("OUT.JNL"), good);
+
+    // The same journal whole is completed.
+    put("CMPN/" + temp_a, "new a");
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL, good);
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "new a"}}));
+}
+
+// A journal whose writer still runs (it holds the journal's lock) is left
+// to it: a finish does not wait long, touches nothing and says why.
+TEST_F(Dos, AJournalInUseIsLeftToItsWriter)
+{
+    const std::string temp_a = ".A.DAT.varnok-" + std::to_string(::getppid()) + "-a1B2c3";
+    put("A.DAT", "old a");
+    put(temp_a, "new a");
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.DAT"}));
+    const int fd = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::string error;
+    EXPECT_FALSE(plat::finish_saved_set("", &error));
+    EXPECT_EQ(error, std::string(plat::SAVE_JOURNAL) + ": another program is saving files here");
+    EXPECT_EQ(get("A.DAT"), "old a");
+    ::close(fd);
+    EXPECT_TRUE(plat::finish_saved_set("", &error));
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.DAT", "new a"}}));
 }
 
 // A save killed on the way leaves its temporary behind; the next save of the

@@ -1,7 +1,7 @@
 // A campaign save on the sample world replaces its six files as one set: a
 // write that fails at any file leaves all six as they were and no temporary
-// behind; a save killed at any point leaves the old set or the new set (the
-// instant between two renames aside), and the campaign loads afterwards.
+// behind; a save killed at any point, or whose rename fails, leaves the old
+// set or the new set to the next load, which loads it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,25 +96,36 @@ protected:
                 left.push_back(e.path().filename().string());
         return left;
     }
-    // A child process loads the campaign of the directory: 1 when it loaded
-    // with the given number of units.
-    static int loads_in_child(int units)
+    // A child process loads the campaign of the directory: the number of
+    // units it loaded, or -1 when the load was refused.
+    static int units_loaded_in_child()
     {
+        int pipe_fd[2];
+        if (pipe(pipe_fd) != 0)
+            return -1;
         const pid_t pid = fork();
         if (pid == 0) {
-            set_file_ui_hook([](const std::vector<std::string>&) {});
+            close(pipe_fd[0]);
+            set_file_ui_hook([](const std::vector<std::string>& lines) {
+                for (const std::string& l : lines)
+                    std::fprintf(stderr, "load in child: %s\n", l.c_str());
+            });
             plan_test::clear_test_plan();
             Global_Mode = 1;
-            const bool ok = Read_Cmpn_Data() == 1 && Num_Mobiles == units;
-            if (!ok)
-                std::fprintf(stderr, "load in child: %d units, %d expected\n", Num_Mobiles, units);
+            const int units = Read_Cmpn_Data() == 1 ? Num_Mobiles : -1;
+            (void)!write(pipe_fd[1], &units, sizeof units);
             std::fflush(nullptr);
-            _exit(ok ? 0 : 1);
+            _exit(0);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+        close(pipe_fd[1]);
+        int units = -1;
+        if (read(pipe_fd[0], &units, sizeof units) != sizeof units)
+            units = -1;
+        close(pipe_fd[0]);
+        waitpid(pid, nullptr, 0);
+        return units;
     }
+    static int loads_in_child(int units) { return units_loaded_in_child() == units ? 1 : 0; }
 
     fs::path dir, old;
 };
@@ -167,24 +178,43 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     ASSERT_FALSE(plan_test::messages().empty());
     EXPECT_EQ(plan_test::messages().back().back(), "KOVANODE.DAT: it is a directory");
 
-    // A rename that fails (the set was written whole): told, the work stays
-    // counted, no temporary is left; the files before it are new.
-    put(before);
-    plan_test::messages().clear();
-    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-        return file == "CAMPAIGN.SIT" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    EXPECT_EQ(save_files(0), 0);
-    plat::set_write_step_hook(nullptr);
-    EXPECT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
-    EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), before.at("CAMPAIGN.SIT"));
-    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
-    EXPECT_TRUE(temporaries().empty());
-    EXPECT_EQ(changes[0], 1);
-    ASSERT_FALSE(plan_test::messages().empty());
-    EXPECT_EQ(plan_test::messages().back(),
-              (std::vector<std::string>{"Save Failed!", "The campaign's files were not all replaced.",
-                                        std::string("CAMPAIGN.SIT: ") + std::strerror(EIO)}));
+    // A rename that fails, each in turn (the set was written whole): told,
+    // and the work stays counted. The journal's own: every file as it was,
+    // no temporary left. A file's: the journal stays, and the next load puts
+    // the whole new set in place and loads it.
+    std::vector<std::string> renames = {plat::SAVE_JOURNAL};
+    renames.insert(renames.end(), SET.begin(), SET.end());
+    for (const std::string& failing : renames) {
+        SCOPED_TRACE("rename of " + failing);
+        put(before);
+        plan_test::messages().clear();
+        changes[0] = 1;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            return file == failing && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(changes[0], 1);
+        const std::string why = failing + ": " + std::strerror(EIO);
+        const bool journal_in_place = failing != plat::SAVE_JOURNAL;
+        const std::vector<std::string> told =
+            journal_in_place ? std::vector<std::string>{"Save Failed!", "The campaign's files were not all",
+                                                        "replaced; the next load or save", "replaces the rest.", why}
+                             : std::vector<std::string>{"Save Failed!", "The campaign's files were not replaced.", why};
+        ASSERT_FALSE(plan_test::messages().empty());
+        EXPECT_EQ(plan_test::messages().back(), told);
+        if (!journal_in_place) {
+            EXPECT_EQ(files(), before);
+            EXPECT_TRUE(temporaries().empty());
+            continue;
+        }
+        EXPECT_EQ(read_bytes(failing), before.at(failing));
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
+        for (const std::string& name : SET)
+            EXPECT_TRUE(read_bytes(name) != before.at(name)) << name;
+        EXPECT_TRUE(temporaries().empty());  // the journal included
+    }
 
     // Without a fault the whole new set is there, and it loads.
     EXPECT_GE(save_files(0), 1);
@@ -196,7 +226,8 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
 
 // With "Do Not Adjust KORVAN Supplies" no situation and no battle results
 // are written: the older ones go with the new set, so no later turn reads
-// them against newer files; a save that fails leaves them with the rest.
+// them against newer files; a save that fails leaves them with the rest,
+// and one stopped after its journal takes them with it at the next load.
 TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSet)
 {
     File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
@@ -209,6 +240,20 @@ TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSe
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(files(), before);
 
+    // Stopped after its journal: the next load completes the set, and the
+    // older situation and results go with it.
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), before.at("CAMPAIGN.SIT"));
+    EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+    EXPECT_FALSE(fs::exists("RESULTS.DAT"));
+    EXPECT_TRUE(temporaries().empty());
+
+    put(before);
     EXPECT_GE(save_files(0), 1);
     EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
     EXPECT_FALSE(fs::exists("RESULTS.DAT"));
@@ -218,11 +263,41 @@ TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSe
     EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
 }
 
-// What a killed save left: the old set, the new set, whole files of both
-// (only a kill between two renames may leave that), or a file that is
-// neither.
+// The load completes a save stopped after its journal before it reads a
+// file; when that fails too, the load is refused with the file and why, and
+// the journal stays for the next try.
+TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
+{
+    const Files before = files();
+    const int units = Num_Mobiles + 1;  // the save adds the marker
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plan_test::messages().clear();
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(cmpn_loaded, 0);
+    ASSERT_FALSE(plan_test::messages().empty());
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Save Not Finished!", "The last save's files could not", "all be put in place:",
+                                        std::string("DKOVAFLT.DAT: ") + std::strerror(EIO)}));
+    EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_EQ(files().at("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(Num_Mobiles, units);
+    EXPECT_TRUE(temporaries().empty());
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"})
+        EXPECT_NE(read_bytes(name), before.at(name)) << name;
+}
+
+// What the next start found after a killed save: the old set, the new set,
+// whole files of both, or a file that is neither; and how often it found a
+// journal to complete.
 struct KillTally {
-    int old_set = 0, new_set = 0, mixed = 0, mixed_outside_renames = 0, torn = 0;
+    int old_set = 0, new_set = 0, mixed = 0, torn = 0, journal = 0;
 };
 
 TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
@@ -245,43 +320,28 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
 
     // A save in a child process, killed by itself at the given step of the
     // safe writer (none: -1). 1 killed, 0 saved, -1 failed.
-    auto save_in_child = [&](int kill_at_step, bool* kill_between_renames) -> int {
-        int pipe_fd[2];
-        if (pipe(pipe_fd) != 0)
-            return -1;
+    auto save_in_child = [&](int kill_at_step) -> int {
         const pid_t pid = fork();
         if (pid == 0) {
-            close(pipe_fd[0]);
             set_file_ui_hook([](const std::vector<std::string>&) {});
-            int step = 0, renames = 0;
-            plat::set_write_step_hook([&](const std::string&, plat::WriteStep s) {
-                if (s == plat::WriteStep::rename)
-                    ++renames;
-                if (++step == kill_at_step) {
-                    const char between = s == plat::WriteStep::rename && renames > 1 ? 'B' : 'K';
-                    (void)!write(pipe_fd[1], &between, 1);
+            int step = 0;
+            plat::set_write_step_hook([&](const std::string&, plat::WriteStep) {
+                if (++step == kill_at_step)
                     raise(SIGKILL);
-                }
                 return 0;
             });
             const int r = save_files(0);
             std::fflush(nullptr);
             _exit(r >= 1 ? 0 : 1);
         }
-        close(pipe_fd[1]);
-        char said = 0;
-        const bool got = read(pipe_fd[0], &said, 1) == 1;
-        close(pipe_fd[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        *kill_between_renames = got && said == 'B';
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             return 1;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
     };
-    bool between = false;
     put(before);
-    ASSERT_EQ(save_in_child(-1, &between), 0);
+    ASSERT_EQ(save_in_child(-1), 0);
     const Files after = files();
     ASSERT_NE(after.at("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
     // Both sets load (the same bytes load the same way every time).
@@ -289,7 +349,21 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
     put(before);
     EXPECT_EQ(loads_in_child(old_units), 1);
 
-    auto sort_out = [&](KillTally& tally, bool kill_between_renames) {
+    // What the next start finds. With a journal there, a load in a child
+    // process completes it and must load the set it leaves; without, the
+    // finish that the load begins with is run here (the old set loads, as
+    // seen above). No temporary is left after either.
+    auto next_start = [&](KillTally& tally, const std::string& when) {
+        if (fs::exists(plat::SAVE_JOURNAL)) {
+            ++tally.journal;
+            const int units = units_loaded_in_child();
+            EXPECT_NE(units, -1) << when << ": the load was refused";
+            EXPECT_TRUE(files() != after || units == new_units) << when;
+            EXPECT_TRUE(files() != before || units == old_units) << when;
+        } else {
+            EXPECT_TRUE(plat::finish_saved_set(""));
+        }
+        EXPECT_TRUE(temporaries().empty()) << when;
         const Files now = files();
         if (now == before) {
             ++tally.old_set;
@@ -302,39 +376,31 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
         bool whole = true;
         for (const std::string& name : SET)
             whole = whole && (now.at(name) == before.at(name) || now.at(name) == after.at(name));
-        if (!whole)
-            ++tally.torn;
-        else if (kill_between_renames)
-            ++tally.mixed;
-        else
-            ++tally.mixed_outside_renames;
+        ++(whole ? tally.mixed : tally.torn);
+        ADD_FAILURE() << when << ": " << (whole ? "a mixed set" : "a torn file");
     };
 
     // Every step of the safe writer in turn: each temporary made, each
-    // write, each commit, each rename.
+    // write, each commit, each rename (the journal's, then the files').
     KillTally stepped;
     int steps = 0;
     bool left_temporaries = false;
     for (int step = 1; step < 10000; ++step) {
         put(before);
-        const int r = save_in_child(step, &between);
+        const int r = save_in_child(step);
         ASSERT_NE(r, -1) << "step " << step;
         if (r == 0)
             break;
         ++steps;
-        sort_out(stepped, between);
         left_temporaries = left_temporaries || !temporaries().empty();
+        next_start(stepped, "killed at step " + std::to_string(step));
     }
-    // The temporaries the killed saves left go with the next save.
     EXPECT_TRUE(left_temporaries);
-    put(before);
-    ASSERT_EQ(save_in_child(-1, &between), 0);
-    EXPECT_TRUE(temporaries().empty());
 
     // At moments spread over the whole save, from outside.
     put(before);
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(save_in_child(-1, &between), 0);
+    ASSERT_EQ(save_in_child(-1), 0);
     const auto span =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     KillTally timed;
@@ -352,23 +418,23 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        // From outside the moment is not known: a mix counts as between renames.
-        sort_out(timed, true);
+        next_start(timed, "killed from outside, trial " + std::to_string(i));
     }
 
-    std::printf("kill trials at the writer's steps: %d (old set %d, new set %d, between two renames %d, "
-                "mixed elsewhere %d, torn %d)\n",
-                steps, stepped.old_set, stepped.new_set, stepped.mixed, stepped.mixed_outside_renames,
-                stepped.torn);
-    std::printf("kill trials at moments over %lld us: %d (old set %d, new set %d, mixed %d, torn %d)\n",
-                static_cast<long long>(span.count()), TIMED, timed.old_set, timed.new_set, timed.mixed,
-                timed.torn);
+    std::printf("kill trials at the writer's steps: %d (old set %d, new set %d of which %d completed by the "
+                "load, mixed %d, torn %d)\n",
+                steps, stepped.old_set, stepped.new_set, stepped.journal, stepped.mixed, stepped.torn);
+    std::printf("kill trials at moments over %lld us: %d (old set %d, new set %d of which %d completed by the "
+                "load, mixed %d, torn %d)\n",
+                static_cast<long long>(span.count()), TIMED, timed.old_set, timed.new_set, timed.journal,
+                timed.mixed, timed.torn);
     EXPECT_GE(steps + TIMED, 50);
     EXPECT_GT(stepped.old_set, 0);
-    EXPECT_EQ(stepped.mixed_outside_renames, 0);
-    EXPECT_EQ(stepped.torn, 0);
-    EXPECT_EQ(timed.torn, 0);
-    EXPECT_GT(timed.old_set + timed.new_set, timed.mixed);
+    // A kill at each file's rename: the journal is in place, and the load
+    // completes the new set.
+    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()));
+    EXPECT_EQ(stepped.new_set, stepped.journal);
+    EXPECT_EQ(stepped.mixed + stepped.torn + timed.mixed + timed.torn, 0);
 }
 
 }  // namespace
