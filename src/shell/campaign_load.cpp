@@ -133,6 +133,11 @@ int Read_Cmpn_Data()
     purge_bad_cptl_units();
     set_mobs_still_assigned();
     reset_zone_array();
+    // The player's flight is chosen before the turn: the turn ends missions
+    // and lowers the numbers above them, and the player's mission number
+    // follows as every stored mission number does. Chosen after, the old
+    // number would name another flight.
+    set_player_flight(player_mission, player_flight);
     if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
         if (continuing_cmpn == 0)
             add_cargo_units();
@@ -146,7 +151,6 @@ int Read_Cmpn_Data()
     }
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
-    set_player_flight(player_mission, player_flight);
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

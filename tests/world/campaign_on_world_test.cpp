@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mission_builder.h"
 #include "campaign/situation.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
@@ -268,6 +269,85 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfT
         EXPECT_EQ(carried, static_cast<int>(hours.size()));
         plan_test::clear_test_plan();
     }
+}
+
+// The player's flight, read from the player-flight file, stays the
+// player's through the load's turn: carried missions numbered below it end
+// in the turn and the missions above them move down, the player's with
+// them. The plan and the next save name the same flight (the same lead
+// aircraft), not the one that took over the old number.
+TEST_F(CampaignOnWorld, ThePlayersFlightStaysTheSameFlightWhenTheTurnEndsAMissionBelowIt)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    // The carried mission that ends first; the turn after its end ends it.
+    const mission* ending = nullptr;
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        if (auto* m = static_cast<mission*>(d);
+            keeps_moving(m->mis_type) && (ending == nullptr || m->end_hour < ending->end_hour))
+            ending = m;
+    ASSERT_NE(ending, nullptr);
+    const int after = ending->end_hour + 1;
+    const int day = after / 24, hour = after % 24;
+    ASSERT_GE(after, 9);
+    // NATO missions of the player's aircraft planned after it, one from
+    // each of the first airbases, their routes laid within the hours the
+    // player may fly after that turn; the first is the player's, the
+    // others would take its number were it not to follow the turn.
+    plane_mission* chosen = nullptr;
+    for (int i = 0, made = 0; i < airbase_qty && made < 4; ++i) {
+        if (Airbase[i]->allegiance != 0)
+            continue;
+        ASSERT_EQ(Create_Mission(MEDIUM_AIR, 0, 1, -1, Airbase[i]->pos), 1);
+        ++made;
+        plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
+        if (chosen == nullptr)
+            chosen = m;
+        for (int j = 0; j < m->count; ++j)
+            for (int k = 0; k < m->flights[j]->wpt_count; ++k) {
+                FULL_WYPT_TYPE* w = m->flights[j]->wpts[k];
+                w->hour = hour + std::min(k, 7);
+                w->minute = w->second = 0;
+            }
+    }
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_GT(chosen->number, ending->number);
+    flight* player = chosen->flights[0];
+    ASSERT_EQ(player->ac_type, 5);
+    const std::string lead = player->aircraft[0]->pilot.name;
+    const int number = chosen->number;
+    plane_mission::player_mission = number;
+    flight::player_flight = player->index;
+    ASSERT_GE(save_files(0), 1);
+    ASSERT_EQ(read_text_file("DKOVAFLT.DAT"),
+              "DKOVA_MISSION " + std::to_string(number) + "\r\nDKOVA_FLIGHT " + std::to_string(player->index) + "\r\n");
+
+    // The sortie moves the clock past the carried mission's end.
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    const std::string moved = "WORLD_STATUS " + std::to_string(day) + " " + std::to_string(hour) + " ";
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, moved, std::regex_constants::format_first_only));
+    auto players_lead = [] {
+        const int sub = plane_mission::player_mission_subscrpt;
+        if (player_ac_set == 0 || sub < 0 || sub >= Qty_Pl_Ms ||
+            plane_miss[sub]->number != plane_mission::player_mission || flight::player_flight >= plane_miss[sub]->count)
+            return std::string("none");
+        return std::string(plane_miss[sub]->flights[flight::player_flight]->aircraft[0]->pilot.name);
+    };
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_LT(plane_mission::player_mission, number);  // the turn ended a mission below it
+    EXPECT_EQ(players_lead(), lead);
+    ASSERT_GE(save_files(0), 1);
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION " + std::to_string(plane_mission::player_mission) +
+                                                  "\r\nDKOVA_FLIGHT " + std::to_string(flight::player_flight) + "\r\n");
+    // Loaded again at the same clock: the file names the same flight.
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(players_lead(), lead);
 }
 
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
