@@ -171,13 +171,18 @@ int continued_road(int show)
 
 }  // namespace
 
-int analyze_situation(int show)
+bool turn_reads_situation()
 {
     // Whatever stands under the situation's name is read, so that a
     // directory or a device there is told as unreadable, never taken for a
     // missing situation (the fresh road would delete the battle results and
     // set the supplies afresh).
-    if (continuing_cmpn != 1 || !plat::resolve_existing("campaign.sit"))
+    return continuing_cmpn == 1 && plat::resolve_existing("campaign.sit");
+}
+
+int analyze_situation(int show)
+{
+    if (!turn_reads_situation())
         return fresh_road(show);
     return continued_road(show);
 }

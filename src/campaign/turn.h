@@ -8,6 +8,11 @@
 // the campaign clock.
 int analyze_situation(int show_progress);
 
+// Whether the turn continues from the situation file: the campaign carries
+// the marker and something stands under the situation's name. Otherwise it
+// starts afresh and reads no situation.
+bool turn_reads_situation();
+
 // Every live site takes the supply the situation recorded for the site of
 // its name, cut to its maximum. Always 1; the argument is not used.
 int supply_restore(int);

@@ -42,6 +42,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The line (from 1) at which text's character at pos stands.
+int line_at(const std::string& text, size_t pos)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+// The words of the line that starts at pos.
+std::vector<std::string> words_at(const std::string& text, size_t pos)
+{
+    const size_t end = text.find_first_of("\r\n", pos);
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text.substr(pos, end - pos)) {
+        if (c == ' ') {
+            if (!w.empty())
+                out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty())
+        out.push_back(w);
+    return out;
+}
+
+// The line that starts at pos with word i replaced.
+std::string with_word(const std::string& text, size_t pos, size_t i, const std::string& word)
+{
+    std::vector<std::string> w = words_at(text, pos);
+    w.at(i) = word;
+    std::string line;
+    for (const std::string& x : w)
+        line += (line.empty() ? "" : " ") + x;
+    const size_t end = text.find_first_of("\r\n", pos);
+    return text.substr(0, pos) + line + text.substr(end);
+}
+
 class CampaignOnWorld : public HeadlessTest {
 protected:
     void SetUp() override
@@ -222,11 +260,30 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
     EXPECT_GT(ships->end_hour, 24);
 }
 
+// The hours of a mission's routes, member by member, waypoint by waypoint.
+std::vector<int> route_hours(mission* m)
+{
+    std::vector<int> out;
+    for (int j = 0; j < m->count; ++j) {
+        if (m->medium == MEDIUM_AIR) {
+            const flight* f = mission_flight(m, j);
+            for (int k = 0; k < f->wpt_count; ++k)
+                out.push_back(f->wpts[k]->hour);
+        } else {
+            const group* g = mission_group(m, j);
+            for (int k = 0; k < g->wpt_count; ++k)
+                out.push_back(g->wpts[k]->hour);
+        }
+    }
+    return out;
+}
+
 // A sortie moved the clock from day 0, 8:00 to day 1, 0:00, and the
-// situation the turn needs is missing or damaged: the turn does not run, and
-// every carried mission keeps the hours its route was saved with, counted
-// from day 0, the day of the save, and carries that day as its own.
-TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfTheSave)
+// situation the turn needs is missing or damaged: no turn advances the
+// carried missions. Each keeps its start and end hour, and its routes count
+// from the clock's day, now its own: every waypoint hour a day lower than
+// saved, as the turn would have left them.
+TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDay)
 {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "missing");
@@ -235,9 +292,14 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfT
         ASSERT_EQ(world_status_conf[0], 0);
         ASSERT_EQ(world_status_conf[1], 8);
         std::map<int, std::pair<int, int>> hours;
+        std::map<int, std::vector<int>> routes;
         for (dblink* d = mis_start; d != nullptr; d = d->next)
-            if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type))
+            if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type)) {
                 hours[m->number] = {m->start_hour, m->end_hour};
+                routes[m->number] = route_hours(m);
+                for (int& h : routes[m->number])
+                    h -= 24;
+            }
         ASSERT_GT(hours.size(), 5u);
         std::string cg = read_text_file("CAMPAIGN.CG");
         const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
@@ -257,18 +319,110 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfT
         ASSERT_EQ(continuing_cmpn, 1);
         int carried = 0;
         for (dblink* d = mis_start; d != nullptr; d = d->next) {
-            const auto* m = static_cast<mission*>(d);
+            auto* m = static_cast<mission*>(d);
             const auto it = hours.find(m->number);
             if (!keeps_moving(m->mis_type) || it == hours.end())
                 continue;
             ++carried;
             EXPECT_EQ(m->start_hour, it->second.first) << m->number;
             EXPECT_EQ(m->end_hour, it->second.second) << m->number;
-            EXPECT_EQ(m->created_at[0], 0) << m->number;
+            EXPECT_EQ(m->created_at[0], 1) << m->number;
+            EXPECT_EQ(route_hours(m), routes[m->number]) << m->number;
         }
         EXPECT_EQ(carried, static_cast<int>(hours.size()));
         plan_test::clear_test_plan();
     }
+}
+
+// The routes of a saved mission file, by what they are (each mission's
+// medium, side and type, its members' types and their waypoints' places and
+// actions), each with the times of its waypoints.
+std::map<std::string, std::vector<std::string>> saved_routes(const std::string& cfg)
+{
+    std::map<std::string, std::vector<std::string>> out;
+    std::string route, times;
+    auto flush = [&] {
+        if (!route.empty())
+            out[route].push_back(times);
+        route.clear();
+        times.clear();
+    };
+    for (size_t at = 0; at < cfg.size(); at = cfg.find('\n', at) + 1) {
+        const std::vector<std::string> w = words_at(cfg, at);
+        if (w.empty())
+            continue;
+        if (w[0] == "MISSION" && w.size() > 3) {
+            flush();
+            route = w[1] + " " + w[2] + " " + w[3];
+        } else if ((w[0] == "FLIGHT" || w[0] == "GROUP") && w.size() > 2 && !route.empty()) {
+            route += " | " + w[1] + " " + w[2];
+        } else if (w[0] == "WAYPOINT" && w.size() > 10 && !route.empty()) {
+            route += " " + w[2] + "," + w[3] + "," + w[7];
+            times += w[8] + ":" + w[9] + ":" + w[10] + " ";
+        }
+        if (cfg.find('\n', at) == std::string::npos)
+            break;
+    }
+    flush();
+    return out;
+}
+
+// A sortie over midnight, and no situation to continue from: the mission
+// file saved after the load holds every carried route with the hours that
+// a turn continued from the situation gives it, counted from the clock's
+// day as the situation saved beside it is.
+TEST_F(CampaignOnWorld, ASortieOverMidnightSavesTheCarriedRoutesAlikeWithOrWithoutTheSituation)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    const auto before = saved_routes(read_text_file("MISSION.CFG"));
+    ASSERT_GT(before.size(), 20u);
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG",
+                    std::regex_replace(cg, clock, "WORLD_STATUS 1 0 ", std::regex_constants::format_first_only));
+    const std::vector<std::string> names = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                            "RESULTS.DAT",  "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& n : names)
+        if (fs::exists(n))
+            files[n] = read_bytes(n);
+    ASSERT_EQ(files.count("CAMPAIGN.SIT"), 1u);
+
+    load_and_save();
+    const auto with = saved_routes(read_text_file("MISSION.CFG"));
+    for (const std::string& n : names)
+        fs::remove(n);
+    for (const auto& [n, bytes] : files)
+        if (n != "CAMPAIGN.SIT")
+            write_bytes(n, bytes);
+    load_and_save();
+    const auto without = saved_routes(read_text_file("MISSION.CFG"));
+
+    // The routes saved under way past midnight: the turn carries them on
+    // (the others it ends, and may plan anew along the same roads).
+    auto past_midnight = [](const std::vector<std::string>& times) {
+        for (const std::string& t : times) {
+            const size_t last = t.find_last_of(' ', t.size() - 2);
+            if (std::stoi(t.substr(last == std::string::npos ? 0 : last + 1)) < 24)
+                return false;
+        }
+        return true;
+    };
+    int compared = 0;
+    bool begun_the_day_before = false;
+    for (const auto& [route, times] : before) {
+        const auto a = with.find(route), b = without.find(route);
+        if (!past_midnight(times) || a == with.end() || b == without.end())
+            continue;
+        ++compared;
+        EXPECT_EQ(a->second, b->second) << route;
+        for (const std::string& t : a->second)
+            begun_the_day_before = begun_the_day_before || t[0] == '-';
+    }
+    EXPECT_GE(compared, 5);
+    EXPECT_TRUE(begun_the_day_before);
 }
 
 // The player's flight, read from the player-flight file, stays the
@@ -662,48 +816,6 @@ TEST_F(CampaignProgramOnWorld, DecliningLeavesNoModeAndACorruptScenarioChangesNo
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.CG"));
     EXPECT_FALSE(std::filesystem::exists("MISSION.CFG"));
-}
-
-}  // namespace
-
-namespace {
-
-// The line (from 1) at which text's character at pos stands.
-int line_at(const std::string& text, size_t pos)
-{
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-}
-
-// The words of the line that starts at pos.
-std::vector<std::string> words_at(const std::string& text, size_t pos)
-{
-    const size_t end = text.find_first_of("\r\n", pos);
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : text.substr(pos, end - pos)) {
-        if (c == ' ') {
-            if (!w.empty())
-                out.push_back(w);
-            w.clear();
-        } else {
-            w += c;
-        }
-    }
-    if (!w.empty())
-        out.push_back(w);
-    return out;
-}
-
-// The line that starts at pos with word i replaced.
-std::string with_word(const std::string& text, size_t pos, size_t i, const std::string& word)
-{
-    std::vector<std::string> w = words_at(text, pos);
-    w.at(i) = word;
-    std::string line;
-    for (const std::string& x : w)
-        line += (line.empty() ? "" : " ") + x;
-    const size_t end = text.find_first_of("\r\n", pos);
-    return text.substr(0, pos) + line + text.substr(end);
 }
 
 }  // namespace
