@@ -87,6 +87,21 @@ void count_route_from_clock_day(mission* m)
     m->created_at[0] = day;
 }
 
+// A situation file beside a campaign that carries no marker belongs to no
+// save of it: the turn starts the campaign afresh and deletes the file.
+// That is told, naming the file.
+void tell_situation_passed_over()
+{
+    const auto path = plat::resolve_existing("campaign.sit");
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec))
+        return;
+    const std::string name = path->substr(path->find_last_of('/') + 1);
+    file_message_box({"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
+                      "save, so the campaign starts afresh: the", "situation file " + name + " beside it",
+                      "is not read, and is deleted."});
+}
+
 void count_carried_routes_from_clock_day()
 {
     for (dblink* d = mis_start; d != nullptr; d = d->next)
@@ -182,6 +197,10 @@ int Read_Cmpn_Data()
     // number would name another flight.
     set_player_flight(player_mission, player_flight);
     if (adjust) {
+        // A campaign the user has just had made (a difficulty was chosen)
+        // is new by the user's word: its situation goes without a box.
+        if (continuing_cmpn == 0 && difficulty == -1)
+            tell_situation_passed_over();
         if (continuing_cmpn == 0)
             add_cargo_units();
         // A turn that did not run (its situation unreadable, or later than

@@ -20,6 +20,7 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
+#include "kit/msgbox.h"
 #include "model/alleg_array.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
@@ -154,6 +155,9 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
 {
     for (int s = 0; s < 7; ++s) {
         const std::string digit = std::to_string(s);
+        // Each scenario in a folder of its own: the situation saved for the
+        // last one belongs to no save of this one.
+        fs::remove("CAMPAIGN.SIT");
         ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
                   1);
         const std::vector<std::string> first = load_and_save();
@@ -504,6 +508,86 @@ TEST_F(CampaignOnWorld, ThePlayersFlightStaysTheSameFlightWhenTheTurnEndsAMissio
     EXPECT_EQ(players_lead(), lead);
 }
 
+// A situation file beside a campaign file that carries no marker belongs
+// to no save of that campaign: the campaign is taken as new, as without
+// the file, and the user is told, naming the file. Beside the campaign
+// that saved it (the marker there) nothing is told.
+TEST_F(CampaignOnWorld, ASituationBesideACampaignWithoutItsMarkerIsToldAndPassedOver)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    const int units = Num_Mobiles, missions = Num_Missions;
+    ASSERT_GE(save_files(0), 1);
+    const std::vector<uint8_t> situation = read_bytes("CAMPAIGN.SIT");
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    write_bytes("CAMPAIGN.SIT", situation);
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
+                                        "save, so the campaign starts afresh: the",
+                                        "situation file CAMPAIGN.SIT beside it", "is not read, and is deleted."}));
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+    EXPECT_EQ(Num_Mobiles, units);
+    EXPECT_EQ(Num_Missions, missions);
+}
+
+// What a load passes over is shown in the program's own boxes, each
+// answered by the user: a situation beside a campaign without its marker
+// and a missing goals file; then, at the next load, a situation later than
+// the campaign's clock.
+TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    write_text_file("CAMPAIGN.SIT", "an older campaign's");
+    fs::remove("KOVANODE.DAT");
+    std::vector<shown_box> boxes;
+    struct recorded {
+        explicit recorded(std::vector<shown_box>* b) { box_record = b; }
+        ~recorded() { box_record = nullptr; }
+    } record(&boxes);
+    set_file_ui_hook(nullptr);
+    hb.wait_for(plat::kEventBox).key(13, 0).wait_for(plat::kEventBox).key(13, 0);
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Situation Passed Over!");
+    EXPECT_EQ(boxes[0].lines.at(2), "situation file CAMPAIGN.SIT beside it");
+    EXPECT_EQ(boxes[1].title, "No Campaign Goals!");
+    EXPECT_EQ(boxes[1].lines.at(0), "There is no file KOVANODE.DAT.");
+
+    // Saved at day 0, 8:00; the campaign file's clock set back an hour.
+    ASSERT_GE(save_files(0), 1);
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG",
+                    std::regex_replace(cg, clock, "WORLD_STATUS 0 7 ", std::regex_constants::format_first_only));
+    boxes.clear();
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    plan_test::clear_test_plan();
+    set_file_ui_hook(nullptr);
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Turn Passed Over!");
+    EXPECT_EQ(boxes[0].lines.at(1), "(DAY 1 HOUR 08:00) than the campaign's");
+    EXPECT_EQ(boxes[0].lines.at(2), "clock (DAY 1 HOUR 07:00). No turn is run:");
+    EXPECT_TRUE(fs::exists("CAMPAIGN.SIT"));
+}
+
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
@@ -763,6 +847,26 @@ std::vector<std::string> victory_rows()
 // A new "Standard" campaign's Victory Conditions: NATO's list names the
 // Russian sites it must take, none met yet; the first save adds Russia's
 // list, which the window shows once its side is chosen.
+// A campaign the user has just had made is new by the user's word: the
+// situation file of an older one beside it goes without a box.
+TEST_F(CampaignProgramOnWorld, ANewCampaignMadeBesideAnOldSituationTellsNothingOfIt)
+{
+    write_text_file("CAMPAIGN.SIT", "an older campaign's");
+    for (int i = 0; i < 4; ++i)
+        answer(ENTER);  // a new campaign: difficulty 6, performance, Standard
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(continuing_cmpn, 0);
+        EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.SIT"));
+    });
+    hb.polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "No Active Campaign!");
+    for (const shown_box& b : boxes)
+        EXPECT_NE(b.title, "Situation Passed Over!");
+}
+
 TEST_F(CampaignProgramOnWorld, ANewCampaignsVictoryConditionsShowBothSidesGoals)
 {
     answer(ENTER);  // No Active Campaign!: generate one
