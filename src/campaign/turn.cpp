@@ -1,6 +1,7 @@
 #include "campaign/turn.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -106,6 +107,21 @@ void take_in_results()
     Sit_updated = 1;
 }
 
+// A campaign time as the desktop shows it: "DAY 2 HOUR 08:00".
+std::string time_text(const int* t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "DAY %lld HOUR %02d:%02d", static_cast<long long>(t[0]) + 1, t[1], t[2]);
+    return text;
+}
+
+// The situation file's name as it stands in the folder.
+std::string situation_name()
+{
+    const auto path = plat::resolve_existing("campaign.sit");
+    return path ? path->substr(path->find_last_of('/') + 1) : "CAMPAIGN.SIT";
+}
+
 int continued_road(int show)
 {
     SituationHold hold;
@@ -113,8 +129,16 @@ int continued_road(int show)
         return 0;
     const int* saved = Sit->sit_time;
     const int* clock = world_status_conf;
-    if (clock[0] < saved[0] || (clock[0] == saved[0] && clock[1] < saved[1]))
+    if (clock[0] < saved[0] || (clock[0] == saved[0] && clock[1] < saved[1])) {
+        // Nothing of the turn runs, and the user is told so: the sortie's
+        // results are not taken in and nothing moves on.
+        file_message_box({"Turn Passed Over!", "The situation file " + situation_name() + " is later",
+                          "(" + time_text(saved) + ") than the campaign's",
+                          "clock (" + time_text(clock) + "). No turn is run:",
+                          "no sortie results are taken in and no", "mission moves on. The next save replaces",
+                          "the situation file."});
         return -1;
+    }
     // Loaded again without a sortie: nothing happened since the save, so no
     // loss is taken in (the records are renumbered below, and a kill taken
     // twice would land on another unit) and the battle results stay.
@@ -171,13 +195,18 @@ int continued_road(int show)
 
 }  // namespace
 
-int analyze_situation(int show)
+bool turn_reads_situation()
 {
     // Whatever stands under the situation's name is read, so that a
     // directory or a device there is told as unreadable, never taken for a
     // missing situation (the fresh road would delete the battle results and
     // set the supplies afresh).
-    if (continuing_cmpn != 1 || !plat::resolve_existing("campaign.sit"))
+    return continuing_cmpn == 1 && plat::resolve_existing("campaign.sit");
+}
+
+int analyze_situation(int show)
+{
+    if (!turn_reads_situation())
         return fresh_road(show);
     return continued_road(show);
 }

@@ -5,8 +5,13 @@
 // The between-turn step: takes in the sortie's results, repairs and supplies
 // the sites, advances the saved missions and plans the computer's missions.
 // 1 done, 0 when the situation file cannot be read, -1 when it is later than
-// the campaign clock.
+// the campaign clock (nothing of the turn runs, and the user is told so).
 int analyze_situation(int show_progress);
+
+// Whether the turn continues from the situation file: the campaign carries
+// the marker and something stands under the situation's name. Otherwise it
+// starts afresh and reads no situation.
+bool turn_reads_situation();
 
 // Every live site takes the supply the situation recorded for the site of
 // its name, cut to its maximum. Always 1; the argument is not used.

@@ -81,6 +81,30 @@ void cant_open(const char* file)
     file_message_box({"Can't open file!", std::string("Can't open the file ") + file + "."});
 }
 
+// Without goals the campaign has none to win or lose, and the next save
+// writes every entry "UNSPECIFIED": the user is told why.
+void tell_no_goals(const std::string& why)
+{
+    file_message_box({"No Campaign Goals!", why, "The campaign has no victory or defeat",
+                      "goal, and the next save writes every", "goal UNSPECIFIED."});
+}
+
+// Whether the head of the file holds anything besides the two list
+// headings, "UNSPECIFIED" and blanks, whatever its line ends: entries that
+// the reader could not take. A file listing no goal at all holds nothing
+// else. A file our writer made is a few hundred bytes; a longer head shows
+// what a file holds all the same.
+bool lists_entries(FILE* f)
+{
+    std::string text(1 << 16, '\0');
+    std::rewind(f);
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    for (const char* word : {"VICTORY_NODES", "DEFEAT_NODES", "UNSPECIFIED"})
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+            text.erase(at, std::strlen(word));
+    return text.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
 }  // namespace
 
 int Read_Vctry_Data()
@@ -88,8 +112,10 @@ int Read_Vctry_Data()
     for (victory_c& v : vic_cond) {
         v.reset();
     }
-    if (!plat::file_exists_any_case(VICTORY_FILE))
+    if (!plat::file_exists_any_case(VICTORY_FILE)) {
+        tell_no_goals(std::string("There is no file ") + VICTORY_FILE + ".");
         return 0;
+    }
     FILE* f = plat::open_existing(VICTORY_FILE, "rb");
     if (f == nullptr) {
         // The load goes on without the nodes.
@@ -156,6 +182,11 @@ int Read_Vctry_Data()
         // The nodes read before the bad line stay; the rest is dropped.
         corner_write(in.line_no(), (std::string(VICTORY_FILE) + ": " + r.why).c_str());
     }
+    bool goals = false;
+    for (const victory_c& v : vic_cond)
+        goals = goals || v.site != nullptr;
+    if (!goals && lists_entries(f))
+        tell_no_goals(std::string(VICTORY_FILE) + " names no goal that can be read.");
     std::fclose(f);
     return 1;
 }

@@ -4,6 +4,8 @@
 // mission lists rebuilt. A load that fails leaves an empty plan in no mode.
 #include "shell/campaign_load.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
+#include "files/text_lines.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
@@ -55,6 +58,55 @@ std::string not_a_file(const char* name)
         return {};
     std::error_code ec;
     return std::string(name) + (std::filesystem::is_directory(*path, ec) ? " is a directory." : " is not a plain file.");
+}
+
+// A carried mission's route counted from the clock's day, as the turn
+// counts the routes it takes from the situation: its waypoint hours lowered
+// by the days from its own day to the clock's, which becomes its day. Its
+// start and end hours stay; the mission file saved from it then counts from
+// the day that the marker of that save gives the next load.
+void count_route_from_clock_day(mission* m)
+{
+    const int day = world_status_conf[0];
+    const long long back = 24LL * (static_cast<long long>(day) - m->created_at[0]);
+    if (back <= 0)
+        return;
+    auto lower = [back](FULL_WYPT_TYPE* const* wpts, int count) {
+        for (int k = 0; k < count && k < MAX_WPTS; ++k)
+            if (FULL_WYPT_TYPE* w = wpts[k])
+                w->hour = static_cast<int32_t>(std::clamp<long long>(w->hour - back, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
+    };
+    for (int j = 0; j < m->count && j < MAX_MEMBERS; ++j) {
+        if (m->medium == MEDIUM_AIR) {
+            if (flight* f = mission_flight(m, j))
+                lower(f->wpts, f->wpt_count);
+        } else if (group* g = mission_group(m, j)) {
+            lower(g->wpts, g->wpt_count);
+        }
+    }
+    m->created_at[0] = day;
+}
+
+// A situation file beside a campaign that carries no marker belongs to no
+// save of it: the turn starts the campaign afresh and deletes the file.
+// That is told, naming the file.
+void tell_situation_passed_over()
+{
+    const auto path = plat::resolve_existing("campaign.sit");
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec))
+        return;
+    const std::string name = path->substr(path->find_last_of('/') + 1);
+    file_message_box({"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
+                      "save, so the campaign starts afresh: the", "situation file " + name + " beside it",
+                      "is not read, and is deleted."});
+}
+
+void count_carried_routes_from_clock_day()
+{
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type))
+            count_route_from_clock_day(m);
 }
 
 }  // namespace
@@ -103,18 +155,24 @@ int Read_Cmpn_Data()
     // from turn to turn are the campaign's, made at its clock, and run for
     // the hours of their routes, which the last save wrote for its own day:
     // a sortie since may have moved the clock into the next. They count from
-    // that day (the turn gives those it finds in the situation the start and
-    // end saved there; without a usable situation these stay). The others
-    // keep the clock they were made at, so that the turn's supply adjustment
-    // does not take every mission of the file for one planned this hour and
-    // charge it anew at every turn.
+    // that day. A turn that continues from the situation compares these
+    // routes with the saved ones and then counts them from the clock's day;
+    // without a situation to read they count from the clock's day at once,
+    // as they would after that turn. The others keep the clock they were
+    // made at, so that the turn's supply adjustment does not take every
+    // mission of the file for one planned this hour and charge it anew at
+    // every turn.
     const int saved_day = last_save_day();
+    const bool adjust = (File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0;
+    const bool situation_dates = adjust && turn_reads_situation();
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
         if (keeps_moving(m->mis_type)) {
             m->date_at_clock();
             m->created_at[0] = saved_day;
-            date_by_route(m, false, saved_day);
+            if (!situation_dates)
+                count_route_from_clock_day(m);
+            date_by_route(m, false, m->created_at[0]);
         }
     }
     {
@@ -136,20 +194,31 @@ int Read_Cmpn_Data()
     purge_bad_cptl_units();
     set_mobs_still_assigned();
     reset_zone_array();
-    if ((File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0) {
+    // The player's flight is chosen before the turn: the turn ends missions
+    // and lowers the numbers above them, and the player's mission number
+    // follows as every stored mission number does. Chosen after, the old
+    // number would name another flight.
+    set_player_flight(player_mission, player_flight);
+    if (adjust) {
+        // A campaign the user has just had made (a difficulty was chosen)
+        // is new by the user's word: its situation goes without a box.
+        if (continuing_cmpn == 0 && difficulty == -1)
+            tell_situation_passed_over();
         if (continuing_cmpn == 0)
             add_cargo_units();
         // A turn that did not run (its situation unreadable, or later than
         // the clock) leaves the plan as loaded; the bases' capacities, which
-        // only a turn computes, are set all the same.
-        if (analyze_situation(1) != 1)
+        // only a turn computes, are set all the same, and the carried routes
+        // count from the clock's day as a turn would have left them.
+        if (analyze_situation(1) != 1) {
             set_site_capacities(1);
+            count_carried_routes_from_clock_day();
+        }
     } else {
         set_site_capacities(1);
     }
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
-    set_player_flight(player_mission, player_flight);
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

@@ -212,6 +212,7 @@ TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
     const int boden_supply = boden->supply;
     Sit_updated = 7;
     EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_TRUE(messages.empty());  // the situation's clock is the campaign's: nothing passed over
     EXPECT_EQ(missions(), before);
     EXPECT_EQ(Sit_updated, 7);  // no intake ran
     EXPECT_TRUE(exists("RESULTS.DAT"));
@@ -289,12 +290,22 @@ TEST_F(TurnTest, PeriodWithoutSummaryTakesTheBattleResults)
 TEST_F(TurnTest, ClockBehindOrDamagedSituationLeavesThePlanAsLoaded)
 {
     save();
-    clock(3, 0);
+    // An hour before the situation's clock: the turn is passed over, and
+    // the user is told so, with the file and both times.
+    clock(3, 7);
     const std::string loaded = test_support::campaign_dump();
     EXPECT_EQ(analyze_situation(0), -1);
     EXPECT_EQ(test_support::campaign_dump(), loaded);
     EXPECT_TRUE(exists("CAMPAIGN.SIT"));
     EXPECT_EQ(Sit, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], (std::vector<std::string>{"Turn Passed Over!", "The situation file CAMPAIGN.SIT is later",
+                                                     "(DAY 4 HOUR 08:00) than the campaign's",
+                                                     "clock (DAY 4 HOUR 07:00). No turn is run:",
+                                                     "no sortie results are taken in and no",
+                                                     "mission moves on. The next save replaces",
+                                                     "the situation file."}));
+    messages.clear();
 
     clock(3, 16);
     write_bytes("CAMPAIGN.SIT", {1, 0, 0, 0, 8});

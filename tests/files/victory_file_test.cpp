@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "files/campaign_file.h"
 #include "files/player_flight_file.h"
@@ -62,6 +63,12 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
     vic_cond[3].node_kind = 0;
     EXPECT_EQ(Read_Vctry_Data(), 0);
     EXPECT_EQ(nodes(0), 0);
+    // The user is told that the goals are missing, and what the save does.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"No Campaign Goals!", "There is no file KOVANODE.DAT.",
+                                        "The campaign has no victory or defeat", "goal, and the next save writes every",
+                                        "goal UNSPECIFIED."}));
     ASSERT_EQ(save_vctry_data(), 1);
     EXPECT_EQ(nodes(0) + nodes(1), 0);
     std::string all = "VICTORY_NODES\r\n";
@@ -69,6 +76,52 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
     all += "\r\nDEFEAT_NODES\r\n";
     for (int i = 0; i < 10; ++i) all += "UNSPECIFIED\r\n";
     EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), all);
+}
+
+// A file whose entries yield no goal is told, naming the file: the next
+// save would write every goal UNSPECIFIED. A file that lists no goal at all
+// (every entry UNSPECIFIED, whatever its line ends, or nothing) is no
+// fault, and neither is one whose entries yield at least one goal.
+TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
+{
+    std::string unspecified = "VICTORY_NODES\r\n";
+    for (int i = 0; i < 10; ++i)
+        unspecified += "UNSPECIFIED\r\n";
+    unspecified += "\r\nDEFEAT_NODES\r\n";
+    for (int i = 0; i < 10; ++i)
+        unspecified += "UNSPECIFIED\r\n";
+    std::string cr_only = unspecified;
+    std::erase(cr_only, '\n');
+    struct goals_case {
+        std::string text;
+        int goals;
+        bool told;
+    };
+    const goals_case cases[] = {
+        {"VICTORY_NODES\r\nPLUTO\r\nNATO\r\nDEFEAT_NODES\r\nUNSPECIFIED\r\n", 0, true},  // an unknown site
+        {"VICTORY_NODES\r\noslo\r\nNATO\r\n", 0, true},                                 // in small letters
+        {"VICTORY_NODES\r\nOSLO\r\nnato\r\n", 0, true},                                 // a side unknown
+        {"VICTORY_NODES\rOSLO\rNATO\rDEFEAT_NODES\rRYGGE\rRUSSIAN\r", 0, true},            // other line ends
+        {"VICTORY_NODES\r\nOSLO", 0, true},                                               // cut before the side
+        {unspecified, 0, false},
+        {cr_only, 0, false},
+        {"", 0, false},
+        {"VICTORY_NODES\nPLUTO\nNATO\nOSLO\nNATO\n", 1, false},  // one goal of two
+    };
+    for (const goals_case& c : cases) {
+        plan_test::messages().clear();
+        dir.write_text("KOVANODE.DAT", c.text);
+        EXPECT_EQ(Read_Vctry_Data(), 1) << c.text;
+        EXPECT_EQ(nodes(0) + nodes(1), c.goals) << c.text;
+        if (!c.told) {
+            EXPECT_TRUE(plan_test::messages().empty()) << c.text;
+            continue;
+        }
+        ASSERT_EQ(plan_test::messages().size(), 1u) << c.text;
+        EXPECT_EQ(plan_test::messages()[0][0], "No Campaign Goals!");
+        EXPECT_EQ(plan_test::messages()[0][1], "KOVANODE.DAT names no goal that can be read.");
+        EXPECT_EQ(plan_test::messages()[0].back(), "goal UNSPECIFIED.");
+    }
 }
 
 // A list ends with its twentieth entry (as many as there are conditions)

@@ -92,6 +92,15 @@ void write_startup_files()
         campaign += "\r\n";
     }
     put("CAMPAIGN.CG", std::vector<uint8_t>(campaign.begin(), campaign.end()));
+    // Its goals file, as a save writes it for a campaign without goals.
+    std::string goals = "VICTORY_NODES\r\n";
+    for (int kind = 0; kind < 2; ++kind) {
+        if (kind == 1)
+            goals += "\r\nDEFEAT_NODES\r\n";
+        for (int i = 0; i < 10; ++i)
+            goals += "UNSPECIFIED\r\n";
+    }
+    put("KOVANODE.DAT", std::vector<uint8_t>(goals.begin(), goals.end()));
     plat::write_library("dkova.dat", {{"WINDOW.FGF", block_font(6, 8, 2)},
                                       {"NORMAL.FGF", block_font(5, 8, 2)}});
 }

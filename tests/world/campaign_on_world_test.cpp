@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mission_builder.h"
 #include "campaign/situation.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
+#include "kit/msgbox.h"
 #include "model/alleg_array.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
@@ -40,6 +42,44 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The line (from 1) at which text's character at pos stands.
+int line_at(const std::string& text, size_t pos)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+}
+
+// The words of the line that starts at pos.
+std::vector<std::string> words_at(const std::string& text, size_t pos)
+{
+    const size_t end = text.find_first_of("\r\n", pos);
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text.substr(pos, end - pos)) {
+        if (c == ' ') {
+            if (!w.empty())
+                out.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty())
+        out.push_back(w);
+    return out;
+}
+
+// The line that starts at pos with word i replaced.
+std::string with_word(const std::string& text, size_t pos, size_t i, const std::string& word)
+{
+    std::vector<std::string> w = words_at(text, pos);
+    w.at(i) = word;
+    std::string line;
+    for (const std::string& x : w)
+        line += (line.empty() ? "" : " ") + x;
+    const size_t end = text.find_first_of("\r\n", pos);
+    return text.substr(0, pos) + line + text.substr(end);
+}
 
 class CampaignOnWorld : public HeadlessTest {
 protected:
@@ -115,6 +155,9 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
 {
     for (int s = 0; s < 7; ++s) {
         const std::string digit = std::to_string(s);
+        // Each scenario in a folder of its own: the situation saved for the
+        // last one belongs to no save of this one.
+        fs::remove("CAMPAIGN.SIT");
         ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
                   1);
         const std::vector<std::string> first = load_and_save();
@@ -221,11 +264,30 @@ TEST_F(CampaignOnWorld, ANewCampaignsMissionsCountFromItsClockAndTheirRoutes)
     EXPECT_GT(ships->end_hour, 24);
 }
 
+// The hours of a mission's routes, member by member, waypoint by waypoint.
+std::vector<int> route_hours(mission* m)
+{
+    std::vector<int> out;
+    for (int j = 0; j < m->count; ++j) {
+        if (m->medium == MEDIUM_AIR) {
+            const flight* f = mission_flight(m, j);
+            for (int k = 0; k < f->wpt_count; ++k)
+                out.push_back(f->wpts[k]->hour);
+        } else {
+            const group* g = mission_group(m, j);
+            for (int k = 0; k < g->wpt_count; ++k)
+                out.push_back(g->wpts[k]->hour);
+        }
+    }
+    return out;
+}
+
 // A sortie moved the clock from day 0, 8:00 to day 1, 0:00, and the
-// situation the turn needs is missing or damaged: the turn does not run, and
-// every carried mission keeps the hours its route was saved with, counted
-// from day 0, the day of the save, and carries that day as its own.
-TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfTheSave)
+// situation the turn needs is missing or damaged: no turn advances the
+// carried missions. Each keeps its start and end hour, and its routes count
+// from the clock's day, now its own: every waypoint hour a day lower than
+// saved, as the turn would have left them.
+TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDay)
 {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "missing");
@@ -234,9 +296,14 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfT
         ASSERT_EQ(world_status_conf[0], 0);
         ASSERT_EQ(world_status_conf[1], 8);
         std::map<int, std::pair<int, int>> hours;
+        std::map<int, std::vector<int>> routes;
         for (dblink* d = mis_start; d != nullptr; d = d->next)
-            if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type))
+            if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type)) {
                 hours[m->number] = {m->start_hour, m->end_hour};
+                routes[m->number] = route_hours(m);
+                for (int& h : routes[m->number])
+                    h -= 24;
+            }
         ASSERT_GT(hours.size(), 5u);
         std::string cg = read_text_file("CAMPAIGN.CG");
         const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
@@ -256,18 +323,269 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedMissionsCountFromTheDayOfT
         ASSERT_EQ(continuing_cmpn, 1);
         int carried = 0;
         for (dblink* d = mis_start; d != nullptr; d = d->next) {
-            const auto* m = static_cast<mission*>(d);
+            auto* m = static_cast<mission*>(d);
             const auto it = hours.find(m->number);
             if (!keeps_moving(m->mis_type) || it == hours.end())
                 continue;
             ++carried;
             EXPECT_EQ(m->start_hour, it->second.first) << m->number;
             EXPECT_EQ(m->end_hour, it->second.second) << m->number;
-            EXPECT_EQ(m->created_at[0], 0) << m->number;
+            EXPECT_EQ(m->created_at[0], 1) << m->number;
+            EXPECT_EQ(route_hours(m), routes[m->number]) << m->number;
         }
         EXPECT_EQ(carried, static_cast<int>(hours.size()));
         plan_test::clear_test_plan();
     }
+}
+
+// The routes of a saved mission file, by what they are (each mission's
+// medium, side and type, its members' types and their waypoints' places and
+// actions), each with the times of its waypoints.
+std::map<std::string, std::vector<std::string>> saved_routes(const std::string& cfg)
+{
+    std::map<std::string, std::vector<std::string>> out;
+    std::string route, times;
+    auto flush = [&] {
+        if (!route.empty())
+            out[route].push_back(times);
+        route.clear();
+        times.clear();
+    };
+    for (size_t at = 0; at < cfg.size(); at = cfg.find('\n', at) + 1) {
+        const std::vector<std::string> w = words_at(cfg, at);
+        if (w.empty())
+            continue;
+        if (w[0] == "MISSION" && w.size() > 3) {
+            flush();
+            route = w[1] + " " + w[2] + " " + w[3];
+        } else if ((w[0] == "FLIGHT" || w[0] == "GROUP") && w.size() > 2 && !route.empty()) {
+            route += " | " + w[1] + " " + w[2];
+        } else if (w[0] == "WAYPOINT" && w.size() > 10 && !route.empty()) {
+            route += " " + w[2] + "," + w[3] + "," + w[7];
+            times += w[8] + ":" + w[9] + ":" + w[10] + " ";
+        }
+        if (cfg.find('\n', at) == std::string::npos)
+            break;
+    }
+    flush();
+    return out;
+}
+
+// A sortie over midnight, and no situation to continue from: the mission
+// file saved after the load holds every carried route with the hours that
+// a turn continued from the situation gives it, counted from the clock's
+// day as the situation saved beside it is.
+TEST_F(CampaignOnWorld, ASortieOverMidnightSavesTheCarriedRoutesAlikeWithOrWithoutTheSituation)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    const auto before = saved_routes(read_text_file("MISSION.CFG"));
+    ASSERT_GT(before.size(), 20u);
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG",
+                    std::regex_replace(cg, clock, "WORLD_STATUS 1 0 ", std::regex_constants::format_first_only));
+    const std::vector<std::string> names = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                            "RESULTS.DAT",  "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& n : names)
+        if (fs::exists(n))
+            files[n] = read_bytes(n);
+    ASSERT_EQ(files.count("CAMPAIGN.SIT"), 1u);
+
+    load_and_save();
+    const auto with = saved_routes(read_text_file("MISSION.CFG"));
+    for (const std::string& n : names)
+        fs::remove(n);
+    for (const auto& [n, bytes] : files)
+        if (n != "CAMPAIGN.SIT")
+            write_bytes(n, bytes);
+    load_and_save();
+    const auto without = saved_routes(read_text_file("MISSION.CFG"));
+
+    // The routes saved under way past midnight: the turn carries them on
+    // (the others it ends, and may plan anew along the same roads).
+    auto past_midnight = [](const std::vector<std::string>& times) {
+        for (const std::string& t : times) {
+            const size_t last = t.find_last_of(' ', t.size() - 2);
+            if (std::stoi(t.substr(last == std::string::npos ? 0 : last + 1)) < 24)
+                return false;
+        }
+        return true;
+    };
+    int compared = 0;
+    bool begun_the_day_before = false;
+    for (const auto& [route, times] : before) {
+        const auto a = with.find(route), b = without.find(route);
+        if (!past_midnight(times) || a == with.end() || b == without.end())
+            continue;
+        ++compared;
+        EXPECT_EQ(a->second, b->second) << route;
+        for (const std::string& t : a->second)
+            begun_the_day_before = begun_the_day_before || t[0] == '-';
+    }
+    EXPECT_GE(compared, 5);
+    EXPECT_TRUE(begun_the_day_before);
+}
+
+// The player's flight, read from the player-flight file, stays the
+// player's through the load's turn: carried missions numbered below it end
+// in the turn and the missions above them move down, the player's with
+// them. The plan and the next save name the same flight (the same lead
+// aircraft), not the one that took over the old number.
+TEST_F(CampaignOnWorld, ThePlayersFlightStaysTheSameFlightWhenTheTurnEndsAMissionBelowIt)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    // The carried mission that ends first; the turn after its end ends it.
+    const mission* ending = nullptr;
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        if (auto* m = static_cast<mission*>(d);
+            keeps_moving(m->mis_type) && (ending == nullptr || m->end_hour < ending->end_hour))
+            ending = m;
+    ASSERT_NE(ending, nullptr);
+    const int after = ending->end_hour + 1;
+    const int day = after / 24, hour = after % 24;
+    ASSERT_GE(after, 9);
+    // NATO missions of the player's aircraft planned after it, one from
+    // each of the first airbases, their routes laid within the hours the
+    // player may fly after that turn; the first is the player's, the
+    // others would take its number were it not to follow the turn.
+    plane_mission* chosen = nullptr;
+    for (int i = 0, made = 0; i < airbase_qty && made < 4; ++i) {
+        if (Airbase[i]->allegiance != 0)
+            continue;
+        ASSERT_EQ(Create_Mission(MEDIUM_AIR, 0, 1, -1, Airbase[i]->pos), 1);
+        ++made;
+        plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
+        if (chosen == nullptr)
+            chosen = m;
+        for (int j = 0; j < m->count; ++j)
+            for (int k = 0; k < m->flights[j]->wpt_count; ++k) {
+                FULL_WYPT_TYPE* w = m->flights[j]->wpts[k];
+                w->hour = hour + std::min(k, 7);
+                w->minute = w->second = 0;
+            }
+    }
+    ASSERT_NE(chosen, nullptr);
+    ASSERT_GT(chosen->number, ending->number);
+    flight* player = chosen->flights[0];
+    ASSERT_EQ(player->ac_type, 5);
+    const std::string lead = player->aircraft[0]->pilot.name;
+    const int number = chosen->number;
+    plane_mission::player_mission = number;
+    flight::player_flight = player->index;
+    ASSERT_GE(save_files(0), 1);
+    ASSERT_EQ(read_text_file("DKOVAFLT.DAT"),
+              "DKOVA_MISSION " + std::to_string(number) + "\r\nDKOVA_FLIGHT " + std::to_string(player->index) + "\r\n");
+
+    // The sortie moves the clock past the carried mission's end.
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    const std::string moved = "WORLD_STATUS " + std::to_string(day) + " " + std::to_string(hour) + " ";
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, moved, std::regex_constants::format_first_only));
+    auto players_lead = [] {
+        const int sub = plane_mission::player_mission_subscrpt;
+        if (player_ac_set == 0 || sub < 0 || sub >= Qty_Pl_Ms ||
+            plane_miss[sub]->number != plane_mission::player_mission || flight::player_flight >= plane_miss[sub]->count)
+            return std::string("none");
+        return std::string(plane_miss[sub]->flights[flight::player_flight]->aircraft[0]->pilot.name);
+    };
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_LT(plane_mission::player_mission, number);  // the turn ended a mission below it
+    EXPECT_EQ(players_lead(), lead);
+    ASSERT_GE(save_files(0), 1);
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION " + std::to_string(plane_mission::player_mission) +
+                                                  "\r\nDKOVA_FLIGHT " + std::to_string(flight::player_flight) + "\r\n");
+    // Loaded again at the same clock: the file names the same flight.
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(players_lead(), lead);
+}
+
+// A situation file beside a campaign file that carries no marker belongs
+// to no save of that campaign: the campaign is taken as new, as without
+// the file, and the user is told, naming the file. Beside the campaign
+// that saved it (the marker there) nothing is told.
+TEST_F(CampaignOnWorld, ASituationBesideACampaignWithoutItsMarkerIsToldAndPassedOver)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    const int units = Num_Mobiles, missions = Num_Missions;
+    ASSERT_GE(save_files(0), 1);
+    const std::vector<uint8_t> situation = read_bytes("CAMPAIGN.SIT");
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    write_bytes("CAMPAIGN.SIT", situation);
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(continuing_cmpn, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
+                                        "save, so the campaign starts afresh: the",
+                                        "situation file CAMPAIGN.SIT beside it", "is not read, and is deleted."}));
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+    EXPECT_EQ(Num_Mobiles, units);
+    EXPECT_EQ(Num_Missions, missions);
+}
+
+// What a load passes over is shown in the program's own boxes, each
+// answered by the user: a situation beside a campaign without its marker
+// and a missing goals file; then, at the next load, a situation later than
+// the campaign's clock.
+TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    write_text_file("CAMPAIGN.SIT", "an older campaign's");
+    fs::remove("KOVANODE.DAT");
+    std::vector<shown_box> boxes;
+    struct recorded {
+        explicit recorded(std::vector<shown_box>* b) { box_record = b; }
+        ~recorded() { box_record = nullptr; }
+    } record(&boxes);
+    set_file_ui_hook(nullptr);
+    hb.wait_for(plat::kEventBox).key(13, 0).wait_for(plat::kEventBox).key(13, 0);
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Situation Passed Over!");
+    EXPECT_EQ(boxes[0].lines.at(2), "situation file CAMPAIGN.SIT beside it");
+    EXPECT_EQ(boxes[1].title, "No Campaign Goals!");
+    EXPECT_EQ(boxes[1].lines.at(0), "There is no file KOVANODE.DAT.");
+
+    // Saved at day 0, 8:00; the campaign file's clock set back an hour.
+    ASSERT_GE(save_files(0), 1);
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG",
+                    std::regex_replace(cg, clock, "WORLD_STATUS 0 7 ", std::regex_constants::format_first_only));
+    boxes.clear();
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    plan_test::clear_test_plan();
+    set_file_ui_hook(nullptr);
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Turn Passed Over!");
+    EXPECT_EQ(boxes[0].lines.at(1), "(DAY 1 HOUR 08:00) than the campaign's");
+    EXPECT_EQ(boxes[0].lines.at(2), "clock (DAY 1 HOUR 07:00). No turn is run:");
+    EXPECT_TRUE(fs::exists("CAMPAIGN.SIT"));
 }
 
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
@@ -529,6 +847,26 @@ std::vector<std::string> victory_rows()
 // A new "Standard" campaign's Victory Conditions: NATO's list names the
 // Russian sites it must take, none met yet; the first save adds Russia's
 // list, which the window shows once its side is chosen.
+// A campaign the user has just had made is new by the user's word: the
+// situation file of an older one beside it goes without a box.
+TEST_F(CampaignProgramOnWorld, ANewCampaignMadeBesideAnOldSituationTellsNothingOfIt)
+{
+    write_text_file("CAMPAIGN.SIT", "an older campaign's");
+    for (int i = 0; i < 4; ++i)
+        answer(ENTER);  // a new campaign: difficulty 6, performance, Standard
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(continuing_cmpn, 0);
+        EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.SIT"));
+    });
+    hb.polls(2).key(CTRL_S, 0).polls(20).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "No Active Campaign!");
+    for (const shown_box& b : boxes)
+        EXPECT_NE(b.title, "Situation Passed Over!");
+}
+
 TEST_F(CampaignProgramOnWorld, ANewCampaignsVictoryConditionsShowBothSidesGoals)
 {
     answer(ENTER);  // No Active Campaign!: generate one
@@ -582,48 +920,6 @@ TEST_F(CampaignProgramOnWorld, DecliningLeavesNoModeAndACorruptScenarioChangesNo
     EXPECT_EQ(run(), 0);
     EXPECT_FALSE(std::filesystem::exists("CAMPAIGN.CG"));
     EXPECT_FALSE(std::filesystem::exists("MISSION.CFG"));
-}
-
-}  // namespace
-
-namespace {
-
-// The line (from 1) at which text's character at pos stands.
-int line_at(const std::string& text, size_t pos)
-{
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
-}
-
-// The words of the line that starts at pos.
-std::vector<std::string> words_at(const std::string& text, size_t pos)
-{
-    const size_t end = text.find_first_of("\r\n", pos);
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : text.substr(pos, end - pos)) {
-        if (c == ' ') {
-            if (!w.empty())
-                out.push_back(w);
-            w.clear();
-        } else {
-            w += c;
-        }
-    }
-    if (!w.empty())
-        out.push_back(w);
-    return out;
-}
-
-// The line that starts at pos with word i replaced.
-std::string with_word(const std::string& text, size_t pos, size_t i, const std::string& word)
-{
-    std::vector<std::string> w = words_at(text, pos);
-    w.at(i) = word;
-    std::string line;
-    for (const std::string& x : w)
-        line += (line.empty() ? "" : " ") + x;
-    const size_t end = text.find_first_of("\r\n", pos);
-    return text.substr(0, pos) + line + text.substr(end);
 }
 
 }  // namespace
