@@ -36,9 +36,11 @@ struct InputState {
     bool close_request = false;
 
     // Resting: a running count of the input fed in, and its value when the
-    // last rest looked at it.
+    // last rest looked at it; whether a query handed out a key, a press or a
+    // held button since then.
     uint64_t input_serial = 0;
     uint64_t rested_serial = 0;
+    bool delivered = false;
 
     // Sound.
     SoundRecord sound{0, 0, 0};
@@ -66,6 +68,7 @@ bool pop_key(KeyCode& k)
     k = s.queue[s.head];
     s.head = (s.head + 1) % kKeyQueueSize;
     --s.count;
+    s.delivered = true;
     return true;
 }
 
@@ -199,8 +202,9 @@ uint64_t first_ms_of_tick(uint64_t tick) { return (tick * 10000000u + 182064u) /
 void rest_until_input()
 {
     InputState& s = in();
-    if (s.held != 0 || s.count > 0 || s.input_serial != s.rested_serial) {
+    if (s.held != 0 || s.count > 0 || s.delivered || s.input_serial != s.rested_serial) {
         s.rested_serial = s.input_serial;
+        s.delivered = false;
         return;
     }
     backend().wait_input();
@@ -271,6 +275,7 @@ void fg_mousepos(int* x, int* y, int* buttons)
     if (buttons) {
         *buttons = s.held | s.unseen;
         s.unseen = 0;
+        if (*buttons != 0) s.delivered = true;
     }
 }
 
@@ -301,6 +306,7 @@ void fg_mousebut(int button, int* count, int* x, int* y)
     int i = button - 1;
     int n = s.presses[i];
     s.presses[i] = 0;
+    if (n > 0) s.delivered = true;
     if (count) *count = n;
     if (x) *x = n > 0 ? s.press_x[i] : s.x;
     if (y) *y = n > 0 ? s.press_y[i] : s.y;

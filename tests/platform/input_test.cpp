@@ -488,8 +488,9 @@ protected:
     }
 };
 
-// A loop that found nothing rests; input since the last rest (even input the
-// pass did not read), keys still queued and a held button let it go on at once.
+// A loop that found nothing rests; input fed or read since the last rest
+// (even input the pass did not read), keys still queued and a held button
+// let it go on at once.
 TEST_F(Rest, WaitsOnlyWhenNothingCameSinceTheLastRest)
 {
     hb.polls(1000);   // a rest on an empty script ends the run as exhausted
@@ -506,12 +507,31 @@ TEST_F(Rest, WaitsOnlyWhenNothingCameSinceTheLastRest)
     EXPECT_EQ(waited(), 0);
     EXPECT_EQ(waited(), 0);   // still queued
     EXPECT_EQ(intkey(), (KeyCode{'a', 0}));
+    EXPECT_EQ(waited(), 0);   // the pass that read it has work
     EXPECT_EQ(waited(), 1);
 
+    int x = 0, y = 0, b = 0, n = 0;
     plat::host_mouse_button(1, true);
     EXPECT_EQ(waited(), 0);
     EXPECT_EQ(waited(), 0);   // held
     plat::host_mouse_button(1, false);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+    fg_mousepos(&x, &y, &b);
+    fg_mousebut(1, &n, &x, &y);
+    EXPECT_EQ(waited(), 0);
+
+    // A press fed before the last rest and read only now: the pass that
+    // read it has work to do.
+    plat::host_mouse_button(2, true);
+    plat::host_mouse_button(2, false);
+    EXPECT_EQ(waited(), 0);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+    fg_mousebut(2, &n, &x, &y);
+    EXPECT_EQ(n, 1);
     EXPECT_EQ(waited(), 0);
     EXPECT_EQ(waited(), 1);
 
