@@ -76,6 +76,7 @@ TEST_F(UiTest, EveryBoxLeftOpenRestsAndAnswersTheNextKey)
     struct Case {
         const char* what;
         std::function<void()> run;
+        bool box = true;   // announces itself as a box; a text field does not
     } cases[] = {
         {"OK_Box", [&] { OK_Box(lines, 2, 1); }},
         {"OK_Cancel_Box, flashing", [&] { OK_Cancel_Box(flashing, 2, 1); }},
@@ -87,10 +88,19 @@ TEST_F(UiTest, EveryBoxLeftOpenRestsAndAnswersTheNextKey)
              Help::curr_context = 28;
              help.show();
          }},
+        {"text field", [&] {
+             Gstring g;
+             g.init(100, 100, 10, 0, 0, regsys);
+             g.get_input();
+         }, false},
     };
     for (const Case& c : cases) {
         long waits = 0, pumps = 0;
-        hb.wait_for(plat::kEventBox).marker([&] {
+        if (c.box)
+            hb.wait_for(plat::kEventBox);
+        else
+            hb.polls(3);
+        hb.marker([&] {
             waits = hb.waits();
             pumps = hb.pumps();
         });
