@@ -347,7 +347,10 @@ bool ListDialog::run(std::string& field_text)
         }
 
         fg_intkey(&key, &aux);
-        if (key == 0 && aux == 0) continue;
+        if (key == 0 && aux == 0) {
+            plat::rest_until_input();
+            continue;
+        }
         if (key == 0) {
             prefix_.clear();
             if (aux == 126) {

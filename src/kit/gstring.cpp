@@ -228,6 +228,9 @@ int Gstring::input()
             ret = -1;
             return -1;
         }
+        // Nothing typed or clicked: rest until input comes or the clock
+        // ticks on (the caret's blink runs by the clock).
+        plat::rest_until_input();
         return 0;
     }
 

@@ -233,6 +233,8 @@ void Help::show(bool all)
             if (done) break;
         }
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 13 || key == 27) {
             done = true;
         } else if (key == 0) {

@@ -88,7 +88,8 @@ int list_box_frame::click(bool& hit)
 int list_box_frame::read_key()
 {
     fg_intkey(&key, &aux);
-    if (key == 0 && aux == 126) box_screen_shot();
+    if (key == 0 && aux == 0) plat::rest_until_input();
+    else if (key == 0 && aux == 126) box_screen_shot();
     else if (key == 13) return 1;
     else if (key == 27) return -1;
     return 0;

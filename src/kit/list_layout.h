@@ -31,7 +31,8 @@ struct list_box_frame {
     // A press of the left button: 1 on OK, -1 on Cancel, 0 otherwise (Help
     // shows its page); hit says whether any of the buttons was under the mouse.
     int click(bool& hit);
-    // Reads a key into key / aux: 1 Enter, -1 Esc, 0 otherwise (Alt+= takes
-    // a screen shot).
+    // Reads a key into key / aux, the last read of the box's pass: 1 Enter,
+    // -1 Esc, 0 otherwise (Alt+= takes a screen shot). With no key the box
+    // rests until input comes (plat::rest_until_input).
     int read_key();
 };

@@ -125,7 +125,9 @@ void box_screen_shot()
 int box_key()
 {
     fg_intkey(&key, &aux);
-    if (key == 0 && aux == 126)
+    if (key == 0 && aux == 0)
+        plat::rest_until_input();
+    else if (key == 0 && aux == 126)
         box_screen_shot();
     return key == 13 ? 1 : key == 27 ? -1 : 0;
 }

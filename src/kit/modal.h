@@ -67,8 +67,10 @@ void box_lines_to_stderr(const char* const* lines, int count);
 
 // Alt+7 in a box: a screen shot, a beep, and the "Trouble!" box on failure.
 void box_screen_shot();
-// One key read by a box's loop (into key and aux): Alt+7 takes the screen
-// shot; 1 for Enter, -1 for Escape, 0 for anything else or no key.
+// One key read by a box's loop (into key and aux), the last read of its
+// pass: Alt+7 takes the screen shot; 1 for Enter, -1 for Escape, 0 for
+// anything else or no key. With no key the box rests until input comes
+// (plat::rest_until_input), so that a box left open does not spin.
 int box_key();
 // A drawn box starts waiting for the user: the keyboard and both button
 // counts emptied, then box_opened().

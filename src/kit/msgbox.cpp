@@ -169,6 +169,8 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
         }
         if (a != NONE) break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126) {
             box_screen_shot();
         } else if (key == 13) {

@@ -118,6 +118,8 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
         if (result != 0)
             break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126)
             box_screen_shot();
         else if (key == 13)

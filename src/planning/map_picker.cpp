@@ -157,6 +157,8 @@ int map_picker::run(const std::function<void()>& do_refresh, const std::function
         if (result != 0)
             break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126) {
             fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
             box_screen_shot();

@@ -35,6 +35,13 @@ struct InputState {
     int numlock = -1;                 // fg_setnum, -1 while not called
     bool close_request = false;
 
+    // Resting: a running count of the input fed in, and its value when the
+    // last rest looked at it; whether a query handed out a key, a press or a
+    // held button since then.
+    uint64_t input_serial = 0;
+    uint64_t rested_serial = 0;
+    bool delivered = false;
+
     // Sound.
     SoundRecord sound{0, 0, 0};
 };
@@ -61,6 +68,7 @@ bool pop_key(KeyCode& k)
     k = s.queue[s.head];
     s.head = (s.head + 1) % kKeyQueueSize;
     --s.count;
+    s.delivered = true;
     return true;
 }
 
@@ -78,6 +86,7 @@ void pump_for_key()
 void host_key(unsigned char key, unsigned char aux)
 {
     InputState& s = in();
+    ++s.input_serial;
     if (s.count == kKeyQueueSize) return;
     s.queue[(s.head + s.count) % kKeyQueueSize] = KeyCode{key, aux};
     ++s.count;
@@ -91,14 +100,21 @@ bool host_key_press(int host_key, int modifiers)
     return true;
 }
 
-void host_shift_state(int bits) { in().shift = bits & 0xff; }
+void host_shift_state(int bits)
+{
+    InputState& s = in();
+    if (s.shift != (bits & 0xff)) ++s.input_serial;
+    s.shift = bits & 0xff;
+}
 
 void host_mouse_move(int x, int y)
 {
     InputState& s = in();
+    const int ox = s.x, oy = s.y;
     s.x = x;
     s.y = y;
     clamp_position();
+    if (s.x != ox || s.y != oy) ++s.input_serial;
 }
 
 void host_mouse_button(int button, bool down)
@@ -107,6 +123,7 @@ void host_mouse_button(int button, bool down)
     InputState& s = in();
     int bit = button == 1 ? 1 : 2;
     int i = button - 1;
+    ++s.input_serial;
     if (down) {
         if (!(s.held & bit)) {
             s.unseen |= bit;
@@ -127,9 +144,14 @@ void host_focus_lost()
     s.shift &= ~(kRightShift | kLeftShift | kCtrl | kAlt);
     s.held = 0;
     s.unseen = 0;
+    ++s.input_serial;
 }
 
-void request_close() { in().close_request = true; }
+void request_close()
+{
+    in().close_request = true;
+    ++in().input_serial;
+}
 bool close_requested() { return in().close_request; }
 
 bool take_close_request()
@@ -176,6 +198,17 @@ SoundRecord sound_record() { return in().sound; }
 uint64_t tick_of_ms(uint64_t ms) { return ms * 182065u / 10000000u; }
 
 uint64_t first_ms_of_tick(uint64_t tick) { return (tick * 10000000u + 182064u) / 182065u; }
+
+void rest_until_input()
+{
+    InputState& s = in();
+    if (s.held != 0 || s.count > 0 || s.delivered || s.input_serial != s.rested_serial) {
+        s.rested_serial = s.input_serial;
+        s.delivered = false;
+        return;
+    }
+    backend().wait_input();
+}
 
 void reset_input()
 {
@@ -242,6 +275,7 @@ void fg_mousepos(int* x, int* y, int* buttons)
     if (buttons) {
         *buttons = s.held | s.unseen;
         s.unseen = 0;
+        if (*buttons != 0) s.delivered = true;
     }
 }
 
@@ -272,6 +306,7 @@ void fg_mousebut(int button, int* count, int* x, int* y)
     int i = button - 1;
     int n = s.presses[i];
     s.presses[i] = 0;
+    if (n > 0) s.delivered = true;
     if (count) *count = n;
     if (x) *x = n > 0 ? s.press_x[i] : s.x;
     if (y) *y = n > 0 ? s.press_y[i] : s.y;

@@ -121,6 +121,17 @@ void request_close();
 bool close_requested();
 bool take_close_request();                             // reads and clears
 
+// ---- Resting ----------------------------------------------------------------------------
+// A loop waiting for the user (the main loop, a menu, a box) that found
+// nothing to do in its pass rests here: until host input comes or the clock
+// ticks on (at most one tick), so that it does not spin a processor while
+// its answers, and the timers it reads from fg_getclock, stay as prompt as
+// before. It returns at once when input came in or was read since the last
+// rest (the pass has work, or may have read only part of it), while keys
+// wait in the queue, and while a mouse button is held (a loop may repeat
+// while it is held).
+void rest_until_input();
+
 // ---- State for backends and tests (no pumping) ----------------------------------------
 int mouse_x();
 int mouse_y();

@@ -264,9 +264,9 @@ void idle_work()
             Window[i]->clear_buttons();
     if (!plat::heap_ok())
         terminate_prog("Heap is corrupted--MAIN LOOP");
-    // Nothing to do: give the host a moment until input comes (at most a few
-    // milliseconds), so that an idle program does not spin a processor.
-    plat::backend().wait_input();
+    // Nothing to do: rest until input comes or the clock ticks on, so that
+    // an idle program does not spin a processor.
+    plat::rest_until_input();
 }
 
 }  // namespace

@@ -567,8 +567,10 @@ int run_level(MenuLevel& m)
         if (in.leave)
             return in.result;
         move_highlight(m, cur, in);
-        if (!in.enter)
+        if (!in.enter) {
+            plat::rest_until_input();
             continue;
+        }
 
         // Run the chosen item.
         if (m.cascade) {
@@ -949,6 +951,7 @@ int do_menu(int start)
             close_bar();
             return 1;
         }
+        plat::rest_until_input();
     }
 }
 

@@ -382,6 +382,9 @@ int Draw_Wins()
     fg_vbopen(pcx_handle);
     fg_vbpaste(0, 639, 0, 399, 0, 399);
     fg_vbclose();
+    // The top line too (the campaign's clock, the mission file's name): the
+    // desktop is not drawn whole again until a window opens or closes.
+    draw_top_line();
     struct first { int slot, level; };
     for (first f : {first{0, 3}, first{3, 2}, first{6, 1}}) {
         mwindow* w = Window[f.slot];

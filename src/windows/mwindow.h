@@ -269,6 +269,11 @@ bool natural_size(int kind, int* w, int* h);
 
 // ---- Window manager ----
 int screen_rebuild();
+// The desktop's top line on the drawing page, over the desktop picture: the
+// mission file's name in simulator-mission mode, the campaign's clock
+// ("DAY n   HOUR hh:00") in campaign mode, nothing in no mode. Every whole
+// drawing of the desktop draws it.
+void draw_top_line();
 void Rotate_Windows(int direction);
 void Close_Window();
 void Close_All_Windows();

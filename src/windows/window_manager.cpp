@@ -143,16 +143,8 @@ void raise_window(mwindow& win)
     set_help_context();
 }
 
-int screen_rebuild()
+void draw_top_line()
 {
-    int V = fg_getvpage();
-    fg_setpage(1 - V);
-    if (pcx_handle >= 0 && fg_vbopen(pcx_handle) == 0) {
-        fg_vbpaste(0, 639, 0, 399, 0, 399);
-        fg_vbclose();
-    } else {
-        fg_erase();
-    }
     const char* top = nullptr;
     if (Global_Mode == 2 && std::strcmp(simfile, "NONE") != 0)
         top = simfile;
@@ -165,6 +157,19 @@ int screen_rebuild()
         fgf_justify(-1, -1);
         fgf_select(old_font);
     }
+}
+
+int screen_rebuild()
+{
+    int V = fg_getvpage();
+    fg_setpage(1 - V);
+    if (pcx_handle >= 0 && fg_vbopen(pcx_handle) == 0) {
+        fg_vbpaste(0, 639, 0, 399, 0, 399);
+        fg_vbclose();
+    } else {
+        fg_erase();
+    }
+    draw_top_line();
     fgf_select(regsys);
     std::vector<mwindow*> open;
     for (mwindow* win : Window)

@@ -1,5 +1,7 @@
 // The program started on the sample world: its configuration starts it in
-// simulator-mission mode and reopens the last simulator mission.
+// simulator-mission mode and reopens the last simulator mission; the top
+// line of the desktop after each load.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,11 @@
 #include "model/mission.h"
 #include "shell/modes.h"
 #include "kit/msgbox.h"
+#include "kit/kit_globals.h"
+#include "kit/widget.h"
+#include "model/campaign_marker.h"
+#include "platform/fg.h"
+#include "windows/mwindow.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +42,85 @@ protected:
     WorldStart() : SampleWorldRunTest("vk_e2e_world_") {}
 };
 
+// Whether the visible page shows, over the top line's strip, the desktop
+// picture with the text centred on (320, 4) in the small raised font, as
+// the desktop's redraw draws it.
+bool top_line_shows(const char* text)
+{
+    const int visual = plat::visual_page();
+    const int scratch = 1 - visual;
+    const size_t bytes = static_cast<size_t>(plat::kScreenW) * plat::kScreenH;
+    std::vector<uint8_t> kept(plat::page_pixels(scratch), plat::page_pixels(scratch) + bytes);
+    const int page = fg_getpage();
+    const int old_font = plat::selected_font();
+    const int old_jh = plat::justify_horizontal(), old_jv = plat::justify_vertical();
+    const plat::ClipRect clip = plat::clip_rect();
+
+    fg_setpage(scratch);
+    fg_setclip(0, 639, 0, 399);
+    fg_vbopen(pcx_handle);
+    fg_vbpaste(0, 639, 0, 399, 0, 399);
+    fg_vbclose();
+    fgf_select(tiny);
+    fgf_justify(0, 1);
+    print3d(320, 4, text, 1);
+
+    bool same = true;
+    const uint8_t* a = plat::page_pixels(visual);
+    const uint8_t* b = plat::page_pixels(scratch);
+    for (int y = 0; y <= 12 && same; ++y)
+        for (int x = 220; x <= 420 && same; ++x)
+            same = a[y * plat::kScreenW + x] == b[y * plat::kScreenW + x];
+
+    std::memcpy(plat::page_pixels_mutable(scratch), kept.data(), bytes);
+    fg_setclip(clip.minx, clip.maxx, clip.miny, clip.maxy);
+    fgf_justify(old_jh, old_jv);
+    if (old_font > 0)
+        fgf_select(old_font);
+    fg_setpage(page);
+    return same;
+}
+
 }  // namespace
+
+// The clock line "DAY n   HOUR hh:00" stands on the desktop after every
+// load of a campaign: the new campaign made at start-up, Open Campaign from
+// simulator-mission mode, and the campaign loaded at start-up.
+TEST_F(WorldStart, TheClockLineIsDrawnAfterEveryLoad)
+{
+    std::vector<std::string> missing;
+    auto look = [&](const char* when) {
+        return [&missing, when] {
+            ASSERT_EQ(Global_Mode, 1) << when;
+            ASSERT_EQ(std::string(cmpn_time_str).rfind("DAY ", 0), 0u) << when;
+            if (!top_line_shows(cmpn_time_str))
+                missing.push_back(when);
+        };
+    };
+    // The new campaign: "No Active Campaign!", the difficulty, whether player
+    // performance counts and the scenario, each with Enter; then saved.
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker(look("new campaign"));
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+
+    // Started in simulator-mission mode: File, Campaign, Open Campaign.
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([] { ASSERT_EQ(Global_Mode, 2); });
+    hb.press('f', plat::kAlt).polls(5).key(0, 77).polls(5).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker(look("Open Campaign"));
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({}), 0);
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker(look("campaign loaded at start-up"));
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+}
 
 TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
 {
@@ -47,6 +132,7 @@ TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
         EXPECT_STREQ(simfile, "SAMPLE.CFG");
         EXPECT_GT(Num_Missions, 0);
         EXPECT_EQ(push_mis_qty, Num_Missions);
+        EXPECT_TRUE(top_line_shows(simfile));   // the top line names the mission file
     });
     hb.polls(2).press('x', plat::kAlt);
     EXPECT_EQ(run({}), 0);

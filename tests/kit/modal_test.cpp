@@ -60,6 +60,63 @@ TEST_F(UiTest, EveryModalLoopFailsOnADryScript)
     }
 }
 
+// Every box of the kit left open rests in each pass that found nothing (as
+// the desktop does), instead of polling a whole processor away, and answers
+// the next key at once.
+TEST_F(UiTest, EveryBoxLeftOpenRestsAndAnswersTheNextKey)
+{
+    std::ofstream("KVHELP.HLP", std::ios::binary) << "HELP_CONTEXT HLP_MAP\nPAGES 1\nNEWPAGE\ntext\n";
+    const char* lines[] = {"Title", "A line"};
+    const char* flashing[] = {"Title", "!A flashing line"};
+    const char* items[] = {"One", "Two"};
+    int s0 = 0, s1 = 1;
+    int* states[] = {&s0, &s1};
+    char name[260] = "NONE";
+    char buffer[40] = {};
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        bool box = true;   // announces itself as a box; a text field does not
+    } cases[] = {
+        {"OK_Box", [&] { OK_Box(lines, 2, 1); }},
+        {"OK_Cancel_Box, flashing", [&] { OK_Cancel_Box(flashing, 2, 1); }},
+        {"chkbox_dlg", [&] { chkbox_dlg("T", "P", 2, items, states); }},
+        {"radio_dlg", [&] { radio_dlg("T", "P", 2, items); }},
+        {"File_Box", [&] { File_Box("*.*", name, "Open"); }},
+        {"pick_list_dlg", [&] { pick_list_dlg("Pick", buffer, 2, items, 0); }},
+        {"help viewer", [&] {
+             Help::curr_context = 28;
+             help.show();
+         }},
+        {"text field", [&] {
+             Gstring g;
+             g.init(100, 100, 10, 0, 0, regsys);
+             g.get_input();
+         }, false},
+    };
+    for (const Case& c : cases) {
+        long waits = 0, pumps = 0;
+        if (c.box)
+            hb.wait_for(plat::kEventBox);
+        else
+            hb.polls(3);
+        hb.marker([&] {
+            waits = hb.waits();
+            pumps = hb.pumps();
+        });
+        hb.polls(300).marker([&] {
+            waits = hb.waits() - waits;
+            pumps = hb.pumps() - pumps;
+        });
+        hb.key(27, 0);
+        EXPECT_NO_THROW(c.run()) << c.what;
+        EXPECT_TRUE(hb.script_done()) << c.what;
+        EXPECT_GE(pumps, 300) << c.what;
+        EXPECT_GE(waits, pumps / 3 - 2) << c.what;   // a pass reads two or three times
+        hb.clear_script();
+    }
+}
+
 TEST_F(UiTest, TooManyEntriesInAChoiceListIsReportedAndTheListAbandoned)
 {
     const char* items[19];

@@ -293,6 +293,28 @@ TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsEveryTwoTicks)
     EXPECT_GE(held_ticks, 2L * held_steps);
 }
 
+// The count box dialog left open rests in each pass that found nothing, and
+// answers the next key at once.
+TEST_F(AirWizard, CountboxDialogLeftOpenRests)
+{
+    long waits = 0, pumps = 0;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        waits = hb.waits();
+        pumps = hb.pumps();
+    });
+    hb.polls(300).marker([&] {
+        waits = hb.waits() - waits;
+        pumps = hb.pumps() - pumps;
+    });
+    hb.key(ESC, 0);
+    EXPECT_EQ(countbox_dlg(0, 240, 120, 249, "TIME:", 36000 + 28800, CB_TIME, 36000, "DESIRED START TIME?",
+                           nullptr, -1, 36000),
+              -1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(pumps, 300);
+    EXPECT_GE(waits, pumps / 2 - 2);   // one rest a pass of two reads
+}
+
 TEST_F(AirWizard, PickerHelpContextsAndPanel)
 {
     add_airbase(0, "Bodo", 100, 100, 0);

@@ -476,3 +476,75 @@ TEST_F(Clock, DrawingDoesNotPlayTheScript)
     fg_mousepos(&x, &y, &b);
     EXPECT_EQ(x, 10);
 }
+
+class Rest : public HeadlessTest {
+protected:
+    // The rests that waited for input during one call.
+    long waited()
+    {
+        const long before = hb.waits();
+        plat::rest_until_input();
+        return hb.waits() - before;
+    }
+};
+
+// A loop that found nothing rests; input fed or read since the last rest
+// (even input the pass did not read), keys still queued and a held button
+// let it go on at once.
+TEST_F(Rest, WaitsOnlyWhenNothingCameSinceTheLastRest)
+{
+    hb.polls(1000);   // a rest on an empty script ends the run as exhausted
+    EXPECT_EQ(waited(), 1);
+    EXPECT_EQ(waited(), 1);
+
+    plat::host_mouse_move(plat::mouse_x(), plat::mouse_y());   // no motion
+    EXPECT_EQ(waited(), 1);
+    plat::host_mouse_move(10, 10);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+
+    plat::host_key('a', 0);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 0);   // still queued
+    EXPECT_EQ(intkey(), (KeyCode{'a', 0}));
+    EXPECT_EQ(waited(), 0);   // the pass that read it has work
+    EXPECT_EQ(waited(), 1);
+
+    int x = 0, y = 0, b = 0, n = 0;
+    plat::host_mouse_button(1, true);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 0);   // held
+    plat::host_mouse_button(1, false);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+    fg_mousepos(&x, &y, &b);
+    fg_mousebut(1, &n, &x, &y);
+    EXPECT_EQ(waited(), 0);
+
+    // A press fed before the last rest and read only now: the pass that
+    // read it has work to do.
+    plat::host_mouse_button(2, true);
+    plat::host_mouse_button(2, false);
+    EXPECT_EQ(waited(), 0);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+    fg_mousebut(2, &n, &x, &y);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+
+    plat::host_shift_state(plat::shift_state());   // unchanged
+    EXPECT_EQ(waited(), 1);
+    plat::host_shift_state(plat::kAlt);
+    EXPECT_EQ(waited(), 0);
+    plat::request_close();
+    EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(waited(), 1);
+}
+
+TEST_F(Rest, ARestOnAnEmptyScriptEndsTheRun)
+{
+    EXPECT_THROW(plat::rest_until_input(), plat::headless::ScriptExhausted);
+}

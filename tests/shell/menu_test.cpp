@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/headless/headless.h"
 #include "kit/helpers.h"
 #include "files/briefing.h"
 #include "files/config_file.h"
@@ -257,6 +258,68 @@ TEST_F(MenuTest, HoverHoldsTheMouseWhileTheHighlightMoves)
     hb.key(27, 0);
     EXPECT_EQ(vertical_menu(menu0, 0, 5), 27);
     EXPECT_TRUE(held);
+}
+
+namespace {
+
+const plat::headless::HeadlessBackend* counting = nullptr;
+long pumps_at_command = 0;
+
+int counted_command()
+{
+    pumps_at_command = counting->pumps();
+    return test_command();
+}
+
+// Rests and polls of the backend between two points of a script.
+struct Stretch {
+    long waits = 0, pumps = 0;
+};
+
+}  // namespace
+
+// A drop-down left open rests in each pass that found nothing, as the
+// desktop does (a pass reads the key, the mouse and the left presses), and
+// still answers the next key at once.
+TEST_F(MenuTest, ADropDownLeftOpenRestsAndAnswersTheNextKeyAtOnce)
+{
+    menu5[1].handler = counted_command;
+    counting = &hb;
+    Stretch open;
+    long pumps_at_keys = 0;
+    hb.move(300, 200).polls(3).marker([&] {
+        open.waits = hb.waits();
+        open.pumps = hb.pumps();
+    });
+    hb.polls(600).marker([&] {
+        open.waits = hb.waits() - open.waits;
+        open.pumps = hb.pumps() - open.pumps;
+        pumps_at_keys = hb.pumps();
+    });
+    hb.key(0, 80).key(13, 0);   // Down to "About", Enter
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+    EXPECT_GE(open.pumps, 600);
+    EXPECT_GE(open.waits, open.pumps / 3 - 2);   // one rest a pass of three reads
+    EXPECT_LE(pumps_at_command - pumps_at_keys, 8);
+}
+
+// The bar alone, opened by the mouse at the top edge, rests as well.
+TEST_F(MenuTest, TheBarLeftOpenRests)
+{
+    Stretch open;
+    hb.move(30, 2).polls(2).marker([&] {
+        open.waits = hb.waits();
+        open.pumps = hb.pumps();
+    });
+    hb.polls(300).marker([&] {
+        open.waits = hb.waits() - open.waits;
+        open.pumps = hb.pumps() - open.pumps;
+    });
+    hb.move(30, 100).polls(2);
+    EXPECT_EQ(do_menu(-1), 1);
+    EXPECT_GE(open.pumps, 300);
+    EXPECT_GE(open.waits, open.pumps / 4 - 2);   // one rest a pass of four reads
 }
 
 namespace {

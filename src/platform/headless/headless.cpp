@@ -14,6 +14,7 @@ void HeadlessBackend::install()
 {
     plat::reset_input();
     plat::set_backend(this);
+    pumps_ = waits_ = 0;
     if (!installed_) saved_exit_throws_ = plat::exit_throws();
     plat::set_exit_throws(true);
     plat::set_free_memory(free_memory_);
@@ -171,6 +172,7 @@ void HeadlessBackend::no_progress()
 
 void HeadlessBackend::pump()
 {
+    ++pumps_;
     if (script_.empty() || script_.front().kind == Kind::Key) {
         publish_shift();
         no_progress();
@@ -236,6 +238,7 @@ void HeadlessBackend::want_key()
 
 bool HeadlessBackend::wait_input()
 {
+    ++waits_;
     if (script_.empty()) {
         exhausted("input script exhausted: a blocking console read with nothing scripted");
         return !script_.empty();

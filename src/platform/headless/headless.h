@@ -83,6 +83,11 @@ public:
     int presents() const { return presents_; }
     bool in_text_mode() const { return text_mode_; }
     uint64_t clock_ms() const { return clock_ms_; }
+    // Input and clock queries (pump) and rests (wait_input) since the install:
+    // a loop that waits for the user as it should rests once in a pass that
+    // found nothing to do.
+    long pumps() const { return pumps_; }
+    long waits() const { return waits_; }
 
     // ---- Backend ----
     void present() override;
@@ -119,6 +124,8 @@ private:
     int held_mods_ = 0;
     bool mouse_present_ = true;
     int presents_ = 0;
+    long pumps_ = 0;
+    long waits_ = 0;
     bool text_mode_ = false;
     uint64_t clock_ms_ = 0;
     int idle_polls_ = 0;

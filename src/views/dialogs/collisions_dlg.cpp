@@ -124,6 +124,8 @@ void collisions_dlg(flight* flt, FULL_WYPT_TYPE* wpt)
         if (done)
             break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126)
             box_screen_shot();
         else if (key == 13 || key == 27)

@@ -674,6 +674,8 @@ int miss_dtl_dlg(int window)
         if (done)
             break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126)
             box_screen_shot();
         else if (key == 13)

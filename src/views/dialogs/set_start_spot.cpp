@@ -101,6 +101,8 @@ int Set_Start_Spot_Dlg(flight* f)
         if (outcome != 0)
             break;
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 126)
             box_screen_shot();
         else if (key == 13)

@@ -498,6 +498,8 @@ int Sim_Vict_Dlg()
                 break;
         }
         fg_intkey(&key, &aux);
+        if (key == 0 && aux == 0)
+            plat::rest_until_input();
         if (key == 0 && aux == 59) {
             Help::curr_context = HELP_CONTEXT;
             help.show();

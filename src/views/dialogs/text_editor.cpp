@@ -633,8 +633,10 @@ int edit_textfile(char* name)
             continue;
         }
         fg_intkey(&key, &aux);
-        if (key == 0 && aux == 0)
+        if (key == 0 && aux == 0) {
+            plat::rest_until_input();
             continue;
+        }
         if (key == 0 && aux == 126) {
             box_screen_shot();
             continue;
