@@ -13,6 +13,14 @@
 namespace {
 
 turn_index* active = nullptr;
+// The indexes of the turn scopes in force, innermost last.
+std::vector<turn_index*> scopes;
+
+void forget_mission(const mission* m)
+{
+    for (turn_index* idx : scopes)
+        idx->mission_gone(m);
+}
 
 int unit_x(const FULL_MOBILE_TYPE* u)
 {
@@ -238,6 +246,13 @@ void turn_index::missions_changed()
     missions_.clear();
 }
 
+void turn_index::mission_gone(const mission* m)
+{
+    if (missions_built_)
+        missions_changed();
+    ended_.erase(std::remove(ended_.begin(), ended_.end(), m), ended_.end());
+}
+
 Target_Site* turn_index::site_at(int x, int y)
 {
     if (!sites_built_) {
@@ -315,11 +330,17 @@ turn_index* active_turn_index()
 turn_scope::turn_scope() : outer_(active)
 {
     active = &index_;
+    if (scopes.empty())
+        set_mission_gone_hook(forget_mission);
+    scopes.push_back(&index_);
 }
 
 turn_scope::~turn_scope()
 {
     active = outer_;
+    scopes.erase(std::remove(scopes.begin(), scopes.end(), &index_), scopes.end());
+    if (scopes.empty())
+        set_mission_gone_hook(nullptr);
 }
 
 index_use::index_use() : use_(active)

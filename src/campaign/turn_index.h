@@ -50,10 +50,14 @@ public:
     void units_removed(int first);
 
     // The live missions of the type, medium, side and member count, in
-    // mission-list order, as they were at the first call.
+    // mission-list order, as they were at the first call (or at the first
+    // call since a mission was destroyed).
     const std::vector<mission*>& missions_like(int type, int medium, int side, int count);
     // A live mission has left the plan: the next look-up walks the list anew.
     void missions_changed();
+    // Mission m is being destroyed (whatever step destroys it): the index
+    // holds it no more, among the missions of a kind nor among the ended.
+    void mission_gone(const mission* m);
 
     // The first site of the site list at (x, y); null when none.
     Target_Site* site_at(int x, int y);
@@ -115,7 +119,8 @@ private:
 // The index of the turn in progress, or null outside a turn.
 turn_index* active_turn_index();
 
-// Makes an index the turn's for the scope's lifetime.
+// Makes an index the turn's for the scope's lifetime; while it lasts, a
+// mission destroyed is forgotten by it (and by the scopes it is within).
 class turn_scope {
 public:
     turn_scope();
