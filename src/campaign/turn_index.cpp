@@ -322,6 +322,16 @@ const SIT_MOBILE_TYPE* turn_index::record_for_unit(const FULL_MOBILE_TYPE* u)
     return agrees(r, u) ? r : nullptr;
 }
 
+bool turn_index::on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r)
+{
+    if (u == nullptr || r == nullptr)
+        return false;
+    if (r->type < FIRST_GROUND_TYPE)
+        return unit_of_record(u, r);
+    const SIT_MOBILE_TYPE* own = record_for_unit(u);
+    return own != nullptr && own->mission == r->mission;
+}
+
 turn_index* active_turn_index()
 {
     return active;

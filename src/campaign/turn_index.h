@@ -79,6 +79,11 @@ public:
     // The record that pool unit u stands for while the records and the
     // pool agree as above (a vehicle too), or null.
     const SIT_MOBILE_TYPE* record_for_unit(const FULL_MOBILE_TYPE* u);
+    // Whether pool unit u was on the mission of unit record r: an aircraft
+    // or ship under the record's whole name; a vehicle, which has no name
+    // of its own, when the pool tells that it stands for a record of that
+    // mission (record_for_unit). A free vehicle standing beside it was not.
+    bool on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r);
 
     // Live missions the turn has ended that are still to leave the plan
     // together (their units are already free).

@@ -904,7 +904,7 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
 // sector coordinate with the route's end); the program's own battle results
 // destroyed one of them: it dies there, and the survivors are placed at the
 // Depot. A free truck that stood at the saved place since the save, never
-// on the convoy, lives.
+// on the convoy, lives there, free: it is no survivor to place.
 TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
 {
     struct Case {
@@ -954,6 +954,9 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
         }
         EXPECT_EQ(dead, 1);
         EXPECT_EQ(spare->status, UNIT_OK);
+        EXPECT_EQ(spare->mission, -1);
+        EXPECT_EQ(spare->pilot.pos.x, c.x);
+        EXPECT_EQ(spare->pilot.pos.y, c.y);
         expect_sound();
     }
 }
