@@ -241,9 +241,11 @@ void settle_mission(mis_info* m, mission* live)
 // record's own by name (an aircraft or ship) or, for a vehicle, when the
 // pool tells that it stands for one of the mission's records
 // (turn_index::on_records_mission): a free vehicle standing there is
-// spared. A vehicle the simulator's summary reported is dead in the
-// campaign file already; vehicles carry no names to tell which one, so none
-// is killed for it (another would die beside it).
+// spared. An aircraft or ship found at neither place (the sortie sent it
+// home to another base) is the record's own unit wherever it stands
+// (turn_index::unit_for_record). A vehicle the simulator's summary reported
+// is dead in the campaign file already; vehicles carry no names to tell
+// which one, so none is killed for it (another would die beside it).
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
@@ -280,7 +282,10 @@ void kill_in_pool(const mis_info* m)
             }
         }
         if (!found && elsewhere)
-            kill_at(r, r->pos.x, r->pos.y);
+            found = kill_at(r, r->pos.x, r->pos.y);
+        if (!found && r->type < FIRST_GROUND_TYPE)
+            if (FULL_MOBILE_TYPE* u = idx->unit_for_record(i))
+                kill_unit(u, r);
     }
     if (killed)
         idx->units_freed();

@@ -961,6 +961,46 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
     }
 }
 
+// The ferry lands at Boden at 12:00, within the period, and the sortie drops
+// it; its summary reports one of its aircraft destroyed (the campaign file
+// leaves it alive), which the sortie sent home to Kallax: neither the
+// route's end nor the place the situation saved. It is found by its name
+// there and dies; the others land at Boden.
+TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
+{
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        set_wp(f->wpts[1], 130, 130, 10);
+        set_wp(f->wpts[2], 150, 160, 12);
+    }
+    ferry->end_hour = 83;
+    std::vector<FULL_MOBILE_TYPE*> aircraft;
+    for (flight* f : {ferry->flights[0], ferry->flights[1]})
+        aircraft.insert(aircraft.end(), f->aircraft, f->aircraft + f->count);
+    ASSERT_EQ(aircraft.size(), 4u);
+    save();
+    end_mission(ferry);
+    // The summary names the type; the first record of it takes the loss,
+    // the record of the ferry's first aircraft.
+    FULL_MOBILE_TYPE* lost = aircraft[0];
+    lost->pilot.pos.x = 100;
+    lost->pilot.pos.y = 100;
+    clock(3, 16);
+    summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #0",
+             "TARGET: HERCULES", "COLLISION RESULT DEAD"});
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(lost->status, UNIT_DEAD);
+    EXPECT_EQ(lost->strength, 0);
+    EXPECT_EQ(lost->mission, -1);
+    EXPECT_EQ(lost->pilot.pos.x, 100);
+    EXPECT_EQ(lost->pilot.pos.y, 100);
+    for (size_t i = 1; i < aircraft.size(); ++i) {
+        EXPECT_EQ(aircraft[i]->status, UNIT_OK);
+        EXPECT_EQ(aircraft[i]->pilot.pos.x, 150);
+        EXPECT_EQ(aircraft[i]->pilot.pos.y, 160);
+    }
+    expect_sound();
+}
+
 // The sea supply mission's end hour (83) passed before the period's end,
 // and the ferry lands at Boden at 12:00, within the period: the first ends
 // when it is recreated, the second in the advance. The missions numbered
