@@ -495,6 +495,13 @@ int recreate_mssn_from_tsit(mis_info* m)
     const long long elapsed = 24LL * (day - Sit->sit_time[0]) + (hour - Sit->sit_time[1]);
     const long long now = 24LL * day + hour;
     index_use idx;
+    // Each saved mission is listed once. A second listing of one number (a
+    // damaged situation) finds its unit records already gone with the
+    // first, so it is passed over: no mission is built twice, with no units.
+    if (!idx->first_listing(m->mis_num)) {
+        corner_write("Saved mission listed twice");
+        return 0;
+    }
 
     bool held = false;
     if (m->end_hour < now) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
     // mission (record_for_unit). A free vehicle standing beside it was not.
     bool on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r);
 
+    // True the first time in the turn a saved mission number is asked for:
+    // the situation lists each saved mission once.
+    bool first_listing(int saved_number) { return listed_.insert(saved_number).second; }
+
     // Live missions the turn has ended that are still to leave the plan
     // together (their units are already free).
     void mission_ended(mission* m) { ended_.push_back(m); }
@@ -119,6 +124,7 @@ private:
     std::unordered_map<key, std::vector<int>> free_of_type_;
     std::vector<int> empty_;
     std::vector<mission*> ended_;
+    std::unordered_set<int> listed_;
 };
 
 // The index of the turn in progress, or null outside a turn.

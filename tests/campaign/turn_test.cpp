@@ -1001,6 +1001,46 @@ TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
     expect_sound();
 }
 
+// A damaged situation lists the trucks' mission twice. The first listing
+// finds the convoy's twin (or, dropped by the sortie, builds it again from
+// its own trucks); the second, whose records went with the first, is passed
+// over: no second convoy is built, with no trucks, and the turn goes on.
+TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the sortie" : "handed back");
+        plan_test::clear_test_plan();
+        build();
+        const std::vector<FULL_MOBILE_TYPE*> trucks(land->groups[0]->units, land->groups[0]->units + 3);
+        save();
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+        situation twice;
+        std::string why;
+        ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
+        const int listed = twice.mssn_qty;
+        for (int i = 0; i < listed; ++i)
+            if (twice.mssns[i]->mis_num == land->number)
+                ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+        ASSERT_EQ(twice.mssn_qty, listed + 1);
+        write_bytes("CAMPAIGN.SIT", encode_situation(twice));
+        const int before = missions();
+        if (dropped)
+            end_mission(land);
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), before);
+        ASSERT_EQ(Qty_Gr_Ms, 1);
+        const group* g = ground_miss[0]->groups[0];
+        ASSERT_EQ(g->count, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g->units[i], trucks[i]);
+            EXPECT_EQ(trucks[i]->mission, ground_miss[0]->number);
+        }
+        expect_sound();
+    }
+}
+
 // The sea supply mission's end hour (83) passed before the period's end,
 // and the ferry lands at Boden at 12:00, within the period: the first ends
 // when it is recreated, the second in the advance. The missions numbered
