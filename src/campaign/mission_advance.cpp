@@ -290,7 +290,9 @@ void move_units(const mis_info* m, int index, THR_POS_TYPE, THR_POS_TYPE to)
             FULL_MOBILE_TYPE* u = Mobile[p];
             if (u->mission != -1 || u->status != UNIT_OK)
                 continue;
-            if (!unit_of_record(u, r))
+            // Only a unit that was on the mission: a free one standing
+            // at the record's place stays where it is.
+            if (!idx->on_records_mission(u, r))
                 continue;
             set_unit_sector(u, to.x, to.y);
             if (site != nullptr) {

@@ -24,5 +24,7 @@ void move_units(flight* f, const fltgrp* g, const mis_info* m);
 void move_units(group* gr, const fltgrp* g, const mis_info* m);
 
 // Places the survivors of saved flight or group index of a finished mission
-// at `to`.
+// at `to`: the free, living units that were on it (by name, or for a
+// vehicle by the pool's agreement with the records) standing at their
+// records' places; a free unit that was not on it stays where it stands.
 void move_units(const mis_info* m, int index, THR_POS_TYPE from, THR_POS_TYPE to);

@@ -90,12 +90,13 @@ void release(std::vector<Claim>& claims)
         idx->units_freed();
 }
 
-// The unit for a record: its own (an aircraft or ship by name), else (a)
+// The unit for record i: its own (an aircraft or ship by name, a vehicle
+// by the pool's agreement with the records), else (a)
 // free, of its type and side at its place; (b)
 // free, of its side and the mission's medium at its place, which takes the
 // record's type; (c) free, of its side, medium and type anywhere, which is
 // moved to its place; (d) made at the nearest site of its side.
-FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium, UnitBefore& before)
+FULL_MOBILE_TYPE* unit_for(turn_index& idx, int i, const SIT_MOBILE_TYPE& r, int medium, UnitBefore& before)
 {
     // An aircraft or ship that is the record's own by name, free at its
     // place, comes back before any other of its type there.
@@ -106,6 +107,15 @@ FULL_MOBILE_TYPE* unit_for(turn_index& idx, const SIT_MOBILE_TYPE& r, int medium
                 snapshot(before, own);
                 return own;
             }
+    // So does a vehicle the pool tells is the record's own: the free trucks
+    // of another mission that ended beside it stay that mission's.
+    if (r.type >= FIRST_GROUND_TYPE)
+        if (FULL_MOBILE_TYPE* own = idx.unit_for_record(i); own != nullptr && own->mission == -1 &&
+                                                             own->status != UNIT_DEAD && own->pilot.pos.x == r.pos.x &&
+                                                             own->pilot.pos.y == r.pos.y) {
+            snapshot(before, own);
+            return own;
+        }
     FULL_MOBILE_TYPE* u = idx.free_of_type_at(r.type, r.alleg, r.pos.x, r.pos.y);
     if (u != nullptr) {
         snapshot(before, u);
@@ -384,7 +394,7 @@ int build_mission(mis_info* m)
         if (oob_medium_of(r.type) != m->medium)
             corner_write("Troub!");
         Claim c;
-        c.unit = unit_for(*idx, r, m->medium, c.before);
+        c.unit = unit_for(*idx, i, r, m->medium, c.before);
         if (c.unit == nullptr) {
             release(claims);
             return 0;
@@ -485,6 +495,13 @@ int recreate_mssn_from_tsit(mis_info* m)
     const long long elapsed = 24LL * (day - Sit->sit_time[0]) + (hour - Sit->sit_time[1]);
     const long long now = 24LL * day + hour;
     index_use idx;
+    // Each saved mission is listed once. A second listing of one number (a
+    // damaged situation) finds its unit records already gone with the
+    // first, so it is passed over: no mission is built twice, with no units.
+    if (!idx->first_listing(m->mis_num)) {
+        corner_write("Saved mission listed twice");
+        return 0;
+    }
 
     bool held = false;
     if (m->end_hour < now) {

@@ -21,7 +21,8 @@ inline constexpr int SAVED_NUMBER_BASE = 5000;
 
 // 0 when m's status is 0 or a unit for it could be neither found nor made
 // (or the mission tables are full), or when its own units serve on a live
-// mission that cannot be its twin (nothing is built then); -2 when the
+// mission that cannot be its twin (nothing is built then), or when the turn
+// has met its number already (a second listing is passed over); -2 when the
 // clock's day is earlier than the situation's; 1 when the mission had
 // ended, was matched, or was built. Its twin is the live mission its own
 // units serve on, whatever the hours of its route in either file; when they

@@ -13,6 +13,14 @@
 namespace {
 
 turn_index* active = nullptr;
+// The indexes of the turn scopes in force, innermost last.
+std::vector<turn_index*> scopes;
+
+void forget_mission(const mission* m)
+{
+    for (turn_index* idx : scopes)
+        idx->mission_gone(m);
+}
 
 int unit_x(const FULL_MOBILE_TYPE* u)
 {
@@ -238,6 +246,13 @@ void turn_index::missions_changed()
     missions_.clear();
 }
 
+void turn_index::mission_gone(const mission* m)
+{
+    if (missions_built_)
+        missions_changed();
+    ended_.erase(std::remove(ended_.begin(), ended_.end(), m), ended_.end());
+}
+
 Target_Site* turn_index::site_at(int x, int y)
 {
     if (!sites_built_) {
@@ -307,6 +322,16 @@ const SIT_MOBILE_TYPE* turn_index::record_for_unit(const FULL_MOBILE_TYPE* u)
     return agrees(r, u) ? r : nullptr;
 }
 
+bool turn_index::on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r)
+{
+    if (u == nullptr || r == nullptr)
+        return false;
+    if (r->type < FIRST_GROUND_TYPE)
+        return unit_of_record(u, r);
+    const SIT_MOBILE_TYPE* own = record_for_unit(u);
+    return own != nullptr && own->mission == r->mission;
+}
+
 turn_index* active_turn_index()
 {
     return active;
@@ -315,11 +340,17 @@ turn_index* active_turn_index()
 turn_scope::turn_scope() : outer_(active)
 {
     active = &index_;
+    if (scopes.empty())
+        set_mission_gone_hook(forget_mission);
+    scopes.push_back(&index_);
 }
 
 turn_scope::~turn_scope()
 {
     active = outer_;
+    scopes.erase(std::remove(scopes.begin(), scopes.end(), &index_), scopes.end());
+    if (scopes.empty())
+        set_mission_gone_hook(nullptr);
 }
 
 index_use::index_use() : use_(active)

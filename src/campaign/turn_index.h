@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -50,10 +51,14 @@ public:
     void units_removed(int first);
 
     // The live missions of the type, medium, side and member count, in
-    // mission-list order, as they were at the first call.
+    // mission-list order, as they were at the first call (or at the first
+    // call since a mission was destroyed).
     const std::vector<mission*>& missions_like(int type, int medium, int side, int count);
     // A live mission has left the plan: the next look-up walks the list anew.
     void missions_changed();
+    // Mission m is being destroyed (whatever step destroys it): the index
+    // holds it no more, among the missions of a kind nor among the ended.
+    void mission_gone(const mission* m);
 
     // The first site of the site list at (x, y); null when none.
     Target_Site* site_at(int x, int y);
@@ -75,6 +80,15 @@ public:
     // The record that pool unit u stands for while the records and the
     // pool agree as above (a vehicle too), or null.
     const SIT_MOBILE_TYPE* record_for_unit(const FULL_MOBILE_TYPE* u);
+    // Whether pool unit u was on the mission of unit record r: an aircraft
+    // or ship under the record's whole name; a vehicle, which has no name
+    // of its own, when the pool tells that it stands for a record of that
+    // mission (record_for_unit). A free vehicle standing beside it was not.
+    bool on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r);
+
+    // True the first time in the turn a saved mission number is asked for:
+    // the situation lists each saved mission once.
+    bool first_listing(int saved_number) { return listed_.insert(saved_number).second; }
 
     // Live missions the turn has ended that are still to leave the plan
     // together (their units are already free).
@@ -110,12 +124,14 @@ private:
     std::unordered_map<key, std::vector<int>> free_of_type_;
     std::vector<int> empty_;
     std::vector<mission*> ended_;
+    std::unordered_set<int> listed_;
 };
 
 // The index of the turn in progress, or null outside a turn.
 turn_index* active_turn_index();
 
-// Makes an index the turn's for the scope's lifetime.
+// Makes an index the turn's for the scope's lifetime; while it lasts, a
+// mission destroyed is forgotten by it (and by the scopes it is within).
 class turn_scope {
 public:
     turn_scope();

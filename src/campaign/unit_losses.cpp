@@ -240,35 +240,31 @@ void settle_mission(mis_info* m, mission* live)
 // left dead already is that loss). A unit was on the mission when it is the
 // record's own by name (an aircraft or ship) or, for a vehicle, when the
 // pool tells that it stands for one of the mission's records
-// (turn_index::record_for_unit): a free vehicle standing there is spared. A
-// vehicle the simulator's summary reported is dead in the campaign file
-// already; vehicles carry no names to tell which one, so none is killed for
-// it (another would die beside it).
+// (turn_index::on_records_mission): a free vehicle standing there is
+// spared. An aircraft or ship found at neither place (the sortie sent it
+// home to another base) is the record's own unit wherever it stands
+// (turn_index::unit_for_record). A vehicle the simulator's summary reported
+// is dead in the campaign file already; vehicles carry no names to tell
+// which one, so none is killed for it (another would die beside it).
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
     const std::vector<int> records = idx->records_of(m->mis_num);
     bool killed = false;
-    auto was_on_mission = [&](const FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r) {
-        if (r->type < FIRST_GROUND_TYPE)
-            return unit_of_record(u, r);
-        const SIT_MOBILE_TYPE* own = idx->record_for_unit(u);
-        return own != nullptr && own->mission == m->mis_num;
-    };
     // True when the record's loss was found (killed now, or dead already).
-    auto kill_at = [&](const SIT_MOBILE_TYPE* r, int x, int y) {
-        for (int p : idx->units_at(r->type, r->alleg, x, y)) {
-            FULL_MOBILE_TYPE* u = Mobile[p];
-            if (!was_on_mission(u, r))
-                continue;
-            if (dead(u) && r->type < FIRST_GROUND_TYPE)
-                return true;
-            if (u->mission != -1 || dead(u))
-                continue;
-            kill(u);
-            killed = true;
+    auto kill_unit = [&](FULL_MOBILE_TYPE* u, const SIT_MOBILE_TYPE* r) {
+        if (dead(u) && r->type < FIRST_GROUND_TYPE)
             return true;
-        }
+        if (u->mission != -1 || dead(u))
+            return false;
+        kill(u);
+        killed = true;
+        return true;
+    };
+    auto kill_at = [&](const SIT_MOBILE_TYPE* r, int x, int y) {
+        for (int p : idx->units_at(r->type, r->alleg, x, y))
+            if (FULL_MOBILE_TYPE* u = Mobile[p]; idx->on_records_mission(u, r) && kill_unit(u, r))
+                return true;
         return false;
     };
     for (int i : records) {
@@ -286,7 +282,10 @@ void kill_in_pool(const mis_info* m)
             }
         }
         if (!found && elsewhere)
-            kill_at(r, r->pos.x, r->pos.y);
+            found = kill_at(r, r->pos.x, r->pos.y);
+        if (!found && r->type < FIRST_GROUND_TYPE)
+            if (FULL_MOBILE_TYPE* u = idx->unit_for_record(i))
+                kill_unit(u, r);
     }
     if (killed)
         idx->units_freed();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "model/flight.h"
@@ -12,6 +13,17 @@
 #include "model/lists.h"
 
 int mission::last_mis_deleted = -1;
+
+namespace {
+
+mission_gone_hook gone_hook = nullptr;
+
+}  // namespace
+
+mission_gone_hook set_mission_gone_hook(mission_gone_hook hook)
+{
+    return std::exchange(gone_hook, hook);
+}
 int plane_mission::player_mission = -1;
 int plane_mission::player_mission_subscrpt = -1;
 
@@ -35,6 +47,8 @@ void mission::date_at_clock()
 mission::~mission()
 {
     remove(&mis_start, &mis_end);
+    if (gone_hook != nullptr)
+        gone_hook(this);
     // No site may keep this mission among its incoming supply or ferry
     // missions, whatever tasks its flights or groups had at the end.
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {

@@ -59,6 +59,12 @@ public:
     int get_leftover() const;
 };
 
+// Told of each mission as it is destroyed, while set, so that whatever
+// holds missions beyond the plan's own lists forgets it; the hook only
+// compares the pointer. Returns the hook it replaces.
+using mission_gone_hook = void (*)(const mission*);
+mission_gone_hook set_mission_gone_hook(mission_gone_hook hook);
+
 class plane_mission : public mission {
 public:
     int partner_mission = -1;

@@ -6,6 +6,8 @@
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
 #include "campaign_fixture.h"
+#include "model/delete_missions.h"
+#include "model/mission.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
 
@@ -110,6 +112,30 @@ TEST_F(TurnIndexTest, ARecordStandsForThePoolUnitInItsPlaceWhileThePoolAgrees)
         EXPECT_EQ(idx.unit_for_record(2), nullptr);
         EXPECT_EQ(idx.unit_for_record(1), ship);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A step may destroy missions later in the turn (flights deleted for want
+// of supply): the index then holds none of them. The missions of a kind are
+// walked anew, and an ended mission still to leave the plan with the others
+// is forgotten, so that no later step meets a freed mission through it.
+TEST_F(TurnIndexTest, MissionsDestroyedInTheTurnAreForgotten)
+{
+    plane_mission* kept = air_mission(0, 1);
+    plane_mission* deleted = air_mission(1, 1);
+    plane_mission* ended = air_mission(2, 1);
+    Num_Missions = 3;
+    turn_scope scope;
+    turn_index& idx = scope.index();
+    ASSERT_EQ(idx.missions_like(kept->mis_type, MEDIUM_AIR, kept->allegiance, 1).size(), 3u);
+    idx.mission_ended(ended);
+    ASSERT_EQ(del_air_miss(deleted), -1);
+    ASSERT_EQ(del_air_miss(ended), -1);
+    EXPECT_EQ(idx.missions_like(kept->mis_type, MEDIUM_AIR, kept->allegiance, 1), std::vector<mission*>{kept});
+    EXPECT_TRUE(idx.take_ended().empty());
 }
 
 }  // namespace

@@ -915,7 +915,7 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
 // sector coordinate with the route's end); the program's own battle results
 // destroyed one of them: it dies there, and the survivors are placed at the
 // Depot. A free truck that stood at the saved place since the save, never
-// on the convoy, lives.
+// on the convoy, lives there, free: it is no survivor to place.
 TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
 {
     struct Case {
@@ -965,6 +965,89 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
         }
         EXPECT_EQ(dead, 1);
         EXPECT_EQ(spare->status, UNIT_OK);
+        EXPECT_EQ(spare->mission, -1);
+        EXPECT_EQ(spare->pilot.pos.x, c.x);
+        EXPECT_EQ(spare->pilot.pos.y, c.y);
+        expect_sound();
+    }
+}
+
+// The ferry lands at Boden at 12:00, within the period, and the sortie drops
+// it; its summary reports one of its aircraft destroyed (the campaign file
+// leaves it alive), which the sortie sent home to Kallax: neither the
+// route's end nor the place the situation saved. It is found by its name
+// there and dies; the others land at Boden.
+TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
+{
+    for (flight* f : {ferry->flights[0], ferry->flights[1]}) {
+        set_wp(f->wpts[1], 130, 130, 10);
+        set_wp(f->wpts[2], 150, 160, 12);
+    }
+    ferry->end_hour = 83;
+    std::vector<FULL_MOBILE_TYPE*> aircraft;
+    for (flight* f : {ferry->flights[0], ferry->flights[1]})
+        aircraft.insert(aircraft.end(), f->aircraft, f->aircraft + f->count);
+    ASSERT_EQ(aircraft.size(), 4u);
+    save();
+    end_mission(ferry);
+    // The summary names the type; the first record of it takes the loss,
+    // the record of the ferry's first aircraft.
+    FULL_MOBILE_TYPE* lost = aircraft[0];
+    lost->pilot.pos.x = 100;
+    lost->pilot.pos.y = 100;
+    clock(3, 16);
+    summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #0",
+             "TARGET: HERCULES", "COLLISION RESULT DEAD"});
+    EXPECT_EQ(analyze_situation(0), 1);
+    EXPECT_EQ(lost->status, UNIT_DEAD);
+    EXPECT_EQ(lost->strength, 0);
+    EXPECT_EQ(lost->mission, -1);
+    EXPECT_EQ(lost->pilot.pos.x, 100);
+    EXPECT_EQ(lost->pilot.pos.y, 100);
+    for (size_t i = 1; i < aircraft.size(); ++i) {
+        EXPECT_EQ(aircraft[i]->status, UNIT_OK);
+        EXPECT_EQ(aircraft[i]->pilot.pos.x, 150);
+        EXPECT_EQ(aircraft[i]->pilot.pos.y, 160);
+    }
+    expect_sound();
+}
+
+// A damaged situation lists the trucks' mission twice. The first listing
+// finds the convoy's twin (or, dropped by the sortie, builds it again from
+// its own trucks); the second, whose records went with the first, is passed
+// over: no second convoy is built, with no trucks, and the turn goes on.
+TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the sortie" : "handed back");
+        plan_test::clear_test_plan();
+        build();
+        const std::vector<FULL_MOBILE_TYPE*> trucks(land->groups[0]->units, land->groups[0]->units + 3);
+        save();
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+        situation twice;
+        std::string why;
+        ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
+        const int listed = twice.mssn_qty;
+        for (int i = 0; i < listed; ++i)
+            if (twice.mssns[i]->mis_num == land->number)
+                ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+        ASSERT_EQ(twice.mssn_qty, listed + 1);
+        write_bytes("CAMPAIGN.SIT", encode_situation(twice));
+        const int before = missions();
+        if (dropped)
+            end_mission(land);
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(missions(), before);
+        ASSERT_EQ(Qty_Gr_Ms, 1);
+        const group* g = ground_miss[0]->groups[0];
+        ASSERT_EQ(g->count, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g->units[i], trucks[i]);
+            EXPECT_EQ(trucks[i]->mission, ground_miss[0]->number);
+        }
         expect_sound();
     }
 }
