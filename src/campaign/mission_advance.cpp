@@ -319,7 +319,10 @@ int update_sit_mission(mis_info* m)
 
     // The destination: the site under the last landing (aircraft) or
     // unloading (ships, vehicles) of the first flight or group from the
-    // saved time on.
+    // saved time on that lies on a site. An unloading on no site (the user
+    // may set one on any point of a road) delivers nothing and names no
+    // destination: it must not keep the unloadings at real sites before it
+    // from delivering.
     Target_Site* dest = nullptr;
     bool found = false;
     bool stand = false;
@@ -328,7 +331,8 @@ int update_sit_mission(mis_info* m)
         const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
         for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k)
             if (B + g.wp[k].hour >= S && g.wp[k].action == action) {
-                dest = idx->site_at(g.wp[k].x, g.wp[k].y);
+                if (Target_Site* at = idx->site_at(g.wp[k].x, g.wp[k].y))
+                    dest = at;
                 found = true;
             }
         // Ships and vehicles with nothing (left) to unload whose route ends

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "campaign/situation.h"
+#include "kit/helpers.h"
 #include "model/enums.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -293,9 +295,23 @@ bool turn_index::records_match_pool()
 {
     if (match_ < 0) {
         match_ = Sit != nullptr && Sit->mob_qty <= Num_Mobiles ? 1 : 0;
+        int first = Sit != nullptr && match_ == 0 ? Num_Mobiles : -1;
         for (int i = 0; match_ == 1 && i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
-            if (!agrees(Sit->mobs[i].get(), Mobile[i]))
+            if (!agrees(Sit->mobs[i].get(), Mobile[i])) {
                 match_ = 0;
+                first = i;
+            }
+        // Vehicles carry no names: without this agreement none of them is
+        // known by its record for the rest of the turn. Say so, and where.
+        if (first >= 0 && first < MAX_SIT_MOBS && Sit->mobs[first] != nullptr) {
+            const SIT_MOBILE_TYPE* r = Sit->mobs[first].get();
+            const std::string text = "Unit record " + std::to_string(first) + " (type " + std::to_string(r->type) +
+                                     ", side " + std::to_string(r->alleg) + ", " +
+                                     bare_name(r->name, sizeof r->name) +
+                                     ") does not agree with the unit pool: vehicles are not known by their "
+                                     "records this turn.";
+            corner_write(text.c_str());
+        }
     }
     return match_ == 1;
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/mission_advance.h"
@@ -665,30 +666,48 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     EXPECT_EQ(get_survivors(&ship, 0), 0);
 }
 
-// Three unloadings in the period, the middle one on a point of the road
-// where no site stands: that one delivers nothing, and the others each
-// their load at the site under them, once.
+// Three unloadings, one on a point of the road where no site stands, the
+// others at an airfield and a town in the period: the one on the road
+// delivers nothing, and the others each their load at the site under them,
+// once, wherever the road point lies in the route and whichever period it
+// is set for.
 TEST_F(TurnStepTest, EachUnloadingDeliversAtTheSiteUnderItOnly)
 {
-    site(SITE_PORT, 0, 100, 100, {{TGT_QUAY, 100}}, 0);
-    Target_Site* field = site(SITE_AIRFIELD, 0, 120, 130, {{TGT_RUNWAY, 100}}, 0);
-    Target_Site* town = site(SITE_TOWN, 0, 130, 140, {{TGT_SMALL_WAREHOUSE, 100}}, 0);
-    field->max_supply = 5000;
-    town->max_supply = 5000;
-    mis_info m = saved_ground(4, 49, 2);
-    m.fg[0].wp[1].hour = 10;
-    FULL_WYPT_TYPE road = wp(110, 115, ACT_UNLOAD, 11);
-    road.index = 2;
-    m.fg[0].add_wp(road);
-    FULL_WYPT_TYPE last = wp(130, 140, ACT_UNLOAD, 12);
-    last.index = 3;
-    m.fg[0].add_wp(last);
-    for (int i = 0; i < 2; ++i)
-        record(4, 49, 0, 100, 100, 0, i);
-    Sit_updated = 1;
-    EXPECT_EQ(update_sit_mission(&m), 0);
-    EXPECT_EQ(field->supply, 1300);  // two trucks from a port to an airfield
-    EXPECT_EQ(town->supply, 50);     // and to a town
+    struct Case {
+        const char* what;
+        int field_hour, town_hour, road_hour;
+        int result;
+    };
+    const Case cases[] = {
+        {"the road in the middle", 10, 12, 11, 0},
+        {"the road last", 10, 11, 12, 0},
+        {"the road in a later period", 10, 11, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        site(SITE_PORT, 0, 100, 100, {{TGT_QUAY, 100}}, 0);
+        Target_Site* field = site(SITE_AIRFIELD, 0, 120, 130, {{TGT_RUNWAY, 100}}, 0);
+        Target_Site* town = site(SITE_TOWN, 0, 130, 140, {{TGT_SMALL_WAREHOUSE, 100}}, 0);
+        field->max_supply = 5000;
+        town->max_supply = 5000;
+        mis_info m = saved_ground(4, 49, 2);
+        m.fg[0].wp[1].hour = c.field_hour;
+        // The route in time order, whatever the stops' places.
+        std::vector<FULL_WYPT_TYPE> rest = {wp(130, 140, ACT_UNLOAD, c.town_hour), wp(110, 115, ACT_UNLOAD, c.road_hour)};
+        if (rest[1].hour < rest[0].hour)
+            std::swap(rest[0], rest[1]);
+        for (FULL_WYPT_TYPE& w : rest) {
+            w.index = m.fg[0].wp_qty;
+            m.fg[0].add_wp(w);
+        }
+        for (int i = 0; i < 2; ++i)
+            record(4, 49, 0, 100, 100, 0, i);
+        Sit_updated = 1;
+        EXPECT_EQ(update_sit_mission(&m), c.result);
+        EXPECT_EQ(field->supply, 1300);  // two trucks from a port to an airfield
+        EXPECT_EQ(town->supply, 50);     // and to a town
+    }
 }
 
 TEST_F(TurnStepTest, SupplyRestoredIntoTheSiteOfTheRecordsOwnPlace)

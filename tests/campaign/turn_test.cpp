@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/battle_results.h"
@@ -915,18 +916,23 @@ TEST_F(TurnTest, ATruckDestroyedOnAMissionEndingInThePeriodStaysDestroyed)
 // sector coordinate with the route's end); the program's own battle results
 // destroyed one of them: it dies there, and the survivors are placed at the
 // Depot. A free truck that stood at the saved place since the save, never
-// on the convoy, lives there, free: it is no survivor to place.
+// on the convoy, lives there, free: it is no survivor to place; so does one
+// that stood at the Depot itself, ahead of the convoy's trucks in the pool
+// (a depot's own free trucks).
 TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
 {
     struct Case {
         const char* what;
         int x, y;  // where the trucks stood at the save
         bool left_at_end;
+        bool spare_first;  // the free truck at the Depot, first in the pool
     };
     const Case cases[] = {
-        {"left at the route's end", 100, 100, true},
-        {"left where saved, in the end's column", 120, 100, false},
-        {"left where saved, in the end's row", 100, 130, false},
+        {"left at the route's end", 100, 100, true, false},
+        {"left where saved, in the end's column", 120, 100, false, false},
+        {"left where saved, in the end's row", 100, 130, false, false},
+        {"left at the route's end, a free truck there first", 100, 100, true, true},
+        {"left where saved, a free truck at the end first", 120, 100, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -939,13 +945,32 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
         std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + g->count);
         ASSERT_EQ(trucks.size(), 3u);
         FULL_MOBILE_TYPE* spare = unit_of(49, 0, airfield);
+        if (c.spare_first) {
+            // The convoy's first truck leaves it, and the truck made now
+            // takes its seat: the free one stands before every truck of the
+            // convoy in the pool.
+            std::swap(spare, trucks[0]);
+            FULL_MOBILE_TYPE* seated = trucks[0];
+            seated->mission = spare->mission;
+            seated->index = spare->index;
+            seated->seat = spare->seat;
+            seated->group = g;
+            g->units[spare->seat] = seated;
+            spare->mission = -1;
+            spare->index = -1;
+            spare->group = nullptr;
+            ASSERT_LT(spare->subscript, trucks[1]->subscript);
+        }
         auto place = [](FULL_MOBILE_TYPE* u, int x, int y) {
             u->pilot.pos.x = x;
             u->pilot.pos.y = y;
         };
         for (FULL_MOBILE_TYPE* u : trucks)
             place(u, c.x, c.y);
-        place(spare, c.x, c.y);
+        if (c.spare_first)
+            place(spare, 120, 130);
+        else
+            place(spare, c.x, c.y);
         save();
         end_mission(land);
         if (c.left_at_end)
@@ -966,8 +991,8 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
         EXPECT_EQ(dead, 1);
         EXPECT_EQ(spare->status, UNIT_OK);
         EXPECT_EQ(spare->mission, -1);
-        EXPECT_EQ(spare->pilot.pos.x, c.x);
-        EXPECT_EQ(spare->pilot.pos.y, c.y);
+        EXPECT_EQ(spare->pilot.pos.x, c.spare_first ? 120 : c.x);
+        EXPECT_EQ(spare->pilot.pos.y, c.spare_first ? 130 : c.y);
         expect_sound();
     }
 }
