@@ -99,7 +99,9 @@ void Dropbox::update(int avail_count, const int* avail, int cur)
         draw_current();
         off.finish(x + 1, x + width + 12, y + 1, y + row_height - 1);
     } else {
-        off.finish(x + 1, x + width + 12, y + 1, y + row_height - 1);
+        // Nothing was drawn off the page: the field keeps the current item,
+        // so only the visual page is taken back, with nothing copied over.
+        if (off.active()) fg_setpage(fg_getvpage());
         set_arrow(!grayed);
     }
 }

@@ -393,6 +393,16 @@ int mwindow::list_frame_code()
     return RC_NOTHING;
 }
 
+void mwindow::minimise()
+{
+    if (win_number == WIN_THEATRE_MAP)
+        clear_images(0);
+    minimise_to_box();
+    focus_level = BACK_LEVEL;
+    redraw_flag = 1;
+    rebuild_screen = 1;
+}
+
 int mwindow::act_on(int code, int raised_now)
 {
     switch (code) {
@@ -407,12 +417,7 @@ int mwindow::act_on(int code, int raised_now)
     case RC_MINIMISE:
         if (raised_now)
             return RC_MINIMISE;
-        if (win_number == WIN_THEATRE_MAP)
-            clear_images(0);
-        minimise_to_box();
-        focus_level = BACK_LEVEL;
-        redraw_flag = 1;
-        rebuild_screen = 1;
+        minimise();
         break;
     case RC_MOVE:
         react_move();

@@ -153,6 +153,10 @@ public:
     // Minimises the window into its box along the bottom edge (shared by the
     // frame input and the drawing sequence).
     void minimise_to_box();
+    // Minimises the window as its "_" button does: the Theater Map first
+    // forgets its waypoint icons, then the window becomes its box at the
+    // back level, marked for redrawing, and a rebuild is asked for.
+    void minimise();
     // Brings a minimised window back to its saved geometry.
     void restore_from_box();
     // The title as the minimised box shows it (short_title).

@@ -276,10 +276,8 @@ void Maximize_Window()
 void Minimize_Window()
 {
     if (mwindow* front = front_window()) {
-        front->focus_level = BACK_LEVEL;
+        front->minimise();
         front->draw(3);
-        front->redraw_flag = 1;
-        rebuild_screen = 1;
     }
     set_help_context();
 }

@@ -329,10 +329,16 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
     };
     const std::string bodo_7 = replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 7 ");
     const std::string rovik_8 = replaced(good, "NORDPORT 5 ", "NORDPORT 8 ");
+    // ROVIK again with a number of its own: only the name gives it away.
+    const std::string renumbered =
+        good.substr(0, to) + replaced(good.substr(from, to - from), rovik, "BASE DANISH AIRFIELD ROVIK 9 ") +
+        good.substr(to);
     const Case cases[] = {
         {"ROVIK given twice and counted", replaced(twice, "NUM_BASES 3", "NUM_BASES 4"), line_of(twice, to),
          "a second BASE record for airbase ROVIK."},
         {"ROVIK given twice, the count left", twice, line_of(twice, to), "a second BASE record for airbase ROVIK."},
+        {"ROVIK 8, then ROVIK 9", replaced(renumbered, "NUM_BASES 3", "NUM_BASES 4"), line_of(renumbered, to),
+         "a second BASE record for airbase ROVIK."},
         {"ROVIK numbered as BODO", bodo_7, line_of(bodo_7, bodo_7.find(rovik.substr(0, 26))),
          "airbase ROVIK numbered 7, as airbase BODO is."},
         {"a number no other base has", replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 9 "), 0, "", {7, 9, 5}},

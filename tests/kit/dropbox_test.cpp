@@ -109,10 +109,12 @@ TEST_F(DropboxTest, UpdateBlanksOrKeepsTheField)
 
     d.update(3, kAvail, 2);
     std::vector<uint8_t> shown = page_copy(0);
+    pattern(1, 2);                            // the hidden page holds other pixels
     const int other[] = {1, 1, 0, 0, 0};
     d.update(2, other, 3);                    // Delta is not available
     EXPECT_EQ(d.get_current(), 2);
     EXPECT_EQ(page_copy(0), shown);
+    EXPECT_EQ(fg_getpage(), fg_getvpage());
     // Opened now, the list has the two rows of the new availability.
     hb.polls(5).key(0, kDown).key(13, 0);
     // Charlie is no longer among the rows: the highlight starts on the first.

@@ -187,7 +187,7 @@ TEST_F(MissionDetails, SelectionHeldInsideTheGroupAndTheTheatre)
     EXPECT_EQ(g->wpts[1]->y, 399);
     EXPECT_EQ(wpt_seconds(g->wpts[1]), hms(1, 0) + 1309);
 
-    // A later waypoint earlier in time: the new one takes the earlier time.
+    // A later waypoint earlier in time: the new one lies half-way back.
     m->groups[0]->wpts[1]->hour = 0;
     Global_Sea_Group = 0;
     Global_Sea_Wypt = 0;
@@ -195,15 +195,16 @@ TEST_F(MissionDetails, SelectionHeldInsideTheGroupAndTheTheatre)
     add_wypt();
     hb.key(ENTER, 0);
     EXPECT_EQ(miss_dtl_dlg(4), 1);
-    EXPECT_EQ(wpt_seconds(m->groups[0]->wpts[1]), hms(1, 0));
+    EXPECT_EQ(wpt_seconds(m->groups[0]->wpts[1]), hms(0, 30));
 }
 
 // A campaign route begun the day before keeps its negative hours: the added
 // waypoint's time lies half-way between its neighbours there too (rounded
 // down, stored with minutes and seconds 0-59), before midnight or across
-// it, and a lone first waypoint's second follows it by 1309 seconds. The
-// route then saves and reads back as it stands.
-TEST_F(MissionDetails, AnAddedWaypointKeepsTimeOrderInARouteBegunTheDayBefore)
+// it, and a lone first waypoint's second follows it by 1309 seconds. With
+// its neighbours out of order it lies half-way back, rounded down as well.
+// The route then saves and reads back as it stands.
+TEST_F(MissionDetails, AnAddedWaypointLiesHalfWayBetweenItsNeighboursTimes)
 {
     Global_Mode = 1;
     world_status_conf[1] = 10;
@@ -219,6 +220,8 @@ TEST_F(MissionDetails, AnAddedWaypointKeepsTimeOrderInARouteBegunTheDayBefore)
         {"three seconds apart across midnight", 0, -3, 0, -2, -1, 59, 58},
         {"the second just before midnight", 0, -2, 1, -1, -1, 59, 59},
         {"a lone first waypoint before the day", 1, -hms(1, 0), 0, -hms(1, 0) + 1309, -1, 21, 49},
+        {"the second nine seconds before the first", 0, hms(1, 0), hms(1, 0) - 9, hms(1, 0) - 5, 0, 59, 55},
+        {"out of order before the day", 0, -1, -4, -3, -1, 59, 57},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -241,8 +244,10 @@ TEST_F(MissionDetails, AnAddedWaypointKeepsTimeOrderInARouteBegunTheDayBefore)
         EXPECT_EQ(w->minute, c.minute);
         EXPECT_EQ(w->second, c.second);
         EXPECT_EQ(wpt_seconds(w), c.added);
-        for (int i = 1; i < g->wpt_count; ++i)
-            EXPECT_LE(wpt_seconds(g->wpts[i - 1]), wpt_seconds(g->wpts[i])) << i;
+        if (c.group == 1 || c.a <= c.b) {
+            for (int i = 1; i < g->wpt_count; ++i)
+                EXPECT_LE(wpt_seconds(g->wpts[i - 1]), wpt_seconds(g->wpts[i])) << i;
+        }
 
         // Saved and read back, every waypoint of the mission keeps its time.
         std::vector<std::vector<long>> times;

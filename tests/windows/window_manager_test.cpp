@@ -25,6 +25,7 @@
 #include "kit/requests.h"
 #include "kit/screen.h"
 #include "windows/minimised_slots.h"
+#include "windows/waypoint_icons.h"
 #include "kit/kit_globals.h"
 
 namespace {
@@ -222,6 +223,29 @@ TEST_F(WindowSystem, MinimiseSendsOnlyTheFrontWindowBack)
     EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 2);  // the others keep their places
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 3);
     EXPECT_EQ(front_window(), nullptr);
+    EXPECT_EQ(rebuild_screen, 1);
+}
+
+// Alt+F5 minimises as the frame's button does: the Theater Map forgets its
+// waypoint icons, while another window in front leaves the map's icons alone.
+TEST_F(WindowSystem, MinimisingTheMapFromTheKeyboardForgetsItsWaypointIcons)
+{
+    first_desktop(*this);
+    next_wicon(0);
+    next_wicon(0);
+    ASSERT_EQ(ttl_mp_wicon, 2);
+    Minimize_Window();  // Flight Control
+    EXPECT_EQ(ttl_mp_wicon, 2);
+
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    raise_window(map);
+    ASSERT_EQ(front_window(), &map);
+    rebuild_screen = 0;
+    Minimize_Window();
+    EXPECT_EQ(ttl_mp_wicon, 0);
+    EXPECT_TRUE(map.minimized);
+    EXPECT_EQ(map.focus_level, 17);
+    EXPECT_EQ(map.redraw_flag, 1);
     EXPECT_EQ(rebuild_screen, 1);
 }
 

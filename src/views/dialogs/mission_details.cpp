@@ -196,10 +196,11 @@ void change_quantity(const details& d, group* g, int old_qty, int new_qty)
 }
 
 // The waypoint that "Add Wypt" puts after waypoint c: between c and c + 1,
-// or 3 sectors north-east of a lone first waypoint; its time never before
-// the earlier one's and its place inside the theatre. A route begun before
-// the clock's day keeps its negative hours: the new time lies between its
-// neighbours' there too, and is stored as every time before the day is.
+// or 3 sectors north-east of a lone first waypoint; its place inside the
+// theatre. Its time is half-way from c's to c + 1's, rounded down, whichever
+// of the two is the later, so it always lies between them. A route begun
+// before the clock's day keeps its negative hours: the new time lies between
+// its neighbours' there too, and is stored as every time before the day is.
 bool add_waypoint(const details& d, group* g)
 {
     const int n = g->wpt_count;
@@ -234,7 +235,9 @@ bool add_waypoint(const details& d, group* g)
         w.y_off = mid(a.y_off, b.y_off);
         const long ta = wpt_digital(&a);
         const long tb = wpt_digital(&b);
-        const WPT_TIME_TYPE t = wpt_time(tb >= ta ? ta + (tb - ta) / 2 : ta);
+        const long diff = tb - ta;
+        const long half = diff >= 0 ? diff / 2 : -((-diff + 1) / 2);   // rounded down
+        const WPT_TIME_TYPE t = wpt_time(ta + half);
         w.hour = t.hour;
         w.minute = t.minute;
         w.second = t.second;
