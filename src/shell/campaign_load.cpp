@@ -64,7 +64,10 @@ std::string not_a_file(const char* name)
 // counts the routes it takes from the situation: its waypoint hours lowered
 // by the days from its own day to the clock's, which becomes its day. Its
 // start and end hours stay; the mission file saved from it then counts from
-// the day that the marker of that save gives the next load.
+// the day that the marker of that save gives the next load. The hour it was
+// made counts from the new day as well, so it stays an hour of an earlier
+// day: the supply adjustment charges only missions made this hour, and a
+// carried mission was paid for when it was made.
 void count_route_from_clock_day(mission* m)
 {
     const int day = world_status_conf[0];
@@ -85,6 +88,7 @@ void count_route_from_clock_day(mission* m)
         }
     }
     m->created_at[0] = day;
+    m->created_at[1] = static_cast<int>(std::clamp<long long>(m->created_at[1] - back, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
 }
 
 // A situation file beside a campaign that carries no marker belongs to no

@@ -331,6 +331,9 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDa
             EXPECT_EQ(m->start_hour, it->second.first) << m->number;
             EXPECT_EQ(m->end_hour, it->second.second) << m->number;
             EXPECT_EQ(m->created_at[0], 1) << m->number;
+            // Dated at the clock's hour, 00:00, of the day before: not made
+            // this hour, so the supply adjustment does not charge it again.
+            EXPECT_EQ(m->created_at[1], -24) << m->number;
             EXPECT_EQ(route_hours(m), routes[m->number]) << m->number;
         }
         EXPECT_EQ(carried, static_cast<int>(hours.size()));
