@@ -847,9 +847,6 @@ std::vector<std::string> victory_rows()
     return out;
 }
 
-// A new "Standard" campaign's Victory Conditions: NATO's list names the
-// Russian sites it must take, none met yet; the first save adds Russia's
-// list, which the window shows once its side is chosen.
 // A campaign the user has just had made is new by the user's word: the
 // situation file of an older one beside it goes without a box.
 TEST_F(CampaignProgramOnWorld, ANewCampaignMadeBesideAnOldSituationTellsNothingOfIt)
@@ -870,6 +867,9 @@ TEST_F(CampaignProgramOnWorld, ANewCampaignMadeBesideAnOldSituationTellsNothingO
         EXPECT_NE(b.title, "Situation Passed Over!");
 }
 
+// A new "Standard" campaign's Victory Conditions: NATO's list names the
+// Russian sites it must take, none met yet; the first save adds Russia's
+// list, which the window shows once its side is chosen.
 TEST_F(CampaignProgramOnWorld, ANewCampaignsVictoryConditionsShowBothSidesGoals)
 {
     answer(ENTER);  // No Active Campaign!: generate one
