@@ -21,6 +21,7 @@
 #include "support/program_run.h"
 #include "support/shell_world.h"
 #include "support/temp_dir.h"
+#include "support/text_probe.h"
 #include "files/mission_file.h"
 #include "files/target_sites.h"
 #include "model/flight.h"
@@ -47,38 +48,14 @@ protected:
 // the desktop's redraw draws it.
 bool top_line_shows(const char* text)
 {
-    const int visual = plat::visual_page();
-    const int scratch = 1 - visual;
-    const size_t bytes = static_cast<size_t>(plat::kScreenW) * plat::kScreenH;
-    std::vector<uint8_t> kept(plat::page_pixels(scratch), plat::page_pixels(scratch) + bytes);
-    const int page = fg_getpage();
-    const int old_font = plat::selected_font();
-    const int old_jh = plat::justify_horizontal(), old_jv = plat::justify_vertical();
-    const plat::ClipRect clip = plat::clip_rect();
-
-    fg_setpage(scratch);
-    fg_setclip(0, 639, 0, 399);
-    fg_vbopen(pcx_handle);
-    fg_vbpaste(0, 639, 0, 399, 0, 399);
-    fg_vbclose();
-    fgf_select(tiny);
-    fgf_justify(0, 1);
-    print3d(320, 4, text, 1);
-
-    bool same = true;
-    const uint8_t* a = plat::page_pixels(visual);
-    const uint8_t* b = plat::page_pixels(scratch);
-    for (int y = 0; y <= 12 && same; ++y)
-        for (int x = 220; x <= 420 && same; ++x)
-            same = a[y * plat::kScreenW + x] == b[y * plat::kScreenW + x];
-
-    std::memcpy(plat::page_pixels_mutable(scratch), kept.data(), bytes);
-    fg_setclip(clip.minx, clip.maxx, clip.miny, clip.maxy);
-    fgf_justify(old_jh, old_jv);
-    if (old_font > 0)
-        fgf_select(old_font);
-    fg_setpage(page);
-    return same;
+    return shell_test::shows_text_over(
+        {220, 420, 0, 12},
+        [] {
+            fg_vbopen(pcx_handle);
+            fg_vbpaste(0, 639, 0, 399, 0, 399);
+            fg_vbclose();
+        },
+        tiny, 0, 1, 320, 4, text);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "kit/widget.h"
@@ -20,9 +21,10 @@ struct probe_rect {
 };
 
 // True when the visible page shows, over r, exactly what print3d(x, y,
-// text, 1) in font font with the justification (jh, jv) draws there on a
-// background of colour bg.
-inline bool shows_text(const probe_rect& r, int bg, int font, int jh, int jv, int x, int y, const char* text)
+// text, 1) in font font with the justification (jh, jv) draws there over
+// what paint_background draws on the hidden page (clipped to r).
+inline bool shows_text_over(const probe_rect& r, const std::function<void()>& paint_background, int font, int jh,
+                            int jv, int x, int y, const char* text)
 {
     const int visual = plat::visual_page();
     const int scratch = visual == 0 ? 1 : 0;
@@ -36,8 +38,7 @@ inline bool shows_text(const probe_rect& r, int bg, int font, int jh, int jv, in
 
     fg_setpage(scratch);
     fg_setclip(r.x1, r.x2, r.y1, r.y2);
-    fg_setcolor(bg);
-    fg_clprect(r.x1, r.x2, r.y1, r.y2);
+    paint_background();
     fgf_select(font);
     fgf_justify(jh, jv);
     print3d(x, y, text, 1);
@@ -57,6 +58,18 @@ inline bool shows_text(const probe_rect& r, int bg, int font, int jh, int jv, in
     fg_setcolor(colour);
     fg_setpage(page);
     return same;
+}
+
+// The same on a background of colour bg.
+inline bool shows_text(const probe_rect& r, int bg, int font, int jh, int jv, int x, int y, const char* text)
+{
+    return shows_text_over(
+        r,
+        [&] {
+            fg_setcolor(bg);
+            fg_clprect(r.x1, r.x2, r.y1, r.y2);
+        },
+        font, jh, jv, x, y, text);
 }
 
 }  // namespace shell_test
