@@ -130,4 +130,25 @@ TEST_F(DamageDetail, OffMapAndEmptySitesAreRefused)
     File_Config.flags0 = flags;
 }
 
+// Left open, the dialog rests in each pass that found nothing (as the
+// desktop does) instead of polling a whole processor away, and answers the
+// next key at once.
+TEST_F(DamageDetail, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    long waits = 0, pumps = 0;
+    const int r = run([&] {
+        hb.marker([&] {
+            waits = hb.waits();
+            pumps = hb.pumps();
+        });
+        hb.polls(300).marker([&] {
+            waits = hb.waits() - waits;
+            pumps = hb.pumps() - pumps;
+        });
+    });
+    EXPECT_EQ(r, 0) << "nothing changed";
+    EXPECT_GE(pumps, 300);
+    EXPECT_GE(waits, pumps / 3 - 2);   // a pass reads two or three times
+}
+
 }  // namespace
