@@ -253,6 +253,29 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     EXPECT_EQ(read_text_file("brief.brf"), "Xabc\r\n");
 }
 
+// Left open, the editor rests in each pass that found nothing (as the
+// desktop does) instead of polling a whole processor away, and takes the
+// next key at once.
+TEST_F(EditorTest, LeftOpenItRestsAndTakesTheNextKey)
+{
+    std::ofstream("rest.brf", std::ios::binary) << "abc\r\n";
+    char name[] = "rest.brf";
+    long waits = 0, pumps = 0;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        waits = hb.waits();
+        pumps = hb.pumps();
+    });
+    hb.polls(300).marker([&] {
+        waits = hb.waits() - waits;
+        pumps = hb.pumps() - pumps;
+    });
+    hb.key(27, 0);
+    EXPECT_EQ(edit_textfile(name), -1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(pumps, 300);
+    EXPECT_GE(waits, pumps / 3 - 2);   // a pass reads two or three times
+}
+
 TEST_F(EditorTest, AnUnreadableFileIsToldAndALongOneEditedInPart)
 {
     char missing[] = "NONE.BRF";

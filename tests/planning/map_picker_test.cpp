@@ -1,0 +1,33 @@
+// The new-mission map pickers' shared loop, driven by script.
+#include "planning/map_picker.h"
+
+#include "support/headless_test.h"
+
+namespace {
+
+class MapPicker : public HeadlessTest {};
+
+// Left open, a picker rests in each pass that found nothing (as the desktop
+// does) instead of polling a whole processor away, and answers the next key
+// at once.
+TEST_F(MapPicker, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    fg_setmode(24);
+    map_picker pk(116);
+    long waits = 0, pumps = 0;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        waits = hb.waits();
+        pumps = hb.pumps();
+    });
+    hb.polls(300).marker([&] {
+        waits = hb.waits() - waits;
+        pumps = hb.pumps() - pumps;
+    });
+    hb.key(27, 0);
+    EXPECT_EQ(pk.run([] {}, [](int, int) {}, [] { return true; }), -1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(pumps, 300);
+    EXPECT_GE(waits, pumps / 2 - 2);   // one rest a pass of two reads
+}
+
+}  // namespace
