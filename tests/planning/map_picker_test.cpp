@@ -14,20 +14,14 @@ TEST_F(MapPicker, LeftOpenItRestsAndAnswersTheNextKey)
 {
     fg_setmode(24);
     map_picker pk(116);
-    long waits = 0, pumps = 0;
-    hb.wait_for(plat::kEventBox).marker([&] {
-        waits = hb.waits();
-        pumps = hb.pumps();
-    });
-    hb.polls(300).marker([&] {
-        waits = hb.waits() - waits;
-        pumps = hb.pumps() - pumps;
-    });
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
     hb.key(27, 0);
     EXPECT_EQ(pk.run([] {}, [](int, int) {}, [] { return true; }), -1);
     EXPECT_TRUE(hb.script_done());
-    EXPECT_GE(pumps, 300);
-    EXPECT_GE(waits, pumps / 2 - 2);   // one rest a pass of two reads
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 2 - 2);   // one rest a pass of two reads
 }
 
 }  // namespace

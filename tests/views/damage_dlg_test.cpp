@@ -135,20 +135,10 @@ TEST_F(DamageDetail, OffMapAndEmptySitesAreRefused)
 // next key at once.
 TEST_F(DamageDetail, LeftOpenItRestsAndAnswersTheNextKey)
 {
-    long waits = 0, pumps = 0;
-    const int r = run([&] {
-        hb.marker([&] {
-            waits = hb.waits();
-            pumps = hb.pumps();
-        });
-        hb.polls(300).marker([&] {
-            waits = hb.waits() - waits;
-            pumps = hb.pumps() - pumps;
-        });
-    });
-    EXPECT_EQ(r, 0) << "nothing changed";
-    EXPECT_GE(pumps, 300);
-    EXPECT_GE(waits, pumps / 3 - 2);   // a pass reads two or three times
+    Rests r;
+    EXPECT_EQ(run([&] { count_rests(r, 300); }), 0) << "nothing changed";
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
 }
 
 }  // namespace

@@ -260,20 +260,14 @@ TEST_F(EditorTest, LeftOpenItRestsAndTakesTheNextKey)
 {
     std::ofstream("rest.brf", std::ios::binary) << "abc\r\n";
     char name[] = "rest.brf";
-    long waits = 0, pumps = 0;
-    hb.wait_for(plat::kEventBox).marker([&] {
-        waits = hb.waits();
-        pumps = hb.pumps();
-    });
-    hb.polls(300).marker([&] {
-        waits = hb.waits() - waits;
-        pumps = hb.pumps() - pumps;
-    });
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
     hb.key(27, 0);
     EXPECT_EQ(edit_textfile(name), -1);
     EXPECT_TRUE(hb.script_done());
-    EXPECT_GE(pumps, 300);
-    EXPECT_GE(waits, pumps / 3 - 2);   // a pass reads two or three times
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
 }
 
 TEST_F(EditorTest, AnUnreadableFileIsToldAndALongOneEditedInPart)
