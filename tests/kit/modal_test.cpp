@@ -11,6 +11,7 @@
 #include "kit/msgbox.h"
 #include "ui_fixture.h"
 #include "kit/kit_globals.h"
+#include "kit/modal.h"
 
 TEST_F(UiTest, EveryModalLoopFailsOnADryScript)
 {
@@ -87,6 +88,11 @@ TEST_F(UiTest, EveryBoxLeftOpenRestsAndAnswersTheNextKey)
         {"help viewer", [&] {
              Help::curr_context = 28;
              help.show();
+         }},
+        {"a box's own loop on box_key", [&] {
+             box_opened();
+             while (box_key() == 0) {}
+             box_closed();
          }},
         {"text field", [&] {
              Gstring g;

@@ -18,4 +18,16 @@ protected:
     void TearDown() override;
 
     plat::headless::HeadlessBackend hb;
+
+    // The backend's polls and rests over a stretch of `polls` empty polls
+    // added to the script here: a loop left open that rests as it should
+    // waits once in each pass that found nothing.
+    struct Rests {
+        long pumps = 0, waits = 0;
+    };
+    void count_rests(Rests& r, int polls)
+    {
+        hb.marker([this, &r] { r = {hb.pumps(), hb.waits()}; });
+        hb.polls(polls).marker([this, &r] { r = {hb.pumps() - r.pumps, hb.waits() - r.waits}; });
+    }
 };

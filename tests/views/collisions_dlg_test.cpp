@@ -156,4 +156,23 @@ TEST_F(CollisionsBox, OpensOverTheScreenAndEnterPutsItBack)
     EXPECT_EQ(visible_page(), before);
 }
 
+// Left open, the box rests in each pass that found nothing (as the desktop
+// does) and answers the next key at once.
+TEST_F(CollisionsBox, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->Add_waypoint(FULL_WYPT_TYPE{});
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
+    hb.key(13, 0);
+    collisions_dlg(f, f->wpts[0]);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}
+
 }  // namespace

@@ -130,4 +130,15 @@ TEST_F(DamageDetail, OffMapAndEmptySitesAreRefused)
     File_Config.flags0 = flags;
 }
 
+// Left open, the dialog rests in each pass that found nothing (as the
+// desktop does) instead of polling a whole processor away, and answers the
+// next key at once.
+TEST_F(DamageDetail, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    Rests r;
+    EXPECT_EQ(run([&] { count_rests(r, 300); }), 0) << "nothing changed";
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}
+
 }  // namespace

@@ -148,4 +148,21 @@ TEST_F(FlightLayout, SetStartSpotWithoutRoomForItsAreaTellsAndChangesNothing)
         fg_vbundef(h);
 }
 
+// Left open, the start-waypoint dialog rests in each pass that found nothing
+// (as the desktop does) and answers the next key at once.
+TEST_F(FlightLayout, SetStartSpotLeftOpenRestsAndAnswersTheNextKey)
+{
+    Global_Mode = 2;
+    flight fl;
+    fl.cur_wpt = 0;
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
+    hb.key(13, 0);
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}
+
 }  // namespace

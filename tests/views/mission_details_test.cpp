@@ -483,3 +483,17 @@ TEST_F(MissionDetails, TaskActionAndStartWaypointGoIntoThePlan)
         c.check();
     }
 }
+
+// Left open, the dialog rests in each pass that found nothing (as the
+// desktop does) and answers the next key at once.
+TEST_F(MissionDetails, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
+    hb.key(ENTER, 0);
+    EXPECT_EQ(miss_dtl_dlg(4), 0) << "nothing changed";
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}

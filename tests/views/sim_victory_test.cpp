@@ -192,3 +192,18 @@ TEST_F(SimVictoryTest, NoMissionsOrNoScreenBufferSetNothing)
     EXPECT_EQ(sim_vic_cond_set, 0);
     for (int h : handles) fg_vbundef(h);
 }
+
+// Left open, the dialog rests in each pass that found nothing (as the
+// desktop does) and answers the next key at once.
+TEST_F(SimVictoryTest, LeftOpenItRestsAndAnswersTheNextKey)
+{
+    air(0, 0, 1);
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
+    hb.key(27, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), -1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}

@@ -253,6 +253,23 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     EXPECT_EQ(read_text_file("brief.brf"), "Xabc\r\n");
 }
 
+// Left open, the editor rests in each pass that found nothing (as the
+// desktop does) instead of polling a whole processor away, and takes the
+// next key at once.
+TEST_F(EditorTest, LeftOpenItRestsAndTakesTheNextKey)
+{
+    std::ofstream("rest.brf", std::ios::binary) << "abc\r\n";
+    char name[] = "rest.brf";
+    Rests r;
+    hb.wait_for(plat::kEventBox);
+    count_rests(r, 300);
+    hb.key(27, 0);
+    EXPECT_EQ(edit_textfile(name), -1);
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_GE(r.pumps, 300);
+    EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
+}
+
 TEST_F(EditorTest, AnUnreadableFileIsToldAndALongOneEditedInPart)
 {
     char missing[] = "NONE.BRF";

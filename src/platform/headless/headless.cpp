@@ -240,7 +240,7 @@ bool HeadlessBackend::wait_input()
 {
     ++waits_;
     if (script_.empty()) {
-        exhausted("input script exhausted: a blocking console read with nothing scripted");
+        exhausted("input script exhausted: a rest or blocking read with nothing scripted");
         return !script_.empty();
     }
     return true;

@@ -11,7 +11,7 @@
 // - the clock moves only through fg_waitfor, fg_stall and advance steps;
 // - when the program keeps polling without progress (the script ran dry, or a
 //   key waits at the head that nobody reads) the empty-poll limit, or a
-//   blocking console read with nothing scripted, calls the exhausted handler,
+//   rest or blocking read with nothing scripted, calls the exhausted handler,
 //   whose default throws ScriptExhausted: the test fails instead of hanging.
 #pragma once
 
