@@ -325,15 +325,19 @@ bool same_directory(const std::string& a, const std::string& b)
 
 // ---- The save journal ----
 // A text file, read back as outside input:
-//   VARNOK SAVE JOURNAL 1
-//   R/<temporary>/<file>     a temporary to rename over its file
-//   D/<file>                 a file to remove
+//   VARNOK SAVE JOURNAL 2
+//   R/<temporary>/<file>/<old>/<new>  a temporary to rename over its file
+//   D/<file>/<old>                    a file to remove
 //   END/<entries>/<check>    the number of entries and the FNV-1a hash (16
 //                            hex digits) of every byte before this line
-// Names are plain names in the journal's own directory. A journal that is
-// cut short, fails its check, is larger than JOURNAL_MAX or names anything
-// but the program's own temporaries and plain names is damaged.
-constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 1";
+// Names are plain names in the journal's own directory. <old> is the
+// identity of the file the entry replaces or removes, <new> that of the
+// staged temporary (file_identity): the finish acts on a file only while it
+// is still the one the save saw, so that it never undoes what another
+// program wrote there since. A journal that is cut short, fails its check,
+// is larger than JOURNAL_MAX or names anything but the program's own
+// temporaries and plain names is damaged.
+constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 2";
 constexpr size_t JOURNAL_MAX = 65536;
 constexpr size_t JOURNAL_ENTRIES_MAX = 1024;
 constexpr size_t NAME_MAX_BYTES = 255;
@@ -341,7 +345,30 @@ constexpr size_t NAME_MAX_BYTES = 255;
 struct JournalEntry {
     std::string temp;  // empty: the file is removed
     std::string target;
+    std::string old_id;  // file_identity of the target when the set was published
+    std::string new_id;  // file_identity of the temporary (empty for a removal)
 };
+
+// What tells one file from another under a name: device, inode, size and
+// modification time ("DEV.INO.SIZE.SEC.NSEC"), or "-" when nothing is
+// there. A rename keeps all of them, any rewrite changes some.
+std::string file_identity(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
+           std::to_string(static_cast<long long>(st.st_size)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+}
+
+bool identity_text(const std::string& id)
+{
+    if (id == "-") return true;
+    return !id.empty() && id.size() <= 100 && std::count(id.begin(), id.end(), '.') == 4 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
 
 std::string fnv1a_hex(const std::string& bytes)
 {
@@ -367,7 +394,8 @@ std::string journal_text(const std::vector<JournalEntry>& entries)
 {
     std::string text = std::string(JOURNAL_HEAD) + "\n";
     for (const JournalEntry& e : entries)
-        text += e.temp.empty() ? "D/" + e.target + "\n" : "R/" + e.temp + "/" + e.target + "\n";
+        text += e.temp.empty() ? "D/" + e.target + "/" + e.old_id + "\n"
+                               : "R/" + e.temp + "/" + e.target + "/" + e.old_id + "/" + e.new_id + "\n";
     return text + "END/" + std::to_string(entries.size()) + "/" + fnv1a_hex(text) + "\n";
 }
 
@@ -399,18 +427,27 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
         }
         if (entries.size() >= JOURNAL_ENTRIES_MAX) return std::nullopt;
         JournalEntry e;
-        if (line.compare(0, 2, "D/") == 0) {
-            e.target = line.substr(2);
-        } else if (line.compare(0, 2, "R/") == 0) {
-            const size_t sep = line.find('/', 2);
-            if (sep == std::string::npos) return std::nullopt;
-            e.temp = line.substr(2, sep - 2);
-            e.target = line.substr(sep + 1);
-            if (!is_temporary_of(e.temp, e.target)) return std::nullopt;
+        std::vector<std::string> fields;
+        for (size_t from = 2;;) {
+            const size_t sep = line.find('/', from);
+            fields.push_back(line.substr(from, sep == std::string::npos ? std::string::npos : sep - from));
+            if (sep == std::string::npos) break;
+            from = sep + 1;
+        }
+        if (line.compare(0, 2, "D/") == 0 && fields.size() == 2) {
+            e.target = fields[0];
+            e.old_id = fields[1];
+        } else if (line.compare(0, 2, "R/") == 0 && fields.size() == 4) {
+            e.temp = fields[0];
+            e.target = fields[1];
+            e.old_id = fields[2];
+            e.new_id = fields[3];
+            if (!is_temporary_of(e.temp, e.target) || !identity_text(e.new_id) || e.new_id == "-")
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
-        if (!plain_name(e.target)) return std::nullopt;
+        if (!plain_name(e.target) || !identity_text(e.old_id)) return std::nullopt;
         entries.push_back(std::move(e));
     }
     if (head || entries.size() != count) return std::nullopt;
@@ -499,7 +536,11 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
 // Completes the journal of dir, if there is one (finish_saved_set). Then,
 // when sweep is set or a journal was met, removes the temporaries of
 // processes that no longer run.
-bool finish_in(const std::string& dir, bool sweep, std::string* why)
+// A journal one of whose files another program changed since the save is
+// left in place with a failure when superseded is null; otherwise it is
+// discarded with the temporaries it names, nothing else touched, and
+// *superseded names the file.
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr)
 {
     const std::string path = join(dir, SAVE_JOURNAL);
     auto failed = [&](int fd, const std::string& file, int e) {
@@ -552,11 +593,47 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why)
             ::close(fd);
             break;
         }
+        // Each entry's file is still the one the save replaces (or already
+        // the new one), or another program changed it since: the simulator
+        // writes the campaign's files between a save and the next load.
+        std::string changed;
+        bool unfinished = false;
+        for (const JournalEntry& e : *entries) {
+            const std::string now_id = file_identity(join(dir, e.target));
+            if (e.temp.empty()) {
+                if (now_id == e.old_id)
+                    unfinished = true;
+                else if (now_id != "-" && changed.empty())
+                    changed = e.target;
+                continue;
+            }
+            const std::string temp_id = file_identity(join(dir, e.temp));
+            if (temp_id != "-") unfinished = true;
+            const bool known = now_id == e.old_id || now_id == e.new_id;
+            if ((!known || (temp_id != "-" && temp_id != e.new_id)) && changed.empty())
+                changed = e.target;
+        }
+        if (unfinished && !changed.empty()) {
+            // Finishing would put the save's files over (or take away) what
+            // was written since, and mix the two. Nothing is touched.
+            if (superseded == nullptr) {
+                ::close(fd);
+                *why = changed + ": changed by another program since the last save";
+                return false;
+            }
+            for (const JournalEntry& e : *entries)
+                if (!e.temp.empty() && file_identity(join(dir, e.temp)) == e.new_id)
+                    ::unlink(join(dir, e.temp).c_str());
+            ::unlink(path.c_str());
+            ::close(fd);
+            sync_directory(dir);
+            *superseded = changed;
+            break;
+        }
         for (const JournalEntry& e : *entries) {
             const std::string target = join(dir, e.target);
-            struct stat info;
+            if (file_identity(target) != e.old_id) continue;  // in place already, or gone
             if (e.temp.empty()) {
-                if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
                 if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
                     const int err = errno;
                     return failed(fd, e.target, err);
@@ -564,12 +641,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why)
                 continue;
             }
             const std::string temp = join(dir, e.temp);
-            if (::lstat(temp.c_str(), &info) != 0) {
-                const int err = errno;
-                if (err == ENOENT) continue;  // in place already
-                return failed(fd, e.target, err);
-            }
-            if (!S_ISREG(info.st_mode)) continue;
+            if (file_identity(temp) != e.new_id) continue;
             if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
             if (::rename(temp.c_str(), target.c_str()) != 0) {
                 const int err = errno;
@@ -579,6 +651,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why)
         sync_directory(dir);
         ::unlink(path.c_str());
         ::close(fd);
+        sync_directory(dir);
         break;
     }
     if (sweep) remove_all_stale_temporaries(dir);
@@ -625,7 +698,8 @@ bool SaveSet::publish()
                              (dir.empty() ? std::string("this directory") : dir);
                     return false;
                 }
-                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), base_name(s.target)});
+                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), base_name(s.target),
+                                   file_identity(s.target), s.temp.empty() ? std::string() : file_identity(s.temp)});
             }
         int journal_fd = -1;
         if (std::string why; !commit_journal(dir, entries, &journal_fd, &why)) {
@@ -689,8 +763,9 @@ void remove_when_published(const std::string& dos_path)
         set->removed_.push_back({"", *p, dos_path});
 }
 
-bool finish_saved_set(const std::string& dos_dir, std::string* error)
+bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded)
 {
+    if (superseded) superseded->clear();
     std::string dir;
     if (!dos_dir.empty() && dos_dir != ".") {
         auto d = resolve_existing(dos_dir);
@@ -698,7 +773,7 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error)
         dir = *d;
     }
     std::string why;
-    if (finish_in(dir, true, &why)) return true;
+    if (finish_in(dir, true, &why, superseded)) return true;
     if (error) *error = why;
     return false;
 }

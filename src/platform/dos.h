@@ -185,7 +185,17 @@ void remove_when_published(const std::string& dos_path);
 // given) saying which file and why, when the journal could not be
 // completed: it stays for the next try, and the files may be of two sets.
 // Every file of the user's written in the directory runs this first.
-bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr);
+//
+// The journal acts on a file only while it is still the one the save
+// replaces (or already the new one). When another program changed one of
+// its files since and some of the set is not in place yet, finishing would
+// mix the two or undo the other program's work: nothing is touched. With
+// superseded null the journal then stays and the call fails ("FILE: changed
+// by another program since the last save"); with it given, the journal and
+// its temporaries are discarded, *superseded names the changed file and the
+// call succeeds (the files stay as the other program left them).
+bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
+                      std::string* superseded = nullptr);
 
 // Tests only: a hook called at each step of the safe writer with the file's
 // name as the caller gave it; a non-zero result is taken as that errno and

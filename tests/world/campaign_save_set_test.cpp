@@ -293,6 +293,37 @@ TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
         EXPECT_NE(read_bytes(name), before.at(name)) << name;
 }
 
+// A sortie between a stopped save and the next load rewrites MISSION.CFG:
+// the load puts none of the save's rest in place, tells the user which file,
+// and reads the files as they are.
+TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
+{
+    const Files before = files();
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const std::vector<uint8_t> sortie = read_bytes("MISSION.CFG");
+    fs::remove("MISSION.CFG");
+    write_bytes("MISSION.CFG", sortie);
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    // The load goes on past the box to its own checks of the files as they
+    // are (here they find the mix of the two sets and refuse it aloud).
+    Read_Cmpn_Data();
+    ASSERT_GE(plan_test::messages().size(), 2u);
+    EXPECT_EQ(plan_test::messages().front(),
+              (std::vector<std::string>{"Save Not Finished!", "MISSION.CFG was changed by", "another program since the last",
+                                        "save: the rest of that save", "was dropped, and the files are",
+                                        "read as they are now."}));
+    EXPECT_EQ(read_bytes("MISSION.CFG"), sortie);
+    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+}
+
 // What the next start found after a killed save: the old set, the new set,
 // whole files of both, or a file that is neither; and how often it found a
 // journal to complete.
