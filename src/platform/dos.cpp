@@ -305,14 +305,16 @@ void remove_all_stale_temporaries(const std::string& dir)
     }
 }
 
-// Makes a rename in dir durable. A failure is not reported: the file itself
-// is already on the disk and in place.
-void sync_directory(const std::string& dir)
+// Makes a rename in dir durable. 0, or the errno of the failure; a file
+// system that cannot sync a directory (EINVAL, EROFS) is no failure, as for
+// files.
+int sync_directory(const std::string& dir)
 {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return e == EINVAL || e == EROFS ? 0 : e;
 }
 
 bool same_directory(const std::string& a, const std::string& b)
@@ -350,12 +352,15 @@ struct JournalEntry {
 };
 
 // What tells one file from another under a name: device, inode, size and
-// modification time ("DEV.INO.SIZE.SEC.NSEC"), or "-" when nothing is
-// there. A rename keeps all of them, any rewrite changes some.
+// modification time ("DEV.INO.SIZE.SEC.NSEC"), "-" when nothing is there,
+// "?" for what is no plain file. A rename keeps all of them, any rewrite
+// changes some.
 std::string file_identity(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
+    // A link or anything but a plain file is never a set's file.
+    if (!S_ISREG(st.st_mode)) return "?";
     return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
            std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
            std::to_string(static_cast<long long>(st.st_size)) + "." +
@@ -489,10 +494,24 @@ std::string dir_name(const std::string& path)
     return dir;
 }
 
+// Removes the journal of dir when it is still the one open as fd: another
+// save's journal under the name stays.
+void remove_own_journal(const std::string& dir, int fd)
+{
+    const std::string path = join(dir, SAVE_JOURNAL);
+    struct stat mine, there;
+    if (::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+        ::unlink(path.c_str());
+}
+
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr);
+
 // Writes the journal of a set's entries in dir and puts it in place: its own
-// temporary written, synced and renamed over the journal's name, then the
-// directory synced. On success *lock_fd holds the journal open and locked
-// until the set has removed it; on failure nothing of it is left.
+// temporary written, synced and linked to the journal's name (never over
+// another save's journal), then the directory synced. On success *lock_fd
+// holds the journal open and locked until the set has removed it; on
+// failure nothing of it is left.
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
                     std::string* why)
 {
@@ -507,12 +526,18 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
         *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
         return false;
     }
+    bool linked = false;
     auto failed = [&](int e) {
         *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
+        if (linked) remove_own_journal(dir, fd);
         ::close(fd);
         ::unlink(temp.data());
         return false;
     };
+    // The mode a plain file gets here (mkostemp makes it 0600).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     if (int e = step_fault(SAVE_JOURNAL, WriteStep::open); e != 0) return failed(e);
     // Held until the journal is removed: a finish by another process
     // leaves a journal alone while its writer still works through it.
@@ -526,21 +551,37 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     }
     if (int e = step_fault(SAVE_JOURNAL, WriteStep::commit); e != 0) return failed(e);
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
-    if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
-    if (::rename(temp.data(), path.c_str()) != 0) return failed(errno);
-    sync_directory(dir);
+    // Linked, not renamed: a rename would replace the journal of another
+    // save of this directory at work or stopped. That one is finished (or
+    // waited for) first.
+    for (int tries = 0; !linked; ++tries) {
+        if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
+        if (::link(temp.data(), path.c_str()) == 0) {
+            linked = true;
+            break;
+        }
+        const int e = errno;
+        if (e != EEXIST) return failed(e);
+        std::string other;
+        if (tries == 2 || !finish_in(dir, false, &other)) {
+            failed(EEXIST);
+            *why = other.empty() ? std::string(SAVE_JOURNAL) + ": another program is saving files here" : other;
+            return false;
+        }
+    }
+    ::unlink(temp.data());
+    int e = step_fault(SAVE_JOURNAL, WriteStep::sync);
+    if (e == 0) e = sync_directory(dir);
+    if (e != 0) return failed(e);
     *lock_fd = fd;
     return true;
 }
 
-// Completes the journal of dir, if there is one (finish_saved_set). Then,
-// when sweep is set or a journal was met, removes the temporaries of
-// processes that no longer run.
 // A journal one of whose files another program changed since the save is
 // left in place with a failure when superseded is null; otherwise it is
 // discarded with the temporaries it names, nothing else touched, and
 // *superseded names the file.
-bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr)
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded)
 {
     const std::string path = join(dir, SAVE_JOURNAL);
     auto failed = [&](int fd, const std::string& file, int e) {
@@ -626,7 +667,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                     ::unlink(join(dir, e.temp).c_str());
             ::unlink(path.c_str());
             ::close(fd);
-            sync_directory(dir);
+            sync_directory(dir);  // a journal back after a crash finds the same
             *superseded = changed;
             break;
         }
@@ -648,9 +689,12 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 return failed(fd, e.target, err);
             }
         }
-        sync_directory(dir);
+        // The journal goes only once its renames are on the disk.
+        if (const int err = sync_directory(dir); err != 0) return failed(fd, SAVE_JOURNAL, err);
         ::unlink(path.c_str());
         ::close(fd);
+        // A failure here leaves at worst the journal back after a crash,
+        // which then finds every file in place and goes.
         sync_directory(dir);
         break;
     }
@@ -725,7 +769,9 @@ bool SaveSet::publish()
             }
         staged_.clear();
         removed_.clear();
-        sync_directory(dir);
+        if (error_.empty())
+            if (const int e = sync_directory(dir); e != 0)
+                error_ = (dir.empty() ? std::string(".") : dir) + ": " + std::strerror(e);
         if (!error_.empty()) {
             // Not retried at once: what makes a rename in one directory
             // fail (rights, a read-only or failing disk) lasts. The journal
@@ -734,8 +780,10 @@ bool SaveSet::publish()
             ::close(journal_fd);
             return false;
         }
-        ::unlink(join(dir, SAVE_JOURNAL).c_str());
+        // Only this save's journal: one another save put there since stays.
+        remove_own_journal(dir, journal_fd);
         ::close(journal_fd);
+        sync_directory(dir);  // as in finish_in: a journal back finds all in place
     }
     std::vector<std::function<void()>> after;
     after.swap(after_);

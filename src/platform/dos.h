@@ -118,11 +118,14 @@ private:
 //   1. every temporary is already written, checked and synced (the commits);
 //   2. the journal SAVE_JOURNAL, naming each temporary with the file it
 //      replaces and each file the set removes, is written to a temporary of
-//      its own, synced, renamed into place and the directory synced: from
-//      here on the new set holds;
+//      its own, synced, linked into place (never over another save's
+//      journal, which is finished or waited for first) and the directory
+//      synced: from here on the new set holds; a failure of any of these
+//      takes the journal away again and leaves every file as it was;
 //   3. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
-//   4. the journal is removed.
+//   4. the journal is removed, when it is still this save's, and the
+//      directory synced.
 // A journal left behind is completed by finish_saved_set; temporaries with
 // no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
@@ -206,7 +209,8 @@ enum class WriteStep {
     write,   // before a write
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file (the save
-             // journal's own included, and each rename that completes one)
+             // journal's own link included, and each rename that completes one)
+    sync,    // before the directory is synced that makes the save journal hold
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

@@ -334,6 +334,7 @@ TEST_F(Dos, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     } faults[] = {
         {plat::SAVE_JOURNAL, plat::WriteStep::open, false},   {plat::SAVE_JOURNAL, plat::WriteStep::write, false},
         {plat::SAVE_JOURNAL, plat::WriteStep::commit, false}, {plat::SAVE_JOURNAL, plat::WriteStep::rename, false},
+        {plat::SAVE_JOURNAL, plat::WriteStep::sync, false},
         {"A.DAT", plat::WriteStep::rename, true},             {"B.DAT", plat::WriteStep::rename, true},
     };
     for (const auto& fault : faults) {
@@ -416,9 +417,9 @@ TEST_F(Dos, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
             break;
     }
     // Two files of 3 steps each and the journal's 4 before it is in place;
-    // the 2 renames and the end after.
+    // its directory sync, the 2 renames and the end after.
     EXPECT_EQ(old_sets, 10);
-    EXPECT_EQ(new_sets, 3);
+    EXPECT_EQ(new_sets, 4);
 }
 
 // Temporaries that no journal names go at a finish once their process is
@@ -528,6 +529,20 @@ TEST_F(Dos, ADamagedJournalIsDiscardedAndTouchesNothing)
     EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
     EXPECT_EQ(get("OUT.JNL"), good);
 
+    // A temporary that is a link, even one named with its own identity, is
+    // never renamed into a file's place: nothing is touched.
+    fs::create_symlink(dir_ / "OUT.DAT", fs::path("CMPN") / temp_a);
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.DAT/" + id("CMPN/A.DAT") + "/" + id("CMPN/" + temp_a)}));
+    std::string error, superseded;
+    EXPECT_FALSE(plat::finish_saved_set("CMPN", &error));
+    EXPECT_EQ(error, "A.DAT: changed by another program since the last save");
+    EXPECT_TRUE(plat::finish_saved_set("CMPN", &error, &superseded));
+    EXPECT_EQ(superseded, "A.DAT");
+    EXPECT_FALSE(fs::is_symlink("CMPN/A.DAT"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
+    EXPECT_EQ(get("OUT.DAT"), "outside");
+
     // A whole journal, of the files as they are, is completed.
     put("CMPN/" + temp_a, "new a");
     put(std::string("CMPN/") + plat::SAVE_JOURNAL,
@@ -555,6 +570,68 @@ TEST_F(Dos, AJournalInUseIsLeftToItsWriter)
     ::close(fd);
     EXPECT_TRUE(plat::finish_saved_set("", &error));
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.DAT", "new a"}}));
+}
+
+// Two saves of one directory at once: the journal is linked into place,
+// never over another save's, and a save removes only its own. A finish
+// while a save works through its journal (the save holds its lock) waits
+// briefly and touches nothing. The journal gets the mode of a plain file.
+TEST_F(Dos, ASaveNeverTakesTheJournalOfAnother)
+{
+    const mode_t mask = ::umask(027);
+    put_set(OLD_SET);
+    const std::string other = journal({"D/C.DAT/" + id("C.DAT")});
+    std::string during, error;
+    mode_t journal_mode = 0;
+    bool inside = false;
+    std::map<std::string, std::string> before, after;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (inside || step != plat::WriteStep::rename) return 0;
+        inside = true;
+        if (f == "A.DAT") {
+            struct stat st;
+            if (::stat(plat::SAVE_JOURNAL, &st) == 0) journal_mode = st.st_mode & 0777;
+            before = listing();
+            EXPECT_FALSE(plat::finish_saved_set("", &during));
+            after = listing();
+        }
+        if (f == "B.DAT") {  // another save's journal takes the name
+            put("OTHER.JNL", other);
+            fs::rename("OTHER.JNL", plat::SAVE_JOURNAL);
+        }
+        inside = false;
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    ::umask(mask);
+    EXPECT_EQ(during, std::string(plat::SAVE_JOURNAL) + ": another program is saving files here");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(journal_mode, 0640u);
+    EXPECT_EQ(get(plat::SAVE_JOURNAL), other);
+
+    // Another save's journal, its writer at work, where this save would
+    // link its own: this save fails, and its files and the other journal
+    // stay.
+    put_set(OLD_SET);
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
+        put(plat::SAVE_JOURNAL, other);
+        const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(set.publish());
+        ::close(held);
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string(plat::SAVE_JOURNAL) + ": another program is saving files here");
+    }
+    std::map<std::string, std::string> expected = OLD_SET;
+    expected[plat::SAVE_JOURNAL] = other;
+    EXPECT_EQ(listing(), expected);
 }
 
 // Another program (the simulator) may write the files between a stopped

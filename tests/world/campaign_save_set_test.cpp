@@ -412,7 +412,8 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
     };
 
     // Every step of the safe writer in turn: each temporary made, each
-    // write, each commit, each rename (the journal's, then the files').
+    // write, each commit, each rename (the journal's link and its sync,
+    // then the files').
     KillTally stepped;
     int steps = 0;
     bool left_temporaries = false;
@@ -461,9 +462,9 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
                 timed.mixed, timed.torn);
     EXPECT_GE(steps + TIMED, 50);
     EXPECT_GT(stepped.old_set, 0);
-    // A kill at each file's rename: the journal is in place, and the load
-    // completes the new set.
-    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()));
+    // A kill at the journal's directory sync and at each file's rename: the
+    // journal is in place, and the load completes the new set.
+    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()) + 1);
     EXPECT_EQ(stepped.new_set, stepped.journal);
     EXPECT_EQ(stepped.mixed + stepped.torn + timed.mixed + timed.torn, 0);
 }
