@@ -299,11 +299,12 @@ int save_campaign(int backup)
             return 0;
         if (!set.publish()) {
             // Once the set's journal is in place the new files are the
-            // campaign's: what is not in place yet is put there by the next
-            // load or save.
+            // campaign's: the next load or save tries to put the rest in
+            // place (and leaves it when another program changed a file
+            // since).
             if (set.completes_later())
                 tell({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
-                      "replaces the rest.", set.error()});
+                      "tries to put the rest in place.", set.error()});
             else
                 tell({"Save Failed!", "The campaign's files were not replaced.", set.error()});
             return 0;

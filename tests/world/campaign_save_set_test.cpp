@@ -199,7 +199,8 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
         const bool journal_in_place = failing != plat::SAVE_JOURNAL;
         const std::vector<std::string> told =
             journal_in_place ? std::vector<std::string>{"Save Failed!", "The campaign's files were not all",
-                                                        "replaced; the next load or save", "replaces the rest.", why}
+                                                        "replaced; the next load or save",
+                                                        "tries to put the rest in place.", why}
                              : std::vector<std::string>{"Save Failed!", "The campaign's files were not replaced.", why};
         ASSERT_FALSE(plan_test::messages().empty());
         EXPECT_EQ(plan_test::messages().back(), told);
