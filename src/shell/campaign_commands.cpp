@@ -167,15 +167,15 @@ int menu_cmpn_rstr()
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
     if (plat::file_exists_any_case(stem + ".SBK"))
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
-    if (expand_files_together(pairs) == 0) {
-        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed."});
-        return -2;
-    }
     // A backup without a situation leaves none of the replaced campaign's
-    // behind: its situation and battle results belong to another campaign.
-    if (pairs.size() == 2) {
-        plat::remove_existing("CAMPAIGN.SIT");
-        plat::remove_existing("RESULTS.DAT");
+    // behind: its situation and battle results belong to another campaign,
+    // and go with the restored files.
+    std::vector<std::string> removes;
+    if (pairs.size() == 2)
+        removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
+    if (std::string why; expand_files_together(pairs, &why, removes) == 0) {
+        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
+        return -2;
     }
     hourglass_forced();
     if (set_cmpn_mode(1) == 0) {
