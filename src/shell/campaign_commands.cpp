@@ -126,6 +126,8 @@ int menu_cmpn_bkp()
         !ask({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
         return -2;
     const std::string stem = file_stem(name);
+    // The copies are put in place together, once all were written.
+    plat::SaveSet set;
     const bool done = manip_files("CAMPAIGN.CG", name, 1) != 0 && manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
     if (!done) {
         box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
@@ -134,7 +136,12 @@ int menu_cmpn_bkp()
     // The situation copy does not decide the backup, but a missing one is
     // not kept from the user.
     if (plat::file_exists_any_case("CAMPAIGN.SIT") && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) == 0) {
+        set.publish();  // the two that decide the backup are kept
         box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
+        return -2;
+    }
+    if (!set.publish()) {
+        box(true, {"Problem!", "The backup files could not", "be put in place.", set.error()});
         return -2;
     }
     box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
