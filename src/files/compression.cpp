@@ -184,42 +184,31 @@ int manip_files(const char* src, const char* dst, int compress)
     return manip_files(src, dst, compress, 1);
 }
 
-int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why)
+int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why,
+                          const std::vector<std::string>& removes)
 {
-    std::vector<std::string> temps;
-    std::vector<std::string> targets;
-    auto drop_temps = [&temps] {
-        for (const std::string& t : temps)
-            std::remove(t.c_str());
-    };
+    // Each expansion goes through the safe writer, within the size bound,
+    // into a temporary that the set holds; the targets are replaced (and the
+    // removed files removed) together only once every expansion succeeded.
+    plat::SaveSet set;
     for (const auto& [src, dst] : pairs) {
-        const std::optional<std::string> target = plat::resolve_for_write(dst);
-        if (!target) {
-            drop_temps();
+        if (!plat::resolve_for_write(dst)) {
             if (why != nullptr)
                 *why = dst + ": the directory does not exist";
             return 0;
         }
-        const std::filesystem::path p(*target);
-        const std::string temp = (p.parent_path() / (".expanding-" + p.filename().string())).string();
-        temps.push_back(temp);
-        targets.push_back(*target);
-        if (manip_files(src.c_str(), temp.c_str(), 0, 0) == 0) {
-            drop_temps();
+        if (manip_files(src.c_str(), dst.c_str(), 0, 0) == 0) {
             if (why != nullptr)
                 *why = src + " could not be expanded";
             return 0;
         }
     }
-    for (size_t i = 0; i < temps.size(); ++i) {
-        std::error_code ec;
-        std::filesystem::rename(temps[i], targets[i], ec);
-        if (ec) {
-            drop_temps();
-            if (why != nullptr)
-                *why = targets[i] + ": " + ec.message();
-            return 0;
-        }
+    for (const std::string& name : removes)
+        plat::remove_when_published(name);
+    if (!set.publish()) {
+        if (why != nullptr)
+            *why = set.error();
+        return 0;
     }
     return 1;
 }

@@ -68,7 +68,9 @@ int manip_files(const char* src, const char* dst, int compress);
 
 // Expands each (compressed source, target) pair into a temporary file beside
 // its target, each within the size bound; only when every expansion
-// succeeded are the targets replaced, one after the other. 1 when all were
-// replaced; 0 when any expansion failed (no target touched, the temporary
-// files removed) or a replacement failed (the message in *why when given).
-int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr);
+// succeeded are the targets replaced, and the files of removes (any case)
+// removed, as one set (plat::SaveSet). 1 when all were replaced; 0 when any
+// expansion failed (no target touched, the temporary files removed) or the
+// set could not be put in place (the message in *why when given).
+int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr,
+                          const std::vector<std::string>& removes = {});

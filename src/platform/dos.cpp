@@ -305,14 +305,16 @@ void remove_all_stale_temporaries(const std::string& dir)
     }
 }
 
-// Makes a rename in dir durable. A failure is not reported: the file itself
-// is already on the disk and in place.
-void sync_directory(const std::string& dir)
+// Makes a rename in dir durable. 0, or the errno of the failure; a file
+// system that cannot sync a directory (EINVAL, EROFS) is no failure, as for
+// files.
+int sync_directory(const std::string& dir)
 {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return e == EINVAL || e == EROFS ? 0 : e;
 }
 
 bool same_directory(const std::string& a, const std::string& b)
@@ -325,15 +327,19 @@ bool same_directory(const std::string& a, const std::string& b)
 
 // ---- The save journal ----
 // A text file, read back as outside input:
-//   VARNOK SAVE JOURNAL 1
-//   R/<temporary>/<file>     a temporary to rename over its file
-//   D/<file>                 a file to remove
+//   VARNOK SAVE JOURNAL 2
+//   R/<temporary>/<file>/<old>/<new>  a temporary to rename over its file
+//   D/<file>/<old>                    a file to remove
 //   END/<entries>/<check>    the number of entries and the FNV-1a hash (16
 //                            hex digits) of every byte before this line
-// Names are plain names in the journal's own directory. A journal that is
-// cut short, fails its check, is larger than JOURNAL_MAX or names anything
-// but the program's own temporaries and plain names is damaged.
-constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 1";
+// Names are plain names in the journal's own directory. <old> is the
+// identity of the file the entry replaces or removes, <new> that of the
+// staged temporary (file_identity): the finish acts on a file only while it
+// is still the one the save saw, so that it never undoes what another
+// program wrote there since. A journal that is cut short, fails its check,
+// is larger than JOURNAL_MAX or names anything but the program's own
+// temporaries and plain names is damaged.
+constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 2";
 constexpr size_t JOURNAL_MAX = 65536;
 constexpr size_t JOURNAL_ENTRIES_MAX = 1024;
 constexpr size_t NAME_MAX_BYTES = 255;
@@ -341,7 +347,33 @@ constexpr size_t NAME_MAX_BYTES = 255;
 struct JournalEntry {
     std::string temp;  // empty: the file is removed
     std::string target;
+    std::string old_id;  // file_identity of the target when the set was published
+    std::string new_id;  // file_identity of the temporary (empty for a removal)
 };
+
+// What tells one file from another under a name: device, inode, size and
+// modification time ("DEV.INO.SIZE.SEC.NSEC"), "-" when nothing is there,
+// "?" for what is no plain file. A rename keeps all of them, any rewrite
+// changes some.
+std::string file_identity(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    // A link or anything but a plain file is never a set's file.
+    if (!S_ISREG(st.st_mode)) return "?";
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
+           std::to_string(static_cast<long long>(st.st_size)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+}
+
+bool identity_text(const std::string& id)
+{
+    if (id == "-") return true;
+    return !id.empty() && id.size() <= 100 && std::count(id.begin(), id.end(), '.') == 4 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
 
 std::string fnv1a_hex(const std::string& bytes)
 {
@@ -367,7 +399,8 @@ std::string journal_text(const std::vector<JournalEntry>& entries)
 {
     std::string text = std::string(JOURNAL_HEAD) + "\n";
     for (const JournalEntry& e : entries)
-        text += e.temp.empty() ? "D/" + e.target + "\n" : "R/" + e.temp + "/" + e.target + "\n";
+        text += e.temp.empty() ? "D/" + e.target + "/" + e.old_id + "\n"
+                               : "R/" + e.temp + "/" + e.target + "/" + e.old_id + "/" + e.new_id + "\n";
     return text + "END/" + std::to_string(entries.size()) + "/" + fnv1a_hex(text) + "\n";
 }
 
@@ -399,18 +432,27 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
         }
         if (entries.size() >= JOURNAL_ENTRIES_MAX) return std::nullopt;
         JournalEntry e;
-        if (line.compare(0, 2, "D/") == 0) {
-            e.target = line.substr(2);
-        } else if (line.compare(0, 2, "R/") == 0) {
-            const size_t sep = line.find('/', 2);
-            if (sep == std::string::npos) return std::nullopt;
-            e.temp = line.substr(2, sep - 2);
-            e.target = line.substr(sep + 1);
-            if (!is_temporary_of(e.temp, e.target)) return std::nullopt;
+        std::vector<std::string> fields;
+        for (size_t from = 2;;) {
+            const size_t sep = line.find('/', from);
+            fields.push_back(line.substr(from, sep == std::string::npos ? std::string::npos : sep - from));
+            if (sep == std::string::npos) break;
+            from = sep + 1;
+        }
+        if (line.compare(0, 2, "D/") == 0 && fields.size() == 2) {
+            e.target = fields[0];
+            e.old_id = fields[1];
+        } else if (line.compare(0, 2, "R/") == 0 && fields.size() == 4) {
+            e.temp = fields[0];
+            e.target = fields[1];
+            e.old_id = fields[2];
+            e.new_id = fields[3];
+            if (!is_temporary_of(e.temp, e.target) || !identity_text(e.new_id) || e.new_id == "-")
+                return std::nullopt;
         } else {
             return std::nullopt;
         }
-        if (!plain_name(e.target)) return std::nullopt;
+        if (!plain_name(e.target) || !identity_text(e.old_id)) return std::nullopt;
         entries.push_back(std::move(e));
     }
     if (head || entries.size() != count) return std::nullopt;
@@ -452,10 +494,24 @@ std::string dir_name(const std::string& path)
     return dir;
 }
 
+// Removes the journal of dir when it is still the one open as fd: another
+// save's journal under the name stays.
+void remove_own_journal(const std::string& dir, int fd)
+{
+    const std::string path = join(dir, SAVE_JOURNAL);
+    struct stat mine, there;
+    if (::fstat(fd, &mine) == 0 && ::lstat(path.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+        ::unlink(path.c_str());
+}
+
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr);
+
 // Writes the journal of a set's entries in dir and puts it in place: its own
-// temporary written, synced and renamed over the journal's name, then the
-// directory synced. On success *lock_fd holds the journal open and locked
-// until the set has removed it; on failure nothing of it is left.
+// temporary written, synced and linked to the journal's name (never over
+// another save's journal), then the directory synced. On success *lock_fd
+// holds the journal open and locked until the set has removed it; on
+// failure nothing of it is left.
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
                     std::string* why)
 {
@@ -470,12 +526,18 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
         *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
         return false;
     }
+    bool linked = false;
     auto failed = [&](int e) {
         *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
+        if (linked) remove_own_journal(dir, fd);
         ::close(fd);
         ::unlink(temp.data());
         return false;
     };
+    // The mode a plain file gets here (mkostemp makes it 0600).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     if (int e = step_fault(SAVE_JOURNAL, WriteStep::open); e != 0) return failed(e);
     // Held until the journal is removed: a finish by another process
     // leaves a journal alone while its writer still works through it.
@@ -489,17 +551,37 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     }
     if (int e = step_fault(SAVE_JOURNAL, WriteStep::commit); e != 0) return failed(e);
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
-    if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
-    if (::rename(temp.data(), path.c_str()) != 0) return failed(errno);
-    sync_directory(dir);
+    // Linked, not renamed: a rename would replace the journal of another
+    // save of this directory at work or stopped. That one is finished (or
+    // waited for) first.
+    for (int tries = 0; !linked; ++tries) {
+        if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
+        if (::link(temp.data(), path.c_str()) == 0) {
+            linked = true;
+            break;
+        }
+        const int e = errno;
+        if (e != EEXIST) return failed(e);
+        std::string other;
+        if (tries == 2 || !finish_in(dir, false, &other)) {
+            failed(EEXIST);
+            *why = other.empty() ? std::string(SAVE_JOURNAL) + ": another program is saving files here" : other;
+            return false;
+        }
+    }
+    ::unlink(temp.data());
+    int e = step_fault(SAVE_JOURNAL, WriteStep::sync);
+    if (e == 0) e = sync_directory(dir);
+    if (e != 0) return failed(e);
     *lock_fd = fd;
     return true;
 }
 
-// Completes the journal of dir, if there is one (finish_saved_set). Then,
-// when sweep is set or a journal was met, removes the temporaries of
-// processes that no longer run.
-bool finish_in(const std::string& dir, bool sweep, std::string* why)
+// A journal one of whose files another program changed since the save is
+// left in place with a failure when superseded is null; otherwise it is
+// discarded with the temporaries it names, nothing else touched, and
+// *superseded names the file.
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded)
 {
     const std::string path = join(dir, SAVE_JOURNAL);
     auto failed = [&](int fd, const std::string& file, int e) {
@@ -552,11 +634,47 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why)
             ::close(fd);
             break;
         }
+        // Each entry's file is still the one the save replaces (or already
+        // the new one), or another program changed it since: the simulator
+        // writes the campaign's files between a save and the next load.
+        std::string changed;
+        bool unfinished = false;
+        for (const JournalEntry& e : *entries) {
+            const std::string now_id = file_identity(join(dir, e.target));
+            if (e.temp.empty()) {
+                if (now_id == e.old_id)
+                    unfinished = true;
+                else if (now_id != "-" && changed.empty())
+                    changed = e.target;
+                continue;
+            }
+            const std::string temp_id = file_identity(join(dir, e.temp));
+            if (temp_id != "-") unfinished = true;
+            const bool known = now_id == e.old_id || now_id == e.new_id;
+            if ((!known || (temp_id != "-" && temp_id != e.new_id)) && changed.empty())
+                changed = e.target;
+        }
+        if (unfinished && !changed.empty()) {
+            // Finishing would put the save's files over (or take away) what
+            // was written since, and mix the two. Nothing is touched.
+            if (superseded == nullptr) {
+                ::close(fd);
+                *why = changed + ": changed by another program since the last save";
+                return false;
+            }
+            for (const JournalEntry& e : *entries)
+                if (!e.temp.empty() && file_identity(join(dir, e.temp)) == e.new_id)
+                    ::unlink(join(dir, e.temp).c_str());
+            ::unlink(path.c_str());
+            ::close(fd);
+            sync_directory(dir);  // a journal back after a crash finds the same
+            *superseded = changed;
+            break;
+        }
         for (const JournalEntry& e : *entries) {
             const std::string target = join(dir, e.target);
-            struct stat info;
+            if (file_identity(target) != e.old_id) continue;  // in place already, or gone
             if (e.temp.empty()) {
-                if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) continue;
                 if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
                     const int err = errno;
                     return failed(fd, e.target, err);
@@ -564,21 +682,20 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why)
                 continue;
             }
             const std::string temp = join(dir, e.temp);
-            if (::lstat(temp.c_str(), &info) != 0) {
-                const int err = errno;
-                if (err == ENOENT) continue;  // in place already
-                return failed(fd, e.target, err);
-            }
-            if (!S_ISREG(info.st_mode)) continue;
+            if (file_identity(temp) != e.new_id) continue;
             if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
             if (::rename(temp.c_str(), target.c_str()) != 0) {
                 const int err = errno;
                 return failed(fd, e.target, err);
             }
         }
-        sync_directory(dir);
+        // The journal goes only once its renames are on the disk.
+        if (const int err = sync_directory(dir); err != 0) return failed(fd, SAVE_JOURNAL, err);
         ::unlink(path.c_str());
         ::close(fd);
+        // A failure here leaves at worst the journal back after a crash,
+        // which then finds every file in place and goes.
+        sync_directory(dir);
         break;
     }
     if (sweep) remove_all_stale_temporaries(dir);
@@ -625,7 +742,8 @@ bool SaveSet::publish()
                              (dir.empty() ? std::string("this directory") : dir);
                     return false;
                 }
-                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), base_name(s.target)});
+                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), base_name(s.target),
+                                   file_identity(s.target), s.temp.empty() ? std::string() : file_identity(s.temp)});
             }
         int journal_fd = -1;
         if (std::string why; !commit_journal(dir, entries, &journal_fd, &why)) {
@@ -651,7 +769,9 @@ bool SaveSet::publish()
             }
         staged_.clear();
         removed_.clear();
-        sync_directory(dir);
+        if (error_.empty())
+            if (const int e = sync_directory(dir); e != 0)
+                error_ = (dir.empty() ? std::string(".") : dir) + ": " + std::strerror(e);
         if (!error_.empty()) {
             // Not retried at once: what makes a rename in one directory
             // fail (rights, a read-only or failing disk) lasts. The journal
@@ -660,8 +780,10 @@ bool SaveSet::publish()
             ::close(journal_fd);
             return false;
         }
-        ::unlink(join(dir, SAVE_JOURNAL).c_str());
+        // Only this save's journal: one another save put there since stays.
+        remove_own_journal(dir, journal_fd);
         ::close(journal_fd);
+        sync_directory(dir);  // as in finish_in: a journal back finds all in place
     }
     std::vector<std::function<void()>> after;
     after.swap(after_);
@@ -689,8 +811,9 @@ void remove_when_published(const std::string& dos_path)
         set->removed_.push_back({"", *p, dos_path});
 }
 
-bool finish_saved_set(const std::string& dos_dir, std::string* error)
+bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded)
 {
+    if (superseded) superseded->clear();
     std::string dir;
     if (!dos_dir.empty() && dos_dir != ".") {
         auto d = resolve_existing(dos_dir);
@@ -698,7 +821,7 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error)
         dir = *d;
     }
     std::string why;
-    if (finish_in(dir, true, &why)) return true;
+    if (finish_in(dir, true, &why, superseded)) return true;
     if (error) *error = why;
     return false;
 }

@@ -118,11 +118,14 @@ private:
 //   1. every temporary is already written, checked and synced (the commits);
 //   2. the journal SAVE_JOURNAL, naming each temporary with the file it
 //      replaces and each file the set removes, is written to a temporary of
-//      its own, synced, renamed into place and the directory synced: from
-//      here on the new set holds;
+//      its own, synced, linked into place (never over another save's
+//      journal, which is finished or waited for first) and the directory
+//      synced: from here on the new set holds; a failure of any of these
+//      takes the journal away again and leaves every file as it was;
 //   3. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
-//   4. the journal is removed.
+//   4. the journal is removed, when it is still this save's, and the
+//      directory synced.
 // A journal left behind is completed by finish_saved_set; temporaries with
 // no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
@@ -185,7 +188,17 @@ void remove_when_published(const std::string& dos_path);
 // given) saying which file and why, when the journal could not be
 // completed: it stays for the next try, and the files may be of two sets.
 // Every file of the user's written in the directory runs this first.
-bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr);
+//
+// The journal acts on a file only while it is still the one the save
+// replaces (or already the new one). When another program changed one of
+// its files since and some of the set is not in place yet, finishing would
+// mix the two or undo the other program's work: nothing is touched. With
+// superseded null the journal then stays and the call fails ("FILE: changed
+// by another program since the last save"); with it given, the journal and
+// its temporaries are discarded, *superseded names the changed file and the
+// call succeeds (the files stay as the other program left them).
+bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
+                      std::string* superseded = nullptr);
 
 // Tests only: a hook called at each step of the safe writer with the file's
 // name as the caller gave it; a non-zero result is taken as that errno and
@@ -196,7 +209,8 @@ enum class WriteStep {
     write,   // before a write
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file (the save
-             // journal's own included, and each rename that completes one)
+             // journal's own link included, and each rename that completes one)
+    sync,    // before the directory is synced that makes the save journal hold
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

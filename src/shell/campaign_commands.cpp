@@ -126,6 +126,8 @@ int menu_cmpn_bkp()
         !ask({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
         return -2;
     const std::string stem = file_stem(name);
+    // The copies are put in place together, once all were written.
+    plat::SaveSet set;
     const bool done = manip_files("CAMPAIGN.CG", name, 1) != 0 && manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
     if (!done) {
         box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
@@ -134,7 +136,12 @@ int menu_cmpn_bkp()
     // The situation copy does not decide the backup, but a missing one is
     // not kept from the user.
     if (plat::file_exists_any_case("CAMPAIGN.SIT") && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) == 0) {
+        set.publish();  // the two that decide the backup are kept
         box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
+        return -2;
+    }
+    if (!set.publish()) {
+        box(true, {"Problem!", "The backup files could not", "be put in place.", set.error()});
         return -2;
     }
     box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
@@ -167,15 +174,15 @@ int menu_cmpn_rstr()
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
     if (plat::file_exists_any_case(stem + ".SBK"))
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
-    if (expand_files_together(pairs) == 0) {
-        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed."});
-        return -2;
-    }
     // A backup without a situation leaves none of the replaced campaign's
-    // behind: its situation and battle results belong to another campaign.
-    if (pairs.size() == 2) {
-        plat::remove_existing("CAMPAIGN.SIT");
-        plat::remove_existing("RESULTS.DAT");
+    // behind: its situation and battle results belong to another campaign,
+    // and go with the restored files.
+    std::vector<std::string> removes;
+    if (pairs.size() == 2)
+        removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
+    if (std::string why; expand_files_together(pairs, &why, removes) == 0) {
+        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
+        return -2;
     }
     hourglass_forced();
     if (set_cmpn_mode(1) == 0) {

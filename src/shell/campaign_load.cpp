@@ -121,8 +121,16 @@ int Read_Cmpn_Data()
     int performance = -1;
     cmpn_loaded = 0;
     // A save stopped while it replaced the files is finished before any is read.
-    if (std::string why; !plat::finish_saved_set("", &why))
+    // When another program (the simulator) rewrote a file of that save
+    // since, its files are the newer ones: the rest of the save is dropped
+    // rather than put over them, and the load reads the files as they are,
+    // once the user has been told which file it was.
+    std::string superseded;
+    if (std::string why; !plat::finish_saved_set("", &why, &superseded))
         return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:", why});
+    if (!superseded.empty())
+        file_message_box({"Save Not Finished!", superseded + " was changed by", "another program since the last",
+                          "save: the rest of that save", "was dropped, and the files are", "read as they are now."});
     // Something that is there but no file is no missing campaign: it is
     // told, and no new campaign is offered over it.
     for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})

@@ -228,15 +228,19 @@ int save_simulation()
     return written;
 }
 
-// Compressed copies of the campaign's files: the result of the last copy
-// attempted.
+// Compressed copies of the campaign's files, put in place as one set: the
+// result of the last copy attempted, 0 too when the set could not be put in
+// place.
 int back_up_campaign()
 {
+    plat::SaveSet set;
     int r = manip_files("CAMPAIGN.CG", "CAMPAIGN.CBK", 1);
     if (r)
         r = manip_files("MISSION.CFG", "MISSION.MBK", 1);
     if (r && plat::file_exists_any_case("CAMPAIGN.SIT"))
         r = manip_files("CAMPAIGN.SIT", "CAMPAIGN.SBK", 1);
+    if (r && !set.publish())
+        r = 0;
     if (!r)
         tell({"Error during backup!", "An error occurred during the automatic", "backup of the data files."});
     return r;
@@ -299,11 +303,12 @@ int save_campaign(int backup)
             return 0;
         if (!set.publish()) {
             // Once the set's journal is in place the new files are the
-            // campaign's: what is not in place yet is put there by the next
-            // load or save.
+            // campaign's: the next load or save tries to put the rest in
+            // place (and leaves it when another program changed a file
+            // since).
             if (set.completes_later())
                 tell({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
-                      "replaces the rest.", set.error()});
+                      "tries to put the rest in place.", set.error()});
             else
                 tell({"Save Failed!", "The campaign's files were not replaced.", set.error()});
             return 0;

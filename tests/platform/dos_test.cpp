@@ -10,6 +10,7 @@
 #include <memory>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -333,6 +334,7 @@ TEST_F(Dos, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     } faults[] = {
         {plat::SAVE_JOURNAL, plat::WriteStep::open, false},   {plat::SAVE_JOURNAL, plat::WriteStep::write, false},
         {plat::SAVE_JOURNAL, plat::WriteStep::commit, false}, {plat::SAVE_JOURNAL, plat::WriteStep::rename, false},
+        {plat::SAVE_JOURNAL, plat::WriteStep::sync, false},
         {"A.DAT", plat::WriteStep::rename, true},             {"B.DAT", plat::WriteStep::rename, true},
     };
     for (const auto& fault : faults) {
@@ -415,9 +417,9 @@ TEST_F(Dos, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
             break;
     }
     // Two files of 3 steps each and the journal's 4 before it is in place;
-    // the 2 renames and the end after.
+    // its directory sync, the 2 renames and the end after.
     EXPECT_EQ(old_sets, 10);
-    EXPECT_EQ(new_sets, 3);
+    EXPECT_EQ(new_sets, 4);
 }
 
 // Temporaries that no journal names go at a finish once their process is
@@ -449,10 +451,19 @@ TEST_F(Dos, AFinishRemovesTheTemporariesNoJournalNames)
 
 namespace {
 
+// The identity the journal records of a file: "-" when nothing is there.
+std::string id(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) + "." + std::to_string(st.st_size) + "." +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 // A journal as the save writes it, for entries given as lines.
 std::string journal(const std::vector<std::string>& lines)
 {
-    std::string text = "VARNOK SAVE JOURNAL 1\n";
+    std::string text = "VARNOK SAVE JOURNAL 2\n";
     for (const std::string& l : lines)
         text += l + "\n";
     uint64_t h = 14695981039346656037ull;
@@ -472,7 +483,8 @@ TEST_F(Dos, ADamagedJournalIsDiscardedAndTouchesNothing)
 {
     fs::create_directory("CMPN");
     const std::string temp_a = ".A.DAT.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
-    const std::string good = journal({"R/" + temp_a + "/A.DAT", "D/B.DAT"});
+    const std::string ids = "/1.2.5.3.4/5.6.5.7.8";
+    const std::string good = journal({"R/" + temp_a + "/A.DAT" + ids, "D/B.DAT/9.9.5.9.9"});
     const std::string outside = (dir_ / "OUT.DAT").string();
     static const char NOISE[] = "\x00\xff\x13R/\n\nEND/0/\n";
     const struct {
@@ -482,18 +494,21 @@ TEST_F(Dos, ADamagedJournalIsDiscardedAndTouchesNothing)
         {"cut before its end", good.substr(0, good.find("END/"))},
         {"cut inside its end", good.substr(0, good.size() - 3)},
         {"a byte changed", [&] { std::string t = good; t[t.find("B.DAT")] = 'C'; return t; }()},
-        {"one entry too many counted", [&] { std::string t = journal({"R/" + temp_a + "/A.DAT"});
+        {"one entry too many counted", [&] { std::string t = journal({"R/" + temp_a + "/A.DAT" + ids});
                                              return t.replace(t.find("END/1"), 5, "END/2"); }()},
-        {"a file of the parent directory", journal({"D/../OUT.DAT"})},
-        {"an absolute path", journal({"D/" + outside})},
-        {"a rename out of the directory", journal({"R/" + temp_a + "/../OUT.DAT"})},
-        {"a temporary of another file", journal({"R/" + temp_a + "/B.DAT"})},
-        {"a temporary to remove", journal({"D/" + temp_a})},
-        {"the parent directory itself", journal({"D/.."})},
+        {"a file of the parent directory", journal({"D/../OUT.DAT/-"})},
+        {"an absolute path", journal({"D/" + outside + "/-"})},
+        {"a rename out of the directory", journal({"R/" + temp_a + "/../OUT.DAT" + ids})},
+        {"a temporary of another file", journal({"R/" + temp_a + "/B.DAT" + ids})},
+        {"a temporary to remove", journal({"D/" + temp_a + "/-"})},
+        {"the parent directory itself", journal({"D/../-"})},
         {"no head", good.substr(good.find('\n') + 1)},
-        {"too large", journal(std::vector<std::string>(5000, "D/NOTHING.DAT"))},
+        {"too large", journal(std::vector<std::string>(5000, "D/NOTHING.DAT/-"))},
         {"binary noise", std::string(NOISE, sizeof NOISE - 1)},
         {"empty", ""},
+        {"a version 1 entry", journal({"R/" + temp_a + "/A.DAT"})},
+        {"an identity that is no number", journal({"R/" + temp_a + "/A.DAT/1.2.5.3.4/5.6.x.7.8"})},
+        {"a temporary said to be absent", journal({"R/" + temp_a + "/A.DAT/1.2.5.3.4/-"})},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
@@ -514,9 +529,25 @@ TEST_F(Dos, ADamagedJournalIsDiscardedAndTouchesNothing)
     EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
     EXPECT_EQ(get("OUT.JNL"), good);
 
-    // The same journal whole is completed.
+    // A temporary that is a link, even one named with its own identity, is
+    // never renamed into a file's place: nothing is touched.
+    fs::create_symlink(dir_ / "OUT.DAT", fs::path("CMPN") / temp_a);
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.DAT/" + id("CMPN/A.DAT") + "/" + id("CMPN/" + temp_a)}));
+    std::string error, superseded;
+    EXPECT_FALSE(plat::finish_saved_set("CMPN", &error));
+    EXPECT_EQ(error, "A.DAT: changed by another program since the last save");
+    EXPECT_TRUE(plat::finish_saved_set("CMPN", &error, &superseded));
+    EXPECT_EQ(superseded, "A.DAT");
+    EXPECT_FALSE(fs::is_symlink("CMPN/A.DAT"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "old a"}, {"B.DAT", "old b"}}));
+    EXPECT_EQ(get("OUT.DAT"), "outside");
+
+    // A whole journal, of the files as they are, is completed.
     put("CMPN/" + temp_a, "new a");
-    put(std::string("CMPN/") + plat::SAVE_JOURNAL, good);
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.DAT/" + id("CMPN/A.DAT") + "/" + id("CMPN/" + temp_a),
+                 "D/B.DAT/" + id("CMPN/B.DAT")}));
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
     EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.DAT", "new a"}}));
 }
@@ -528,7 +559,7 @@ TEST_F(Dos, AJournalInUseIsLeftToItsWriter)
     const std::string temp_a = ".A.DAT.varnok-" + std::to_string(::getppid()) + "-a1B2c3";
     put("A.DAT", "old a");
     put(temp_a, "new a");
-    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.DAT"}));
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.DAT/" + id("A.DAT") + "/" + id(temp_a)}));
     const int fd = ::open(plat::SAVE_JOURNAL, O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -539,6 +570,130 @@ TEST_F(Dos, AJournalInUseIsLeftToItsWriter)
     ::close(fd);
     EXPECT_TRUE(plat::finish_saved_set("", &error));
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.DAT", "new a"}}));
+}
+
+// Two saves of one directory at once: the journal is linked into place,
+// never over another save's, and a save removes only its own. A finish
+// while a save works through its journal (the save holds its lock) waits
+// briefly and touches nothing. The journal gets the mode of a plain file.
+TEST_F(Dos, ASaveNeverTakesTheJournalOfAnother)
+{
+    const mode_t mask = ::umask(027);
+    put_set(OLD_SET);
+    const std::string other = journal({"D/C.DAT/" + id("C.DAT")});
+    std::string during, error;
+    mode_t journal_mode = 0;
+    bool inside = false;
+    std::map<std::string, std::string> before, after;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (inside || step != plat::WriteStep::rename) return 0;
+        inside = true;
+        if (f == "A.DAT") {
+            struct stat st;
+            if (::stat(plat::SAVE_JOURNAL, &st) == 0) journal_mode = st.st_mode & 0777;
+            before = listing();
+            EXPECT_FALSE(plat::finish_saved_set("", &during));
+            after = listing();
+        }
+        if (f == "B.DAT") {  // another save's journal takes the name
+            put("OTHER.JNL", other);
+            fs::rename("OTHER.JNL", plat::SAVE_JOURNAL);
+        }
+        inside = false;
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    ::umask(mask);
+    EXPECT_EQ(during, std::string(plat::SAVE_JOURNAL) + ": another program is saving files here");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(journal_mode, 0640u);
+    EXPECT_EQ(get(plat::SAVE_JOURNAL), other);
+
+    // Another save's journal, its writer at work, where this save would
+    // link its own: this save fails, and its files and the other journal
+    // stay.
+    put_set(OLD_SET);
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.DAT", "new a", 5));
+        put(plat::SAVE_JOURNAL, other);
+        const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(set.publish());
+        ::close(held);
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string(plat::SAVE_JOURNAL) + ": another program is saving files here");
+    }
+    std::map<std::string, std::string> expected = OLD_SET;
+    expected[plat::SAVE_JOURNAL] = other;
+    EXPECT_EQ(listing(), expected);
+}
+
+// Another program (the simulator) may write the files between a stopped
+// save and the next finish. The finish acts on a file only while it is still
+// the one the save replaced or already the new one: when one was changed and
+// some of the set is not in place yet, a writer's finish fails and touches
+// nothing, and a load's finish drops the rest of the save, naming the file.
+TEST_F(Dos, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
+{
+    // The set stops at B.DAT's rename: A.DAT is new, B.DAT and C.DAT old.
+    const char* rewritten[] = {"A.DAT", "B.DAT", "C.DAT"};
+    for (const char* file : rewritten) {
+        SCOPED_TRACE(file);
+        put_set(OLD_SET);
+        plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+            return f == "B.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_TRUE(set.completes_later());
+        }
+        plat::set_write_step_hook(nullptr);
+        put(file, "the sortie's");
+        std::map<std::string, std::string> after = {{"A.DAT", "new a"}, {"B.DAT", "old b"}, {"C.DAT", "old c"}};
+        after[file] = "the sortie's";
+        const auto with_journal = listing();
+        std::string error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error));
+        EXPECT_EQ(error, std::string(file) + ": changed by another program since the last save");
+        EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+        EXPECT_EQ(listing(), with_journal);
+        std::string superseded = "stale";
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded));
+        EXPECT_EQ(superseded, file);
+        EXPECT_EQ(listing(), after);  // no journal, no temporary
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded));
+        EXPECT_EQ(superseded, "");
+    }
+
+    // A journal whose removal a crash undid after the save was done: what
+    // was written since (a new C.DAT, a rewritten A.DAT) stays.
+    put_set(OLD_SET);
+    std::string saved_journal;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (f == "B.DAT" && step == plat::WriteStep::rename) saved_journal = get(plat::SAVE_JOURNAL);
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    ASSERT_FALSE(saved_journal.empty());
+    put(plat::SAVE_JOURNAL, saved_journal);
+    put("C.DAT", "the sortie's c");
+    put("A.DAT", "the sortie's a");
+    std::string superseded = "stale";
+    EXPECT_TRUE(plat::finish_saved_set("", nullptr, &superseded));
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                             {"A.DAT", "the sortie's a"}, {"B.DAT", "new b"}, {"C.DAT", "the sortie's c"}}));
 }
 
 // A save killed on the way leaves its temporary behind; the next save of the

@@ -199,7 +199,8 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
         const bool journal_in_place = failing != plat::SAVE_JOURNAL;
         const std::vector<std::string> told =
             journal_in_place ? std::vector<std::string>{"Save Failed!", "The campaign's files were not all",
-                                                        "replaced; the next load or save", "replaces the rest.", why}
+                                                        "replaced; the next load or save",
+                                                        "tries to put the rest in place.", why}
                              : std::vector<std::string>{"Save Failed!", "The campaign's files were not replaced.", why};
         ASSERT_FALSE(plan_test::messages().empty());
         EXPECT_EQ(plan_test::messages().back(), told);
@@ -293,6 +294,37 @@ TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
         EXPECT_NE(read_bytes(name), before.at(name)) << name;
 }
 
+// A sortie between a stopped save and the next load rewrites MISSION.CFG:
+// the load puts none of the save's rest in place, tells the user which file,
+// and reads the files as they are.
+TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
+{
+    const Files before = files();
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const std::vector<uint8_t> sortie = read_bytes("MISSION.CFG");
+    fs::remove("MISSION.CFG");
+    write_bytes("MISSION.CFG", sortie);
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    // The load goes on past the box to its own checks of the files as they
+    // are (here they find the mix of the two sets and refuse it aloud).
+    Read_Cmpn_Data();
+    ASSERT_GE(plan_test::messages().size(), 2u);
+    EXPECT_EQ(plan_test::messages().front(),
+              (std::vector<std::string>{"Save Not Finished!", "MISSION.CFG was changed by", "another program since the last",
+                                        "save: the rest of that save", "was dropped, and the files are",
+                                        "read as they are now."}));
+    EXPECT_EQ(read_bytes("MISSION.CFG"), sortie);
+    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+}
+
 // What the next start found after a killed save: the old set, the new set,
 // whole files of both, or a file that is neither; and how often it found a
 // journal to complete.
@@ -381,7 +413,8 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
     };
 
     // Every step of the safe writer in turn: each temporary made, each
-    // write, each commit, each rename (the journal's, then the files').
+    // write, each commit, each rename (the journal's link and its sync,
+    // then the files').
     KillTally stepped;
     int steps = 0;
     bool left_temporaries = false;
@@ -430,9 +463,9 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
                 timed.mixed, timed.torn);
     EXPECT_GE(steps + TIMED, 50);
     EXPECT_GT(stepped.old_set, 0);
-    // A kill at each file's rename: the journal is in place, and the load
-    // completes the new set.
-    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()));
+    // A kill at the journal's directory sync and at each file's rename: the
+    // journal is in place, and the load completes the new set.
+    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()) + 1);
     EXPECT_EQ(stepped.new_set, stepped.journal);
     EXPECT_EQ(stepped.mixed + stepped.torn + timed.mixed + timed.torn, 0);
 }
