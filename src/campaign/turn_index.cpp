@@ -305,11 +305,14 @@ bool turn_index::records_match_pool()
         // known by its record for the rest of the turn. Say so, and where.
         if (first >= 0 && first < MAX_SIT_MOBS && Sit->mobs[first] != nullptr) {
             const SIT_MOBILE_TYPE* r = Sit->mobs[first].get();
-            const std::string text = "Unit record " + std::to_string(first) + " (type " + std::to_string(r->type) +
-                                     ", side " + std::to_string(r->alleg) + ", " +
-                                     bare_name(r->name, sizeof r->name) +
-                                     ") does not agree with the unit pool: vehicles are not known by their "
-                                     "records this turn.";
+            const std::string name = bare_name(r->name, sizeof r->name);
+            const std::string text =
+                first >= Num_Mobiles
+                    ? "The situation holds " + std::to_string(Sit->mob_qty) + " unit records for " +
+                          std::to_string(Num_Mobiles) + " units: vehicles are not known by their records this turn."
+                    : "Unit record " + std::to_string(first) + " (type " + std::to_string(r->type) + ", side " +
+                          std::to_string(r->alleg) + (name.empty() ? "" : ", " + name) +
+                          ") does not agree with the unit pool: vehicles are not known by their records this turn.";
             corner_write(text.c_str());
         }
     }
