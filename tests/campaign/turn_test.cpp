@@ -1055,9 +1055,11 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
         std::string why;
         ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
         const int listed = twice.mssn_qty;
-        for (int i = 0; i < listed; ++i)
-            if (twice.mssns[i]->mis_num == land->number)
+        for (int i = 0; i < listed; ++i) {
+            if (twice.mssns[i]->mis_num == land->number) {
                 ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+            }
+        }
         ASSERT_EQ(twice.mssn_qty, listed + 1);
         write_bytes("CAMPAIGN.SIT", encode_situation(twice));
         const int before = missions();
