@@ -238,6 +238,19 @@ TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
     EXPECT_EQ(save_mission_file(dir.file("D.CFG").c_str()), 1);
 }
 
+// A theatre as the target data leaves it, with the clock at 10:00: only a
+// campaign's file numbers the bases.
+namespace {
+void unnumbered_theatre()
+{
+    reset_plan();
+    build_theatre();
+    for (base* b : {Airbase[0], Airbase[1], Port[0]})
+        b->site_id = -1;
+    world_status_conf[1] = 10;
+}
+}  // namespace
+
 // A campaign's file that holds fewer flights or groups than a mission's line
 // gives, wherever the mission stands, or fewer BASE records than its base
 // count, is refused at the mission's or the count's line; exactly as many
@@ -283,12 +296,7 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_plan();
-        build_theatre();
-        // As the target data leaves them: only the file numbers the bases.
-        for (base* b : {Airbase[0], Airbase[1], Port[0]})
-            b->site_id = -1;
-        world_status_conf[1] = 10;
+        unnumbered_theatre();
         const int read = read_text_file(c.text, 1);
         if (c.line == 0) {
             EXPECT_EQ(read, 1);
@@ -346,12 +354,8 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        reset_plan();
-        build_theatre();
-        for (base* b : {Airbase[0], Airbase[1], Port[0]})
-            b->site_id = -1;
+        unnumbered_theatre();
         const int supply = Airbase[0]->supply;
-        world_status_conf[1] = 10;
         const int read = read_text_file(c.text, 1);
         if (c.line == 0) {
             EXPECT_EQ(read, 1);
