@@ -180,8 +180,15 @@ int menu_cmpn_rstr()
     std::vector<std::string> removes;
     if (pairs.size() == 2)
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
-    if (std::string why; expand_files_together(pairs, &why, removes) == 0) {
-        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
+    bool completes_later = false;
+    if (std::string why; expand_files_together(pairs, &why, removes, &completes_later) == 0) {
+        // Once the set's journal is in place the backup's files are the
+        // campaign's, some of them already replaced.
+        if (completes_later)
+            box(true, {"Problem!", "The campaign's files were not all", "replaced; the next load or save",
+                       "tries to put the rest in place.", why});
+        else
+            box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
         return -2;
     }
     hourglass_forced();

@@ -3,6 +3,8 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +123,53 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+// A restore that fails before its journal is in place changes nothing and
+// says so; one that fails after it has replaced files already, and says
+// that the next load or save puts the rest in place.
+TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    enters(2);
+    menu_cmpn_bkp();
+    const plat::DosDate d = plat::current_date();
+    std::string stem = default_backup_name(d.year, d.month, d.day);
+    stem.back() = 'A';
+    const std::vector<std::string> backed_up = files();
+    struct failing_step {
+        const char* file;
+        bool replaced;
+    };
+    for (const failing_step c : {failing_step{plat::SAVE_JOURNAL, false}, failing_step{"MISSION.CFG", true}}) {
+        SCOPED_TRACE(c.file);
+        spoil();
+        const std::vector<std::string> spoilt = files();
+        boxes.clear();
+        enters(3);  // the backup; "Warning!"; "Problem!"
+        const std::string failing = c.file;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            return file == failing && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "Problem!");
+        if (c.replaced) {
+            EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The campaign's files were not all",
+                                                                "replaced; the next load or save",
+                                                                "tries to put the rest in place.",
+                                                                std::string("MISSION.CFG: ") + std::strerror(EIO)}));
+            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), backed_up[0]);
+            EXPECT_EQ(read_text_file("MISSION.CFG"), spoilt[1]);
+            ASSERT_TRUE(plat::finish_saved_set("."));
+            EXPECT_EQ(files(), backed_up);
+        } else {
+            ASSERT_GE(boxes[1].lines.size(), 2u);
+            EXPECT_EQ(boxes[1].lines[1], "No campaign file was changed.");
+            EXPECT_EQ(files(), spoilt);
+        }
+    }
 }
 
 TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
