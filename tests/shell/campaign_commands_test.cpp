@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/compression.h"
 #include "files/config_file.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
@@ -103,12 +104,18 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
 
 TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
 {
+    // An older backup of the same name had a situation copy.
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    ASSERT_EQ(stem.back(), 'A');
+    dir->write_text("older.sit", "an older period's situation");
+    ASSERT_EQ(manip_files("older.sit", (stem + ".SBK").c_str(), 1), 1);
     std::filesystem::remove(dir->file("CAMPAIGN.SIT"));
     enters(2);  // the offered name; "Process Completed."
     menu_cmpn_bkp();
-    const plat::DosDate d = plat::current_date();
-    std::string stem = default_backup_name(d.year, d.month, d.day);
-    stem.back() = 'A';
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Process Completed.");
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
     ASSERT_FALSE(dir->exists(stem + ".SBK"));
     dir->write_text("CAMPAIGN.SIT", "another campaign's situation");
     dir->write_text("RESULTS.DAT", "another campaign's battles");
@@ -206,6 +213,23 @@ TEST_F(CampaignCommandsTest, ASituationCopyThatFailsIsReportedAsAPartialBackup)
     EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
     EXPECT_TRUE(dir->exists(stem + ".CBK"));
     EXPECT_TRUE(dir->exists(stem + ".MBK"));
+
+    // An older situation copy of the name goes with the new backup: a
+    // restore would put it beside files of another period.
+    const std::string next = default_backup_name(d.year, d.month, d.day);
+    ASSERT_NE(next, stem);
+    dir->write_text(next + ".SBK", "an older copy");
+    boxes.clear();
+    enters(2);  // the offered name; "Problem!"
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file.find(".SBK") != std::string::npos && step == plat::WriteStep::write ? EIO : 0;
+    });
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
+    EXPECT_TRUE(dir->exists(next + ".CBK"));
+    EXPECT_FALSE(dir->exists(next + ".SBK"));
 }
 
 }  // namespace
