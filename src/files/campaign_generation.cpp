@@ -59,8 +59,8 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
         // Once the set's journal is in place the new campaign's files are
         // the campaign's, some of them already replaced.
         if (completes_later)
-            file_message_box({"Generation Failed!", "The campaign's files were not all", "replaced; the next load or save",
-                              "tries to put the rest in place.", why});
+            file_message_box({"Generation Failed!", "The campaign's files were not all",
+                              "replaced; the next load or save", "tries to put the rest in place.", why});
         else
             file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
         return 0;
