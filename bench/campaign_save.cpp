@@ -2,7 +2,7 @@
 // written and read back, the eight hours of battle fought out after it, and
 // the campaign's two files written and loaded again (read, matched and
 // listed).
-// 900 sites, 1,000 moving missions of six flights of 30 waypoints each, and
+// 750 sites, 1,000 moving missions of six flights of 30 waypoints each, and
 // 7,500 or 15,000 units on them, of six sides that all fight each other
 // (or, for the battles alone, two hostile blocs of three sides).
 #include <benchmark/benchmark.h>
@@ -297,13 +297,11 @@ void campaign_for_files()
             if (*c == ' ')
                 *c = '_';
     }
-    // Base numbers run to 149 in each table of the mission file; ports on
-    // the edge of the map are off-map ports, which the campaign file leaves
-    // out.
+    // Ports on the edge of the map are off-map ports, which the campaign
+    // file leaves out.
     Num_Target_Areas = airbase_qty + other_tgt_qty;
     for (int i = 0; i < port_qty; ++i) {
         base* p = Port[i];
-        p->site_id = i;
         p->edge = p->pos.x == 0 || p->pos.x == 399 || p->pos.y == 0 || p->pos.y == 399;
         Num_Target_Areas += p->edge == 0;
     }

@@ -1,4 +1,4 @@
-// The campaign turn of a continued campaign at the tables' limits: 900
+// The campaign turn of a continued campaign at the tables' limits: 750
 // sites with damaged structures, saved ferry missions of six flights of 30
 // waypoints under way, every one of them to be built anew (no live mission
 // is left), and 7,500 or 15,000 units whose records the turn matches to free
@@ -71,8 +71,9 @@ void make_sites()
 {
     make_limit_sites([](Target_Site& s, int n) {
         s.pos.y = (n * 91 + n / 400) % 400;
-        const int first = n < 150 ? 3 : 1;
-        const int own[3] = {n < 150 ? 48 : n < 300 ? 63 : 12, 46, 13};
+        const bool airfield = s.kind == SITE_AIRFIELD;
+        const int first = airfield ? 3 : 1;
+        const int own[3] = {airfield ? 48 : s.kind == SITE_PORT ? 63 : 12, 46, 13};
         for (int i = 0; i < 8; ++i) {
             s.targets[i]->type = i < first ? own[i] : 40 + i;
             s.strengths[i] = strength_of(i);
@@ -101,7 +102,7 @@ int flying(int units)
 
 const Target_Site* home_of(int i)
 {
-    return Airbase[i % 120];  // a home's number fits a byte
+    return Airbase[i % LIMIT_AIRFIELDS];  // a home's number fits a byte
 }
 
 int free_type(int i)
@@ -117,7 +118,7 @@ std::vector<uint8_t> saved_situation(int units)
     situation s;
     s.sit_time[0] = 3;
     s.sit_time[1] = 8;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < airbase_qty; ++i)
         Airbase[i]->supply = 2000;
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* t = static_cast<Target_Site*>(d);
@@ -174,7 +175,7 @@ std::vector<uint8_t> saved_situation(int units)
         mi.strt_time[1] = 8;
         mi.strt_hour = 80;
         mi.end_hour = 200;
-        const Target_Site* to = Airbase[(m * 6 + 6) % 150 + m % 6];
+        const Target_Site* to = Airbase[(m * 6 + 6) % LIMIT_AIRFIELDS + m % 6];
         for (int f = 0; f < FLIGHTS; ++f) {
             fltgrp g;
             g.task = 12;

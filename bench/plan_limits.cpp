@@ -1,4 +1,4 @@
-// The plan at the tables' limits: 900 sites, 1,000 moving air missions of
+// The plan at the tables' limits: 750 sites, 1,000 moving air missions of
 // six flights of 30 waypoints, and 14,999 units on them (the pool full with
 // the campaign's marker), of six sides that all fight each other.
 // - The campaign save as the user runs it (Ctrl+S: the reviews, the mission
@@ -39,14 +39,11 @@ constexpr int MISSIONS = 1000;
 // The pool full with the campaign's marker unit.
 constexpr int UNITS = MAX_MOBILES - 1;
 
-// Site names without blanks, as the campaign files carry them, and bases
-// numbered in their own tables; ports on the map's edge are off-map ports.
+// Site names without blanks, as the campaign files carry them; ports on the
+// map's edge are off-map ports.
 void make_sites()
 {
-    make_limit_sites([](Target_Site& s, int n) {
-        s.site_id = n < 150 ? n : n < 300 ? n - 150 : n;
-        std::snprintf(s.name, sizeof s.name, "SITE_%d", n);
-    });
+    make_limit_sites([](Target_Site& s, int n) { std::snprintf(s.name, sizeof s.name, "SITE_%d", n); });
     Num_Target_Areas = airbase_qty + other_tgt_qty;
     for (int i = 0; i < port_qty; ++i) {
         base* p = Port[i];

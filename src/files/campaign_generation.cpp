@@ -54,8 +54,15 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     }
     // Both files or neither: a failed expansion leaves the old pair alone.
     std::string why;
-    if (!expand_files_together({{cdata, "CAMPAIGN.CG"}, {mdata, "MISSION.CFG"}}, &why)) {
-        file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
+    bool completes_later = false;
+    if (!expand_files_together({{cdata, "CAMPAIGN.CG"}, {mdata, "MISSION.CFG"}}, &why, {}, &completes_later)) {
+        // Once the set's journal is in place the new campaign's files are
+        // the campaign's, some of them already replaced.
+        if (completes_later)
+            file_message_box({"Generation Failed!", "The campaign's files were not all",
+                              "replaced; the next load or save", "tries to put the rest in place.", why});
+        else
+            file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
         return 0;
     }
     if (difficulty != nullptr)

@@ -185,8 +185,10 @@ int manip_files(const char* src, const char* dst, int compress)
 }
 
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why,
-                          const std::vector<std::string>& removes)
+                          const std::vector<std::string>& removes, bool* completes_later)
 {
+    if (completes_later != nullptr)
+        *completes_later = false;
     // Each expansion goes through the safe writer, within the size bound,
     // into a temporary that the set holds; the targets are replaced (and the
     // removed files removed) together only once every expansion succeeded.
@@ -208,6 +210,8 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
     if (!set.publish()) {
         if (why != nullptr)
             *why = set.error();
+        if (completes_later != nullptr)
+            *completes_later = set.completes_later();
         return 0;
     }
     return 1;

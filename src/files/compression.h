@@ -71,6 +71,9 @@ int manip_files(const char* src, const char* dst, int compress);
 // succeeded are the targets replaced, and the files of removes (any case)
 // removed, as one set (plat::SaveSet). 1 when all were replaced; 0 when any
 // expansion failed (no target touched, the temporary files removed) or the
-// set could not be put in place (the message in *why when given).
+// set could not be put in place (the message in *why when given). When the
+// set failed once its journal was in place, some targets may already be
+// replaced and the directory's next load or save puts the rest in place:
+// *completes_later (when given) is then true, else false.
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr,
-                          const std::vector<std::string>& removes = {});
+                          const std::vector<std::string>& removes = {}, bool* completes_later = nullptr);

@@ -1037,18 +1037,20 @@ void mission_reader::rec_base()
             refuse(std::string("no ") + (b.kind == SITE_AIRFIELD ? "airbase" : "port") + " is named " + bname);
         }
         // Each theatre base is numbered by one record, under a number no
-        // other base of its table has (the airbases and the ports each
-        // count to 149). A base named twice would be written once under a
-        // count that still holds the second record, and a number given to
-        // two would send the missions and units of one base to the other
-        // at the next save.
-        const char* kind = b.kind == SITE_AIRFIELD ? "airbase " : "port ";
+        // other base has: airbases and ports share the one table of base
+        // numbers (0 to 149), which a base's number indexes. A base named
+        // twice would be written once under a count that still holds the
+        // second record, and a number given to two would show one base's
+        // name for the other and send the missions and units of one base
+        // to the other at the next save.
+        auto kind_of = [](int k) { return k == SITE_AIRFIELD ? "airbase " : "port "; };
+        const char* kind = kind_of(b.kind);
         for (const file_base& o : bases_) {
             if (o.theatre == b.theatre)
                 refuse(std::string("a second BASE record for ") + kind + bname);
-            if (o.kind == b.kind && o.number == number)
-                refuse(std::string(kind) + bname + " numbered " + std::to_string(number) + ", as " + kind + o.name +
-                       " is");
+            if (o.number == number)
+                refuse(std::string(kind) + bname + " numbered " + std::to_string(number) + ", as " + kind_of(o.kind) +
+                       o.name + " is");
         }
     } else {
         int same = 0;

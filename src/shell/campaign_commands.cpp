@@ -135,7 +135,14 @@ int menu_cmpn_bkp()
     }
     // The situation copy does not decide the backup, but a missing one is
     // not kept from the user.
-    if (plat::file_exists_any_case("CAMPAIGN.SIT") && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) == 0) {
+    const bool situation = plat::file_exists_any_case("CAMPAIGN.SIT");
+    const bool situation_copied = situation && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) != 0;
+    // A backup without a situation copy takes away an older one of its
+    // name, with its other files: a restore would put that situation of
+    // another period beside them.
+    if (!situation_copied)
+        plat::remove_when_published(stem + ".SBK");
+    if (situation && !situation_copied) {
         set.publish();  // the two that decide the backup are kept
         box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
         return -2;
@@ -180,8 +187,15 @@ int menu_cmpn_rstr()
     std::vector<std::string> removes;
     if (pairs.size() == 2)
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
-    if (std::string why; expand_files_together(pairs, &why, removes) == 0) {
-        box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
+    bool completes_later = false;
+    if (std::string why; expand_files_together(pairs, &why, removes, &completes_later) == 0) {
+        // Once the set's journal is in place the backup's files are the
+        // campaign's, some of them already replaced.
+        if (completes_later)
+            box(true, {"Problem!", "The campaign's files were not all", "replaced; the next load or save",
+                       "tries to put the rest in place.", why});
+        else
+            box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
         return -2;
     }
     hourglass_forced();

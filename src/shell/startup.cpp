@@ -404,8 +404,11 @@ int Draw_Wins()
 
 void delete_tmp_files()
 {
+    // Only the program's own background pictures: a window never set up
+    // still holds its name template, which names no file of ours and may
+    // name one of the user's in the campaign folder.
     for (mwindow* w : Window)
-        if (w != nullptr && w->bkgrnd_file[0] != 0)
+        if (w != nullptr && w->bkgrnd_file[0] != 0 && plat::is_working_file(w->bkgrnd_file))
             std::remove(w->bkgrnd_file);
 }
 

@@ -132,16 +132,21 @@ TEST(Compression, FilesExpandedTogetherArePutInPlaceAsOneSet)
     const std::vector<std::pair<std::string, std::string>> pairs = {{dir.file("a.z"), dir.file("A.CFG")},
                                                                      {dir.file("b.z"), dir.file("B.CFG")}};
     std::string why;
+    bool later = true;
     write_text_file(dir.file("bad.z"), "no stream");
-    EXPECT_EQ(expand_files_together({pairs[0], {dir.file("bad.z"), dir.file("B.CFG")}}, &why, {dir.file("GONE.DAT")}), 0);
+    EXPECT_EQ(expand_files_together({pairs[0], {dir.file("bad.z"), dir.file("B.CFG")}}, &why, {dir.file("GONE.DAT")},
+                                    &later),
+              0);
+    EXPECT_FALSE(later);
     EXPECT_EQ(read_text_file(dir.file("A.CFG")), "old");
     EXPECT_TRUE(fs::exists(dir.file("GONE.DAT")));
 
     plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
         return file.find("B.CFG") != std::string::npos && step == plat::WriteStep::rename ? EIO : 0;
     });
-    EXPECT_EQ(expand_files_together(pairs, &why, {dir.file("GONE.DAT")}), 0);
+    EXPECT_EQ(expand_files_together(pairs, &why, {dir.file("GONE.DAT")}, &later), 0);
     plat::set_write_step_hook(nullptr);
+    EXPECT_TRUE(later);  // A.CFG is new already
     EXPECT_EQ(why, dir.file("B.CFG") + ": " + std::strerror(EIO));
     EXPECT_EQ(read_text_file(dir.file("B.CFG")), "old");
     EXPECT_TRUE(fs::exists(dir.file(plat::SAVE_JOURNAL)));

@@ -314,11 +314,10 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
 }
 
 // Each theatre base is numbered by one BASE record under a number no other
-// base of its table has: a base named twice (counted or not) or a number
-// given to two airbases is refused at the second record's line, and the
-// plan is left as every refusal leaves it. Another free number loads, and
-// so does a port that shares an airbase's number (each table counts to 149,
-// so a theatre of 150 of each needs it).
+// base has, airbase or port (they share the one table of base numbers): a
+// base named twice (counted or not) or a number given to two bases of
+// either kind is refused at the second record's line, and the plan is left
+// as every refusal leaves it. Another free number loads.
 TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRecord)
 {
     const std::string good = read_text_file(fixture("CAMPAIGN.CFG"));
@@ -337,6 +336,12 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
     };
     const std::string bodo_7 = replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 7 ");
     const std::string rovik_8 = replaced(good, "NORDPORT 5 ", "NORDPORT 8 ");
+    // The port's record ahead of ROVIK's, which takes the port's number.
+    const size_t port_at = good.find("BASE SWEDISH"), flak = good.find("FLAK");
+    const std::string port_first =
+        replaced(good.substr(0, from) + good.substr(port_at, flak - port_at) + good.substr(from, port_at - from) +
+                     good.substr(flak),
+                 rovik, "BASE DANISH AIRFIELD ROVIK 5 ");
     // ROVIK again with a number of its own: only the name gives it away.
     const std::string renumbered =
         good.substr(0, to) + replaced(good.substr(from, to - from), rovik, "BASE DANISH AIRFIELD ROVIK 9 ") +
@@ -350,7 +355,12 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         {"ROVIK numbered as BODO", bodo_7, line_of(bodo_7, bodo_7.find(rovik.substr(0, 26))),
          "airbase ROVIK numbered 7, as airbase BODO is."},
         {"a number no other base has", replaced(good, rovik, "BASE DANISH AIRFIELD ROVIK 9 "), 0, "", {7, 9, 5}},
-        {"a port numbered as an airbase", rovik_8, 0, "", {7, 8, 8}},
+        {"a port numbered as an airbase", rovik_8, line_of(rovik_8, rovik_8.find("BASE SWEDISH")),
+         "port NORDPORT numbered 8, as airbase ROVIK is."},
+        {"an airbase numbered as a port before it", port_first,
+         line_of(port_first, port_first.find(rovik.substr(0, 26))), "airbase ROVIK numbered 5, as port NORDPORT is."},
+        {"the port's record first, numbers of their own", replaced(port_first, "ROVIK 5 ", "ROVIK 8 "), 0, "",
+         {7, 8, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

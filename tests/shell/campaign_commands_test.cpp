@@ -3,10 +3,13 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/compression.h"
 #include "files/config_file.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
@@ -101,12 +104,18 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
 
 TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
 {
+    // An older backup of the same name had a situation copy.
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    ASSERT_EQ(stem.back(), 'A');
+    dir->write_text("older.sit", "an older period's situation");
+    ASSERT_EQ(manip_files("older.sit", (stem + ".SBK").c_str(), 1), 1);
     std::filesystem::remove(dir->file("CAMPAIGN.SIT"));
     enters(2);  // the offered name; "Process Completed."
     menu_cmpn_bkp();
-    const plat::DosDate d = plat::current_date();
-    std::string stem = default_backup_name(d.year, d.month, d.day);
-    stem.back() = 'A';
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Process Completed.");
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
     ASSERT_FALSE(dir->exists(stem + ".SBK"));
     dir->write_text("CAMPAIGN.SIT", "another campaign's situation");
     dir->write_text("RESULTS.DAT", "another campaign's battles");
@@ -121,6 +130,53 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+// A restore that fails before its journal is in place changes nothing and
+// says so; one that fails after it has replaced files already, and says
+// that the next load or save puts the rest in place.
+TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    enters(2);
+    menu_cmpn_bkp();
+    const plat::DosDate d = plat::current_date();
+    std::string stem = default_backup_name(d.year, d.month, d.day);
+    stem.back() = 'A';
+    const std::vector<std::string> backed_up = files();
+    struct failing_step {
+        const char* file;
+        bool replaced;
+    };
+    for (const failing_step c : {failing_step{plat::SAVE_JOURNAL, false}, failing_step{"MISSION.CFG", true}}) {
+        SCOPED_TRACE(c.file);
+        spoil();
+        const std::vector<std::string> spoilt = files();
+        boxes.clear();
+        enters(3);  // the backup; "Warning!"; "Problem!"
+        const std::string failing = c.file;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            return file == failing && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "Problem!");
+        if (c.replaced) {
+            EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The campaign's files were not all",
+                                                                "replaced; the next load or save",
+                                                                "tries to put the rest in place.",
+                                                                std::string("MISSION.CFG: ") + std::strerror(EIO)}));
+            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), backed_up[0]);
+            EXPECT_EQ(read_text_file("MISSION.CFG"), spoilt[1]);
+            ASSERT_TRUE(plat::finish_saved_set("."));
+            EXPECT_EQ(files(), backed_up);
+        } else {
+            ASSERT_GE(boxes[1].lines.size(), 2u);
+            EXPECT_EQ(boxes[1].lines[1], "No campaign file was changed.");
+            EXPECT_EQ(files(), spoilt);
+        }
+    }
 }
 
 TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
@@ -157,6 +213,23 @@ TEST_F(CampaignCommandsTest, ASituationCopyThatFailsIsReportedAsAPartialBackup)
     EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
     EXPECT_TRUE(dir->exists(stem + ".CBK"));
     EXPECT_TRUE(dir->exists(stem + ".MBK"));
+
+    // An older situation copy of the name goes with the new backup: a
+    // restore would put it beside files of another period.
+    const std::string next = default_backup_name(d.year, d.month, d.day);
+    ASSERT_NE(next, stem);
+    dir->write_text(next + ".SBK", "an older copy");
+    boxes.clear();
+    enters(2);  // the offered name; "Problem!"
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file.find(".SBK") != std::string::npos && step == plat::WriteStep::write ? EIO : 0;
+    });
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
+    EXPECT_TRUE(dir->exists(next + ".CBK"));
+    EXPECT_FALSE(dir->exists(next + ".SBK"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/modes.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "windows/mwindow.h"
 #include "windows/window_hooks.h"
 #include "files/mission_file.h"
 #include "shell/globals.h"
@@ -217,6 +218,28 @@ TEST_F(StartupModesTest, FilecopyCopiesWholeFilesOnly)
     EXPECT_EQ(filecopy("missing.bin", "copy3.bin"), 0);
     EXPECT_FALSE(dir->exists("copy3.bin"));
     EXPECT_EQ(filecopy("big.bin", "nodir/copy.bin"), 0);
+}
+
+// At exit only the windows' own background pictures go: a window never set
+// up holds its name template, and a file of the user's by that name in the
+// campaign folder stays.
+TEST_F(StartupModesTest, ExitRemovesOnlyTheWindowsOwnBackgroundFiles)
+{
+    plat::work_dir_init();
+    dir->write_text("DKOVAXXXXXX", "the user's");
+    mwindow never_set_up;
+    mwindow set_up;
+    const std::string picture = plat::work_path("a.tmp");
+    std::strcpy(set_up.bkgrnd_file, picture.c_str());
+    write_text_file(picture, "picture");
+    mwindow* const kept[2] = {Window[0], Window[1]};
+    Window[0] = &never_set_up;
+    Window[1] = &set_up;
+    delete_tmp_files();
+    Window[0] = kept[0];
+    Window[1] = kept[1];
+    EXPECT_EQ(read_text_file("DKOVAXXXXXX"), "the user's");
+    EXPECT_FALSE(std::filesystem::exists(picture));
 }
 
 TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMode)

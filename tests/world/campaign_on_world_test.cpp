@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -33,6 +35,7 @@
 #include "model/site_supply.h"
 #include "model/units.h"
 #include "model/victory.h"
+#include "platform/dos.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
@@ -749,6 +752,27 @@ TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScen
     EXPECT_EQ(generate_new_campaign(0, &diff, &perf), 0);
     EXPECT_EQ(read_text_file("CAMPAIGN.CG"), campaign);
     EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+
+    // A rename that fails once the set's journal is in place: the new
+    // campaign file is there already, and the box does not say that
+    // nothing changed.
+    write_bytes("0cdata.dat", read_bytes("3cdata.dat"));
+    write_bytes("0mdata.dat", read_bytes("3mdata.dat"));
+    plan_test::messages().clear();
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "MISSION.CFG" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(generate_new_campaign(0, &diff, &perf), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Generation Failed!", "The campaign's files were not all",
+                                        "replaced; the next load or save", "tries to put the rest in place.",
+                                        std::string("MISSION.CFG: ") + std::strerror(EIO)}));
+    EXPECT_NE(read_text_file("CAMPAIGN.CG"), campaign);
+    EXPECT_EQ(read_text_file("MISSION.CFG"), mission);
+    ASSERT_TRUE(plat::finish_saved_set("."));
+    EXPECT_NE(read_text_file("MISSION.CFG"), mission);
 
     // A missing one is named before anything is expanded.
     fs::remove("0mdata.dat");
