@@ -105,6 +105,32 @@ protected:
         return m;
     }
 
+    // A live land supply mission of one group of the saved route's kind, of
+    // trucks, with no units yet.
+    ground_mission* live_convoy(int number)
+    {
+        ground_mission* live = group_mission<ground_mission>(number, 1, ground_miss, Qty_Gr_Ms);
+        live->medium = MEDIUM_GROUND;
+        live->mis_type = MT_LAND_SUPPLY;
+        ++Num_Missions;
+        group* g = live->groups[0];
+        g->task = TASK_SUPPLY;
+        g->unit_type = 49;
+        route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+        return live;
+    }
+
+    // u takes the next seat of the live mission's group.
+    static void serve(FULL_MOBILE_TYPE* u, ground_mission* live)
+    {
+        group* g = live->groups[0];
+        u->mission = live->number;
+        u->index = 0;
+        u->seat = static_cast<int8_t>(g->count);
+        u->group = g;
+        g->units[g->count++] = u;
+    }
+
     // A case of a table on an empty plan and situation, saved at day 3,
     // 8:00, the clock at 16:00.
     void next_case()
@@ -218,6 +244,31 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
         EXPECT_EQ(live->restored, c.twin ? 1 : 0);
         EXPECT_EQ(Qty_Gr_Ms, c.twin ? 1 : 2);
         EXPECT_EQ(m.mis_num, c.twin ? 0 : 1);
+    }
+}
+
+// A saved mission that no unit record is of, alive or dead, is never built:
+// it would be a mission of nobody. A live twin it finds is claimed as ever.
+TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
+{
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "with a live twin" : "without");
+        next_case();
+        Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+        FULL_MOBILE_TYPE* free_truck = unit_of(49, 0, near);
+        ground_mission* live = twin ? live_convoy(0) : nullptr;
+        record(5005, 49, 0, 100, 100);  // another mission's
+        mis_info m = saved_ground(5004, 49, 1);
+        const int missions = Num_Missions;
+        const int pool = Num_Mobiles;
+        passed_over why = passed_over::repeated;
+        EXPECT_EQ(recreate_mssn_from_tsit(&m, &why), twin ? 1 : 0);
+        EXPECT_EQ(why, twin ? passed_over::none : passed_over::no_units);
+        EXPECT_EQ(Num_Missions, missions);
+        EXPECT_EQ(Qty_Gr_Ms, twin ? 1 : 0);
+        EXPECT_EQ(m.mis_num, twin ? live->number : 5004);
+        EXPECT_EQ(free_truck->mission, -1);
+        EXPECT_EQ(Num_Mobiles, pool);
     }
 }
 
