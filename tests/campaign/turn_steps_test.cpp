@@ -247,6 +247,74 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
     }
 }
 
+// The saved convoy's own truck (told by the pool) serves on a live mission
+// of its kind: that mission is its twin, whatever its route's hours, only
+// when its group has the saved task, type and waypoint count; otherwise no
+// mission is claimed and none is built beside it.
+TEST_F(TurnStepTest, AMissionItsUnitsServeOnIsItsTwinOnlyWhenItsMembersAgree)
+{
+    struct Case {
+        const char* what;
+        int task, type;
+        bool extra_waypoint, twin;
+    };
+    const Case cases[] = {
+        {"the same", TASK_SUPPLY, 49, false, true},
+        {"another task", TASK_STRIKE, 49, false, false},
+        {"another type", TASK_SUPPLY, 63, false, false},
+        {"another waypoint count", TASK_SUPPLY, 49, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+        ground_mission* live = live_convoy(0);
+        group* g = live->groups[0];
+        g->task = c.task;
+        g->unit_type = c.type;
+        g->wpts[1]->hour = 21;  // the two files disagree on an hour
+        if (c.extra_waypoint)
+            route(g, {wp(100, 100, 0, 23)});
+        FULL_MOBILE_TYPE* own = unit_of(49, 0, near);
+        serve(own, live);
+        unit_of(49, 0, near);  // a free truck the convoy could be built of
+        record(5004, 49, 0, 100, 100);
+        mis_info m = saved_ground(5004, 49, 1);
+        EXPECT_EQ(recreate_mssn_from_tsit(&m), c.twin ? 1 : 0);
+        EXPECT_EQ(live->restored, c.twin ? 1 : 0);
+        EXPECT_EQ(Qty_Gr_Ms, 1);
+        EXPECT_EQ(own->mission, live->number);
+        if (c.twin)
+            EXPECT_EQ(m.mis_num, live->number);
+    }
+}
+
+// The saved convoy's own trucks serve on two live missions of its kind: no
+// one of them is its twin by its units, so the twin is the one whose route
+// agrees with the saved route, whichever mission its first or last truck
+// serves on.
+TEST_F(TurnStepTest, UnitsServingOnTwoMissionsLeaveTheTwinToTheRoute)
+{
+    Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+    ground_mission* other = live_convoy(0);
+    other->groups[0]->wpts[1]->hour = 21;
+    ground_mission* agreeing = live_convoy(1);
+    std::vector<FULL_MOBILE_TYPE*> trucks;
+    for (int i = 0; i < 3; ++i) {
+        trucks.push_back(unit_of(49, 0, near));
+        record(5004, 49, 0, 100, 100, 0, i);
+    }
+    serve(trucks[0], other);
+    serve(trucks[1], agreeing);
+    serve(trucks[2], other);
+    mis_info m = saved_ground(5004, 49, 3);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    EXPECT_EQ(m.mis_num, agreeing->number);
+    EXPECT_EQ(agreeing->restored, 1);
+    EXPECT_EQ(other->restored, 0);
+    EXPECT_EQ(Qty_Gr_Ms, 2);
+}
+
 // A saved mission that no unit record is of, alive or dead, is never built:
 // it would be a mission of nobody. A live twin it finds is claimed as ever.
 TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
