@@ -244,6 +244,39 @@ mission* find_twin(const mis_info* m, long long elapsed, bool* held)
     return nullptr;
 }
 
+// Whether two saved missions are one mission listed twice: alike in all the
+// situation keeps of them but their numbers.
+bool alike_but_number(const mis_info& a, const mis_info& b)
+{
+    if (a.fg_qty != b.fg_qty || a.medium != b.medium || a.alleg != b.alleg || a.mis_type != b.mis_type ||
+        a.status != b.status || a.sply_carried != b.sply_carried || a.strt_hour != b.strt_hour ||
+        a.end_hour != b.end_hour)
+        return false;
+    for (int i = 0; i < 6; ++i)
+        if (a.strt_time[i] != b.strt_time[i])
+            return false;
+    for (int i = 0; i < a.fg_qty && i < MAX_SIT_FLTGRPS; ++i)
+        if (!(a.fg[i] == b.fg[i]))
+            return false;
+    return true;
+}
+
+// Whether the situation lists a mission alike m, but for its number, before
+// m itself: the turn has carried it already, and m is its copy.
+bool repeats_earlier_listing(const mis_info* m)
+{
+    if (Sit == nullptr)
+        return false;
+    int at = -1;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS && at < 0; ++i)
+        if (Sit->mssns[i].get() == m)
+            at = i;
+    for (int i = 0; i < at; ++i)
+        if (const mis_info* e = Sit->mssns[i].get(); e != nullptr && alike_but_number(*e, *m))
+            return true;
+    return false;
+}
+
 int current_waypoint(const fltgrp& g, int wpt_count)
 {
     if (g.route_b >= 0 && g.route_b < wpt_count)
@@ -484,8 +517,16 @@ const char* mob_typename(mobiletypes t)
     }
 }
 
-int recreate_mssn_from_tsit(mis_info* m)
+int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
 {
+    if (why != nullptr)
+        *why = passed_over::none;
+    auto pass_over = [why](passed_over reason, const char* diagnostic) {
+        corner_write(diagnostic);
+        if (why != nullptr)
+            *why = reason;
+        return 0;
+    };
     if (m == nullptr || Sit == nullptr || m->status == 0)
         return 0;
     const int day = world_status_conf[0];
@@ -498,16 +539,19 @@ int recreate_mssn_from_tsit(mis_info* m)
     // Each saved mission is listed once. A second listing of one number (a
     // damaged situation) finds its unit records already gone with the
     // first, so it is passed over: no mission is built twice, with no units.
-    if (!idx->first_listing(m->mis_num)) {
-        corner_write("Saved mission listed twice");
-        return 0;
-    }
+    if (!idx->first_listing(m->mis_num))
+        return pass_over(passed_over::repeated, "Saved mission listed twice");
 
     bool held = false;
     if (m->end_hour < now) {
         // Its losses are taken in first: once it has ended, its units are
         // free and nothing else would kill the ones reported destroyed.
         mission* twin = find_twin(m, elapsed, &held);
+        // A copy of a mission listed before it, under another number, finds
+        // the twin ended already: the first listing took its losses and
+        // delivers its loads.
+        if (twin == nullptr && repeats_earlier_listing(m))
+            return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
         take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
@@ -527,10 +571,17 @@ int recreate_mssn_from_tsit(mis_info* m)
         m->mis_num = twin->number;
         return 1;
     }
+    // A copy finds its twin claimed by the listing it copies: a second
+    // mission would be made of free units.
+    if (repeats_earlier_listing(m))
+        return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
     if (held) {
         corner_write("Saved mission's units serve on another mission");
         return 0;
     }
+    // A mission of no units is never made: every seat would stay empty.
+    if (idx->records_of(m->mis_num).empty())
+        return pass_over(passed_over::no_units, "Saved mission with no unit records");
     return build_mission(m);
 }
 

@@ -19,17 +19,28 @@ int member_type(const group* g);
 // they never meet live ones.
 inline constexpr int SAVED_NUMBER_BASE = 5000;
 
+// Why recreate_mssn_from_tsit carried a saved mission into nothing (result
+// 0) for a damaged situation: `repeated`, the turn has met it already, under
+// its number or, alike in all but its number, under another, and it found
+// no live twin of its own (the copy of a mission already carried); or
+// `no_units`, no unit record, alive or dead, is of it and it found no twin
+// (it would be built of nobody). The caller drops it from the situation, so
+// that nothing of the turn delivers, moves or kills for it, and tells the
+// user.
+enum class passed_over { none, repeated, no_units };
+
 // 0 when m's status is 0 or a unit for it could be neither found nor made
 // (or the mission tables are full), or when its own units serve on a live
-// mission that cannot be its twin (nothing is built then), or when the turn
-// has met its number already (a second listing is passed over); -2 when the
-// clock's day is earlier than the situation's; 1 when the mission had
-// ended, was matched, or was built. Its twin is the live mission its own
-// units serve on, whatever the hours of its route in either file; when they
-// serve on none, an unclaimed one of its kind whose route agrees. m's number
-// and its unit records leave with the number of the live mission (+10000
-// for an ended mission).
-int recreate_mssn_from_tsit(mis_info* m);
+// mission that cannot be its twin (nothing is built then), or when it is
+// passed over (*why, when given, says so); -2 when the clock's day is
+// earlier than the situation's; 1 when the mission had ended, was matched,
+// or was built. Its twin is the live mission its own units serve on,
+// whatever the hours of its route in either file; when they serve on none,
+// an unclaimed one of its kind whose route agrees. m's number and its unit
+// records leave with the number of the live mission (+10000 for an ended
+// mission). The listings before m in the situation (Sit->mssns) are the
+// ones the turn has met.
+int recreate_mssn_from_tsit(mis_info* m, passed_over* why = nullptr);
 
 // Ends live mission `live`, whose route is over: it leaves the plan with
 // nothing given back, its units free. The saved missions (and their unit

@@ -122,6 +122,29 @@ std::string situation_name()
     return path ? path->substr(path->find_last_of('/') + 1) : "CAMPAIGN.SIT";
 }
 
+// "2 missions" or "a mission".
+std::string missions_text(int n)
+{
+    return n == 1 ? "a mission" : std::to_string(n) + " missions";
+}
+
+// The situation listed missions the turn does not carry: each copy of a
+// mission listed before it, and each mission of no units. The rest of the
+// turn runs; the user is told what was passed over.
+void tell_missions_passed_over(int repeated, int no_units)
+{
+    std::vector<std::string> lines{"Missions Passed Over!", "The situation file " + situation_name() + " lists"};
+    if (repeated > 0)
+        lines.push_back(missions_text(repeated) + " a second time" + (no_units > 0 ? " and" : "."));
+    if (no_units > 0)
+        lines.push_back(missions_text(no_units) + " with no units.");
+    const std::string them = repeated + no_units == 1 ? "it" : "them";
+    lines.insert(lines.end(), {"The turn passes " + them + " over and runs on;",
+                               "the next save leaves " + them + " out. If a",
+                               "mission is missing, restore a backup."});
+    file_message_box(lines);
+}
+
 int continued_road(int show)
 {
     SituationHold hold;
@@ -162,9 +185,21 @@ int continued_road(int show)
     // an earlier turn starts unclaimed, as one read from the files does.
     for (dblink* d = mis_start; d != nullptr; d = d->next)
         static_cast<mission*>(d)->restored = 0;
-    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
-        if (Sit->mssns[i] != nullptr)
-            recreate_mssn_from_tsit(Sit->mssns[i].get());
+    int repeated = 0;
+    int no_units = 0;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i) {
+        if (Sit->mssns[i] == nullptr)
+            continue;
+        passed_over why = passed_over::none;
+        recreate_mssn_from_tsit(Sit->mssns[i].get(), &why);
+        if (why == passed_over::none)
+            continue;
+        // Nothing of the turn counts it: no loss, load or move twice.
+        Sit->mssns[i].reset();
+        ++(why == passed_over::repeated ? repeated : no_units);
+    }
+    if (repeated + no_units > 0)
+        tell_missions_passed_over(repeated, no_units);
     end_ended_missions();
     // Units reported destroyed leave their flights and groups before
     // anything counts their survivors.

@@ -6,6 +6,8 @@
 // the sites, advances the saved missions and plans the computer's missions.
 // 1 done, 0 when the situation file cannot be read, -1 when it is later than
 // the campaign clock (nothing of the turn runs, and the user is told so).
+// Saved missions that the situation lists a second time, or with no units,
+// are passed over and told in one box; the rest of the turn runs.
 int analyze_situation(int show_progress);
 
 // Whether the turn continues from the situation file: the campaign carries

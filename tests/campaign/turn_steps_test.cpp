@@ -105,6 +105,32 @@ protected:
         return m;
     }
 
+    // A live land supply mission of one group of the saved route's kind, of
+    // trucks, with no units yet.
+    ground_mission* live_convoy(int number)
+    {
+        ground_mission* live = group_mission<ground_mission>(number, 1, ground_miss, Qty_Gr_Ms);
+        live->medium = MEDIUM_GROUND;
+        live->mis_type = MT_LAND_SUPPLY;
+        ++Num_Missions;
+        group* g = live->groups[0];
+        g->task = TASK_SUPPLY;
+        g->unit_type = 49;
+        route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+        return live;
+    }
+
+    // u takes the next seat of the live mission's group.
+    static void serve(FULL_MOBILE_TYPE* u, ground_mission* live)
+    {
+        group* g = live->groups[0];
+        u->mission = live->number;
+        u->index = 0;
+        u->seat = static_cast<int8_t>(g->count);
+        u->group = g;
+        g->units[g->count++] = u;
+    }
+
     // A case of a table on an empty plan and situation, saved at day 3,
     // 8:00, the clock at 16:00.
     void next_case()
@@ -218,6 +244,99 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
         EXPECT_EQ(live->restored, c.twin ? 1 : 0);
         EXPECT_EQ(Qty_Gr_Ms, c.twin ? 1 : 2);
         EXPECT_EQ(m.mis_num, c.twin ? 0 : 1);
+    }
+}
+
+// The saved convoy's own truck (told by the pool) serves on a live mission
+// of its kind: that mission is its twin, whatever its route's hours, only
+// when its group has the saved task, type and waypoint count; otherwise no
+// mission is claimed and none is built beside it.
+TEST_F(TurnStepTest, AMissionItsUnitsServeOnIsItsTwinOnlyWhenItsMembersAgree)
+{
+    struct Case {
+        const char* what;
+        int task, type;
+        bool extra_waypoint, twin;
+    };
+    const Case cases[] = {
+        {"the same", TASK_SUPPLY, 49, false, true},
+        {"another task", TASK_STRIKE, 49, false, false},
+        {"another type", TASK_SUPPLY, 63, false, false},
+        {"another waypoint count", TASK_SUPPLY, 49, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+        ground_mission* live = live_convoy(0);
+        group* g = live->groups[0];
+        g->task = c.task;
+        g->unit_type = c.type;
+        g->wpts[1]->hour = 21;  // the two files disagree on an hour
+        if (c.extra_waypoint)
+            route(g, {wp(100, 100, 0, 23)});
+        FULL_MOBILE_TYPE* own = unit_of(49, 0, near);
+        serve(own, live);
+        unit_of(49, 0, near);  // a free truck the convoy could be built of
+        record(5004, 49, 0, 100, 100);
+        mis_info m = saved_ground(5004, 49, 1);
+        EXPECT_EQ(recreate_mssn_from_tsit(&m), c.twin ? 1 : 0);
+        EXPECT_EQ(live->restored, c.twin ? 1 : 0);
+        EXPECT_EQ(Qty_Gr_Ms, 1);
+        EXPECT_EQ(own->mission, live->number);
+        if (c.twin)
+            EXPECT_EQ(m.mis_num, live->number);
+    }
+}
+
+// The saved convoy's own trucks serve on two live missions of its kind: no
+// one of them is its twin by its units, so the twin is the one whose route
+// agrees with the saved route, whichever mission its first or last truck
+// serves on.
+TEST_F(TurnStepTest, UnitsServingOnTwoMissionsLeaveTheTwinToTheRoute)
+{
+    Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+    ground_mission* other = live_convoy(0);
+    other->groups[0]->wpts[1]->hour = 21;
+    ground_mission* agreeing = live_convoy(1);
+    std::vector<FULL_MOBILE_TYPE*> trucks;
+    for (int i = 0; i < 3; ++i) {
+        trucks.push_back(unit_of(49, 0, near));
+        record(5004, 49, 0, 100, 100, 0, i);
+    }
+    serve(trucks[0], other);
+    serve(trucks[1], agreeing);
+    serve(trucks[2], other);
+    mis_info m = saved_ground(5004, 49, 3);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    EXPECT_EQ(m.mis_num, agreeing->number);
+    EXPECT_EQ(agreeing->restored, 1);
+    EXPECT_EQ(other->restored, 0);
+    EXPECT_EQ(Qty_Gr_Ms, 2);
+}
+
+// A saved mission that no unit record is of, alive or dead, is never built:
+// it would be a mission of nobody. A live twin it finds is claimed as ever.
+TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
+{
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "with a live twin" : "without");
+        next_case();
+        Target_Site* near = site(SITE_TOWN, 0, 100, 100);
+        FULL_MOBILE_TYPE* free_truck = unit_of(49, 0, near);
+        ground_mission* live = twin ? live_convoy(0) : nullptr;
+        record(5005, 49, 0, 100, 100);  // another mission's
+        mis_info m = saved_ground(5004, 49, 1);
+        const int missions = Num_Missions;
+        const int pool = Num_Mobiles;
+        passed_over why = passed_over::repeated;
+        EXPECT_EQ(recreate_mssn_from_tsit(&m, &why), twin ? 1 : 0);
+        EXPECT_EQ(why, twin ? passed_over::none : passed_over::no_units);
+        EXPECT_EQ(Num_Missions, missions);
+        EXPECT_EQ(Qty_Gr_Ms, twin ? 1 : 0);
+        EXPECT_EQ(m.mis_num, twin ? live->number : 5004);
+        EXPECT_EQ(free_truck->mission, -1);
+        EXPECT_EQ(Num_Mobiles, pool);
     }
 }
 

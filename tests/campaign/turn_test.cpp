@@ -1037,46 +1037,96 @@ TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
     expect_sound();
 }
 
-// A damaged situation lists the trucks' mission twice. The first listing
+// A damaged situation lists the trucks' mission twice: under its own number
+// (its records went with the first listing), or as a copy under another
+// number, with copies of its unit records or with none. The first listing
 // finds the convoy's twin (or, dropped by the sortie, builds it again from
-// its own trucks); the second, whose records went with the first, is passed
-// over: no second convoy is built, with no trucks, and the turn goes on.
+// its own trucks), or ends it with its route; the second is passed over: no
+// second convoy is built, of free trucks or of nobody, the Depot takes the
+// convoy's load once, the turn goes on and the user is told.
 TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
 {
-    for (const bool dropped : {false, true}) {
-        SCOPED_TRACE(dropped ? "dropped by the sortie" : "handed back");
-        plan_test::clear_test_plan();
-        build();
-        const std::vector<FULL_MOBILE_TYPE*> trucks(land->groups[0]->units, land->groups[0]->units + 3);
-        save();
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
-        situation twice;
-        std::string why;
-        ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
-        const int listed = twice.mssn_qty;
-        for (int i = 0; i < listed; ++i) {
-            if (twice.mssns[i]->mis_num == land->number) {
-                ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+    struct Case {
+        const char* name;
+        int number;  // the second listing's number; -1 the convoy's own
+        bool records;
+    };
+    for (const Case& c : {Case{"its own number", -1, false}, Case{"another number, records copied", 9, true},
+                          Case{"another number, no records", 9, false}})
+        for (const bool ended : {false, true})
+            for (const bool dropped : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (ended ? ", ended" : ", under way") +
+                             (dropped ? ", dropped by the sortie" : ", handed back"));
+                plan_test::clear_test_plan();
+                Global_Mode = 1;  // missions made at the campaign's clock
+                build();
+                const std::vector<FULL_MOBILE_TYPE*> trucks(land->groups[0]->units, land->groups[0]->units + 3);
+                // A free truck beside the convoy, which a copy would draw.
+                FULL_MOBILE_TYPE* spare = unit_of(49, 0, airfield);
+                // The trucks unload at the Depot at 20:00, within the period,
+                // and end there or go on; the Depot has room for two loads.
+                land->end_hour = ended ? 92 : 110;
+                depot->supply = 0;
+                save();
+                std::vector<uint8_t> bytes;
+                ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+                situation twice;
+                std::string why;
+                ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
+                const int listed = twice.mssn_qty;
+                for (int i = 0; i < listed; ++i)
+                    if (twice.mssns[i]->mis_num == land->number) {
+                        ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+                        if (c.number != -1)
+                            twice.mssns[listed]->mis_num = c.number;
+                    }
+                ASSERT_EQ(twice.mssn_qty, listed + 1);
+                if (c.records) {
+                    const int units = twice.mob_qty;
+                    for (int i = 0; i < units; ++i)
+                        if (twice.mobs[i]->mission == land->number) {
+                            SIT_MOBILE_TYPE r = *twice.mobs[i];
+                            r.mission = c.number;
+                            ASSERT_EQ(twice.add_mob(r), 1);
+                        }
+                    ASSERT_EQ(twice.mob_qty, units + 3);
+                }
+                write_bytes("CAMPAIGN.SIT", encode_situation(twice));
+                const int pool = Num_Mobiles;
+                const int depot_supply = depot->supply;
+                if (dropped)
+                    end_mission(land);
+                clock(3, 22);
+                EXPECT_EQ(analyze_situation(0), 1);
+                if (ended) {
+                    EXPECT_EQ(Qty_Gr_Ms, 0);
+                    for (const FULL_MOBILE_TYPE* u : trucks) {
+                        EXPECT_EQ(u->mission, -1);
+                        EXPECT_EQ(u->status, UNIT_OK);
+                    }
+                } else {
+                    ASSERT_EQ(Qty_Gr_Ms, 1);
+                    const group* g = ground_miss[0]->groups[0];
+                    ASSERT_EQ(g->count, 3);
+                    for (int i = 0; i < 3; ++i) {
+                        EXPECT_EQ(g->units[i], trucks[i]);
+                        EXPECT_EQ(trucks[i]->mission, ground_miss[0]->number);
+                    }
+                }
+                EXPECT_EQ(spare->mission, -1);
+                EXPECT_EQ(Num_Mobiles, pool);
+                EXPECT_EQ(depot->supply, depot_supply + 3 * Unit_Supply_Capacity(49) + depot->supply_rate);
+                EXPECT_LT(depot->supply + 3 * Unit_Supply_Capacity(49), depot->max_supply);
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0], (std::vector<std::string>{"Missions Passed Over!",
+                                                                 "The situation file CAMPAIGN.SIT lists",
+                                                                 "a mission a second time.",
+                                                                 "The turn passes it over and runs on;",
+                                                                 "the next save leaves it out. If a",
+                                                                 "mission is missing, restore a backup."}));
+                messages.clear();
+                expect_sound();
             }
-        }
-        ASSERT_EQ(twice.mssn_qty, listed + 1);
-        write_bytes("CAMPAIGN.SIT", encode_situation(twice));
-        const int before = missions();
-        if (dropped)
-            end_mission(land);
-        clock(3, 16);
-        EXPECT_EQ(analyze_situation(0), 1);
-        EXPECT_EQ(missions(), before);
-        ASSERT_EQ(Qty_Gr_Ms, 1);
-        const group* g = ground_miss[0]->groups[0];
-        ASSERT_EQ(g->count, 3);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(g->units[i], trucks[i]);
-            EXPECT_EQ(trucks[i]->mission, ground_miss[0]->number);
-        }
-        expect_sound();
-    }
 }
 
 // The sea supply mission's end hour (83) passed before the period's end,
