@@ -259,6 +259,14 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     hb.up(2);
     win().normal_inside_react_2(mousex, mousey);
     EXPECT_EQ(a->supply, 999 - 3 * 50);
+    // Held on, it comes down to 0 and stays there.
+    hb.move(counter(SITE_COUNTER).get_decrement().x + 3, counter(SITE_COUNTER).get_decrement().y + 4).down(2);
+    poll();
+    for (int t = 0; t < 40; ++t)
+        hb.ticks(1).polls(3);
+    hb.up(2);
+    win().normal_inside_react_2(mousex, mousey);
+    EXPECT_EQ(a->supply, 0);
 }
 
 // A site selected elsewhere (Air Base Control, Site Status) since the map
