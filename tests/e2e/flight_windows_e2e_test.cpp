@@ -195,20 +195,21 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
 {
     struct held_case {
         const char* name;
-        int subscript, window, counter, wypt;
+        int window, counter, wypt;
         bool up;
         std::function<long()> read;
         long step;
     };
     std::vector<held_case> cases;
+    int m3 = -1;
     std::function<void(size_t)> next = [&](size_t i) {
         if (i == cases.size()) {
             quit(hb);
             return;
         }
         const held_case& c = cases[i];
-        GAM_Subscript = c.subscript;
-        Global_Air_Mission = plane_miss[c.subscript]->number;
+        GAM_Subscript = m3;
+        Global_Air_Mission = 2;
         Global_Air_Flight = 0;
         Global_Air_Wypt = c.wypt;
         show_window(c.window);
@@ -227,7 +228,6 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         // Mission 3, given a third flight so that a second step of a
         // flight counter would show.
-        int m3 = -1;
         for (int i = 0; i < Qty_Pl_Ms; ++i)
             if (plane_miss[i]->number == 2)
                 m3 = i;
@@ -240,19 +240,19 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
         const bool more = f->count < 6;
         auto flight_no = [] { return static_cast<long>(Global_Air_Flight); };
         auto wypt_no = [] { return static_cast<long>(Global_Air_Wypt); };
+        auto qty = [this] { return static_cast<long>(f->count); };
         auto alt = [this] { return static_cast<long>(f->wpts[1]->alt); };
+        auto time = [this] { return f->Get_waypoint_time_digital(0); };
         cases = {
-            {"Flight Control Flight", m3, WIN_FLIGHT_CONTROL, 0, 0, true, flight_no, 1},
-            {"Flight Control A/C Qty", m3, WIN_FLIGHT_CONTROL, 1, 1, more, [this] { return static_cast<long>(f->count); },
-             more ? 1 : -1},
-            {"Flight Control Wypt", m3, WIN_FLIGHT_CONTROL, 2, 1, true, wypt_no, 1},
-            {"Flight Control Alt", m3, WIN_FLIGHT_CONTROL, 3, 1, true, alt, 1},
-            {"Mission Profile Flight", m3, WIN_PROFILE, 0, 0, true, flight_no, 1},
-            {"Mission Profile Wypt", m3, WIN_PROFILE, 1, 1, true, wypt_no, 1},
-            {"Mission Profile Alt", m3, WIN_PROFILE, 2, 1, true, alt, 1},
-            {"Mission Profile Time", m3, WIN_PROFILE, 3, 0, false, [this] { return f->Get_waypoint_time_digital(0); },
-             -60},
-            {"Armaments Flight", m3, WIN_ARMAMENTS, 0, 0, true, flight_no, 1},
+            {"Flight Control Flight", WIN_FLIGHT_CONTROL, 0, 0, true, flight_no, 1},
+            {"Flight Control A/C Qty", WIN_FLIGHT_CONTROL, 1, 1, more, qty, more ? 1 : -1},
+            {"Flight Control Wypt", WIN_FLIGHT_CONTROL, 2, 1, true, wypt_no, 1},
+            {"Flight Control Alt", WIN_FLIGHT_CONTROL, 3, 1, true, alt, 1},
+            {"Mission Profile Flight", WIN_PROFILE, 0, 0, true, flight_no, 1},
+            {"Mission Profile Wypt", WIN_PROFILE, 1, 1, true, wypt_no, 1},
+            {"Mission Profile Alt", WIN_PROFILE, 2, 1, true, alt, 1},
+            {"Mission Profile Time", WIN_PROFILE, 3, 0, false, time, -60},
+            {"Armaments Flight", WIN_ARMAMENTS, 0, 0, true, flight_no, 1},
         };
         next(0);
     });
