@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/fg.h"
+#include "platform/input.h"
 #include "kit/pictures.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -188,6 +189,25 @@ int CountBox::react(int speed)
         return value;
     }
     return -1;
+}
+
+bool CountBox::step_due(int buttons)
+{
+    if ((buttons & 2) == 0)
+        return true;
+    const uint64_t press = plat::press_serial(2);
+    const long now = fg_getclock();
+    // A new press, or a clock or press count that went back (the input was
+    // started afresh), steps at once.
+    if (press != paced_press || now < paced_tick) {
+        paced_press = press;
+        paced_tick = now;
+        return true;
+    }
+    if (now - paced_tick < kHeldStepTicks)
+        return false;
+    paced_tick = now;
+    return true;
 }
 
 int CountBox::hit() const

@@ -2,6 +2,7 @@
 // and two arrow buttons that step the value within minimum..maximum - 1.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kit/button.h"
@@ -28,6 +29,14 @@ public:
     int react(int speed);
     int react() { return react(0); }
     int hit() const;
+    // Whether a click with these mouse buttons (bit 0 left, bit 1 right)
+    // steps the counter now. The left button alone steps on every call: its
+    // caller waits for the release, so one press is one step. A press with
+    // the right button steps at once; while that same press lasts, a further
+    // step falls due every kHeldStepTicks clock ticks, however often the
+    // caller asks. A due step is taken as done.
+    bool step_due(int buttons);
+    static constexpr int kHeldStepTicks = 2;
     int get_current() const { return value; }
     int get_maximum() const { return maximum; }
     void en_able();
@@ -67,4 +76,8 @@ private:
     int row_height = 0;
     countbox_types kind = CB_SIGNED;
     int minimum = 0;
+    // The right press being paced (its running number, 0 none) and the clock
+    // tick of its latest step.
+    uint64_t paced_press = 0;
+    long paced_tick = 0;
 };

@@ -540,6 +540,10 @@ int click(mwindow& win, int, int)
         return click_finished;
     }
     if (k.counters[0]->hit()) {
+        // Held with the right button it repeats at the kit's pace, not on
+        // every pass of the main loop.
+        if (!k.counters[0]->step_due(mousebuts))
+            return click_finished;
         const int page = fg_getpage();
         fg_setpage(fg_getvpage());
         const int v = k.counters[0]->react();

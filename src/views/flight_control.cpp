@@ -400,8 +400,12 @@ int click(mwindow& win, int, int)
     fgf_select(regsys);
     const int W = std::clamp(Global_Air_Wypt, 0, f->wpt_count - 1);
 
+    // A counter held with the right button repeats at the kit's pace, not
+    // on every pass of the main loop; until its next step is due the click
+    // is the counter's and does nothing.
+    auto due = [&g](int c) { return g.counter(c).step_due(mousebuts); };
     if (g.counter(C_FLIGHT).hit()) {
-        const int v = g.counter(C_FLIGHT).react();
+        const int v = due(C_FLIGHT) ? g.counter(C_FLIGHT).react() : -1;
         if (v != -1 && v < m->count && m->flights[v] != nullptr) {
             if (m->flights[v]->wpt_count <= Global_Air_Wypt)
                 Global_Air_Wypt = 0;
@@ -421,7 +425,7 @@ int click(mwindow& win, int, int)
         if (v != -1 && change_flight_type(f, v))
             mark_windows(win, {WIN_ARMAMENTS});
     } else if (g.counter(C_QTY).hit()) {
-        const int v = g.counter(C_QTY).react();
+        const int v = due(C_QTY) ? g.counter(C_QTY).react() : -1;
         if (v != -1 && change_flight_quantity(f, v))
             mark_windows(win, {WIN_ARMAMENTS});
     } else if (g.button(B_TGTS).hit()) {
@@ -441,7 +445,7 @@ int click(mwindow& win, int, int)
             mark_windows(win, {WIN_PROFILE});
         set_help_context();
     } else if (g.counter(C_WYPT).hit()) {
-        const int v = g.counter(C_WYPT).react();
+        const int v = due(C_WYPT) ? g.counter(C_WYPT).react() : -1;
         if (v != -1) {
             f->map_painted = 0;
             f->prof_painted = 0;
@@ -468,18 +472,20 @@ int click(mwindow& win, int, int)
             win.update_graphic();
         }
     } else if (g.counter(C_ALT).hit()) {
-        const int v = g.counter(C_ALT).react();
+        const int v = due(C_ALT) ? g.counter(C_ALT).react() : -1;
         if (v != -1) {
             f->wpts[W]->alt = v / 100;
             mark_windows(win, {WIN_PROFILE});
         }
     } else if (g.counter(C_TIME).hit()) {
         CountBox& c = g.counter(C_TIME);
-        const long v = edit_waypoint_time(f, W, 13, [&c] {
-            return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react());
-        });
-        if (v != -1)
-            mark_windows(win, {WIN_PROFILE});
+        if (due(C_TIME)) {
+            const long v = edit_waypoint_time(f, W, 13, [&c] {
+                return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react());
+            });
+            if (v != -1)
+                mark_windows(win, {WIN_PROFILE});
+        }
     } else if (g.button(B_TIMING).hit()) {
         g.button(B_TIMING).react();
         return front(WIN_PROFILE);

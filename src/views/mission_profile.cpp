@@ -566,8 +566,12 @@ int click(mwindow& win, int, int)
         return 0;
     fgf_select(regsys);
     const int W = std::clamp(Global_Air_Wypt, 0, f->wpt_count - 1);
+    // A counter held with the right button repeats at the kit's pace, not
+    // on every pass of the main loop; until its next step is due the click
+    // is the counter's and does nothing.
+    auto due = [&win](int c) { return counter(win, c).step_due(mousebuts); };
     if (counter(win, C_FLIGHT).hit()) {
-        const int v = counter(win, C_FLIGHT).react();
+        const int v = due(C_FLIGHT) ? counter(win, C_FLIGHT).react() : -1;
         if (v != -1 && v < m->count && m->flights[v] != nullptr) {
             if (m->flights[v]->wpt_count <= Global_Air_Wypt)
                 Global_Air_Wypt = 0;
@@ -575,6 +579,8 @@ int click(mwindow& win, int, int)
             mark_windows(win, {WIN_ARMAMENTS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
         }
     } else if (counter(win, C_WYPT).hit()) {
+        if (!due(C_WYPT))
+            return click_finished;
         const int v = counter(win, C_WYPT).react();
         if (v == -1) {
             beep();
@@ -586,12 +592,14 @@ int click(mwindow& win, int, int)
             mark_windows(win, {WIN_FLIGHT_CONTROL, WIN_THEATRE_MAP});
         }
     } else if (counter(win, C_ALT).hit()) {
-        const int v = counter(win, C_ALT).react();
+        const int v = due(C_ALT) ? counter(win, C_ALT).react() : -1;
         if (v != -1) {
             f->wpts[W]->alt = v / 100;
             mark_windows(win, {WIN_FLIGHT_CONTROL});
         }
     } else if (counter(win, C_TIME).hit()) {
+        if (!due(C_TIME))
+            return click_finished;
         CountBox& c = counter(win, C_TIME);
         const int n = f->wpt_count;
         const long v = edit_waypoint_time(

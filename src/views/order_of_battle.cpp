@@ -214,8 +214,9 @@ void render(mwindow& win)
         win.update_graphic();
 }
 
-// Steps a count box by one left press, or while the right button is held,
-// and returns the value after stepping, within lo..hi.
+// Steps a count box by one left press, or while the right button is held at
+// the counter's held pace, and returns the value after stepping, within
+// lo..hi.
 int step_box(CountBox& cb, int which, int side)
 {
     const int lo = which == CLASS_BOX && side == 0 ? 10 : 0;
@@ -230,15 +231,18 @@ int step_box(CountBox& cb, int which, int side)
         return v;
     }
     const int speed = which == CLASS_BOX ? 1 : which == GROUND_BOX ? 3 : 2;
+    // One step at once, then one whenever the counter's held pace lets it,
+    // until the button is let go or the value reaches its end.
     for (;;) {
-        const int r = cb.react(speed);
-        if (r >= 0)
-            v = clamp(r);
-        cb.update(v);
-        set_mouse(1);
-        if (v >= hi || (which == AIR_BOX && v == 0) || (which == CLASS_BOX && side == 0 && v == 10))
-            break;
-        fg_waitfor(2);
+        if (cb.step_due(mousebuts)) {
+            const int r = cb.react(speed);
+            if (r >= 0)
+                v = clamp(r);
+            cb.update(v);
+            set_mouse(1);
+            if (v >= hi || (which == AIR_BOX && v == 0) || (which == CLASS_BOX && side == 0 && v == 10))
+                break;
+        }
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if ((mousebuts & 2) == 0)
             break;

@@ -548,9 +548,9 @@ void announce(mwindow& win)
         win.update_graphic();
 }
 
-// Steps a counter once per left press, or every 2 clock ticks while the
-// right button alone is held on its arrow; the value after stepping, within
-// 0..hi.
+// Steps a counter once per left press, or, while the right button alone is
+// held on its arrow, at once and then at the counter's held pace; the value
+// after stepping, within 0..hi.
 int step_counter(CountBox& cb, int hi)
 {
     int v = cb.get_current();
@@ -562,13 +562,14 @@ int step_counter(CountBox& cb, int hi)
         return v;
     }
     for (;;) {
-        const int r = cb.react(3);
-        if (r < 0)
-            break;
-        v = std::clamp(r, 0, hi);
-        cb.update(v);
-        set_mouse(1);
-        fg_waitfor(2);
+        if (cb.step_due(mousebuts)) {
+            const int r = cb.react(3);
+            if (r < 0)
+                break;
+            v = std::clamp(r, 0, hi);
+            cb.update(v);
+            set_mouse(1);
+        }
         fg_mousepos(&mousex, &mousey, &mousebuts);
         set_mouse(0);
         if (mousebuts != 2)

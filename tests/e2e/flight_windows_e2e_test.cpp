@@ -1,6 +1,7 @@
 // The flight planning windows on the sample world, through the main loop:
-// Flight Control showing and editing the strike lead of SAMPLE.CFG, the Set
-// Start Spot dialog it opens, and the Mission Profile's strip.
+// Flight Control showing and editing the strike lead of SAMPLE.CFG, the pace
+// of the flight counters held with the right button, the Set Start Spot
+// dialog Flight Control opens, and the Mission Profile's strip.
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/mission.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "planning/add_flights.h"
 #include "kit/button.h"
 #include "kit/countbox.h"
 #include "kit/dropbox.h"
@@ -134,6 +136,127 @@ TEST_F(FlightWindows, FlightControlShowsAndEditsTheStrikeLead)
     });
     EXPECT_EQ(run({}), 0);
     EXPECT_EQ(f != nullptr ? f->task : -1, 0);
+}
+
+// The Time counter's down arrow, on the first waypoint of mission 3's first
+// flight, each time from 05:02:00: a left click steps 5 seconds, an instant
+// right click one minute; the right button held over 100 polls with the
+// clock standing still steps that one minute only; held while the clock
+// moves 16 ticks, one at a time, it steps on the press and then once every
+// 2 ticks.
+TEST_F(FlightWindows, FlightControlTimeHeldWithTheRightButtonStepsAtItsPace)
+{
+    long start = -1, left = -1, clicked = -1, still = -1, moving = -1;
+    auto take = [this, &start](long& into) {
+        into = f->Get_waypoint_time_digital(0);
+        f->Set_waypoint_time_digital(0, start);
+        Broadcast();
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&, take] {
+        for (int i = 0; i < Qty_Pl_Ms; ++i)
+            if (plane_miss[i]->number == 2) {
+                GAM_Subscript = i;
+                Global_Air_Mission = 2;
+                f = plane_miss[i]->flights[0];
+            }
+        ASSERT_NE(f, nullptr);
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = 0;
+        show_window(WIN_FLIGHT_CONTROL);
+        Broadcast();
+        hb.polls(10).marker([&, take] {
+            start = f->Get_waypoint_time_digital(0);
+            const coord down = centre(fc().counters[4]->get_decrement());
+            hb.click(down.x, down.y).polls(10).marker([&, take] { take(left); });
+            hb.click(down.x, down.y, 2).polls(10).marker([&, take] { take(clicked); });
+            hb.polls(10).move(down.x, down.y).down(2).polls(100).up(2).polls(10);
+            hb.marker([&, take] { take(still); });
+            hb.polls(10).move(down.x, down.y).down(2).polls(40);
+            for (int t = 0; t < 16; ++t)
+                hb.ticks(1).polls(40);
+            hb.up(2).polls(10).marker([&, take] {
+                take(moving);
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(start, 5 * 3600L + 2 * 60);
+    EXPECT_EQ(left, start - 5);
+    EXPECT_EQ(clicked, start - 60);
+    EXPECT_EQ(still, clicked);
+    EXPECT_EQ(moving, start - 9 * 60);
+}
+
+// Every other counter of Flight Control, the Mission Profile and the
+// Armaments window, its arrow held with the right button over 100 polls with
+// the clock standing still: the press's one step, no more.
+TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
+{
+    struct held_case {
+        const char* name;
+        int window, counter, wypt;
+        bool up;
+        std::function<long()> read;
+        long step;
+    };
+    std::vector<held_case> cases;
+    int m3 = -1;
+    std::function<void(size_t)> next = [&](size_t i) {
+        if (i == cases.size()) {
+            quit(hb);
+            return;
+        }
+        const held_case& c = cases[i];
+        GAM_Subscript = m3;
+        Global_Air_Mission = 2;
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = c.wypt;
+        show_window(c.window);
+        Broadcast();
+        hb.polls(20).marker([&, i] {
+            const held_case& c = cases[i];
+            const CountBox& box = *Window[c.window]->widgets->counters[static_cast<size_t>(c.counter)];
+            const coord a = centre(c.up ? box.get_increment() : box.get_decrement());
+            const long before = c.read();
+            hb.move(a.x, a.y).down(2).polls(100).up(2).polls(10).marker([&, i, before] {
+                EXPECT_EQ(cases[i].read(), before + cases[i].step) << cases[i].name;
+                next(i + 1);
+            });
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // Mission 3, given a third flight so that a second step of a
+        // flight counter would show.
+        for (int i = 0; i < Qty_Pl_Ms; ++i)
+            if (plane_miss[i]->number == 2)
+                m3 = i;
+        ASSERT_GE(m3, 0);
+        GAM_Subscript = m3;
+        while (plane_miss[m3]->count < 3)
+            ASSERT_EQ(add_air_flight(), 1);
+        f = plane_miss[m3]->flights[0];
+        ASSERT_GE(f->wpt_count, 4);
+        const bool more = f->count < 6;
+        auto flight_no = [] { return static_cast<long>(Global_Air_Flight); };
+        auto wypt_no = [] { return static_cast<long>(Global_Air_Wypt); };
+        auto qty = [this] { return static_cast<long>(f->count); };
+        auto alt = [this] { return static_cast<long>(f->wpts[1]->alt); };
+        auto time = [this] { return f->Get_waypoint_time_digital(0); };
+        cases = {
+            {"Flight Control Flight", WIN_FLIGHT_CONTROL, 0, 0, true, flight_no, 1},
+            {"Flight Control A/C Qty", WIN_FLIGHT_CONTROL, 1, 1, more, qty, more ? 1 : -1},
+            {"Flight Control Wypt", WIN_FLIGHT_CONTROL, 2, 1, true, wypt_no, 1},
+            {"Flight Control Alt", WIN_FLIGHT_CONTROL, 3, 1, true, alt, 1},
+            {"Mission Profile Flight", WIN_PROFILE, 0, 0, true, flight_no, 1},
+            {"Mission Profile Wypt", WIN_PROFILE, 1, 1, true, wypt_no, 1},
+            {"Mission Profile Alt", WIN_PROFILE, 2, 1, true, alt, 1},
+            {"Mission Profile Time", WIN_PROFILE, 3, 0, false, time, -60},
+            {"Armaments Flight", WIN_ARMAMENTS, 0, 0, true, flight_no, 1},
+        };
+        next(0);
+    });
+    EXPECT_EQ(run({}), 0);
 }
 
 TEST_F(FlightWindows, SetStartSpotStoresOnEnterKeepsOnEscAndRestoresThePage)

@@ -1,5 +1,6 @@
 // The spin counter: steps by kind and speed with the fall-back near the
-// maximum, the time-of-day text, blanking and the greyed look.
+// maximum, the pace of a held right button, the time-of-day text, blanking
+// and the greyed look.
 #include "kit/countbox.h"
 #include "ui_fixture.h"
 #include "kit/kit_globals.h"
@@ -205,4 +206,53 @@ TEST_F(CountBoxTest, ATimeCounterStopsAtAWholeDayOnlyWhenUpdated)
     EXPECT_TRUE(c.get_increment().is_abled());
     c.update(86399);
     EXPECT_TRUE(c.get_increment().is_abled());
+}
+
+TEST_F(CountBoxTest, TheRightButtonStepsOnItsPressThenEveryTwoTicksWhileHeld)
+{
+    fgf_select(regsys);
+    CountBox c;
+    c.init(0, 200, 100, 249, "Qty", 10, CB_SIGNED);
+    auto play = [this] {
+        int x = 0, y = 0, b = 0;
+        while (!hb.script_done())
+            fg_mousepos(&x, &y, &b);
+    };
+    hb.down(2);
+    play();
+    EXPECT_TRUE(c.step_due(2));  // the press itself
+    int extra = 0;
+    for (int i = 0; i < 100; ++i)
+        extra += c.step_due(2) ? 1 : 0;
+    EXPECT_EQ(extra, 0);  // asked again and again with the clock standing still
+    // One tick at a time, asked twice a tick: a step on every second tick.
+    std::string seen;
+    for (int t = 1; t <= 6; ++t) {
+        hb.ticks(1);
+        play();
+        seen += c.step_due(2) ? 'S' : '.';
+        seen += c.step_due(2) ? 'S' : '.';
+    }
+    EXPECT_EQ(seen, "..S...S...S.");
+    // The left button alone is never held back; both buttons are paced as
+    // the right one.
+    EXPECT_TRUE(c.step_due(1));
+    EXPECT_TRUE(c.step_due(1));
+    EXPECT_FALSE(c.step_due(3));
+    // A clock that jumps gives one step, not a burst that catches up.
+    hb.ticks(9);
+    play();
+    EXPECT_TRUE(c.step_due(2));
+    EXPECT_FALSE(c.step_due(2));
+    hb.ticks(1);
+    play();
+    EXPECT_FALSE(c.step_due(2));
+    // A new press steps at once, the clock still; another counter paces its
+    // own presses.
+    hb.up(2).down(2);
+    play();
+    EXPECT_TRUE(c.step_due(2));
+    EXPECT_FALSE(c.step_due(2));
+    CountBox other;
+    EXPECT_TRUE(other.step_due(2));
 }

@@ -281,6 +281,28 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
     EXPECT_TRUE(boxes.empty());
 }
 
+// Held with the right button, the box steps 3 on the press, none more while
+// the clock stands still, then 3 on every second tick; the aircraft are
+// added once, after the release.
+TEST_F(OobWindow, AircraftHeldUpStepOnThePressThenEverySecondTick)
+{
+    base* b = airbase(2, 20, 20);
+    units(2, F16, 2, b);
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(AIR_BOX).get_current(), 2);
+    const Button& up = counter(AIR_BOX).get_increment();
+    hb.move(up.x + 3, up.y + 4).down(2);
+    poll();
+    hb.polls(50);
+    for (int t = 0; t < 5; ++t)
+        hb.ticks(1).polls(3);
+    hb.up(2);
+    win().normal_inside_react_2(mousex, mousey);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 2 + 3 * 3);
+    EXPECT_EQ(Num_Mobiles, 2 + 3 * 3);
+}
+
 TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
 {
     base* b = airbase(0, 10, 10);

@@ -7,6 +7,7 @@
 #include "files/briefing.h"
 #include "files/mission_file.h"
 #include "platform/input.h"
+#include "kit/countbox.h"
 #include "kit/msgbox.h"
 #include "views/dialogs/sim_victory.h"
 
@@ -130,6 +131,33 @@ TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack
     EXPECT_EQ(Sim_Vict_Dlg(), 1);
     EXPECT_EQ(num_cond, 1);
     EXPECT_EQ(sim_cond[0]->mission, 1);
+}
+
+// A row's counters held with the right button step on the press, not again
+// while the clock stands still, then on every second tick; a left press
+// steps once.
+TEST_F(SimVictoryTest, CountersHeldWithTheRightButtonStepAtTheirPace)
+{
+    for (int i = 0; i < 5; ++i)
+        air(i, i == 0 ? 0 : 1, 1);
+    cond(0, 1, 0, 40);
+    sim_vic_cond_set = 1;
+    fgf_select(regsys);
+    CountBox percent, mission;  // where the dialog puts row 0's counters
+    percent.init(0, X0 + 47, Y0 + 30, 0, " ", 101, CB_SIGNED, 0);
+    mission.init(1, X0 + 170, Y0 + 30, 0, "pct of Mission ", 5, CB_SIGNED);
+    const Button& up = percent.get_increment();
+    hb.wait_for(plat::kEventBox).click(up.x + 3, up.y + 4).polls(5);
+    hb.marker([] { EXPECT_EQ(sim_cond[0]->percent, 41); });
+    hb.move(up.x + 3, up.y + 4).down(2).polls(50);
+    for (int t = 0; t < 5; ++t)
+        hb.ticks(1).polls(5);
+    hb.up(2).polls(5);
+    const Button& next = mission.get_increment();
+    hb.move(next.x + 3, next.y + 4).down(2).polls(50).up(2).polls(5).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(sim_cond[0]->percent, 41 + 3);
+    EXPECT_EQ(sim_cond[0]->mission, 2);
 }
 
 TEST_F(SimVictoryTest, RowsFollowTheirMissionAndTheTimeOfDay)

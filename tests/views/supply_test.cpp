@@ -249,13 +249,24 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     EXPECT_EQ(pixel(bx(a) + 3, by(a) - 2), 15);  // the gauge highlighted
     press_counter(SITE_COUNTER, false);
     EXPECT_EQ(a->supply, 999);
-    // The right button held steps by 50 every two ticks.
+    // The right button held: 50 on the press, none more while the clock
+    // stands still, then 50 on every second tick (five ticks: two more).
     hb.move(counter(SITE_COUNTER).get_decrement().x + 3, counter(SITE_COUNTER).get_decrement().y + 4).down(2);
     poll();
-    hb.ticks(2).ticks(2).ticks(2).up(2);
+    hb.polls(50);
+    for (int t = 0; t < 5; ++t)
+        hb.ticks(1).polls(3);
+    hb.up(2);
     win().normal_inside_react_2(mousex, mousey);
-    EXPECT_LT(a->supply, 999 - 50);
-    EXPECT_EQ((999 - a->supply) % 50, 0);
+    EXPECT_EQ(a->supply, 999 - 3 * 50);
+    // Held on, it comes down to 0 and stays there.
+    hb.move(counter(SITE_COUNTER).get_decrement().x + 3, counter(SITE_COUNTER).get_decrement().y + 4).down(2);
+    poll();
+    for (int t = 0; t < 40; ++t)
+        hb.ticks(1).polls(3);
+    hb.up(2);
+    win().normal_inside_react_2(mousex, mousey);
+    EXPECT_EQ(a->supply, 0);
 }
 
 // A site selected elsewhere (Air Base Control, Site Status) since the map

@@ -410,16 +410,21 @@ struct dialog {
         return 0;
     }
 
-    // The counters that step while a button is held. True when one stepped.
+    // The counters that step while a button is held, the right button at
+    // the counter's held pace. True when one was hit.
     bool step_counters()
     {
         for (int i = 0; i < num_cond && i < ROWS; ++i) {
             if (pct[i].hit()) {
+                if (!pct[i].step_due(mousebuts))
+                    return true;
                 sim_cond[i]->percent = pct[i].react();
                 global_regen_brf = 1;
                 return true;
             }
             if (mis[i].hit()) {
+                if (!mis[i].step_due(mousebuts))
+                    return true;
                 sim_cond[i]->mission = mis[i].react();
                 global_regen_brf = 1;
                 draw_row(i);
