@@ -154,12 +154,15 @@ int continued_road(int show)
     const int* clock = world_status_conf;
     if (clock[0] < saved[0] || (clock[0] == saved[0] && clock[1] < saved[1])) {
         // Nothing of the turn runs, and the user is told so: the sortie's
-        // results are not taken in and nothing moves on.
+        // results are not taken in and nothing moves on. The turn can still
+        // run from the campaign files saved with that situation, put back
+        // before a save replaces it.
         file_message_box({"Turn Passed Over!", "The situation file " + situation_name() + " is later",
                           "(" + time_text(saved) + ") than the campaign's",
                           "clock (" + time_text(clock) + "). No turn is run:",
                           "no sortie results are taken in and no", "mission moves on. The next save replaces",
-                          "the situation file."});
+                          "the situation file.", "To run that turn, restore the files",
+                          "saved with it (File, Campaign, Restore", "Campaign...) before the next save."});
         return -1;
     }
     // Loaded again without a sortie: nothing happened since the save, so no

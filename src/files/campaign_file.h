@@ -41,7 +41,8 @@ std::vector<std::string> campaign_save_fault(const char* name);
 int save_campaign_file(const char* name);
 
 // Frees the 20 victory conditions, then reads "KOVANODE.DAT" into them. 1
-// when read; 0 when there is none or it cannot be opened (reported).
+// when read; 0 when there is none, something other than a plain file stands
+// under its name, or it cannot be opened (each reported).
 int Read_Vctry_Data();
 // Writes the campaign's victory file; 1 when written, 0 when not.
 int save_vctry_data();

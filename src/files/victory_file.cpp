@@ -2,7 +2,9 @@
 // each a site with a side, kept in the plan as the 20 victory conditions.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/campaign_file.h"
@@ -82,27 +84,80 @@ void cant_open(const char* file)
 }
 
 // Without goals the campaign has none to win or lose, and the next save
-// writes every entry "UNSPECIFIED": the user is told why.
+// writes every goal "UNSPECIFIED": the user is told why, and how to keep
+// the goals.
 void tell_no_goals(const std::string& why)
 {
     file_message_box({"No Campaign Goals!", why, "The campaign has no victory or defeat",
-                      "goal, and the next save writes every", "goal UNSPECIFIED."});
+                      "goal, and the next save writes every", "goal UNSPECIFIED.",
+                      "Put the campaign's KOVANODE.DAT back", "before the next save, or set goals in",
+                      "the Victory Conditions window."});
 }
 
-// Whether the head of the file holds anything besides the two list
-// headings, "UNSPECIFIED" and blanks, whatever its line ends: entries that
-// the reader could not take. A file listing no goal at all holds nothing
-// else. A file our writer made is a few hundred bytes; a longer head shows
-// what a file holds all the same.
+// Something under the file's name that is no plain file (a directory, a
+// device) is never opened: a device could give anything, or never end. It
+// is told as what it is, by the name it has in the folder. No campaign save
+// can replace it, so the save stops at the victory file until it is gone.
+// Empty when nothing is there.
+std::string what_stands_there()
+{
+    const auto path = plat::resolve_existing(VICTORY_FILE);
+    if (!path)
+        return {};
+    std::error_code ec;
+    const std::string name = path->substr(path->find_last_of('/') + 1);
+    return name + (std::filesystem::is_directory(*path, ec) ? " is a directory." : " is not a plain file.");
+}
+
+void tell_no_goals_behind(const std::string& what)
+{
+    file_message_box({"No Campaign Goals!", what, "The campaign has no victory or defeat",
+                      "goal, and no save can be made while", "it stands in the file's place.",
+                      "Move it away, then put the campaign's", "KOVANODE.DAT back or set goals in the",
+                      "Victory Conditions window."});
+}
+
+// Whether the file holds anything besides the two list headings,
+// "UNSPECIFIED" and blanks, whatever its line ends: entries that the reader
+// could not take. A file listing no goal at all holds nothing else. The
+// file is judged whole, however long, a piece at a time: a word is only
+// judged once all of it is in the piece, so no word is cut at a piece's end.
 bool lists_entries(FILE* f)
 {
-    std::string text(1 << 16, '\0');
+    static constexpr std::string_view words[] = {"VICTORY_NODES", "DEFEAT_NODES", "UNSPECIFIED"};
+    constexpr size_t longest = 13;  // "VICTORY_NODES"
+    std::vector<char> piece(size_t{1} << 16);
+    size_t at = 0;
+    size_t have = 0;
+    bool ended = false;
     std::rewind(f);
-    text.resize(std::fread(text.data(), 1, text.size(), f));
-    for (const char* word : {"VICTORY_NODES", "DEFEAT_NODES", "UNSPECIFIED"})
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
-            text.erase(at, std::strlen(word));
-    return text.find_first_not_of(" \t\r\n") != std::string::npos;
+    for (;;) {
+        while (!ended && have - at < longest) {
+            std::memmove(piece.data(), piece.data() + at, have - at);
+            have -= at;
+            at = 0;
+            const size_t got = std::fread(piece.data() + have, 1, piece.size() - have, f);
+            have += got;
+            ended = got == 0;
+        }
+        if (at == have)
+            return false;
+        const char c = piece[at];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++at;
+            continue;
+        }
+        const std::string_view rest(piece.data() + at, have - at);
+        size_t word = 0;
+        for (std::string_view w : words)
+            if (rest.starts_with(w)) {
+                word = w.size();
+                break;
+            }
+        if (word == 0)
+            return true;
+        at += word;
+    }
 }
 
 }  // namespace
@@ -113,7 +168,10 @@ int Read_Vctry_Data()
         v.reset();
     }
     if (!plat::file_exists_any_case(VICTORY_FILE)) {
-        tell_no_goals(std::string("There is no file ") + VICTORY_FILE + ".");
+        if (const std::string what = what_stands_there(); !what.empty())
+            tell_no_goals_behind(what);
+        else
+            tell_no_goals(std::string("There is no file ") + VICTORY_FILE + ".");
         return 0;
     }
     FILE* f = plat::open_existing(VICTORY_FILE, "rb");

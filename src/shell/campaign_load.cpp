@@ -93,7 +93,8 @@ void count_route_from_clock_day(mission* m)
 
 // A situation file beside a campaign that carries no marker belongs to no
 // save of it: the turn starts the campaign afresh and deletes the file.
-// That is told, naming the file.
+// That is told, naming the file, with the way back to the campaign it
+// belonged to: a backup restores the campaign files with their situation.
 void tell_situation_passed_over()
 {
     const auto path = plat::resolve_existing("campaign.sit");
@@ -103,7 +104,8 @@ void tell_situation_passed_over()
     const std::string name = path->substr(path->find_last_of('/') + 1);
     file_message_box({"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
                       "save, so the campaign starts afresh: the", "situation file " + name + " beside it",
-                      "is not read, and is deleted."});
+                      "is not read, and is deleted.", "If it was this campaign's, restore the",
+                      "campaign from a backup (File, Campaign,", "Restore Campaign...)."});
 }
 
 void count_carried_routes_from_clock_day()

@@ -305,7 +305,9 @@ TEST_F(TurnTest, ClockBehindOrDamagedSituationLeavesThePlanAsLoaded)
                                                      "clock (DAY 4 HOUR 07:00). No turn is run:",
                                                      "no sortie results are taken in and no",
                                                      "mission moves on. The next save replaces",
-                                                     "the situation file."}));
+                                                     "the situation file.", "To run that turn, restore the files",
+                                                     "saved with it (File, Campaign, Restore",
+                                                     "Campaign...) before the next save."}));
     messages.clear();
 
     clock(3, 16);

@@ -2,7 +2,10 @@
 // save adds, written back, and what a bad file leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,8 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
     EXPECT_EQ(plan_test::messages()[0],
               (std::vector<std::string>{"No Campaign Goals!", "There is no file KOVANODE.DAT.",
                                         "The campaign has no victory or defeat", "goal, and the next save writes every",
-                                        "goal UNSPECIFIED."}));
+                                        "goal UNSPECIFIED.", "Put the campaign's KOVANODE.DAT back",
+                                        "before the next save, or set goals in", "the Victory Conditions window."}));
     ASSERT_EQ(save_vctry_data(), 1);
     EXPECT_EQ(nodes(0) + nodes(1), 0);
     std::string all = "VICTORY_NODES\r\n";
@@ -81,7 +85,9 @@ TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
 // A file whose entries yield no goal is told, naming the file: the next
 // save would write every goal UNSPECIFIED. A file that lists no goal at all
 // (every entry UNSPECIFIED, whatever its line ends, or nothing) is no
-// fault, and neither is one whose entries yield at least one goal.
+// fault, however long, and neither is one whose entries yield at least one
+// goal. The file is judged whole: an entry far into a long file is told,
+// and a word lying across 64 KiB is still the word.
 TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
 {
     std::string unspecified = "VICTORY_NODES\r\n";
@@ -92,6 +98,11 @@ TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
         unspecified += "UNSPECIFIED\r\n";
     std::string cr_only = unspecified;
     std::erase(cr_only, '\n');
+    std::string long_unspecified = "VICTORY_NODES\r\n";
+    for (int i = 0; i < 25000; ++i)  // 325,000 bytes: the word at 65,533 lies across 65,536
+        long_unspecified += "UNSPECIFIED\r\n";
+    // The longest word begins 12 bytes before 64 KiB and ends one byte past.
+    const std::string heading_across = std::string(65536 - 12, '\n') + "VICTORY_NODES\r\nUNSPECIFIED\r\n";
     struct goals_case {
         std::string text;
         int goals;
@@ -103,7 +114,11 @@ TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
         {"VICTORY_NODES\r\nOSLO\r\nnato\r\n", 0, true},                                 // a side unknown
         {"VICTORY_NODES\rOSLO\rNATO\rDEFEAT_NODES\rRYGGE\rRUSSIAN\r", 0, true},            // other line ends
         {"VICTORY_NODES\r\nOSLO", 0, true},                                               // cut before the side
+        {"VICTORY_NODES\r\nUNSPECIFIE", 0, true},                                         // a word cut at the end
+        {long_unspecified + "PLUTO\r\n", 0, true},                                        // past 64 KiB
         {unspecified, 0, false},
+        {long_unspecified, 0, false},
+        {heading_across, 0, false},
         {cr_only, 0, false},
         {"", 0, false},
         {"VICTORY_NODES\nPLUTO\nNATO\nOSLO\nNATO\n", 1, false},  // one goal of two
@@ -111,16 +126,60 @@ TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
     for (const goals_case& c : cases) {
         plan_test::messages().clear();
         dir.write_text("KOVANODE.DAT", c.text);
-        EXPECT_EQ(Read_Vctry_Data(), 1) << c.text;
-        EXPECT_EQ(nodes(0) + nodes(1), c.goals) << c.text;
+        // The long files are named by their size and their last bytes.
+        const std::string named =
+            c.text.size() < 200 ? c.text : std::to_string(c.text.size()) + " bytes ending " + c.text.substr(c.text.size() - 20);
+        EXPECT_EQ(Read_Vctry_Data(), 1) << named;
+        EXPECT_EQ(nodes(0) + nodes(1), c.goals) << named;
         if (!c.told) {
-            EXPECT_TRUE(plan_test::messages().empty()) << c.text;
+            EXPECT_TRUE(plan_test::messages().empty()) << named;
             continue;
         }
-        ASSERT_EQ(plan_test::messages().size(), 1u) << c.text;
+        ASSERT_EQ(plan_test::messages().size(), 1u) << named;
         EXPECT_EQ(plan_test::messages()[0][0], "No Campaign Goals!");
         EXPECT_EQ(plan_test::messages()[0][1], "KOVANODE.DAT names no goal that can be read.");
-        EXPECT_EQ(plan_test::messages()[0].back(), "goal UNSPECIFIED.");
+        EXPECT_EQ(plan_test::messages()[0].back(), "the Victory Conditions window.");
+    }
+}
+
+// A directory or a device under the file's name is told as what it is, by
+// the name it has in the folder, and is never opened (a device could give
+// anything, or never end). The campaign's save cannot replace it, and the
+// box says so rather than promising a file of UNSPECIFIED goals.
+TEST_F(VictoryFileTest, ADirectoryOrDeviceInTheFilesPlaceIsToldAsWhatItIs)
+{
+    struct in_place_case {
+        std::string name;
+        bool directory;
+        std::string told;
+    };
+    const in_place_case cases[] = {
+        {"KOVANODE.DAT", true, "KOVANODE.DAT is a directory."},
+        {"kovanode.dat", true, "kovanode.dat is a directory."},
+        {"KOVANODE.DAT", false, "KOVANODE.DAT is not a plain file."},  // a named pipe: opened, it would wait
+    };
+    for (const in_place_case& c : cases) {
+        const std::filesystem::path path = dir.file(c.name);
+        if (c.directory)
+            std::filesystem::create_directory(path);
+        else
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        vic_cond[3].site = Airbase[0];
+        vic_cond[3].node_kind = 0;
+        plan_test::messages().clear();
+        EXPECT_EQ(Read_Vctry_Data(), 0) << c.told;
+        EXPECT_EQ(nodes(0), 0) << c.told;
+        ASSERT_EQ(plan_test::messages().size(), 1u) << c.told;
+        EXPECT_EQ(plan_test::messages()[0],
+                  (std::vector<std::string>{"No Campaign Goals!", c.told, "The campaign has no victory or defeat",
+                                            "goal, and no save can be made while", "it stands in the file's place.",
+                                            "Move it away, then put the campaign's",
+                                            "KOVANODE.DAT back or set goals in the", "Victory Conditions window."}));
+        // What the box says of the save holds: the file is not written.
+        plan_test::messages().clear();
+        EXPECT_EQ(save_vctry_data(), 0) << c.told;
+        EXPECT_FALSE(plan_test::messages().empty()) << c.told;
+        std::filesystem::remove(path);
     }
 }
 

@@ -22,7 +22,10 @@
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
 #include "kit/msgbox.h"
+#include "kit/picture_files.h"
 #include "model/alleg_array.h"
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
@@ -36,6 +39,7 @@
 #include "model/units.h"
 #include "model/victory.h"
 #include "platform/dos.h"
+#include "platform/fg.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
@@ -45,6 +49,31 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whether a message box fits the screen as the box lays it out with the
+// world's own fonts: at most 12 lines with its title, the widest (the title
+// in the bold font, the body in the regular one) with the box's 40 columns
+// of margin within 640.
+bool passed_over_box_fits(const shown_box& b)
+{
+    const int library = fgi_open("dkova.dat");
+    const int kept = imagehandle;
+    imagehandle = library;
+    const int bold = fontload("WINDOW.FGF", nullptr);
+    const int regular = fontload("NORMAL.FGF", nullptr);
+    imagehandle = kept;
+    if (library != 0)
+        fgi_close(library);
+    const int before = fgf_select(bold);
+    int widest = measure(b.title.c_str());
+    fgf_select(regular);
+    for (const std::string& l : b.lines)
+        widest = std::max(widest, measure(l.c_str()));
+    fgf_select(before);
+    fgf_unload(bold);
+    fgf_unload(regular);
+    return bold != 0 && regular != 0 && widest > 0 && b.lines.size() + 1 <= 12 && widest + 40 <= 640;
+}
 
 // The line (from 1) at which text's character at pos stands.
 int line_at(const std::string& text, size_t pos)
@@ -544,7 +573,9 @@ TEST_F(CampaignOnWorld, ASituationBesideACampaignWithoutItsMarkerIsToldAndPassed
     EXPECT_EQ(plan_test::messages()[0],
               (std::vector<std::string>{"Situation Passed Over!", "CAMPAIGN.CG carries no mark of an earlier",
                                         "save, so the campaign starts afresh: the",
-                                        "situation file CAMPAIGN.SIT beside it", "is not read, and is deleted."}));
+                                        "situation file CAMPAIGN.SIT beside it", "is not read, and is deleted.",
+                                        "If it was this campaign's, restore the",
+                                        "campaign from a backup (File, Campaign,", "Restore Campaign...)."}));
     EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
     EXPECT_EQ(Num_Mobiles, units);
     EXPECT_EQ(Num_Missions, missions);
@@ -573,6 +604,9 @@ TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
     EXPECT_EQ(boxes[0].lines.at(2), "situation file CAMPAIGN.SIT beside it");
     EXPECT_EQ(boxes[1].title, "No Campaign Goals!");
     EXPECT_EQ(boxes[1].lines.at(0), "There is no file KOVANODE.DAT.");
+    EXPECT_EQ(boxes[1].lines.back(), "the Victory Conditions window.");
+    for (const shown_box& b : boxes)
+        EXPECT_TRUE(passed_over_box_fits(b)) << b.title;
 
     // Saved at day 0, 8:00; the campaign file's clock set back an hour.
     ASSERT_GE(save_files(0), 1);
@@ -591,6 +625,8 @@ TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
     EXPECT_EQ(boxes[0].title, "Turn Passed Over!");
     EXPECT_EQ(boxes[0].lines.at(1), "(DAY 1 HOUR 08:00) than the campaign's");
     EXPECT_EQ(boxes[0].lines.at(2), "clock (DAY 1 HOUR 07:00). No turn is run:");
+    EXPECT_EQ(boxes[0].lines.back(), "Campaign...) before the next save.");
+    EXPECT_TRUE(passed_over_box_fits(boxes[0]));
     EXPECT_TRUE(fs::exists("CAMPAIGN.SIT"));
 }
 
