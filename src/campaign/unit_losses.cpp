@@ -176,9 +176,64 @@ void close_ranks(group* g, int count)
 }
 
 template <class Member>
+int held_count(const Member* mb)
+{
+    return mb->count < 0 ? 0 : mb->count > slot_room(mb) ? slot_room(mb) : mb->count;
+}
+
+// The member's dead units leave it: the living close up, and a destroyed
+// unit is free, dead where it fell: no flight or group holds it, and it
+// weighs on no zone. A member left with none is dead.
+template <class Member>
+void drop_dead(Member* mb)
+{
+    const int count = held_count(mb);
+    std::vector<FULL_MOBILE_TYPE*> gone;
+    for (int i = 0; i < count; ++i)
+        if (FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
+            gone.push_back(u);
+    close_ranks(mb, count);
+    for (FULL_MOBILE_TYPE* u : gone) {
+        adjust_zone_array(u, -1);
+        u->clear_assignment();
+    }
+    if (!gone.empty())
+        if (turn_index* idx = active_turn_index())
+            idx->units_freed();
+    if (mb->count == 0)
+        mb->status = STATUS_DEAD;
+}
+
+template <class Member>
+bool holds_dead(Member* mb)
+{
+    const int count = held_count(mb);
+    for (int i = 0; i < count; ++i)
+        if (const FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
+            return true;
+    return false;
+}
+
+// A dead unit leaves the seat it holds, whichever mission it serves on.
+void leave_seat(FULL_MOBILE_TYPE* u)
+{
+    if (u->flight != nullptr)
+        drop_dead(u->flight);
+    else if (u->group != nullptr)
+        drop_dead(u->group);
+    // Claimed by a mission but beyond its member's count, or by no member.
+    if (u->mission != -1) {
+        adjust_zone_array(u, -1);
+        u->clear_assignment();
+        if (turn_index* idx = active_turn_index())
+            idx->units_freed();
+    }
+}
+
+template <class Member>
 void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
 {
-    const int count = mb->count < 0 ? 0 : mb->count > slot_room(mb) ? slot_room(mb) : mb->count;
+    const int count = held_count(mb);
     std::vector<SIT_MOBILE_TYPE*> records;
     std::vector<int> types;
     for (SIT_MOBILE_TYPE* r : all) {
@@ -193,23 +248,7 @@ void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
     }
     for (int t : types)
         settle_type(mb, count, t, records);
-
-    std::vector<FULL_MOBILE_TYPE*> gone;
-    for (int i = 0; i < count; ++i)
-        if (FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
-            gone.push_back(u);
-    close_ranks(mb, count);
-    // A destroyed unit is free, dead where it fell: no flight or group
-    // holds it, and it weighs on no zone.
-    for (FULL_MOBILE_TYPE* u : gone) {
-        adjust_zone_array(u, -1);
-        u->clear_assignment();
-    }
-    if (!gone.empty())
-        if (turn_index* idx = active_turn_index())
-            idx->units_freed();
-    if (mb->count == 0)
-        mb->status = STATUS_DEAD;
+    drop_dead(mb);
 }
 
 }  // namespace
@@ -246,6 +285,10 @@ void settle_mission(mis_info* m, mission* live)
 // (turn_index::unit_for_record). A vehicle the simulator's summary reported
 // is dead in the campaign file already; vehicles carry no names to tell
 // which one, so none is killed for it (another would die beside it).
+// Before any of that, the record's own unit as the pool tells it (by its
+// place in the pool, or an aircraft's or ship's whole name): dead already,
+// it is the record's loss, taken (no living unit dies for it), and it
+// leaves the seat it holds.
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
@@ -271,6 +314,11 @@ void kill_in_pool(const mis_info* m)
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
             continue;
+        if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i); own != nullptr && dead(own)) {
+            if (own->mission != -1)
+                leave_seat(own);
+            continue;
+        }
         bool found = false;
         bool elsewhere = true;  // the record stands away from the route's end
         if (r->fg_index >= 0 && r->fg_index < m->fg_qty && r->fg_index < MAX_SIT_FLTGRPS) {
@@ -299,6 +347,16 @@ void take_losses(mis_info* m)
         return;
     if (mission* live = find_mission(m->mis_num))
         settle_mission(m, live);
+}
+
+void drop_dead_units()
+{
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        if (auto* f = static_cast<flight*>(d); holds_dead(f))
+            drop_dead(f);
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        if (auto* g = static_cast<group*>(d); holds_dead(g))
+            drop_dead(g);
 }
 
 void take_losses_of_ended(mis_info* m, mission* twin)

@@ -19,10 +19,15 @@ class mission;
 // happens without a live mission.
 void take_losses(mis_info* m);
 
+// Every flight and group of the plan keeps its living units only: a dead
+// unit leaves its seat, free, as a loss taken in at a turn would (the load
+// without a situation, which takes no loss in).
+void drop_dead_units();
+
 // The losses of saved mission m, which has ended by the clock, taken in
 // before it leaves the plan: into twin, its live mission, as above; without
 // one (the sortie dropped it and its units stand free), each record
 // reported destroyed kills a unit that was on the mission, where its route
-// ended or else where the record stands. Needs Sit; m still carries its
-// saved number.
+// ended or else where the record stands; the record's own unit dead already
+// is its loss. Needs Sit; m still carries its saved number.
 void take_losses_of_ended(mis_info* m, mission* twin);

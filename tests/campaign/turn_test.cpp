@@ -203,6 +203,64 @@ TEST_F(TurnTest, FreshRoadStartsAfreshWithoutTheOldFiles)
     expect_sound();
 }
 
+// The sortie destroyed the convoy's first truck and the ferry's lead
+// aircraft (dead in the campaign file), and the load finds no situation: no
+// loss is taken in, but both leave their seats, the living closing up. The
+// next sortie drives the convoy to its route's end, drops it and reports
+// nothing: the load after it kills no truck. Nor does it when the situation
+// was saved with the dead truck still in its seat: the dead truck is its
+// record's loss, taken already.
+TEST_F(TurnTest, AUnitLeftDeadLeavesItsSeatWithoutASituationAndNoOtherDiesForIt)
+{
+    for (const bool fresh_load : {true, false}) {
+        SCOPED_TRACE(fresh_load ? "a load without a situation between" : "saved in its seat");
+        TearDown();
+        SetUp();
+        group* g = land->groups[0];
+        land->end_hour = 92;  // the route ends at 20:00
+        const std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + 3);
+        clock(3, 16);
+        trucks[0]->status = UNIT_DEAD;
+        trucks[0]->strength = 0;
+        if (fresh_load) {
+            flight* f = ferry->flights[0];
+            FULL_MOBILE_TYPE* shot = f->aircraft[0];
+            FULL_MOBILE_TYPE* wingman = f->aircraft[1];
+            shot->status = UNIT_DEAD;
+            shot->strength = 0;
+            ASSERT_FALSE(exists("CAMPAIGN.SIT"));
+            EXPECT_EQ(analyze_situation(0), 1);
+            EXPECT_EQ(g->count, 2);
+            EXPECT_EQ(g->units[0], trucks[1]);
+            EXPECT_EQ(g->units[1], trucks[2]);
+            EXPECT_EQ(g->units[2], nullptr);
+            EXPECT_EQ(trucks[1]->seat, 0);
+            EXPECT_EQ(trucks[0]->mission, -1);
+            EXPECT_EQ(trucks[0]->group, nullptr);
+            EXPECT_EQ(f->count, 1);
+            EXPECT_EQ(f->aircraft[0], wingman);
+            EXPECT_EQ(shot->mission, -1);
+            EXPECT_EQ(shot->flight, nullptr);
+            EXPECT_EQ(ferry->flights[1]->count, 2);
+            expect_sound();
+        }
+        save();
+        end_mission(land);
+        for (FULL_MOBILE_TYPE* u : {trucks[1], trucks[2]}) {
+            u->pilot.pos.x = 120;
+            u->pilot.pos.y = 130;
+        }
+        clock(4, 0);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(trucks[0]->status, UNIT_DEAD);
+        for (const FULL_MOBILE_TYPE* u : {trucks[1], trucks[2]}) {
+            EXPECT_EQ(u->status, UNIT_OK);
+            EXPECT_EQ(u->mission, -1);
+        }
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
 {
     save();
