@@ -15,6 +15,9 @@
 
 namespace {
 
+// An ended saved mission's number (and its records') is raised by this.
+constexpr int ENDED_NUMBER_BASE = 10000;
+
 FULL_MOBILE_TYPE** slots_of(flight* f)
 {
     return f->aircraft;
@@ -287,8 +290,9 @@ void settle_mission(mis_info* m, mission* live)
 // which one, so none is killed for it (another would die beside it).
 // Before any of that, the record's own unit as the pool tells it (by its
 // place in the pool, or an aircraft's or ship's whole name): dead already,
-// it is the record's loss, taken (no living unit dies for it), and it
-// leaves the seat it holds.
+// it is the record's loss, taken (no living unit dies for it); alive on a
+// live mission (its units serve on one that is not its twin), it dies
+// there. Either way it leaves the seat it holds.
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
@@ -314,7 +318,11 @@ void kill_in_pool(const mis_info* m)
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
             continue;
-        if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i); own != nullptr && dead(own)) {
+        if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i); own != nullptr && (dead(own) || own->mission != -1)) {
+            if (!dead(own)) {
+                kill(own);
+                killed = true;
+            }
             if (own->mission != -1)
                 leave_seat(own);
             continue;
@@ -339,6 +347,34 @@ void kill_in_pool(const mis_info* m)
         idx->units_freed();
 }
 
+// Losses of a saved mission under way that names no live mission (its own
+// units serve on a live mission that is not its twin, or it could not be
+// built again): each record reported destroyed kills its own unit as the
+// pool tells it, wherever it serves, and every dead unit of its records
+// leaves the seat it holds. A vehicle the simulator's summary reported is
+// dead in the campaign file already and is not killed again; a unit the
+// pool cannot tell is left alone. The records then follow the units they
+// name.
+void kill_own_units(const mis_info* m)
+{
+    index_use idx;
+    const std::vector<int> records = idx->records_of(m->mis_num);
+    for (int i : records) {
+        SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+        FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+        if (u == nullptr)
+            continue;
+        if (r->status == UNIT_DEAD && !dead(u) && !(r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
+            kill(u);
+        if (dead(u) && u->mission != -1)
+            leave_seat(u);
+        if (dead(u) || r->status == UNIT_DEAD) {
+            r->status = dead(u) ? UNIT_DEAD : UNIT_OK;
+            r->strength = static_cast<int8_t>(u->strength);
+        }
+    }
+}
+
 }  // namespace
 
 void take_losses(mis_info* m)
@@ -347,6 +383,8 @@ void take_losses(mis_info* m)
         return;
     if (mission* live = find_mission(m->mis_num))
         settle_mission(m, live);
+    else if (m->mis_num >= SAVED_NUMBER_BASE && m->mis_num < ENDED_NUMBER_BASE)
+        kill_own_units(m);
 }
 
 void drop_dead_units()
