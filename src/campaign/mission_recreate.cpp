@@ -194,16 +194,16 @@ bool members_agree(mission* live, const mis_info* m)
     return true;
 }
 
-// The live mission that the saved mission's own living units serve on, as
-// the pool tells them (turn_index::unit_for_record); null when none of them
-// can be told or serves on a mission, or when they serve on more than one.
+// The live mission that the saved mission's own units serve on, as the
+// pool tells them (turn_index::unit_for_record), those reported destroyed
+// too (still serving, they were its units all the same); null when none of
+// them can be told or serves on a mission, or when they serve on more than
+// one.
 mission* mission_of_units(const mis_info* m)
 {
     index_use idx;
     int number = -1;
     for (int i : idx->records_of(m->mis_num)) {
-        if (Sit->mobs[i]->status == UNIT_DEAD)
-            continue;
         const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
         if (u == nullptr || u->mission == -1)
             continue;

@@ -417,16 +417,17 @@ int get_survivors(const mis_info* m, int index)
                 return n;
             continue;
         }
-        for (int p : idx->units_at(r->type, r->alleg, r->pos.x, r->pos.y)) {
-            const FULL_MOBILE_TYPE* u = Mobile[p];
-            // The record's own unit, by the rule that places the survivors.
-            if (!unit_of_record(u, r))
-                continue;
-            if (u->status != UNIT_DEAD)
-                ++n;
-            if (n == wanted)
-                return n;
-        }
+        // Only the record's own unit as the pool tells it (by its place in
+        // the pool, or an aircraft's or ship's whole name), wherever the
+        // sortie left it: a unit that was not on the mission (a free truck
+        // standing at the record's place) is no survivor of it. A unit the
+        // pool cannot tell (a vehicle when the records and the pool do not
+        // agree) survives as its record says.
+        const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+        if (u != nullptr ? u->status != UNIT_DEAD : r->status == UNIT_OK)
+            ++n;
+        if (n == wanted)
+            return n;
     }
     return n;
 }

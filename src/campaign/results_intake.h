@@ -34,7 +34,9 @@ WPT_TIME_TYPE deciph_time(const char* text);
 // their own name (whole names). 0 without a situation, else 1.
 int update_named_mobs_fr_cg_file();
 
-// Survivors of saved flight or group index of m.
+// Survivors of saved flight or group index of m, at most its unit count:
+// its records not reported destroyed; on the summary's road those whose own
+// unit (turn_index::unit_for_record) is alive, never another unit.
 int get_survivors(const mis_info* m, int index);
 
 // The run-long state of the summary reader (the last collision time, the

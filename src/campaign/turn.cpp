@@ -50,6 +50,11 @@ std::vector<Target_Site*> live_sites()
 
 int fresh_road(int show)
 {
+    // No loss is taken in without a situation, but the units the sortie
+    // left dead leave their flights and groups all the same: else a dead
+    // unit would keep its seat, and a later turn would take a living unit
+    // of its mission for that loss.
+    drop_dead_units();
     plat::remove_existing("campaign.sit");
     plat::remove_existing("results.dat");
     set_site_capacities(show);

@@ -15,6 +15,9 @@
 
 namespace {
 
+// An ended saved mission's number (and its records') is raised by this.
+constexpr int ENDED_NUMBER_BASE = 10000;
+
 FULL_MOBILE_TYPE** slots_of(flight* f)
 {
     return f->aircraft;
@@ -176,9 +179,64 @@ void close_ranks(group* g, int count)
 }
 
 template <class Member>
+int held_count(const Member* mb)
+{
+    return mb->count < 0 ? 0 : mb->count > slot_room(mb) ? slot_room(mb) : mb->count;
+}
+
+// The member's dead units leave it: the living close up, and a destroyed
+// unit is free, dead where it fell: no flight or group holds it, and it
+// weighs on no zone. A member left with none is dead.
+template <class Member>
+void drop_dead(Member* mb)
+{
+    const int count = held_count(mb);
+    std::vector<FULL_MOBILE_TYPE*> gone;
+    for (int i = 0; i < count; ++i)
+        if (FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
+            gone.push_back(u);
+    close_ranks(mb, count);
+    for (FULL_MOBILE_TYPE* u : gone) {
+        adjust_zone_array(u, -1);
+        u->clear_assignment();
+    }
+    if (!gone.empty())
+        if (turn_index* idx = active_turn_index())
+            idx->units_freed();
+    if (mb->count == 0)
+        mb->status = STATUS_DEAD;
+}
+
+template <class Member>
+bool holds_dead(Member* mb)
+{
+    const int count = held_count(mb);
+    for (int i = 0; i < count; ++i)
+        if (const FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
+            return true;
+    return false;
+}
+
+// A dead unit leaves the seat it holds, whichever mission it serves on.
+void leave_seat(FULL_MOBILE_TYPE* u)
+{
+    if (u->flight != nullptr)
+        drop_dead(u->flight);
+    else if (u->group != nullptr)
+        drop_dead(u->group);
+    // Claimed by a mission but beyond its member's count, or by no member.
+    if (u->mission != -1) {
+        adjust_zone_array(u, -1);
+        u->clear_assignment();
+        if (turn_index* idx = active_turn_index())
+            idx->units_freed();
+    }
+}
+
+template <class Member>
 void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
 {
-    const int count = mb->count < 0 ? 0 : mb->count > slot_room(mb) ? slot_room(mb) : mb->count;
+    const int count = held_count(mb);
     std::vector<SIT_MOBILE_TYPE*> records;
     std::vector<int> types;
     for (SIT_MOBILE_TYPE* r : all) {
@@ -193,23 +251,7 @@ void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
     }
     for (int t : types)
         settle_type(mb, count, t, records);
-
-    std::vector<FULL_MOBILE_TYPE*> gone;
-    for (int i = 0; i < count; ++i)
-        if (FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && dead(u))
-            gone.push_back(u);
-    close_ranks(mb, count);
-    // A destroyed unit is free, dead where it fell: no flight or group
-    // holds it, and it weighs on no zone.
-    for (FULL_MOBILE_TYPE* u : gone) {
-        adjust_zone_array(u, -1);
-        u->clear_assignment();
-    }
-    if (!gone.empty())
-        if (turn_index* idx = active_turn_index())
-            idx->units_freed();
-    if (mb->count == 0)
-        mb->status = STATUS_DEAD;
+    drop_dead(mb);
 }
 
 }  // namespace
@@ -246,6 +288,11 @@ void settle_mission(mis_info* m, mission* live)
 // (turn_index::unit_for_record). A vehicle the simulator's summary reported
 // is dead in the campaign file already; vehicles carry no names to tell
 // which one, so none is killed for it (another would die beside it).
+// Before any of that, the record's own unit as the pool tells it (by its
+// place in the pool, or an aircraft's or ship's whole name): dead already,
+// it is the record's loss, taken (no living unit dies for it); alive on a
+// live mission (its units serve on one that is not its twin), it dies
+// there. Either way it leaves the seat it holds.
 void kill_in_pool(const mis_info* m)
 {
     index_use idx;
@@ -271,6 +318,15 @@ void kill_in_pool(const mis_info* m)
         const SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r->status != UNIT_DEAD || (r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
             continue;
+        if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i); own != nullptr && (dead(own) || own->mission != -1)) {
+            if (!dead(own)) {
+                kill(own);
+                killed = true;
+            }
+            if (own->mission != -1)
+                leave_seat(own);
+            continue;
+        }
         bool found = false;
         bool elsewhere = true;  // the record stands away from the route's end
         if (r->fg_index >= 0 && r->fg_index < m->fg_qty && r->fg_index < MAX_SIT_FLTGRPS) {
@@ -291,6 +347,34 @@ void kill_in_pool(const mis_info* m)
         idx->units_freed();
 }
 
+// Losses of a saved mission under way that names no live mission (its own
+// units serve on a live mission that is not its twin, or it could not be
+// built again): each record reported destroyed kills its own unit as the
+// pool tells it, wherever it serves, and every dead unit of its records
+// leaves the seat it holds. A vehicle the simulator's summary reported is
+// dead in the campaign file already and is not killed again; a unit the
+// pool cannot tell is left alone. The records then follow the units they
+// name.
+void kill_own_units(const mis_info* m)
+{
+    index_use idx;
+    const std::vector<int> records = idx->records_of(m->mis_num);
+    for (int i : records) {
+        SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
+        FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+        if (u == nullptr)
+            continue;
+        if (r->status == UNIT_DEAD && !dead(u) && !(r->told_by_sim && r->type >= FIRST_GROUND_TYPE))
+            kill(u);
+        if (dead(u) && u->mission != -1)
+            leave_seat(u);
+        if (dead(u) || r->status == UNIT_DEAD) {
+            r->status = dead(u) ? UNIT_DEAD : UNIT_OK;
+            r->strength = static_cast<int8_t>(u->strength);
+        }
+    }
+}
+
 }  // namespace
 
 void take_losses(mis_info* m)
@@ -299,6 +383,18 @@ void take_losses(mis_info* m)
         return;
     if (mission* live = find_mission(m->mis_num))
         settle_mission(m, live);
+    else if (m->mis_num >= SAVED_NUMBER_BASE && m->mis_num < ENDED_NUMBER_BASE)
+        kill_own_units(m);
+}
+
+void drop_dead_units()
+{
+    for (dblink* d = flts_start; d != nullptr; d = d->next)
+        if (auto* f = static_cast<flight*>(d); holds_dead(f))
+            drop_dead(f);
+    for (dblink* d = grps_start; d != nullptr; d = d->next)
+        if (auto* g = static_cast<group*>(d); holds_dead(g))
+            drop_dead(g);
 }
 
 void take_losses_of_ended(mis_info* m, mission* twin)

@@ -15,14 +15,23 @@ class mission;
 // the campaign file left dead counts, then the records' own units, then the
 // first living ones); the records follow the units they name; the dead units
 // leave the flight or group, which keeps its living units in slot order and
-// their count (a flight or group left with none is dead). Needs Sit; nothing
-// happens without a live mission.
+// their count (a flight or group left with none is dead). A saved mission
+// under way that names no live mission (its units serve on one that is not
+// its twin) takes its losses on its own units as the pool tells them
+// (turn_index::unit_for_record), wherever they serve; its dead units leave
+// their seats. Needs Sit.
 void take_losses(mis_info* m);
+
+// Every flight and group of the plan keeps its living units only: a dead
+// unit leaves its seat, free, as a loss taken in at a turn would (the load
+// without a situation, which takes no loss in).
+void drop_dead_units();
 
 // The losses of saved mission m, which has ended by the clock, taken in
 // before it leaves the plan: into twin, its live mission, as above; without
 // one (the sortie dropped it and its units stand free), each record
 // reported destroyed kills a unit that was on the mission, where its route
-// ended or else where the record stands. Needs Sit; m still carries its
-// saved number.
+// ended or else where the record stands; the record's own unit dead already
+// is its loss, and its own unit serving on another live mission dies there.
+// Needs Sit; m still carries its saved number.
 void take_losses_of_ended(mis_info* m, mission* twin);

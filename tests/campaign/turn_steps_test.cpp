@@ -766,13 +766,25 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     EXPECT_EQ(update_sit_mission(&m), 1);
     EXPECT_EQ(field->supply, 1400);  // no more than the maximum
 
-    // On the summary's road the pool's units at the records' place count
-    // (a truck has no name of its own: any truck there is the record's), but
-    // never for a record reported destroyed.
+    // On the summary's road each record counts its own truck (by its place
+    // in the pool) while it lives, wherever the sortie left it; never a
+    // record reported destroyed, nor a free truck standing at the records'
+    // place.
     Sit_updated = 0;
-    unit_of(49, 0, port);
+    std::vector<FULL_MOBILE_TYPE*> own;
+    for (int i = 0; i < 3; ++i)
+        own.push_back(unit_of(49, 0, i == 0 ? port : field));
+    unit_of(49, 0, port);  // free, at the records' place
+    ASSERT_EQ(own[0]->subscript, 0);
     EXPECT_EQ(get_survivors(&m, 0), 2);
+    own[1]->status = UNIT_DEAD;
+    EXPECT_EQ(get_survivors(&m, 0), 1);
     EXPECT_EQ(get_survivors(&m, 5), 0);
+    // When the records and the pool do not agree, no truck can be told:
+    // the records say who survived.
+    own[0]->type = 63;
+    EXPECT_EQ(get_survivors(&m, 0), 2);
+    own[0]->type = 49;
 
     // A ship is the record's own by its whole name only: a live ship whose
     // name is part of the record's does not stand in for the sunk one.

@@ -203,6 +203,64 @@ TEST_F(TurnTest, FreshRoadStartsAfreshWithoutTheOldFiles)
     expect_sound();
 }
 
+// The sortie destroyed the convoy's first truck and the ferry's lead
+// aircraft (dead in the campaign file), and the load finds no situation: no
+// loss is taken in, but both leave their seats, the living closing up. The
+// next sortie drives the convoy to its route's end, drops it and reports
+// nothing: the load after it kills no truck. Nor does it when the situation
+// was saved with the dead truck still in its seat: the dead truck is its
+// record's loss, taken already.
+TEST_F(TurnTest, AUnitLeftDeadLeavesItsSeatWithoutASituationAndNoOtherDiesForIt)
+{
+    for (const bool fresh_load : {true, false}) {
+        SCOPED_TRACE(fresh_load ? "a load without a situation between" : "saved in its seat");
+        TearDown();
+        SetUp();
+        group* g = land->groups[0];
+        land->end_hour = 92;  // the route ends at 20:00
+        const std::vector<FULL_MOBILE_TYPE*> trucks(g->units, g->units + 3);
+        clock(3, 16);
+        trucks[0]->status = UNIT_DEAD;
+        trucks[0]->strength = 0;
+        if (fresh_load) {
+            flight* f = ferry->flights[0];
+            FULL_MOBILE_TYPE* shot = f->aircraft[0];
+            FULL_MOBILE_TYPE* wingman = f->aircraft[1];
+            shot->status = UNIT_DEAD;
+            shot->strength = 0;
+            ASSERT_FALSE(exists("CAMPAIGN.SIT"));
+            EXPECT_EQ(analyze_situation(0), 1);
+            EXPECT_EQ(g->count, 2);
+            EXPECT_EQ(g->units[0], trucks[1]);
+            EXPECT_EQ(g->units[1], trucks[2]);
+            EXPECT_EQ(g->units[2], nullptr);
+            EXPECT_EQ(trucks[1]->seat, 0);
+            EXPECT_EQ(trucks[0]->mission, -1);
+            EXPECT_EQ(trucks[0]->group, nullptr);
+            EXPECT_EQ(f->count, 1);
+            EXPECT_EQ(f->aircraft[0], wingman);
+            EXPECT_EQ(shot->mission, -1);
+            EXPECT_EQ(shot->flight, nullptr);
+            EXPECT_EQ(ferry->flights[1]->count, 2);
+            expect_sound();
+        }
+        save();
+        end_mission(land);
+        for (FULL_MOBILE_TYPE* u : {trucks[1], trucks[2]}) {
+            u->pilot.pos.x = 120;
+            u->pilot.pos.y = 130;
+        }
+        clock(4, 0);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(trucks[0]->status, UNIT_DEAD);
+        for (const FULL_MOBILE_TYPE* u : {trucks[1], trucks[2]}) {
+            EXPECT_EQ(u->status, UNIT_OK);
+            EXPECT_EQ(u->mission, -1);
+        }
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
 {
     save();
@@ -801,6 +859,81 @@ TEST_F(TurnTest, NoSecondMissionIsMadeForUnitsThatServeOnAnother)
                 EXPECT_EQ(Mobile[i]->mission == -1, Mobile[i] != sea->groups[0]->units[0]);
             }
         }
+        expect_sound();
+    }
+}
+
+// The sortie hands back the sea convoy as a ferry, or the convoy's trucks
+// with another task, so the saved mission's units serve on a live mission
+// that is not its twin; the summary or the battle results report one of
+// its units destroyed.
+// Whether the saved mission is still under way or ended by the clock, the
+// loss falls on its own unit (a ship by its name, a truck by its place in
+// the pool) where it serves, also when that was its only unit: it dies and
+// leaves its seat, no other unit dies, and no mission is built for the
+// saved one.
+TEST_F(TurnTest, AHeldMissionsLossFallsOnItsOwnUnitWhereItServes)
+{
+    struct Case {
+        const char* what;
+        bool trucks;
+        bool ended;
+        bool alone = false;  // the mission's one unit is the one destroyed
+    };
+    const Case cases[] = {
+        {"a ship, under way", false, false},
+        {"a ship, ended", false, true},
+        {"a ship alone, under way", false, false, true},
+        {"a ship alone, ended", false, true, true},
+        {"a truck, under way", true, false},
+        {"a truck, ended", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        mission* held = c.trucks ? static_cast<mission*>(land) : sea;
+        group* g = mission_group(held, 0);
+        if (!c.trucks && !c.alone) {
+            crew(sea, 0, 36, 1, 50, 60)[0]->seat = 1;
+            g->count = 2;
+            link_crews();
+        }
+        const std::vector<FULL_MOBILE_TYPE*> units(g->units, g->units + g->count);
+        if (c.ended)
+            held->end_hour = 85;  // before 16:00 (hour 88)
+        save();
+        if (c.trucks)
+            g->task = TASK_STRIKE;
+        else
+            sea->mis_type = MT_FERRY;
+        clock(3, 16);
+        const int type = c.trucks ? 49 : 36;
+        // The battle results tell of vehicles only; a ship's loss comes in
+        // the summary.
+        if (c.trucks)
+            write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(held->number, type, held->medium, 10, 0)}));
+        else
+            summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                     "TARGET MISSION #3", "TARGET: SUPPLY SHIP", "COLLISION RESULT DEAD"});
+        const int number = held->number;
+        const int missions_before = missions();
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(Sit_updated, c.trucks ? 1 : 0);
+        EXPECT_EQ(missions(), missions_before);  // none built for the saved one
+        EXPECT_EQ(units[0]->status, UNIT_DEAD);
+        EXPECT_EQ(units[0]->mission, -1);
+        EXPECT_EQ(units[0]->group, nullptr);
+        EXPECT_EQ(g->count, static_cast<int>(units.size()) - 1);
+        for (size_t i = 1; i < units.size(); ++i) {
+            EXPECT_EQ(units[i]->status, UNIT_OK);
+            EXPECT_EQ(units[i]->mission, number);
+            EXPECT_EQ(g->units[i - 1], units[i]);
+        }
+        int dead = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            dead += Mobile[i]->type == type && Mobile[i]->status == UNIT_DEAD;
+        EXPECT_EQ(dead, 1);
         expect_sound();
     }
 }
