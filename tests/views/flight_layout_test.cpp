@@ -69,11 +69,18 @@ TEST_F(FlightLayout, FlightControlSetStartOnlyInSimulatorMissionMode)
     EXPECT_TRUE(any(x + 353, x + 410, y + 1, y + 12, 25));  // the button's light edge
 }
 
-TEST_F(FlightLayout, FlightControlPictureButtonsShowTheirWords)
+TEST_F(FlightLayout, FlightControlLabelsAndPictureButtonsShowWhole)
 {
     show_alone(WIN_FLIGHT_CONTROL);
     const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
     const int x = w.x, y = w.y;
+    // "FUEL REQD" at x + 366 is drawn whole inside the content area, whose
+    // last column is x + 420: its last letter's ink is not under the frame.
+    const int old = fgf_select(regsys);
+    const int fuel_width = fgf_width("FUEL REQD", 9);
+    fgf_select(old);
+    EXPECT_LE(x + 366 + fuel_width - 1, x + w.w);
+    EXPECT_EQ(last_column(x + 366, x + 430, y + 119, 15), x + 366 + fuel_width - 2);
     // TIMING DETAIL and ARMAMENTS are words on the button faces.
     for (int left : {x + 13, x + 67}) {
         int ink = 0;
