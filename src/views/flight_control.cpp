@@ -197,14 +197,15 @@ void draw_empty(mwindow& win)
     fill(78, x + 393, x + 411, y + 53, y + 103);
 }
 
+// Sets a button's state and draws it in that state every time: the window's
+// kept picture, put back before this drawing, shows each button as it was
+// when the picture was taken, which may be another flight's state.
 void able(Button& b, bool on)
 {
-    if (on != (b.is_abled() != 0)) {
-        if (on)
-            b.en_able();
-        else
-            b.dis_able();
-    }
+    if (on)
+        b.en_able();
+    else
+        b.dis_able();
 }
 
 // The time-altitude strip of the mission's flights.

@@ -397,7 +397,10 @@ void mwindow::minimise()
 {
     if (win_number == WIN_THEATRE_MAP)
         clear_images(0);
-    minimise_to_box();
+    // A box minimised again (raised by a click beside its button, then
+    // Alt+F5) keeps its slot and the geometry it will be restored to.
+    if (!minimized)
+        minimise_to_box();
     focus_level = BACK_LEVEL;
     redraw_flag = 1;
     rebuild_screen = 1;

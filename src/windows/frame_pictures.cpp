@@ -3,6 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "kit/widget.h"
+#include "windows/picture_canvas.h"
+
 namespace {
 
 constexpr unsigned char INK = 16;  // the glyph colour of the kit's arrows
@@ -81,22 +84,18 @@ const unsigned char* const RTARROW = rtarrow.px.data();
 
 namespace {
 
-// A 51 x 7 strip with a row of marks: the time-detail and armament buttons.
-template <int Step>
-struct Strip {
-    std::array<unsigned char, 51 * 7> px{};
-    Strip()
-    {
-        for (int r = 1; r < 6; ++r)
-            for (int c = 3; c < 48; c += Step)
-                px[r * 51 + c] = INK;
-    }
+// A 51 x 7 picture holding its word in the 3 x 5 letter set, in the plain
+// text colour of the kit's buttons (a word in colour 0 would be transparent
+// and leave the face empty).
+struct Word {
+    Canvas c{51, 7};
+    explicit Word(const char* word) { c.centred(1, word, KC_PLAIN); }
 };
 
-const Strip<4> timedtl;
-const Strip<6> armsbut;
+const Word timedtl("TIMING DETAIL");
+const Word armsbut("ARMAMENTS");
 
 }  // namespace
 
-const unsigned char* const TIMEDTL = timedtl.px.data();
-const unsigned char* const ARMSBUT = armsbut.px.data();
+const unsigned char* const TIMEDTL = timedtl.c.px.data();
+const unsigned char* const ARMSBUT = armsbut.c.px.data();

@@ -16,6 +16,7 @@
 #include "kit/countbox.h"
 #include "kit/dropbox.h"
 #include "kit/requests.h"
+#include "kit/widget.h"
 #include "support/headless_test.h"
 #include "support/program_run.h"
 #include "views/dialogs/set_start_spot.h"
@@ -257,6 +258,50 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
         next(0);
     });
     EXPECT_EQ(run({}), 0);
+}
+
+// "Tgts" is enabled exactly when the flight has a target area, also after
+// "Add" and "Del" redraw the window over its kept picture, which was taken
+// while the strike lead (with a target area) was shown.
+TEST_F(FlightWindows, TgtsStaysDisabledAfterAddAndDelOnAFlightWithoutTarget)
+{
+    flight* escort = nullptr;
+    // Tgts as the screen shows it: its label in plain text only when enabled.
+    auto tgts_shows_enabled = [] {
+        const Button& b = *fc().buttons[2];
+        return any_pixel(b.x + 1, b.x + b.get_width() - 1, b.y + 1, b.y + b.get_height() - 1, KC_PLAIN);
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_FLIGHT_CONTROL);
+        ASSERT_NE(f, nullptr);
+        hb.polls(10).marker([&] {
+            ASSERT_TRUE(tgts_shows_enabled());
+            plane_mission* m = plane_miss[GAM_Subscript];
+            for (int j = 0; j < m->count; ++j)
+                if (m->flights[j]->tgt_area_specified == 0)
+                    escort = m->flights[j];
+            ASSERT_NE(escort, nullptr);
+            Global_Air_Flight = escort->index;
+            Broadcast();
+            EXPECT_FALSE(tgts_shows_enabled());
+            const coord add = centre(*fc().buttons[0]);
+            hb.click(add.x, add.y).polls(10).marker([&] {
+                EXPECT_FALSE(fc().buttons[2]->is_abled());
+                EXPECT_FALSE(tgts_shows_enabled());
+                Global_Air_Wypt = 1;
+                Broadcast();
+                const coord del = centre(*fc().buttons[1]);
+                hb.polls(5).click(del.x, del.y).polls(10).marker([&] {
+                    EXPECT_FALSE(fc().buttons[2]->is_abled());
+                    EXPECT_FALSE(tgts_shows_enabled());
+                    quit(hb);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    ASSERT_NE(escort, nullptr);
+    EXPECT_EQ(escort->tgt_area_specified, 0);
 }
 
 TEST_F(FlightWindows, SetStartSpotStoresOnEnterKeepsOnEscAndRestoresThePage)

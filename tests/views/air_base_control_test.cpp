@@ -129,7 +129,8 @@ TEST_F(AirBaseControl, EveryTypeNameEndsBeforeItsCounts)
     show(WIN_AIR_BASE);
     const int x = X(), y = Y();
     fgf_select(regsys);
-    const int counts_left = x + 68 - fgf_width("12", 2) / 2;
+    // The totals are raised: their white layer starts a column left of the pen.
+    const int counts_left = x + 68 - fgf_width("12", 2) / 2 - 1;
     for (int row = 0; row < 20; ++row) {
         const int ry = y + 32 + 10 * (row + 1);
         int rightmost = 0;

@@ -10,6 +10,9 @@
 #include "kit/msgbox.h"
 #include "views/dialogs/set_start_spot.h"
 #include "kit/dropbox.h"
+#include "kit/kit_globals.h"
+#include "kit/widget.h"
+#include "platform/fg.h"
 #include "support/window_fixture.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
@@ -64,6 +67,28 @@ TEST_F(FlightLayout, FlightControlSetStartOnlyInSimulatorMissionMode)
     Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;
     screen_rebuild();
     EXPECT_TRUE(any(x + 353, x + 410, y + 1, y + 12, 25));  // the button's light edge
+}
+
+TEST_F(FlightLayout, FlightControlLabelsAndPictureButtonsShowWhole)
+{
+    show_alone(WIN_FLIGHT_CONTROL);
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const int x = w.x, y = w.y;
+    // "FUEL REQD" at x + 366 is drawn whole inside the content area, whose
+    // last column is x + 420: its last letter's ink is not under the frame.
+    const int old = fgf_select(regsys);
+    const int fuel_width = fgf_width("FUEL REQD", 9);
+    fgf_select(old);
+    EXPECT_LE(x + 366 + fuel_width - 1, x + w.w);
+    EXPECT_EQ(last_column(x + 366, x + 430, y + 119, 15), x + 366 + fuel_width - 2);
+    // TIMING DETAIL and ARMAMENTS are words on the button faces.
+    for (int left : {x + 13, x + 67}) {
+        int ink = 0;
+        for (int r = y + 116; r <= y + 124; ++r)
+            for (int c = left; c <= left + 52; ++c)
+                ink += pixel(c, r) == KC_PLAIN;
+        EXPECT_GE(ink, 40) << left - x;
+    }
 }
 
 TEST_F(FlightLayout, ArmamentsOutlineInWhite)

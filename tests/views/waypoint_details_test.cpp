@@ -3,6 +3,7 @@
 // back.
 #include "views/dialogs/waypoint_details.h"
 
+#include <string>
 #include <vector>
 
 #include "model/flight.h"
@@ -10,11 +11,24 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "kit/requests.h"
+#include "kit/widget.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/waypoint_icons.h"
 
 namespace {
+
+// The pixels of colour `ink` inside a picture button at (x, y) of w x 9, as
+// offsets from its corner.
+std::vector<int> wpt_button_ink(const std::vector<unsigned char>& page, int x, int y, int w, int ink)
+{
+    std::vector<int> at;
+    for (int r = 0; r <= 10; ++r)
+        for (int c = 0; c <= w + 1; ++c)
+            if (page[static_cast<size_t>((y + r) * 640 + x + c)] == ink)
+                at.push_back(r * 1000 + c);
+    return at;
+}
 
 class WaypointDetails : public WindowTest {
 protected:
@@ -132,6 +146,53 @@ TEST_F(WaypointDetails, MakeActiveFromTheMapAlsoSelectsTheMission)
     const std::vector<unsigned char> after = visible_page();
     Broadcast();
     EXPECT_EQ(visible_page(), after);
+}
+
+TEST_F(WaypointDetails, EveryButtonShowsItsWordEnabledAndGreyed)
+{
+    open(WIN_THEATRE_MAP, 1);
+    flight* f = flight_with(3);
+    // The pop-up of waypoint n as the screen shows it once its buttons are up.
+    auto popup_of = [&](int n, coord& corner) {
+        wpt_icn icn(f, f->wpts[n], Window[WIN_THEATRE_MAP]);
+        corner = wpt_details_corner(icn.get_screenx(), icn.get_screeny());
+        std::vector<unsigned char> shot;
+        hb.wait_for(plat::kEventBox).polls(2).marker([&] { shot = visible_page(); }).key(27, 0);
+        icn.details_react();
+        icn.release();
+        return shot;
+    };
+    // Waypoint 1 of 3: every button but Make active enabled; waypoint 0 (a
+    // take-off, no speed): Time, Altitude and Delete greyed.
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 1;
+    coord c1{}, c0{};
+    const std::vector<unsigned char> second = popup_of(1, c1);
+    const std::vector<unsigned char> first = popup_of(0, c0);
+    struct button {
+        const char* name;
+        int dx, dy, w;  // dy from the box's top; negative: from its bottom
+    };
+    const button buttons[] = {{"TIME", 11, 75, 42},    {"ALT", 11, 86, 42},     {"ADD WPT", 11, -28, 42},
+                              {"DEL WPT", 56, -28, 42}, {"TARGETS", 101, -28, 51}, {"MAKE ACTIVE", 11, -16, 90},
+                              {"COLLIS", 104, -16, 48}};
+    auto ink = [&](const std::vector<unsigned char>& page, coord c, const button& b, int colour) {
+        return wpt_button_ink(page, c.x + b.dx, b.dy > 0 ? c.y + b.dy : c.y + 128 + b.dy, b.w, colour);
+    };
+    for (const button& b : buttons) {
+        const bool on_first = std::string(b.name) != "TIME" && std::string(b.name) != "ALT" &&
+                              std::string(b.name) != "DEL WPT";
+        const bool on_second = std::string(b.name) != "MAKE ACTIVE";
+        // The word in plain text when enabled, in grey when greyed; the same
+        // letters either way.
+        const std::vector<int> word = ink(on_second ? second : first, on_second ? c1 : c0, b, KC_PLAIN);
+        EXPECT_GE(word.size(), 10u) << b.name;
+        const std::vector<int> grey = ink(on_second ? first : second, on_second ? c0 : c1, b, KC_GREY_TEXT);
+        if (on_first != on_second) {
+            EXPECT_EQ(grey, word) << b.name;
+        }
+    }
 }
 
 TEST_F(WaypointDetails, TheAltitudeAndTimeDialogs)

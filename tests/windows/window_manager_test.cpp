@@ -358,6 +358,70 @@ TEST_F(WindowSystem, MinimiseToBoxAndRestore)
     EXPECT_EQ(rebuild_screen, 1);
 }
 
+// A box raised by a click beside its restore button stays a box in front;
+// Alt+F5 then sends it back in its own slot, with the geometry it will be
+// restored to.
+TEST_F(WindowSystem, MinimisingABoxAgainKeepsItsSlot)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    mwindow& list = *Window[WIN_AIR_MISSIONS];
+    Minimize_Window();  // Flight Control: slot 0
+    const int was_x = list.x, was_y = list.y, was_w = list.w, was_h = list.h;
+    raise_window(list);
+    Minimize_Window();  // Air Mission Control: slot 1
+    ASSERT_EQ(list.icon_slot, 1);
+    screen_rebuild();
+
+    raise_window(list);  // the click on the second box
+    ASSERT_EQ(front_window(), &list);
+    Minimize_Window();
+    EXPECT_TRUE(list.minimized);
+    EXPECT_EQ(list.icon_slot, 1);
+    EXPECT_EQ(list.x, 100);
+    EXPECT_EQ(list.y, 382);
+    EXPECT_EQ(list.focus_level, BACK_LEVEL);
+    EXPECT_EQ(free_spot[2], 0);  // no third slot taken
+    EXPECT_EQ(fc.icon_slot, 0);
+    list.draw(0);  // restored where it stood before its first minimising
+    EXPECT_FALSE(list.minimized);
+    EXPECT_EQ(list.x, was_x);
+    EXPECT_EQ(list.y, was_y);
+    EXPECT_EQ(list.w, was_w);
+    EXPECT_EQ(list.h, was_h);
+    EXPECT_EQ(free_spot[1], 0);
+}
+
+// A box is skipped only when the windows in front cover all of it, from the
+// column left of it to the right end of its restore button and the rows
+// above and below it.
+TEST_F(WindowSystem, BoxIsCoveredOnlyToItsLastColumn)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    Minimize_Window();
+    ASSERT_EQ(fc.x, 5);
+    ASSERT_EQ(fc.y, 382);
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    raise_window(map);
+    const rect box{4, 381, 5 + 75 + 16, 382 + 12 + 1};  // its drawn rectangle
+    struct {
+        rect cover;
+        int obscured;
+    } cases[] = {
+        {box, 1},
+        {{box.x1, box.y1, box.x2 - 1, box.y2}, 0},  // its right end shows
+        {{box.x1 + 1, box.y1, box.x2, box.y2}, 0},  // its left edge shows
+        {{box.x1, box.y1 + 1, box.x2, box.y2}, 0},  // its top edge shows
+        {{box.x1, box.y1, box.x2, box.y2 - 1}, 0},  // its bottom edge shows
+    };
+    for (const auto& c : cases) {
+        map.outer = c.cover;
+        EXPECT_EQ(fc.frame_obscured(), c.obscured) << c.cover.x1 << "," << c.cover.y1 << " " << c.cover.x2 << ","
+                                                   << c.cover.y2;
+    }
+}
+
 TEST_F(WindowSystem, BoxSlotsEachHaveAPlaceOfTheirOwn)
 {
     const int expect_x[] = {5, 100, 195, 290, 385, 480, 5, 100};

@@ -28,7 +28,7 @@ TEST(CommittedFonts, LoadWithTheirSizes)
     const Case cases[] = {
         {"TINY.FGF", 7, 5, 5, 5},
         {"WINDOW.FGF", 10, 11, 10, 3},
-        {"NORMAL.FGF", 10, 9, 9, 2},
+        {"NORMAL.FGF", 10, 9, 8, 2},
         {"ARIAL9.FGF", 10, 9, 9, 2},
     };
     for (const Case& c : cases) {

@@ -257,7 +257,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 298099091u},  {"MAPTEST.PCX", 2425849316u},
+        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3103588058u},  {"MAPTEST.PCX", 2425849316u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
         {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 3645387447u}, {"0cdata.dat", 1308398474u},
         {"4cdata.dat", 3182270661u},  {"5cdata.dat", 2034200635u},  {"6cdata.dat", 2298311849u},

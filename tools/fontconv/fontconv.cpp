@@ -1,6 +1,11 @@
 // fontconv: turns a BDF bitmap font into our VKF1 font file.
 //
-//   fontconv <in.bdf> <out.FGF>
+//   fontconv [--tight] <in.bdf> <out.FGF>
+//
+// --tight: a glyph whose ink starts right of the pen loses one column of that
+// left margin (its left offset and its advance one less), so that letters
+// stand one blank column apart instead of two. NORMAL.FGF is made so: the
+// labels of the windows are laid out for a regular font that narrow.
 //
 // The committed fonts under data/fonts/ were made with it from the Debian
 // X11 bitmap fonts (pcf2bdf turns their .pcf.gz files into BDF); see
@@ -75,18 +80,21 @@ bool read_bdf(const std::string& path, std::map<int, BdfGlyph>& out, std::string
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fontconv <in.bdf> <out.FGF>\n");
+    const bool tight = argc == 4 && std::string(argv[1]) == "--tight";
+    if (argc != 3 && !tight) {
+        std::fprintf(stderr, "usage: fontconv [--tight] <in.bdf> <out.FGF>\n");
         return 2;
     }
+    const char* in_path = argv[tight ? 2 : 1];
+    const char* out_path = argv[tight ? 3 : 2];
     std::map<int, BdfGlyph> glyphs;
     std::string err;
-    if (!read_bdf(argv[1], glyphs, err)) {
+    if (!read_bdf(in_path, glyphs, err)) {
         std::fprintf(stderr, "fontconv: %s\n", err.c_str());
         return 1;
     }
     if (!glyphs.count(' ')) {
-        std::fprintf(stderr, "fontconv: %s has no space glyph\n", argv[1]);
+        std::fprintf(stderr, "fontconv: %s has no space glyph\n", in_path);
         return 1;
     }
 
@@ -126,9 +134,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "fontconv: glyph %d wider than 32\n", code);
             return 1;
         }
-        out.advance = static_cast<uint8_t>(g.advance);
+        const int trim = tight && g.w > 0 && g.xoff >= 1 ? 1 : 0;
+        out.advance = static_cast<uint8_t>(g.advance - trim);
         out.width = static_cast<uint8_t>(g.w);
-        out.left = static_cast<int8_t>(g.xoff);
+        out.left = static_cast<int8_t>(g.xoff - trim);
         out.bits.assign(static_cast<size_t>(cell * g.w), 0);
         for (int r = 0; r < g.h; ++r)
             for (int c = 0; c < g.w; ++c)
@@ -141,11 +150,11 @@ int main(int argc, char** argv)
     }
 
     const std::vector<uint8_t> bytes = plat::encode_vkf1(font);
-    FILE* f = std::fopen(argv[2], "wb");
+    FILE* f = std::fopen(out_path, "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "fontconv: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "fontconv: cannot write %s\n", out_path);
         return 1;
     }
-    std::printf("%s: ascent %d, descent %d, %zu bytes\n", argv[2], ascent, descent, bytes.size());
+    std::printf("%s: ascent %d, descent %d, %zu bytes\n", out_path, ascent, descent, bytes.size());
     return 0;
 }

@@ -38,8 +38,9 @@ namespace {
 constexpr int kW = 163, kH = 128;
 
 // ---- Button pictures -------------------------------------------------------
-// A raised face with its label in the 3 x 5 letter set; the greyed form has
-// the label in grey.
+// A raised face with its label in the 3 x 5 letter set, in the colours of a
+// text button's label: plain text when enabled, grey text when greyed. (Index
+// 0 is transparent in a picture, so a black label would not show.)
 std::vector<unsigned char> button_picture(const char* label, int w, int greyed)
 {
     Canvas c(w, 9);
@@ -47,7 +48,7 @@ std::vector<unsigned char> button_picture(const char* label, int w, int greyed)
     c.frame(0, 0, w - 1, 8, KC_DARK);
     c.fill(0, 0, w - 2, 0, KC_LIGHT);
     c.fill(0, 0, 0, 7, KC_LIGHT);
-    c.centred(2, label, greyed ? KC_GREY_TEXT : KC_BLACK);
+    c.centred(2, label, greyed ? KC_GREY_TEXT : KC_PLAIN);
     return c.px;
 }
 
