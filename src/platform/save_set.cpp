@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,72 +128,143 @@ bool same_directory(const std::string& a, const std::string& b)
 
 // ---- The save journal ----
 // A text file, read back as outside input:
-//   VARNOK SAVE JOURNAL 2
+//   VARNOK SAVE JOURNAL 3
 //   R/<temporary>/<file>/<old>/<new>  a temporary to rename over its file
 //   D/<file>/<old>                    a file to remove
 //   END/<entries>/<check>    the number of entries and the FNV-1a hash (16
 //                            hex digits) of every byte before this line
-// Names are plain names in the journal's own directory. <old> is the
-// identity of the file the entry replaces or removes, <new> that of the
-// staged temporary (file_identity): the finish acts on a file only while it
-// is still the one the save saw, so that it never undoes what another
-// program wrote there since. A journal that is cut short, fails its check,
-// is larger than JOURNAL_MAX or names anything but the program's own
-// temporaries and plain names is damaged.
-constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 2";
+// Names are plain names in the journal's own directory, and only those of
+// the files the program saves as sets (set_file_name). <old> tells the file
+// the entry replaces or removes as it was when the save staged it: its size
+// and modification time to the nanosecond ("SIZE.SEC.NSEC", "-" when there
+// was none). <new> tells the staged file by its size and the hash of the
+// bytes written into it ("SIZE.HASH"). Both survive a copy of the folder
+// (cp -a, another disk, a device renumbered at a reboot), unlike a device
+// and inode number. The finish acts on a file only while it is still the
+// one the save saw or already the new one, so that it never undoes what
+// another program wrote there since. A journal that is cut short, fails its
+// check, is larger than JOURNAL_MAX or names anything else is damaged.
+constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 3";
 constexpr size_t JOURNAL_MAX = 65536;
 constexpr size_t JOURNAL_ENTRIES_MAX = 1024;
 constexpr size_t NAME_MAX_BYTES = 255;
+constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
 
 struct JournalEntry {
     std::string temp;  // empty: the file is removed
     std::string target;
-    std::string old_id;  // file_identity of the target when the set was published
-    std::string new_id;  // file_identity of the temporary (empty for a removal)
+    std::string old_id;  // file_identity of the target when the set staged it
+    std::string new_id;  // content_identity of the temporary (empty for a removal)
 };
 
-// What tells one file from another under a name: device, inode, size and
-// modification time ("DEV.INO.SIZE.SEC.NSEC"), "-" when nothing is there,
-// "?" for what is no plain file. A rename keeps all of them, any rewrite
-// changes some.
+uint64_t fnv1a(uint64_t h, const void* data, size_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::string hex16(uint64_t h)
+{
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+std::string fnv1a_hex(const std::string& bytes) { return hex16(fnv1a(FNV_OFFSET, bytes.data(), bytes.size())); }
+
+// A file as a copy keeps it: size and modification time to the nanosecond
+// ("SIZE.SEC.NSEC"), "-" when nothing is there, "?" for what is no plain
+// file. A rename or a copy that keeps times keeps it; any rewrite changes it.
 std::string file_identity(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
     // A link or anything but a plain file is never a set's file.
     if (!S_ISREG(st.st_mode)) return "?";
-    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
-           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
-           std::to_string(static_cast<long long>(st.st_size)) + "." +
+    return std::to_string(static_cast<long long>(st.st_size)) + "." +
            std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
            std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
 }
 
-bool identity_text(const std::string& id)
+// A file's content as the journal names it: "SIZE.HASH".
+std::string content_identity(uint64_t size, uint64_t hash) { return std::to_string(size) + "." + hex16(hash); }
+
+bool digits(const std::string& s, size_t from, size_t to)
+{
+    return to > from && to - from <= 20 &&
+           std::all_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(to),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool old_identity_text(const std::string& id)
 {
     if (id == "-") return true;
-    return !id.empty() && id.size() <= 100 && std::count(id.begin(), id.end(), '.') == 4 &&
-           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    const size_t a = id.find('.'), b = a == std::string::npos ? a : id.find('.', a + 1);
+    return b != std::string::npos && digits(id, 0, a) && digits(id, a + 1, b) && digits(id, b + 1, id.size());
 }
 
-std::string fnv1a_hex(const std::string& bytes)
+bool new_identity_text(const std::string& id)
 {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
+    const size_t dot = id.find('.');
+    return dot != std::string::npos && digits(id, 0, dot) && id.size() - dot - 1 == 16 &&
+           std::all_of(id.begin() + static_cast<long>(dot) + 1, id.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A name the journal may hold as a file of its directory.
+// Whether the plain file at path (no link; with single_link, one whose
+// bytes have no other name) holds exactly the bytes that new_id names. Only
+// a file of the right size is read.
+bool holds_content(const std::string& path, const std::string& new_id, bool single_link)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!single_link || st.st_nlink == 1) &&
+                std::to_string(static_cast<long long>(st.st_size)) == new_id.substr(0, new_id.find('.'));
+    if (same) {
+        uint64_t h = FNV_OFFSET, size = 0;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) same = false;
+            if (n <= 0) break;
+            h = fnv1a(h, buf, static_cast<size_t>(n));
+            size += static_cast<uint64_t>(n);
+        }
+        same = same && content_identity(size, h) == new_id;
+    }
+    ::close(fd);
+    return same;
+}
+
+// The names of the files the program saves as sets, any case: the
+// campaign's six files, and the backups' files (".CBK", ".MBK", ".SBK"),
+// which a backup writes and a restore reads. A restore or a new campaign
+// expands into the campaign's files. The journal obeys no other name.
+bool set_file_name(const std::string& name)
+{
+    static const char* const CAMPAIGN_FILES[] = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT",
+                                                 "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    for (const char* file : CAMPAIGN_FILES)
+        if (::strcasecmp(name.c_str(), file) == 0) return true;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const std::string ending = name.substr(dot + 1);
+    return ::strcasecmp(ending.c_str(), "CBK") == 0 || ::strcasecmp(ending.c_str(), "MBK") == 0 ||
+           ::strcasecmp(ending.c_str(), "SBK") == 0;
+}
+
+// A name the journal may hold as a file of its directory: a name of the
+// program's sets (never the journal's, nor a temporary's), with no path.
 bool plain_name(const std::string& name)
 {
-    return !name.empty() && name.size() <= NAME_MAX_BYTES && name != "." && name != ".." &&
-           name.find_first_of(std::string("/\n\0", 3)) == std::string::npos && name != SAVE_JOURNAL &&
-           temporary_target(name).empty();
+    return name.size() <= NAME_MAX_BYTES && name.find_first_of(std::string("/\n\0", 3)) == std::string::npos &&
+           set_file_name(name);
 }
 
 std::string journal_text(const std::vector<JournalEntry>& entries)
@@ -246,12 +319,11 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
             e.target = fields[1];
             e.old_id = fields[2];
             e.new_id = fields[3];
-            if (!is_temporary_of(e.temp, e.target) || !identity_text(e.new_id) || e.new_id == "-")
-                return std::nullopt;
+            if (!is_temporary_of(e.temp, e.target) || !new_identity_text(e.new_id)) return std::nullopt;
         } else {
             return std::nullopt;
         }
-        if (!plain_name(e.target) || !identity_text(e.old_id)) return std::nullopt;
+        if (!plain_name(e.target) || !old_identity_text(e.old_id)) return std::nullopt;
         entries.push_back(std::move(e));
     }
     if (head || entries.size() != count) return std::nullopt;
@@ -304,7 +376,35 @@ void remove_own_journal(const std::string& dir, int fd)
         ::unlink(path.c_str());
 }
 
-bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr);
+// The folder of a set as the user knows it, for messages: "Folder NAME",
+// NAME the last part of its absolute path.
+std::string folder_label(const std::string& dir)
+{
+    std::string path = dir;
+    if (path.empty() || path[0] != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd) != nullptr) path = dir.empty() ? std::string(cwd) : join(cwd, dir);
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos || path.size() == 1 ? path : path.substr(slash + 1);
+    if (name.empty() || name == ".") name = "(the current folder)";
+    return "Folder " + name;
+}
+
+// What stands under the journal's name when it is no plain file.
+std::string kind_of(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISLNK(mode)) return "a link";
+    return "something that is no file";
+}
+
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr,
+               FinishFault* fault = nullptr);
 
 // Writes the journal of a set's entries in dir and puts it in place: its own
 // temporary written, synced and linked to the journal's name (never over
@@ -322,12 +422,12 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         const int e = errno;
-        *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
+        *why = folder_label(dir) + ": " + std::strerror(e);
         return false;
     }
     bool linked = false;
     auto failed = [&](int e) {
-        *why = std::string(SAVE_JOURNAL) + ": " + std::strerror(e);
+        *why = folder_label(dir) + ": " + std::strerror(e);
         if (linked) remove_own_journal(dir, fd);
         ::close(fd);
         ::unlink(temp.data());
@@ -361,10 +461,19 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
         }
         const int e = errno;
         if (e != EEXIST) return failed(e);
+        // Something the program never writes there (a folder, a pipe) is
+        // told as what it is: no finish will take it away.
+        if (struct stat there; ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
+                               !S_ISLNK(there.st_mode)) {
+            failed(EEXIST);
+            *why = folder_label(dir) + ": " + kind_of(there.st_mode) + " named " + SAVE_JOURNAL +
+                   " is where the save keeps its journal";
+            return false;
+        }
         std::string other;
         if (tries == 2 || !finish_in(dir, false, &other)) {
             failed(EEXIST);
-            *why = other.empty() ? std::string(SAVE_JOURNAL) + ": another program is saving files here" : other;
+            *why = other.empty() ? folder_label(dir) + ": " + SAVING_ELSEWHERE : other;
             return false;
         }
     }
@@ -376,15 +485,30 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     return true;
 }
 
+// Removes the temporaries of a journal's entries that still hold the bytes
+// the save wrote; what is no longer the save's stays.
+void remove_journal_temporaries(const std::string& dir, const std::vector<JournalEntry>& entries)
+{
+    for (const JournalEntry& e : entries)
+        if (!e.temp.empty() && holds_content(join(dir, e.temp), e.new_id, true))
+            ::unlink(join(dir, e.temp).c_str());
+}
+
 // A journal one of whose files another program changed since the save is
 // left in place with a failure when superseded is null; otherwise it is
 // discarded with the temporaries it names, nothing else touched, and
-// *superseded names the file.
-bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded)
+// *superseded names the file. A journal that cannot be completed because a
+// file still in its old state has lost its new copy fails (FinishFault::
+// torn): when nothing of the set is in place yet, the old set is whole and
+// the journal simply goes; otherwise a writer's finish leaves it, and a
+// load's (superseded given) discards it once told, so that a load can go on
+// from there.
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault)
 {
     const std::string path = join(dir, SAVE_JOURNAL);
     auto failed = [&](int fd, const std::string& file, int e) {
         *why = file + ": " + std::strerror(e);
+        if (fault) *fault = FinishFault::failed;
         if (fd >= 0) ::close(fd);
         return false;
     };
@@ -393,7 +517,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         if (fd < 0) {
             const int e = errno;
             if (e == ENOENT) break;
-            if (e != ELOOP) return failed(-1, SAVE_JOURNAL, e);
+            if (e != ELOOP) return failed(-1, folder_label(dir), e);
             // A link under the journal's name is no journal of the program's.
             ::unlink(path.c_str());
             sweep = true;
@@ -402,11 +526,12 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         struct stat st, now;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            break;  // a directory or a device: nothing the program wrote
+            break;  // a folder or a pipe: nothing the program wrote; a save tells it
         }
         if (!lock_journal(fd)) {
             ::close(fd);
-            *why = std::string(SAVE_JOURNAL) + ": another program is saving files here";
+            *why = folder_label(dir) + ": " + SAVING_ELSEWHERE;
+            if (fault) *fault = FinishFault::busy;
             return false;
         }
         // Its writer may have finished and removed it meanwhile.
@@ -415,13 +540,22 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             continue;
         }
         sweep = true;
+        // The program's own journal has one name once any of its renames
+        // can have begun (its temporary's name goes before the directory
+        // sync that precedes them). Another name means a file made
+        // elsewhere: its name here goes, the file itself stays.
+        if (::fstat(fd, &now) != 0 || now.st_nlink != 1) {
+            ::unlink(path.c_str());
+            ::close(fd);
+            break;
+        }
         std::string text;
         char buf[8192];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
             const int e = errno;
             if (n < 0 && e == EINTR) continue;
-            if (n < 0) return failed(fd, SAVE_JOURNAL, e);
+            if (n < 0) return failed(fd, folder_label(dir), e);
             if (n == 0 || text.size() > JOURNAL_MAX) break;
             text.append(buf, static_cast<size_t>(n));
         }
@@ -433,42 +567,71 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             ::close(fd);
             break;
         }
-        // Each entry's file is still the one the save replaces (or already
-        // the new one), or another program changed it since: the simulator
-        // writes the campaign's files between a save and the next load.
-        std::string changed;
-        bool unfinished = false;
+        // Each entry's file is in its old state (still the one the save
+        // staged), already the new one, or neither: another program changed
+        // it since (the simulator writes the campaign's files between a save
+        // and the next load). A file in its old state is put in place only
+        // from its own temporary, whole and with one name.
+        std::string changed, missing;
+        bool pending = false, begun = false;
         for (const JournalEntry& e : *entries) {
-            const std::string now_id = file_identity(join(dir, e.target));
+            const std::string target = join(dir, e.target);
+            const std::string now_id = file_identity(target);
+            const bool old_state = now_id == e.old_id;
             if (e.temp.empty()) {
-                if (now_id == e.old_id)
-                    unfinished = true;
-                else if (now_id != "-" && changed.empty())
+                if (old_state && e.old_id != "-")
+                    pending = true;
+                else if (now_id == "-")
+                    begun = begun || e.old_id != "-";
+                else if (!old_state && changed.empty())
                     changed = e.target;
                 continue;
             }
-            const std::string temp_id = file_identity(join(dir, e.temp));
-            if (temp_id != "-") unfinished = true;
-            const bool known = now_id == e.old_id || now_id == e.new_id;
-            if ((!known || (temp_id != "-" && temp_id != e.new_id)) && changed.empty())
-                changed = e.target;
+            if (!old_state) {
+                if (holds_content(target, e.new_id, false))
+                    begun = true;
+                else if (changed.empty())
+                    changed = e.target;
+                continue;
+            }
+            pending = true;
+            if (missing.empty() && !holds_content(join(dir, e.temp), e.new_id, true)) missing = e.target;
         }
-        if (unfinished && !changed.empty()) {
+        if (pending && !changed.empty()) {
             // Finishing would put the save's files over (or take away) what
             // was written since, and mix the two. Nothing is touched.
             if (superseded == nullptr) {
                 ::close(fd);
                 *why = changed + ": changed by another program since the last save";
+                if (fault) *fault = FinishFault::changed;
                 return false;
             }
-            for (const JournalEntry& e : *entries)
-                if (!e.temp.empty() && file_identity(join(dir, e.temp)) == e.new_id)
-                    ::unlink(join(dir, e.temp).c_str());
+            remove_journal_temporaries(dir, *entries);
             ::unlink(path.c_str());
             ::close(fd);
             sync_directory(dir);  // a journal back after a crash finds the same
             *superseded = changed;
             break;
+        }
+        if (!missing.empty()) {
+            if (!begun) {
+                // Nothing of the new set is in place: the old one is whole.
+                remove_journal_temporaries(dir, *entries);
+                ::unlink(path.c_str());
+                ::close(fd);
+                sync_directory(dir);
+                break;
+            }
+            *why = missing + ": " + TORN_SET;
+            if (fault) *fault = FinishFault::torn;
+            if (superseded != nullptr) {
+                remove_journal_temporaries(dir, *entries);
+                ::unlink(path.c_str());
+                sync_directory(dir);
+                remove_all_stale_temporaries(dir);
+            }
+            ::close(fd);
+            return false;
         }
         for (const JournalEntry& e : *entries) {
             const std::string target = join(dir, e.target);
@@ -481,7 +644,6 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 continue;
             }
             const std::string temp = join(dir, e.temp);
-            if (file_identity(temp) != e.new_id) continue;
             if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
             if (::rename(temp.c_str(), target.c_str()) != 0) {
                 const int err = errno;
@@ -489,7 +651,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             }
         }
         // The journal goes only once its renames are on the disk.
-        if (const int err = sync_directory(dir); err != 0) return failed(fd, SAVE_JOURNAL, err);
+        if (const int err = sync_directory(dir); err != 0) return failed(fd, folder_label(dir), err);
         ::unlink(path.c_str());
         ::close(fd);
         // A failure here leaves at worst the journal back after a crash,
@@ -536,19 +698,33 @@ bool SaveSet::publish()
         std::vector<JournalEntry> entries;
         for (const std::vector<Staged>* list : {&staged_, &removed_})
             for (const Staged& s : *list) {
-                if (!same_directory(dir_name(s.target), dir) || !plain_name(base_name(s.target))) {
-                    error_ = s.display_name + ": it cannot be saved with the files of " +
-                             (dir.empty() ? std::string("this directory") : dir);
+                const std::string name = base_name(s.target);
+                if (!same_directory(dir_name(s.target), dir) || !plain_name(name)) {
+                    error_ = s.display_name + ": " +
+                             (set_file_name(name) ? "it cannot be saved with the files of " + folder_label(dir)
+                                                  : std::string("a backup's name must end in .CBK"));
                     return false;
                 }
-                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), base_name(s.target),
-                                   file_identity(s.target), s.temp.empty() ? std::string() : file_identity(s.temp)});
+                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), name, s.old_id, s.new_id});
             }
         int journal_fd = -1;
         if (std::string why; !commit_journal(dir, entries, &journal_fd, &why)) {
             error_ = why;
             return false;  // the destructor removes the temporaries
         }
+        // Under the journal's lock, each file is still as it was when its
+        // replacement was staged: otherwise another program wrote it
+        // meanwhile, and the set would put older work over it. The save
+        // gives up before its first rename.
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (file_identity(join(dir, entries[i].target)) != entries[i].old_id) {
+                const Staged& s = i < staged_.size() ? staged_[i] : removed_[i - staged_.size()];
+                error_ = s.display_name + ": changed by another program while this save was written";
+                remove_own_journal(dir, journal_fd);
+                ::close(journal_fd);
+                sync_directory(dir);
+                return false;  // the destructor removes the temporaries
+            }
         // From here on the new set holds: the temporaries are the journal's.
         for (const Staged& s : staged_) {
             if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
@@ -570,7 +746,7 @@ bool SaveSet::publish()
         removed_.clear();
         if (error_.empty())
             if (const int e = sync_directory(dir); e != 0)
-                error_ = (dir.empty() ? std::string(".") : dir) + ": " + std::strerror(e);
+                error_ = folder_label(dir) + ": " + std::strerror(e);
         if (!error_.empty()) {
             // Not retried at once: what makes a rename in one directory
             // fail (rights, a read-only or failing disk) lasts. The journal
@@ -607,12 +783,13 @@ void remove_when_published(const std::string& dos_path)
         return;
     }
     if (auto p = resolve_existing(dos_path); p && is_regular(*p))
-        set->removed_.push_back({"", *p, dos_path});
+        set->removed_.push_back({"", *p, dos_path, file_identity(*p), ""});
 }
 
-bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded)
+bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault)
 {
     if (superseded) superseded->clear();
+    if (fault) *fault = FinishFault::none;
     std::string dir;
     if (!dos_dir.empty() && dos_dir != ".") {
         auto d = resolve_existing(dos_dir);
@@ -620,13 +797,13 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error, std::strin
         dir = *d;
     }
     std::string why;
-    if (finish_in(dir, true, &why, superseded)) return true;
+    if (finish_in(dir, true, &why, superseded, fault)) return true;
     if (error) *error = why;
     return false;
 }
 
 SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
-    : display_name_(dos_path), sync_(sync)
+    : display_name_(dos_path), sync_(sync), hash_(FNV_OFFSET)
 {
     auto target = resolve_for_write(dos_path);
     if (!target) {
@@ -737,6 +914,8 @@ bool SafeWriter::write(const void* data, size_t n)
         fail(errno ? std::strerror(errno) : "write error");
         return false;
     }
+    hash_ = fnv1a(hash_, data, n);
+    written_ += n;
     return true;
 }
 
@@ -766,7 +945,8 @@ bool SafeWriter::commit()
     // In a set the temporary waits, whole and on the disk, for the others.
     SaveSet* set = open_set;
     if (set != nullptr && sync_ == WriteSync::to_disk) {
-        set->staged_.push_back({temp_, target_, display_name_});
+        set->staged_.push_back({temp_, target_, display_name_, file_identity(target_),
+                                content_identity(written_, hash_)});
         temp_.clear();
         committed_ = true;
         return true;

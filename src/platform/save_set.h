@@ -63,6 +63,8 @@ private:
     std::string temp_;
     FILE* fp_ = nullptr;
     WriteSync sync_ = WriteSync::to_disk;
+    unsigned long long written_ = 0;   // bytes written, and their hash, which
+    unsigned long long hash_ = 0;      // the set's journal names the file by
     bool committed_ = false;
     std::string error_;
 };
@@ -73,7 +75,9 @@ private:
 // and closes the temporary but does not rename it: the set holds it. The
 // files of a set lie in one directory. A set destroyed unpublished (a later
 // file failed) removes its temporaries: every file stays as it was. Working
-// files never join a set.
+// files never join a set. Only the files the program saves together may be
+// in a set: the campaign's six files and the backups' (".CBK", ".MBK",
+// ".SBK"); a set with any other is refused at publish, nothing changed.
 //
 // publish() puts the set in place so that a process killed at any instant
 // (or a power cut, or a rename that fails) leaves the old files or the new
@@ -85,13 +89,23 @@ private:
 //      journal, which is finished or waited for first) and the directory
 //      synced: from here on the new set holds; a failure of any of these
 //      takes the journal away again and leaves every file as it was;
-//   3. the temporaries are renamed over their files in the order committed,
+//   3. every file is checked again under the journal's lock: when one is no
+//      longer as it was when its replacement was staged (another program
+//      wrote it), the save gives up, takes its journal away and leaves
+//      every file as it is;
+//   4. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
-//   4. the journal is removed, when it is still this save's, and the
+//   5. the journal is removed, when it is still this save's, and the
 //      directory synced.
 // A journal left behind is completed by finish_saved_set; temporaries with
 // no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
+
+// The reasons a finish gives when another process holds the journal, and
+// when a file of the set still in its old state has lost its new copy.
+inline constexpr const char* SAVING_ELSEWHERE = "another program is saving files here";
+inline constexpr const char* TORN_SET =
+    "its new copy is gone, so the files are neither the last save's nor those before it";
 
 class SaveSet {
 public:
@@ -120,6 +134,8 @@ private:
         std::string temp;          // empty for a file the set removes
         std::string target;
         std::string display_name;
+        std::string old_id;         // the target as it was when staged
+        std::string new_id;         // the temporary's size and hash
     };
     std::vector<Staged> staged_;
     std::vector<Staged> removed_;
@@ -160,8 +176,23 @@ void remove_when_published(const std::string& dos_path);
 // by another program since the last save"); with it given, the journal and
 // its temporaries are discarded, *superseded names the changed file and the
 // call succeeds (the files stay as the other program left them).
+//
+// A file of the journal still in its old state whose temporary is gone (or
+// no longer holds the bytes the save wrote) cannot be put in place: when
+// nothing of the set is in place yet, the old set is whole and the journal
+// goes; otherwise the call fails, *error beginning with that file's name
+// (TORN_SET): with superseded null the journal stays, with it given the
+// journal and the rest of its temporaries are discarded (the caller has
+// told the user and reads nothing).
+enum class FinishFault {
+    none,
+    failed,   // a rename, removal or sync failed: the journal stays
+    busy,     // another running process holds the journal
+    changed,  // a file changed by another program (superseded null)
+    torn,     // a file's new copy is gone and some of the set is in place
+};
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
-                      std::string* superseded = nullptr);
+                      std::string* superseded = nullptr, FinishFault* fault = nullptr);
 
 // Tests only: a hook called at each step of the safe writer with the file's
 // name as the caller gave it; a non-zero result is taken as that errno and
