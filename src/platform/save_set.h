@@ -159,14 +159,14 @@ void when_published(std::function<void()> work);
 void remove_when_published(const std::string& dos_path);
 
 // A save of the directory stopped on the way is finished: a journal there
-// is completed (every temporary it names that is still there renamed over
-// its file, every file it removes removed) and then removed; a journal that
+// is completed (every file still as the save found it replaced from its
+// temporary, every file it removes removed) and then removed; a journal that
 // is damaged was never committed and is discarded with no file touched
 // outside the temporaries. Then the temporaries of processes that no longer
 // run, which no journal names, are removed. False, with *error (when
 // given) saying which file and why, when the journal could not be
 // completed: it stays for the next try, and the files may be of two sets.
-// Every file of the user's written in the directory runs this first.
+// *fault (when given) tells the kind of failure. Every file of the user's written in the directory runs this first.
 //
 // The journal acts on a file only while it is still the one the save
 // replaces (or already the new one). When another program changed one of
