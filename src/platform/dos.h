@@ -1,6 +1,7 @@
 // The operating-system services the program relies on, in their Linux form:
-// DOS file names, directory scans, the safe writer, the private working
-// directory, free memory, the date, running a program, and the one exit.
+// DOS file names, directory scans, the private working directory, free
+// memory, the date, running a program, and the one exit. The safe writer and
+// files saved as a set: platform/save_set.h, included here.
 #pragma once
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/save_set.h"  // the safe writer and files saved as a set
 
 namespace plat {
 
@@ -49,174 +52,6 @@ std::vector<std::string> dir_scan(const std::string& dos_pattern);
 
 // The wildcard test itself.
 bool dos_wildcard_match(const std::string& pattern, const std::string& name);
-
-// ---- Safe writer -----------------------------------------------------------------
-// Writes a file through a temporary file in the same directory: every write is
-// checked, the data flushed to disk and the temporary renamed over the old file.
-// On any failure the old file stays as it was, the temporary is removed and
-// error() says which file failed and why. Before a user's file is written, a
-// save of its directory stopped on the way is finished (finish_saved_set):
-// when it cannot be, nothing is written.
-//
-// How far the data is pushed before the rename: the user's files are synced
-// to the disk, so that a crash or a power cut leaves the old file or the new
-// one whole. Working files of the private working directory are not the
-// user's data and go with the directory at exit: for them the sync (the
-// costly part of a small write) is skipped; every write and the close are
-// still checked and the rename still replaces the file whole.
-enum class WriteSync {
-    to_disk,       // fsync before the rename (the default)
-    working_file,  // no fsync: only for files in the private working directory
-};
-
-class SafeWriter {
-public:
-    explicit SafeWriter(const std::string& dos_path, WriteSync sync = WriteSync::to_disk);
-    ~SafeWriter();
-    SafeWriter(const SafeWriter&) = delete;
-    SafeWriter& operator=(const SafeWriter&) = delete;
-
-    bool ok() const { return error_.empty(); }
-    bool write(const void* data, size_t n);
-    bool write(const std::string& text) { return write(text.data(), text.size()); }
-
-    // Flush, sync, close and rename. True when the file now holds every byte
-    // written. Without a commit the old file stays (the destructor discards).
-    bool commit();
-
-    // "CAMPAIGN.CG: No space left on device" and the two halves of it.
-    std::string error() const;
-    const std::string& file() const { return display_name_; }
-    const std::string& reason() const { return error_; }
-    // The host path written (or to be written).
-    const std::string& path() const { return target_; }
-
-private:
-    void fail(const std::string& why);
-    void discard();
-
-    std::string display_name_;
-    std::string target_;
-    std::string temp_;
-    FILE* fp_ = nullptr;
-    WriteSync sync_ = WriteSync::to_disk;
-    bool committed_ = false;
-    std::string error_;
-};
-
-// ---- Files saved as a set -------------------------------------------------------------
-// Files that are read together (a campaign's files) are replaced together.
-// While a SaveSet is open, a commit of the user's files writes, checks, syncs
-// and closes the temporary but does not rename it: the set holds it. The
-// files of a set lie in one directory. A set destroyed unpublished (a later
-// file failed) removes its temporaries: every file stays as it was. Working
-// files never join a set.
-//
-// publish() puts the set in place so that a process killed at any instant
-// (or a power cut, or a rename that fails) leaves the old files or the new
-// ones whole once the directory's next reader or writer has looked:
-//   1. every temporary is already written, checked and synced (the commits);
-//   2. the journal SAVE_JOURNAL, naming each temporary with the file it
-//      replaces and each file the set removes, is written to a temporary of
-//      its own, synced, linked into place (never over another save's
-//      journal, which is finished or waited for first) and the directory
-//      synced: from here on the new set holds; a failure of any of these
-//      takes the journal away again and leaves every file as it was;
-//   3. the temporaries are renamed over their files in the order committed,
-//      the removed files removed, the directory synced;
-//   4. the journal is removed, when it is still this save's, and the
-//      directory synced.
-// A journal left behind is completed by finish_saved_set; temporaries with
-// no journal are discarded.
-inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
-
-class SaveSet {
-public:
-    SaveSet();
-    ~SaveSet();
-    SaveSet(const SaveSet&) = delete;
-    SaveSet& operator=(const SaveSet&) = delete;
-
-    // Puts every file of the set in place, then runs the work that waited
-    // for them (when_published). False, with error() set, when a step
-    // failed: before the journal was in place every file stays as it was;
-    // after it, completes_later() is true and the rest of the set is put in
-    // place by the directory's next finish_saved_set.
-    bool publish();
-    std::string error() const { return error_; }
-    bool completes_later() const { return completes_later_; }
-
-    // The set that commits go to now, or nullptr.
-    static SaveSet* current();
-
-private:
-    friend class SafeWriter;
-    friend void when_published(std::function<void()> work);
-    friend void remove_when_published(const std::string& dos_path);
-    struct Staged {
-        std::string temp;          // empty for a file the set removes
-        std::string target;
-        std::string display_name;
-    };
-    std::vector<Staged> staged_;
-    std::vector<Staged> removed_;
-    std::vector<std::function<void()>> after_;
-    SaveSet* outer_ = nullptr;
-    std::string dir_;             // of the first file; valid when has_dir_
-    bool has_dir_ = false;
-    bool published_ = false;
-    bool completes_later_ = false;
-    std::string error_;
-};
-
-// Work that may be done only once a file just committed is in place (a
-// change to the plan that the file already shows): at once when no set is
-// open, else when the open set is published; never when it is not.
-void when_published(std::function<void()> work);
-
-// A file (any case) that the new set no longer has: removed together with
-// the set's renames (named in its journal), never when the set is not
-// published; at once when no set is open.
-void remove_when_published(const std::string& dos_path);
-
-// A save of the directory stopped on the way is finished: a journal there
-// is completed (every temporary it names that is still there renamed over
-// its file, every file it removes removed) and then removed; a journal that
-// is damaged was never committed and is discarded with no file touched
-// outside the temporaries. Then the temporaries of processes that no longer
-// run, which no journal names, are removed. False, with *error (when
-// given) saying which file and why, when the journal could not be
-// completed: it stays for the next try, and the files may be of two sets.
-// Every file of the user's written in the directory runs this first.
-//
-// The journal acts on a file only while it is still the one the save
-// replaces (or already the new one). When another program changed one of
-// its files since and some of the set is not in place yet, finishing would
-// mix the two or undo the other program's work: nothing is touched. With
-// superseded null the journal then stays and the call fails ("FILE: changed
-// by another program since the last save"); with it given, the journal and
-// its temporaries are discarded, *superseded names the changed file and the
-// call succeeds (the files stay as the other program left them).
-bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
-                      std::string* superseded = nullptr);
-
-// Tests only: a hook called at each step of the safe writer with the file's
-// name as the caller gave it; a non-zero result is taken as that errno and
-// fails the step (a full disk, an I/O error). Tests of killed saves end the
-// process from it.
-enum class WriteStep {
-    open,    // the temporary was made
-    write,   // before a write
-    commit,  // before the flush, sync and close
-    rename,  // before the temporary is renamed over the file (the save
-             // journal's own link included, and each rename that completes one)
-    sync,    // before the directory is synced that makes the save journal hold
-};
-void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
-
-// The whole file in one go. On failure *error (when given) holds the message.
-bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
-                       std::string* error = nullptr, WriteSync sync = WriteSync::to_disk);
 
 // ---- Private working directory -----------------------------------------------------
 // Working files (window pictures, the editor's screen image) live in a

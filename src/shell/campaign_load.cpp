@@ -126,13 +126,29 @@ int Read_Cmpn_Data()
     // When another program (the simulator) rewrote a file of that save
     // since, its files are the newer ones: the rest of the save is dropped
     // rather than put over them, and the load reads the files as they are,
-    // once the user has been told which file it was.
+    // once the user has been told which file it was. When a file's new copy
+    // is gone and some of the save is in place, the files are of two saves:
+    // the load says which file and reads nothing.
     std::string superseded;
-    if (std::string why; !plat::finish_saved_set("", &why, &superseded))
-        return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:", why});
+    plat::FinishFault fault = plat::FinishFault::none;
+    if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
+        if (fault == plat::FinishFault::busy)
+            return refuse_load({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
+                                "another program is saving files", "here now. The campaign was not",
+                                "loaded: load it again once that", "program has finished."});
+        if (fault == plat::FinishFault::torn)
+            return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
+                                "so the campaign's files are neither", "that save's nor those before it,",
+                                "and were not read. Restore a backup,", "or load again to read the files",
+                                "as they are now."});
+        return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:", why,
+                            "Mend the cause and load again: the", "load puts the rest in place."});
+    }
     if (!superseded.empty())
         file_message_box({"Save Not Finished!", superseded + " was changed by", "another program since the last",
-                          "save: the rest of that save", "was dropped, and the files are", "read as they are now."});
+                          "save: the rest of that save", "was dropped, and the files are", "read as they are now.",
+                          "If that is not the file you want,", "put the right one back before the",
+                          "next save, or restore a backup."});
     // Something that is there but no file is no missing campaign: it is
     // told, and no new campaign is offered over it.
     for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})

@@ -123,36 +123,36 @@ TEST(Compression, WhatFollowsTheStreamIsToldByName)
 TEST(Compression, FilesExpandedTogetherArePutInPlaceAsOneSet)
 {
     TempDir dir("zlib");
-    for (const char* f : {"A.CFG", "B.CFG", "GONE.DAT"})
+    for (const char* f : {"CAMPAIGN.CG", "MISSION.CFG", "RESULTS.DAT"})
         write_text_file(dir.file(f), "old");
     write_text_file(dir.file("a.txt"), "new a");
     write_text_file(dir.file("b.txt"), "new b");
     ASSERT_EQ(manip_files(dir.file("a.txt").c_str(), dir.file("a.z").c_str(), 1), 1);
     ASSERT_EQ(manip_files(dir.file("b.txt").c_str(), dir.file("b.z").c_str(), 1), 1);
-    const std::vector<std::pair<std::string, std::string>> pairs = {{dir.file("a.z"), dir.file("A.CFG")},
-                                                                     {dir.file("b.z"), dir.file("B.CFG")}};
+    const std::vector<std::pair<std::string, std::string>> pairs = {{dir.file("a.z"), dir.file("CAMPAIGN.CG")},
+                                                                     {dir.file("b.z"), dir.file("MISSION.CFG")}};
     std::string why;
     bool later = true;
     write_text_file(dir.file("bad.z"), "no stream");
-    EXPECT_EQ(expand_files_together({pairs[0], {dir.file("bad.z"), dir.file("B.CFG")}}, &why, {dir.file("GONE.DAT")},
-                                    &later),
+    EXPECT_EQ(expand_files_together({pairs[0], {dir.file("bad.z"), dir.file("MISSION.CFG")}}, &why,
+                                    {dir.file("RESULTS.DAT")}, &later),
               0);
     EXPECT_FALSE(later);
-    EXPECT_EQ(read_text_file(dir.file("A.CFG")), "old");
-    EXPECT_TRUE(fs::exists(dir.file("GONE.DAT")));
+    EXPECT_EQ(read_text_file(dir.file("CAMPAIGN.CG")), "old");
+    EXPECT_TRUE(fs::exists(dir.file("RESULTS.DAT")));
 
     plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-        return file.find("B.CFG") != std::string::npos && step == plat::WriteStep::rename ? EIO : 0;
+        return file.find("MISSION.CFG") != std::string::npos && step == plat::WriteStep::rename ? EIO : 0;
     });
-    EXPECT_EQ(expand_files_together(pairs, &why, {dir.file("GONE.DAT")}, &later), 0);
+    EXPECT_EQ(expand_files_together(pairs, &why, {dir.file("RESULTS.DAT")}, &later), 0);
     plat::set_write_step_hook(nullptr);
-    EXPECT_TRUE(later);  // A.CFG is new already
-    EXPECT_EQ(why, dir.file("B.CFG") + ": " + std::strerror(EIO));
-    EXPECT_EQ(read_text_file(dir.file("B.CFG")), "old");
+    EXPECT_TRUE(later);  // CAMPAIGN.CG is new already
+    EXPECT_EQ(why, dir.file("MISSION.CFG") + ": " + std::strerror(EIO));
+    EXPECT_EQ(read_text_file(dir.file("MISSION.CFG")), "old");
     EXPECT_TRUE(fs::exists(dir.file(plat::SAVE_JOURNAL)));
     EXPECT_TRUE(plat::finish_saved_set(dir.path().string()));
-    EXPECT_EQ(read_text_file(dir.file("A.CFG")), "new a");
-    EXPECT_EQ(read_text_file(dir.file("B.CFG")), "new b");
-    EXPECT_FALSE(fs::exists(dir.file("GONE.DAT")));
+    EXPECT_EQ(read_text_file(dir.file("CAMPAIGN.CG")), "new a");
+    EXPECT_EQ(read_text_file(dir.file("MISSION.CFG")), "new b");
+    EXPECT_FALSE(fs::exists(dir.file("RESULTS.DAT")));
     EXPECT_FALSE(fs::exists(dir.file(plat::SAVE_JOURNAL)));
 }

@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,7 +198,8 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
         EXPECT_EQ(save_files(0), 0);
         plat::set_write_step_hook(nullptr);
         EXPECT_EQ(changes[0], 1);
-        const std::string why = failing + ": " + std::strerror(EIO);
+        const std::string why = (failing == plat::SAVE_JOURNAL ? "Folder " + dir.filename().string() : failing) +
+                                ": " + std::strerror(EIO);
         const bool journal_in_place = failing != plat::SAVE_JOURNAL;
         const std::vector<std::string> told =
             journal_in_place ? std::vector<std::string>{"Save Failed!", "The campaign's files were not all",
@@ -282,7 +286,8 @@ TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
     ASSERT_FALSE(plan_test::messages().empty());
     EXPECT_EQ(plan_test::messages().back(),
               (std::vector<std::string>{"Save Not Finished!", "The last save's files could not", "all be put in place:",
-                                        std::string("DKOVAFLT.DAT: ") + std::strerror(EIO)}));
+                                        std::string("DKOVAFLT.DAT: ") + std::strerror(EIO),
+                                        "Mend the cause and load again: the", "load puts the rest in place."}));
     EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     EXPECT_EQ(files().at("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
 
@@ -296,31 +301,124 @@ TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
 
 // A sortie between a stopped save and the next load rewrites MISSION.CFG:
 // the load puts none of the save's rest in place, tells the user which file,
-// and reads the files as they are.
+// and reads the files as they are. A rewrite with the bytes the save put
+// there is no change: the load completes the set.
 TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
 {
     const Files before = files();
+    const int units = Num_Mobiles + 1;  // the save adds the marker
+    auto stop_save = [] {
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    };
+    stop_save();
+    std::vector<uint8_t> sortie = read_bytes("MISSION.CFG");
+    fs::remove("MISSION.CFG");
+    write_bytes("MISSION.CFG", sortie);
+    plan_test::messages().clear();
+    EXPECT_EQ(loads_in_child(units), 1);
+    EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+
+    write_bytes("DKOVAFLT.DAT", before.at("DKOVAFLT.DAT"));
+    stop_save();
+    sortie = read_bytes("MISSION.CFG");
+    sortie.insert(sortie.end(), {'\r', '\n'});
+    write_bytes("MISSION.CFG", sortie);
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    // The load goes on past the box to its own checks of the files as they
+    // are.
+    Read_Cmpn_Data();
+    ASSERT_GE(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().front(),
+              (std::vector<std::string>{"Save Not Finished!", "MISSION.CFG was changed by", "another program since the last",
+                                        "save: the rest of that save", "was dropped, and the files are",
+                                        "read as they are now.", "If that is not the file you want,",
+                                        "put the right one back before the", "next save, or restore a backup."}));
+    EXPECT_EQ(read_bytes("MISSION.CFG"), sortie);
+    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+}
+
+// A save stopped at a rename, then the folder copied with its times (cp -a:
+// new device and inode numbers): the copy loads the whole new set, as the
+// original does.
+TEST_F(CampaignSaveSet, ACopiedFolderLoadsTheWholeNewSet)
+{
+    const int units = Num_Mobiles + 1;  // the save adds the marker
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "CAMPAIGN.CG" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const fs::path copy = dir.string() + "_copy";
+    fs::remove_all(copy);
+    const plat::RunResult copied = plat::run_program({"cp", "-a", dir.string(), copy.string()});
+    ASSERT_TRUE(copied.started && copied.exit_status == 0) << copied.error;
+    EXPECT_EQ(loads_in_child(units), 1);
+    const Files original = files();
+    fs::current_path(copy);
+    plan_test::messages().clear();
+    EXPECT_EQ(loads_in_child(units), 1);
+    EXPECT_EQ(files(), original);
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+    fs::current_path(dir);
+    fs::remove_all(copy);
+}
+
+// A load that cannot finish the last save says why and what the user can
+// do, and reads nothing: another program holding the journal, or a file
+// whose new copy is gone while others are in place (the files neither the
+// last save's nor those before it).
+TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
+{
+    const std::string folder = "Folder " + dir.filename().string();
+    std::ofstream(plat::SAVE_JOURNAL) << "held";
+    const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    ::close(held);
+    fs::remove(plat::SAVE_JOURNAL);
+    EXPECT_EQ(cmpn_loaded, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Folder In Use!", folder + ":", "another program is saving files",
+                                        "here now. The campaign was not", "loaded: load it again once that",
+                                        "program has finished."}));
+
+    // Stopped at DKOVAFLT.DAT's rename, its new copy then removed.
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
     plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
         return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(save_files(0), 0);
     plat::set_write_step_hook(nullptr);
-    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
-    const std::vector<uint8_t> sortie = read_bytes("MISSION.CFG");
-    fs::remove("MISSION.CFG");
-    write_bytes("MISSION.CFG", sortie);
+    for (const std::string& t : temporaries())
+        if (t.rfind(".DKOVAFLT.DAT.", 0) == 0) fs::remove(t);
+    const Files torn = files();
     plan_test::messages().clear();
     Global_Mode = 1;
-    // The load goes on past the box to its own checks of the files as they
-    // are (here they find the mix of the two sets and refuse it aloud).
-    Read_Cmpn_Data();
-    ASSERT_GE(plan_test::messages().size(), 2u);
-    EXPECT_EQ(plan_test::messages().front(),
-              (std::vector<std::string>{"Save Not Finished!", "MISSION.CFG was changed by", "another program since the last",
-                                        "save: the rest of that save", "was dropped, and the files are",
-                                        "read as they are now."}));
-    EXPECT_EQ(read_bytes("MISSION.CFG"), sortie);
-    EXPECT_EQ(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    EXPECT_EQ(cmpn_loaded, 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
+                                        "so the campaign's files are neither", "that save's nor those before it,",
+                                        "and were not read. Restore a backup,", "or load again to read the files",
+                                        "as they are now."}));
+    EXPECT_EQ(files(), torn);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
     EXPECT_TRUE(temporaries().empty());
 }

@@ -1,0 +1,215 @@
+// Writing the user's files safely: the safe writer, which replaces a file
+// only once every byte of the new one is written and on the disk, and the
+// save set, which replaces several files of one directory together through
+// a journal, so that a save stopped at any instant leaves the old files or
+// the new ones whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---- Safe writer -----------------------------------------------------------------
+// Writes a file through a temporary file in the same directory: every write is
+// checked, the data flushed to disk and the temporary renamed over the old file.
+// On any failure the old file stays as it was, the temporary is removed and
+// error() says which file failed and why. Before a user's file is written, a
+// save of its directory stopped on the way is finished (finish_saved_set):
+// when it cannot be, nothing is written.
+//
+// How far the data is pushed before the rename: the user's files are synced
+// to the disk, so that a crash or a power cut leaves the old file or the new
+// one whole. Working files of the private working directory are not the
+// user's data and go with the directory at exit: for them the sync (the
+// costly part of a small write) is skipped; every write and the close are
+// still checked and the rename still replaces the file whole.
+enum class WriteSync {
+    to_disk,       // fsync before the rename (the default)
+    working_file,  // no fsync: only for files in the private working directory
+};
+
+class SafeWriter {
+public:
+    explicit SafeWriter(const std::string& dos_path, WriteSync sync = WriteSync::to_disk);
+    ~SafeWriter();
+    SafeWriter(const SafeWriter&) = delete;
+    SafeWriter& operator=(const SafeWriter&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    bool write(const void* data, size_t n);
+    bool write(const std::string& text) { return write(text.data(), text.size()); }
+
+    // Flush, sync, close and rename. True when the file now holds every byte
+    // written. Without a commit the old file stays (the destructor discards).
+    bool commit();
+
+    // "CAMPAIGN.CG: No space left on device" and the two halves of it.
+    std::string error() const;
+    const std::string& file() const { return display_name_; }
+    const std::string& reason() const { return error_; }
+    // The host path written (or to be written).
+    const std::string& path() const { return target_; }
+
+private:
+    void fail(const std::string& why);
+    void discard();
+
+    std::string display_name_;
+    std::string target_;
+    std::string temp_;
+    FILE* fp_ = nullptr;
+    WriteSync sync_ = WriteSync::to_disk;
+    unsigned long long written_ = 0;   // bytes written, and their hash, which
+    unsigned long long hash_ = 0;      // the set's journal names the file by
+    bool committed_ = false;
+    std::string error_;
+};
+
+// ---- Files saved as a set -------------------------------------------------------------
+// Files that are read together (a campaign's files) are replaced together.
+// While a SaveSet is open, a commit of the user's files writes, checks, syncs
+// and closes the temporary but does not rename it: the set holds it. The
+// files of a set lie in one directory. A set destroyed unpublished (a later
+// file failed) removes its temporaries: every file stays as it was. Working
+// files never join a set. Only the files the program saves together may be
+// in a set: the campaign's six files and the backups' (".CBK", ".MBK",
+// ".SBK"); a set with any other is refused at publish, nothing changed.
+//
+// publish() puts the set in place so that a process killed at any instant
+// (or a power cut, or a rename that fails) leaves the old files or the new
+// ones whole once the directory's next reader or writer has looked:
+//   1. every temporary is already written, checked and synced (the commits);
+//   2. the journal SAVE_JOURNAL, naming each temporary with the file it
+//      replaces and each file the set removes, is written to a temporary of
+//      its own, synced, linked into place (never over another save's
+//      journal, which is finished or waited for first) and the directory
+//      synced: from here on the new set holds; a failure of any of these
+//      takes the journal away again and leaves every file as it was;
+//   3. every file is checked again under the journal's lock: when one is no
+//      longer as it was when its replacement was staged (another program
+//      wrote it), the save gives up, takes its journal away and leaves
+//      every file as it is;
+//   4. the temporaries are renamed over their files in the order committed,
+//      the removed files removed, the directory synced;
+//   5. the journal is removed, when it is still this save's, and the
+//      directory synced.
+// A journal left behind is completed by finish_saved_set; temporaries with
+// no journal are discarded.
+inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
+
+// The reasons a finish gives when another process holds the journal, and
+// when a file of the set still in its old state has lost its new copy.
+inline constexpr const char* SAVING_ELSEWHERE = "another program is saving files here";
+inline constexpr const char* TORN_SET =
+    "its new copy is gone, so the files are neither the last save's nor those before it";
+
+class SaveSet {
+public:
+    SaveSet();
+    ~SaveSet();
+    SaveSet(const SaveSet&) = delete;
+    SaveSet& operator=(const SaveSet&) = delete;
+
+    // Puts every file of the set in place, then runs the work that waited
+    // for them (when_published). False, with error() set, when a step
+    // failed: before the journal was in place every file stays as it was;
+    // after it, completes_later() is true and the rest of the set is put in
+    // place by the directory's next finish_saved_set.
+    bool publish();
+    std::string error() const { return error_; }
+    bool completes_later() const { return completes_later_; }
+
+    // The set that commits go to now, or nullptr.
+    static SaveSet* current();
+
+private:
+    friend class SafeWriter;
+    friend void when_published(std::function<void()> work);
+    friend void remove_when_published(const std::string& dos_path);
+    struct Staged {
+        std::string temp;          // empty for a file the set removes
+        std::string target;
+        std::string display_name;
+        std::string old_id;         // the target as it was when staged
+        std::string new_id;         // the temporary's size and hash
+    };
+    std::vector<Staged> staged_;
+    std::vector<Staged> removed_;
+    std::vector<std::function<void()>> after_;
+    SaveSet* outer_ = nullptr;
+    std::string dir_;             // of the first file; valid when has_dir_
+    bool has_dir_ = false;
+    bool published_ = false;
+    bool completes_later_ = false;
+    std::string error_;
+};
+
+// Work that may be done only once a file just committed is in place (a
+// change to the plan that the file already shows): at once when no set is
+// open, else when the open set is published; never when it is not.
+void when_published(std::function<void()> work);
+
+// A file (any case) that the new set no longer has: removed together with
+// the set's renames (named in its journal), never when the set is not
+// published; at once when no set is open.
+void remove_when_published(const std::string& dos_path);
+
+// A save of the directory stopped on the way is finished: a journal there
+// is completed (every file still as the save found it replaced from its
+// temporary, every file it removes removed) and then removed; a journal that
+// is damaged was never committed and is discarded with no file touched
+// outside the temporaries. Then the temporaries of processes that no longer
+// run, which no journal names, are removed. False, with *error (when
+// given) saying which file and why, when the journal could not be
+// completed: it stays for the next try, and the files may be of two sets.
+// *fault (when given) tells the kind of failure. Every file of the user's written in the directory runs this first.
+//
+// The journal acts on a file only while it is still the one the save
+// replaces (or already the new one). When another program changed one of
+// its files since and some of the set is not in place yet, finishing would
+// mix the two or undo the other program's work: nothing is touched. With
+// superseded null the journal then stays and the call fails ("FILE: changed
+// by another program since the last save"); with it given, the journal and
+// its temporaries are discarded, *superseded names the changed file and the
+// call succeeds (the files stay as the other program left them).
+//
+// A file of the journal still in its old state whose temporary is gone (or
+// no longer holds the bytes the save wrote) cannot be put in place: when
+// nothing of the set is in place yet, the old set is whole and the journal
+// goes; otherwise the call fails, *error beginning with that file's name
+// (TORN_SET): with superseded null the journal stays, with it given the
+// journal and the rest of its temporaries are discarded (the caller has
+// told the user and reads nothing).
+enum class FinishFault {
+    none,
+    failed,   // a rename, removal or sync failed: the journal stays
+    busy,     // another running process holds the journal
+    changed,  // a file changed by another program (superseded null)
+    torn,     // a file's new copy is gone and some of the set is in place
+};
+bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
+                      std::string* superseded = nullptr, FinishFault* fault = nullptr);
+
+// Tests only: a hook called at each step of the safe writer with the file's
+// name as the caller gave it; a non-zero result is taken as that errno and
+// fails the step (a full disk, an I/O error). Tests of killed saves end the
+// process from it.
+enum class WriteStep {
+    open,    // the temporary was made
+    write,   // before a write
+    commit,  // before the flush, sync and close
+    rename,  // before the temporary is renamed over the file (the save
+             // journal's own link included, and each rename that completes one)
+    sync,    // before the directory is synced that makes the save journal hold
+};
+void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
+
+// The whole file in one go. On failure *error (when given) holds the message.
+bool write_file_safely(const std::string& dos_path, const void* data, size_t n,
+                       std::string* error = nullptr, WriteSync sync = WriteSync::to_disk);
+
+}  // namespace plat

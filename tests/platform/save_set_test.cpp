@@ -1,0 +1,899 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/save_set.h"
+#include "support/headless_test.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch directory of its own for each test, entered as the current one.
+class SaveSetDir : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        tmp_ = std::make_unique<TempDir>("dos", TempDir::Enter);
+        dir_ = tmp_->path();
+    }
+    void TearDown() override
+    {
+        tmp_.reset();
+        HeadlessTest::TearDown();
+    }
+    static void put(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string get(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // How messages name the scratch folder.
+    std::string folder() const { return "Folder " + dir_.filename().string(); }
+
+    std::unique_ptr<TempDir> tmp_;
+    fs::path dir_;
+};
+
+}  // namespace
+TEST_F(SaveSetDir, SafeWriterReplacesTheFileOnlyWhenEverythingWasWritten)
+{
+    put("CAMPAIGN.CG", "old contents");
+    {
+        plat::SafeWriter w("CAMPAIGN.CG");
+        ASSERT_TRUE(w.ok());
+        EXPECT_TRUE(w.write("new ", 4));
+        EXPECT_EQ(get("CAMPAIGN.CG"), "old contents");   // not yet
+        EXPECT_TRUE(w.write(std::string("contents")));
+        EXPECT_TRUE(w.commit());
+    }
+    EXPECT_EQ(get("CAMPAIGN.CG"), "new contents");
+    {
+        plat::SafeWriter w("campaign.cg");
+        w.write("abandoned", 9);
+    }   // no commit: nothing changes
+    EXPECT_EQ(get("CAMPAIGN.CG"), "new contents");
+    EXPECT_EQ(plat::dir_scan("*.*").size(), 1u);        // no temporary left behind
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(".")) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SaveSetDir, SafeWriterKeepsTheOldFileWhenAWriteFails)
+{
+    put("MISSION.CFG", "precious");
+    // A file-size limit makes the write itself fail, even for root.
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    std::string big(100000, 'x');
+    std::string error;
+    bool written = plat::write_file_safely("mission.cfg", big.data(), big.size(), &error);
+
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(get("MISSION.CFG"), "precious");
+    EXPECT_NE(error.find("mission.cfg"), std::string::npos) << error;
+    EXPECT_NE(error.find("large"), std::string::npos) << error;   // "File too large"
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(".")) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(SaveSetDir, SafeWriterReportsAMissingDirectoryAndAFailedRename)
+{
+    plat::SafeWriter w("NODIR\\FILE.CFG");
+    EXPECT_FALSE(w.ok());
+    EXPECT_FALSE(w.write("x", 1));
+    EXPECT_FALSE(w.commit());
+    EXPECT_EQ(w.error(), "NODIR\\FILE.CFG: the directory does not exist");
+
+    fs::create_directories("TARGET.CFG/inside");   // a directory where the file should go
+    std::string error;
+    EXPECT_FALSE(plat::write_file_safely("TARGET.CFG", "x", 1, &error));
+    EXPECT_EQ(error.rfind("TARGET.CFG: ", 0), 0u) << error;
+    EXPECT_TRUE(fs::is_directory("TARGET.CFG/inside"));
+    EXPECT_EQ(plat::dir_scan("*.*").size(), 0u);
+}
+
+// Files of a set are renamed only at publish, in the order committed, after
+// the set's journal is in place; the work that waits for them runs then and
+// only then.
+TEST_F(SaveSetDir, ASaveSetReplacesItsFilesTogetherOrNotAtAll)
+{
+    put("A.CBK", "old a");
+    put("B.MBK", "old b");
+    put("C.SBK", "old c");
+    std::vector<std::string> done;
+    {
+        plat::SaveSet set;
+        EXPECT_EQ(plat::SaveSet::current(), &set);
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+        plat::when_published([&] { done.push_back("a"); });
+        plat::remove_when_published("c.dat");
+        EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+        // Working files are not the set's: in place at once.
+        EXPECT_TRUE(plat::write_file_safely("W.TMP", "w", 1, nullptr, plat::WriteSync::working_file));
+        EXPECT_EQ(get("W.TMP"), "w");
+        // Nor can a file of another directory join it.
+        fs::create_directory("SUB");
+        std::string error;
+        EXPECT_FALSE(plat::write_file_safely("SUB/D.DAT", "d", 1, &error));
+        EXPECT_EQ(error, "SUB/D.DAT: it is not in the directory of the files saved with it");
+        EXPECT_EQ(get("A.CBK"), "old a");
+        EXPECT_TRUE(done.empty());
+    }  // not published
+    fs::remove("SUB");
+    EXPECT_EQ(plat::SaveSet::current(), nullptr);
+    EXPECT_EQ(get("A.CBK"), "old a");
+    EXPECT_EQ(get("B.MBK"), "old b");
+    EXPECT_EQ(get("C.SBK"), "old c");
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(plat::dir_scan("*.*").size(), 4u);
+    int hidden = 0;
+    for (auto& e : fs::directory_iterator("."))
+        hidden += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(hidden, 0);
+
+    // Each rename, and whether the journal stood there at that moment.
+    std::vector<std::pair<std::string, bool>> renamed;
+    plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+        if (step == plat::WriteStep::rename)
+            renamed.emplace_back(file, fs::exists(plat::SAVE_JOURNAL));
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+        plat::remove_when_published("C.SBK");
+        plat::remove_when_published("NONE.DAT");  // nothing there: nothing to do
+        plat::when_published([&] { done.push_back("after"); });
+        EXPECT_TRUE(set.publish());
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(plat::SaveSet::current(), nullptr);
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(renamed, (std::vector<std::pair<std::string, bool>>{
+                           {plat::SAVE_JOURNAL, false}, {"B.MBK", true}, {"A.CBK", true}}));
+    EXPECT_EQ(get("A.CBK"), "new a");
+    EXPECT_EQ(get("B.MBK"), "new b");
+    EXPECT_FALSE(fs::exists("C.SBK"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_EQ(done, std::vector<std::string>{"after"});
+    // Without a set the work is done at once.
+    plat::when_published([&] { done.push_back("now"); });
+    EXPECT_EQ(done.back(), "now");
+    plat::remove_when_published("B.MBK");
+    EXPECT_FALSE(fs::exists("B.MBK"));
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(".")) (void)e, ++entries;
+    EXPECT_EQ(entries, 2);  // A.CBK, W.TMP
+}
+
+namespace {
+
+// The directory's entries with their contents, hidden ones included.
+std::map<std::string, std::string> listing(const fs::path& dir = ".")
+{
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+const std::map<std::string, std::string> OLD_SET = {{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}};
+const std::map<std::string, std::string> NEW_SET = {{"A.CBK", "new a"}, {"B.MBK", "new b"}};
+
+void put_set(const std::map<std::string, std::string>& files)
+{
+    for (auto& e : fs::directory_iterator("."))
+        fs::remove(e.path());
+    for (const auto& [name, bytes] : files)
+        std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A set that replaces A.CBK and B.MBK and removes C.SBK.
+bool publish_set(plat::SaveSet& set)
+{
+    return plat::write_file_safely("A.CBK", "new a", 5) && plat::write_file_safely("B.MBK", "new b", 5) &&
+           (plat::remove_when_published("C.SBK"), true) && set.publish();
+}
+
+pid_t dead_pid()
+{
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    return dead;
+}
+
+}  // namespace
+
+// A set stopped at any step of its publishing, by a failure or a kill: the
+// old files stay whole until the journal is in place, and from then on the
+// next finish (a load, or the next file written there) puts the new set in
+// place whole. The journal is never left once that finish is done.
+TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
+{
+    const struct {
+        std::string file;
+        plat::WriteStep step;
+        bool journal_in_place;
+    } faults[] = {
+        {plat::SAVE_JOURNAL, plat::WriteStep::open, false},   {plat::SAVE_JOURNAL, plat::WriteStep::write, false},
+        {plat::SAVE_JOURNAL, plat::WriteStep::commit, false}, {plat::SAVE_JOURNAL, plat::WriteStep::rename, false},
+        {plat::SAVE_JOURNAL, plat::WriteStep::sync, false},
+        {"A.CBK", plat::WriteStep::rename, true},             {"B.MBK", plat::WriteStep::rename, true},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.file + " step " + std::to_string(static_cast<int>(fault.step)));
+        put_set(OLD_SET);
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            return file == fault.file && step == fault.step ? EIO : 0;
+        });
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_EQ(set.error(), (fault.file == plat::SAVE_JOURNAL ? folder() : fault.file) + ": " + std::strerror(EIO));
+            EXPECT_EQ(set.completes_later(), fault.journal_in_place);
+        }
+        plat::set_write_step_hook(nullptr);
+        if (!fault.journal_in_place) {
+            EXPECT_EQ(listing(), OLD_SET);  // no temporary left either
+            continue;
+        }
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get("B.MBK"), "old b");
+        EXPECT_EQ(get("C.SBK"), "old c");
+        // A finish that fails in turn leaves the journal for the next one.
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "B.MBK" && step == plat::WriteStep::rename ? EACCES : 0;
+        });
+        std::string error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error));
+        EXPECT_EQ(error, std::string("B.MBK: ") + std::strerror(EACCES));
+        EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+        EXPECT_EQ(error, std::string("D.DAT: the last save here is not finished (B.MBK: ") + std::strerror(EACCES) + ")");
+        plat::set_write_step_hook(nullptr);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get("B.MBK"), "old b");
+        EXPECT_TRUE(plat::finish_saved_set(".", &error));
+        EXPECT_EQ(listing(), NEW_SET);
+    }
+
+    // Any other file written there finishes the set first.
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1));
+    std::map<std::string, std::string> with_d = NEW_SET;
+    with_d["D.DAT"] = "d";
+    EXPECT_EQ(listing(), with_d);
+
+    // Killed at each step in a child process: the finish that follows finds
+    // the old set or the new one, never a mix.
+    int old_sets = 0, new_sets = 0;
+    for (int kill_at = 1;; ++kill_at) {
+        put_set(OLD_SET);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int step = 0;
+            plat::set_write_step_hook([&](const std::string&, plat::WriteStep) {
+                if (++step == kill_at)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            plat::SaveSet set;
+            ::_exit(publish_set(set) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << kill_at;
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        const auto now = listing();
+        old_sets += now == OLD_SET;
+        new_sets += now == NEW_SET;
+        EXPECT_TRUE(now == OLD_SET || now == NEW_SET) << "killed at step " << kill_at;
+        if (!killed)
+            break;
+    }
+    // Two files of 3 steps each and the journal's 4 before it is in place;
+    // its directory sync, the 2 renames and the end after.
+    EXPECT_EQ(old_sets, 10);
+    EXPECT_EQ(new_sets, 4);
+}
+
+// Temporaries that no journal names go at a finish once their process is
+// gone; a running process's and names of another form stay.
+TEST_F(SaveSetDir, AFinishRemovesTheTemporariesNoJournalNames)
+{
+    const std::string d = std::to_string(dead_pid()), live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {
+        ".CAMPAIGN.CG.varnok-" + d + "-a1B2c3", ".MISSION.CFG.varnok-" + d + "-zz99ZZ",
+        std::string(".") + plat::SAVE_JOURNAL + ".varnok-" + d + "-Qw3rty"};
+    const std::vector<std::string> kept = {
+        ".CAMPAIGN.CG.varnok-" + live + "-a1B2c3",  // another instance still saving
+        ".CAMPAIGN.CG.varnok-" + d + "-a1B2c",      // not as mkstemp names them
+        ".CAMPAIGN.CG.varnok-x-a1B2c3", "CAMPAIGN.CG.varnok-" + d + "-a1B2c3", ".varnok-" + d + "-a1B2c3",
+        ".profile", "CAMPAIGN.CG"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& n : names) put(n, "left");
+    fs::create_directory("SUB");
+    put("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3", "left");
+
+    EXPECT_TRUE(plat::finish_saved_set(""));
+    for (const std::string& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+    for (const std::string& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+    EXPECT_TRUE(fs::exists("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3"));
+    EXPECT_TRUE(plat::finish_saved_set("sub"));
+    EXPECT_FALSE(fs::exists("SUB/.CAMPAIGN.CG.varnok-" + d + "-a1B2c3"));
+    EXPECT_TRUE(plat::finish_saved_set("NO/SUCH/DIR"));
+}
+
+namespace {
+
+// The journal's names of a file: as it stands (size and modification time,
+// "-" when nothing is there), and by its bytes (size and FNV-1a hash).
+std::string id(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_size) + "." + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string fnv_hex(const std::string& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        h = (h ^ c) * 1099511628211ull;
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+std::string content_id(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    return std::to_string(bytes.size()) + "." + fnv_hex(bytes);
+}
+
+// A journal as the save writes it, for entries given as lines.
+std::string journal(const std::vector<std::string>& lines)
+{
+    std::string text = "VARNOK SAVE JOURNAL 3\n";
+    for (const std::string& l : lines)
+        text += l + "\n";
+    return text + "END/" + std::to_string(lines.size()) + "/" + fnv_hex(text) + "\n";
+}
+
+}  // namespace
+
+// A journal is outside input: one that is damaged, or names anything but
+// the program's own temporaries and the names of the files it saves as sets,
+// is discarded with its temporaries and renames or removes nothing.
+TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
+{
+    fs::create_directory("CMPN");
+    const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
+    const std::string ids = "/5.3.4/5.0123456789abcdef";
+    const std::string good = journal({"R/" + temp_a + "/A.CBK" + ids, "D/B.MBK/5.9.9"});
+    const std::string outside = (dir_ / "OUT.DAT").string();
+    static const char NOISE[] = "\x00\xff\x13R/\n\nEND/0/\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {
+        {"cut before its end", good.substr(0, good.find("END/"))},
+        {"cut inside its end", good.substr(0, good.size() - 3)},
+        {"a byte changed", [&] { std::string t = good; t[t.find("B.MBK")] = 'C'; return t; }()},
+        {"one entry too many counted", [&] { std::string t = journal({"R/" + temp_a + "/A.CBK" + ids});
+                                             return t.replace(t.find("END/1"), 5, "END/2"); }()},
+        {"a file of the parent directory", journal({"D/../OUT.DAT/-"})},
+        {"an absolute path", journal({"D/" + outside + "/-"})},
+        {"a rename out of the directory", journal({"R/" + temp_a + "/../OUT.DAT" + ids})},
+        {"a temporary of another file", journal({"R/" + temp_a + "/B.MBK" + ids})},
+        {"a temporary to remove", journal({"D/" + temp_a + "/-"})},
+        {"the parent directory itself", journal({"D/../-"})},
+        {"the journal itself", journal({"D/" + std::string(plat::SAVE_JOURNAL) + "/5.3.4"})},
+        {"no head", good.substr(good.find('\n') + 1)},
+        {"too large", journal(std::vector<std::string>(5000, "D/NOTHING.CBK/-"))},
+        {"binary noise", std::string(NOISE, sizeof NOISE - 1)},
+        {"empty", ""},
+        {"a version 1 entry", journal({"R/" + temp_a + "/A.CBK"})},
+        {"a version 2 journal", [&] { std::string t = journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/5.6.5.7.8"});
+                                      return t.replace(t.find(" 3\n"), 3, " 2\n"); }()},
+        {"an identity that is no number", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcdeX"})},
+        {"a hash too short", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcde"})},
+        {"a temporary said to be absent", journal({"R/" + temp_a + "/A.CBK/5.3.4/-"})},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        put("OUT.DAT", "outside");
+        put("CMPN/A.CBK", "old a");
+        put("CMPN/B.MBK", "old b");
+        put("CMPN/" + temp_a, "new a");
+        put(std::string("CMPN/") + plat::SAVE_JOURNAL, c.text);
+        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+        EXPECT_EQ(get("OUT.DAT"), "outside");
+    }
+
+    // A link in the journal's place, to a journal outside, is none; nor is
+    // a journal with another name elsewhere (a hard link): its name here
+    // goes, the file outside stays.
+    put("CMPN/" + temp_a, "new a");
+    const std::string whole = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
+    put("OUT.JNL", whole);
+    fs::create_symlink(dir_ / "OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    put("CMPN/" + temp_a, "new a");
+    fs::create_hard_link("OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    EXPECT_EQ(get("OUT.JNL"), whole);
+
+    // A temporary that is a link, or has a second name (a hard link to a
+    // file elsewhere), even one with the bytes the journal names, is never
+    // renamed into a file's place: with nothing of the set in place the old
+    // set stays whole, and the file elsewhere untouched.
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        put("OUT.DAT", "new a");
+        if (hard)
+            fs::create_hard_link("OUT.DAT", fs::path("CMPN") / temp_a);
+        else
+            fs::create_symlink(dir_ / "OUT.DAT", fs::path("CMPN") / temp_a);
+        put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+            journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("OUT.DAT")}));
+        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+        EXPECT_FALSE(fs::is_symlink("CMPN/A.CBK"));
+        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+        EXPECT_EQ(get("OUT.DAT"), "new a");
+    }
+
+    // A whole journal, of the files as they are, is completed.
+    put("CMPN/" + temp_a, "new a");
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a),
+                 "D/B.MBK/" + id("CMPN/B.MBK")}));
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
+}
+
+// The journal obeys only the names of the files the program saves as sets
+// (the campaign's six, the backups' by their endings, any case): a whole
+// journal with right identities that names a user's file removes or
+// replaces nothing. The count of entries is held at its bound.
+TEST_F(SaveSetDir, AJournalActsOnlyOnTheNamesOfTheProgramsSets)
+{
+    const std::string dead = std::to_string(dead_pid());
+    for (const char* name : {"NOTES.TXT", "KOVA.CFG", "TGTDAT.BIN", "VESKARO.BIN", "CBK", ".CBK", "MISSION.CFG.OLD"}) {
+        SCOPED_TRACE(name);
+        put_set({{name, "the user's"}});
+        put(plat::SAVE_JOURNAL, journal({"D/" + std::string(name) + "/" + id(name)}));
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        EXPECT_EQ(get(name), "the user's");
+        const std::string temp = std::string(".") + name + ".varnok-" + dead + "-a1B2c3";
+        put(temp, "replaced");
+        put(plat::SAVE_JOURNAL, journal({"R/" + temp + "/" + name + "/" + id(name) + "/" + content_id(temp)}));
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{name, "the user's"}}));
+    }
+    // The names the sets write are obeyed, whatever their case.
+    for (const char* name : {"MISSION.CFG", "campaign.cg", "Campaign.Sit", "RESULTS.DAT", "KOVANODE.DAT",
+                             "DKOVAFLT.DAT", "S359A.CBK", "s359a.mbk", "X.SBK"}) {
+        SCOPED_TRACE(name);
+        put_set({{name, "old"}});
+        put(plat::SAVE_JOURNAL, journal({"D/" + std::string(name) + "/" + id(name)}));
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        EXPECT_FALSE(fs::exists(name));
+    }
+
+    // 1,024 entries are a journal, 1,025 are not: the last entry removes a
+    // file that the finish removes only when it takes the journal.
+    for (const size_t count : {size_t(1024), size_t(1025)}) {
+        SCOPED_TRACE(count);
+        put_set({{"Z.CBK", "old z"}});
+        std::vector<std::string> lines(count - 1, "D/NOTHING.CBK/-");
+        lines.push_back("D/Z.CBK/" + id("Z.CBK"));
+        put(plat::SAVE_JOURNAL, journal(lines));
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        EXPECT_EQ(fs::exists("Z.CBK"), count == 1025);
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    }
+
+    // A set with a file of any other name is refused before anything
+    // changes.
+    put_set({{"A.CBK", "old a"}, {"NOTES.TXT", "the user's"}});
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+        EXPECT_TRUE(plat::write_file_safely("NOTES.TXT", "backup", 6));
+        EXPECT_FALSE(set.publish());
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), "NOTES.TXT: a backup's name must end in .CBK");
+    }
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"NOTES.TXT", "the user's"}}));
+}
+
+// A journal whose writer still runs (it holds the journal's lock) is left
+// to it: a finish does not wait long, touches nothing and says why.
+TEST_F(SaveSetDir, AJournalInUseIsLeftToItsWriter)
+{
+    const std::string temp_a = ".A.CBK.varnok-" + std::to_string(::getppid()) + "-a1B2c3";
+    put("A.CBK", "old a");
+    put(temp_a, "new a");
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a)}));
+    const int fd = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::string error;
+    EXPECT_FALSE(plat::finish_saved_set("", &error));
+    EXPECT_EQ(error, folder() + ": another program is saving files here");
+    EXPECT_EQ(get("A.CBK"), "old a");
+    ::close(fd);
+    EXPECT_TRUE(plat::finish_saved_set("", &error));
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
+}
+
+// Two saves of one directory at once: the journal is linked into place,
+// never over another save's, and a save removes only its own. A finish
+// while a save works through its journal (the save holds its lock) waits
+// briefly and touches nothing. The journal gets the mode of a plain file.
+TEST_F(SaveSetDir, ASaveNeverTakesTheJournalOfAnother)
+{
+    const mode_t mask = ::umask(027);
+    put_set(OLD_SET);
+    const std::string other = journal({"D/C.SBK/" + id("C.SBK")});
+    std::string during, error;
+    mode_t journal_mode = 0;
+    bool inside = false;
+    std::map<std::string, std::string> before, after;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (inside || step != plat::WriteStep::rename) return 0;
+        inside = true;
+        if (f == "A.CBK") {
+            struct stat st;
+            if (::stat(plat::SAVE_JOURNAL, &st) == 0) journal_mode = st.st_mode & 0777;
+            before = listing();
+            EXPECT_FALSE(plat::finish_saved_set("", &during));
+            after = listing();
+        }
+        if (f == "B.MBK") {  // another save's journal takes the name
+            put("OTHER.JNL", other);
+            fs::rename("OTHER.JNL", plat::SAVE_JOURNAL);
+        }
+        inside = false;
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    ::umask(mask);
+    EXPECT_EQ(during, folder() + ": another program is saving files here");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(journal_mode, 0640u);
+    EXPECT_EQ(get(plat::SAVE_JOURNAL), other);
+
+    // Another save's journal, its writer at work, where this save would
+    // link its own: this save fails, and its files and the other journal
+    // stay.
+    put_set(OLD_SET);
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+        put(plat::SAVE_JOURNAL, other);
+        const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(set.publish());
+        ::close(held);
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), folder() + ": another program is saving files here");
+    }
+    std::map<std::string, std::string> expected = OLD_SET;
+    expected[plat::SAVE_JOURNAL] = other;
+    EXPECT_EQ(listing(), expected);
+}
+
+// Another program (the simulator) may write the files between a stopped
+// save and the next finish. The finish acts on a file only while it is still
+// the one the save replaced or already the new one: when one was changed and
+// some of the set is not in place yet, a writer's finish fails and touches
+// nothing, and a load's finish drops the rest of the save, naming the file.
+TEST_F(SaveSetDir, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
+{
+    // The set stops at B.MBK's rename: A.CBK is new, B.MBK and C.SBK old.
+    const char* rewritten[] = {"A.CBK", "B.MBK", "C.SBK"};
+    for (const char* file : rewritten) {
+        SCOPED_TRACE(file);
+        put_set(OLD_SET);
+        plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+            return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_TRUE(set.completes_later());
+        }
+        plat::set_write_step_hook(nullptr);
+        put(file, "the sortie's");
+        std::map<std::string, std::string> after = {{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}};
+        after[file] = "the sortie's";
+        const auto with_journal = listing();
+        std::string error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error));
+        EXPECT_EQ(error, std::string(file) + ": changed by another program since the last save");
+        EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+        EXPECT_EQ(listing(), with_journal);
+        std::string superseded = "stale";
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded));
+        EXPECT_EQ(superseded, file);
+        EXPECT_EQ(listing(), after);  // no journal, no temporary
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded));
+        EXPECT_EQ(superseded, "");
+    }
+
+    // A journal whose removal a crash undid after the save was done: what
+    // was written since (a new C.SBK, a rewritten A.CBK) stays.
+    put_set(OLD_SET);
+    std::string saved_journal;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (f == "B.MBK" && step == plat::WriteStep::rename) saved_journal = get(plat::SAVE_JOURNAL);
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    ASSERT_FALSE(saved_journal.empty());
+    put(plat::SAVE_JOURNAL, saved_journal);
+    put("C.SBK", "the sortie's c");
+    put("A.CBK", "the sortie's a");
+    std::string superseded = "stale";
+    EXPECT_TRUE(plat::finish_saved_set("", nullptr, &superseded));
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                             {"A.CBK", "the sortie's a"}, {"B.MBK", "new b"}, {"C.SBK", "the sortie's c"}}));
+}
+
+namespace {
+
+// A set stopped at B.MBK's rename with its journal in place: A.CBK new,
+// B.MBK and C.SBK old, B.MBK's temporary waiting.
+void stop_set_at_second_rename()
+{
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_TRUE(set.completes_later());
+    }
+    plat::set_write_step_hook(nullptr);
+}
+
+std::string temporary_of(const std::string& file)
+{
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().filename().string().rfind("." + file + ".varnok-", 0) == 0) return e.path().filename().string();
+    return "";
+}
+
+}  // namespace
+
+// The journal knows a file by what a copy keeps: the folder copied with its
+// times (another disk, a backup; new device and inode numbers) after a
+// stopped set finishes like the original. The set's new file is known by its
+// bytes, so a copy that changed the times of the files already in place
+// still finds them new.
+TEST_F(SaveSetDir, ACopiedFolderFinishesLikeTheOriginal)
+{
+    stop_set_at_second_rename();
+    fs::create_directory("COPY");
+    std::vector<std::string> cp = {"cp", "-a"};
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().filename() != "COPY") cp.push_back(e.path().filename().string());
+    cp.push_back("COPY");
+    const plat::RunResult copied = plat::run_program(cp);
+    ASSERT_TRUE(copied.started && copied.exit_status == 0) << copied.error;
+    std::string error, superseded;
+    EXPECT_TRUE(plat::finish_saved_set("COPY", &error, &superseded)) << error;
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing("COPY"), NEW_SET);
+
+    // A.CBK, in place already, given a new time (a copy without -a).
+    fs::remove_all("COPY");
+    stop_set_at_second_rename();
+    fs::last_write_time("A.CBK", fs::last_write_time("A.CBK") - std::chrono::hours(1));
+    EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing(), NEW_SET);
+}
+
+// A file still in its old state whose new copy is gone (a user tidying
+// hidden files) cannot be put in place: with some of the set in place the
+// finish says which file and that the set is neither the old nor the new,
+// and renames nothing; a writer's finish leaves the journal, a load's takes
+// it away once told. With nothing in place the old set is whole and stays.
+TEST_F(SaveSetDir, AFinishThatCannotMakeTheSetWholeSaysSo)
+{
+    stop_set_at_second_rename();
+    ASSERT_NE(temporary_of("B.MBK"), "");
+    fs::remove(temporary_of("B.MBK"));
+    const auto torn = listing();
+    std::string error, superseded;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+    EXPECT_EQ(listing(), torn);
+    EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+
+    // A temporary whose bytes are no longer those written is no new copy.
+    stop_set_at_second_rename();
+    put(temporary_of("B.MBK"), "new B");
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(get("B.MBK"), "old b");
+
+    // Stopped before its first rename: the old set whole, journal gone.
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+    }
+    plat::set_write_step_hook(nullptr);
+    fs::remove(temporary_of("A.CBK"));
+    EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded, &fault)) << error;
+    EXPECT_EQ(fault, plat::FinishFault::none);
+    EXPECT_EQ(listing(), OLD_SET);
+}
+
+// Once its journal is linked, a save checks each of its files again under
+// the journal's lock: one that another program wrote (or removed) since the
+// save staged its replacement makes it give up before its first rename,
+// with the journal taken away and every file as that program left it.
+TEST_F(SaveSetDir, ASaveGivesUpWhenAFileChangedSinceItStaged)
+{
+    const struct {
+        const char* file;
+        const char* bytes;  // nullptr: removed
+    } changes[] = {{"A.CBK", "the sortie's"}, {"B.MBK", nullptr}, {"C.SBK", "the sortie's c"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.file);
+        put_set(OLD_SET);
+        std::vector<std::string> renamed;
+        plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+            if (f == plat::SAVE_JOURNAL && step == plat::WriteStep::sync) {
+                if (change.bytes)
+                    put(change.file, change.bytes);
+                else
+                    fs::remove(change.file);
+            }
+            if (step == plat::WriteStep::rename && f != plat::SAVE_JOURNAL) renamed.push_back(f);
+            return 0;
+        });
+        std::map<std::string, std::string> expected = OLD_SET;
+        if (change.bytes)
+            expected[change.file] = change.bytes;
+        else
+            expected.erase(change.file);
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_FALSE(set.completes_later());
+            EXPECT_EQ(set.error(), std::string(change.file) + ": changed by another program while this save was written");
+        }
+        plat::set_write_step_hook(nullptr);
+        EXPECT_TRUE(renamed.empty());
+        EXPECT_EQ(listing(), expected);  // no journal, no temporary
+    }
+}
+
+// Something else under the journal's name (a folder, a named pipe) is no
+// journal: a finish passes it by, and a save says what stands there instead
+// of taking it for another program at work.
+TEST_F(SaveSetDir, AFolderOrPipeUnderTheJournalsNameIsToldAsWhatItIs)
+{
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+        put_set(OLD_SET);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(plat::SAVE_JOURNAL, 0644), 0);
+        else
+            fs::create_directory(plat::SAVE_JOURNAL);
+        std::string error;
+        EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_FALSE(set.completes_later());
+            EXPECT_EQ(set.error(), folder() + ": " + (pipe ? "a named pipe" : "a folder") + " named " +
+                                       plat::SAVE_JOURNAL + " is where the save keeps its journal");
+        }
+        fs::remove(plat::SAVE_JOURNAL);
+        EXPECT_EQ(listing(), OLD_SET);
+    }
+}
+
+// A save killed on the way leaves its temporary behind; the next save of the
+// same file removes it once its process is gone, and nothing else.
+TEST_F(SaveSetDir, SafeWriterRemovesTheStaleTemporariesOfItsTarget)
+{
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+    const std::string d = std::to_string(dead), live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {".CAMPAIGN.CG.varnok-" + d + "-a1B2c3"};
+    const std::vector<std::string> kept = {
+        ".CAMPAIGN.CG.varnok-" + live + "-a1B2c3",   // another instance still saving
+        ".MISSION.CFG.varnok-" + d + "-a1B2c3",      // another file's
+        ".CAMPAIGN.CG.varnok-x-a1B2c3", ".CAMPAIGN.CG.a1B2c3", "CAMPAIGN.CG.varnok-" + d + "-a"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& n : names) put(n, "left");
+
+    plat::SafeWriter w("CAMPAIGN.CG");
+    ASSERT_TRUE(w.ok());
+    for (const std::string& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+    for (const std::string& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+    // Its own temporary carries the same mark.
+    int own = 0;
+    for (auto& e : fs::directory_iterator("."))
+        own += e.path().filename().string().rfind(".CAMPAIGN.CG.varnok-" + std::to_string(::getpid()) + "-", 0) == 0;
+    EXPECT_EQ(own, 1);
+    EXPECT_TRUE(w.write("x", 1) && w.commit());
+    EXPECT_EQ(get("CAMPAIGN.CG"), "x");
+}
