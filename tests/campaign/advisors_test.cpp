@@ -292,6 +292,13 @@ TEST_F(Advisors, SideChoiceAndTheSummaryForms)
     EXPECT_GE(fg_getclock() - before, 5 * 18);
     EXPECT_EQ(rebuild_screen, 1);
 
+    // "Danish", the last single side: its review alone.
+    boxes.clear();
+    side(3);
+    ok();
+    EXPECT_EQ(run(2, -1), 1);
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Danish Sea Advisor|3"}));
+
     // "All", with a finding for NATO: every later side gets the short form.
     boxes.clear();
     airbase(0, "HOME", 100, 100, 0);

@@ -173,7 +173,9 @@ TEST_F(DesktopFile, ADamagedFileIsReportedAndChangesNothing)
     } cases[] = {
         {"shorter than one record", std::vector<unsigned char>(DESKTOP_RECORD_SIZE - 1, 0)},
         {"no record names its own window", std::vector<unsigned char>(DESKTOP_FILE_SIZE, 0x7F)},
+        {"the one record naming its own slot has no window", std::vector<unsigned char>(DESKTOP_FILE_SIZE, 0x7F)},
     };
+    put_i32(cases[2].bytes.data() + 7 * DESKTOP_RECORD_SIZE, 7);  // slot 7 holds no window
     for (const Case& c : cases) {
         open(WIN_THEATRE_MAP, 1);
         fake_ok_boxes.clear();

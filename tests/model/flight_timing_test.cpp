@@ -218,6 +218,21 @@ TEST_F(Sync, DepartureSpacingAtAirbaseAndPort)
     EXPECT_EQ(slots_of(p, 1).substr(0, 10), "08:00/15/0");
 }
 
+// The departure block runs from t - 120 to t + 120 per flight, both ends
+// held: a reservation exactly at its end moves the take-off on until the
+// reservation lies before the block.
+TEST_F(Sync, AReservationAtTheBlocksEndMovesTheTakeOff)
+{
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    a->Add_Timeslot(slot(8, 2));
+    plane_mission* m = air(0, 4, 1);
+    flight* f = add_flight(m, 2, 8, 1, {wp(100, 100, 0, 1), wp(100, 100, 0, 2)});
+    EXPECT_EQ(m->synchronize(0), 1);
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(8, 6));
+    EXPECT_EQ(slots_of(a, 0).substr(0, 9), "08:06/1/0");
+}
+
 TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
 {
     struct Case { int mis_type, hour; long landing; const char* slot; };

@@ -340,6 +340,24 @@ TEST_F(AddTest, AirFlightShortRouteAndMidnight)
     EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[0]), hms(0, 1));
 }
 
+// In simulator mode the new flight gets its side's first type: the
+// Russian and Baltic sides share the eastern list.
+TEST_F(AddTest, AirFlightTakesItsSidesFirstType)
+{
+    const int first_type[6] = {5, 33, 16, 9, 33, 5};
+    for (int side = 0; side < 6; ++side) {
+        SCOPED_TRACE(side);
+        fresh();
+        Global_Mode = 2;
+        base* b = static_cast<base*>(site(SITE_AIRFIELD, side, 100, 200));
+        plane_mission* m = air(0, side, 3, b);
+        flight_of(m, 0, 7, 2, {wp(100, 200, 0, 1, 9), wp(150, 250, 80, 0, 10), wp(100, 200, 0, 2, 11)});
+        GAM_Subscript = 0;
+        ASSERT_EQ(add_air_flight(), 1);
+        EXPECT_EQ(m->flights[1]->ac_type, first_type[side]);
+    }
+}
+
 TEST_F(AddTest, AirFlightDropsAWaypointOutsideTheTheatre)
 {
     Global_Mode = 2;
@@ -464,6 +482,28 @@ TEST_F(AddFlightTest, TheSearchWaitsForALaterTankerWindow)
     build(hms(11, 0), hms(14, 0));
     ASSERT_EQ(add_flight(2, 0, b->site_id, 1, 0), 1);
     EXPECT_EQ(m->partner_mission, 0);
+}
+
+// The first pass moves the 10:02 take-off to 10:22: a tanker on station
+// from or until exactly then is taken; one gone a minute before is not.
+TEST_F(AddFlightTest, ATankerWindowHoldsTheTakeOffAtBothEnds)
+{
+    const struct {
+        long from, to;
+        int added;
+    } cases[] = {
+        {hms(9, 0), hms(10, 22), 1},
+        {hms(10, 22), hms(10, 30), 1},
+        {hms(9, 0), hms(10, 21), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        fresh();
+        build(c.from, c.to);
+        EXPECT_EQ(add_flight(2, 0, b->site_id, 1, 0), c.added);
+        EXPECT_EQ(m->partner_mission, c.added == 1 ? 0 : -1);
+        EXPECT_EQ(m->count, 1 + c.added);
+    }
 }
 
 TEST_F(AddFlightTest, EveryTankerWindowOverFailsWithNothingLeft)

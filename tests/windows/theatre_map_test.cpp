@@ -588,6 +588,18 @@ TEST_F(MapTest, ScaleBarByZoomStep)
 
 // ---- Clicks ----
 
+// While its waypoint is dragged, the emphasised route leaves out the two
+// legs that meet at that waypoint and draws the rest.
+TEST_F(MapTest, ADraggedWaypointsTwoLegsAreLeftOut)
+{
+    air(0, {{{100, 100}, {200, 100}, {300, 100}, {300, 200}}});
+    select_air(0, 0, 1);
+    map().update_map(1, 1);
+    EXPECT_NE(source(150, 300), 15);  // the leg into it
+    EXPECT_NE(source(250, 300), 15);  // the leg after it
+    EXPECT_EQ(source(300, 250), 15);  // the next leg
+}
+
 class MapClicks : public MapTest {
 protected:
     // A press at `from` held for a while, moved to `to` and released there;
