@@ -572,6 +572,22 @@ TEST_F(OobDetail, BalticsListEasternShipsAndGroundUnitsLower)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A press adds one unit, whichever button and however long it is held.
+TEST_F(OobDetail, IncreaseHeldWithTheRightButtonAddsOnePerPress)
+{
+    base* b = airbase(3, 10, 10);
+    units(2, 9, 3, b);
+    draw();
+    choose_side(3);
+    const int first_air = top(3) + 42 + row();
+    open_detail([&] {
+        entry(20, first_air, 0);  // type 0
+        hb.move(X + 35 + 5, bottom(3) - 39 + 3).down(2).polls(50).up(2).polls(2);
+        hb.key(13, 0);
+    });
+    EXPECT_EQ(count_of(3, 0), 1);
+}
+
 TEST_F(OobDetail, ClosingWithoutChangesLeavesThePageAsItWas)
 {
     airbase(0, 10, 10);

@@ -327,6 +327,9 @@ int detail_dialog::run()
                 dec_.react();
                 decrease();
             }
+            // One unit a press: the buttons wait for the left button only,
+            // and a held right button would add one on every pass.
+            wait_buttons_released(3);
         }
         if (!open)
             break;
