@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int F16 = 8;
+constexpr int AI_F16 = 8;
 
 class AiIntercept : public AiSupplyTest {
 protected:
@@ -23,7 +23,7 @@ protected:
     Target_Site* fighter_base(int x, int y, int f16s = 60)
     {
         Target_Site* b = airfield(0, x, y, 9000, "HOME");
-        units(F16, f16s, b);
+        units(AI_F16, f16s, b);
         int row = 0, col = 0;
         get_zone(b->pos, &row, &col);
         zone_array[row][col] = -100000;
@@ -107,7 +107,7 @@ TEST_F(AiIntercept, InterceptionOfAnAirSupplyFlight)
     const flight* f = m->flights[0];
     EXPECT_EQ(f->task, TASK_INTCPT);
     EXPECT_EQ(f->count, 2);
-    EXPECT_EQ(f->ac_type, F16);
+    EXPECT_EQ(f->ac_type, AI_F16);
     EXPECT_EQ(f->master, 1);
     EXPECT_EQ(f->tgt_index, 0);
     EXPECT_EQ(target->flights[0]->flts_tgt_here[0], f);
@@ -135,7 +135,7 @@ TEST_F(AiIntercept, ReachRangeAndTimesBound)
         bool attacked;
         int meet_minute = 0;
     };
-    const int kept_range = AC[F16].range_max;
+    const int kept_range = AC[AI_F16].range_max;
     // The turn at (300, 100); the base 600 miles (234, 14 sectors) away, or
     // 100 miles (39, 3 sectors), which needs a range of 210.
     for (const row& r : {row{"600 miles", 66, 86, 0, 7, true}, row{"601 miles", 65, 100, 0, 7, false},
@@ -149,7 +149,7 @@ TEST_F(AiIntercept, ReachRangeAndTimesBound)
                          row{"meets a minute after take-off", 66, 86, 0, 6, true, 1}}) {
         TearDown();
         SetUp();
-        AC[F16].range_max = r.range != 0 ? r.range : kept_range;
+        AC[AI_F16].range_max = r.range != 0 ? r.range : kept_range;
         fighter_base(r.base_x, r.base_y);
         Target_Site* dest = airfield(1, 350, 100, 0);
         air_supply(dest, 390, 100, 300, 100, r.meet_hour, r.meet_minute);
@@ -168,7 +168,7 @@ TEST_F(AiIntercept, ReachRangeAndTimesBound)
             EXPECT_EQ(f->wpts[6]->hour * 60 + f->wpts[6]->minute, 7 * 60 + 21);
         }
     }
-    AC[F16].range_max = kept_range;
+    AC[AI_F16].range_max = kept_range;
 }
 
 TEST_F(AiIntercept, OnlyTheSupplyOfAHostileSideIsAttacked)

@@ -21,7 +21,7 @@
 
 namespace {
 
-THR_POS_TYPE at(int x, int y)
+THR_POS_TYPE pos_at(int x, int y)
 {
     THR_POS_TYPE p;
     p.x = x;
@@ -327,7 +327,7 @@ TEST_F(MissionBuilder, StrikeShapesAroundBaseAndTarget)
         unit_at(MEDIUM_AIR, 5, 0, 1, c.bx, c.by);
         unit_at(MEDIUM_AIR, 5, 0, 1, c.bx, c.by);
         structures(site_at(5, c.tx, c.ty, 1, "TOWN"), {12});
-        ASSERT_EQ(air(4, at(c.tx, c.ty)), 1);
+        ASSERT_EQ(air(4, pos_at(c.tx, c.ty)), 1);
         const flight* f = plane_miss[0]->flights[0];
         ASSERT_EQ(plane_miss[0]->count, 1);  // no escort or WW aircraft left
         std::vector<std::string> got = route_of(f);
@@ -344,7 +344,7 @@ TEST_F(MissionBuilder, TakeOffAndTimeOnTarget)
     // interception is not retimed).
     world_status_conf[1] = 0;
     theatre(2);
-    const THR_POS_TYPE to = at(139, 100);
+    const THR_POS_TYPE to = pos_at(139, 100);
     ASSERT_EQ(distance(A->pos, to), 99);
     ASSERT_EQ(air(1, to, -1, 3600, 7, 0), 1);
     const flight* f = plane_miss[0]->flights[0];
@@ -464,13 +464,13 @@ TEST_F(MissionBuilder, RoadWalkBacktracksOutOfADeadEnd)
     dead_end_network();
     int nodes[MAX_ROAD_ROUTE];
     int c = 0;
-    ASSERT_EQ(road_route(at(100, 100), at(126, 111), 0, 17, nodes, &c), 1);
+    ASSERT_EQ(road_route(pos_at(100, 100), pos_at(126, 111), 0, 17, nodes, &c), 1);
     EXPECT_EQ(std::vector<int>(nodes, nodes + c), (std::vector<int>{0, 1, 3, 4}));
     // A last node standing on the destination is dropped.
-    ASSERT_EQ(road_route(at(100, 100), at(125, 110), 0, 17, nodes, &c), 1);
+    ASSERT_EQ(road_route(pos_at(100, 100), pos_at(125, 110), 0, 17, nodes, &c), 1);
     EXPECT_EQ(std::vector<int>(nodes, nodes + c), (std::vector<int>{0, 1, 3}));
     // A node without roads: the walk gives up.
-    EXPECT_EQ(road_route(at(300, 300), at(126, 111), 0, 17, nodes, &c), 0);
+    EXPECT_EQ(road_route(pos_at(300, 300), pos_at(126, 111), 0, 17, nodes, &c), 0);
 }
 
 TEST_F(MissionBuilder, RoadRouteShortenedToWhatAGroupHolds)
@@ -515,7 +515,7 @@ TEST_F(MissionBuilder, RoadRouteShortenedToWhatAGroupHolds)
         line(c.level);
         int nodes[MAX_ROAD_ROUTE];
         int n = 0;
-        ASSERT_EQ(road_route(at(10, 50), at(360, 52), 0, c.type, nodes, &n), 1);
+        ASSERT_EQ(road_route(pos_at(10, 50), pos_at(360, 52), 0, c.type, nodes, &n), 1);
         EXPECT_EQ(std::vector<int>(nodes, nodes + n), c.expected) << c.type;
     }
 }
@@ -536,14 +536,14 @@ TEST_F(MissionBuilder, SameNearestNodeGoesStraightUnlessWaterLiesBetween)
     int nodes[MAX_ROAD_ROUTE];
     int c = -1;
     mask(-1);
-    ASSERT_EQ(road_route(at(100, 106), at(103, 106), 0, 17, nodes, &c), 1);
+    ASSERT_EQ(road_route(pos_at(100, 106), pos_at(103, 106), 0, 17, nodes, &c), 1);
     EXPECT_EQ(c, 0);
     mask(101);
-    ASSERT_EQ(road_route(at(100, 106), at(103, 106), 0, 17, nodes, &c), 1);
+    ASSERT_EQ(road_route(pos_at(100, 106), pos_at(103, 106), 0, 17, nodes, &c), 1);
     ASSERT_EQ(c, 1);
     EXPECT_EQ(nodes[0], 0);
     // Sector row 0 is read on the picture's last row.
-    EXPECT_EQ(water_in_path(at(10, 0), at(17, 0)), 0);
+    EXPECT_EQ(water_in_path(pos_at(10, 0), pos_at(17, 0)), 0);
 
     // From (100, 106) to (107, 106) the six samples are x = 101 to 106: water
     // at the last of them counts, water at either end point does not.
@@ -552,7 +552,7 @@ TEST_F(MissionBuilder, SameNearestNodeGoesStraightUnlessWaterLiesBetween)
     } ends[] = {{101, 1}, {106, 1}, {100, 0}, {107, 0}};
     for (const auto& e : ends) {
         mask(e.water_x);
-        EXPECT_EQ(water_in_path(at(100, 106), at(107, 106)), e.expected) << e.water_x;
+        EXPECT_EQ(water_in_path(pos_at(100, 106), pos_at(107, 106)), e.expected) << e.water_x;
     }
 }
 
@@ -633,11 +633,11 @@ TEST_F(MissionBuilder, RefusalsLeaveThePlanAsItWas)
          [](MissionBuilder&) { zone_array[(399 - 100) / 10][100 / 10] = ZONE_CAPACITY - 5; }, strike, 0},
         {"base supply", [](MissionBuilder& t) { t.A->supply = 159; }, strike, 0},
         {"no base", [](MissionBuilder&) {},
-         [](MissionBuilder& t) { return Create_Mission(MEDIUM_AIR, 0, 4, -1, at(101, 100), t.T->pos, -1, -1, -1, -1, 1); },
+         [](MissionBuilder& t) { return Create_Mission(MEDIUM_AIR, 0, 4, -1, pos_at(101, 100), t.T->pos, -1, -1, -1, -1, 1); },
          0},
         {"medium 3", [](MissionBuilder&) {},
          [](MissionBuilder& t) { return Create_Mission(3, 0, 4, -1, t.A->pos, t.T->pos, -1, -1, -1, -1, 1); }, 0},
-        {"no target site", [](MissionBuilder&) {}, [](MissionBuilder& t) { return t.air(4, at(170, 170)); }, 1},
+        {"no target site", [](MissionBuilder&) {}, [](MissionBuilder& t) { return t.air(4, pos_at(170, 170)); }, 1},
         {"no aircraft",
          [](MissionBuilder&) {
              for (int i = 0; i < Num_Mobiles; ++i)
@@ -662,12 +662,12 @@ TEST_F(MissionBuilder, RefusalsLeaveThePlanAsItWas)
              t.A->idle_supply_units[MEDIUM_GROUND] = 3;
              t.trucks(49, 3);
          },
-         [](MissionBuilder& t) { return t.ground(17, at(300, 300)); }, 1},
+         [](MissionBuilder& t) { return t.ground(17, pos_at(300, 300)); }, 1},
         {"sea: port supply", [](MissionBuilder& t) { t.S->supply = 99; },
          [](MissionBuilder& t) { return t.sea(1, t.D->pos); }, 0},
         {"sea: no start port", [](MissionBuilder&) {}, [](MissionBuilder& t) { return t.sea(1, t.D->pos, -1); }, 1},
         {"sea: destination beside a port", [](MissionBuilder&) {},
-         [](MissionBuilder& t) { return t.sea(1, at(t.D->pos.x + 1, t.D->pos.y)); }, 1},
+         [](MissionBuilder& t) { return t.sea(1, pos_at(t.D->pos.x + 1, t.D->pos.y)); }, 1},
         {"sea: ports on different lanes", [](MissionBuilder& t) { t.D->circuit = 0; },
          [](MissionBuilder& t) { return t.sea(5, t.D->pos); }, 1},
         {"sea: ferry past 30 waypoints",
@@ -826,7 +826,7 @@ TEST_F(MissionBuilder, RoutesNearTheMapsEdgeStayInsideTheTheatreAndReadBack)
         for (int i = 0; i < 2; ++i)
             unit_at(MEDIUM_AIR, c.aircraft, 0, 1, c.bx, c.by);
         structures(site_at(5, c.tx, c.ty, 1, "SALULE"), {12});
-        ASSERT_EQ(air(c.type, at(c.tx, c.ty)), 1) << c.type;
+        ASSERT_EQ(air(c.type, pos_at(c.tx, c.ty)), 1) << c.type;
         const plane_mission* m = plane_miss[0];
         for (int i = 0; i < m->count; ++i)
             for (int k = 0; k < m->flights[i]->wpt_count; ++k) {

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr unsigned char ENTER = 13;
-constexpr unsigned char ESC = 27;
+constexpr unsigned char SA_ENTER = 13;
+constexpr unsigned char SA_ESC = 27;
 constexpr unsigned char DOWN = 80;
-constexpr int C130 = 14;
+constexpr int SA_C130 = 14;
 constexpr int TRUCK = 49;
 constexpr int SUPPLY_SHIP = 36;
 
@@ -153,10 +153,10 @@ protected:
         hb.wait_for(plat::kEventBox);
         for (int i = 0; i < index; ++i)
             hb.key(0, DOWN);
-        hb.key(ENTER, 0);
+        hb.key(SA_ENTER, 0);
     }
-    void yes() { hb.wait_for(plat::kEventBox).key(ENTER, 0); }
-    void cancel() { hb.wait_for(plat::kEventBox).key(ESC, 0); }
+    void yes() { hb.wait_for(plat::kEventBox).key(SA_ENTER, 0); }
+    void cancel() { hb.wait_for(plat::kEventBox).key(SA_ESC, 0); }
     // The " No " button of a titled Yes/No/Cancel box of `lines` lines.
     void no(int lines)
     {
@@ -185,10 +185,10 @@ TEST_F(SupplyAdvisor, AirProposalLinesAndYesBuilds)
 {
     airbase("NEEDY", 100, 100, 400);
     base* src = airbase("RICH", 150, 100, 5000);
-    units(C130, 6, src);  // the builder's supply flight wants six
+    units(SA_C130, 6, src);  // the builder's supply flight wants six
     pick_side(0);
     yes();
-    hb.wait_for(plat::kEventBox).key(ENTER, 0);  // the builder's success message
+    hb.wait_for(plat::kEventBox).key(SA_ENTER, 0);  // the builder's success message
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].title, "Supply Advisor");
@@ -211,11 +211,11 @@ TEST_F(SupplyAdvisor, NoPassesOnAndCancelEndsKeepingWhatWasBuilt)
     airbase("SECOND", 100, 150, 100);
     airbase("THIRD", 100, 200, 100);
     base* src = airbase("RICH", 150, 100, 9000);
-    units(C130, 12, src);
+    units(SA_C130, 12, src);
     pick_side(0);
     no(8);
     yes();
-    hb.wait_for(plat::kEventBox).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).key(SA_ENTER, 0);
     cancel();
     rebuild_screen = 0;
     EXPECT_EQ(run(), 0);
@@ -228,7 +228,7 @@ TEST_F(SupplyAdvisor, NoPassesOnAndCancelEndsKeepingWhatWasBuilt)
 
     // Cancelling the side choice ends at once.
     boxes.clear();
-    hb.wait_for(plat::kEventBox).key(ESC, 0);
+    hb.wait_for(plat::kEventBox).key(SA_ESC, 0);
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(hb.script_done());
@@ -237,7 +237,7 @@ TEST_F(SupplyAdvisor, NoPassesOnAndCancelEndsKeepingWhatWasBuilt)
 TEST_F(SupplyAdvisor, GroundSourceIsTheNearestOnMapSiteWithTrucks)
 {
     airbase("NEEDY", 100, 100, 500);
-    incoming(MEDIUM_AIR, C130, 2, Airbase[0]);  // 250 on its way: 750, still short
+    incoming(MEDIUM_AIR, SA_C130, 2, Airbase[0]);  // 250 on its way: 750, still short
     Target_Site* near = town("NEAR", 110, 100, 4001);
     Target_Site* nearer_poor = town("POOR", 105, 100, 4000);  // exactly 4000: never
     Target_Site* off = port("EDGE", 100, 0, 9000, 0, 1);       // off the map
@@ -263,9 +263,9 @@ TEST_F(SupplyAdvisor, ShortAirbaseThresholds)
         SetUp();
         base* a = airbase("NEEDY", 100, 100, r.supply);
         if (r.c130s_coming > 0)
-            incoming(MEDIUM_AIR, C130, r.c130s_coming, a);
+            incoming(MEDIUM_AIR, SA_C130, r.c130s_coming, a);
         base* src = airbase("RICH", 150, 100, 5000);
-        units(C130, 2, src);
+        units(SA_C130, 2, src);
         cancel();
         run(0);
         EXPECT_EQ(titles().size(), r.short_ ? 1u : 0u) << r.supply << " + " << r.c130s_coming;
@@ -277,10 +277,10 @@ TEST_F(SupplyAdvisor, TallyStopsAtOneHundredAndFiftyDeliveries)
     base* a = airbase("NEEDY", 100, 100, 500);
     base* other = airbase("OTHER", 120, 100, 6000);
     for (int i = 0; i < 150; ++i)
-        incoming(MEDIUM_AIR, C130, 1, other);
-    incoming(MEDIUM_AIR, C130, 6, a);  // 750 more: would make it not short
+        incoming(MEDIUM_AIR, SA_C130, 1, other);
+    incoming(MEDIUM_AIR, SA_C130, 6, a);  // 750 more: would make it not short
     base* src = airbase("RICH", 150, 100, 5000);
-    units(C130, 2, src);
+    units(SA_C130, 2, src);
     cancel();
     run(0);
     EXPECT_EQ(titles(), strings{"Undersupplied Airbase! NEEDY is in dire need of supplies."});
@@ -290,12 +290,12 @@ TEST_F(SupplyAdvisor, AnAircraftBasedAndStandingThereCountsOnce)
 {
     airbase("NEEDY", 100, 100, 100);
     base* src = airbase("RICH", 150, 100, 5000);
-    units(C130, 1, src);  // homed there and standing there
+    units(SA_C130, 1, src);  // homed there and standing there
     cancel();
     run(0);
     EXPECT_TRUE(titles().empty());
     // A second one, a reserve standing there, makes two.
-    units(C130, 1, src, UNIT_RESERVED);
+    units(SA_C130, 1, src, UNIT_RESERVED);
     cancel();
     run(0);
     EXPECT_EQ(titles().size(), 1u);
@@ -309,7 +309,7 @@ TEST_F(SupplyAdvisor, TransportsHomedAtABaseNumberedAbove127)
     next_id_ = 200;
     base* src = airbase("RICH", 150, 100, 5000);
     base* away = airbase("AWAY", 300, 300, 0);
-    units(C130, 2, away);
+    units(SA_C130, 2, away);
     for (int i = 0; i < Num_Mobiles; ++i)
         Mobile[i]->home_site = static_cast<int8_t>(src->site_id);
     const int kept = Global_Reserved_Sanctity;
@@ -373,7 +373,7 @@ TEST_F(SupplyAdvisor, AllButRussianInOrder)
     for (int side : {2, 1, 0}) {
         airbase(("NEEDY " + std::to_string(side)).c_str(), 100 + 50 * side, 100, 100, side);
         base* src = airbase("RICH", 100 + 50 * side, 150, 5000, side);
-        units(C130, 2, src);
+        units(SA_C130, 2, src);
     }
     pick_side(6);
     no(8);

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 using namespace advisor_boxes;
 
 
-std::string read_file(const fs::path& p)
+std::string read_advisor_file(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -120,7 +120,7 @@ TEST_F(AdvisorsE2E, EachAdvisorRunsToItsSummaryAndItsMissionIsSaved)
                 advisor(2, [&] {
                     // F2 saves the campaign with the new mission.
                     hb.key(0, plat::scan::F2).polls(30).marker([&] {
-                        saved = read_file("MISSION.CFG");
+                        saved = read_advisor_file("MISSION.CFG");
                         hb.polls(5).press('x', plat::kAlt);
                     });
                 });

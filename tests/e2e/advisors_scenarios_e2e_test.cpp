@@ -37,7 +37,7 @@ namespace {
 
 using namespace advisor_boxes;
 
-constexpr int SIDES = 6;
+constexpr int SCENARIO_SIDES = 6;
 
 // The site an untargeted-site proposal names ("TAC AIR reports that NAME");
 // empty for the other boxes.
@@ -117,7 +117,7 @@ protected:
             took_new_mission();
             if (summary(b)) {
                 hb.key(ENTER, 0);
-                if (++summaries == SIDES) {
+                if (++summaries == SCENARIO_SIDES) {
                     hb.polls(10).marker(then);
                     return;
                 }

@@ -28,12 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned char ENTER = 13;
+constexpr unsigned char SIM_ENTER = 13;
 constexpr unsigned char ESC = 27;
-constexpr unsigned char DOWN = 80;
-constexpr unsigned char RIGHT = 77;
+constexpr unsigned char SIM_DOWN = 80;
+constexpr unsigned char SIM_RIGHT = 77;
 
-std::string read_file(const fs::path& p)
+std::string read_sim_file(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -69,15 +69,15 @@ protected:
     {
         hb.polls(5).press('f', plat::kAlt).polls(5);
         for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
+            hb.key(0, SIM_DOWN);
+        hb.key(SIM_ENTER, 0);
     }
     void simulator_item(int item)
     {
-        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, DOWN).key(0, RIGHT).polls(5);
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, SIM_DOWN).key(0, SIM_RIGHT).polls(5);
         for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
+            hb.key(0, SIM_DOWN);
+        hb.key(SIM_ENTER, 0);
     }
     // Steps added by a marker run after everything already scripted: each
     // test is one chain, and its last link ends the program.
@@ -126,13 +126,13 @@ TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)
             EXPECT_STREQ(simfile, "SAMPLE.CFG");
             EXPECT_EQ(Qty_Pl_Ms, missions);
             simulator_item(1);
-            hb.wait_for(plat::kEventBox).key('J', 0).key(ENTER, 0);  // no mission file
+            hb.wait_for(plat::kEventBox).key('J', 0).key(SIM_ENTER, 0);  // no mission file
             then([&] {
                 EXPECT_STREQ(simfile, "SAMPLE.CFG");
                 EXPECT_EQ(Qty_Pl_Ms, missions);
                 simulator_item(1);
-                hb.wait_for(plat::kEventBox).key('B', 0).key(ENTER, 0);  // refused by the reader
-                hb.wait_for(plat::kEventBox).key(ENTER, 0);
+                hb.wait_for(plat::kEventBox).key('B', 0).key(SIM_ENTER, 0);  // refused by the reader
+                hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
                 then([&] {
                     EXPECT_STREQ(simfile, "NONE");
                     EXPECT_EQ(Qty_Pl_Ms, 0);
@@ -140,7 +140,7 @@ TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)
                     // has its own briefing, so no save asks to update it.
                     global_regen_brf = 1;
                     simulator_item(1);
-                    hb.wait_for(plat::kEventBox).key('O', 0).key(ENTER, 0);
+                    hb.wait_for(plat::kEventBox).key('O', 0).key(SIM_ENTER, 0);
                     then([&] {
                         EXPECT_STREQ(simfile, "OTHER.CFG");
                         EXPECT_EQ(global_regen_brf, 0);
@@ -158,7 +158,7 @@ TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)
 TEST_F(MenuCommands, NewSimulationWithPendingWorkAsksFirst)
 {
     int missions = -1;
-    const std::string sample = read_file(dir / "SAMPLE.CFG");
+    const std::string sample = read_sim_file(dir / "SAMPLE.CFG");
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         missions = Qty_Pl_Ms;
         changes[3] = 1;
@@ -182,7 +182,7 @@ TEST_F(MenuCommands, NewSimulationWithPendingWorkAsksFirst)
         });
     });
     EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(read_file(dir / "SAMPLE.CFG"), sample);
+    EXPECT_EQ(read_sim_file(dir / "SAMPLE.CFG"), sample);
 }
 
 TEST_F(MenuCommands, ExitToDosAsksWhenOnlyTheMissionCountChanged)
@@ -220,7 +220,7 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
 
 TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
 {
-    const std::string briefing = read_file(dir / "SAMPLE.BRF");
+    const std::string briefing = read_sim_file(dir / "SAMPLE.BRF");
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         // As a fresh start leaves it (an earlier test may have raised it).
         global_regen_brf = 0;
@@ -232,7 +232,7 @@ TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
         });
     });
     EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(read_file(dir / "SAMPLE.BRF"), briefing);
+    EXPECT_EQ(read_sim_file(dir / "SAMPLE.BRF"), briefing);
 }
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
@@ -248,7 +248,7 @@ TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
         hb.wait_for(plat::kEventBox).key(static_cast<unsigned char>(name[0]), 0).polls(3);
         for (size_t i = 1; i < name.size(); ++i)
             hb.key(static_cast<unsigned char>(name[i]), 0);
-        hb.key(ENTER, 0).polls(3).key(ENTER, 0);
+        hb.key(SIM_ENTER, 0).polls(3).key(SIM_ENTER, 0);
     };
     std::vector<unsigned char> after;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
@@ -281,7 +281,7 @@ TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
             boxes.clear();
             simulator_item(5);
             // The save refuses the empty mission, and that ends the command.
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);
+            hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
             then([&] {
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_EQ(boxes[0].title, "No Stormlancers!");
@@ -317,7 +317,7 @@ TEST_F(MenuCommands, EditBriefingWritesAMissingBriefingFirstAndOpensIt)
         });
     });
     EXPECT_EQ(run({}), 0);
-    EXPECT_NE(read_file(dir / "SAMPLE.BRF").find("Simulation Name: SAMPLE"), std::string::npos);
+    EXPECT_NE(read_sim_file(dir / "SAMPLE.BRF").find("Simulation Name: SAMPLE"), std::string::npos);
 }
 
 // The preferences dialog's places, as it lays itself out.
@@ -413,7 +413,7 @@ TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
     std::string on_disk;
     uint8_t uk_before = 0;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
-        on_disk = read_file(dir / "KOVA.CFG");
+        on_disk = read_sim_file(dir / "KOVA.CFG");
         uk_before = File_Config.flags0 & CFG0_UK_SPELLING;
         // With the file present, OK does not write it; the box's bit stays.
         file_item(3);
@@ -422,7 +422,7 @@ TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
             hb.click(p.uk_spellings().x, p.uk_spellings().y).polls(3);
             hb.click(p.button(0).x, p.button(0).y);
             then([&] {
-                EXPECT_EQ(read_file(dir / "KOVA.CFG"), on_disk);
+                EXPECT_EQ(read_sim_file(dir / "KOVA.CFG"), on_disk);
                 EXPECT_NE(File_Config.flags0 & CFG0_UK_SPELLING, uk_before);
                 // Save, then Cancel: the file has the new value, memory the old.
                 file_item(3);
@@ -430,24 +430,24 @@ TEST_F(MenuCommands, PreferencesWriteTheFileOnlyAsTheButtonsSay)
                     const prefs_layout p;
                     hb.click(p.uk_spellings().x, p.uk_spellings().y).polls(3);
                     hb.click(p.button(2).x, p.button(2).y);
-                    hb.wait_for(plat::kEventBox).key(ENTER, 0);  // " Configuration Saved. "
+                    hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // " Configuration Saved. "
                     hb.polls(5).click(p.button(1).x, p.button(1).y);
                     then([&] {
                         EXPECT_NE(File_Config.flags0 & CFG0_UK_SPELLING, uk_before);
-                        const std::string saved = read_file(dir / "KOVA.CFG");
+                        const std::string saved = read_sim_file(dir / "KOVA.CFG");
                         ASSERT_EQ(saved.size(), FILE_CONFIG_SIZE);
                         EXPECT_EQ(static_cast<uint8_t>(saved[0]) & CFG0_UK_SPELLING, uk_before);
                         // Without the file: Enter does not write it, OK does.
                         fs::remove(dir / "KOVA.CFG");
                         file_item(3);
-                        hb.wait_for(plat::kEventBox).key(ENTER, 0);
+                        hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
                         then([&] {
                             EXPECT_FALSE(fs::exists(dir / "KOVA.CFG"));
                             file_item(3);
                             hb.wait_for(plat::kEventBox).marker([&] {
                                 const prefs_layout p;
                                 hb.polls(3).click(p.button(0).x, p.button(0).y);
-                                hb.wait_for(plat::kEventBox).key(ENTER, 0);  // " Configuration Saved. "
+                                hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // " Configuration Saved. "
                                 then([&] {
                                     EXPECT_TRUE(fs::exists(dir / "KOVA.CFG"));
                                     quit();
@@ -473,7 +473,7 @@ TEST_F(MenuCommands, PreferencesRefuseAnEmptyDirectoryAndGreyRussiaOnly)
             hb.click(p.directory().x, p.directory().y).polls(3);
             for (size_t i = 0; i < directory.size() + 2; ++i)
                 hb.key(8, 0);
-            hb.key(ENTER, 0).polls(5);
+            hb.key(SIM_ENTER, 0).polls(5);
             hb.click(p.no_enemy_info().x, p.no_enemy_info().y).polls(5).marker([&] {
                 EXPECT_EQ(path_2_kova, directory);
                 for (int w : {WIN_AIR_MISSIONS, WIN_SEA_MISSIONS, WIN_GROUND_MISSIONS})
@@ -506,7 +506,7 @@ TEST_F(MenuCommands, PreferencesHoldADirectoryLongerThanTheFieldShows)
         hb.wait_for(plat::kEventBox).marker([&] {
             const prefs_layout p;
             hb.click(p.directory().x, p.directory().y).polls(3);
-            hb.key(0, 79).key('X', 0).key(ENTER, 0).polls(5);  // End, X
+            hb.key(0, 79).key('X', 0).key(SIM_ENTER, 0).polls(5);  // End, X
             hb.click(p.button(0).x, p.button(0).y);
             then([&] {
                 EXPECT_EQ(std::string(path_2_kova), longer + "X");
@@ -556,7 +556,7 @@ TEST_F(MenuCommands, AboutBoxAndThePageAfterIt)
     hb.wait_for(plat::kEventMainLoop).marker([&] { rebuild_screen = 1; });
     then([&] {
         before = page();
-        hb.polls(5).press('h', plat::kAlt).polls(5).key(0, DOWN).key(ENTER, 0);
+        hb.polls(5).press('h', plat::kAlt).polls(5).key(0, SIM_DOWN).key(SIM_ENTER, 0);
         hb.wait_for(plat::kEventBox).marker([&] {
             const std::vector<unsigned char> now = page();
             const int cx = 319, cy = 199;
@@ -576,7 +576,7 @@ TEST_F(MenuCommands, AboutBoxAndThePageAfterIt)
                     text |= px(x, y) == 0;  // the raised text's shadow
             EXPECT_TRUE(ok_face);
             EXPECT_TRUE(text);
-            hb.key(ENTER, 0);
+            hb.key(SIM_ENTER, 0);
             then([&] {
                 EXPECT_TRUE(page() == before);
                 quit();

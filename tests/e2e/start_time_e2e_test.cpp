@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr unsigned char ENTER = 13;
-constexpr unsigned char DOWN = 80;
+constexpr unsigned char START_ENTER = 13;
+constexpr unsigned char START_DOWN = 80;
 
 // What the test saw in the box and in the plan.
 struct seen {
@@ -110,10 +110,10 @@ protected:
             s.missions_before = Qty_Pl_Ms;
             const Button& add = *Window[WIN_AIR_MISSIONS]->widgets->buttons[0];
             hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);                               // NATO
-            hb.wait_for(plat::kEventBox).key(0, DOWN).key(0, DOWN).key(ENTER, 0);    // AIRFIELD DENIAL
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);                               // the start base
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);                               // the enemy airfield
+            hb.wait_for(plat::kEventBox).key(START_ENTER, 0);                               // NATO
+            hb.wait_for(plat::kEventBox).key(0, START_DOWN).key(0, START_DOWN).key(START_ENTER, 0);    // AIRFIELD DENIAL
+            hb.wait_for(plat::kEventBox).key(START_ENTER, 0);                               // the start base
+            hb.wait_for(plat::kEventBox).key(START_ENTER, 0);                               // the enemy airfield
             hb.wait_for(plat::kEventBox).marker([&] { on_box(s); });
         });
     }
@@ -141,9 +141,9 @@ protected:
                 if (shows(h + 375 + 120L * k, s))
                     s.held_steps = k;
             s.chosen = h + 375 + 120L * s.held_steps;
-            hb.key(ENTER, 0);                              // OK
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);    // the flights
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);    // "Mission Request Successful."
+            hb.key(START_ENTER, 0);                              // OK
+            hb.wait_for(plat::kEventBox).key(START_ENTER, 0);    // the flights
+            hb.wait_for(plat::kEventBox).key(START_ENTER, 0);    // "Mission Request Successful."
             hb.polls(20).marker([&] {
                 look_at_mission(s);
                 hb.polls(5).press('x', plat::kAlt);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> words_of(const std::string& line)
+std::vector<std::string> sunk_words_of(const std::string& line)
 {
     std::istringstream in(line);
     std::vector<std::string> w;
@@ -55,7 +55,7 @@ escort escort_of(const fs::path& dir)
     bool nato_sea_supply = false;
     int member = -1;
     for (const std::string& line : lines_of(dir / "MISSION.CFG")) {
-        const std::vector<std::string> w = words_of(line);
+        const std::vector<std::string> w = sunk_words_of(line);
         if (w.size() >= 8 && w[0] == "MISSION") {
             nato_sea_supply = w[2] == "NATO" && w[3] == "SEA_SUPPLY";
             member = -1;
@@ -83,7 +83,7 @@ std::map<std::string, ship> ships_of(const fs::path& dir)
 {
     std::map<std::string, ship> out;
     for (const std::string& line : lines_of(dir / "CAMPAIGN.CG")) {
-        const std::vector<std::string> w = words_of(line);
+        const std::vector<std::string> w = sunk_words_of(line);
         if (w.size() >= 24 && w[0] == "MOB" && w[2] == "TYPE42_CLASS" && w[4] == "NATO")
             out[w[5]] = {w[3], std::stoi(w[7]), std::stoi(w[14]), std::stoi(w[18])};
     }
@@ -97,7 +97,7 @@ std::string sink_one(const fs::path& dir, const escort& e)
     std::vector<std::string> lines = lines_of(dir / "CAMPAIGN.CG");
     std::string sunk;
     for (std::string& line : lines) {
-        std::vector<std::string> w = words_of(line);
+        std::vector<std::string> w = sunk_words_of(line);
         if (w.size() >= 24 && w[0] == "MOB" && w[2] == "TYPE42_CLASS" && w[3] == "OK" &&
             std::stoi(w[14]) == e.mission && std::stoi(w[18]) == e.index) {
             w[3] = "DEAD";

@@ -49,7 +49,7 @@ std::string air_mission(const std::string& count, const std::string& after_route
            "TARGET MISSION 0 GROUP 0\n" + after_route;
 }
 
-int read_text_file(const std::string& text, int mode)
+int read_mission_text(const std::string& text, int mode)
 {
     TempDir dir;
     write_text_file(dir.file("T.CFG"), text);
@@ -170,7 +170,7 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         reset_plan();
         build_theatre();
         const int supply = Airbase[0]->supply;
-        EXPECT_EQ(read_text_file(c.text, c.mode), 0) << c.why;
+        EXPECT_EQ(read_mission_text(c.text, c.mode), 0) << c.why;
         EXPECT_EQ(Qty_Gr_Ms + Qty_Sh_Ms + Qty_Pl_Ms, 0) << c.why;
         EXPECT_EQ(ground_miss[0], nullptr) << c.why;
         EXPECT_EQ(plane_miss[0], nullptr) << c.why;
@@ -182,7 +182,7 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
     }
     reset_plan();
     build_theatre();
-    read_text_file(h + grd_text + std::string(";note\0cut\n", 10), 2);
+    read_mission_text(h + grd_text + std::string(";note\0cut\n", 10), 2);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0][3].find(", line 8:"), std::string::npos) << messages()[0][3];
 
@@ -191,7 +191,7 @@ TEST_F(MissionFileRead, RefusesABadFileAndLeavesNoMission)
         reset_plan();
         build_theatre();
         messages().clear();
-        ASSERT_EQ(read_text_file(h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION " + hour + " 1440000 86400000"), 1),
+        ASSERT_EQ(read_mission_text(h + replaced(grd_text, "NO_ACTION 1 0 0", "NO_ACTION " + hour + " 1440000 86400000"), 1),
                   1)
             << hour << (messages().empty() ? "" : messages()[0].back());
         const FULL_WYPT_TYPE* w = ground_miss[0]->groups[0]->wpts[0];
@@ -217,7 +217,7 @@ TEST_F(MissionFileRead, GappedMissionNumbersAreRenumberedDensely)
                              "TIMESLOT 0 8 0 TAKE_OFF NO_MISSION 5 0\nTIMESLOT 0 9 0 TAKE_OFF NO_MISSION 4 0\n";
     reset_plan();
     build_theatre();
-    ASSERT_EQ(read_text_file(text, 2), 1);
+    ASSERT_EQ(read_mission_text(text, 2), 1);
     EXPECT_TRUE(messages().empty());
     ASSERT_EQ(Qty_Gr_Ms, 3);
     EXPECT_EQ(ground_miss[0]->number, 1);
@@ -297,7 +297,7 @@ TEST_F(MissionFileRead, ACampaignShortOfMembersOrBasesIsRefusedAtItsLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         unnumbered_theatre();
-        const int read = read_text_file(c.text, 1);
+        const int read = read_mission_text(c.text, 1);
         if (c.line == 0) {
             EXPECT_EQ(read, 1);
             EXPECT_TRUE(messages().empty());
@@ -366,7 +366,7 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         SCOPED_TRACE(c.what);
         unnumbered_theatre();
         const int supply = Airbase[0]->supply;
-        const int read = read_text_file(c.text, 1);
+        const int read = read_mission_text(c.text, 1);
         if (c.line == 0) {
             EXPECT_EQ(read, 1);
             EXPECT_TRUE(messages().empty());
@@ -395,7 +395,7 @@ TEST_F(MissionFileRead, AShortRouteIsRefusedAtTheLineThatFollowsIt)
 {
     reset_plan();
     build_theatre();
-    EXPECT_EQ(read_text_file("NUM_MISSIONS 1\n" + short_route(grd_text), 1), 0);
+    EXPECT_EQ(read_mission_text("NUM_MISSIONS 1\n" + short_route(grd_text), 1), 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0][3].find(", line 7:"), std::string::npos) << messages()[0][3];
     EXPECT_EQ(messages()[0][4], "a TARGET line where a waypoint of the route belongs.");
@@ -403,7 +403,7 @@ TEST_F(MissionFileRead, AShortRouteIsRefusedAtTheLineThatFollowsIt)
     // An unknown word in place of a waypoint's keyword stays a marker.
     reset_plan();
     build_theatre();
-    EXPECT_EQ(read_text_file("NUM_MISSIONS 1\n" + replaced(grd_text, "WAYPOINT 0", "WAYPT 0"), 1), 1);
+    EXPECT_EQ(read_mission_text("NUM_MISSIONS 1\n" + replaced(grd_text, "WAYPOINT 0", "WAYPT 0"), 1), 1);
     ASSERT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 1);
     EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->x, 10);
@@ -412,7 +412,7 @@ TEST_F(MissionFileRead, AShortRouteIsRefusedAtTheLineThatFollowsIt)
     // the waypoint lines it holds, so that its file reads back.
     reset_plan();
     build_theatre();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + replaced(long_route(grd_text), "WP_ROUTE 1 ", "WP_ROUTE 2 "), 2), 1);
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\n" + replaced(long_route(grd_text), "WP_ROUTE 1 ", "WP_ROUTE 2 "), 2), 1);
     group* g = ground_miss[0]->groups[0];
     ASSERT_EQ(g->wpt_count, 2);
     delete g->wpts[1];
@@ -453,7 +453,7 @@ TEST_F(MissionFileRead, FrameRules)
     // Remarks, one-word and empty lines before the count; a second count
     // line replaces the first; a record with a ";" is a remark.
     reset_plan();
-    ASSERT_EQ(read_text_file(";first\n\nLONELY\nNUM_MISSIONS\n;second\nNUM_MISSIONS 0\nNUM_MISSIONS 1\n"
+    ASSERT_EQ(read_mission_text(";first\n\nLONELY\nNUM_MISSIONS\n;second\nNUM_MISSIONS 0\nNUM_MISSIONS 1\n"
                         "FLAK 5 ;not a record\n" + grd_text,
                         2),
               1);
@@ -471,7 +471,7 @@ TEST_F(MissionFileRead, FrameRules)
         if (text.find('\r') != std::string::npos)
             for (size_t p = t.find('\n', 18); p != std::string::npos; p = t.find('\n', p + 2))
                 t.insert(p, "\r");
-        ASSERT_EQ(read_text_file(t, 2), 1);
+        ASSERT_EQ(read_mission_text(t, 2), 1);
         EXPECT_EQ(ground_miss[0]->groups[0]->tgt_mission, 0);
         EXPECT_EQ(ground_miss[0]->groups[0]->wpts[0]->hour, 1);
         EXPECT_EQ(ground_miss[0]->groups[0]->unit_type, 50);
@@ -480,10 +480,10 @@ TEST_F(MissionFileRead, FrameRules)
     // Completion words: INCLUDE_COMPLETION sets the exit flag, a later
     // COMPLETION line sets it again; campaign mode ignores both lines.
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \n" + grd_text, 2), 1);
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \n" + grd_text, 2), 1);
     EXPECT_EQ(exit_on_cond, 1);
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \nCOMPLETION 5 0 1 0 50\n"
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\nWORLD_STATUS 1 2 3 4 INCLUDE_COMPLETION \nCOMPLETION 5 0 1 0 50\n"
                         "CONDITION KILLED 12 0 50\n" + grd_text,
                         2),
               1);
@@ -491,27 +491,27 @@ TEST_F(MissionFileRead, FrameRules)
     EXPECT_EQ(sim_cond[0]->mission, 12);
     EXPECT_EQ(sim_cond[0]->percent, 50);
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\nCOMPLETION 5 0 1 0 50\nCONDITION KILLED 12 0 50\n" + grd_text, 1), 1);
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\nCOMPLETION 5 0 1 0 50\nCONDITION KILLED 12 0 50\n" + grd_text, 1), 1);
     EXPECT_EQ(sim_cond[0], nullptr);
     EXPECT_EQ(tmout_min, 0);
 
     // A campaign saved with no missions loads again.
     reset_plan();
-    EXPECT_EQ(read_text_file("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
+    EXPECT_EQ(read_mission_text("NUM_MISSIONS 0 INCLUDE_PILOTS\n\nWORLD_STATUS 1 2 0 0 \nNUM_BASES 0\n\nFLAK 0\n", 1), 1);
     EXPECT_EQ(Num_Missions, 0);
 
     // A mission of no known medium makes no mission; the count becomes the
     // number of missions read, and a simulator mission needs one.
     reset_plan();
-    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
+    EXPECT_EQ(read_mission_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 1 1\n" + grd_text, 2), 1);
     EXPECT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(Num_Missions, 1);
     reset_plan();
-    EXPECT_EQ(read_text_file("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
+    EXPECT_EQ(read_mission_text("NUM_MISSIONS 2\nMISSION TRAIN NATO INTC OK -1 0 1\n", 2), 0);
 
     // Pilots in campaign mode: the flight ends with its last pilot line.
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" +
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\n" +
                             air_mission("2", "\nPIL ONE 0 0 0 0 0 1 2 3 4 5 6 \n\nPILOT TWO 0 0 0 0 0 6 5 4 3 2 1 \n"
                                              "PIL THREE 0 0 0 0 0 0 0 0 0 0 0 \n"),
                         1),
@@ -683,14 +683,14 @@ TEST_F(MissionFileRead, OccupationBlockMarksAChangedMatrix)
     for (auto& row : Alleg_Mtx)
         for (auto& cell : row)
             cell = 1;
-    ASSERT_EQ(read_text_file(file, 2), 1);
+    ASSERT_EQ(read_mission_text(file, 2), 1);
     EXPECT_EQ(redo_allegiances, 0);
     reset_plan();
     for (auto& row : Alleg_Mtx)
         for (auto& cell : row)
             cell = 1;
     Alleg_Mtx[39][39] = 2;
-    ASSERT_EQ(read_text_file(file, 2), 1);
+    ASSERT_EQ(read_mission_text(file, 2), 1);
     EXPECT_EQ(redo_allegiances, 1);
     EXPECT_EQ(Alleg_Mtx[39][39], 1);
 }
@@ -731,7 +731,7 @@ TEST_F(MissionFileRead, LossyRulesShowInTheNextWrite)
     reset_plan();
     build_theatre();
     const int rovik_sim_num = Airbase[1]->sim_num;
-    ASSERT_EQ(read_text_file(text, 2), 1);
+    ASSERT_EQ(read_mission_text(text, 2), 1);
     EXPECT_EQ(Num_Missions, 2);
     EXPECT_STREQ(plane_miss[0]->flights[0]->pilots[0]->name, "trovlen");
     ASSERT_EQ(flak_areas, 1);
@@ -762,14 +762,14 @@ TEST_F(MissionFileRead, LinesThatAGroupOrAFlightReadsPast)
     std::string second = grd_text;
     second.replace(second.find("-1 0 1"), 6, "-1 1 1");
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 2\n" + grd_text + second + "FLAK 1\n100 210 110 200\n", 2), 1);
     EXPECT_EQ(Qty_Gr_Ms, 2);
     EXPECT_EQ(flak_areas, 0);
 
     // A flight's trailer drops every line up to the next MISSION, FLIGHT or
     // NUM_BASES line, which is then handled.
     reset_plan();
-    ASSERT_EQ(read_text_file("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 450\n"), 2), 1);
+    ASSERT_EQ(read_mission_text("NUM_MISSIONS 1\n" + air_mission("1", "FLAK 1\n100 210 110 200\nNUM_BASES 450\n"), 2), 1);
     EXPECT_EQ(flak_areas, 0);
     EXPECT_EQ(Num_Bases, 450);
 }

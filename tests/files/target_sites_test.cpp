@@ -33,7 +33,7 @@ struct InDir {
     ~InDir() { std::filesystem::current_path(old); }
 };
 
-tgt_data_file sample()
+tgt_data_file sample_sites()
 {
     tgt_data_file f;
     auto site = [&](int8_t kind, const char* name, int x, int y) -> tgt_site_rec& {
@@ -80,7 +80,7 @@ void write_sample(const std::string& path, const tgt_data_file& f)
 TEST_F(TargetSites, SimulatorModeLoader)
 {
     TempDir dir;
-    write_sample(dir.file("veskaro.bin"), sample());  // found in any case
+    write_sample(dir.file("veskaro.bin"), sample_sites());  // found in any case
     reset_plan();
     InDir in(dir.path().string());
     ASSERT_EQ(set_sites_for_sim_mode(0), 1);
@@ -117,7 +117,7 @@ TEST_F(TargetSites, SimulatorModeLoader)
 TEST_F(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
 {
     TempDir dir;
-    write_sample(dir.file("TGT.BIN"), sample());
+    write_sample(dir.file("TGT.BIN"), sample_sites());
     reset_plan();
     ASSERT_EQ(read_tgt_data(dir.file("TGT.BIN").c_str()), 1);
     EXPECT_EQ(Target[0]->live_qty, 3);
@@ -132,7 +132,7 @@ TEST_F(TargetSites, CampaignLoaderKeepsTheRecordsLiveCount)
 TEST_F(TargetSites, WrongSizeOrMissingFileIsRefused)
 {
     TempDir dir;
-    write_sample(dir.file("T.BIN"), sample());
+    write_sample(dir.file("T.BIN"), sample_sites());
     std::string bytes = read_text_file(dir.file("T.BIN"));
     write_text_file(dir.file("SHORT.BIN"), bytes.substr(0, bytes.size() - 1));
     write_text_file(dir.file("LONG.BIN"), bytes + "x");

@@ -33,7 +33,7 @@ std::string many(const std::string& line, int n)
 }
 
 // Viewer geometry on the 640 x 400 screen.
-constexpr int kLeft = 39, kTop = 39, kBottom = 39 + 320;
+constexpr int kHelpLeft = 39, kHelpTop = 39, kHelpBottom = 39 + 320;
 constexpr int kLine = 12;   // bold "H" (10) + 2
 
 // The runs of rows holding plain ink (colour 0) in the text area: one run
@@ -42,9 +42,9 @@ std::vector<int> inked_lines()
 {
     std::vector<int> runs;
     bool in_run = false;
-    for (int y = kTop + 15; y < kBottom - 40; ++y) {
+    for (int y = kHelpTop + 15; y < kHelpBottom - 40; ++y) {
         int n = 0;
-        for (int x = kLeft + 12; x < kLeft + 300; ++x) n += UiTest_vis(x, y) == 0;
+        for (int x = kHelpLeft + 12; x < kHelpLeft + 300; ++x) n += UiTest_vis(x, y) == 0;
         if (n > 0 && !in_run) runs.push_back(y);
         in_run = n > 0;
     }
@@ -211,7 +211,7 @@ TEST_F(UiTest, HelpPagesKeysHiddenPassagesAndCarriedStyle)
         .marker([&] {
             // The carried heading style: the first line of page 2 is centred
             // and raised, so white ink lies about the panel's middle.
-            int y = kTop + 10 + kLine;
+            int y = kHelpTop + 10 + kLine;
             heading_white = 0;
             for (int x = 319 - 40; x <= 319 + 40; ++x) heading_white += UiTest_vis(x, y) == 15;
         })
@@ -239,8 +239,8 @@ TEST_F(UiTest, HelpPagesKeysHiddenPassagesAndCarriedStyle)
 std::vector<uint8_t> heading_band(int page)
 {
     std::vector<uint8_t> band;
-    for (int y = kTop + 15; y < kTop + 10 + 2 * kLine + 4; ++y)
-        for (int x = kLeft + 10; x <= kLeft + 560 - 20; ++x)
+    for (int y = kHelpTop + 15; y < kHelpTop + 10 + 2 * kLine + 4; ++y)
+        for (int x = kHelpLeft + 10; x <= kHelpLeft + 560 - 20; ++x)
             band.push_back(plat::page_pixels(page)[y * plat::kScreenW + x]);
     return band;
 }
@@ -269,7 +269,7 @@ TEST_F(UiTest, AHeadingIsOneRaisedTextAlsoAfterAPageTurn)
     fg_clprect(0, 639, 0, 399);
     fgf_select(helpsys);
     fgf_justify(0, 1);
-    print3d(kLeft + 280, kTop + 10 + kLine, "Supply Heading", 1);
+    print3d(kHelpLeft + 280, kHelpTop + 10 + kLine, "Supply Heading", 1);
     const std::vector<uint8_t> once = heading_band(fg_getpage());
     EXPECT_EQ(first, once);
     EXPECT_EQ(second, once);
@@ -283,7 +283,7 @@ TEST_F(UiTest, OnePageSectionShowsPageOneOfOneWithBothArrowsDisabled)
     hb.polls(4).marker([&] {
         // "<" at the centre less 53 and ">" at the centre plus 15, drawn
         // disabled: their labels flat in grey.
-        int by = kBottom - 25;
+        int by = kHelpBottom - 25;
         grey = count(fg_getvpage(), 319 - 53, 319 - 53 + 20, by, by + 11, 19) +
                count(fg_getvpage(), 319 + 15, 319 + 15 + 20, by, by + 11, 19);
     }).key(0, 77).key(0, 81).key(13, 0);

@@ -14,7 +14,7 @@ namespace {
 using UnitCreation = SupplyTest;
 using Marker = SupplyTest;
 
-std::string name_of(int i)
+std::string unit_name_of(int i)
 {
     return Mobile[i]->pilot.name;
 }
@@ -32,7 +32,7 @@ TEST_F(UnitCreation, NamesNumberedFromTheHighestReadBack)
 {
     Target_Site* af = site(SITE_AIRFIELD, 0, 30, 40);
     EXPECT_EQ(create_units(af, 0, 1, 1), 1);  // none named yet: number 0
-    EXPECT_EQ(name_of(0), "\"VARNK000\"");
+    EXPECT_EQ(unit_name_of(0), "\"VARNK000\"");
 
     struct numbering {
         int hi;
@@ -42,7 +42,7 @@ TEST_F(UnitCreation, NamesNumberedFromTheHighestReadBack)
                               numbering{999, "\"VARNK1000\""}}) {
         hi_strt = n.hi;
         create_units(af, 0, 1, 1);
-        EXPECT_EQ(name_of(Num_Mobiles - 1), n.next);
+        EXPECT_EQ(unit_name_of(Num_Mobiles - 1), n.next);
     }
     // Every digit is read back, so the next name does not repeat one.
     hi_strt = -1;
@@ -53,7 +53,7 @@ TEST_F(UnitCreation, NamesNumberedFromTheHighestReadBack)
     // the system's own still counts by its digits.
     create_units(af, 0, 49, 3);
     for (int i = Num_Mobiles - 3; i < Num_Mobiles; ++i)
-        EXPECT_EQ(name_of(i), "\"varnkgles\"");
+        EXPECT_EQ(unit_name_of(i), "\"varnkgles\"");
     named(MEDIUM_AIR, "\"VARNK7\"");
     named(MEDIUM_AIR, "VARNK5000");  // no double quote before it
     hi_strt = -1;
@@ -127,7 +127,7 @@ TEST_F(UnitCreation, CargoUnitsOfEveryAirfieldAndNothingElse)
         types += std::to_string(Mobile[i]->type) + (Mobile[i]->owning_site == west ? "w " : "e ");
     EXPECT_EQ(types, "1w 1w 14w 14w 14w 2w 2w 2w 21e 21e 21e 21e 24e ");
     EXPECT_EQ(backdoor & BACKDOOR_CARGO, 0);
-    EXPECT_EQ(name_of(12), "\"VARNK012\"");
+    EXPECT_EQ(unit_name_of(12), "\"VARNK012\"");
     (void)east;
 }
 
@@ -196,7 +196,7 @@ TEST_F(UnitCreation, NoUnitBeyondThePool)
         enter_mobile(new FULL_MOBILE_TYPE());
     EXPECT_EQ(create_units(af, 0, 1, 3), 0);  // two fit, the third does not
     EXPECT_EQ(Num_Mobiles, MAX_MOBILES);
-    EXPECT_EQ(name_of(MAX_MOBILES - 1), "\"VARNK002\"");
+    EXPECT_EQ(unit_name_of(MAX_MOBILES - 1), "\"VARNK002\"");
     EXPECT_EQ(create_units(af, 0, 1, 1), 0);
     EXPECT_EQ(update_dead_swede(), 0);  // no marker either: the save goes on
     EXPECT_EQ(Num_Mobiles, MAX_MOBILES);

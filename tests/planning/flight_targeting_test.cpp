@@ -20,7 +20,7 @@
 namespace {
 
 // The dialog's corner on the 640 x 400 screen and its right-hand column.
-constexpr int X1 = 639 / 2 - 242, Y1 = 399 / 2 - 192, XR = X1 + 368;
+constexpr int FT_X1 = 639 / 2 - 242, FT_Y1 = 399 / 2 - 192, FT_XR = FT_X1 + 368;
 
 class FlightTargeting : public WindowTest {
 protected:
@@ -82,7 +82,7 @@ protected:
         std::vector<coord> at;
         for (int i = 0; i < site->target_qty; ++i) {
             target::ttl_oth_nearby = i;
-            at.push_back(target_place(site->targets[i], X1 + 187, 355, Y1 + 197, 355, q));
+            at.push_back(target_place(site->targets[i], FT_X1 + 187, 355, FT_Y1 + 197, 355, q));
             target::oth_nearby[i] = site->targets[i];
         }
         return at;
@@ -96,7 +96,7 @@ protected:
         return false;
     }
     // The radio button of aircraft row i.
-    void row(int i) { hb.click(XR + 8, Y1 + 102 + 31 * (i + 1) - 3).polls(3); }
+    void row(int i) { hb.click(FT_XR + 8, FT_Y1 + 102 + 31 * (i + 1) - 3).polls(3); }
 
     Target_Site* site = nullptr;
     std::vector<shown_box> boxes;
@@ -130,7 +130,7 @@ TEST_F(FlightTargeting, AClickOnNothingChangesNothing)
 {
     flight* f = strike_on({{0, 0}, {2000, 0}}, 2);
     hb.wait_for(plat::kEventBox);
-    hb.click(X1 + 12, Y1 + 370).polls(3);  // the panel's corner: no structure
+    hb.click(FT_X1 + 12, FT_Y1 + 370).polls(3);  // the panel's corner: no structure
     hb.key(27, 0).polls(2);                // Esc does nothing: no cancel
     hb.key(13, 0);
     EXPECT_EQ(flight_tgt_dlg(f), 0);
@@ -171,7 +171,7 @@ TEST_F(FlightTargeting, TheAttackPatternButtonOpensTheVariantChoice)
     f->pylons[2] = f->pylons[3] = 9;  // guided bombs: the stand-off kind
     f->attk_kind = STAND_OFF_ATTACK;
     f->attk_variant = 0;
-    const int x2 = X1 + 484, y2 = Y1 + 384;
+    const int x2 = FT_X1 + 484, y2 = FT_Y1 + 384;
     const int ax1 = 639 / 2 - 240, ay1 = 399 / 2 - 110;
     hb.wait_for(plat::kEventBox).click(x2 - 100, y2 - 36);
     hb.wait_for(plat::kEventBox).click(ax1 + 308 + 18, ay1 + 60 + 11 - 3).polls(3).key(13, 0);

@@ -33,10 +33,10 @@
 
 namespace {
 
-constexpr int ENTER = 13;
-constexpr int DOWN = 80;
+constexpr int GW_ENTER = 13;
+constexpr int GW_DOWN = 80;
 
-void write_pcx(const char* name, int w, int h, uint8_t fill)
+void write_ground_pcx(const char* name, int w, int h, uint8_t fill)
 {
     write_bytes(name, shell_test::plain_pcx(w, h, fill, fill));
 }
@@ -52,8 +52,8 @@ protected:
     {
         WindowTest::SetUp();
         clear_plan();
-        write_pcx("POLIMAP5.PCX", 400, 361, 100);
-        write_pcx("MAP_ABST.PCX", 400, 400, 0);
+        write_ground_pcx("POLIMAP5.PCX", 400, 361, 100);
+        write_ground_pcx("MAP_ABST.PCX", 400, 400, 0);
         map_picker::forget_water_mask();
         box_record = &boxes;
         Global_Mode = 2;
@@ -82,7 +82,7 @@ protected:
         for (auto [c, a] : k)
             hb.key(static_cast<unsigned char>(c), static_cast<unsigned char>(a));
     }
-    void enter() { keys({{ENTER, 0}}); }
+    void enter() { keys({{GW_ENTER, 0}}); }
 
     static std::string state()
     {
@@ -96,7 +96,7 @@ TEST_F(GroundWizard, CombatSortieOfThreeGroupsWithTheirOffsetsAndLead)
 {
     const std::vector<unsigned char> before = visible_page();
     enter();                                                        // NATO
-    keys({{0, DOWN}, {0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // COMBAT SORTIE
+    keys({{0, GW_DOWN}, {0, GW_DOWN}, {0, GW_DOWN}, {0, GW_DOWN}, {GW_ENTER, 0}});  // COMBAT SORTIE
     enter();                                                        // start: zone 0's centre
     enter();                                                        // destination: the same
     enter();                                                        // all three groups
@@ -141,7 +141,7 @@ TEST_F(GroundWizard, PointDefenceAtTheNearestSitesFreeSpot)
     table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
 
     enter();                                     // NATO
-    keys({{0, DOWN}, {0, DOWN}, {ENTER, 0}});    // POINT AIR DEFENSE
+    keys({{0, GW_DOWN}, {0, GW_DOWN}, {GW_ENTER, 0}});    // POINT AIR DEFENSE
     enter();                                     // start zone
     enter();                                     // success: no destination asked
     ASSERT_EQ(add_miss_grd(), 1);
@@ -211,7 +211,7 @@ TEST_F(GroundWizard, AirDefencePatrolLeadsOutAndBackOverTheRoads)
     enter();  // AIR DEFENSE PATROL
     enter();  // start: zone 0's centre (105, 295)
     // The destination: a click inside the zone of row 30, column 30.
-    hb.wait_for(plat::kEventBox).click(420, 289).polls(4).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).click(420, 289).polls(4).key(GW_ENTER, 0);
     enter();  // success
     ASSERT_EQ(add_miss_grd(), 1);
 
@@ -253,7 +253,7 @@ TEST_F(GroundWizard, RelocationNeverOffersTheSiteAtTheStart)
     }
     const std::vector<unsigned char> before = visible_page();
     enter();                                              // NATO
-    keys({{0, DOWN}, {0, DOWN}, {0, DOWN}, {ENTER, 0}});  // RELOCATE UNITS
+    keys({{0, GW_DOWN}, {0, GW_DOWN}, {0, GW_DOWN}, {GW_ENTER, 0}});  // RELOCATE UNITS
     enter();                                              // start: zone 0's centre, where the first base stands
     enter();                                              // destination: the other base, preselected
     enter();                                              // success

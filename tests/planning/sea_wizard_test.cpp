@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int ENTER = 13;
-constexpr int ESC = 27;
-constexpr int DOWN = 80;
+constexpr int SW_ENTER = 13;
+constexpr int SW_ESC = 27;
+constexpr int SW_DOWN = 80;
 
 void write_pcx(const char* name, int w, int h, uint8_t fill)
 {
@@ -91,11 +91,11 @@ protected:
             hb.key(static_cast<unsigned char>(k), static_cast<unsigned char>(a));
         return *this;
     }
-    SeaWizard& enter() { return step({{ENTER, 0}}); }
+    SeaWizard& enter() { return step({{SW_ENTER, 0}}); }
     SeaWizard& down_enter(int n)
     {
-        std::vector<std::pair<int, int>> k(static_cast<size_t>(n), {0, DOWN});
-        k.push_back({ENTER, 0});
+        std::vector<std::pair<int, int>> k(static_cast<size_t>(n), {0, SW_DOWN});
+        k.push_back({SW_ENTER, 0});
         hb.wait_for(plat::kEventBox);
         for (auto [c, a] : k)
             hb.key(static_cast<unsigned char>(c), static_cast<unsigned char>(a));
@@ -246,7 +246,7 @@ TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
     // A cancel keeps the count of missions begun.
     EXPECT_EQ(changes[3], 1);
     hb.wait_for(plat::kEventBox);
-    hb.key(ESC, 0);
+    hb.key(SW_ESC, 0);
     EXPECT_EQ(add_miss_sea(), 0);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(changes[3], 2);
@@ -348,7 +348,7 @@ TEST_F(SeaWizard, ClickedPatrolPointStaysInsideTheTheatre)
     ship_miss[0]->start_site = 20;
     THR_POS_TYPE p = S->pos;
     int circuit = -1;  // no circuit: the point is kept as clicked
-    hb.wait_for(plat::kEventBox).click(5, 395).polls(4).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).click(5, 395).polls(4).key(SW_ENTER, 0);
     EXPECT_EQ(Get_port(0, 1, 22, &p, &circuit), 1);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
@@ -380,11 +380,11 @@ TEST_F(SeaWizard, AttackAreasOfTheOtherSidesSeaMissions)
     const std::vector<unsigned char> before = visible_page();
     THR_POS_TYPE p;
     int circuit = 1;
-    hb.wait_for(plat::kEventBox).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).key(SW_ENTER, 0);
     EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), 1);  // the first area's mission number
     EXPECT_EQ(p.x, 100);
     EXPECT_EQ(p.y, 100);
-    hb.wait_for(plat::kEventBox).click(205 + 116, 384 - 230).polls(4).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).click(205 + 116, 384 - 230).polls(4).key(SW_ENTER, 0);
     EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), 1);
     EXPECT_EQ(p.x, 205);
     EXPECT_EQ(p.y, 230);

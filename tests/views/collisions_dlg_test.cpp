@@ -8,7 +8,7 @@
 
 namespace {
 
-struct wp {
+struct route_wp {
     int x, y;
     long t;  // seconds of the day as stored, 0 for a time not fixed
     int action = 0;
@@ -16,7 +16,7 @@ struct wp {
 
 class Collisions : public RulesTest {
 protected:
-    flight* flight_of(int number, int side, const std::vector<wp>& route)
+    flight* flight_of(int number, int side, const std::vector<route_wp>& route)
     {
         plane_mission* m = nullptr;
         for (int i = 0; i < Qty_Pl_Ms; ++i)

@@ -31,7 +31,7 @@
 namespace {
 
 enum { AIR_BOX, CLASS_BOX, GROUND_BOX, SEA_BOX };
-constexpr int F16 = 8, F15 = 7, SLX = 5, SU27 = 30, MIG29 = 27, FRIGATE = 38, TANK = 57;
+constexpr int OOB_F16 = 8, F15 = 7, SLX = 5, SU27 = 30, MIG29 = 27, FRIGATE = 38, TANK = 57;
 
 class OobWindow : public WindowTest {
 protected:
@@ -262,7 +262,7 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
     base* full = airbase(2, 10, 10);
     base* light = airbase(2, 20, 20);
     airbase(1, 30, 30);
-    units(4, F16, 2, full);
+    units(4, OOB_F16, 2, full);
     units(1, F15, 2, light);
     std::snprintf(Mobile[0]->pilot.name, sizeof Mobile[0]->pilot.name, "\"VARNK120\"");
     draw();
@@ -275,7 +275,7 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
         EXPECT_EQ(Mobile[i]->home_site, light->site_id);
         EXPECT_EQ(Mobile[i]->pilot.pos.x, 20);
         EXPECT_EQ(std::string(Mobile[i]->pilot.name), "\"VARNK" + std::to_string(121 + i - 5) + "\"");
-        EXPECT_TRUE(Mobile[i]->type == F16 || Mobile[i]->type == F15);
+        EXPECT_TRUE(Mobile[i]->type == OOB_F16 || Mobile[i]->type == F15);
     }
     EXPECT_EQ(counter(AIR_BOX).get_current(), 8);
     EXPECT_TRUE(boxes.empty());
@@ -307,8 +307,8 @@ TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
 {
     base* b = airbase(0, 10, 10);
     for (int i = 0; i < 4; ++i)
-        unit(F16, 0, b, UNIT_OK, 0);
-    unit(F16, 0, b);
+        unit(OOB_F16, 0, b, UNIT_OK, 0);
+    unit(OOB_F16, 0, b);
     draw();
     ASSERT_EQ(counter(AIR_BOX).get_current(), 5);
     press(AIR_BOX, false, 2, true);  // 5 less 3 is below the 4 busy
@@ -324,9 +324,9 @@ TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
     Global_Mode = 1;
     airbase(0, 10, 10);
     b = Airbase[0];
-    unit(F16, 0, b);
-    unit(F16, 0, b, UNIT_RESERVED);
-    unit(F16, 0, b, UNIT_RESERVED);
+    unit(OOB_F16, 0, b);
+    unit(OOB_F16, 0, b, UNIT_RESERVED);
+    unit(OOB_F16, 0, b, UNIT_RESERVED);
     draw();
     press(AIR_BOX, false, 2);  // 3 less 3
     EXPECT_EQ(Num_Mobiles, 2);
@@ -339,7 +339,7 @@ TEST_F(OobWindow, AircraftForASideWithoutAirbaseAreRefused)
     Target_Site* t = new Target_Site();
     t->allegiance = 3;
     table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, t);
-    unit(F16, 3, t);
+    unit(OOB_F16, 3, t);
     draw();
     choose_side(3);
     press(AIR_BOX, true, 1, true);
@@ -385,10 +385,10 @@ TEST_F(OobWindow, ClassBoxConvertsFightersAndTheirFlights)
     m->number = 0;
     table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
     m->create_new_flight();
-    m->flights[0]->ac_type = F16;
-    FULL_MOBILE_TYPE* flying = unit(F16, 2, b, UNIT_OK, 0);
+    m->flights[0]->ac_type = OOB_F16;
+    FULL_MOBILE_TYPE* flying = unit(OOB_F16, 2, b, UNIT_OK, 0);
     flying->index = 0;
-    units(49, F16, 2, b);
+    units(49, OOB_F16, 2, b);
     units(50, SLX, 2, b);
     draw();
     choose_side(2);
@@ -407,7 +407,7 @@ TEST_F(OobWindow, NatoKeepsTenPercentFirstClass)
 {
     base* b = airbase(0, 10, 10);
     units(11, SLX, 0, b);
-    units(89, F16, 0, b);
+    units(89, OOB_F16, 0, b);
     draw();
     ASSERT_EQ(counter(CLASS_BOX).get_current(), 11);
     press(CLASS_BOX, false, 1, true);
@@ -444,7 +444,7 @@ TEST_F(OobWindow, TheSameClicksFromTheSameStartGiveTheSamePool)
         next_id = 0;
         base* b = airbase(0, 10, 10);
         airbase(0, 15, 15);
-        units(3, F16, 0, b);
+        units(3, OOB_F16, 0, b);
         units(5, SLX, 0, b);
         units(4, TANK, 0, b);
         units(2, 58, 0, b);

@@ -47,7 +47,7 @@ int visible_pixel(int x, int y)
     return plat::page_pixels(plat::visual_page())[y * plat::kScreenW + x];
 }
 
-constexpr int LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
+constexpr int TE_LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
 
 }  // namespace
 
@@ -117,7 +117,7 @@ TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
     b.key(0, RIGHT);
     EXPECT_EQ(b.row(), last);
     EXPECT_EQ(b.col(), 0);
-    b.key(0, LEFT);
+    b.key(0, TE_LEFT);
     EXPECT_EQ(b.row(), last - 1);
     EXPECT_EQ(b.col(), 1);  // before the line feed, never after it
 }
@@ -210,7 +210,7 @@ TEST(TextBuffer, BackspaceAndLeftAtTheStartOfAWrappedLine)
     // extends that word.
     b.load("alpha beta gamma\n");
     b.place(1, 0);
-    b.key(0, LEFT);
+    b.key(0, TE_LEFT);
     EXPECT_EQ(b.row(), 0);
     EXPECT_EQ(b.col(), 10);
     EXPECT_TRUE(b.key('X', 0));

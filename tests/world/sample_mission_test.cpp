@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& path)
+std::string slurp_sample(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -68,7 +68,7 @@ protected:
     {
         static plat::PcxPicture mask;
         if (mask.pixels.empty()) {
-            const std::string bytes = slurp(dir / "GD_LND.PCX");
+            const std::string bytes = slurp_sample(dir / "GD_LND.PCX");
             EXPECT_EQ(plat::decode_pcx(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), mask), 0);
         }
         return mask.pixels[size_t((400 - y) * 400 + x)];
@@ -81,7 +81,7 @@ fs::path SampleMission::dir;
 
 TEST_F(SampleMission, ConfigurationReopensTheSample)
 {
-    const std::string bytes = slurp(dir / "KOVA.CFG");
+    const std::string bytes = slurp_sample(dir / "KOVA.CFG");
     ASSERT_EQ(bytes.size(), FILE_CONFIG_SIZE);
     FILE_CONFIG_TYPE cfg;
     unpack(reinterpret_cast<const uint8_t*>(bytes.data()), cfg);
@@ -170,7 +170,7 @@ TEST_F(SampleMission, LoadsWholeOnTheWorldsSites)
     sim_translate_bases(0);
     const fs::path again = dir / "AGAIN.CFG";
     ASSERT_EQ(save_mission_file(again.string().c_str()), 1);
-    EXPECT_EQ(slurp(again), slurp(dir / "SAMPLE.CFG"));
+    EXPECT_EQ(slurp_sample(again), slurp_sample(dir / "SAMPLE.CFG"));
     fs::remove(again);
 }
 

@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int ENTER = 13;
+constexpr int SG_ENTER = 13;
 
 bool mask_at(const plat::PcxPicture& p, int x, int y)
 {
@@ -106,11 +106,11 @@ protected:
     {
         for (int k = 0; k < 3; ++k) {
             hb.wait_for(plat::kEventBox);
-            hb.key(ENTER, 0);  // the side, PATROL, the start port
+            hb.key(SG_ENTER, 0);  // the side, PATROL, the start port
         }
-        hb.wait_for(plat::kEventBox).click(x + 116, 384 - y).polls(4).key(ENTER, 0);
+        hb.wait_for(plat::kEventBox).click(x + 116, 384 - y).polls(4).key(SG_ENTER, 0);
         hb.wait_for(plat::kEventBox);
-        hb.key(ENTER, 0);  // the success box
+        hb.key(SG_ENTER, 0);  // the success box
         if (add_miss_sea() != 1)
             return nullptr;
         const ship_mission* m = ship_miss[Qty_Sh_Ms - 1];
@@ -195,7 +195,7 @@ TEST_F(SeaGroundOnWorld, MissionDetailsOnTheSampleMissions)
     Global_Sea_Wypt = 0;
     const group* s = ship_miss[0]->groups[0];
     const int sea_count = s->wpt_count;
-    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(SG_ENTER, 0);
     EXPECT_EQ(miss_dtl_dlg(4), 1);
     EXPECT_EQ(s->wpt_count, sea_count + 1);
     EXPECT_EQ(Global_Sea_Wypt, 1);
@@ -208,7 +208,7 @@ TEST_F(SeaGroundOnWorld, MissionDetailsOnTheSampleMissions)
     Global_Grd_Wypt = 0;
     const group* g = ground_miss[0]->groups[0];
     const int grd_count = g->wpt_count;
-    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(ENTER, 0);
+    hb.wait_for(plat::kEventBox).click(X + 175, Y + 103).polls(4).key(SG_ENTER, 0);
     const int changed = miss_dtl_dlg(5);
     EXPECT_EQ(g->wpt_count, grd_count >= 2 ? grd_count : grd_count + 1);
     EXPECT_EQ(changed, grd_count >= 2 ? 0 : 1);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> slurp(const fs::path& path)
+std::vector<uint8_t> slurp_world(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -33,7 +33,7 @@ std::vector<uint8_t> slurp(const fs::path& path)
 
 uint32_t crc_of(const fs::path& path)
 {
-    const std::vector<uint8_t> b = slurp(path);
+    const std::vector<uint8_t> b = slurp_world(path);
     return uint32_t(crc32(0, b.data(), uInt(b.size())));
 }
 
@@ -75,7 +75,7 @@ TEST_F(SampleWorld, TheProfileLabelBandIsLight)
 {
     // The program writes the profile's hour labels in colour 17 (dark) on
     // the band at the strip's foot (rows 92 to 99).
-    const std::vector<uint8_t> bytes = slurp(dir / "PROFSCAL.PCX");
+    const std::vector<uint8_t> bytes = slurp_world(dir / "PROFSCAL.PCX");
     plat::PcxPicture p;
     ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0);
     const int band = p.pixels[static_cast<size_t>(95) * static_cast<size_t>(p.width) + 10];
@@ -86,7 +86,7 @@ TEST_F(SampleWorld, TheProfileLabelBandIsLight)
 TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
 {
     plat::PcxPicture title;
-    const std::vector<uint8_t> tb = slurp(dir / "dkova2.dat");
+    const std::vector<uint8_t> tb = slurp_world(dir / "dkova2.dat");
     ASSERT_EQ(plat::decode_pcx(tb.data(), tb.size(), title), 0);
     ASSERT_TRUE(title.has_palette);
     unsigned char pal[768];
@@ -98,7 +98,7 @@ TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
     ASSERT_GT(lib, 0);
     for (const PictureCase& c : kPictures) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> bytes = slurp(dir / c.name);
+        const std::vector<uint8_t> bytes = slurp_world(dir / c.name);
         unsigned char header[128];
         ASSERT_EQ(fg_pcxhead((dir / c.name).string().c_str(), header), 0);
         plat::PcxPicture p;
@@ -140,7 +140,7 @@ TEST_F(SampleWorld, EveryAircraftPictureCarriesItsStations)
         SCOPED_TRACE(std::to_string(type) + " " + ac.picture);
         ASSERT_NE(ac.picture[0], 0);
         EXPECT_GT(fgi_filesize(ac.picture, lib), 0);
-        const std::vector<uint8_t> bytes = slurp(dir / ac.picture);
+        const std::vector<uint8_t> bytes = slurp_world(dir / ac.picture);
         plat::PcxPicture p;
         ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0);
         EXPECT_LE(p.width, 252);
@@ -199,7 +199,7 @@ TEST_F(SampleWorld, TargetDataAgreesWithTheBuiltInGeography)
     tgt_data_file t;
     std::string err;
     ASSERT_TRUE(read_tgt_data_file((dir / "VESKARO.BIN").string(), t, err)) << err;
-    EXPECT_EQ(slurp(dir / "VESKARO.BIN"), slurp(dir / "TGTDAT.BIN"));
+    EXPECT_EQ(slurp_world(dir / "VESKARO.BIN"), slurp_world(dir / "TGTDAT.BIN"));
     ASSERT_GE(t.sites.size(), 495u);           // choke points at their record indexes
     EXPECT_EQ(t.sites[0].kind, TGT_KIND_AIRFIELD);
     EXPECT_EQ(t.sites[0].allegiance, 0);
@@ -218,7 +218,7 @@ TEST_F(SampleWorld, TargetDataAgreesWithTheBuiltInGeography)
         if (x == 0 || x == 399 || y == 399) continue;    // harbours off the map
         EXPECT_EQ(t.alleg_mtx[size_t((399 - y) / 10 * 40 + x / 10)], s.allegiance) << s.name;
     }
-    const std::vector<uint8_t> lb = slurp(dir / "GD_LND.PCX");
+    const std::vector<uint8_t> lb = slurp_world(dir / "GD_LND.PCX");
     plat::PcxPicture land;
     ASSERT_EQ(plat::decode_pcx(lb.data(), lb.size(), land), 0);
     for (const node_type& n : route)

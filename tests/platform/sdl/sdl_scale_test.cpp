@@ -12,7 +12,7 @@
 
 namespace {
 
-uint32_t pixel_at(SDL_Renderer* r, int x, int y)
+uint32_t scaled_pixel_at(SDL_Renderer* r, int x, int y)
 {
     SDL_Rect one{x, y, 1, 1};
     uint32_t px = 0;
@@ -93,14 +93,14 @@ TEST(SdlScale, ALaptopWindowIsFilledSmoothly)
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     ASSERT_EQ(ow, 1366);
     ASSERT_EQ(oh, 768);
-    EXPECT_EQ(pixel_at(renderer, 30, 384), 0u);           // the band at the edge
-    EXPECT_EQ(pixel_at(renderer, 1340, 384), 0u);
-    EXPECT_EQ(pixel_at(renderer, 80, 5), 0xff0000u);      // the page reaches the top and the side
-    EXPECT_EQ(pixel_at(renderer, 1290, 760), 0x0000ffu);
+    EXPECT_EQ(scaled_pixel_at(renderer, 30, 384), 0u);           // the band at the edge
+    EXPECT_EQ(scaled_pixel_at(renderer, 1340, 384), 0u);
+    EXPECT_EQ(scaled_pixel_at(renderer, 80, 5), 0xff0000u);      // the page reaches the top and the side
+    EXPECT_EQ(scaled_pixel_at(renderer, 1290, 760), 0x0000ffu);
     // Smooth: the two halves blend where they meet (x 683).
     bool blended = false;
     for (int x = 676; x <= 690; ++x) {
-        const uint32_t p = pixel_at(renderer, x, 384);
+        const uint32_t p = scaled_pixel_at(renderer, x, 384);
         blended |= p != 0xff0000u && p != 0x0000ffu;
     }
     EXPECT_TRUE(blended);
@@ -134,11 +134,11 @@ TEST(SdlScale, ALaptopWindowIsFilledSmoothly)
     SDL_PumpEvents();
     plat::present_now();
     for (int x = 636; x <= 643; ++x) {
-        const uint32_t p = pixel_at(renderer, x, 400);
+        const uint32_t p = scaled_pixel_at(renderer, x, 400);
         EXPECT_TRUE(p == 0xff0000u || p == 0x0000ffu) << x;
     }
-    EXPECT_EQ(pixel_at(renderer, 639, 400), 0xff0000u);
-    EXPECT_EQ(pixel_at(renderer, 640, 400), 0x0000ffu);
+    EXPECT_EQ(scaled_pixel_at(renderer, 639, 400), 0xff0000u);
+    EXPECT_EQ(scaled_pixel_at(renderer, 640, 400), 0x0000ffu);
 
     plat::set_backend(nullptr);
     sdl.close();
