@@ -287,7 +287,7 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
 TEST_F(OobWindow, AircraftHeldUpStepOnThePressThenEverySecondTick)
 {
     base* b = airbase(2, 20, 20);
-    units(2, F16, 2, b);
+    units(2, OOB_F16, 2, b);
     draw();
     choose_side(2);
     ASSERT_EQ(counter(AIR_BOX).get_current(), 2);
