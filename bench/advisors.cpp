@@ -1,6 +1,6 @@
 // The air advisor's review of every side on a plan at the tables' limits:
-// 150 airfields, 150 ports and 600 other sites of six sides in two blocs,
-// 15,000 units and 1,000 missions. Every finding box is drawn and answered
+// 150 bases (120 airfields and 30 ports, numbered 0 to 149) and 600 other
+// sites of six sides in two blocs, 15,000 units and 1,000 missions. Every finding box is drawn and answered
 // No by script, every summary box OK; NATO has findings, so no summary
 // waits its second.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop_fixture.h"
+#include "limit_sites.h"
 #include "campaign/advisors/advisor.h"
 #include "model/alleg_array.h"
 #include "model/enums.h"
@@ -54,7 +55,8 @@ Target_Site* make_site(int kind, int n)
         table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
     }
     s->kind = kind;
-    s->site_id = n < 128 ? n : -1;
+    // A base's id is its number in the base table; other sites have none.
+    s->site_id = n < LIMIT_BASES ? n : -1;
     s->allegiance = static_cast<int8_t>(n % 6);
     s->pos = site_pos(n);
     std::snprintf(s->name, sizeof s->name, "SITE%d", n);
@@ -84,11 +86,11 @@ void make_plan()
     }
 
     static const int other_kinds[] = {2, 3, 14, 17, 5, 16, 4, 1};
-    for (int n = 0; n < 150; ++n)
+    for (int n = 0; n < LIMIT_AIRFIELDS; ++n)
         make_site(SITE_AIRFIELD, n);
-    for (int n = 150; n < 300; ++n)
+    for (int n = LIMIT_AIRFIELDS; n < LIMIT_BASES; ++n)
         make_site(SITE_PORT, n);
-    for (int n = 300; n < 900; ++n)
+    for (int n = LIMIT_BASES; n < LIMIT_SITES; ++n)
         make_site(other_kinds[n % 8], n);
 
     // Units: fighters, Wild Weasels and surveillance aircraft homed at the
@@ -98,22 +100,22 @@ void make_plan()
         auto* u = new FULL_MOBILE_TYPE();
         const int side = i % 6;
         if (i % 3 == 0) {
-            const int field = (i / 3) % 150;
+            const int field = (i / 3) % LIMIT_AIRFIELDS;
             u->type = air_types[(i / 18) % 7];
             u->medium = MEDIUM_AIR;
             u->home_site = static_cast<int8_t>(Airbase[field]->site_id);
             u->pilot.pos = Airbase[field]->pos;
             u->allegiance = Airbase[field]->allegiance;
         } else if (i % 3 == 1) {
-            const int s = 300 + (i / 3) % 600;
+            const Target_Site* s = Target[(i / 3) % MAX_OTHER_TGTS];
             u->type = 52;
             u->medium = MEDIUM_GROUND;
-            u->pilot.pos = Target[s - 300]->pos;
-            u->allegiance = Target[s - 300]->allegiance;
+            u->pilot.pos = s->pos;
+            u->allegiance = s->allegiance;
         } else {
             u->type = 38;
             u->medium = MEDIUM_SEA;
-            u->pilot.pos = Port[(i / 3) % 150]->pos;
+            u->pilot.pos = Port[(i / 3) % port_qty]->pos;
             u->allegiance = side;
         }
         u->purpose = unit_purpose(u->type);
@@ -126,13 +128,13 @@ void make_plan()
     static const int air_kinds[] = {3, 4, 9, 12, 16, 6, 7, 8, 2, 22, 11, 1};
     for (int n = 0; n < 1000; ++n) {
         const int side = n % 6;
-        const THR_POS_TYPE target = site_pos((n * 7) % 900);
+        const THR_POS_TYPE target = site_pos((n * 7) % LIMIT_SITES);
         if (n < 600) {
             auto* m = new plane_mission();
             m->number = n;
             m->allegiance = side;
             m->mis_type = air_kinds[n % 12];
-            m->start_site = (n * 13) % 150;
+            m->start_site = (n * 13) % LIMIT_AIRFIELDS;
             table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
             static const int tasks[] = {2, 2, 8, 8, 7, 5, 6, 4, 8, 2, 3, 8};
             for (int k = 0; k < 2; ++k) {

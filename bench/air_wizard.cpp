@@ -1,4 +1,4 @@
-// The air-mission wizard's heavy steps on a full theatre: 900 sites, 50
+// The air-mission wizard's heavy steps on a full theatre: 750 sites, 50
 // enemy missions and 1,000 tanker flights of the side. A target picker's
 // opening (candidates within reach, tanker places, the whole screen saved
 // and put back), the redraw after a click (selection and panel), and the
@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include "limit_sites.h"
 
 #include "model/delete_missions.h"
 #include "model/flight.h"
@@ -62,13 +64,15 @@ void make_world()
     Global_Mode = 1;
     Global_Reserved_Sanctity = 1;
     world_status_conf[1] = 8;
+    // 150 bases numbered 0 to 149, as many as the base table holds, and the
+    // other sites numbered after them.
     int id = 0;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < LIMIT_AIRFIELDS; ++i)
         make_base(Airbase, airbase_qty, SITE_AIRFIELD, id++, 20 + (i * 37) % 360, 20 + (i * 53) % 330,
                   i % 2);
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < LIMIT_BASES - LIMIT_AIRFIELDS; ++i)
         make_base(Port, port_qty, SITE_PORT, id++, 25 + (i * 41) % 350, 25 + (i * 29) % 320, i % 2);
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < MAX_OTHER_TGTS; ++i) {
         auto* s = new Target_Site();
         s->kind = i % 18;
         s->site_id = id++;

@@ -1,6 +1,6 @@
 // Speed of the Supply and Occupation windows on a theatre at the tables'
-// limits: 900 sites (150 airfields, 150 ports, 600 others) and 1,000 supply
-// missions of the three media. The Supply window's full drawing with every
+// limits: 750 sites (150 bases, which are 120 airfields and 30 ports, and
+// 600 others) and 1,000 supply missions of the three media. The Supply window's full drawing with every
 // route shown (aim 10 ms) and the partial repaint after a site's supply is
 // edited (aim 2 ms); an Occupation fill of the whole grid with the
 // contiguity test (aim 5 ms); and a handover that deletes 100 of 1,000
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_windows.h"
+#include "limit_sites.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,9 +88,10 @@ struct World {
 
     void make_sites()
     {
+        // The bases are numbered 0 to 149, the other sites after them.
         int id = 0;
-        for (int i = 0; i < 900; ++i) {
-            const int kind = i < 150 ? SITE_AIRFIELD : i < 300 ? SITE_PORT : 5;
+        for (int i = 0; i < LIMIT_SITES; ++i) {
+            const int kind = i < LIMIT_AIRFIELDS ? SITE_AIRFIELD : i < LIMIT_BASES ? SITE_PORT : 5;
             Target_Site* s = nullptr;
             if (kind == SITE_AIRFIELD || kind == SITE_PORT) {
                 auto* b = new base();
@@ -123,7 +125,7 @@ struct World {
                 m->number = n;
                 m->mis_type = 17;
                 m->allegiance = n % 6;
-                m->start_site = (n / 3) % 150;
+                m->start_site = (n / 3) % LIMIT_AIRFIELDS;
                 table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
                 m->create_new_flight();
                 flight* f = m->flights[0];
@@ -289,7 +291,7 @@ void OccupationHandoverDeleting100Of1000(benchmark::State& state)
         for (int i = 0; i < port_qty; ++i)
             Port[i]->pos.x = Port[i]->pos.y = 399;
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            plane_miss[i]->start_site = i < 100 ? i : 100 + i % 50;
+            plane_miss[i]->start_site = i < 100 ? i : 100 + i % (LIMIT_AIRFIELDS - 100);
         int8_t before[40][40];
         std::memcpy(before, Alleg_Mtx, sizeof before);
         for (int i = 0; i < 100; ++i) {

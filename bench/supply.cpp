@@ -1,7 +1,9 @@
 // The supply recomputations of a campaign turn and the cargo units of a new
-// campaign, on a theatre at the tables' limits: 150 airfields, 150 ports and
-// 600 other sites of six sides, and a pool of 15,000 units.
+// campaign, on a theatre at the tables' limits: 150 bases (120 airfields and
+// 30 ports) and 600 other sites of six sides, and a pool of 15,000 units.
 #include <benchmark/benchmark.h>
+
+#include "limit_sites.h"
 
 #include "model/alleg_array.h"
 #include "model/enums.h"
@@ -18,37 +20,6 @@ namespace {
 signed char alliance[6][7];
 
 void make_sites();
-
-Target_Site* make_site(int kind, int n)
-{
-    Target_Site* s = nullptr;
-    if (kind == SITE_AIRFIELD || kind == SITE_PORT) {
-        auto* b = new base();
-        if (kind == SITE_AIRFIELD)
-            table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-        else
-            table_append(Port, port_qty, MAX_BASE_TABLE, b);
-        s = b;
-    } else {
-        s = new Target_Site();
-        table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
-    }
-    s->kind = kind;
-    s->site_id = n;
-    s->allegiance = static_cast<int8_t>(n % 6);
-    s->pos.x = (n * 37) % 400;
-    s->pos.y = (n * 91) % 400;
-    s->supply = 2000 + n;
-    static const int types[] = {48, 46, 13, 44, 12, 63, 83, 27};
-    for (int i = 0; i < 8; ++i) {
-        s->targets[i] = new ::target();
-        s->targets[i]->type = types[i];
-        s->strengths[i] = (n + 13 * i) % 101;
-    }
-    s->target_qty = 8;
-    s->live_qty = 8;
-    return s;
-}
 
 // The sites are made once; the pool is filled up to, or cut down to, units.
 void make_theatre(int units)
@@ -83,13 +54,18 @@ void make_sites()
         for (int b = 0; b < 6; ++b)
             alliance[a][1 + b] = static_cast<signed char>((a + b) % 3 == 0 ? -1 : 1);
     }
-    int n = 1;
-    for (int i = 0; i < 150; ++i)
-        make_site(SITE_AIRFIELD, n++);
-    for (int i = 0; i < 150; ++i)
-        make_site(SITE_PORT, n++);
-    for (int i = 0; i < 600; ++i)
-        make_site(i % 17, n++);
+    // The other sites of kinds 0 to 16 in turn; every site with supply and
+    // structures of the types the supply values look at, part destroyed.
+    make_limit_sites([](Target_Site& s, int n) {
+        if (n >= LIMIT_BASES)
+            s.kind = (n - LIMIT_BASES) % 17;
+        s.supply = 2000 + n;
+        static const int types[] = {48, 46, 13, 44, 12, 63, 83, 27};
+        for (int i = 0; i < 8; ++i) {
+            s.targets[i]->type = types[i];
+            s.strengths[i] = (n + 13 * i) % 101;
+        }
+    });
 }
 
 void BM_SupplyRecompute(benchmark::State& state)
@@ -109,8 +85,8 @@ BENCHMARK(BM_SupplyRecompute)->Unit(benchmark::kMillisecond);
 
 void BM_AddCargoUnits(benchmark::State& state)
 {
-    // Room for the 150 airfields' cargo units below the pool's limit.
-    make_theatre(MAX_MOBILES - 150 * 8);
+    // Room for the airfields' cargo units below the pool's limit.
+    make_theatre(MAX_MOBILES - LIMIT_AIRFIELDS * 8);
     const int before = Num_Mobiles;
     for (auto _ : state) {
         hi_strt = -1;

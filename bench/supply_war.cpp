@@ -1,13 +1,14 @@
-// The computer's supply war at the tables' limits: 900 sites of six sides
-// (150 airfields, 150 ports, 600 other sites) in six strips of the
-// theatre, NATO and Russia hostile, the other sides at peace, and 7,500 or
-// 15,000 units (transports and fighters at the airfields, trucks at the
-// ports and depots). The supply values are set as the turn sets them; then
-// the supply and ferry missions, and the interceptions on top of them, are
-// generated until the mission tables fill. The plan is built anew outside
-// the timing for each run. BM_CompleteTurn times the whole turn of a fresh
-// campaign on that world: the turn's own steps (capacities, supply values,
-// the first supply, broken bases, flights) and then this generation.
+// The computer's supply war at the tables' limits: 750 sites of six sides
+// (150 bases numbered 0 to 149, which are 120 airfields and 30 ports, and
+// 600 other sites) in six strips of the theatre, NATO and Russia hostile,
+// the other sides at peace, and 7,500 or 15,000 units (transports and
+// fighters at the airfields, trucks at the ports and depots). The supply
+// values are set as the turn sets them; then the supply and ferry missions,
+// and the interceptions on top of them, are generated until the mission
+// tables fill. The plan is built anew outside the timing for each run.
+// BM_CompleteTurn times the whole turn of a fresh campaign on that world:
+// the turn's own steps (capacities, supply values, the first supply, broken
+// bases, flights) and then this generation.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <cstring>
+
+#include "limit_sites.h"
 
 #include "campaign/ai_supply.h"
 #include "campaign/turn.h"
@@ -87,16 +90,16 @@ void make_world(int units)
             Alleg_Mtx[r][c] = static_cast<int8_t>(c / 7 < SIDES ? c / 7 : SIDES - 1);
 
     int id = 0;
-    for (int n = 0; n < 900; ++n) {
+    for (int n = 0; n < LIMIT_SITES; ++n) {
         const int side = n % SIDES;
-        const int k = n / SIDES;  // 0..149 within the side
+        const int k = n / SIDES;  // 0..124 within the side
         const int x = side * 70 + 5 + (k % 6) * 10;
         const int y = 10 + (k / 6) * 15 % 380;
         Target_Site* s = nullptr;
-        if (n < 150 || (n >= 150 && n < 300)) {
+        if (n < LIMIT_BASES) {
             auto* b = new base();
-            b->kind = n < 150 ? SITE_AIRFIELD : SITE_PORT;
-            if (n < 150) {
+            b->kind = n < LIMIT_AIRFIELDS ? SITE_AIRFIELD : SITE_PORT;
+            if (n < LIMIT_AIRFIELDS) {
                 table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
                 structure(b, 48);
                 structure(b, 46);
@@ -117,7 +120,7 @@ void make_world(int units)
         s->site_id = id++;
         s->allegiance = static_cast<int8_t>(side);
         s->pos.x = x;
-        s->pos.y = n < 300 ? y : (y + 7) % 390;
+        s->pos.y = n < LIMIT_BASES ? y : (y + 7) % 390;
         s->supply = n % 4 == 0 ? 20 : 4000;
         s->Set_ActualTgts(s->target_qty);
         std::snprintf(s->name, sizeof s->name, "SITE %d", n);

@@ -1,5 +1,5 @@
 // Speed of the Theatre Map at zoom 1.0 with 1,000 ground missions of 6
-// air-defence groups and 900 sites, every overlay on: the rebuild of the
+// air-defence groups and 750 sites, every overlay on: the rebuild of the
 // source image with its overlays (aim 16 ms), a repaint of the view (2 ms),
 // and the painting of a selected mission of 6 flights of 30 waypoints with
 // 60 bookmarked flights of other missions (5 ms); and the rebuild at the
@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "desktop_fixture.h"
+#include "limit_sites.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/group.h"
@@ -44,18 +45,20 @@ struct MapWorld : bench_desktop::Desktop {
             s->pos.y = (i * 71) % 400;
             table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, s);
         }
-        for (int i = 0; i < 150; ++i)
-            for (bool field : {true, false}) {
-                auto* b = new base();
-                b->kind = field ? SITE_AIRFIELD : SITE_PORT;
-                b->allegiance = static_cast<int8_t>(i % 6);
-                b->pos.x = (i * 31 + (field ? 0 : 13)) % 400;
-                b->pos.y = (i * 17 + (field ? 0 : 29)) % 400;
-                if (field)
-                    table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
-                else
-                    table_append(Port, port_qty, MAX_BASE_TABLE, b);
-            }
+        // 150 bases numbered 0 to 149: 120 airfields, then 30 ports.
+        for (int i = 0; i < LIMIT_BASES; ++i) {
+            const bool field = i < LIMIT_AIRFIELDS;
+            auto* b = new base();
+            b->kind = field ? SITE_AIRFIELD : SITE_PORT;
+            b->site_id = i;
+            b->allegiance = static_cast<int8_t>(i % 6);
+            b->pos.x = (i * 31 + (field ? 0 : 13)) % 400;
+            b->pos.y = (i * 17 + (field ? 0 : 29)) % 400;
+            if (field)
+                table_append(Airbase, airbase_qty, MAX_BASE_TABLE, b);
+            else
+                table_append(Port, port_qty, MAX_BASE_TABLE, b);
+        }
         // The selected mission and 60 bookmarked flights of ten others.
         for (int m = 0; m < 11; ++m) {
             auto* pm = new plane_mission();
