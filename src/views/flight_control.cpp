@@ -328,9 +328,9 @@ void draw_changing(mwindow& win, int)
 
     CountBox& time = g.counter(C_TIME);
     const bool patrol = f->wpts[W]->action == 6;
-    if (patrol && time.get_abled())
+    if (patrol)
         time.dis_able();
-    else if (!patrol && !time.get_abled())
+    else
         time.en_able();
     time.update(digital_time(f->Get_waypoint_time(W)));
 

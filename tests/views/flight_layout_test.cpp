@@ -9,10 +9,13 @@
 #include "model/lists.h"
 #include "kit/msgbox.h"
 #include "views/dialogs/set_start_spot.h"
+#include "kit/countbox.h"
 #include "kit/dropbox.h"
 #include "kit/kit_globals.h"
 #include "kit/widget.h"
 #include "platform/fg.h"
+#include "model/mission.h"
+#include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
@@ -191,3 +194,107 @@ TEST_F(FlightLayout, SetStartSpotLeftOpenRestsAndAnswersTheNextKey)
 }
 
 }  // namespace
+
+namespace {
+
+class FlightControlStates : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        plan_test::clear_test_plan();
+        plan_test::fill_builtin_tables();
+    }
+    void TearDown() override
+    {
+        plan_test::clear_test_plan();
+        WindowTest::TearDown();
+    }
+};
+
+}  // namespace
+
+// Every drawing over the window's static picture, which holds "Tgts" as the
+// first drawing left it, shows the button as the flight's flag gives it.
+TEST_F(FlightControlStates, TgtsFollowsTheFlagAtEveryRedraw)
+{
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    m->create_new_flight();
+    for (int j = 0; j < 2; ++j) {
+        flight* f = m->flights[j];
+        f->task = TASK_STRIKE;
+        f->ac_type = 7;
+        f->count = 2;
+        for (int i = 0; i < 3; ++i) {
+            FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : ACT_NONE, 9, i);
+            w.index = i;
+            f->Add_waypoint(w);
+        }
+    }
+    m->flights[0]->tgt_area_specified = 1;
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 1;
+    open(WIN_FLIGHT_CONTROL, 1);
+    screen_rebuild();
+    mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const Button& tgts = *w.widgets->buttons[2];
+    auto shows_enabled = [&] {
+        for (int r = tgts.y + 1; r < tgts.y + tgts.get_height(); ++r)
+            for (int c = tgts.x + 1; c < tgts.x + tgts.get_width(); ++c)
+                if (pixel(c, r) == KC_PLAIN)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(shows_enabled());
+    Global_Air_Flight = 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        w.redraw_flag = 1;
+        screen_rebuild();
+        EXPECT_FALSE(tgts.is_abled()) << pass;
+        EXPECT_FALSE(shows_enabled()) << pass;
+    }
+}
+
+TEST_F(FlightControlStates, TimeCounterOnPatrolIsGreyedAtEveryRedraw)
+{
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->task = TASK_STRIKE;
+    f->ac_type = 7;
+    f->count = 2;
+    for (int i = 0; i < 4; ++i) {
+        FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : i == 1 ? 6 : ACT_NONE, 9, i);
+        w.index = i;
+        f->Add_waypoint(w);
+    }
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 2;
+    open(WIN_FLIGHT_CONTROL, 1);
+    screen_rebuild();
+    mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const CountBox& time = *w.widgets->counters[4];
+    auto field = [&] {
+        std::vector<int> px;
+        for (int r = w.y + 34; r <= w.y + 47; ++r)
+            for (int c = w.x + 300; c <= w.x + 419; ++c)
+                px.push_back(pixel(c, r));
+        return px;
+    };
+    Global_Air_Wypt = 1;  // the Patrol waypoint: Time greyed
+    std::vector<int> first;
+    for (int pass = 0; pass < 3; ++pass) {
+        w.redraw_flag = 1;
+        screen_rebuild();
+        EXPECT_FALSE(time.get_abled()) << pass;
+        if (pass == 0)
+            first = field();
+        else
+            EXPECT_EQ(field(), first) << pass;
+    }
+}
