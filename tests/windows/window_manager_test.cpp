@@ -771,3 +771,43 @@ TEST_F(WindowSystem, BoxEdgesTitleAndScrollBarsAtTheirPixels)
 }
 
 }  // namespace
+
+// Three boxes: the first raised and minimised again keeps slot 0; restored
+// and minimised again it takes its own slot back, the others untouched.
+TEST_F(WindowSystem, FirstOfThreeBoxesKeepsItsSlot)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    mwindow& list = *Window[WIN_AIR_MISSIONS];
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    const int fx = fc.x, fy = fc.y, fw = fc.w, fh = fc.h;
+    Minimize_Window();  // Flight Control: slot 0
+    raise_window(list);
+    Minimize_Window();  // slot 1
+    raise_window(map);
+    Minimize_Window();  // slot 2
+    ASSERT_EQ(fc.icon_slot, 0);
+    ASSERT_EQ(list.icon_slot, 1);
+    ASSERT_EQ(map.icon_slot, 2);
+    screen_rebuild();
+    raise_window(fc);
+    Minimize_Window();
+    EXPECT_EQ(fc.icon_slot, 0);
+    EXPECT_EQ(fc.x, 5);
+    EXPECT_EQ(free_spot[3], 0);
+    fc.draw(0);  // restored
+    EXPECT_EQ(fc.x, fx);
+    EXPECT_EQ(fc.w, fw);
+    EXPECT_EQ(free_spot[0], 0);
+    raise_window(fc);
+    Minimize_Window();
+    EXPECT_EQ(fc.icon_slot, 0);
+    EXPECT_EQ(free_spot[3], 0);
+    fc.draw(0);
+    EXPECT_EQ(fc.x, fx);
+    EXPECT_EQ(fc.y, fy);
+    EXPECT_EQ(fc.w, fw);
+    EXPECT_EQ(fc.h, fh);
+    EXPECT_EQ(list.icon_slot, 1);
+    EXPECT_EQ(map.icon_slot, 2);
+}
