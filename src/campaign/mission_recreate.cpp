@@ -419,9 +419,21 @@ int build_mission(mis_info* m)
     std::vector<Seat> dead;
     for (int i : records) {
         const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
-        // A unit reported destroyed is not made again: its seat stays empty.
+        // A unit reported destroyed is not made again: its seat stays empty,
+        // and the losses step counts the empty seat as the record's loss.
+        // So the record's own unit, left free and alive by a sortie that
+        // dropped the mission under way, dies here: else no unit would.
+        // A vehicle the simulator's summary reported is dead in the campaign
+        // file already, and vehicles carry no names to tell which one: none
+        // is killed for it.
         if (r.status == UNIT_DEAD) {
             dead.emplace_back(r.fg_index, r.slot);
+            if (!(r.told_by_sim && r.type >= FIRST_GROUND_TYPE))
+                if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i);
+                    own != nullptr && own->mission == -1 && own->status != UNIT_DEAD) {
+                    own->status = UNIT_DEAD;
+                    own->strength = 0;
+                }
             continue;
         }
         if (oob_medium_of(r.type) != m->medium)

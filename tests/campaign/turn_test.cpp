@@ -1132,6 +1132,79 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
     }
 }
 
+// A unit of a mission under way is reported destroyed; the sortie hands the
+// mission back, or drops it and leaves its units free where they stood. The
+// turn builds a dropped mission again with the reported seat empty, and the
+// loss falls on the record's own unit: one unit dies, never none and never
+// a second. The battle results name a truck; the summary names a type, its
+// kill falling on the first record of it: an aircraft the campaign file left
+// alive dies by its record, while a truck the simulator marked dead in the
+// campaign file is the loss itself (which record stands for it cannot be
+// told), so no other truck dies for it.
+TEST_F(TurnTest, AUnitDestroyedOnAMissionDroppedUnderWayDiesOnce)
+{
+    enum class Told { battle_results, summary_truck, summary_aircraft };
+    struct Case {
+        const char* what;
+        Told told;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"a truck in the battle results, handed back", Told::battle_results, false},
+        {"a truck in the battle results, dropped", Told::battle_results, true},
+        {"a truck in the summary and the campaign file, dropped", Told::summary_truck, true},
+        {"an aircraft in the summary, dropped", Told::summary_aircraft, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        save();
+        const bool aircraft = c.told == Told::summary_aircraft;
+        mission* hit = aircraft ? static_cast<mission*>(ferry) : land;
+        std::vector<FULL_MOBILE_TYPE*> units;
+        if (aircraft)
+            for (flight* f : {ferry->flights[0], ferry->flights[1]})
+                units.insert(units.end(), f->aircraft, f->aircraft + f->count);
+        else
+            units.assign(land->groups[0]->units, land->groups[0]->units + 3);
+        const int number = hit->number;
+        if (c.dropped)
+            end_mission(hit);
+        clock(3, 16);
+        FULL_MOBILE_TYPE* expected = units[0];
+        switch (c.told) {
+        case Told::battle_results:
+            write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(number, 49, MEDIUM_GROUND, 10, 0)}));
+            break;
+        case Told::summary_truck:
+            expected = units[1];
+            expected->status = UNIT_DEAD;
+            expected->strength = 0;
+            summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                     "TARGET MISSION #" + std::to_string(number), "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+            break;
+        case Told::summary_aircraft:
+            summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                     "TARGET MISSION #" + std::to_string(number), "TARGET: HERCULES", "COLLISION RESULT DEAD"});
+            break;
+        }
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(Sit_updated, c.told == Told::battle_results ? 1 : 0);
+        for (const FULL_MOBILE_TYPE* u : units) {
+            EXPECT_EQ(u->status, u == expected ? UNIT_DEAD : UNIT_OK);
+            if (u == expected) {
+                EXPECT_EQ(u->strength, 0);
+                EXPECT_EQ(u->mission, -1);
+            }
+        }
+        ASSERT_EQ(missions(), 5);
+        messages.clear();
+        expect_sound();
+    }
+}
+
 // The ferry lands at Boden at 12:00, within the period, and the sortie drops
 // it; its summary reports one of its aircraft destroyed (the campaign file
 // leaves it alive), which the sortie sent home to Kallax: neither the
