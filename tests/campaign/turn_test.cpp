@@ -1337,6 +1337,116 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
             }
 }
 
+// The supply planner sends two convoys alike but for their numbers from one
+// place to one depot, each of its own trucks. The sortie drops both, under
+// way or at their route's end, and reports one truck of the second destroyed
+// or nothing. Both are carried: no convoy is taken for a copy of the other,
+// each keeps its own trucks, and both deliver their loads.
+TEST_F(TurnTest, TwoAlikeConvoysOfTheirOwnTrucksAreBothCarried)
+{
+    for (const bool with_loss : {false, true})
+        for (const bool ended : {false, true}) {
+            SCOPED_TRACE(std::string(ended ? "ended" : "under way") + (with_loss ? ", a loss" : ", deliveries"));
+            plan_test::clear_test_plan();
+            Global_Mode = 1;
+            build();
+            ground_mission* second = group_mission<ground_mission>(5, 1, ground_miss, Qty_Gr_Ms);
+            second->medium = MEDIUM_GROUND;
+            second->mis_type = MT_LAND_SUPPLY;
+            group* g2 = second->groups[0];
+            g2->unit_type = 49;
+            g2->count = 3;
+            g2->task = TASK_SUPPLY;
+            route(g2, {wp(100, 100, 0, 8), wp(110, 115, 0, 12), wp(120, 130, 9, 20)});
+            crew(second, 0, 49, 3, 100, 100);
+            Num_Missions = 6;
+            link_crews();
+            // Ended by the clock before the unload (a loss at 10:00) or after
+            // it (deliveries at 20:00), or still under way.
+            land->end_hour = second->end_hour = ended ? (with_loss ? 85 : 92) : 110;
+            second->start_hour = land->start_hour;
+            depot->supply = 0;
+            depot->max_supply = 10 * Unit_Supply_Capacity(49);
+            save();
+            const std::vector<FULL_MOBILE_TYPE*> trucks(g2->units, g2->units + 3);
+            const int number = second->number;
+            end_mission(second);
+            end_mission(land);
+            if (with_loss) {
+                clock(3, 16);
+                write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(number, 49, MEDIUM_GROUND, 10, 0)}));
+            } else {
+                clock(3, 22);
+            }
+            EXPECT_EQ(analyze_situation(0), 1);
+            int dead = 0, serving = 0;
+            for (const FULL_MOBILE_TYPE* u : trucks) {
+                dead += u->status == UNIT_DEAD;
+                serving += u->mission != -1;
+            }
+            EXPECT_EQ(dead, with_loss ? 1 : 0);
+            if (!ended) {
+                EXPECT_EQ(Qty_Gr_Ms, 2);
+                EXPECT_EQ(serving, with_loss ? 2 : 3);
+            }
+            if (!with_loss)
+                EXPECT_EQ(depot->supply, 6 * Unit_Supply_Capacity(49) + depot->supply_rate);
+            EXPECT_TRUE(messages.empty());
+            messages.clear();
+            expect_sound();
+        }
+}
+
+// The sea supply mission is listed a second time under another number with
+// its ship's record copied: the copy's record names the ship the first
+// listing carries, no unit of its own. Whether the sortie hands the mission
+// back or drops it, the copy is passed over: one sea mission, of its own
+// ship, no ship made for the copy, and the user is told.
+TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the sortie" : "handed back");
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        FULL_MOBILE_TYPE* ship = sea->groups[0]->units[0];
+        save();
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+        situation twice;
+        std::string why;
+        ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
+        const int listed = twice.mssn_qty;
+        for (int i = 0; i < listed; ++i)
+            if (twice.mssns[i]->mis_num == sea->number) {
+                ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+                twice.mssns[listed]->mis_num = 9;
+            }
+        const int records = twice.mob_qty;
+        for (int i = 0; i < records; ++i)
+            if (twice.mobs[i]->mission == sea->number) {
+                SIT_MOBILE_TYPE r = *twice.mobs[i];
+                r.mission = 9;
+                ASSERT_EQ(twice.add_mob(r), 1);
+            }
+        ASSERT_EQ(twice.mob_qty, records + 1);
+        write_bytes("CAMPAIGN.SIT", encode_situation(twice));
+        const int pool = Num_Mobiles;
+        if (dropped)
+            end_mission(sea);
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        ASSERT_EQ(Qty_Sh_Ms, 1);
+        EXPECT_EQ(ship_miss[0]->groups[0]->units[0], ship);
+        EXPECT_EQ(ship->mission, ship_miss[0]->number);
+        EXPECT_EQ(Num_Mobiles, pool);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0][2], "a mission a second time.");
+        messages.clear();
+        expect_sound();
+    }
+}
+
 // The sea supply mission's end hour (83) passed before the period's end,
 // and the ferry lands at Boden at 12:00, within the period: the first ends
 // when it is recreated, the second in the advance. The missions numbered
