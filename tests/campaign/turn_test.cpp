@@ -261,6 +261,32 @@ TEST_F(TurnTest, AUnitLeftDeadLeavesItsSeatWithoutASituationAndNoOtherDiesForIt)
     }
 }
 
+// The sortie destroyed the strike mission's aircraft (dead in the campaign
+// file). A strike mission is never kept in the situation, so no loss of it
+// is taken in; the dead aircraft leaves its seat all the same, after a
+// period and at a reload at the situation's own clock.
+TEST_F(TurnTest, ADeadUnitOfAMissionTheSituationDoesNotListLeavesItsSeat)
+{
+    for (const bool same_clock : {false, true}) {
+        SCOPED_TRACE(same_clock ? "reloaded at the saved clock" : "a period later");
+        plan_test::clear_test_plan();
+        build();
+        flight* f = mission_flight(find_mission(2), 0);
+        ASSERT_NE(f, nullptr);
+        save();
+        FULL_MOBILE_TYPE* shot = f->aircraft[0];
+        shot->status = UNIT_DEAD;
+        shot->strength = 0;
+        if (!same_clock)
+            clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(shot->mission, -1);
+        EXPECT_EQ(shot->flight, nullptr);
+        EXPECT_EQ(f->count, 0);
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
 {
     save();
