@@ -261,8 +261,28 @@ bool alike_but_number(const mis_info& a, const mis_info& b)
     return true;
 }
 
+// Whether one of m's unit records stands for a unit (as the pool tells it,
+// turn_index::unit_for_record) that none of e's records stands for. Two
+// real missions may be alike in all else (the supply planner sends alike
+// convoys from one place to one depot), each of its own units; a copy's
+// records tell no unit, or only the units of the listing it copies.
+bool tells_units_of_its_own(const mis_info* m, const mis_info* e)
+{
+    index_use idx;
+    std::vector<const FULL_MOBILE_TYPE*> earlier;
+    for (int i : idx->records_of(e->mis_num))
+        if (const FULL_MOBILE_TYPE* u = idx->unit_for_record(i))
+            earlier.push_back(u);
+    for (int i : idx->records_of(m->mis_num))
+        if (const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+            u != nullptr && std::find(earlier.begin(), earlier.end(), u) == earlier.end())
+            return true;
+    return false;
+}
+
 // Whether the situation lists a mission alike m, but for its number, before
-// m itself: the turn has carried it already, and m is its copy.
+// m itself, and m's records tell no unit of its own: the turn has carried it
+// already, and m is its copy.
 bool repeats_earlier_listing(const mis_info* m)
 {
     if (Sit == nullptr)
@@ -272,7 +292,8 @@ bool repeats_earlier_listing(const mis_info* m)
         if (Sit->mssns[i].get() == m)
             at = i;
     for (int i = 0; i < at; ++i)
-        if (const mis_info* e = Sit->mssns[i].get(); e != nullptr && alike_but_number(*e, *m))
+        if (const mis_info* e = Sit->mssns[i].get();
+            e != nullptr && alike_but_number(*e, *m) && !tells_units_of_its_own(m, e))
             return true;
     return false;
 }
@@ -419,9 +440,21 @@ int build_mission(mis_info* m)
     std::vector<Seat> dead;
     for (int i : records) {
         const SIT_MOBILE_TYPE& r = *Sit->mobs[i];
-        // A unit reported destroyed is not made again: its seat stays empty.
+        // A unit reported destroyed is not made again: its seat stays empty,
+        // and the losses step counts the empty seat as the record's loss.
+        // So the record's own unit, left free and alive by a sortie that
+        // dropped the mission under way, dies here: else no unit would.
+        // A vehicle the simulator's summary reported is dead in the campaign
+        // file already, and vehicles carry no names to tell which one: none
+        // is killed for it.
         if (r.status == UNIT_DEAD) {
             dead.emplace_back(r.fg_index, r.slot);
+            if (!(r.told_by_sim && r.type >= FIRST_GROUND_TYPE))
+                if (FULL_MOBILE_TYPE* own = idx->unit_for_record(i);
+                    own != nullptr && own->mission == -1 && own->status != UNIT_DEAD) {
+                    own->status = UNIT_DEAD;
+                    own->strength = 0;
+                }
             continue;
         }
         if (oob_medium_of(r.type) != m->medium)

@@ -214,6 +214,9 @@ int continued_road(int show)
     for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i] != nullptr)
             take_losses(Sit->mssns[i].get());
+    // So do dead units of missions the situation does not list (a strike
+    // mission is never kept in it): no dead unit keeps its seat.
+    drop_dead_units();
 
     if (same_clock) {
         reset_scanner_wins();

@@ -341,14 +341,15 @@ TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
 }
 
 // A destroyed unit is never taken again, and a living one is not made dead
-// for another's loss: a record reported destroyed claims no unit, a living
-// record passes over a destroyed unit at its place, and the losses leave the
-// group with its living units only.
+// for another's loss: a record reported destroyed claims no unit (its own
+// unit, first in the pool, is destroyed already: the loss is taken), a
+// living record passes over a destroyed unit at its place, and the losses
+// leave the group with its living units only.
 TEST_F(TurnStepTest, RecreationNeverRevivesADestroyedUnit)
 {
     Target_Site* near = site(SITE_TOWN, 0, 100, 100);
-    FULL_MOBILE_TYPE* truck = unit_of(49, 0, near);
     FULL_MOBILE_TYPE* wreck = unit_of(49, 0, near, UNIT_DEAD);
+    FULL_MOBILE_TYPE* truck = unit_of(49, 0, near);
     wreck->strength = 0;
     record(5004, 49, 0, 100, 100, 0, 0)->status = UNIT_DEAD;
     record(5004, 49, 0, 100, 100, 0, 1);

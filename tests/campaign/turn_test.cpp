@@ -261,6 +261,32 @@ TEST_F(TurnTest, AUnitLeftDeadLeavesItsSeatWithoutASituationAndNoOtherDiesForIt)
     }
 }
 
+// The sortie destroyed the strike mission's aircraft (dead in the campaign
+// file). A strike mission is never kept in the situation, so no loss of it
+// is taken in; the dead aircraft leaves its seat all the same, after a
+// period and at a reload at the situation's own clock.
+TEST_F(TurnTest, ADeadUnitOfAMissionTheSituationDoesNotListLeavesItsSeat)
+{
+    for (const bool same_clock : {false, true}) {
+        SCOPED_TRACE(same_clock ? "reloaded at the saved clock" : "a period later");
+        plan_test::clear_test_plan();
+        build();
+        flight* f = mission_flight(find_mission(2), 0);
+        ASSERT_NE(f, nullptr);
+        save();
+        FULL_MOBILE_TYPE* shot = f->aircraft[0];
+        shot->status = UNIT_DEAD;
+        shot->strength = 0;
+        if (!same_clock)
+            clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(shot->mission, -1);
+        EXPECT_EQ(shot->flight, nullptr);
+        EXPECT_EQ(f->count, 0);
+        expect_sound();
+    }
+}
+
 TEST_F(TurnTest, ReloadWithoutSortieMatchesEverythingAndTakesNothingIn)
 {
     save();
@@ -1132,6 +1158,79 @@ TEST_F(TurnTest, ATruckDestroyedOnADroppedMissionDiesWhereItsRouteEnded)
     }
 }
 
+// A unit of a mission under way is reported destroyed; the sortie hands the
+// mission back, or drops it and leaves its units free where they stood. The
+// turn builds a dropped mission again with the reported seat empty, and the
+// loss falls on the record's own unit: one unit dies, never none and never
+// a second. The battle results name a truck; the summary names a type, its
+// kill falling on the first record of it: an aircraft the campaign file left
+// alive dies by its record, while a truck the simulator marked dead in the
+// campaign file is the loss itself (which record stands for it cannot be
+// told), so no other truck dies for it.
+TEST_F(TurnTest, AUnitDestroyedOnAMissionDroppedUnderWayDiesOnce)
+{
+    enum class Told { battle_results, summary_truck, summary_aircraft };
+    struct Case {
+        const char* what;
+        Told told;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"a truck in the battle results, handed back", Told::battle_results, false},
+        {"a truck in the battle results, dropped", Told::battle_results, true},
+        {"a truck in the summary and the campaign file, dropped", Told::summary_truck, true},
+        {"an aircraft in the summary, dropped", Told::summary_aircraft, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        save();
+        const bool aircraft = c.told == Told::summary_aircraft;
+        mission* hit = aircraft ? static_cast<mission*>(ferry) : land;
+        std::vector<FULL_MOBILE_TYPE*> units;
+        if (aircraft)
+            for (flight* f : {ferry->flights[0], ferry->flights[1]})
+                units.insert(units.end(), f->aircraft, f->aircraft + f->count);
+        else
+            units.assign(land->groups[0]->units, land->groups[0]->units + 3);
+        const int number = hit->number;
+        if (c.dropped)
+            end_mission(hit);
+        clock(3, 16);
+        FULL_MOBILE_TYPE* expected = units[0];
+        switch (c.told) {
+        case Told::battle_results:
+            write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(number, 49, MEDIUM_GROUND, 10, 0)}));
+            break;
+        case Told::summary_truck:
+            expected = units[1];
+            expected->status = UNIT_DEAD;
+            expected->strength = 0;
+            summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                     "TARGET MISSION #" + std::to_string(number), "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+            break;
+        case Told::summary_aircraft:
+            summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40",
+                     "TARGET MISSION #" + std::to_string(number), "TARGET: HERCULES", "COLLISION RESULT DEAD"});
+            break;
+        }
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(Sit_updated, c.told == Told::battle_results ? 1 : 0);
+        for (const FULL_MOBILE_TYPE* u : units) {
+            EXPECT_EQ(u->status, u == expected ? UNIT_DEAD : UNIT_OK);
+            if (u == expected) {
+                EXPECT_EQ(u->strength, 0);
+                EXPECT_EQ(u->mission, -1);
+            }
+        }
+        ASSERT_EQ(missions(), 5);
+        messages.clear();
+        expect_sound();
+    }
+}
+
 // The ferry lands at Boden at 12:00, within the period, and the sortie drops
 // it; its summary reports one of its aircraft destroyed (the campaign file
 // leaves it alive), which the sortie sent home to Kallax: neither the
@@ -1262,6 +1361,116 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 messages.clear();
                 expect_sound();
             }
+}
+
+// The supply planner sends two convoys alike but for their numbers from one
+// place to one depot, each of its own trucks. The sortie drops both, under
+// way or at their route's end, and reports one truck of the second destroyed
+// or nothing. Both are carried: no convoy is taken for a copy of the other,
+// each keeps its own trucks, and both deliver their loads.
+TEST_F(TurnTest, TwoAlikeConvoysOfTheirOwnTrucksAreBothCarried)
+{
+    for (const bool with_loss : {false, true})
+        for (const bool ended : {false, true}) {
+            SCOPED_TRACE(std::string(ended ? "ended" : "under way") + (with_loss ? ", a loss" : ", deliveries"));
+            plan_test::clear_test_plan();
+            Global_Mode = 1;
+            build();
+            ground_mission* second = group_mission<ground_mission>(5, 1, ground_miss, Qty_Gr_Ms);
+            second->medium = MEDIUM_GROUND;
+            second->mis_type = MT_LAND_SUPPLY;
+            group* g2 = second->groups[0];
+            g2->unit_type = 49;
+            g2->count = 3;
+            g2->task = TASK_SUPPLY;
+            route(g2, {wp(100, 100, 0, 8), wp(110, 115, 0, 12), wp(120, 130, 9, 20)});
+            crew(second, 0, 49, 3, 100, 100);
+            Num_Missions = 6;
+            link_crews();
+            // Ended by the clock before the unload (a loss at 10:00) or after
+            // it (deliveries at 20:00), or still under way.
+            land->end_hour = second->end_hour = ended ? (with_loss ? 85 : 92) : 110;
+            second->start_hour = land->start_hour;
+            depot->supply = 0;
+            depot->max_supply = 10 * Unit_Supply_Capacity(49);
+            save();
+            const std::vector<FULL_MOBILE_TYPE*> trucks(g2->units, g2->units + 3);
+            const int number = second->number;
+            end_mission(second);
+            end_mission(land);
+            if (with_loss) {
+                clock(3, 16);
+                write_bytes("RESULTS.DAT", results_file(1, 3, 8, {kill(number, 49, MEDIUM_GROUND, 10, 0)}));
+            } else {
+                clock(3, 22);
+            }
+            EXPECT_EQ(analyze_situation(0), 1);
+            int dead = 0, serving = 0;
+            for (const FULL_MOBILE_TYPE* u : trucks) {
+                dead += u->status == UNIT_DEAD;
+                serving += u->mission != -1;
+            }
+            EXPECT_EQ(dead, with_loss ? 1 : 0);
+            if (!ended) {
+                EXPECT_EQ(Qty_Gr_Ms, 2);
+                EXPECT_EQ(serving, with_loss ? 2 : 3);
+            }
+            if (!with_loss)
+                EXPECT_EQ(depot->supply, 6 * Unit_Supply_Capacity(49) + depot->supply_rate);
+            EXPECT_TRUE(messages.empty());
+            messages.clear();
+            expect_sound();
+        }
+}
+
+// The sea supply mission is listed a second time under another number with
+// its ship's record copied: the copy's record names the ship the first
+// listing carries, no unit of its own. Whether the sortie hands the mission
+// back or drops it, the copy is passed over: one sea mission, of its own
+// ship, no ship made for the copy, and the user is told.
+TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
+{
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the sortie" : "handed back");
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        FULL_MOBILE_TYPE* ship = sea->groups[0]->units[0];
+        save();
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(read_file_bytes("CAMPAIGN.SIT", bytes));
+        situation twice;
+        std::string why;
+        ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
+        const int listed = twice.mssn_qty;
+        for (int i = 0; i < listed; ++i)
+            if (twice.mssns[i]->mis_num == sea->number) {
+                ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
+                twice.mssns[listed]->mis_num = 9;
+            }
+        const int records = twice.mob_qty;
+        for (int i = 0; i < records; ++i)
+            if (twice.mobs[i]->mission == sea->number) {
+                SIT_MOBILE_TYPE r = *twice.mobs[i];
+                r.mission = 9;
+                ASSERT_EQ(twice.add_mob(r), 1);
+            }
+        ASSERT_EQ(twice.mob_qty, records + 1);
+        write_bytes("CAMPAIGN.SIT", encode_situation(twice));
+        const int pool = Num_Mobiles;
+        if (dropped)
+            end_mission(sea);
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        ASSERT_EQ(Qty_Sh_Ms, 1);
+        EXPECT_EQ(ship_miss[0]->groups[0]->units[0], ship);
+        EXPECT_EQ(ship->mission, ship_miss[0]->number);
+        EXPECT_EQ(Num_Mobiles, pool);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0][2], "a mission a second time.");
+        messages.clear();
+        expect_sound();
+    }
 }
 
 // The sea supply mission's end hour (83) passed before the period's end,
