@@ -395,9 +395,9 @@ std::string content_id(const std::string& path)
 }
 
 // A journal as the save writes it, for entries given as lines.
-std::string journal(const std::vector<std::string>& lines)
+std::string journal(const std::vector<std::string>& lines, const std::string& head = "VARNOK SAVE JOURNAL 3")
 {
-    std::string text = "VARNOK SAVE JOURNAL 3\n";
+    std::string text = head + "\n";
     for (const std::string& l : lines)
         text += l + "\n";
     return text + "END/" + std::to_string(lines.size()) + "/" + fnv_hex(text) + "\n";
@@ -437,8 +437,7 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         {"binary noise", std::string(NOISE, sizeof NOISE - 1)},
         {"empty", ""},
         {"a version 1 entry", journal({"R/" + temp_a + "/A.CBK"})},
-        {"a version 2 journal", [&] { std::string t = journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/5.6.5.7.8"});
-                                      return t.replace(t.find(" 3\n"), 3, " 2\n"); }()},
+        {"a version 2 head over later identities", journal({"R/" + temp_a + "/A.CBK" + ids}, "VARNOK SAVE JOURNAL 2")},
         {"an identity that is no number", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcdeX"})},
         {"a hash too short", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcde"})},
         {"a temporary said to be absent", journal({"R/" + temp_a + "/A.CBK/5.3.4/-"})},
@@ -896,4 +895,112 @@ TEST_F(SaveSetDir, SafeWriterRemovesTheStaleTemporariesOfItsTarget)
     EXPECT_EQ(own, 1);
     EXPECT_TRUE(w.write("x", 1) && w.commit());
     EXPECT_EQ(get("CAMPAIGN.CG"), "x");
+}
+
+// A new file may have the old one's size and modification time (two saves
+// within a second on a disk with whole-second times): its bytes tell it new,
+// so a finish whose temporary for it is already renamed completes the set
+// instead of taking the file for one still waiting.
+TEST_F(SaveSetDir, ANewFileWithTheOldOnesSizeAndTimeIsKnownAsNew)
+{
+    stop_set_at_second_rename();
+    struct stat old_b;
+    ASSERT_EQ(::stat("B.MBK", &old_b), 0);
+    const std::string temp_b = temporary_of("B.MBK");
+    ASSERT_NE(temp_b, "");
+    fs::rename(temp_b, "B.MBK");
+    const struct timespec times[2] = {old_b.st_atim, old_b.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "B.MBK", times, 0), 0);
+    std::string error;
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), NEW_SET);
+}
+
+// A copy that loses the times (a plain cp, a disk with coarser times)
+// leaves the files not yet replaced known by their bytes: the copy finishes
+// the whole new set. Only a file whose bytes changed is told as changed.
+TEST_F(SaveSetDir, AFolderCopiedWithoutItsTimesFinishesLikeTheOriginal)
+{
+    stop_set_at_second_rename();
+    fs::create_directory("COPY");
+    std::vector<std::string> cp = {"cp"};
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().filename() != "COPY") cp.push_back(e.path().filename().string());
+    cp.push_back("COPY");
+    const plat::RunResult copied = plat::run_program(cp);
+    ASSERT_TRUE(copied.started && copied.exit_status == 0) << copied.error;
+    struct stat orig, copy;
+    ASSERT_EQ(::stat("C.SBK", &orig), 0);
+    ASSERT_EQ(::stat("COPY/C.SBK", &copy), 0);
+    ASSERT_NE(orig.st_mtim.tv_nsec + orig.st_mtim.tv_sec * 1000000000LL,
+              copy.st_mtim.tv_nsec + copy.st_mtim.tv_sec * 1000000000LL);
+    std::string error, superseded;
+    EXPECT_TRUE(plat::finish_saved_set("COPY", &error, &superseded)) << error;
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing("COPY"), NEW_SET);
+
+    // The same size, another time and other bytes: changed, nothing mixed.
+    fs::remove_all("COPY");
+    stop_set_at_second_rename();
+    put("C.SBK", "OLD C");
+    fs::last_write_time("C.SBK", fs::last_write_time("C.SBK") + std::chrono::hours(1));
+    const auto with_journal = listing();
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, "C.SBK: changed by another program since the last save");
+    EXPECT_EQ(fault, plat::FinishFault::changed);
+    EXPECT_EQ(listing(), with_journal);
+}
+
+namespace {
+
+// A file as a journal of the previous version names it:
+// "DEV.INO.SIZE.SEC.NSEC".
+std::string inode_id(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) + "." + std::to_string(st.st_size) + "." +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+// A save stopped under the previous release left a journal that knows files
+// by device and inode: it is finished by those, through the same decisions.
+TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
+{
+    const std::string d = std::to_string(dead_pid());
+    const std::string temp_a = ".A.CBK.varnok-" + d + "-a1B2c3", temp_b = ".B.MBK.varnok-" + d + "-a1B2c3";
+    // Stopped after A.CBK's rename: A.CBK new, B.MBK waiting, C.SBK to go.
+    auto stopped = [&] {
+        put_set({{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}, {temp_b, "new b"}});
+        return journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/" + inode_id("A.CBK"),
+                        "R/" + temp_b + "/B.MBK/" + inode_id("B.MBK") + "/" + inode_id(temp_b),
+                        "D/C.SBK/" + inode_id("C.SBK")},
+                       "VARNOK SAVE JOURNAL 2");
+    };
+    put(plat::SAVE_JOURNAL, stopped());
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), NEW_SET);
+
+    // B.MBK rewritten since: told, nothing touched.
+    put(plat::SAVE_JOURNAL, stopped());
+    put("B.MBK", "the sortie's");
+    auto before = listing();
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, "B.MBK: changed by another program since the last save");
+    EXPECT_EQ(fault, plat::FinishFault::changed);
+    EXPECT_EQ(listing(), before);
+
+    // B.MBK's temporary gone with A.CBK in place: a set of two saves, told.
+    put(plat::SAVE_JOURNAL, stopped());
+    fs::remove(temp_b);
+    before = listing();
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(listing(), before);
 }
