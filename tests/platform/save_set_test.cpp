@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1003,4 +1004,53 @@ TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
     EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
     EXPECT_EQ(fault, plat::FinishFault::torn);
     EXPECT_EQ(listing(), before);
+}
+
+// Whole journals that differ from one the finish would complete by one
+// fault each: none renames or removes a file. One of a version this program
+// cannot finish stays and is told.
+TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
+{
+    const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
+    auto sealed = [](const std::string& body, size_t count) {
+        return body + "END/" + std::to_string(count) + "/" + fnv_hex(body) + "\n";
+    };
+    const std::string long_name = std::string(251, 'N') + ".CBK";
+    using Text = std::function<std::string(const std::string&, const std::string&)>;
+    const struct {
+        const char* what;
+        Text text;
+        bool told;
+    } damaged[] = {
+        {"cut inside its end", [&](auto& r, auto& d) { const std::string t = journal({r, d}); return t.substr(0, t.size() - 2) + "\n"; }, false},
+        {"a byte changed", [&](auto& r, auto& d) { std::string t = journal({r, d}); t[t.find("D/B.MBK")] = 'X'; return t; }, false},
+        {"its check not of its bytes", [&](auto& r, auto& d) { std::string t = journal({r, d}); t[t.size() - 2] = t[t.size() - 2] == '0' ? '1' : '0'; return t; }, false},
+        {"one entry too many counted", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 3\n" + r + "\n" + d + "\n", 3); }, false},
+        {"a head of another kind", [&](auto& r, auto& d) { return sealed("VARNOK SAVE LOG 3\n" + r + "\n" + d + "\n", 2); }, false},
+        {"another version", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 4\n" + r + "\n" + d + "\n", 2); }, true},
+        {"an entry naming the journal", [&](auto& r, auto& d) { return journal({r, d, "D/" + std::string(plat::SAVE_JOURNAL) + "/-"}); }, false},
+        {"a temporary of another file", [&](auto&, auto&) { return journal({"R/" + temp_a + "/B.MBK/" + id("B.MBK") + "/" + content_id(temp_a)}); }, false},
+        {"larger than its bound", [&](auto& r, auto& d) { std::vector<std::string> l(254, "D/" + long_name + "/-"); l.push_back(r); l.push_back(d); return journal(l); }, false},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
+        const std::string text = c.text("R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK"));
+        put(plat::SAVE_JOURNAL, text);
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_EQ(plat::finish_saved_set("", &error, nullptr, &fault), !c.told);
+        if (c.told) {
+            EXPECT_EQ(error, folder() + ": " + plat::OTHER_JOURNAL);
+            EXPECT_EQ(fault, plat::FinishFault::failed);
+            EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                     {"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}, {plat::SAVE_JOURNAL, text}}));
+            continue;
+        }
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    }
+    put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK")}));
+    EXPECT_TRUE(plat::finish_saved_set(""));
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
 }
