@@ -590,10 +590,9 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
         }
         const int e = errno;
         if (e != EEXIST) return failed(e);
-        // Something the program never writes there (a folder, a pipe) is
-        // told as what it is: no finish will take it away.
-        if (struct stat there; ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
-                               !S_ISLNK(there.st_mode)) {
+        // Something the program never writes there (a folder, a pipe, a
+        // link) is told as what it is: no finish will take it away.
+        if (struct stat there; ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
             failed(EEXIST);
             *why = folder_label(dir) + ": " + kind_of(there.st_mode) + " named " + SAVE_JOURNAL +
                    " is where the save keeps its journal";
@@ -647,9 +646,8 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             const int e = errno;
             if (e == ENOENT) break;
             if (e != ELOOP) return failed(-1, folder_label(dir), e);
-            // A link under the journal's name is no journal of the program's.
-            ::unlink(path.c_str());
-            sweep = true;
+            // A link under the journal's name is no journal of the program's,
+            // nor the program's to take away: it stays, and a save tells it.
             break;
         }
         struct stat st, now;

@@ -455,15 +455,18 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         EXPECT_EQ(get("OUT.DAT"), "outside");
     }
 
-    // A link in the journal's place, to a journal outside, is none; nor is
-    // a journal with another name elsewhere (a hard link): its name here
-    // goes, the file outside stays.
+    // A link in the journal's place, to a journal outside, is none: it
+    // stays, untouched. Nor is a journal with another name elsewhere (a
+    // hard link): its name here goes, the file outside stays.
     put("CMPN/" + temp_a, "new a");
     const std::string whole = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
     put("OUT.JNL", whole);
     fs::create_symlink(dir_ / "OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    EXPECT_TRUE(fs::is_symlink(fs::path("CMPN") / plat::SAVE_JOURNAL));
+    EXPECT_EQ(get("CMPN/A.CBK"), "old a");
+    EXPECT_EQ(get("OUT.JNL"), whole);
+    fs::remove(fs::path("CMPN") / plat::SAVE_JOURNAL);
     put("CMPN/" + temp_a, "new a");
     fs::create_hard_link("OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
@@ -842,16 +845,18 @@ TEST_F(SaveSetDir, ASaveGivesUpWhenAFileChangedSinceItStaged)
     }
 }
 
-// Something else under the journal's name (a folder, a named pipe) is no
-// journal: a finish passes it by, and a save says what stands there instead
-// of taking it for another program at work.
-TEST_F(SaveSetDir, AFolderOrPipeUnderTheJournalsNameIsToldAsWhatItIs)
+// Something else under the journal's name (a folder, a named pipe, a link)
+// is no journal: a finish passes it by, and a save says what stands there
+// instead of taking it for another program at work.
+TEST_F(SaveSetDir, SomethingElseUnderTheJournalsNameIsToldAsWhatItIs)
 {
-    for (const bool pipe : {false, true}) {
-        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    for (const std::string kind : {"a folder", "a named pipe", "a link"}) {
+        SCOPED_TRACE(kind);
         put_set(OLD_SET);
-        if (pipe)
+        if (kind == "a named pipe")
             ASSERT_EQ(::mkfifo(plat::SAVE_JOURNAL, 0644), 0);
+        else if (kind == "a link")
+            fs::create_symlink("C.SBK", plat::SAVE_JOURNAL);
         else
             fs::create_directory(plat::SAVE_JOURNAL);
         std::string error;
@@ -860,9 +865,10 @@ TEST_F(SaveSetDir, AFolderOrPipeUnderTheJournalsNameIsToldAsWhatItIs)
             plat::SaveSet set;
             EXPECT_FALSE(publish_set(set));
             EXPECT_FALSE(set.completes_later());
-            EXPECT_EQ(set.error(), folder() + ": " + (pipe ? "a named pipe" : "a folder") + " named " +
-                                       plat::SAVE_JOURNAL + " is where the save keeps its journal");
+            EXPECT_EQ(set.error(), folder() + ": " + kind + " named " + plat::SAVE_JOURNAL +
+                                       " is where the save keeps its journal");
         }
+        EXPECT_TRUE(kind != "a link" || fs::is_symlink(plat::SAVE_JOURNAL));
         fs::remove(plat::SAVE_JOURNAL);
         EXPECT_EQ(listing(), OLD_SET);
     }
