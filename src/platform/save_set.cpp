@@ -982,8 +982,10 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         // that this file never meets half of it; the first file of a set
         // also clears the temporaries that no journal names.
         const bool first_of_set = set != nullptr && !set->has_dir_;
-        if (std::string why; !finish_in(dir, first_of_set, &why)) {
-            fail("the last save here is not finished (" + why + ")");
+        FinishFault fault = FinishFault::none;
+        if (std::string why; !finish_in(dir, first_of_set, &why, nullptr, &fault)) {
+            fail(fault == FinishFault::busy ? "another program is saving files in " + folder_label(dir)
+                                            : "the last save here is not finished (" + why + ")");
             return;
         }
         if (first_of_set) {

@@ -571,7 +571,10 @@ TEST_F(SaveSetDir, AJournalInUseIsLeftToItsWriter)
     std::string error;
     EXPECT_FALSE(plat::finish_saved_set("", &error));
     EXPECT_EQ(error, folder() + ": another program is saving files here");
+    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+    EXPECT_EQ(error, "D.DAT: another program is saving files in " + folder());
     EXPECT_EQ(get("A.CBK"), "old a");
+    EXPECT_FALSE(fs::exists("D.DAT"));
     ::close(fd);
     EXPECT_TRUE(plat::finish_saved_set("", &error));
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
