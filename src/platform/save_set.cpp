@@ -135,16 +135,25 @@ bool same_directory(const std::string& a, const std::string& b)
 //                            hex digits) of every byte before this line
 // Names are plain names in the journal's own directory, and only those of
 // the files the program saves as sets (set_file_name). <old> tells the file
-// the entry replaces or removes as it was when the save staged it: its size
-// and modification time to the nanosecond ("SIZE.SEC.NSEC", "-" when there
-// was none). <new> tells the staged file by its size and the hash of the
-// bytes written into it ("SIZE.HASH"). Both survive a copy of the folder
-// (cp -a, another disk, a device renumbered at a reboot), unlike a device
-// and inode number. The finish acts on a file only while it is still the
-// one the save saw or already the new one, so that it never undoes what
-// another program wrote there since. A journal that is cut short, fails its
-// check, is larger than JOURNAL_MAX or names anything else is damaged.
+// the entry replaces or removes as it was when the save staged it: its size,
+// modification time to the nanosecond and the hash of its bytes
+// ("SIZE.SEC.NSEC.HASH"; "SIZE.SEC.NSEC" in journals of earlier saves, "-"
+// when there was none). <new> tells the staged file by its size and the
+// hash of the bytes written into it ("SIZE.HASH"). Both survive a copy of
+// the folder (cp -a, another disk, a device renumbered at a reboot), unlike
+// a device and inode number, and the hashes survive a copy that loses the
+// times. The finish acts on a file only while it is already the new one or
+// still holds what the save saw, so that it never undoes what another
+// program wrote there since. A journal that is cut short, fails its check,
+// is larger than JOURNAL_MAX or names anything else is damaged.
+//
+// Journals of version 2, written by earlier releases, know files by device,
+// inode, size and modification time ("DEV.INO.SIZE.SEC.NSEC"), the new file
+// by its temporary's (a rename keeps it); they are finished by those. A
+// journal of another version is left in place and told.
 constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 3";
+constexpr const char* JOURNAL_HEAD_V2 = "VARNOK SAVE JOURNAL 2";
+constexpr const char* JOURNAL_HEAD_ANY = "VARNOK SAVE JOURNAL ";
 constexpr size_t JOURNAL_MAX = 65536;
 constexpr size_t JOURNAL_ENTRIES_MAX = 1024;
 constexpr size_t NAME_MAX_BYTES = 255;
@@ -153,8 +162,14 @@ constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
 struct JournalEntry {
     std::string temp;  // empty: the file is removed
     std::string target;
-    std::string old_id;  // file_identity of the target when the set staged it
+    std::string old_id;  // old_identity of the target when the set staged it
     std::string new_id;  // content_identity of the temporary (empty for a removal)
+};
+
+struct Journal {
+    int version = 3;
+    std::vector<JournalEntry> entries;
+    bool other_version = false;  // whole, of a version this program cannot finish
 };
 
 uint64_t fnv1a(uint64_t h, const void* data, size_t n)
@@ -193,6 +208,60 @@ std::string file_identity(const std::string& path)
 // A file's content as the journal names it: "SIZE.HASH".
 std::string content_identity(uint64_t size, uint64_t hash) { return std::to_string(size) + "." + hex16(hash); }
 
+// Reads fd to its end: its size and FNV-1a hash. False on a read error.
+bool hash_file(int fd, uint64_t* size, uint64_t* hash)
+{
+    uint64_t h = FNV_OFFSET, n_total = 0;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        h = fnv1a(h, buf, static_cast<size_t>(n));
+        n_total += static_cast<uint64_t>(n);
+    }
+    *size = n_total;
+    *hash = h;
+    return true;
+}
+
+// A file a set replaces or removes, as the journal records it: its
+// file_identity and the hash of its bytes ("SIZE.SEC.NSEC.HASH"), so that a
+// copy of the folder that loses the times still knows it. "-", "?" as for
+// file_identity; without the hash when the file cannot be read.
+std::string old_identity(const std::string& path)
+{
+    const std::string stat_id = file_identity(path);
+    if (stat_id == "-" || stat_id == "?") return stat_id;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return stat_id;
+    struct stat st;
+    uint64_t size = 0, hash = 0;
+    std::string id = stat_id;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hash_file(fd, &size, &hash) &&
+        size == static_cast<uint64_t>(st.st_size))
+        id = std::to_string(static_cast<long long>(st.st_size)) + "." +
+             std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+             std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + "." + hex16(hash);
+    ::close(fd);
+    return id;
+}
+
+// A file as a journal of version 2 knows it: "DEV.INO.SIZE.SEC.NSEC", "-"
+// when nothing is there, "?" for what is no plain file.
+std::string inode_identity(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    if (!S_ISREG(st.st_mode)) return "?";
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
+           std::to_string(static_cast<long long>(st.st_size)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+}
+
 bool digits(const std::string& s, size_t from, size_t to)
 {
     return to > from && to - from <= 20 &&
@@ -200,19 +269,36 @@ bool digits(const std::string& s, size_t from, size_t to)
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool hex_digits(const std::string& s, size_t from)
+{
+    return s.size() - from == 16 && std::all_of(s.begin() + static_cast<long>(from), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 bool old_identity_text(const std::string& id)
 {
     if (id == "-") return true;
     const size_t a = id.find('.'), b = a == std::string::npos ? a : id.find('.', a + 1);
-    return b != std::string::npos && digits(id, 0, a) && digits(id, a + 1, b) && digits(id, b + 1, id.size());
+    if (b == std::string::npos || !digits(id, 0, a) || !digits(id, a + 1, b)) return false;
+    const size_t c = id.find('.', b + 1);
+    if (c == std::string::npos) return digits(id, b + 1, id.size());
+    return digits(id, b + 1, c) && hex_digits(id, c + 1);
+}
+
+// An identity of a journal of version 2: five numbers, or "-".
+bool inode_identity_text(const std::string& id)
+{
+    if (id == "-") return true;
+    return !id.empty() && id.size() <= 100 && std::count(id.begin(), id.end(), '.') == 4 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+           id.front() != '.' && id.back() != '.' && id.find("..") == std::string::npos;
 }
 
 bool new_identity_text(const std::string& id)
 {
     const size_t dot = id.find('.');
-    return dot != std::string::npos && digits(id, 0, dot) && id.size() - dot - 1 == 16 &&
-           std::all_of(id.begin() + static_cast<long>(dot) + 1, id.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return dot != std::string::npos && digits(id, 0, dot) && hex_digits(id, dot + 1);
 }
 
 // Whether the plain file at path (no link; with single_link, one whose
@@ -226,20 +312,27 @@ bool holds_content(const std::string& path, const std::string& new_id, bool sing
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!single_link || st.st_nlink == 1) &&
                 std::to_string(static_cast<long long>(st.st_size)) == new_id.substr(0, new_id.find('.'));
     if (same) {
-        uint64_t h = FNV_OFFSET, size = 0;
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) same = false;
-            if (n <= 0) break;
-            h = fnv1a(h, buf, static_cast<size_t>(n));
-            size += static_cast<uint64_t>(n);
-        }
-        same = same && content_identity(size, h) == new_id;
+        uint64_t size = 0, h = 0;
+        same = hash_file(fd, &size, &h) && content_identity(size, h) == new_id;
     }
     ::close(fd);
     return same;
+}
+
+// Whether the file at path is still in the state old_id (old_identity)
+// records: the same size and time, or, as a copy that lost the times leaves
+// it, the same size and bytes. A time changed with the bytes kept is no
+// change; only a file read again when its time differs.
+bool in_old_state(const std::string& path, const std::string& old_id)
+{
+    const std::string now = file_identity(path);
+    if (old_id == "-") return now == "-";
+    size_t third = old_id.find('.');
+    third = old_id.find('.', third + 1);
+    third = old_id.find('.', third + 1);
+    if (now == old_id.substr(0, third)) return true;
+    if (third == std::string::npos || now == "-" || now == "?") return false;
+    return holds_content(path, old_id.substr(0, old_id.find('.')) + old_id.substr(third), false);
 }
 
 // The names of the files the program saves as sets, any case: the
@@ -276,8 +369,10 @@ std::string journal_text(const std::vector<JournalEntry>& entries)
     return text + "END/" + std::to_string(entries.size()) + "/" + fnv1a_hex(text) + "\n";
 }
 
-// The entries of a journal's bytes; nullopt when it is damaged.
-std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
+// The entries of a journal's bytes; nullopt when it is damaged. One that
+// passes its check under a head of another version is of a version this
+// program cannot finish (other_version).
+std::optional<Journal> parse_journal(const std::string& text)
 {
     if (text.size() > JOURNAL_MAX || text.empty() || text.back() != '\n') return std::nullopt;
     const size_t end_line = text.rfind("\nEND/", text.size() - 1);
@@ -290,7 +385,8 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
     if (!std::all_of(tail.begin(), tail.begin() + static_cast<long>(slash), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const size_t count = std::stoul(tail.substr(0, slash));
-    std::vector<JournalEntry> entries;
+    Journal journal;
+    std::vector<JournalEntry>& entries = journal.entries;
     size_t pos = 0;
     bool head = true;
     while (pos < body.size()) {
@@ -298,7 +394,16 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
         const std::string line = body.substr(pos, nl - pos);
         pos = nl + 1;
         if (head) {
-            if (line != JOURNAL_HEAD) return std::nullopt;
+            if (line == JOURNAL_HEAD_V2) {
+                journal.version = 2;
+            } else if (line != JOURNAL_HEAD) {
+                const size_t prefix = std::strlen(JOURNAL_HEAD_ANY);
+                if (line.compare(0, prefix, JOURNAL_HEAD_ANY) != 0 || !digits(line, prefix, line.size()))
+                    return std::nullopt;
+                journal.version = 0;
+                journal.other_version = true;
+                return journal;
+            }
             head = false;
             continue;
         }
@@ -311,6 +416,8 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
             if (sep == std::string::npos) break;
             from = sep + 1;
         }
+        const bool v2 = journal.version == 2;
+        auto old_text = [&](const std::string& id) { return v2 ? inode_identity_text(id) : old_identity_text(id); };
         if (line.compare(0, 2, "D/") == 0 && fields.size() == 2) {
             e.target = fields[0];
             e.old_id = fields[1];
@@ -319,15 +426,37 @@ std::optional<std::vector<JournalEntry>> parse_journal(const std::string& text)
             e.target = fields[1];
             e.old_id = fields[2];
             e.new_id = fields[3];
-            if (!is_temporary_of(e.temp, e.target) || !new_identity_text(e.new_id)) return std::nullopt;
+            const bool new_text = v2 ? inode_identity_text(e.new_id) && e.new_id != "-" : new_identity_text(e.new_id);
+            if (!is_temporary_of(e.temp, e.target) || !new_text) return std::nullopt;
         } else {
             return std::nullopt;
         }
-        if (!plain_name(e.target) || !old_identity_text(e.old_id)) return std::nullopt;
+        if (!plain_name(e.target) || !old_text(e.old_id)) return std::nullopt;
         entries.push_back(std::move(e));
     }
     if (head || entries.size() != count) return std::nullopt;
-    return entries;
+    return journal;
+}
+
+// How a finish knows the files of a journal of its version: whether a
+// target is still in its old state, already the new file, and whether a
+// temporary still holds the new bytes, with one name.
+bool target_is_old(int version, const std::string& target, const JournalEntry& e)
+{
+    return version == 2 ? inode_identity(target) == e.old_id : in_old_state(target, e.old_id);
+}
+
+bool target_is_new(int version, const std::string& target, const JournalEntry& e)
+{
+    return version == 2 ? inode_identity(target) == e.new_id : holds_content(target, e.new_id, false);
+}
+
+bool temporary_is_ready(int version, const std::string& temp, const JournalEntry& e)
+{
+    if (version != 2) return holds_content(temp, e.new_id, true);
+    struct stat st;
+    return ::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+           inode_identity(temp) == e.new_id;
 }
 
 // Takes the journal's lock, which its writer holds while it publishes.
@@ -461,10 +590,9 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
         }
         const int e = errno;
         if (e != EEXIST) return failed(e);
-        // Something the program never writes there (a folder, a pipe) is
-        // told as what it is: no finish will take it away.
-        if (struct stat there; ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
-                               !S_ISLNK(there.st_mode)) {
+        // Something the program never writes there (a folder, a pipe, a
+        // link) is told as what it is: no finish will take it away.
+        if (struct stat there; ::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
             failed(EEXIST);
             *why = folder_label(dir) + ": " + kind_of(there.st_mode) + " named " + SAVE_JOURNAL +
                    " is where the save keeps its journal";
@@ -487,10 +615,10 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
 
 // Removes the temporaries of a journal's entries that still hold the bytes
 // the save wrote; what is no longer the save's stays.
-void remove_journal_temporaries(const std::string& dir, const std::vector<JournalEntry>& entries)
+void remove_journal_temporaries(const std::string& dir, const Journal& journal)
 {
-    for (const JournalEntry& e : entries)
-        if (!e.temp.empty() && holds_content(join(dir, e.temp), e.new_id, true))
+    for (const JournalEntry& e : journal.entries)
+        if (!e.temp.empty() && temporary_is_ready(journal.version, join(dir, e.temp), e))
             ::unlink(join(dir, e.temp).c_str());
 }
 
@@ -518,9 +646,8 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             const int e = errno;
             if (e == ENOENT) break;
             if (e != ELOOP) return failed(-1, folder_label(dir), e);
-            // A link under the journal's name is no journal of the program's.
-            ::unlink(path.c_str());
-            sweep = true;
+            // A link under the journal's name is no journal of the program's,
+            // nor the program's to take away: it stays, and a save tells it.
             break;
         }
         struct stat st, now;
@@ -559,43 +686,63 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             if (n == 0 || text.size() > JOURNAL_MAX) break;
             text.append(buf, static_cast<size_t>(n));
         }
-        const std::optional<std::vector<JournalEntry>> entries = parse_journal(text);
+        const std::optional<Journal> journal = parse_journal(text);
         // A damaged journal was never committed whole: its set never began
         // to replace a file. It goes, and its temporaries with the sweep.
-        if (!entries) {
+        if (!journal) {
             ::unlink(path.c_str());
             ::close(fd);
             break;
         }
-        // Each entry's file is in its old state (still the one the save
-        // staged), already the new one, or neither: another program changed
-        // it since (the simulator writes the campaign's files between a save
-        // and the next load). A file in its old state is put in place only
-        // from its own temporary, whole and with one name.
+        // A whole journal this program cannot read may be a set half in
+        // place: it stays, for the program that wrote it, and is told.
+        if (journal->other_version) {
+            ::close(fd);
+            *why = folder_label(dir) + ": " + OTHER_JOURNAL;
+            if (fault) *fault = FinishFault::failed;
+            return false;
+        }
+        const std::vector<JournalEntry>* entries = &journal->entries;
+        const int version = journal->version;
+        // Each entry's file is already the new one, in its old state (still
+        // the one the save staged), or neither: another program changed it
+        // since (the simulator writes the campaign's files between a save
+        // and the next load). The new bytes in place decide first: a new
+        // file may have the old one's size and time (two saves within the
+        // same second on a disk with whole-second times). A file in its old
+        // state is put in place only from its own temporary, whole and with
+        // one name.
+        enum class State { is_new, is_old, other };
+        std::vector<State> states;
         std::string changed, missing;
         bool pending = false, begun = false;
         for (const JournalEntry& e : *entries) {
             const std::string target = join(dir, e.target);
-            const std::string now_id = file_identity(target);
-            const bool old_state = now_id == e.old_id;
             if (e.temp.empty()) {
+                const bool old_state = target_is_old(version, target, e);
+                const bool gone = file_identity(target) == "-";
+                states.push_back(old_state ? State::is_old : State::other);
                 if (old_state && e.old_id != "-")
                     pending = true;
-                else if (now_id == "-")
+                else if (gone)
                     begun = begun || e.old_id != "-";
                 else if (!old_state && changed.empty())
                     changed = e.target;
                 continue;
             }
-            if (!old_state) {
-                if (holds_content(target, e.new_id, false))
-                    begun = true;
-                else if (changed.empty())
-                    changed = e.target;
+            if (target_is_new(version, target, e)) {
+                states.push_back(State::is_new);
+                begun = true;
                 continue;
             }
+            if (!target_is_old(version, target, e)) {
+                states.push_back(State::other);
+                if (changed.empty()) changed = e.target;
+                continue;
+            }
+            states.push_back(State::is_old);
             pending = true;
-            if (missing.empty() && !holds_content(join(dir, e.temp), e.new_id, true)) missing = e.target;
+            if (missing.empty() && !temporary_is_ready(version, join(dir, e.temp), e)) missing = e.target;
         }
         if (pending && !changed.empty()) {
             // Finishing would put the save's files over (or take away) what
@@ -606,7 +753,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 if (fault) *fault = FinishFault::changed;
                 return false;
             }
-            remove_journal_temporaries(dir, *entries);
+            remove_journal_temporaries(dir, *journal);
             ::unlink(path.c_str());
             ::close(fd);
             sync_directory(dir);  // a journal back after a crash finds the same
@@ -616,7 +763,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         if (!missing.empty()) {
             if (!begun) {
                 // Nothing of the new set is in place: the old one is whole.
-                remove_journal_temporaries(dir, *entries);
+                remove_journal_temporaries(dir, *journal);
                 ::unlink(path.c_str());
                 ::close(fd);
                 sync_directory(dir);
@@ -625,7 +772,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             *why = missing + ": " + TORN_SET;
             if (fault) *fault = FinishFault::torn;
             if (superseded != nullptr) {
-                remove_journal_temporaries(dir, *entries);
+                remove_journal_temporaries(dir, *journal);
                 ::unlink(path.c_str());
                 sync_directory(dir);
                 remove_all_stale_temporaries(dir);
@@ -633,9 +780,10 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             ::close(fd);
             return false;
         }
-        for (const JournalEntry& e : *entries) {
+        for (size_t i = 0; i < entries->size(); ++i) {
+            const JournalEntry& e = (*entries)[i];
+            if (states[i] != State::is_old) continue;  // in place already, or gone
             const std::string target = join(dir, e.target);
-            if (file_identity(target) != e.old_id) continue;  // in place already, or gone
             if (e.temp.empty()) {
                 if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
                     const int err = errno;
@@ -717,7 +865,7 @@ bool SaveSet::publish()
         // meanwhile, and the set would put older work over it. The save
         // gives up before its first rename.
         for (size_t i = 0; i < entries.size(); ++i)
-            if (file_identity(join(dir, entries[i].target)) != entries[i].old_id) {
+            if (!in_old_state(join(dir, entries[i].target), entries[i].old_id)) {
                 const Staged& s = i < staged_.size() ? staged_[i] : removed_[i - staged_.size()];
                 error_ = s.display_name + ": changed by another program while this save was written";
                 remove_own_journal(dir, journal_fd);
@@ -783,7 +931,7 @@ void remove_when_published(const std::string& dos_path)
         return;
     }
     if (auto p = resolve_existing(dos_path); p && is_regular(*p))
-        set->removed_.push_back({"", *p, dos_path, file_identity(*p), ""});
+        set->removed_.push_back({"", *p, dos_path, old_identity(*p), ""});
 }
 
 bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault)
@@ -834,8 +982,10 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         // that this file never meets half of it; the first file of a set
         // also clears the temporaries that no journal names.
         const bool first_of_set = set != nullptr && !set->has_dir_;
-        if (std::string why; !finish_in(dir, first_of_set, &why)) {
-            fail("the last save here is not finished (" + why + ")");
+        FinishFault fault = FinishFault::none;
+        if (std::string why; !finish_in(dir, first_of_set, &why, nullptr, &fault)) {
+            fail(fault == FinishFault::busy ? "another program is saving files in " + folder_label(dir)
+                                            : "the last save here is not finished (" + why + ")");
             return;
         }
         if (first_of_set) {
@@ -945,7 +1095,7 @@ bool SafeWriter::commit()
     // In a set the temporary waits, whole and on the disk, for the others.
     SaveSet* set = open_set;
     if (set != nullptr && sync_ == WriteSync::to_disk) {
-        set->staged_.push_back({temp_, target_, display_name_, file_identity(target_),
+        set->staged_.push_back({temp_, target_, display_name_, old_identity(target_),
                                 content_identity(written_, hash_)});
         temp_.clear();
         committed_ = true;

@@ -101,11 +101,14 @@ private:
 // no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
 
-// The reasons a finish gives when another process holds the journal, and
-// when a file of the set still in its old state has lost its new copy.
+// The reasons a finish gives when another process holds the journal, when
+// a file of the set still in its old state has lost its new copy, and when
+// the journal is of a version this program cannot finish.
 inline constexpr const char* SAVING_ELSEWHERE = "another program is saving files here";
 inline constexpr const char* TORN_SET =
     "its new copy is gone, so the files are neither the last save's nor those before it";
+inline constexpr const char* OTHER_JOURNAL =
+    "the last save here was made by another version of the program, which must finish it";
 
 class SaveSet {
 public:
@@ -184,6 +187,10 @@ void remove_when_published(const std::string& dos_path);
 // (TORN_SET): with superseded null the journal stays, with it given the
 // journal and the rest of its temporaries are discarded (the caller has
 // told the user and reads nothing).
+//
+// A whole journal of a version this program cannot finish stays, and the
+// call fails (FinishFault::failed) with *error naming the folder and
+// OTHER_JOURNAL.
 enum class FinishFault {
     none,
     failed,   // a rename, removal or sync failed: the journal stays

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <fstream>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -395,9 +396,9 @@ std::string content_id(const std::string& path)
 }
 
 // A journal as the save writes it, for entries given as lines.
-std::string journal(const std::vector<std::string>& lines)
+std::string journal(const std::vector<std::string>& lines, const std::string& head = "VARNOK SAVE JOURNAL 3")
 {
-    std::string text = "VARNOK SAVE JOURNAL 3\n";
+    std::string text = head + "\n";
     for (const std::string& l : lines)
         text += l + "\n";
     return text + "END/" + std::to_string(lines.size()) + "/" + fnv_hex(text) + "\n";
@@ -437,8 +438,7 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         {"binary noise", std::string(NOISE, sizeof NOISE - 1)},
         {"empty", ""},
         {"a version 1 entry", journal({"R/" + temp_a + "/A.CBK"})},
-        {"a version 2 journal", [&] { std::string t = journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/5.6.5.7.8"});
-                                      return t.replace(t.find(" 3\n"), 3, " 2\n"); }()},
+        {"a version 2 head over later identities", journal({"R/" + temp_a + "/A.CBK" + ids}, "VARNOK SAVE JOURNAL 2")},
         {"an identity that is no number", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcdeX"})},
         {"a hash too short", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcde"})},
         {"a temporary said to be absent", journal({"R/" + temp_a + "/A.CBK/5.3.4/-"})},
@@ -455,15 +455,18 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         EXPECT_EQ(get("OUT.DAT"), "outside");
     }
 
-    // A link in the journal's place, to a journal outside, is none; nor is
-    // a journal with another name elsewhere (a hard link): its name here
-    // goes, the file outside stays.
+    // A link in the journal's place, to a journal outside, is none: it
+    // stays, untouched. Nor is a journal with another name elsewhere (a
+    // hard link): its name here goes, the file outside stays.
     put("CMPN/" + temp_a, "new a");
     const std::string whole = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
     put("OUT.JNL", whole);
     fs::create_symlink(dir_ / "OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    EXPECT_TRUE(fs::is_symlink(fs::path("CMPN") / plat::SAVE_JOURNAL));
+    EXPECT_EQ(get("CMPN/A.CBK"), "old a");
+    EXPECT_EQ(get("OUT.JNL"), whole);
+    fs::remove(fs::path("CMPN") / plat::SAVE_JOURNAL);
     put("CMPN/" + temp_a, "new a");
     fs::create_hard_link("OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
@@ -568,7 +571,10 @@ TEST_F(SaveSetDir, AJournalInUseIsLeftToItsWriter)
     std::string error;
     EXPECT_FALSE(plat::finish_saved_set("", &error));
     EXPECT_EQ(error, folder() + ": another program is saving files here");
+    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+    EXPECT_EQ(error, "D.DAT: another program is saving files in " + folder());
     EXPECT_EQ(get("A.CBK"), "old a");
+    EXPECT_FALSE(fs::exists("D.DAT"));
     ::close(fd);
     EXPECT_TRUE(plat::finish_saved_set("", &error));
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
@@ -842,16 +848,18 @@ TEST_F(SaveSetDir, ASaveGivesUpWhenAFileChangedSinceItStaged)
     }
 }
 
-// Something else under the journal's name (a folder, a named pipe) is no
-// journal: a finish passes it by, and a save says what stands there instead
-// of taking it for another program at work.
-TEST_F(SaveSetDir, AFolderOrPipeUnderTheJournalsNameIsToldAsWhatItIs)
+// Something else under the journal's name (a folder, a named pipe, a link)
+// is no journal: a finish passes it by, and a save says what stands there
+// instead of taking it for another program at work.
+TEST_F(SaveSetDir, SomethingElseUnderTheJournalsNameIsToldAsWhatItIs)
 {
-    for (const bool pipe : {false, true}) {
-        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    for (const std::string kind : {"a folder", "a named pipe", "a link"}) {
+        SCOPED_TRACE(kind);
         put_set(OLD_SET);
-        if (pipe)
+        if (kind == "a named pipe")
             ASSERT_EQ(::mkfifo(plat::SAVE_JOURNAL, 0644), 0);
+        else if (kind == "a link")
+            fs::create_symlink("C.SBK", plat::SAVE_JOURNAL);
         else
             fs::create_directory(plat::SAVE_JOURNAL);
         std::string error;
@@ -860,9 +868,10 @@ TEST_F(SaveSetDir, AFolderOrPipeUnderTheJournalsNameIsToldAsWhatItIs)
             plat::SaveSet set;
             EXPECT_FALSE(publish_set(set));
             EXPECT_FALSE(set.completes_later());
-            EXPECT_EQ(set.error(), folder() + ": " + (pipe ? "a named pipe" : "a folder") + " named " +
-                                       plat::SAVE_JOURNAL + " is where the save keeps its journal");
+            EXPECT_EQ(set.error(), folder() + ": " + kind + " named " + plat::SAVE_JOURNAL +
+                                       " is where the save keeps its journal");
         }
+        EXPECT_TRUE(kind != "a link" || fs::is_symlink(plat::SAVE_JOURNAL));
         fs::remove(plat::SAVE_JOURNAL);
         EXPECT_EQ(listing(), OLD_SET);
     }
@@ -896,4 +905,161 @@ TEST_F(SaveSetDir, SafeWriterRemovesTheStaleTemporariesOfItsTarget)
     EXPECT_EQ(own, 1);
     EXPECT_TRUE(w.write("x", 1) && w.commit());
     EXPECT_EQ(get("CAMPAIGN.CG"), "x");
+}
+
+// A new file may have the old one's size and modification time (two saves
+// within a second on a disk with whole-second times): its bytes tell it new,
+// so a finish whose temporary for it is already renamed completes the set
+// instead of taking the file for one still waiting.
+TEST_F(SaveSetDir, ANewFileWithTheOldOnesSizeAndTimeIsKnownAsNew)
+{
+    stop_set_at_second_rename();
+    struct stat old_b;
+    ASSERT_EQ(::stat("B.MBK", &old_b), 0);
+    const std::string temp_b = temporary_of("B.MBK");
+    ASSERT_NE(temp_b, "");
+    fs::rename(temp_b, "B.MBK");
+    const struct timespec times[2] = {old_b.st_atim, old_b.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "B.MBK", times, 0), 0);
+    std::string error;
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), NEW_SET);
+}
+
+// A copy that loses the times (a plain cp, a disk with coarser times)
+// leaves the files not yet replaced known by their bytes: the copy finishes
+// the whole new set. Only a file whose bytes changed is told as changed.
+TEST_F(SaveSetDir, AFolderCopiedWithoutItsTimesFinishesLikeTheOriginal)
+{
+    stop_set_at_second_rename();
+    fs::create_directory("COPY");
+    std::vector<std::string> cp = {"cp"};
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().filename() != "COPY") cp.push_back(e.path().filename().string());
+    cp.push_back("COPY");
+    const plat::RunResult copied = plat::run_program(cp);
+    ASSERT_TRUE(copied.started && copied.exit_status == 0) << copied.error;
+    struct stat orig, copy;
+    ASSERT_EQ(::stat("C.SBK", &orig), 0);
+    ASSERT_EQ(::stat("COPY/C.SBK", &copy), 0);
+    ASSERT_NE(orig.st_mtim.tv_nsec + orig.st_mtim.tv_sec * 1000000000LL,
+              copy.st_mtim.tv_nsec + copy.st_mtim.tv_sec * 1000000000LL);
+    std::string error, superseded;
+    EXPECT_TRUE(plat::finish_saved_set("COPY", &error, &superseded)) << error;
+    EXPECT_EQ(superseded, "");
+    EXPECT_EQ(listing("COPY"), NEW_SET);
+
+    // The same size, another time and other bytes: changed, nothing mixed.
+    fs::remove_all("COPY");
+    stop_set_at_second_rename();
+    put("C.SBK", "OLD C");
+    fs::last_write_time("C.SBK", fs::last_write_time("C.SBK") + std::chrono::hours(1));
+    const auto with_journal = listing();
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, "C.SBK: changed by another program since the last save");
+    EXPECT_EQ(fault, plat::FinishFault::changed);
+    EXPECT_EQ(listing(), with_journal);
+}
+
+namespace {
+
+// A file as a journal of the previous version names it:
+// "DEV.INO.SIZE.SEC.NSEC".
+std::string inode_id(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_dev) + "." + std::to_string(st.st_ino) + "." + std::to_string(st.st_size) + "." +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+// A save stopped under the previous release left a journal that knows files
+// by device and inode: it is finished by those, through the same decisions.
+TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
+{
+    const std::string d = std::to_string(dead_pid());
+    const std::string temp_a = ".A.CBK.varnok-" + d + "-a1B2c3", temp_b = ".B.MBK.varnok-" + d + "-a1B2c3";
+    // Stopped after A.CBK's rename: A.CBK new, B.MBK waiting, C.SBK to go.
+    auto stopped = [&] {
+        put_set({{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}, {temp_b, "new b"}});
+        return journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/" + inode_id("A.CBK"),
+                        "R/" + temp_b + "/B.MBK/" + inode_id("B.MBK") + "/" + inode_id(temp_b),
+                        "D/C.SBK/" + inode_id("C.SBK")},
+                       "VARNOK SAVE JOURNAL 2");
+    };
+    put(plat::SAVE_JOURNAL, stopped());
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), NEW_SET);
+
+    // B.MBK rewritten since: told, nothing touched.
+    put(plat::SAVE_JOURNAL, stopped());
+    put("B.MBK", "the sortie's");
+    auto before = listing();
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, "B.MBK: changed by another program since the last save");
+    EXPECT_EQ(fault, plat::FinishFault::changed);
+    EXPECT_EQ(listing(), before);
+
+    // B.MBK's temporary gone with A.CBK in place: a set of two saves, told.
+    put(plat::SAVE_JOURNAL, stopped());
+    fs::remove(temp_b);
+    before = listing();
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(listing(), before);
+}
+
+// Whole journals that differ from one the finish would complete by one
+// fault each: none renames or removes a file. One of a version this program
+// cannot finish stays and is told.
+TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
+{
+    const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
+    auto sealed = [](const std::string& body, size_t count) {
+        return body + "END/" + std::to_string(count) + "/" + fnv_hex(body) + "\n";
+    };
+    const std::string long_name = std::string(251, 'N') + ".CBK";
+    using Text = std::function<std::string(const std::string&, const std::string&)>;
+    const struct {
+        const char* what;
+        Text text;
+        bool told;
+    } damaged[] = {
+        {"cut inside its end", [&](auto& r, auto& d) { const std::string t = journal({r, d}); return t.substr(0, t.size() - 2) + "\n"; }, false},
+        {"a byte changed", [&](auto& r, auto& d) { std::string t = journal({r, d}); t[t.find("D/B.MBK")] = 'X'; return t; }, false},
+        {"its check not of its bytes", [&](auto& r, auto& d) { std::string t = journal({r, d}); t[t.size() - 2] = t[t.size() - 2] == '0' ? '1' : '0'; return t; }, false},
+        {"one entry too many counted", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 3\n" + r + "\n" + d + "\n", 3); }, false},
+        {"a head of another kind", [&](auto& r, auto& d) { return sealed("VARNOK SAVE LOG 3\n" + r + "\n" + d + "\n", 2); }, false},
+        {"another version", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 4\n" + r + "\n" + d + "\n", 2); }, true},
+        {"an entry naming the journal", [&](auto& r, auto& d) { return journal({r, d, "D/" + std::string(plat::SAVE_JOURNAL) + "/-"}); }, false},
+        {"a temporary of another file", [&](auto&, auto&) { return journal({"R/" + temp_a + "/B.MBK/" + id("B.MBK") + "/" + content_id(temp_a)}); }, false},
+        {"larger than its bound", [&](auto& r, auto& d) { std::vector<std::string> l(254, "D/" + long_name + "/-"); l.push_back(r); l.push_back(d); return journal(l); }, false},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
+        const std::string text = c.text("R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK"));
+        put(plat::SAVE_JOURNAL, text);
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_EQ(plat::finish_saved_set("", &error, nullptr, &fault), !c.told);
+        if (c.told) {
+            EXPECT_EQ(error, folder() + ": " + plat::OTHER_JOURNAL);
+            EXPECT_EQ(fault, plat::FinishFault::failed);
+            EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                     {"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}, {plat::SAVE_JOURNAL, text}}));
+            continue;
+        }
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    }
+    put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK")}));
+    EXPECT_TRUE(plat::finish_saved_set(""));
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
 }
