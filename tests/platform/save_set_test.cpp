@@ -18,41 +18,16 @@
 
 #include "platform/save_set.h"
 #include "support/headless_test.h"
-#include "support/temp_dir.h"
+#include "scratch_dir_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch directory of its own for each test, entered as the current one.
-class SaveSetDir : public HeadlessTest {
+class SaveSetDir : public ScratchDirTest {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        tmp_ = std::make_unique<TempDir>("dos", TempDir::Enter);
-        dir_ = tmp_->path();
-    }
-    void TearDown() override
-    {
-        tmp_.reset();
-        HeadlessTest::TearDown();
-    }
-    static void put(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string get(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // How messages name the scratch folder.
     std::string folder() const { return "Folder " + dir_.filename().string(); }
-
-    std::unique_ptr<TempDir> tmp_;
-    fs::path dir_;
 };
 
 }  // namespace
