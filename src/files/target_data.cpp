@@ -3,25 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/plan_types.h"
 #include "model/sea_lanes.h"
 #include "platform/dos.h"
 
 namespace {
-
-int32_t get_i32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-void put_i32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
 
 // Number of nodes of the sea lane a port's junction indexes.
 int lane_node_count(uint8_t circuit)
