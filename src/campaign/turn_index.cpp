@@ -14,7 +14,7 @@
 
 namespace {
 
-turn_index* active = nullptr;
+turn_index* active_index = nullptr;
 // The indexes of the turn scopes in force, innermost last.
 std::vector<turn_index*> scopes;
 
@@ -353,12 +353,12 @@ bool turn_index::on_records_mission(const FULL_MOBILE_TYPE* u, const SIT_MOBILE_
 
 turn_index* active_turn_index()
 {
-    return active;
+    return active_index;
 }
 
-turn_scope::turn_scope() : outer_(active)
+turn_scope::turn_scope() : outer_(active_index)
 {
-    active = &index_;
+    active_index = &index_;
     if (scopes.empty())
         set_mission_gone_hook(forget_mission);
     scopes.push_back(&index_);
@@ -366,13 +366,13 @@ turn_scope::turn_scope() : outer_(active)
 
 turn_scope::~turn_scope()
 {
-    active = outer_;
+    active_index = outer_;
     scopes.erase(std::remove(scopes.begin(), scopes.end(), &index_), scopes.end());
     if (scopes.empty())
         set_mission_gone_hook(nullptr);
 }
 
-index_use::index_use() : use_(active)
+index_use::index_use() : use_(active_index)
 {
     if (use_ == nullptr) {
         own_ = std::make_unique<turn_index>();
@@ -386,16 +386,16 @@ void set_unit_sector(FULL_MOBILE_TYPE* u, int x, int y)
     const int oy = u->pilot.pos.y;
     u->pilot.pos.x = x;
     u->pilot.pos.y = y;
-    if (active != nullptr && (ox != x || oy != y))
-        active->unit_moved(u, ox, oy);
+    if (active_index != nullptr && (ox != x || oy != y))
+        active_index->unit_moved(u, ox, oy);
 }
 
 void set_unit_type(FULL_MOBILE_TYPE* u, int type)
 {
     const int old = u->type;
     u->type = type;
-    if (active != nullptr && old != type)
-        active->unit_retyped(u, old);
+    if (active_index != nullptr && old != type)
+        active_index->unit_retyped(u, old);
 }
 
 std::string bare_name(const char* text, size_t size)

@@ -28,7 +28,7 @@ window_push_strct closed_record()
     return r;
 }
 
-void tell_cannot_open(const std::string& reason)
+void tell_desktop_unopened(const std::string& reason)
 {
     std::vector<std::string> lines = {"Can't open file!", "Can't open the file KOVAD.CFG."};
     if (!reason.empty())
@@ -222,7 +222,7 @@ int Save_Desktop()
         pack(save_win[i], bytes.data() + i * DESKTOP_RECORD_SIZE);
     std::string error;
     if (!plat::write_file_safely(kDesktopName, bytes.data(), bytes.size(), &error)) {
-        tell_cannot_open(error);
+        tell_desktop_unopened(error);
         set_mouse(1);
         return 0;
     }
@@ -235,7 +235,7 @@ int Restore_Desktop()
         return 0;
     FILE* fp = plat::open_existing(kDesktopName, "rb");
     if (!fp) {
-        tell_cannot_open("");
+        tell_desktop_unopened("");
         return 0;
     }
     std::vector<uint8_t> bytes(DESKTOP_FILE_SIZE);
@@ -243,7 +243,7 @@ int Restore_Desktop()
     bool bad = std::ferror(fp) != 0;
     std::fclose(fp);
     if (bad) {
-        tell_cannot_open("");
+        tell_desktop_unopened("");
         return 0;
     }
     // Only whole records are taken; a record that names another slot or a slot

@@ -32,7 +32,7 @@ int attitude(int a, int b)
 
 // Side i is hostile to side s when either holds a negative attitude toward
 // the other.
-bool hostile(int s, int i)
+bool hostile_either_way(int s, int i)
 {
     return attitude(i, s) < 0 || attitude(s, i) < 0;
 }
@@ -224,7 +224,7 @@ int Target_Site::closest_danger() const
         return NO_DANGER;
     bool hostile_side[6] = {};
     for (int i = 0; i < 6; ++i)
-        hostile_side[i] = hostile(allegiance, i);
+        hostile_side[i] = hostile_either_way(allegiance, i);
     long best = NO_DANGER;
     for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i) {
         const base* b = Airbase[i];

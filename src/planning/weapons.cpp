@@ -243,7 +243,7 @@ const role_store computed_store[9] = {
     {CRV_7, S_5, 6},           {MAVERICK, KERRY, 6},      {SEA_EAGLE, MOSKIT, 2},
 };
 
-bool allowed(int type, int store, int pylon)
+bool pylon_allowed(int type, int store, int pylon)
 {
     return valid_store(store) && pylon >= 0 && pylon < 20 &&
            AC[type].store_ok[store].station_ok[pylon] != 0;
@@ -254,14 +254,14 @@ void place(int8_t* load, int type, int n, int s, int q)
 {
     int placed = 0;
     for (int p = n - 1; p >= 0 && placed < q; --p) {
-        if (load[p] == NO_WEAPON && allowed(type, s, p)) {
+        if (load[p] == NO_WEAPON && pylon_allowed(type, s, p)) {
             load[p] = static_cast<int8_t>(s);
             ++placed;
         }
     }
     for (int k = 0; k < NUM_WEAPONS && placed < q; ++k) {
         for (int p = 0; p < n && placed < q; ++p) {
-            if (load[p] == NO_WEAPON && allowed(type, k, p)) {
+            if (load[p] == NO_WEAPON && pylon_allowed(type, k, p)) {
                 load[p] = static_cast<int8_t>(k);
                 ++placed;
             }
@@ -388,7 +388,7 @@ void Armament_Verify(flight* f)
         int s = f->pylons[p];
         if (s == NO_WEAPON)
             continue;
-        if (!valid_ac_type(type) || p >= AC[type].stations || !allowed(type, s, p)) {
+        if (!valid_ac_type(type) || p >= AC[type].stations || !pylon_allowed(type, s, p)) {
             Load_Default(f);
             return;
         }

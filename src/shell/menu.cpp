@@ -137,14 +137,14 @@ menu_rect parent_menu = {-1, -1, -1, -1};
 namespace {
 
 // A screen area saved under a menu level: the memory and its virtual buffer.
-struct SavedArea {
+struct MenuArea {
     unsigned char* buf = nullptr;
     int handle = -1;
     int minx = 0, maxx = -1, miny = 0, maxy = -1;
 };
-SavedArea h_menu;  // the bar strip
-SavedArea v_menu;  // the open drop-down
-SavedArea c_menu;  // the open cascade
+MenuArea h_menu;  // the bar strip
+MenuArea v_menu;  // the open drop-down
+MenuArea c_menu;  // the open cascade
 
 constexpr int kFaceColour = 200;
 constexpr int kReturnBoxX1 = 570;
@@ -152,7 +152,7 @@ constexpr int kReturnBoxX2 = 635;
 
 // Saves the area x1..x2, y1..y2 of the drawing page. A virtual buffer that
 // cannot be had stops the program with the check that failed.
-void save_area(SavedArea& a, int x1, int x2, int y1, int y2, const char* check)
+void save_area(MenuArea& a, int x1, int x2, int y1, int y2, const char* check)
 {
     const int w = x2 - x1 + 1;
     const int h = y2 - y1 + 1;
@@ -175,7 +175,7 @@ void save_area(SavedArea& a, int x1, int x2, int y1, int y2, const char* check)
 }
 
 // Puts a saved area back and releases it; nothing when nothing is held.
-bool restore_area(SavedArea& a)
+bool restore_area(MenuArea& a)
 {
     if (a.handle == -1 && a.buf == nullptr)
         return false;
@@ -345,7 +345,7 @@ struct MenuLevel {
     int left, top, right, bottom;
     int row_h;
     int tx;
-    SavedArea* area;
+    MenuArea* area;
     int* redraw_flag;
     menu_rect* frame;
 };
