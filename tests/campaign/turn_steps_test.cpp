@@ -284,8 +284,9 @@ TEST_F(TurnStepTest, AMissionItsUnitsServeOnIsItsTwinOnlyWhenItsMembersAgree)
         EXPECT_EQ(live->restored, c.twin ? 1 : 0);
         EXPECT_EQ(Qty_Gr_Ms, 1);
         EXPECT_EQ(own->mission, live->number);
-        if (c.twin)
+        if (c.twin) {
             EXPECT_EQ(m.mis_num, live->number);
+        }
     }
 }
 

@@ -1415,8 +1415,9 @@ TEST_F(TurnTest, TwoAlikeConvoysOfTheirOwnTrucksAreBothCarried)
                 EXPECT_EQ(Qty_Gr_Ms, 2);
                 EXPECT_EQ(serving, with_loss ? 2 : 3);
             }
-            if (!with_loss)
+            if (!with_loss) {
                 EXPECT_EQ(depot->supply, 6 * Unit_Supply_Capacity(49) + depot->supply_rate);
+            }
             EXPECT_TRUE(messages.empty());
             messages.clear();
             expect_sound();
