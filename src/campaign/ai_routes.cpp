@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ROUTE_ALT = 250;
+constexpr int INTERCEPT_ROUTE_ALT = 250;
 
 struct sector_rect {
     int x1, x2, y1, y2;
@@ -149,7 +149,7 @@ FULL_WYPT_TYPE empty_wypt()
 {
     FULL_WYPT_TYPE w;
     w.index = -1;
-    w.alt = ROUTE_ALT;
+    w.alt = INTERCEPT_ROUTE_ALT;
     w.action = ACT_NONE;
     w.hour = world_status_conf[1];
     return w;
@@ -161,12 +161,12 @@ int get_waypoint_route(allegiances side, Target_Site* origin, Target_Site* dest,
     if (Global_Mode == 2)
         return 0;
     const FULL_WYPT_TYPE landing = route_point(dest->pos.x, dest->pos.y, 0, ACT_LANDING);
-    const FULL_WYPT_TYPE approach = route_point(dest->pos.x - 2, dest->pos.y - 2, ROUTE_ALT, ACT_NONE);
+    const FULL_WYPT_TYPE approach = route_point(dest->pos.x - 2, dest->pos.y - 2, INTERCEPT_ROUTE_ALT, ACT_NONE);
 
     FULL_WYPT_TYPE w[AI_ROUTE_MAX_WPTS];
     int n = 0;
     w[n++] = route_point(origin->pos.x, origin->pos.y, 0, ACT_TAKEOFF);
-    w[n++] = route_point(origin->pos.x - 2, origin->pos.y - 2, ROUTE_ALT, ACT_NONE);
+    w[n++] = route_point(origin->pos.x - 2, origin->pos.y - 2, INTERCEPT_ROUTE_ALT, ACT_NONE);
     if (!safe_ride(side, dest->pos, origin->pos, -1)) {
         const int lane = get_water_circuit(origin->pos, dest->pos);
         const int from = get_closest_junction(origin->pos, lane, 3, side);
@@ -177,7 +177,7 @@ int get_waypoint_route(allegiances side, Target_Site* origin, Target_Site* dest,
         const lane_node* lane_table = lane_nodes(lane, &nodes);
         const int step = to >= from ? 1 : -1;
         for (int i = from;; i += step) {
-            w[n++] = route_point(lane_table[i].x, lane_table[i].y, ROUTE_ALT, ACT_NONE);
+            w[n++] = route_point(lane_table[i].x, lane_table[i].y, INTERCEPT_ROUTE_ALT, ACT_NONE);
             if (i == to)
                 break;
         }

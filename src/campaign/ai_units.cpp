@@ -12,7 +12,7 @@ std::unique_ptr<owned_units>& held()
     return index;
 }
 
-int scopes = 0;
+int open_index_scopes = 0;
 
 }  // namespace
 
@@ -21,20 +21,20 @@ owned_units::owned_units() = default;
 owned_units& owned_units::current()
 {
     std::unique_ptr<owned_units>& index = held();
-    if (scopes == 0 || index == nullptr)
+    if (open_index_scopes == 0 || index == nullptr)
         index.reset(new owned_units());
     return *index;
 }
 
 owned_units::scope::scope()
 {
-    if (scopes++ == 0)
+    if (open_index_scopes++ == 0)
         held().reset(new owned_units());
 }
 
 owned_units::scope::~scope()
 {
-    if (--scopes == 0)
+    if (--open_index_scopes == 0)
         held().reset();
 }
 

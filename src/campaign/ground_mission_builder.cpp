@@ -77,13 +77,13 @@ struct ground_plan {
     int master_task;
 };
 
-constexpr unsigned bit(int task) { return task_bit(task); }
+constexpr unsigned ground_bit(int task) { return task_bit(task); }
 
 constexpr ground_plan GROUND_PLANS[] = {
-    {1, bit(TASK_INTCPT), bit(TASK_INTCPT), 2, TASK_INTCPT},
-    {10, bit(TASK_INTCPT), bit(TASK_INTCPT), 1, TASK_INTCPT},
-    {13, bit(TASK_ESCORT), bit(TASK_ESCORT), 2, TASK_ESCORT},
-    {17, bit(TASK_SUPPLY), bit(TASK_ESCORT) | bit(TASK_SUPPLY), 2, TASK_SUPPLY},
+    {1, ground_bit(TASK_INTCPT), ground_bit(TASK_INTCPT), 2, TASK_INTCPT},
+    {10, ground_bit(TASK_INTCPT), ground_bit(TASK_INTCPT), 1, TASK_INTCPT},
+    {13, ground_bit(TASK_ESCORT), ground_bit(TASK_ESCORT), 2, TASK_ESCORT},
+    {17, ground_bit(TASK_SUPPLY), ground_bit(TASK_ESCORT) | ground_bit(TASK_SUPPLY), 2, TASK_SUPPLY},
 };
 
 class ground_build {

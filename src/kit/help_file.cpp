@@ -16,7 +16,7 @@ namespace {
 
 // The words of a line, split by the shared splitter of the text readers:
 // every blank ends a word, so two blanks give an empty word.
-std::vector<std::string> words_of(const std::string& line)
+std::vector<std::string> help_words_of(const std::string& line)
 {
     constexpr int kMaxWords = 64;
     std::vector<char> buf(line.begin(), line.end());
@@ -106,7 +106,7 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     bool found = false;
     while ((r = read_line(f, line, line_no)) != line_read::END) {
         if (r != line_read::OK) return bad_line(why, r, line_no);
-        std::vector<std::string> w = words_of(line);
+        std::vector<std::string> w = help_words_of(line);
         if (w.size() >= 2 && w[0].find("HELP_CONTEXT") != std::string::npos && w[1] == keyword) {
             found = true;
             break;
@@ -118,7 +118,7 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     r = read_line(f, line, line_no);
     if (r == line_read::END) return HELP_NO_SECTION;
     if (r != line_read::OK) return bad_line(why, r, line_no);
-    std::vector<std::string> w = words_of(line);
+    std::vector<std::string> w = help_words_of(line);
     if (w.size() < 2) return bad(why, "no page count");
     char* end = nullptr;
     errno = 0;
@@ -132,7 +132,7 @@ help_read_result read_help_section(const char* file, const char* keyword, help_s
     int text_lines = 0;
     while ((r = read_line(f, line, line_no)) != line_read::END) {
         if (r != line_read::OK) return bad_line(why, r, line_no);
-        w = words_of(line);
+        w = help_words_of(line);
         if (!w.empty() && w[0] == "HELP_CONTEXT") break;
         if (!w.empty() && w[0] == "NEWPAGE") {
             if (static_cast<int>(out.pages.size()) >= out.page_count)

@@ -24,7 +24,7 @@ constexpr int SUPPLY_PURPOSE = 4;
 constexpr long SUPPLY_VALUES_STEPS = 554;
 
 // Attitude of side a toward side b; 0 without an alliance row.
-int attitude(int a, int b)
+int supply_attitude(int a, int b)
 {
     const signed char* row = Alleg_Array[a];
     return row != nullptr ? row[1 + b] : 0;
@@ -34,7 +34,7 @@ int attitude(int a, int b)
 // the other.
 bool hostile_either_way(int s, int i)
 {
-    return attitude(i, s) < 0 || attitude(s, i) < 0;
+    return supply_attitude(i, s) < 0 || supply_attitude(s, i) < 0;
 }
 
 int structure_count(const Target_Site& s)

@@ -16,7 +16,7 @@ int hi_strt = -1;
 
 namespace {
 
-constexpr int TRANSPORT = 4;
+constexpr int TRANSPORT_CLASS = 4;
 constexpr int AIR_DEFENCE = 6;
 constexpr char NAME_PREFIX[] = "\"VARNK";
 constexpr char GROUND_NAME[] = "\"varnkgles\"";
@@ -171,9 +171,9 @@ void add_cargo_units()
             continue;
         const int side = s->allegiance;
         const bool east = side == 1 || side == 4;
-        create_units(s, side, TRANSPORT, MEDIUM_AIR, 2);
+        create_units(s, side, TRANSPORT_CLASS, MEDIUM_AIR, 2);
         backdoor |= BACKDOOR_CARGO;
-        create_units(s, side, TRANSPORT, MEDIUM_AIR, east ? 2 : 3);
+        create_units(s, side, TRANSPORT_CLASS, MEDIUM_AIR, east ? 2 : 3);
         backdoor &= static_cast<unsigned char>(~BACKDOOR_CARGO);
         create_units(s, side, static_cast<mobiletypes>(east ? 24 : 2), east ? 1 : 3);
     }

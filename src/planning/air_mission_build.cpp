@@ -35,7 +35,7 @@ constexpr int MT_REFUELLER = 8;
 constexpr int MT_REFUELLER_KILL = 9;
 constexpr int MT_SEAD = 11;
 constexpr int MT_AWACS_KILL = 12;
-constexpr int MT_FERRY = 13;
+constexpr int FERRY_MISSION = 13;
 constexpr int MT_CONVOY_KILL = 16;
 constexpr int MT_RESUPPLY = 17;
 constexpr int MT_CAPTURE = 22;
@@ -46,7 +46,7 @@ bool patrol_type(int mt) { return mt == MT_AWACS || mt == MT_JSTARS || mt == MT_
 int clamp_sector(long v) { return static_cast<int>(std::clamp(v, 0L, 399L)); }
 
 // An offset from d toward s: subtracted when s lies below d, else added.
-int toward(int d, int s, int off) { return s < d ? d - off : d + off; }
+int step_toward(int d, int s, int off) { return s < d ? d - off : d + off; }
 
 // Sets a waypoint's sectors, kept inside the theatre (a shaped point near
 // the map's edge would otherwise leave it).
@@ -93,7 +93,7 @@ void refuse(std::vector<std::string> lines)
 }
 
 // The state of one build.
-struct builder {
+struct air_builder {
     plane_mission* m;
     const air_mission_request& r;
     route_constants rc;
@@ -109,7 +109,7 @@ struct builder {
 
 // The task of the main flight, the template of the others. A SEAD mission
 // without its STRIKE flight has its SEAD STRIKE flight as main flight.
-int builder::main_task() const
+int air_builder::main_task() const
 {
     switch (r.mis_type) {
     case MT_CAP: return TASK_INTCPT;
@@ -121,7 +121,7 @@ int builder::main_task() const
     case MT_REFUELLER: return -1;
     case MT_REFUELLER_KILL:
     case MT_AWACS_KILL: return TASK_INTCPT;
-    case MT_FERRY: return TASK_ESCORT;
+    case FERRY_MISSION: return TASK_ESCORT;
     case MT_CONVOY_KILL: return TASK_ANTISHIP;
     case MT_RESUPPLY:
     case MT_CAPTURE: return TASK_SUPPLY;
@@ -134,12 +134,12 @@ bool is_main(int main, int mis_type, int task, bool first_flight)
 {
     if (main == -1)
         return task != TASK_ESCORT && task != TASK_WW;
-    if (mis_type == MT_FERRY && first_flight && task == TASK_WW)
+    if (mis_type == FERRY_MISSION && first_flight && task == TASK_WW)
         return true;
     return task == main;
 }
 
-bool builder::scaffold(flight* f, int n, bool refuel_leg, long t0)
+bool air_builder::scaffold(flight* f, int n, bool refuel_leg, long t0)
 {
     const WPT_TIME_TYPE t = wpt_time(t0);
     FULL_WYPT_TYPE prev = wypt_from_pos(r.S, 0);
@@ -178,7 +178,7 @@ bool builder::scaffold(flight* f, int n, bool refuel_leg, long t0)
 // A patrol circuit at the patrol altitude: waypoint 1 and k+1 onwards take
 // the points with the patrol action and no fixed time; the last point is
 // the patrol loop, and it and the landing after it are `hours` later.
-void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours)
+void air_builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, int hours)
 {
     for (int j = 0; j < count; ++j) {
         FULL_WYPT_TYPE* w = f->wpts[j == 0 ? 1 : k + j];
@@ -192,7 +192,7 @@ void builder::patrol_circuit(flight* f, int k, const long (*pts)[2], int count, 
     later_hours(f->wpts[k + count], hours);
 }
 
-void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
+void air_builder::shape(flight* f, int n, bool refuel_leg, int cruise)
 {
     const int k = refuel_leg ? 2 : 1;
     const THR_POS_TYPE& S = r.S;
@@ -219,11 +219,11 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
         const bool marks = f->task != TASK_MOB_STRK;
         put(W(1), w1x, w1y, cruise);
         W(1)->action = ACT_NONE;
-        put(W(k + 1), D.x, toward(D.y, S.y, rc.approach), cruise);
+        put(W(k + 1), D.x, step_toward(D.y, S.y, rc.approach), cruise);
         W(k + 1)->action = marks ? ACT_INGRESS : ACT_NONE;
         put(W(k + 2), D.x, D.y, rc.attack_alt);
         W(k + 2)->action = marks ? ACT_STRIKE : ACT_NONE;
-        put(W(k + 3), toward(D.x, S.x, rc.egress), toward(D.y, S.y, rc.egress), cruise);
+        put(W(k + 3), step_toward(D.x, S.x, rc.egress), step_toward(D.y, S.y, rc.egress), cruise);
         W(k + 3)->action = ACT_NONE;
         put(W(k + 4), w1x, w1y, cruise);
         W(k + 4)->action = ACT_NONE;
@@ -241,9 +241,9 @@ void builder::shape(flight* f, int n, bool refuel_leg, int cruise)
     }
     case TASK_ANTISHIP:
         put(W(1), w1x, w1y, cruise);
-        put(W(k + 1), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
-        put(W(k + 2), toward(D.x, S.x, rc.near_off), toward(D.y, S.y, rc.near_off), 120);
-        put(W(k + 3), toward(D.x, S.x, rc.far_off), toward(D.y, S.y, rc.far_off), 120);
+        put(W(k + 1), step_toward(D.x, S.x, rc.far_off), step_toward(D.y, S.y, rc.far_off), 120);
+        put(W(k + 2), step_toward(D.x, S.x, rc.near_off), step_toward(D.y, S.y, rc.near_off), 120);
+        put(W(k + 3), step_toward(D.x, S.x, rc.far_off), step_toward(D.y, S.y, rc.far_off), 120);
         put(W(k + 4), w1x, w1y, cruise);
         break;
     case TASK_INTCPT:
@@ -281,7 +281,7 @@ mission_shape shape_of(int mis_type)
     case MT_REFUELLER: return {8, -1, 52, 84};
     case MT_REFUELLER_KILL:
     case MT_AWACS_KILL: return {5, TASK_INTCPT, 0, 0};
-    case MT_FERRY: return {4, TASK_ESCORT, 0, 0};
+    case FERRY_MISSION: return {4, TASK_ESCORT, 0, 0};
     case MT_CONVOY_KILL: return {7, TASK_ANTISHIP, 0, 0};
     case MT_RESUPPLY: return {4, TASK_SUPPLY, 0, 0};
     case MT_CAPTURE: return {5, TASK_SUPPLY, 0, 0};
@@ -376,7 +376,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     if (m == nullptr || sb == nullptr)
         return fail();
 
-    builder b{m, r, route_constants{}, THR_POS_TYPE{}};
+    air_builder b{m, r, route_constants{}, THR_POS_TYPE{}};
     const mission_shape shape = shape_of(r.mis_type);
     const int main = b.main_task();
     const long dSD = distance(r.S, r.D);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int ORIGIN_X = 116;
-constexpr int MAX_CANDIDATES = 600;
+constexpr int MAX_BASE_CANDIDATES = 600;
 constexpr int MAX_MARKERS = 50;
 constexpr int REFUEL_SLOTS = 10;
 constexpr int CODE_AIRBASE = 18;
@@ -186,7 +186,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     auto list_sites = [&](int cat) {
         cands.clear();
         auto offer = [&](Target_Site* s, int idx) {
-            if (static_cast<int>(cands.size()) < MAX_CANDIDATES)
+            if (static_cast<int>(cands.size()) < MAX_BASE_CANDIDATES)
                 cands.push_back({s, idx});
         };
         if (!target) {

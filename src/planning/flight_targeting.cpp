@@ -55,7 +55,7 @@ Target_Site* site_named(int kind, const char* name)
     return find(Target, other_tgt_qty);
 }
 
-int structure_count(const Target_Site* s) { return s->target_qty < MAX_SITE_TGTS ? s->target_qty : MAX_SITE_TGTS; }
+int site_structure_count(const Target_Site* s) { return s->target_qty < MAX_SITE_TGTS ? s->target_qty : MAX_SITE_TGTS; }
 
 const char* background_of(int kind)
 {
@@ -103,7 +103,7 @@ struct targeting_dlg {
         fg_tcdefine(0, 1);
         fg_showpcx(background_of(site->kind), 3);
         fg_setclip(x1 + 8, x1 + 367, y1 + 18, y1 + 377);
-        const int n = structure_count(site);
+        const int n = site_structure_count(site);
         for (int i = 0; i < n; ++i) {
             target::ttl_oth_nearby = i < MAX_OTH_NEARBY ? i : MAX_OTH_NEARBY;
             target_show(site->targets[i], cx(), 355, cy(), 355, spread);
@@ -297,11 +297,11 @@ int flight_tgt_dlg(flight* f)
             } else if (mousex >= d.x1 + 7 && mousex <= d.x1 + 368 && mousey >= d.y1 + 17 &&
                        mousey <= d.y1 + 378) {
                 ::target* hit = nullptr;
-                for (int i = 0; i < structure_count(site) && hit == nullptr; ++i)
+                for (int i = 0; i < site_structure_count(site) && hit == nullptr; ++i)
                     if (site->targets[i] != nullptr && site->targets[i]->hit(mousex, mousey))
                         hit = site->targets[i];
                 if (hit != nullptr && row < d.qty) {
-                    for (int i = 0; i < structure_count(site); ++i)
+                    for (int i = 0; i < site_structure_count(site); ++i)
                         if (site->targets[i] != nullptr)
                             site->targets[i]->clear_courter(f, static_cast<char>(row));
                     hit->set_courter(f, static_cast<char>(row));

@@ -33,14 +33,14 @@ namespace {
 constexpr int NUM_TASKS = 13;
 constexpr int POINT_DEFENSE = 8888;
 
-const char* const side_labels[6] = {"NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH"};
+const char* const ground_side_labels[6] = {"NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH"};
 const char* const choice_labels[5] = {"AIR DEFENSE PATROL", "LAND SUPPLY", "POINT AIR DEFENSE", "RELOCATE UNITS",
                                       "COMBAT SORTIE"};
 enum { ADP = 0, LAND_SUPPLY = 1, PAD = 2, RELOCATE = 3, COMBAT = 4 };
 const int choice_mistype[5] = {1, 17, 10, 13, 21};
 const int choice_kind[5] = {22, 26, 22, 24, 22};
 
-signed char attitude(int a, int b)
+signed char wizard_attitude(int a, int b)
 {
     return Alleg_Array[a] != nullptr ? Alleg_Array[a][b + 1] : 0;
 }
@@ -70,9 +70,9 @@ void set_ground_blocs()
         super_alleg[i] = static_cast<signed char>(i);
         if (Global_Mode != 1)
             continue;
-        if (attitude(0, i) > 99 && attitude(i, 0) > 99)
+        if (wizard_attitude(0, i) > 99 && wizard_attitude(i, 0) > 99)
             super_alleg[i] = 0;
-        else if (attitude(1, i) > 99 && attitude(i, 1) > 99)
+        else if (wizard_attitude(1, i) > 99 && wizard_attitude(i, 1) > 99)
             super_alleg[i] = 1;
     }
     for (int r = 0; r < ALLEG_ROWS; ++r)
@@ -129,7 +129,7 @@ int add_miss_grd()
         return 0;
     };
 
-    const int side = radio_dlg("Add New Ground Mission", "Please Select An Allegiance", 6, side_labels);
+    const int side = radio_dlg("Add New Ground Mission", "Please Select An Allegiance", 6, ground_side_labels);
     if (side < 0 || side > 5)
         return leave();
     m->allegiance = side;

@@ -36,9 +36,9 @@ constexpr int HELP_WIZARD = 7;
 constexpr int HELP_FAILED = 29;
 constexpr int TERMINAL_LOCATION = 84;
 constexpr int MAX_TERMINALS = 10;
-constexpr int NUM_TASKS = 13;
+constexpr int NUM_SEA_TASKS = 13;
 
-const char* const side_labels[6] = {"NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH"};
+const char* const sea_side_labels[6] = {"NATO", "RUSSIAN", "SWEDISH", "FINNISH", "BALTIC", "DANISH"};
 const char* const type_labels[4] = {"PATROL", "SEA SUPPLY", "AIR DEFENSE", "FERRY"};
 const int type_mistype[4] = {SEA_PATROL, SEA_SUPPLY, SEA_AIR_DEFENSE, SEA_FERRY};
 const int type_kind[4] = {22, 26, 22, 24};
@@ -156,7 +156,7 @@ int add_miss_sea()
             has_port = Port[i] != nullptr && Port[i]->allegiance == s;
         if (has_port) {
             side_of[n_sides] = s;
-            sides[n_sides++] = side_labels[s];
+            sides[n_sides++] = sea_side_labels[s];
         }
     }
     const int pick = radio_dlg("Add New Sea Mission", "Please Select An Allegiance", n_sides, sides);
@@ -195,7 +195,7 @@ int add_miss_sea()
 
     // The groups to include; the dialog's answer is not needed: Cancel
     // keeps the states as they stand.
-    bool include[NUM_TASKS] = {};
+    bool include[NUM_SEA_TASKS] = {};
     if (mis_type == SEA_SUPPLY) {
         const char* labels[] = {"SUPPLY", "ESCORT"};
         int supply = 2, escort = 1;
@@ -218,7 +218,7 @@ int add_miss_sea()
     const THR_POS_TYPE from = ship_start(S);
     group* leader = nullptr;
     FULL_MOBILE_TYPE* ships[MAX_MEMBERS][MAX_GROUP_UNITS] = {};
-    for (int t = 0; t < NUM_TASKS; ++t) {
+    for (int t = 0; t < NUM_SEA_TASKS; ++t) {
         if (!include[t])
             continue;
         const int gi = m->create_new_group();

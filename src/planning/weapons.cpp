@@ -88,7 +88,7 @@ struct store_word {
     int value;
 };
 
-const store_word store_words[] = {
+const store_word loadout_store_words[] = {
     {"NO_WEAPON", NO_WEAPON}, {"AIM_9S", AIM_9S},       {"ASRAAM", ASRAAM},
     {"AMRAAM", AMRAAM},       {"SS225", SS225},         {"ALARM", ALARM},
     {"MAVERICK", MAVERICK},   {"SEA_EAGLE", SEA_EAGLE}, {"CRV_7", CRV_7},
@@ -104,7 +104,7 @@ const store_word store_words[] = {
 
 int store_of_word(const std::string& w)
 {
-    for (const store_word& s : store_words)
+    for (const store_word& s : loadout_store_words)
         if (w == s.word)
             return s.value;
     return NO_WEAPON;

@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int ORIGIN_X = 115;
+constexpr int ZONE_ORIGIN_X = 115;
 constexpr int ICON_Y = -16;  // the icons' y origin: screen y = -16 + 400 - sector y
-constexpr int KIND_PATROL = 22;
+constexpr int ZONE_KIND_PATROL = 22;
 constexpr int KIND_MOVE = 24;
-constexpr int KIND_SUPPLY = 26;
+constexpr int ZONE_KIND_SUPPLY = 26;
 constexpr int SITE_POL = 5;
 constexpr int GRID = 40;
 
@@ -78,20 +78,20 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos)
 
 int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
 {
-    const bool zone_mode = (mode == 0 && kind != KIND_SUPPLY) || (mode == 1 && kind == KIND_PATROL);
-    const bool site_mode = (mode == 0 && kind == KIND_SUPPLY) || (mode == 1 && (kind == KIND_MOVE || kind == KIND_SUPPLY));
+    const bool zone_mode = (mode == 0 && kind != ZONE_KIND_SUPPLY) || (mode == 1 && kind == ZONE_KIND_PATROL);
+    const bool site_mode = (mode == 0 && kind == ZONE_KIND_SUPPLY) || (mode == 1 && (kind == KIND_MOVE || kind == ZONE_KIND_SUPPLY));
     const bool campaign = Global_Mode == 1;
 
     const char* line1 = "";
     if (mode == 0)
-        line1 = kind == KIND_SUPPLY ? " Site of supply source? "
-                : (kind == KIND_PATROL && marker != nullptr && *marker == 8888) ? " Area for Point Defense? "
+        line1 = kind == ZONE_KIND_SUPPLY ? " Site of supply source? "
+                : (kind == ZONE_KIND_PATROL && marker != nullptr && *marker == 8888) ? " Area for Point Defense? "
                                                                                 : " Start from which area? ";
-    else if (kind == KIND_PATROL)
+    else if (kind == ZONE_KIND_PATROL)
         line1 = "Desired patrol area?";
     else if (kind == KIND_MOVE)
         line1 = "Move to which area?";
-    else if (kind == KIND_SUPPLY)
+    else if (kind == ZONE_KIND_SUPPLY)
         line1 = "Site to be resupplied?";
     const char* line2 = mode == 0 ? "Please select on map." : "Please select on the map.";
     fgf_select(regsys);
@@ -126,7 +126,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
     }
     std::vector<Target_Site*> sites;
     if (site_mode) {
-        if (mode == 1 && kind == KIND_SUPPLY && campaign) {
+        if (mode == 1 && kind == ZONE_KIND_SUPPLY && campaign) {
             for (int j = 0; j < 6; ++j)
                 if (allied(side, j))
                     side_sites(j, sites, [](Target_Site*) { return false; });
@@ -138,7 +138,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
         }
     }
 
-    map_picker pk(ORIGIN_X);
+    map_picker pk(ZONE_ORIGIN_X);
     if (!pk.save_screen())
         return -1;
     auto first_layer = [&]() {
@@ -146,20 +146,20 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
             return;
         for (int i = 0; i < other_tgt_qty; ++i)
             if (Target[i] != nullptr && Target[i]->allegiance == side && Target[i]->kind != SITE_POL)
-                Target[i]->Show(ORIGIN_X, ICON_Y, 1);
+                Target[i]->Show(ZONE_ORIGIN_X, ICON_Y, 1);
         for (int i = 0; i < port_qty; ++i)
             if (Port[i] != nullptr && Port[i]->allegiance == side && Port[i]->edge == 0)
-                Port[i]->Show(ORIGIN_X, ICON_Y, 1);
+                Port[i]->Show(ZONE_ORIGIN_X, ICON_Y, 1);
         for (int i = 0; i < airbase_qty; ++i)
             if (Airbase[i] != nullptr && Airbase[i]->allegiance == side)
-                Airbase[i]->Show(ORIGIN_X, ICON_Y, 1);
+                Airbase[i]->Show(ZONE_ORIGIN_X, ICON_Y, 1);
         if (mode == 0) {
             fg_setcolor(15);
             for (int i = 0; i < Num_Mobiles; ++i) {
                 const FULL_MOBILE_TYPE* u = Mobile[i];
                 if (u != nullptr && u->medium == MEDIUM_GROUND && u->allegiance == side && u->mission == -1 &&
                     free_status(u))
-                    fg_point(u->pilot.pos.x + ORIGIN_X, 384 - u->pilot.pos.y);
+                    fg_point(u->pilot.pos.x + ZONE_ORIGIN_X, 384 - u->pilot.pos.y);
             }
         }
     };
@@ -173,7 +173,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
         pk.restore_block();
         px = x;
         py = y;
-        const int sx = x + ORIGIN_X, sy = 384 - y;
+        const int sx = x + ZONE_ORIGIN_X, sy = 384 - y;
         pk.save_block(sx, sy);
         mark.left = x - 5;
         mark.right = x + 5;
@@ -181,7 +181,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
         mark.bottom = 400 - y + 5;
         mark.allegiance = side;
         mark.active = 1;
-        mark.show(ORIGIN_X, ICON_Y);
+        mark.show(ZONE_ORIGIN_X, ICON_Y);
         pos->x = x;
         pos->y = y;
         pos->alt = 0;
@@ -312,9 +312,9 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
     auto click = [&](int x, int y) {
         if (zone_mode) {
             for (size_t i = 0; i < zones.size(); ++i) {
-                if (zones[i].hit(x - ORIGIN_X, y - ICON_Y)) {
+                if (zones[i].hit(x - ZONE_ORIGIN_X, y - ICON_Y)) {
                     selection = static_cast<int>(i);
-                    draw_mark(x - ORIGIN_X, 384 - y);
+                    draw_mark(x - ZONE_ORIGIN_X, 384 - y);
                     pk.refresh = true;
                     return;
                 }
@@ -334,7 +334,7 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
     pk.restore_screen();
     map_picker::clear_marks(sites);
     // A patrol point at sea goes to the nearest site on land.
-    if (mode == 1 && kind == KIND_PATROL && map_picker::open_water(pos->x, pos->y)) {
+    if (mode == 1 && kind == ZONE_KIND_PATROL && map_picker::open_water(pos->x, pos->y)) {
         const Target_Site* best = nullptr;
         long best_d = 0;
         for (int i = 0; i < other_tgt_qty; ++i) {

@@ -38,7 +38,7 @@ void box(bool with_beep, const std::vector<std::string>& lines)
     OK_Box(text.data(), static_cast<int>(text.size()), 1);
 }
 
-bool ask(const std::vector<std::string>& lines)
+bool ask_to_go_on(const std::vector<std::string>& lines)
 {
     beep();
     std::vector<const char*> text;
@@ -123,7 +123,7 @@ int menu_cmpn_bkp()
     if (std::string(name) == "NONE")
         return -2;
     if (plat::file_exists_any_case(name) &&
-        !ask({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
+        !ask_to_go_on({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
         return -2;
     const std::string stem = file_stem(name);
     // The copies are put in place together, once all were written.
@@ -174,7 +174,7 @@ int menu_cmpn_rstr()
         return -2;
     }
     if (plat::file_exists_any_case("CAMPAIGN.CG") &&
-        !ask({"Warning!", "By proceeding you will overwrite", "the existing campaign files!"}))
+        !ask_to_go_on({"Warning!", "By proceeding you will overwrite", "the existing campaign files!"}))
         return -2;
     // Every copy is expanded before any campaign file is replaced: a damaged
     // backup changes nothing.

@@ -46,7 +46,7 @@ void wait_release()
 
 // The table index of the mission numbered `number` (-1 when none).
 template <class M>
-int subscript_of(M* const* table, int qty, int number)
+int frame_subscript_of(M* const* table, int qty, int number)
 {
     for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
         if (table[i] && table[i]->number == number)
@@ -119,9 +119,9 @@ void mission_list_keys(mwindow& win)
         return;
     *sel_mission = r->mission;
     *sel_member = r->index;
-    int found = win.win_number == WIN_AIR_MISSIONS   ? subscript_of(plane_miss, Qty_Pl_Ms, r->mission)
-                : win.win_number == WIN_SEA_MISSIONS ? subscript_of(ship_miss, Qty_Sh_Ms, r->mission)
-                                                     : subscript_of(ground_miss, Qty_Gr_Ms, r->mission);
+    int found = win.win_number == WIN_AIR_MISSIONS   ? frame_subscript_of(plane_miss, Qty_Pl_Ms, r->mission)
+                : win.win_number == WIN_SEA_MISSIONS ? frame_subscript_of(ship_miss, Qty_Sh_Ms, r->mission)
+                                                     : frame_subscript_of(ground_miss, Qty_Gr_Ms, r->mission);
     if (found >= 0)
         *subscript = found;
     *wypt = 0;

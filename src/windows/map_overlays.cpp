@@ -16,7 +16,7 @@ namespace {
 
 constexpr float RADAR_REACH = 46.6f;  // sectors, every early-warning site alike
 
-int side_colour(int side)
+int overlay_side_colour(int side)
 {
     return side >= 0 && side < 6 ? alleg_clr[side] : alleg_clr[0];
 }
@@ -31,7 +31,7 @@ void paint_circle(const THR_POS_TYPE& pos, int r, int side, int style)
         return;
     const float z = map->zoomfactor;
     const int edge = static_cast<int>(400.0f * z);
-    fg_setcolor(side_colour(side));
+    fg_setcolor(overlay_side_colour(side));
     mm_circle(static_cast<int>(pos.x * z), static_cast<int>(400.0f * z - pos.y * z), r, buf, edge, edge,
               static_cast<fill_type>(style));
 }

@@ -133,7 +133,7 @@ int buffer_edge(const mwindow& map)
 }
 
 // One route as the map painting sees it, flight or group alike.
-struct route {
+struct painted_route {
     FULL_WYPT_TYPE* const* wpts;
     int count;
     int side;
@@ -146,13 +146,13 @@ struct route {
     group* g;
 };
 
-int side_colour(int side)
+int route_side_colour(int side)
 {
     return side >= 0 && side < 6 ? alleg_clr[side] : alleg_clr[0];
 }
 
 // Paints the route into the map's source image (steps of the painting).
-void paint_route(route& r, mwindow& map, int quiet)
+void paint_route(painted_route& r, mwindow& map, int quiet)
 {
     const float z = map.zoomfactor;
     const int edge = buffer_edge(map);
@@ -173,7 +173,7 @@ void paint_route(route& r, mwindow& map, int quiet)
         px[i] = static_cast<int>(fx * z);
         py[i] = static_cast<int>(400.0f * z - fy * z);
     }
-    fg_setcolor(r.show_me >= 1 ? SELECTED_COLOUR : side_colour(r.side));
+    fg_setcolor(r.show_me >= 1 ? SELECTED_COLOUR : route_side_colour(r.side));
     mm_move(px[0], py[0]);
     for (int i = 1; i < n; ++i) {
         if (r.show_me == 2 && (i == r.sel_wpt || i == r.sel_wpt + 1))
@@ -184,7 +184,7 @@ void paint_route(route& r, mwindow& map, int quiet)
     if (r.g != nullptr && r.g->cur_wpt > 0) {
         // Where the group stands now, between the waypoints behind it and
         // the ones ahead.
-        fg_setcolor(side_colour(r.side));
+        fg_setcolor(route_side_colour(r.side));
         const int gx = static_cast<int>(r.g->pos.x * z), gy = static_cast<int>(400.0f * z - r.g->pos.y * z);
         mm_line(gx - 2, gy - 2, gx + 2, gy + 2, buf, edge, edge);
         mm_line(gx - 2, gy + 2, gx + 2, gy - 2, buf, edge, edge);
@@ -206,7 +206,7 @@ void paint_route(route& r, mwindow& map, int quiet)
     }
 }
 
-void auto_follow(const route& r, mwindow& map)
+void auto_follow(const painted_route& r, mwindow& map)
 {
     if (r.count <= 0)
         return;
@@ -368,7 +368,7 @@ void drag_waypoint(mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int
 
 // The map part of Show, shared by flights and groups; may_drag says whether
 // the route's rules allow the selected waypoint to be dragged.
-void show_on_map(route& r, int drag, int follow, int quiet, bool may_drag)
+void show_on_map(painted_route& r, int drag, int follow, int quiet, bool may_drag)
 {
     mwindow* map = Window[WIN_THEATRE_MAP];
     const int margin = quiet ? 1 : 5;
@@ -480,7 +480,7 @@ int flight::Show(int window, int drag, int follow, int quiet)
         if (window_in_front(WIN_AIR_MISSIONS))
             follow = 1;
         const bool selected = this == sel_flight();
-        route r{wpts, wpt_count, allegiance, show_style, map_painted, Global_Air_Wypt, selected, 0, this, nullptr};
+        painted_route r{wpts, wpt_count, allegiance, show_style, map_painted, Global_Air_Wypt, selected, 0, this, nullptr};
         show_on_map(r, drag, follow, quiet, Global_Air_Wypt > 0 && Global_Air_Wypt < wpt_count - 1);
     }
     if ((window == -1 || window == 1) && window_open(WIN_PROFILE) && Window[WIN_PROFILE]->contents->show_flight)
@@ -505,7 +505,7 @@ int group::Show(int window, int drag, int follow, int quiet)
         may_drag = sel_wpt > cur_wpt && sel_wpt < wpt_count - 1;
     else
         may_drag = sel_wpt > cur_wpt || Global_Mode == 2;
-    route r{wpts, wpt_count, allegiance, show_style, map_painted, sel_wpt, selected, cur_wpt, nullptr, this};
+    painted_route r{wpts, wpt_count, allegiance, show_style, map_painted, sel_wpt, selected, cur_wpt, nullptr, this};
     show_on_map(r, drag, follow, quiet, may_drag && sel_wpt >= 0 && sel_wpt < wpt_count);
     return 1;
 }
