@@ -31,7 +31,7 @@
 namespace {
 
 enum { AIR_BOX, CLASS_BOX, GROUND_BOX, SEA_BOX };
-constexpr int OOB_F16 = 8, F15 = 7, SLX = 5, SU27 = 30, MIG29 = 27, FRIGATE = 38, TANK = 57;
+constexpr int OOB_F16 = 8, OOB_F15 = 7, SLX = 5, SU27 = 30, MIG29 = 27, FRIGATE = 38, TANK = 57;
 
 class OobWindow : public WindowTest {
 protected:
@@ -263,7 +263,7 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
     base* light = airbase(2, 20, 20);
     airbase(1, 30, 30);
     units(4, OOB_F16, 2, full);
-    units(1, F15, 2, light);
+    units(1, OOB_F15, 2, light);
     std::snprintf(Mobile[0]->pilot.name, sizeof Mobile[0]->pilot.name, "\"VARNK120\"");
     draw();
     choose_side(2);
@@ -275,7 +275,7 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
         EXPECT_EQ(Mobile[i]->home_site, light->site_id);
         EXPECT_EQ(Mobile[i]->pilot.pos.x, 20);
         EXPECT_EQ(std::string(Mobile[i]->pilot.name), "\"VARNK" + std::to_string(121 + i - 5) + "\"");
-        EXPECT_TRUE(Mobile[i]->type == OOB_F16 || Mobile[i]->type == F15);
+        EXPECT_TRUE(Mobile[i]->type == OOB_F16 || Mobile[i]->type == OOB_F15);
     }
     EXPECT_EQ(counter(AIR_BOX).get_current(), 8);
     EXPECT_TRUE(boxes.empty());

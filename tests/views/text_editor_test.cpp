@@ -47,7 +47,7 @@ int visible_pixel(int x, int y)
     return plat::page_pixels(plat::visual_page())[y * plat::kScreenW + x];
 }
 
-constexpr int TE_LEFT = 75, RIGHT = 77, BKSP = 8, ENTER = 13, INS = 82;
+constexpr int TE_LEFT = 75, TE_RIGHT = 77, BKSP = 8, TE_ENTER = 13, INS = 82;
 
 }  // namespace
 
@@ -97,7 +97,7 @@ TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
 
     // Enter splits at the caret.
     b.place(1, 1);
-    EXPECT_TRUE(b.key(ENTER, 0));
+    EXPECT_TRUE(b.key(TE_ENTER, 0));
     EXPECT_EQ(b.file_text(), "aa\nb\nb\nccdd\n");
     EXPECT_EQ(b.row(), 2);
     EXPECT_EQ(b.col(), 0);
@@ -114,7 +114,7 @@ TEST(TextBuffer, SplitJoinAndTheCaretsEdges)
     const int last = static_cast<int>(b.lines().size()) - 1;
     ASSERT_EQ(b.lines()[last], "ccdd\n");
     b.place(last, 5);
-    b.key(0, RIGHT);
+    b.key(0, TE_RIGHT);
     EXPECT_EQ(b.row(), last);
     EXPECT_EQ(b.col(), 0);
     b.key(0, TE_LEFT);
@@ -138,7 +138,7 @@ TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
     std::string nineteen;
     for (int i = 0; i < 19; ++i) nineteen += "l\n";
     b.load(nineteen);
-    EXPECT_FALSE(b.key(ENTER, 0));  // 19 lines: no split
+    EXPECT_FALSE(b.key(TE_ENTER, 0));  // 19 lines: no split
     EXPECT_EQ(b.lines().size(), 19u);
     // A wrap that would make a 21st line is refused.
     b.load(nineteen + "abcdefghij");
