@@ -99,7 +99,7 @@ struct candidate {
     int index;
 };
 
-const char* status_text(int status)
+const char* base_status_text(int status)
 {
     if (status == 1)
         return "STATUS: UNDAMAGED";
@@ -451,7 +451,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 y += 10;
             }
             if (Global_Mode == 1) {
-                lines.push_back({123, y, status_text(s->status)});
+                lines.push_back({123, y, base_status_text(s->status)});
                 y += 10;
                 lines.push_back({123, y, site_supply_text(s->supply)});
             }

@@ -108,7 +108,7 @@ void refund(flight* f)
     pay_4_units(f, ACT_UNLOAD);
 }
 
-void charge(flight* f)
+void charge_flight(flight* f)
 {
     load_stores(f, ACT_LOAD);
     pay_4_units(f, ACT_LOAD);
@@ -180,7 +180,7 @@ int change_flight_task(flight* f, int v)
     f->task = v;
     f->set_target();
     Load_Default(f);
-    charge(f);
+    charge_flight(f);
     return 1;
 }
 
@@ -225,7 +225,7 @@ int change_flight_quantity(flight* f, int v)
         if (v > c) {
             if (exchange_aircraft(f, f->ac_type, c, 1) < 1) {
                 // No aircraft to take: the count stays.
-                charge(f);
+                charge_flight(f);
                 return 0;
             }
         } else {
@@ -248,6 +248,6 @@ int change_flight_quantity(flight* f, int v)
     }
     f->resize_targeting(v > c ? 1 : -1, c, v);
     f->count = v;
-    charge(f);
+    charge_flight(f);
     return 1;
 }
