@@ -203,6 +203,29 @@ bool publish_set(plat::SaveSet& set)
            (plat::remove_when_published("C.SBK"), true) && set.publish();
 }
 
+// The set published above with its rename of `file` failing: the journal
+// in place, the files before `file` new, `file` and those after it old.
+// True when the set says it completes later.
+bool stop_set_at_rename(const std::string& file)
+{
+    put_set(OLD_SET);
+    plat::set_write_step_hook([file](const std::string& f, plat::WriteStep step) {
+        return f == file && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    bool later = false;
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        later = set.completes_later();
+    }
+    plat::set_write_step_hook(nullptr);
+    return later;
+}
+
+// A set stopped at B.MBK's rename with its journal in place: A.CBK new,
+// B.MBK and C.SBK old, B.MBK's temporary waiting.
+void stop_set_at_second_rename() { EXPECT_TRUE(stop_set_at_rename("B.MBK")); }
+
 pid_t dead_pid()
 {
     const pid_t dead = ::fork();
@@ -266,15 +289,7 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     }
 
     // Any other file written there finishes the set first.
-    put_set(OLD_SET);
-    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-        return file == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    {
-        plat::SaveSet set;
-        EXPECT_FALSE(publish_set(set));
-    }
-    plat::set_write_step_hook(nullptr);
+    stop_set_at_rename("A.CBK");
     EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1));
     std::map<std::string, std::string> with_d = NEW_SET;
     with_d["D.DAT"] = "d";
@@ -628,16 +643,7 @@ TEST_F(SaveSetDir, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
     const char* rewritten[] = {"A.CBK", "B.MBK", "C.SBK"};
     for (const char* file : rewritten) {
         SCOPED_TRACE(file);
-        put_set(OLD_SET);
-        plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
-            return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
-        });
-        {
-            plat::SaveSet set;
-            EXPECT_FALSE(publish_set(set));
-            EXPECT_TRUE(set.completes_later());
-        }
-        plat::set_write_step_hook(nullptr);
+        stop_set_at_second_rename();
         put(file, "the sortie's");
         std::map<std::string, std::string> after = {{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}};
         after[file] = "the sortie's";
@@ -680,22 +686,6 @@ TEST_F(SaveSetDir, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
 }
 
 namespace {
-
-// A set stopped at B.MBK's rename with its journal in place: A.CBK new,
-// B.MBK and C.SBK old, B.MBK's temporary waiting.
-void stop_set_at_second_rename()
-{
-    put_set(OLD_SET);
-    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
-        return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    {
-        plat::SaveSet set;
-        EXPECT_FALSE(publish_set(set));
-        EXPECT_TRUE(set.completes_later());
-    }
-    plat::set_write_step_hook(nullptr);
-}
 
 std::string temporary_of(const std::string& file)
 {
@@ -767,15 +757,7 @@ TEST_F(SaveSetDir, AFinishThatCannotMakeTheSetWholeSaysSo)
     EXPECT_EQ(get("B.MBK"), "old b");
 
     // Stopped before its first rename: the old set whole, journal gone.
-    put_set(OLD_SET);
-    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
-        return f == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    {
-        plat::SaveSet set;
-        EXPECT_FALSE(publish_set(set));
-    }
-    plat::set_write_step_hook(nullptr);
+    stop_set_at_rename("A.CBK");
     fs::remove(temporary_of("A.CBK"));
     EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded, &fault)) << error;
     EXPECT_EQ(fault, plat::FinishFault::none);
