@@ -209,20 +209,27 @@ TEST_F(TurnStepTest, RecreationTakesBackTheRecordsOwnShipBeforeASpare)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
+namespace {
+
+// A live convoy whose group differs from the saved one in one member: only
+// "the same" is its twin.
+struct TwinMemberCase {
+    const char* what;
+    int task, type;
+    bool extra_waypoint, twin;
+};
+const TwinMemberCase kTwinMemberCases[] = {
+    {"the same", TASK_SUPPLY, 49, false, true},
+    {"another task", TASK_STRIKE, 49, false, false},
+    {"another type", TASK_SUPPLY, 63, false, false},
+    {"another waypoint count", TASK_SUPPLY, 49, true, false},
+};
+
+}  // namespace
+
 TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 {
-    struct Case {
-        const char* what;
-        int task, type;
-        bool extra_waypoint, twin;
-    };
-    const Case cases[] = {
-        {"the same", TASK_SUPPLY, 49, false, true},
-        {"another task", TASK_STRIKE, 49, false, false},
-        {"another type", TASK_SUPPLY, 63, false, false},
-        {"another waypoint count", TASK_SUPPLY, 49, true, false},
-    };
-    for (const Case& c : cases) {
+    for (const TwinMemberCase& c : kTwinMemberCases) {
         SCOPED_TRACE(c.what);
         next_case();
         Target_Site* near = site(SITE_TOWN, 0, 100, 100);
@@ -253,18 +260,7 @@ TEST_F(TurnStepTest, ALiveMissionWhoseMemberDiffersIsNoTwin)
 // mission is claimed and none is built beside it.
 TEST_F(TurnStepTest, AMissionItsUnitsServeOnIsItsTwinOnlyWhenItsMembersAgree)
 {
-    struct Case {
-        const char* what;
-        int task, type;
-        bool extra_waypoint, twin;
-    };
-    const Case cases[] = {
-        {"the same", TASK_SUPPLY, 49, false, true},
-        {"another task", TASK_STRIKE, 49, false, false},
-        {"another type", TASK_SUPPLY, 63, false, false},
-        {"another waypoint count", TASK_SUPPLY, 49, true, false},
-    };
-    for (const Case& c : cases) {
+    for (const TwinMemberCase& c : kTwinMemberCases) {
         SCOPED_TRACE(c.what);
         next_case();
         Target_Site* near = site(SITE_TOWN, 0, 100, 100);
