@@ -68,6 +68,30 @@ void after_load()
     Set_Player_AC_Dlg(0);
 }
 
+bool ends_in_cbk(const std::string& name)
+{
+    return name.size() > 4 && upper_text(name.substr(name.size() - 4)) == ".CBK";
+}
+
+// The name a backup is written under: a name of this folder that ends in
+// ".CBK" (any case) as it is, one without an extension with ".CBK" added.
+// Any other name is no backup's (empty): the campaign's own files, the
+// backups' ".MBK" and ".SBK" files and every other extension would be
+// compressed over a file that is not a backup, or make one that no restore
+// lists; a folder part would part the ".CBK" from the ".MBK" and ".SBK"
+// that are written and looked for in this folder.
+std::string backup_file_name(const std::string& typed)
+{
+    if (typed.find_first_of("/\\:") != std::string::npos)
+        return {};
+    const std::string stem = file_stem(typed);
+    if (stem.empty() || stem[0] == '.')
+        return {};
+    if (stem == typed)
+        return typed + ".CBK";
+    return ends_in_cbk(typed) ? typed : std::string{};
+}
+
 }  // namespace
 
 std::string default_backup_name(int year, int month, int day)
@@ -122,13 +146,21 @@ int menu_cmpn_bkp()
     File_Box("*.CBK", name, "Name for Backup File?");
     if (std::string(name) == "NONE")
         return -2;
-    if (plat::file_exists_any_case(name) &&
+    // Refused before anything is asked or written.
+    const std::string backup = backup_file_name(name);
+    if (backup.empty()) {
+        box(true, {"Problem!", "A backup's name must end in .CBK,", "or have no extension (.CBK is then",
+                   "added), and name no folder.", "Nothing was written."});
+        return -2;
+    }
+    if (plat::file_exists_any_case(backup) &&
         !ask_to_go_on({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
         return -2;
-    const std::string stem = file_stem(name);
+    const std::string stem = file_stem(backup);
     // The copies are put in place together, once all were written.
     plat::SaveSet set;
-    const bool done = manip_files("CAMPAIGN.CG", name, 1) != 0 && manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
+    const bool done = manip_files("CAMPAIGN.CG", backup.c_str(), 1) != 0 &&
+                      manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
     if (!done) {
         box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
         return -2;

@@ -3,6 +3,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "files/compression.h"
 #include "files/config_file.h"
+#include "files/tokenizer.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
@@ -130,6 +132,87 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+// A backup is a .CBK: a name without an extension gets ".CBK"; every other
+// name is refused before anything is asked or written, so no campaign file
+// is compressed over and no backup is made that no restore lists.
+TEST_F(CampaignCommandsTest, ABackupIsACbkAndEveryOtherNameIsRefused)
+{
+    const std::vector<std::string> six = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                          "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    for (const char* f : {"CAMPAIGN.SIT", "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+        dir->write_text(f, std::string(f) + " of this campaign");
+    auto six_files = [&] {
+        std::vector<std::vector<uint8_t>> bytes;
+        for (const std::string& f : six)
+            bytes.push_back(dir->read(f));
+        return bytes;
+    };
+    // The backups' files in the folder, in name order.
+    auto backup_files = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir->file(".")))
+            for (const char* ext : {".CBK", ".MBK", ".SBK"})
+                if (const std::string n = e.path().filename().string();
+                    n.size() > 4 && upper_text(n.substr(n.size() - 4)) == ext)
+                    names.push_back(n);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::vector<uint8_t>> campaign = six_files();
+    struct name_case {
+        std::string typed;
+        std::vector<std::string> made;  // none: refused
+    };
+    const std::vector<name_case> cases = {
+        {"MISSION.CFG", {}},  {"CAMPAIGN.CG", {}},  {"CAMPAIGN.SIT", {}}, {"RESULTS.DAT", {}},
+        {"KOVANODE.DAT", {}}, {"DKOVAFLT.DAT", {}}, {"FOO.MBK", {}},      {"FOO.SBK", {}},
+        {"FOO.TXT", {}},      {"FOO.", {}},
+        {"FOO", {"FOO.CBK", "FOO.MBK", "FOO.SBK"}},
+        {"BAR.CBK", {"BAR.CBK", "BAR.MBK", "BAR.SBK"}},
+    };
+    const int L = 319 - 65, T = 199 - 110;
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        // The chooser's field clicked past its text, the offered name
+        // rubbed out, the name typed, Enter to end the edit and Enter for OK.
+        hb.wait_for(plat::kEventBox).polls(3).click(L + 80, T + 29).polls(3);
+        for (int i = 0; i < 16; ++i)
+            hb.key(8, 0);
+        hb.type(c.typed).key(13, 0).polls(3).key(13, 0);
+        enters(1);  // "Problem!" or "Process Completed."
+        EXPECT_EQ(menu_cmpn_bkp(), -2);
+        EXPECT_TRUE(hb.script_done());
+        EXPECT_EQ(six_files(), campaign);
+        EXPECT_EQ(backup_files(), c.made);
+        ASSERT_EQ(boxes.size(), 1u);  // never "OK to Overwrite?"
+        if (c.made.empty())
+            EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{"A backup's name must end in .CBK,",
+                                                                "or have no extension (.CBK is then",
+                                                                "added), and name no folder.",
+                                                                "Nothing was written."}));
+        else
+            EXPECT_EQ(boxes[0].title, "Process Completed.");
+        for (const std::string& f : backup_files())
+            std::filesystem::remove(dir->file(f));
+    }
+
+    // A backup of another case chosen from the list is written under its own
+    // spelling, and its other files beside it.
+    dir->write_text("old.cbk", "an older backup");
+    boxes.clear();
+    hb.wait_for(plat::kEventBox).polls(3).key('o', 0).key(13, 0);
+    enters(2);  // "OK to Overwrite?"; "Process Completed."
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    EXPECT_EQ(six_files(), campaign);
+    EXPECT_EQ(backup_files(), (std::vector<std::string>{"old.MBK", "old.SBK", "old.cbk"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+    dir->write_text("copy.cg", "");
+    ASSERT_EQ(manip_files("old.cbk", "copy.cg", 0), 1);
+    EXPECT_EQ(dir->read("copy.cg"), campaign[1]);
 }
 
 // A restore that fails before its journal is in place changes nothing and
