@@ -9,6 +9,8 @@
 
 #include "files/compression.h"
 #include "files/tokenizer.h"
+#include "model/delete_missions.h"
+#include "model/lists.h"
 #include "model/mission_rows.h"
 #include "model/roads.h"
 #include "planning/mission_lists.h"
@@ -220,14 +222,28 @@ int menu_cmpn_rstr()
     if (pairs.size() == 2)
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
     bool completes_later = false;
-    if (std::string why; expand_files_together(pairs, &why, removes, &completes_later) == 0) {
-        // Once the set's journal is in place the backup's files are the
-        // campaign's, some of them already replaced.
-        if (completes_later)
-            box(true, {"Problem!", "The campaign's files were not all", "replaced; the next load or save",
-                       "tries to put the rest in place.", why});
-        else
+    std::string why;
+    const bool expanded = expand_files_together(pairs, &why, removes, &completes_later) != 0;
+    // Once the set's journal is in place the backup's files are the folder's
+    // campaign, some or all of them already replaced: the campaign in memory
+    // is no longer the folder's, and saved it would put the campaign from
+    // before the restore over the restored files. It is not offered for
+    // saving, and unloaded when the restored one cannot be loaded now.
+    if (expanded || completes_later)
+        cmpn_loaded = 0;
+    if (!expanded) {
+        if (completes_later) {
+            if (Global_Mode == 1) {
+                clear_plan();
+                set_no_mode(0);
+                Broadcast();
+            }
+            box(true, {"Problem!", "The campaign's files were not all", "replaced, and no campaign is loaded.",
+                       "Open Campaign (File, Campaign) tries", "to put the rest in place and load it;",
+                       "or restore the backup again.", why});
+        } else {
             box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
+        }
         return -2;
     }
     hourglass_forced();

@@ -17,6 +17,7 @@
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
+#include "shell/save_sequence.h"
 #include "kit/msgbox.h"
 #include "shell_fixture.h"
 
@@ -216,8 +217,8 @@ TEST_F(CampaignCommandsTest, ABackupIsACbkAndEveryOtherNameIsRefused)
 }
 
 // A restore that fails before its journal is in place changes nothing and
-// says so; one that fails after it has replaced files already, and says
-// that the next load or save puts the rest in place.
+// says so; one that fails after it has replaced files already, unloads the
+// campaign from before the restore and tells how to go on.
 TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
 {
     dir->write_text("CAMPAIGN.SIT", "situation");
@@ -247,8 +248,10 @@ TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
         EXPECT_EQ(boxes[1].title, "Problem!");
         if (c.replaced) {
             EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The campaign's files were not all",
-                                                                "replaced; the next load or save",
-                                                                "tries to put the rest in place.",
+                                                                "replaced, and no campaign is loaded.",
+                                                                "Open Campaign (File, Campaign) tries",
+                                                                "to put the rest in place and load it;",
+                                                                "or restore the backup again.",
                                                                 std::string("MISSION.CFG: ") + std::strerror(EIO)}));
             EXPECT_EQ(read_text_file("CAMPAIGN.CG"), backed_up[0]);
             EXPECT_EQ(read_text_file("MISSION.CFG"), spoilt[1]);
@@ -260,6 +263,70 @@ TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
             EXPECT_EQ(files(), spoilt);
         }
     }
+}
+
+// Once a restore has begun to replace the campaign's files, the campaign
+// loaded before it is never saved over them: not after the question about
+// unsaved work, not by the next save when the restore stopped half way.
+TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    enters(2);  // the offered name; "Process Completed."
+    menu_cmpn_bkp();
+    const std::vector<std::string> backed_up = files();
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+    menu_cmpn_open();
+    ASSERT_EQ(cmpn_loaded, 1);
+
+    // Unsaved work in the campaign being replaced: no "Changes Made!"
+    // question offers to save it over the restored files.
+    spoil();
+    changes[0] = 1;
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Process Completed."
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Warning!");
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+    EXPECT_EQ(files(), backed_up);
+    ASSERT_EQ(cmpn_loaded, 1);
+
+    // A restore that stops after its journal: the program is left with no
+    // campaign, so a save writes nothing and says why.
+    spoil();
+    const std::vector<std::string> spoilt = files();
+    changes[0] = 1;
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Problem!"
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "MISSION.CFG" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Problem!");
+    EXPECT_EQ(Global_Mode, 0);
+    EXPECT_EQ(cmpn_loaded, 0);
+    EXPECT_EQ(Num_Missions, 0);
+    const std::vector<std::string> half = {backed_up[0], spoilt[1], spoilt[2]};
+    ASSERT_EQ(files(), half);
+    plan_test::messages().clear();
+    EXPECT_LT(save_files(0), 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "No Campaign Loaded!");
+    EXPECT_EQ(files(), half);
+    EXPECT_TRUE(dir->exists(plat::SAVE_JOURNAL));
+
+    // What the box tells: Open Campaign puts the rest in place and loads it.
+    plan_test::messages().clear();
+    boxes.clear();
+    menu_cmpn_open();
+    File_Config.flags1 = flags;
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_EQ(files(), backed_up);
+    EXPECT_EQ(cmpn_loaded, 1);
 }
 
 TEST_F(CampaignCommandsTest, ADamagedBackupChangesNothing)
