@@ -8,7 +8,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO  := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-            zlib1g-dev libsdl2-dev clang libclang-rt-dev
+            zlib1g-dev libsdl2-dev libxxhash-dev clang libclang-rt-dev
 
 TEST_DIR  := build/test
 RUN_DIR   := build/release

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -17,6 +18,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <xxhash.h>
 
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
@@ -128,32 +131,40 @@ bool same_directory(const std::string& a, const std::string& b)
 
 // ---- The save journal ----
 // A text file, read back as outside input:
-//   VARNOK SAVE JOURNAL 3
-//   R/<temporary>/<file>/<old>/<new>  a temporary to rename over its file
-//   D/<file>/<old>                    a file to remove
-//   END/<entries>/<check>    the number of entries and the FNV-1a hash (16
+//   VARNOK SAVE JOURNAL 4
+//   R/<temporary>/<file>/<old>/<new>/<keep>  a temporary to rename over its file
+//   D/<file>/<old>/<keep>                    a file to remove
+//   END/<entries>/<check>    the number of entries and the XXH3 hash (16
 //                            hex digits) of every byte before this line
 // Names are plain names in the journal's own directory, and only those of
 // the files the program saves as sets (set_file_name). <old> tells the file
 // the entry replaces or removes as it was when the save staged it: its size,
-// modification time to the nanosecond and the hash of its bytes
-// ("SIZE.SEC.NSEC.HASH"; "SIZE.SEC.NSEC" in journals of earlier saves, "-"
+// modification time to the nanosecond and the XXH3 hash of its bytes
+// ("SIZE.SEC.NSEC.HASH"; "SIZE.SEC.NSEC" when it could not be read, "-"
 // when there was none). <new> tells the staged file by its size and the
-// hash of the bytes written into it ("SIZE.HASH"). Both survive a copy of
-// the folder (cp -a, another disk, a device renumbered at a reboot), unlike
-// a device and inode number, and the hashes survive a copy that loses the
-// times. The finish acts on a file only while it is already the new one or
-// still holds what the save saw, so that it never undoes what another
-// program wrote there since. A journal that is cut short, fails its check,
-// is larger than JOURNAL_MAX or names anything else is damaged.
+// hash of the bytes written into it ("SIZE.HASH"). <keep> is the name under
+// which the save kept the old file until the new set was whole (the form of
+// a temporary of <file>), "-" when there was none. Both identities survive
+// a copy of the folder (cp -a, another disk, a device renumbered at a
+// reboot), unlike a device and inode number, and the hashes survive a copy
+// that loses the times. The finish acts on a file only while it is already
+// the new one or still holds what the save saw, so that it never undoes
+// what another program wrote there since. A journal that is cut short,
+// fails its check, is larger than JOURNAL_MAX or names anything else is
+// damaged.
 //
-// Journals of version 2, written by earlier releases, know files by device,
-// inode, size and modification time ("DEV.INO.SIZE.SEC.NSEC"), the new file
-// by its temporary's (a rename keeps it); they are finished by those. A
-// journal of another version is left in place and told.
-constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 3";
+// Journals of earlier releases are finished too, by what they hold:
+// version 3 has no <keep> and hashes with FNV-1a (its check as well);
+// version 2 knows files by device, inode, size and modification time
+// ("DEV.INO.SIZE.SEC.NSEC"), the new file by its temporary's (a rename
+// keeps it), and is checked with FNV-1a. Of these only the size and time
+// are compared, which a copy keeps. A journal of another version is left in
+// place and told.
+constexpr const char* JOURNAL_HEAD = "VARNOK SAVE JOURNAL 4";
+constexpr const char* JOURNAL_HEAD_V3 = "VARNOK SAVE JOURNAL 3";
 constexpr const char* JOURNAL_HEAD_V2 = "VARNOK SAVE JOURNAL 2";
 constexpr const char* JOURNAL_HEAD_ANY = "VARNOK SAVE JOURNAL ";
+constexpr int JOURNAL_VERSION = 4;
 constexpr size_t JOURNAL_MAX = 65536;
 constexpr size_t JOURNAL_ENTRIES_MAX = 1024;
 constexpr size_t NAME_MAX_BYTES = 255;
@@ -164,13 +175,20 @@ struct JournalEntry {
     std::string target;
     std::string old_id;  // old_identity of the target when the set staged it
     std::string new_id;  // content_identity of the temporary (empty for a removal)
+    std::string keep;    // the old file's keep-name; empty when none
 };
 
 struct Journal {
-    int version = 3;
+    int version = JOURNAL_VERSION;
     std::vector<JournalEntry> entries;
     bool other_version = false;  // whole, of a version this program cannot finish
 };
+
+// The hash a journal's identities are made with: FNV-1a in versions 2 and
+// 3, XXH3 (64 bits) from version 4 on.
+enum class HashKind { fnv, xxh3 };
+
+HashKind hash_of(int version) { return version >= 4 ? HashKind::xxh3 : HashKind::fnv; }
 
 uint64_t fnv1a(uint64_t h, const void* data, size_t n)
 {
@@ -189,41 +207,96 @@ std::string hex16(uint64_t h)
     return out;
 }
 
-std::string fnv1a_hex(const std::string& bytes) { return hex16(fnv1a(FNV_OFFSET, bytes.data(), bytes.size())); }
+std::string hash_hex(HashKind kind, const std::string& bytes)
+{
+    return hex16(kind == HashKind::fnv ? fnv1a(FNV_OFFSET, bytes.data(), bytes.size())
+                                       : XXH3_64bits(bytes.data(), bytes.size()));
+}
 
 // A file as a copy keeps it: size and modification time to the nanosecond
 // ("SIZE.SEC.NSEC"), "-" when nothing is there, "?" for what is no plain
 // file. A rename or a copy that keeps times keeps it; any rewrite changes it.
+std::string stat_identity(const struct stat& st)
+{
+    return std::to_string(static_cast<long long>(st.st_size)) + "." +
+           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
+           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+}
+
 std::string file_identity(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
     // A link or anything but a plain file is never a set's file.
     if (!S_ISREG(st.st_mode)) return "?";
-    return std::to_string(static_cast<long long>(st.st_size)) + "." +
-           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
-           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+    return stat_identity(st);
 }
 
 // A file's content as the journal names it: "SIZE.HASH".
 std::string content_identity(uint64_t size, uint64_t hash) { return std::to_string(size) + "." + hex16(hash); }
 
-// Reads fd to its end: its size and FNV-1a hash. False on a read error.
-bool hash_file(int fd, uint64_t* size, uint64_t* hash)
+// Reads fd to its end: its size and hash. False on a read error.
+bool hash_file(int fd, HashKind kind, uint64_t* size, uint64_t* hash)
 {
+    constexpr size_t BUF = 1 << 18;
+    std::unique_ptr<char[]> buf(new char[BUF]);
     uint64_t h = FNV_OFFSET, n_total = 0;
-    char buf[65536];
+    std::unique_ptr<XXH3_state_t, XXH_errorcode (*)(XXH3_state_t*)> state(nullptr, XXH3_freeState);
+    if (kind == HashKind::xxh3) {
+        state.reset(XXH3_createState());
+        if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return false;
+    }
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf.get(), BUF);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) break;
-        h = fnv1a(h, buf, static_cast<size_t>(n));
+        if (state)
+            XXH3_64bits_update(state.get(), buf.get(), static_cast<size_t>(n));
+        else
+            h = fnv1a(h, buf.get(), static_cast<size_t>(n));
         n_total += static_cast<uint64_t>(n);
     }
     *size = n_total;
-    *hash = h;
+    *hash = state ? XXH3_64bits_digest(state.get()) : h;
     return true;
+}
+
+// The hashes of the files this process itself put in place last, known by
+// what the file system tells of them: the next save that replaces one reads
+// nothing to name it. A rewrite of the file by anyone changes its time of
+// change (ctime), which no program can set.
+struct PlacedFile {
+    std::string path;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtime = {}, ctime = {};
+    uint64_t hash = 0;
+};
+std::vector<PlacedFile> placed_files;
+
+bool same_time(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void remember_placed(const std::string& path, uint64_t hash)
+{
+    struct stat st;
+    std::erase_if(placed_files, [&](const PlacedFile& p) { return p.path == path; });
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (placed_files.size() >= 64) placed_files.erase(placed_files.begin());
+    placed_files.push_back({path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, hash});
+}
+
+std::optional<uint64_t> placed_hash(const std::string& path, const struct stat& st)
+{
+    for (const PlacedFile& p : placed_files)
+        if (p.path == path && p.dev == st.st_dev && p.ino == st.st_ino && p.size == st.st_size &&
+            same_time(p.mtime, st.st_mtim) && same_time(p.ctime, st.st_ctim))
+            return p.hash;
+    return std::nullopt;
 }
 
 // A file a set replaces or removes, as the journal records it: its
@@ -232,34 +305,19 @@ bool hash_file(int fd, uint64_t* size, uint64_t* hash)
 // file_identity; without the hash when the file cannot be read.
 std::string old_identity(const std::string& path)
 {
-    const std::string stat_id = file_identity(path);
-    if (stat_id == "-" || stat_id == "?") return stat_id;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return stat_id;
-    struct stat st;
-    uint64_t size = 0, hash = 0;
-    std::string id = stat_id;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hash_file(fd, &size, &hash) &&
-        size == static_cast<uint64_t>(st.st_size))
-        id = std::to_string(static_cast<long long>(st.st_size)) + "." +
-             std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
-             std::to_string(static_cast<long>(st.st_mtim.tv_nsec)) + "." + hex16(hash);
-    ::close(fd);
-    return id;
-}
-
-// A file as a journal of version 2 knows it: "DEV.INO.SIZE.SEC.NSEC", "-"
-// when nothing is there, "?" for what is no plain file.
-std::string inode_identity(const std::string& path)
-{
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
     if (!S_ISREG(st.st_mode)) return "?";
-    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
-           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." +
-           std::to_string(static_cast<long long>(st.st_size)) + "." +
-           std::to_string(static_cast<long long>(st.st_mtim.tv_sec)) + "." +
-           std::to_string(static_cast<long>(st.st_mtim.tv_nsec));
+    if (const auto known = placed_hash(path, st)) return stat_identity(st) + "." + hex16(*known);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return stat_identity(st);
+    uint64_t size = 0, hash = 0;
+    std::string id = stat_identity(st);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hash_file(fd, HashKind::xxh3, &size, &hash) &&
+        size == static_cast<uint64_t>(st.st_size))
+        id = stat_identity(st) + "." + hex16(hash);
+    ::close(fd);
+    return id;
 }
 
 bool digits(const std::string& s, size_t from, size_t to)
@@ -301,19 +359,38 @@ bool new_identity_text(const std::string& id)
     return dot != std::string::npos && digits(id, 0, dot) && hex_digits(id, dot + 1);
 }
 
-// Whether the plain file at path (no link; with single_link, one whose
-// bytes have no other name) holds exactly the bytes that new_id names. Only
-// a file of the right size is read.
-bool holds_content(const std::string& path, const std::string& new_id, bool single_link)
+// A file as a journal of version 2 knows it: "DEV.INO.SIZE.SEC.NSEC", "-"
+// when nothing is there, "?" for what is no plain file.
+std::string inode_identity(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "-";
+    if (!S_ISREG(st.st_mode)) return "?";
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + "." +
+           std::to_string(static_cast<unsigned long long>(st.st_ino)) + "." + stat_identity(st);
+}
+
+// The part of an identity of version 2 that a copy keeps:
+// "DEV.INO.SIZE.SEC.NSEC" -> "SIZE.SEC.NSEC".
+std::string copy_kept_part(const std::string& inode_id)
+{
+    const size_t first = inode_id.find('.');
+    const size_t second = first == std::string::npos ? first : inode_id.find('.', first + 1);
+    return second == std::string::npos ? inode_id : inode_id.substr(second + 1);
+}
+
+// Whether the plain file at path (no symbolic link) holds exactly the bytes
+// that new_id names. Only a file of the right size is read.
+bool holds_content(const std::string& path, const std::string& new_id, HashKind kind)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!single_link || st.st_nlink == 1) &&
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 std::to_string(static_cast<long long>(st.st_size)) == new_id.substr(0, new_id.find('.'));
     if (same) {
         uint64_t size = 0, h = 0;
-        same = hash_file(fd, &size, &h) && content_identity(size, h) == new_id;
+        same = hash_file(fd, kind, &size, &h) && content_identity(size, h) == new_id;
     }
     ::close(fd);
     return same;
@@ -323,7 +400,7 @@ bool holds_content(const std::string& path, const std::string& new_id, bool sing
 // records: the same size and time, or, as a copy that lost the times leaves
 // it, the same size and bytes. A time changed with the bytes kept is no
 // change; only a file read again when its time differs.
-bool in_old_state(const std::string& path, const std::string& old_id)
+bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind)
 {
     const std::string now = file_identity(path);
     if (old_id == "-") return now == "-";
@@ -332,7 +409,17 @@ bool in_old_state(const std::string& path, const std::string& old_id)
     third = old_id.find('.', third + 1);
     if (now == old_id.substr(0, third)) return true;
     if (third == std::string::npos || now == "-" || now == "?") return false;
-    return holds_content(path, old_id.substr(0, old_id.find('.')) + old_id.substr(third), false);
+    return holds_content(path, old_id.substr(0, old_id.find('.')) + old_id.substr(third), kind);
+}
+
+// Whether an entry's new bytes are the ones its file had (a file saved
+// unchanged): its rename shows nothing of the set begun.
+bool same_bytes(const JournalEntry& e, int version)
+{
+    if (version < 3 || e.temp.empty() || e.old_id == "-") return false;
+    const size_t third = e.old_id.find('.', e.old_id.find('.', e.old_id.find('.') + 1) + 1);
+    if (third == std::string::npos) return false;
+    return e.old_id.substr(0, e.old_id.find('.')) + e.old_id.substr(third) == e.new_id;
 }
 
 // The names of the files the program saves as sets, any case: the
@@ -363,10 +450,12 @@ bool plain_name(const std::string& name)
 std::string journal_text(const std::vector<JournalEntry>& entries)
 {
     std::string text = std::string(JOURNAL_HEAD) + "\n";
-    for (const JournalEntry& e : entries)
-        text += e.temp.empty() ? "D/" + e.target + "/" + e.old_id + "\n"
-                               : "R/" + e.temp + "/" + e.target + "/" + e.old_id + "/" + e.new_id + "\n";
-    return text + "END/" + std::to_string(entries.size()) + "/" + fnv1a_hex(text) + "\n";
+    for (const JournalEntry& e : entries) {
+        const std::string keep = e.keep.empty() ? "-" : e.keep;
+        text += e.temp.empty() ? "D/" + e.target + "/" + e.old_id + "/" + keep + "\n"
+                               : "R/" + e.temp + "/" + e.target + "/" + e.old_id + "/" + e.new_id + "/" + keep + "\n";
+    }
+    return text + "END/" + std::to_string(entries.size()) + "/" + hash_hex(HashKind::xxh3, text) + "\n";
 }
 
 // The entries of a journal's bytes; nullopt when it is damaged. One that
@@ -380,10 +469,10 @@ std::optional<Journal> parse_journal(const std::string& text)
     const std::string body = text.substr(0, end_line + 1);
     const std::string tail = text.substr(end_line + 5, text.size() - end_line - 6);  // "<n>/<check>"
     const size_t slash = tail.find('/');
-    if (slash == std::string::npos || slash == 0 || slash > 4 || tail.substr(slash + 1) != fnv1a_hex(body))
-        return std::nullopt;
+    if (slash == std::string::npos || slash == 0 || slash > 4) return std::nullopt;
     if (!std::all_of(tail.begin(), tail.begin() + static_cast<long>(slash), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
+    const std::string check = tail.substr(slash + 1);
     const size_t count = std::stoul(tail.substr(0, slash));
     Journal journal;
     std::vector<JournalEntry>& entries = journal.entries;
@@ -394,16 +483,24 @@ std::optional<Journal> parse_journal(const std::string& text)
         const std::string line = body.substr(pos, nl - pos);
         pos = nl + 1;
         if (head) {
-            if (line == JOURNAL_HEAD_V2) {
+            if (line == JOURNAL_HEAD) {
+                journal.version = 4;
+            } else if (line == JOURNAL_HEAD_V3) {
+                journal.version = 3;
+            } else if (line == JOURNAL_HEAD_V2) {
                 journal.version = 2;
-            } else if (line != JOURNAL_HEAD) {
+            } else {
+                // Another version's check is of a hash this program knows
+                // or of none: whole when it is either.
                 const size_t prefix = std::strlen(JOURNAL_HEAD_ANY);
-                if (line.compare(0, prefix, JOURNAL_HEAD_ANY) != 0 || !digits(line, prefix, line.size()))
+                if (line.compare(0, prefix, JOURNAL_HEAD_ANY) != 0 || !digits(line, prefix, line.size()) ||
+                    (check != hash_hex(HashKind::fnv, body) && check != hash_hex(HashKind::xxh3, body)))
                     return std::nullopt;
                 journal.version = 0;
                 journal.other_version = true;
                 return journal;
             }
+            if (check != hash_hex(hash_of(journal.version), body)) return std::nullopt;
             head = false;
             continue;
         }
@@ -417,11 +514,12 @@ std::optional<Journal> parse_journal(const std::string& text)
             from = sep + 1;
         }
         const bool v2 = journal.version == 2;
+        const size_t keep_field = journal.version >= 4 ? 1 : 0;
         auto old_text = [&](const std::string& id) { return v2 ? inode_identity_text(id) : old_identity_text(id); };
-        if (line.compare(0, 2, "D/") == 0 && fields.size() == 2) {
+        if (line.compare(0, 2, "D/") == 0 && fields.size() == 2 + keep_field) {
             e.target = fields[0];
             e.old_id = fields[1];
-        } else if (line.compare(0, 2, "R/") == 0 && fields.size() == 4) {
+        } else if (line.compare(0, 2, "R/") == 0 && fields.size() == 4 + keep_field) {
             e.temp = fields[0];
             e.target = fields[1];
             e.old_id = fields[2];
@@ -432,31 +530,57 @@ std::optional<Journal> parse_journal(const std::string& text)
             return std::nullopt;
         }
         if (!plain_name(e.target) || !old_text(e.old_id)) return std::nullopt;
+        if (keep_field != 0) {
+            // A keep-name is a temporary's of the same file, there only
+            // when the file was.
+            const std::string& keep = fields.back();
+            if (keep == "-") {
+                if (e.old_id != "-" && e.old_id != "?") return std::nullopt;
+            } else if (!is_temporary_of(keep, e.target) || keep == e.temp || e.old_id == "-") {
+                return std::nullopt;
+            } else {
+                e.keep = keep;
+            }
+        }
         entries.push_back(std::move(e));
     }
     if (head || entries.size() != count) return std::nullopt;
     return journal;
 }
 
+// Whether the file at path is the one a journal of version 2 names by id
+// ("DEV.INO.SIZE.SEC.NSEC"): that very file, or, where it is not the file
+// other_id names either (a copy of the folder has new device and inode
+// numbers), a file of the same size and time, which a copy keeps.
+bool is_v2_file(const std::string& path, const std::string& id, const std::string& other_id)
+{
+    if (id == "-") return file_identity(path) == "-";
+    const std::string now = inode_identity(path);
+    if (now == id) return true;
+    if (now == "-" || now == "?") return false;
+    auto device_inode = [](const std::string& i) { return i.substr(0, i.size() - copy_kept_part(i).size()); };
+    const std::string here = device_inode(now);
+    return here != device_inode(id) && here != device_inode(other_id) && copy_kept_part(now) == copy_kept_part(id);
+}
+
 // How a finish knows the files of a journal of its version: whether a
 // target is still in its old state, already the new file, and whether a
-// temporary still holds the new bytes, with one name.
+// temporary still holds the new bytes.
 bool target_is_old(int version, const std::string& target, const JournalEntry& e)
 {
-    return version == 2 ? inode_identity(target) == e.old_id : in_old_state(target, e.old_id);
+    if (version == 2) return is_v2_file(target, e.old_id, e.new_id);
+    return in_old_state(target, e.old_id, hash_of(version));
 }
 
 bool target_is_new(int version, const std::string& target, const JournalEntry& e)
 {
-    return version == 2 ? inode_identity(target) == e.new_id : holds_content(target, e.new_id, false);
+    if (version == 2) return is_v2_file(target, e.new_id, e.old_id);
+    return holds_content(target, e.new_id, hash_of(version));
 }
 
 bool temporary_is_ready(int version, const std::string& temp, const JournalEntry& e)
 {
-    if (version != 2) return holds_content(temp, e.new_id, true);
-    struct stat st;
-    return ::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-           inode_identity(temp) == e.new_id;
+    return target_is_new(version, temp, e);
 }
 
 // Takes the journal's lock, which its writer holds while it publishes.
@@ -614,23 +738,153 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
 }
 
 // Removes the temporaries of a journal's entries that still hold the bytes
-// the save wrote; what is no longer the save's stays.
+// the save wrote, and its keep-names that still hold the file the save
+// replaced or whose process is gone (or is this one); what is no longer the
+// save's stays.
 void remove_journal_temporaries(const std::string& dir, const Journal& journal)
 {
-    for (const JournalEntry& e : journal.entries)
+    for (const JournalEntry& e : journal.entries) {
         if (!e.temp.empty() && temporary_is_ready(journal.version, join(dir, e.temp), e))
             ::unlink(join(dir, e.temp).c_str());
+        if (!e.keep.empty()) {
+            const long pid = temporary_pid(e.keep, e.target.size() + 1 + std::strlen(TEMP_MARK));
+            if (pid == ::getpid() || stale_pid(pid) || in_old_state(join(dir, e.keep), e.old_id, hash_of(journal.version)))
+                ::unlink(join(dir, e.keep).c_str());
+        }
+    }
+}
+
+// Copies the file at from_path, its bytes, mode and modification time, to
+// a new temporary of the file name in dir (".NAME.varnok-PID-XXXXXX"),
+// synced and closed. 0 and *made (its path), or an errno with nothing left.
+int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
+                      std::string* made)
+{
+    const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
+    std::string tmpl = join(dir, "." + name + TEMP_MARK + std::to_string(::getpid()) + "-XXXXXX");
+    std::vector<char> temp(tmpl.begin(), tmpl.end());
+    temp.push_back('\0');
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int e = 0;
+    constexpr size_t BUF = 1 << 18;
+    std::unique_ptr<char[]> buf(new char[BUF]);
+    for (;;) {
+        const ssize_t n = ::read(in, buf.get(), BUF);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            e = errno;
+            break;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n && e == 0;) {
+            const ssize_t w = ::write(out, buf.get() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) e = w < 0 ? errno : EIO;
+            else done += w;
+        }
+        if (e != 0) break;
+    }
+    ::close(in);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (e == 0) ::fchmod(out, st.st_mode & 07777);
+    if (e == 0 && ::futimens(out, times) != 0) e = errno;
+    if (e == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS) e = errno;
+    if (::close(out) != 0 && e == 0) e = errno;
+    if (e != 0) {
+        ::unlink(temp.data());
+        return e;
+    }
+    *made = temp.data();
+    return 0;
+}
+
+// Puts the file from (a temporary or a kept file of the set) under the
+// name to, both in dir. A file with one name is renamed; one with other
+// names too (a folder snapshot made with hard links) is copied, with its
+// mode and time, to a temporary of to's that is synced and renamed, so that
+// the set's file shares its bytes with no name elsewhere. 0 or an errno.
+int put_in_place(const std::string& dir, const std::string& from, const std::string& to)
+{
+    const std::string from_path = join(dir, from), to_path = join(dir, to);
+    struct stat st;
+    if (::lstat(from_path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (st.st_nlink == 1) return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? 0 : errno;
+    std::string copy;
+    if (const int e = copy_to_temporary(from_path, dir, to, &copy); e != 0) return e;
+    if (::rename(copy.c_str(), to_path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(copy.c_str());
+        return e;
+    }
+    ::unlink(from_path.c_str());  // the other names keep the bytes
+    return 0;
+}
+
+// Keeps the file at path (in dir) under a keep-name of its own until the
+// set is whole: a second link, or, where the file system has no links, a
+// copy of its bytes and time synced. 0 and *keep (the name), or an errno.
+int keep_old_file(const std::string& dir, const std::string& path, const std::string& display_name,
+                  std::string* keep)
+{
+    const std::string name = base_name(path);
+    int e = step_fault(display_name, WriteStep::keep);
+    static unsigned long long serial = 0;
+    for (int tries = 0; e == 0 && tries < 100; ++tries) {
+        static const char ALNUM[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        unsigned long long mix = (++serial * 0x9E3779B97F4A7C15ull) ^
+                                 static_cast<unsigned long long>(
+                                     std::chrono::steady_clock::now().time_since_epoch().count());
+        std::string suffix;
+        for (int i = 0; i < 6; ++i, mix /= 62) suffix += ALNUM[mix % 62];
+        const std::string candidate = "." + name + TEMP_MARK + std::to_string(::getpid()) + "-" + suffix;
+        if (::link(path.c_str(), join(dir, candidate).c_str()) == 0) {
+            *keep = candidate;
+            return 0;
+        }
+        e = errno == EEXIST ? 0 : errno;
+    }
+    if (e == 0) return EEXIST;
+    // A file system without links (FAT, some network shares) or with too
+    // many: the old file is copied to its keep-name instead.
+    if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV) return e;
+    std::string made;
+    if (const int c = copy_to_temporary(path, dir, name, &made); c != 0) return c;
+    *keep = base_name(made);
+    return 0;
+}
+
+// Removes the journal at path and its temporaries and keep-names, makes that
+// durable and, sweeping, clears the temporaries no journal names.
+void drop_journal(const std::string& dir, const std::string& path, const Journal& journal, int fd)
+{
+    remove_journal_temporaries(dir, journal);
+    ::unlink(path.c_str());
+    ::close(fd);
+    sync_directory(dir);  // a journal back after a crash finds the same
 }
 
 // A journal one of whose files another program changed since the save is
 // left in place with a failure when superseded is null; otherwise it is
 // discarded with the temporaries it names, nothing else touched, and
-// *superseded names the file. A journal that cannot be completed because a
-// file still in its old state has lost its new copy fails (FinishFault::
-// torn): when nothing of the set is in place yet, the old set is whole and
-// the journal simply goes; otherwise a writer's finish leaves it, and a
-// load's (superseded given) discards it once told, so that a load can go on
-// from there.
+// *superseded names the file. A journal that cannot go forward because a
+// file still in its old state has lost its new copy: when nothing of the
+// set has begun, the old set is whole and the journal simply goes;
+// otherwise the old set is put back from the kept files (FinishFault::
+// restored), or, when that cannot be done either, the call fails
+// (FinishFault::torn): a writer's finish leaves the journal, and a load's
+// (superseded given) discards it once told.
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault)
 {
     const std::string path = join(dir, SAVE_JOURNAL);
@@ -667,15 +921,10 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             continue;
         }
         sweep = true;
-        // The program's own journal has one name once any of its renames
-        // can have begun (its temporary's name goes before the directory
-        // sync that precedes them). Another name means a file made
-        // elsewhere: its name here goes, the file itself stays.
-        if (::fstat(fd, &now) != 0 || now.st_nlink != 1) {
-            ::unlink(path.c_str());
-            ::close(fd);
-            break;
-        }
+        // A journal with other names too (the folder snapshot with hard
+        // links, or one linked here by hand) is read like any other: what
+        // it may act on is only the set's names in this folder, each file
+        // checked by its bytes.
         std::string text;
         char buf[8192];
         for (;;) {
@@ -702,7 +951,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
             if (fault) *fault = FinishFault::failed;
             return false;
         }
-        const std::vector<JournalEntry>* entries = &journal->entries;
+        const std::vector<JournalEntry>& entries = journal->entries;
         const int version = journal->version;
         // Each entry's file is already the new one, in its old state (still
         // the one the save staged), or neither: another program changed it
@@ -710,14 +959,17 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         // and the next load). The new bytes in place decide first: a new
         // file may have the old one's size and time (two saves within the
         // same second on a disk with whole-second times). A file in its old
-        // state is put in place only from its own temporary, whole and with
-        // one name.
+        // state is put in place only from its own temporary, whole.
+        // The set has begun once a file holds new bytes that differ from
+        // its old ones, or a removal is done.
         enum class State { is_new, is_old, other };
         std::vector<State> states;
+        std::vector<bool> begun_at;
         std::string changed, missing;
         bool pending = false, begun = false;
-        for (const JournalEntry& e : *entries) {
+        for (const JournalEntry& e : entries) {
             const std::string target = join(dir, e.target);
+            bool began = false;
             if (e.temp.empty()) {
                 const bool old_state = target_is_old(version, target, e);
                 const bool gone = file_identity(target) == "-";
@@ -725,24 +977,22 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 if (old_state && e.old_id != "-")
                     pending = true;
                 else if (gone)
-                    begun = begun || e.old_id != "-";
+                    began = e.old_id != "-";
                 else if (!old_state && changed.empty())
                     changed = e.target;
-                continue;
-            }
-            if (target_is_new(version, target, e)) {
+            } else if (target_is_new(version, target, e)) {
                 states.push_back(State::is_new);
-                begun = true;
-                continue;
-            }
-            if (!target_is_old(version, target, e)) {
+                began = !same_bytes(e, version);
+            } else if (!target_is_old(version, target, e)) {
                 states.push_back(State::other);
                 if (changed.empty()) changed = e.target;
-                continue;
+            } else {
+                states.push_back(State::is_old);
+                pending = true;
+                if (missing.empty() && !temporary_is_ready(version, join(dir, e.temp), e)) missing = e.target;
             }
-            states.push_back(State::is_old);
-            pending = true;
-            if (missing.empty() && !temporary_is_ready(version, join(dir, e.temp), e)) missing = e.target;
+            begun_at.push_back(began);
+            begun = begun || began;
         }
         if (pending && !changed.empty()) {
             // Finishing would put the save's files over (or take away) what
@@ -753,35 +1003,54 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 if (fault) *fault = FinishFault::changed;
                 return false;
             }
-            remove_journal_temporaries(dir, *journal);
-            ::unlink(path.c_str());
-            ::close(fd);
-            sync_directory(dir);  // a journal back after a crash finds the same
+            drop_journal(dir, path, *journal, fd);
             *superseded = changed;
             break;
         }
         if (!missing.empty()) {
             if (!begun) {
                 // Nothing of the new set is in place: the old one is whole.
-                remove_journal_temporaries(dir, *journal);
-                ::unlink(path.c_str());
-                ::close(fd);
-                sync_directory(dir);
+                drop_journal(dir, path, *journal, fd);
                 break;
             }
-            *why = missing + ": " + TORN_SET;
-            if (fault) *fault = FinishFault::torn;
-            if (superseded != nullptr) {
-                remove_journal_temporaries(dir, *journal);
-                ::unlink(path.c_str());
-                sync_directory(dir);
-                remove_all_stale_temporaries(dir);
+            // The old set goes back from the kept files, when each file
+            // that the set has changed still has its kept copy as it was.
+            bool restorable = true;
+            for (size_t i = 0; i < entries.size() && restorable; ++i) {
+                const JournalEntry& e = entries[i];
+                if (!begun_at[i] || e.old_id == "-") continue;
+                restorable = !e.keep.empty() && in_old_state(join(dir, e.keep), e.old_id, hash_of(version));
             }
-            ::close(fd);
+            if (!restorable) {
+                *why = missing + ": " + TORN_SET;
+                if (fault) *fault = FinishFault::torn;
+                if (superseded != nullptr) {
+                    drop_journal(dir, path, *journal, fd);
+                    remove_all_stale_temporaries(dir);
+                } else {
+                    ::close(fd);
+                }
+                return false;
+            }
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const JournalEntry& e = entries[i];
+                if (!begun_at[i]) continue;
+                if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
+                // A file the set made where there was none goes again.
+                const int err = e.old_id == "-"
+                                    ? (::unlink(join(dir, e.target).c_str()) == 0 || errno == ENOENT ? 0 : errno)
+                                    : put_in_place(dir, e.keep, e.target);
+                if (err != 0) return failed(fd, e.target, err);
+            }
+            if (const int err = sync_directory(dir); err != 0) return failed(fd, folder_label(dir), err);
+            drop_journal(dir, path, *journal, fd);
+            remove_all_stale_temporaries(dir);
+            *why = missing + ": " + RESTORED_SET;
+            if (fault) *fault = FinishFault::restored;
             return false;
         }
-        for (size_t i = 0; i < entries->size(); ++i) {
-            const JournalEntry& e = (*entries)[i];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const JournalEntry& e = entries[i];
             if (states[i] != State::is_old) continue;  // in place already, or gone
             const std::string target = join(dir, e.target);
             if (e.temp.empty()) {
@@ -791,20 +1060,15 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 }
                 continue;
             }
-            const std::string temp = join(dir, e.temp);
             if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
-            if (::rename(temp.c_str(), target.c_str()) != 0) {
-                const int err = errno;
-                return failed(fd, e.target, err);
-            }
+            if (const int err = put_in_place(dir, e.temp, e.target); err != 0) return failed(fd, e.target, err);
         }
-        // The journal goes only once its renames are on the disk.
+        // The journal goes only once its renames are on the disk; the kept
+        // files go first, so that none is left that no journal names.
         if (const int err = sync_directory(dir); err != 0) return failed(fd, folder_label(dir), err);
-        ::unlink(path.c_str());
-        ::close(fd);
         // A failure here leaves at worst the journal back after a crash,
         // which then finds every file in place and goes.
-        sync_directory(dir);
+        drop_journal(dir, path, *journal, fd);
         break;
     }
     if (sweep) remove_all_stale_temporaries(dir);
@@ -844,6 +1108,7 @@ bool SaveSet::publish()
         const std::string dir =
             has_dir_ ? dir_ : dir_name((staged_.empty() ? removed_ : staged_).front().target);
         std::vector<JournalEntry> entries;
+        std::vector<const Staged*> files;
         for (const std::vector<Staged>* list : {&staged_, &removed_})
             for (const Staged& s : *list) {
                 const std::string name = base_name(s.target);
@@ -853,11 +1118,28 @@ bool SaveSet::publish()
                                                   : std::string("a backup's name must end in .CBK"));
                     return false;
                 }
-                entries.push_back({s.temp.empty() ? std::string() : base_name(s.temp), name, s.old_id, s.new_id});
+                entries.push_back(
+                    {s.temp.empty() ? std::string() : base_name(s.temp), name, s.old_id, s.new_id, std::string()});
+                files.push_back(&s);
             }
+        // Every file the set replaces or removes is kept until the set is
+        // whole, so that a finish that cannot go forward puts it back.
+        auto remove_keeps = [&] {
+            for (const JournalEntry& e : entries)
+                if (!e.keep.empty()) ::unlink(join(dir, e.keep).c_str());
+        };
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].old_id == "-") continue;
+            if (int e = keep_old_file(dir, files[i]->target, files[i]->display_name, &entries[i].keep); e != 0) {
+                error_ = files[i]->display_name + ": " + std::strerror(e);
+                remove_keeps();
+                return false;  // the destructor removes the temporaries
+            }
+        }
         int journal_fd = -1;
         if (std::string why; !commit_journal(dir, entries, &journal_fd, &why)) {
             error_ = why;
+            remove_keeps();
             return false;  // the destructor removes the temporaries
         }
         // Under the journal's lock, each file is still as it was when its
@@ -865,15 +1147,16 @@ bool SaveSet::publish()
         // meanwhile, and the set would put older work over it. The save
         // gives up before its first rename.
         for (size_t i = 0; i < entries.size(); ++i)
-            if (!in_old_state(join(dir, entries[i].target), entries[i].old_id)) {
-                const Staged& s = i < staged_.size() ? staged_[i] : removed_[i - staged_.size()];
-                error_ = s.display_name + ": changed by another program while this save was written";
+            if (!in_old_state(join(dir, entries[i].target), entries[i].old_id, HashKind::xxh3)) {
+                error_ = files[i]->display_name + ": changed by another program while this save was written";
                 remove_own_journal(dir, journal_fd);
                 ::close(journal_fd);
+                remove_keeps();
                 sync_directory(dir);
                 return false;  // the destructor removes the temporaries
             }
         // From here on the new set holds: the temporaries are the journal's.
+        std::vector<std::pair<std::string, uint64_t>> placed;
         for (const Staged& s : staged_) {
             if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
                 error_ = s.display_name + ": " + std::strerror(e);
@@ -884,6 +1167,7 @@ bool SaveSet::publish()
                 error_ = s.display_name + ": " + std::strerror(e);
                 break;
             }
+            placed.emplace_back(s.target, s.hash);
         }
         for (size_t i = 0; i < removed_.size() && error_.empty(); ++i)
             if (::unlink(removed_[i].target.c_str()) != 0 && errno != ENOENT) {
@@ -903,7 +1187,11 @@ bool SaveSet::publish()
             ::close(journal_fd);
             return false;
         }
-        // Only this save's journal: one another save put there since stays.
+        for (const auto& [target, hash] : placed)
+            remember_placed(target, hash);
+        // The kept files go first, then only this save's journal: one
+        // another save put there since stays.
+        remove_keeps();
         remove_own_journal(dir, journal_fd);
         ::close(journal_fd);
         sync_directory(dir);  // as in finish_in: a journal back finds all in place
@@ -951,8 +1239,13 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error, std::strin
 }
 
 SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
-    : display_name_(dos_path), sync_(sync), hash_(FNV_OFFSET)
+    : display_name_(dos_path), sync_(sync), hash_(XXH3_createState())
 {
+    if (hash_ == nullptr || XXH3_64bits_reset(hash_) != XXH_OK) {
+        target_ = host_path(dos_path);
+        fail(std::strerror(ENOMEM));
+        return;
+    }
     auto target = resolve_for_write(dos_path);
     if (!target) {
         target_ = host_path(dos_path);
@@ -984,8 +1277,10 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         const bool first_of_set = set != nullptr && !set->has_dir_;
         FinishFault fault = FinishFault::none;
         if (std::string why; !finish_in(dir, first_of_set, &why, nullptr, &fault)) {
-            fail(fault == FinishFault::busy ? "another program is saving files in " + folder_label(dir)
-                                            : "the last save here is not finished (" + why + ")");
+            // A save put back is told once, here, with nothing written.
+            fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)
+                 : fault == FinishFault::restored ? why
+                                                  : "the last save here is not finished (" + why + ")");
             return;
         }
         if (first_of_set) {
@@ -1031,6 +1326,7 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
 SafeWriter::~SafeWriter()
 {
     if (!committed_) discard();
+    XXH3_freeState(hash_);
 }
 
 void SafeWriter::fail(const std::string& why)
@@ -1064,7 +1360,7 @@ bool SafeWriter::write(const void* data, size_t n)
         fail(errno ? std::strerror(errno) : "write error");
         return false;
     }
-    hash_ = fnv1a(hash_, data, n);
+    XXH3_64bits_update(hash_, data, n);
     written_ += n;
     return true;
 }
@@ -1095,8 +1391,9 @@ bool SafeWriter::commit()
     // In a set the temporary waits, whole and on the disk, for the others.
     SaveSet* set = open_set;
     if (set != nullptr && sync_ == WriteSync::to_disk) {
+        const uint64_t hash = XXH3_64bits_digest(hash_);
         set->staged_.push_back({temp_, target_, display_name_, old_identity(target_),
-                                content_identity(written_, hash_)});
+                                content_identity(written_, hash), hash});
         temp_.clear();
         committed_ = true;
         return true;
@@ -1115,6 +1412,7 @@ bool SafeWriter::commit()
         std::string dir, name;
         split_path(target_, dir, name);
         sync_directory(dir);
+        remember_placed(target_, XXH3_64bits_digest(hash_));
     }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct XXH3_state_s;
+
 namespace plat {
 
 // ---- Safe writer -----------------------------------------------------------------
@@ -63,8 +65,8 @@ private:
     std::string temp_;
     FILE* fp_ = nullptr;
     WriteSync sync_ = WriteSync::to_disk;
-    unsigned long long written_ = 0;   // bytes written, and their hash, which
-    unsigned long long hash_ = 0;      // the set's journal names the file by
+    unsigned long long written_ = 0;    // bytes written, and their hash
+    XXH3_state_s* hash_ = nullptr;      // (XXH3), which the set's journal names the file by
     bool committed_ = false;
     std::string error_;
 };
@@ -83,22 +85,29 @@ private:
 // (or a power cut, or a rename that fails) leaves the old files or the new
 // ones whole once the directory's next reader or writer has looked:
 //   1. every temporary is already written, checked and synced (the commits);
-//   2. the journal SAVE_JOURNAL, naming each temporary with the file it
-//      replaces and each file the set removes, is written to a temporary of
-//      its own, synced, linked into place (never over another save's
-//      journal, which is finished or waited for first) and the directory
-//      synced: from here on the new set holds; a failure of any of these
-//      takes the journal away again and leaves every file as it was;
-//   3. every file is checked again under the journal's lock: when one is no
+//   2. every file the set replaces or removes is kept under a name of its
+//      own (".NAME.varnok-PID-XXXXXX", the form of the temporaries, which
+//      the sweep of stale temporaries also knows): a second link to it,
+//      which copies nothing; where the folder's file system has no links,
+//      a copy of its bytes and time written and synced in its place;
+//   3. the journal SAVE_JOURNAL, naming each temporary with the file it
+//      replaces and that file's keep-name, and each file the set removes
+//      with its keep-name, is written to a temporary of its own, synced,
+//      linked into place (never over another save's journal, which is
+//      finished or waited for first) and the directory synced: from here on
+//      the new set holds; a failure of any of these takes the journal and
+//      the keep-names away again and leaves every file as it was;
+//   4. every file is checked again under the journal's lock: when one is no
 //      longer as it was when its replacement was staged (another program
 //      wrote it), the save gives up, takes its journal away and leaves
 //      every file as it is;
-//   4. the temporaries are renamed over their files in the order committed,
+//   5. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
-//   5. the journal is removed, when it is still this save's, and the
-//      directory synced.
-// A journal left behind is completed by finish_saved_set; temporaries with
-// no journal are discarded.
+//   6. the keep-names go, then the journal, when it is still this save's,
+//      and the directory is synced.
+// A journal left behind is completed by finish_saved_set, or, when that
+// cannot go forward, the old set is put back from the keep-names;
+// temporaries with no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
 
 // The reasons a finish gives when another process holds the journal, when
@@ -109,6 +118,9 @@ inline constexpr const char* TORN_SET =
     "its new copy is gone, so the files are neither the last save's nor those before it";
 inline constexpr const char* OTHER_JOURNAL =
     "the last save here was made by another version of the program, which must finish it";
+// The reason a finish gives when it put the old set back.
+inline constexpr const char* RESTORED_SET =
+    "its new copy is gone, so the last save was not finished: the files are as they were before it";
 
 class SaveSet {
 public:
@@ -139,6 +151,7 @@ private:
         std::string display_name;
         std::string old_id;         // the target as it was when staged
         std::string new_id;         // the temporary's size and hash
+        unsigned long long hash = 0;  // that hash
     };
     std::vector<Staged> staged_;
     std::vector<Staged> removed_;
@@ -181,12 +194,25 @@ void remove_when_published(const std::string& dos_path);
 // call succeeds (the files stay as the other program left them).
 //
 // A file of the journal still in its old state whose temporary is gone (or
-// no longer holds the bytes the save wrote) cannot be put in place: when
-// nothing of the set is in place yet, the old set is whole and the journal
-// goes; otherwise the call fails, *error beginning with that file's name
-// (TORN_SET): with superseded null the journal stays, with it given the
-// journal and the rest of its temporaries are discarded (the caller has
-// told the user and reads nothing).
+// no longer holds the bytes the save wrote) cannot be put in place. When
+// nothing of the set has begun (no file holds new bytes that differ from
+// its old ones, no removal is done), the old set is whole and the journal
+// goes without a word. Otherwise the old set is put back from the files the
+// save kept: the call fails with FinishFault::restored, *error beginning
+// with that file's name (RESTORED_SET), and the folder holds the old set
+// whole, with no journal: a load tells it and reads the files. Only when a
+// file to put back has lost its kept copy too (or the journal is of an
+// earlier version, which kept none) is the set torn: the call fails with
+// FinishFault::torn, *error beginning with the new copy's file (TORN_SET):
+// with superseded null the journal stays, with it given the journal and
+// the rest of its temporaries are discarded (the caller has told the user
+// and reads nothing).
+//
+// A journal, a temporary or a kept file with a second name (the folder
+// snapshot with hard links) is still the save's: the finish goes by the
+// bytes and names the journal gives, and a file with other names is put in
+// place as a copy of its own, so that no file of the set shares its bytes
+// with a name elsewhere.
 //
 // A whole journal of a version this program cannot finish stays, and the
 // call fails (FinishFault::failed) with *error naming the folder and
@@ -196,7 +222,9 @@ enum class FinishFault {
     failed,   // a rename, removal or sync failed: the journal stays
     busy,     // another running process holds the journal
     changed,  // a file changed by another program (superseded null)
-    torn,     // a file's new copy is gone and some of the set is in place
+    torn,     // a file's new copy is gone and some of the set is in place,
+              // which cannot be put back
+    restored, // a file's new copy was gone: the old set was put back whole
 };
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
                       std::string* superseded = nullptr, FinishFault* fault = nullptr);
@@ -212,6 +240,9 @@ enum class WriteStep {
     rename,  // before the temporary is renamed over the file (the save
              // journal's own link included, and each rename that completes one)
     sync,    // before the directory is synced that makes the save journal hold
+    keep,    // before a file a set replaces or removes is linked to its
+             // keep-name (EPERM here: a file system without links, so the
+             // file is copied instead)
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

@@ -127,8 +127,10 @@ int Read_Cmpn_Data()
     // since, its files are the newer ones: the rest of the save is dropped
     // rather than put over them, and the load reads the files as they are,
     // once the user has been told which file it was. When a file's new copy
-    // is gone and some of the save is in place, the files are of two saves:
-    // the load says which file and reads nothing.
+    // is gone, the save cannot be finished: the finish puts back the files
+    // it replaced, the load says so and reads the campaign as it was before
+    // that save. Only when what it replaced is gone as well are the files of
+    // two saves: the load says which file and reads nothing.
     std::string superseded;
     plat::FinishFault fault = plat::FinishFault::none;
     if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
@@ -138,11 +140,14 @@ int Read_Cmpn_Data()
                                 "loaded: load it again once that", "program has finished."});
         if (fault == plat::FinishFault::torn)
             return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
-                                "so the campaign's files are neither", "that save's nor those before it,",
-                                "and were not read. Restore a backup,", "or load again to read the files",
-                                "as they are now."});
-        return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:", why,
-                            "Mend the cause and load again: the", "load puts the rest in place."});
+                                "and so is what it replaced: the", "campaign's files are neither that",
+                                "save's nor those before it, and", "were not read. Restore a backup."});
+        if (fault == plat::FinishFault::restored)
+            file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
+                              "so that save was not finished:", "the campaign is as it was before it."});
+        else
+            return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:",
+                                why, "Mend the cause and load again: the", "load puts the rest in place."});
     }
     if (!superseded.empty())
         file_message_box({"Save Not Finished!", superseded + " was changed by", "another program since the last",

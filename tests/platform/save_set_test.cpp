@@ -323,9 +323,10 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
         if (!killed)
             break;
     }
-    // Two files of 3 steps each and the journal's 4 before it is in place;
-    // its directory sync, the 2 renames and the end after.
-    EXPECT_EQ(old_sets, 10);
+    // Two files of 3 steps each, the 3 files kept and the journal's 4
+    // before it is in place; its directory sync, the 2 renames and the end
+    // after.
+    EXPECT_EQ(old_sets, 13);
     EXPECT_EQ(new_sets, 4);
 }
 
@@ -446,8 +447,9 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
     }
 
     // A link in the journal's place, to a journal outside, is none: it
-    // stays, untouched. Nor is a journal with another name elsewhere (a
-    // hard link): its name here goes, the file outside stays.
+    // stays, untouched. A journal with another name elsewhere (a hard link)
+    // is one all the same: it acts on the set's names of this folder only,
+    // its name here goes, the file outside stays.
     put("CMPN/" + temp_a, "new a");
     const std::string whole = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
     put("OUT.JNL", whole);
@@ -460,27 +462,35 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
     put("CMPN/" + temp_a, "new a");
     fs::create_hard_link("OUT.JNL", fs::path("CMPN") / plat::SAVE_JOURNAL);
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}}));
     EXPECT_EQ(get("OUT.JNL"), whole);
+    put("CMPN/A.CBK", "old a");
 
-    // A temporary that is a link, or has a second name (a hard link to a
-    // file elsewhere), even one with the bytes the journal names, is never
-    // renamed into a file's place: with nothing of the set in place the old
-    // set stays whole, and the file elsewhere untouched.
-    for (const bool hard : {false, true}) {
-        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
-        put("OUT.DAT", "new a");
-        if (hard)
-            fs::create_hard_link("OUT.DAT", fs::path("CMPN") / temp_a);
-        else
-            fs::create_symlink(dir_ / "OUT.DAT", fs::path("CMPN") / temp_a);
-        put(std::string("CMPN/") + plat::SAVE_JOURNAL,
-            journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("OUT.DAT")}));
-        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-        EXPECT_FALSE(fs::is_symlink("CMPN/A.CBK"));
-        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
-        EXPECT_EQ(get("OUT.DAT"), "new a");
-    }
+    // A temporary with a second name (a hard link to a file elsewhere) is
+    // put in place as a copy of its own: the file elsewhere keeps its bytes
+    // and shares them with no file of the set.
+    put("OUT.DAT", "new a");
+    fs::create_hard_link("OUT.DAT", fs::path("CMPN") / temp_a);
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("OUT.DAT")}));
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}}));
+    EXPECT_EQ(fs::hard_link_count("CMPN/A.CBK"), 1u);
+    EXPECT_EQ(fs::hard_link_count("OUT.DAT"), 1u);
+    put("CMPN/A.CBK", "new A");
+    EXPECT_EQ(get("OUT.DAT"), "new a");
+    put("CMPN/A.CBK", "old a");
+
+    // A temporary that is a symbolic link, even to the bytes the journal
+    // names, is never renamed into a file's place: with nothing of the set
+    // in place the old set stays whole, and the file elsewhere untouched.
+    fs::create_symlink(dir_ / "OUT.DAT", fs::path("CMPN") / temp_a);
+    put(std::string("CMPN/") + plat::SAVE_JOURNAL,
+        journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("OUT.DAT")}));
+    EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+    EXPECT_FALSE(fs::is_symlink("CMPN/A.CBK"));
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+    EXPECT_EQ(get("OUT.DAT"), "new a");
 
     // A whole journal, of the files as they are, is completed.
     put("CMPN/" + temp_a, "new a");
@@ -687,11 +697,39 @@ TEST_F(SaveSetDir, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
 
 namespace {
 
-std::string temporary_of(const std::string& file)
+// A file's temporary and its kept copy, as the journal names them ("" when
+// it names none).
+std::string journal_field(const std::string& file, bool kept)
 {
-    for (auto& e : fs::directory_iterator("."))
-        if (e.path().filename().string().rfind("." + file + ".varnok-", 0) == 0) return e.path().filename().string();
+    std::ifstream in(plat::SAVE_JOURNAL);
+    for (std::string line; std::getline(in, line);) {
+        const bool rename = line.rfind("R/." + file + ".varnok-", 0) == 0;
+        if (!rename && line.rfind("D/" + file + "/", 0) != 0) continue;
+        if (kept) return line.substr(line.rfind('/') + 1);
+        return rename ? line.substr(2, line.find('/', 2) - 2) : "";
+    }
     return "";
+}
+
+std::string temporary_of(const std::string& file) { return journal_field(file, false); }
+std::string kept_of(const std::string& file) { return journal_field(file, true); }
+
+// The set published above killed (SIGKILL) at the rename of `file`.
+void kill_set_at_rename(const std::string& file)
+{
+    put_set(OLD_SET);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        plat::set_write_step_hook([file](const std::string& f, plat::WriteStep step) {
+            if (f == file && step == plat::WriteStep::rename) ::raise(SIGKILL);
+            return 0;
+        });
+        plat::SaveSet set;
+        ::_exit(publish_set(set) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
 }  // namespace
@@ -726,42 +764,176 @@ TEST_F(SaveSetDir, ACopiedFolderFinishesLikeTheOriginal)
 }
 
 // A file still in its old state whose new copy is gone (a user tidying
-// hidden files) cannot be put in place: with some of the set in place the
-// finish says which file and that the set is neither the old nor the new,
-// and renames nothing; a writer's finish leaves the journal, a load's takes
-// it away once told. With nothing in place the old set is whole and stays.
-TEST_F(SaveSetDir, AFinishThatCannotMakeTheSetWholeSaysSo)
+// hidden files), or changed, cannot be put in place. Stopped (a failure or
+// a kill) at each rename with each waiting temporary removed, the next
+// finish finds the old set whole, and says nothing, or puts it back from
+// the files the save kept and says so: never a mix, nothing hidden left.
+TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
 {
+    const struct {
+        const char* stop;
+        const char* gone;
+    } cases[] = {{"A.CBK", "A.CBK"}, {"A.CBK", "B.MBK"}, {"B.MBK", "B.MBK"}};
+    for (const auto& c : cases)
+        for (const bool killed : {false, true})
+            for (const bool load : {false, true}) {
+                SCOPED_TRACE(std::string(killed ? "killed" : "stopped") + " at " + c.stop + ", " + c.gone +
+                             "'s temporary gone, " + (load ? "a load" : "a writer"));
+                if (killed)
+                    kill_set_at_rename(c.stop);
+                else
+                    EXPECT_TRUE(stop_set_at_rename(c.stop));
+                ASSERT_NE(temporary_of(c.gone), "");
+                fs::remove(temporary_of(c.gone));
+                // Only a file with new bytes in place shows the set begun.
+                const bool begun = std::string(c.stop) == "B.MBK";
+                std::string error, superseded;
+                plat::FinishFault fault = plat::FinishFault::none;
+                EXPECT_EQ(plat::finish_saved_set("", &error, load ? &superseded : nullptr, &fault), !begun);
+                EXPECT_EQ(fault, begun ? plat::FinishFault::restored : plat::FinishFault::none);
+                if (begun) {
+                    EXPECT_EQ(error, std::string(c.gone) + ": " + plat::RESTORED_SET);
+                }
+                EXPECT_EQ(listing(), OLD_SET);
+            }
+
+    // A writer tells it once and writes nothing; then it writes.
     stop_set_at_second_rename();
-    ASSERT_NE(temporary_of("B.MBK"), "");
     fs::remove(temporary_of("B.MBK"));
-    const auto torn = listing();
-    std::string error, superseded;
+    std::string error;
+    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+    EXPECT_EQ(error, std::string("D.DAT: B.MBK: ") + plat::RESTORED_SET);
+    EXPECT_EQ(listing(), OLD_SET);
+    EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1, &error));
+
+    // A temporary whose bytes are no longer those written is no new copy
+    // (nor the save's to take away).
+    stop_set_at_second_rename();
+    const std::string changed = temporary_of("B.MBK");
+    put(changed, "new B");
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
-    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
-    EXPECT_EQ(fault, plat::FinishFault::torn);
-    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
-    EXPECT_EQ(listing(), torn);
-    EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
-    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
-    EXPECT_EQ(fault, plat::FinishFault::torn);
-    EXPECT_EQ(superseded, "");
-    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+    EXPECT_EQ(fault, plat::FinishFault::restored);
+    std::map<std::string, std::string> expected = OLD_SET;
+    expected[changed] = "new B";
+    EXPECT_EQ(listing(), expected);
 
-    // A temporary whose bytes are no longer those written is no new copy.
-    stop_set_at_second_rename();
-    put(temporary_of("B.MBK"), "new B");
-    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
-    EXPECT_EQ(fault, plat::FinishFault::torn);
-    EXPECT_EQ(get("B.MBK"), "old b");
-
-    // Stopped before its first rename: the old set whole, journal gone.
-    stop_set_at_rename("A.CBK");
-    fs::remove(temporary_of("A.CBK"));
-    EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded, &fault)) << error;
+    // A file saved with the bytes it had (as most saves write one) shows
+    // nothing begun: the old set is whole, nothing is said.
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "old a", 5));
+        EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+        EXPECT_FALSE(set.publish());
+        EXPECT_TRUE(set.completes_later());
+    }
+    plat::set_write_step_hook(nullptr);
+    fs::remove(temporary_of("B.MBK"));
+    EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
     EXPECT_EQ(fault, plat::FinishFault::none);
     EXPECT_EQ(listing(), OLD_SET);
+
+    // The new copy gone and the kept copy of a file in place gone too: no
+    // set can be made whole. A writer's finish leaves the journal; a load's
+    // takes it away once told.
+    stop_set_at_second_rename();
+    fs::remove(temporary_of("B.MBK"));
+    fs::remove(kept_of("A.CBK"));
+    const auto torn = listing();
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(listing(), torn);
+    std::string superseded;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
+    EXPECT_EQ(fault, plat::FinishFault::torn);
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+}
+
+// Where the folder's file system has no links, the save keeps each file it
+// replaces as a synced copy with its time: put back, the old set is the
+// same to the nanosecond. Another failure to keep a file stops the save
+// before anything changed.
+TEST_F(SaveSetDir, WithoutLinksTheFilesAreKeptAsCopies)
+{
+    put_set(OLD_SET);
+    const auto old_a = fs::last_write_time("A.CBK");
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        if (step == plat::WriteStep::keep) return EPERM;
+        return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_TRUE(set.completes_later());
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(get(kept_of("A.CBK")), "old a");
+    EXPECT_EQ(fs::hard_link_count(kept_of("A.CBK")), 1u);
+    EXPECT_EQ(fs::hard_link_count("B.MBK"), 1u);
+    fs::remove(temporary_of("B.MBK"));
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(fault, plat::FinishFault::restored);
+    EXPECT_EQ(listing(), OLD_SET);
+    EXPECT_EQ(fs::last_write_time("A.CBK"), old_a);
+
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "B.MBK" && step == plat::WriteStep::keep ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string("B.MBK: ") + std::strerror(EIO));
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(listing(), OLD_SET);
+}
+
+// A folder snapshot made with hard links after a save was killed at a
+// rename: the journal, its temporaries and kept files all have two names.
+// Each folder is still the save's: the original finished beside its
+// snapshot, and the snapshot alone, each holds the new set whole, and each
+// file a finish put in place has a name of its own.
+TEST_F(SaveSetDir, AHardLinkSnapshotOfAStoppedSaveFinishesLikeTheOriginal)
+{
+    const fs::path snap = dir_.string() + "_snap";
+    for (const std::string stop : {"A.CBK", "B.MBK"})
+        for (const bool original_first : {true, false}) {
+            SCOPED_TRACE("killed at " + stop + (original_first ? ", the original first" : ", the snapshot alone"));
+            kill_set_at_rename(stop);
+            fs::remove_all(snap);
+            fs::create_directory(snap);
+            for (auto& e : fs::directory_iterator(".")) {
+                ASSERT_EQ(::link(e.path().c_str(), (snap / e.path().filename()).c_str()), 0);
+            }
+            ASSERT_EQ(fs::hard_link_count(plat::SAVE_JOURNAL), 2u);
+            std::string error;
+            if (original_first) {
+                EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+                EXPECT_EQ(listing(), NEW_SET);
+            }
+            EXPECT_TRUE(plat::finish_saved_set(snap.string(), &error)) << error;
+            EXPECT_EQ(listing(snap), NEW_SET);
+            if (!original_first) {
+                EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+                EXPECT_EQ(listing(), NEW_SET);
+            }
+            // The files the finishes put in place (from the stopped rename
+            // on) have one name each.
+            for (const std::string file : {"A.CBK", "B.MBK"}) {
+                if (file < stop) continue;
+                EXPECT_EQ(fs::hard_link_count(file), 1u) << file;
+                EXPECT_EQ(fs::hard_link_count(snap / file), 1u) << file;
+            }
+        }
+    fs::remove_all(snap);
 }
 
 // Once its journal is linked, a save checks each of its files again under
@@ -940,8 +1112,11 @@ TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
     const std::string d = std::to_string(dead_pid());
     const std::string temp_a = ".A.CBK.varnok-" + d + "-a1B2c3", temp_b = ".B.MBK.varnok-" + d + "-a1B2c3";
     // Stopped after A.CBK's rename: A.CBK new, B.MBK waiting, C.SBK to go.
+    // The old files are older than the new ones.
     auto stopped = [&] {
         put_set({{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}, {temp_b, "new b"}});
+        for (const char* old_file : {"B.MBK", "C.SBK"})
+            fs::last_write_time(old_file, fs::last_write_time(old_file) - std::chrono::hours(1));
         return journal({"R/" + temp_a + "/A.CBK/1.2.5.3.4/" + inode_id("A.CBK"),
                         "R/" + temp_b + "/B.MBK/" + inode_id("B.MBK") + "/" + inode_id(temp_b),
                         "D/C.SBK/" + inode_id("C.SBK")},
@@ -952,6 +1127,20 @@ TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
     EXPECT_EQ(listing(), NEW_SET);
+
+    // The folder copied with its times (new inodes): the copy is finished
+    // by the sizes and times, which the copy kept.
+    put(plat::SAVE_JOURNAL, stopped());
+    fs::create_directory("COPY");
+    std::vector<std::string> cp = {"cp", "-a"};
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().filename() != "COPY") cp.push_back(e.path().filename().string());
+    cp.push_back("COPY");
+    const plat::RunResult copied = plat::run_program(cp);
+    ASSERT_TRUE(copied.started && copied.exit_status == 0) << copied.error;
+    EXPECT_TRUE(plat::finish_saved_set("COPY", &error, nullptr, &fault)) << error;
+    EXPECT_EQ(listing("COPY"), NEW_SET);
+    fs::remove_all("COPY");
 
     // B.MBK rewritten since: told, nothing touched.
     put(plat::SAVE_JOURNAL, stopped());
@@ -993,7 +1182,7 @@ TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
         {"its check not of its bytes", [&](auto& r, auto& d) { std::string t = journal({r, d}); t[t.size() - 2] = t[t.size() - 2] == '0' ? '1' : '0'; return t; }, false},
         {"one entry too many counted", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 3\n" + r + "\n" + d + "\n", 3); }, false},
         {"a head of another kind", [&](auto& r, auto& d) { return sealed("VARNOK SAVE LOG 3\n" + r + "\n" + d + "\n", 2); }, false},
-        {"another version", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 4\n" + r + "\n" + d + "\n", 2); }, true},
+        {"another version", [&](auto& r, auto& d) { return sealed("VARNOK SAVE JOURNAL 5\n" + r + "\n" + d + "\n", 2); }, true},
         {"an entry naming the journal", [&](auto& r, auto& d) { return journal({r, d, "D/" + std::string(plat::SAVE_JOURNAL) + "/-"}); }, false},
         {"a temporary of another file", [&](auto&, auto&) { return journal({"R/" + temp_a + "/B.MBK/" + id("B.MBK") + "/" + content_id(temp_a)}); }, false},
         {"larger than its bound", [&](auto& r, auto& d) { std::vector<std::string> l(254, "D/" + long_name + "/-"); l.push_back(r); l.push_back(d); return journal(l); }, false},
@@ -1019,4 +1208,46 @@ TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
     put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK")}));
     EXPECT_TRUE(plat::finish_saved_set(""));
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
+}
+
+// A journal's new identity is "SIZE.HASH" with SIZE in digits: one whose
+// size is anything else is damaged and goes, touching nothing, though the
+// same journal with a size in digits is whole (here it cannot be finished:
+// the temporary's bytes differ, and the removal is done).
+TEST_F(SaveSetDir, ANewIdentityWhoseSizeIsNoNumberIsDamaged)
+{
+    const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
+    for (const std::string size : {"5", "x", "5x", "+5", ""}) {
+        SCOPED_TRACE("size '" + size + "'");
+        put_set({{"A.CBK", "old a"}, {temp_a, "new a"}});
+        put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + size + ".0123456789abcdef",
+                                         "D/B.MBK/5.1.2"}));
+        const bool whole = size == "5";
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_EQ(plat::finish_saved_set("", nullptr, nullptr, &fault), !whole);
+        EXPECT_EQ(fault, whole ? plat::FinishFault::torn : plat::FinishFault::none);
+        EXPECT_EQ(fs::exists(plat::SAVE_JOURNAL), whole);
+        EXPECT_EQ(get("A.CBK"), "old a");
+    }
+}
+
+// A file saved through a DOS path with a folder ("cmpn\\a.cbk") has its
+// temporary in that folder, beside the file it replaces, under the file's
+// name as it is found there.
+TEST_F(SaveSetDir, TheTemporaryOfAFileInAFolderIsBesideIt)
+{
+    fs::create_directory("CMPN");
+    put("CMPN/A.CBK", "old a");
+    plat::SafeWriter w("cmpn\\a.cbk");
+    ASSERT_TRUE(w.ok()) << w.error();
+    EXPECT_TRUE(w.write("new a", 5));
+    std::vector<std::string> here, there;
+    for (auto& e : fs::directory_iterator(".")) here.push_back(e.path().filename().string());
+    for (auto& e : fs::directory_iterator("CMPN")) there.push_back(e.path().filename().string());
+    EXPECT_EQ(here, std::vector<std::string>{"CMPN"});
+    ASSERT_EQ(there.size(), 2u);
+    const std::string temp = there[0] == "A.CBK" ? there[1] : there[0];
+    EXPECT_EQ(temp.rfind(".A.CBK.varnok-" + std::to_string(::getpid()) + "-", 0), 0u) << temp;
+    EXPECT_TRUE(w.commit());
+    EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
 }

@@ -375,9 +375,11 @@ TEST_F(CampaignSaveSet, ACopiedFolderLoadsTheWholeNewSet)
 }
 
 // A load that cannot finish the last save says why and what the user can
-// do, and reads nothing: another program holding the journal, or a file
-// whose new copy is gone while others are in place (the files neither the
-// last save's nor those before it).
+// do: another program holding the journal (nothing read); a file whose new
+// copy is gone while others are in place: the files the save replaced are
+// put back, told, and the campaign as it was before loads; with what it
+// replaced gone as well, the files are neither that save's nor those before
+// it, and nothing is read.
 TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
 {
     const std::string folder = "Folder " + dir.filename().string();
@@ -400,13 +402,44 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     // Stopped at DKOVAFLT.DAT's rename, its new copy then removed.
     Global_Mode = 1;
     ASSERT_EQ(Read_Cmpn_Data(), 1);
-    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    EXPECT_EQ(save_files(0), 0);
-    plat::set_write_step_hook(nullptr);
-    for (const std::string& t : temporaries())
-        if (t.rfind(".DKOVAFLT.DAT.", 0) == 0) fs::remove(t);
+    const Files before = files();
+    const int units = Num_Mobiles;
+    // A file's temporary (field 1) or kept copy (last field), as the
+    // journal names them.
+    auto journal_name = [](const std::string& file, bool kept) {
+        std::ifstream in(plat::SAVE_JOURNAL);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("R/." + file + ".", 0) == 0)
+                return kept ? line.substr(line.rfind('/') + 1) : line.substr(2, line.find('/', 2) - 2);
+        return std::string();
+    };
+    auto stop_save = [&] {
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_NE(journal_name("DKOVAFLT.DAT", false), "");
+        fs::remove(journal_name("DKOVAFLT.DAT", false));
+    };
+    stop_save();
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(Num_Mobiles, units);
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+    ASSERT_GE(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().front(),
+              (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
+                                        "so that save was not finished:", "the campaign is as it was before it."}));
+    EXPECT_EQ(files(), before);
+
+    // What the save replaced gone too.
+    stop_save();
+    ASSERT_NE(journal_name("MISSION.CFG", true), "");
+    fs::remove(journal_name("MISSION.CFG", true));
     const Files torn = files();
     plan_test::messages().clear();
     Global_Mode = 1;
@@ -415,9 +448,8 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_EQ(plan_test::messages().back(),
               (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
-                                        "so the campaign's files are neither", "that save's nor those before it,",
-                                        "and were not read. Restore a backup,", "or load again to read the files",
-                                        "as they are now."}));
+                                        "and so is what it replaced: the", "campaign's files are neither that",
+                                        "save's nor those before it, and", "were not read. Restore a backup."}));
     EXPECT_EQ(files(), torn);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
     EXPECT_TRUE(temporaries().empty());
