@@ -451,6 +451,39 @@ TEST_F(SaveSequenceTest, ASaveWhileAnotherProgramSavesHereIsRefusedOnceNamingThe
     }
 }
 
+// A folder in the victory file's place is met after the mission, campaign
+// and situation files were written beside their old ones: the save ends
+// there, and none of them replaces a file, nor is anything left beside them.
+TEST_F(SaveSequenceTest, ASaveWithAFolderForTheVictoryFileChangesNoFile)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "DKOVAFLT.DAT"};
+    for (const std::string& n : names)
+        write_text_file(n.c_str(), "the user's " + n);
+    std::filesystem::remove("KOVANODE.DAT");
+    std::filesystem::create_directory("KOVANODE.DAT");
+    auto listing = [] {
+        std::vector<std::string> l;
+        for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+            l.push_back(e.path().string());
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const std::vector<std::string> before = listing();
+    changes[0] = 1;
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Save Failed!", "KOVANODE.DAT: it is a directory",
+                                                         "Nothing was saved: the campaign's",
+                                                         "files stay as they were."}));
+    for (const std::string& n : names)
+        EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(changes[0], 1);
+}
+
 TEST_F(SaveSequenceTest, ASaveWithNoRoomForTheMarkerTellsThatTheCampaignCannotContinue)
 {
     save_test::make_saveable_sim("MINE.CFG");

@@ -180,7 +180,9 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(temporaries().empty());
     ASSERT_FALSE(plan_test::messages().empty());
-    EXPECT_EQ(plan_test::messages().back().back(), "KOVANODE.DAT: it is a directory");
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Save Failed!", "KOVANODE.DAT: it is a directory",
+                                        "Nothing was saved: the campaign's", "files stay as they were."}));
 
     // A rename that fails, each in turn (the set was written whole): told,
     // and the work stays counted. The journal's own: every file as it was,
