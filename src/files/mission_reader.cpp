@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/file_services.h"
@@ -63,6 +64,7 @@ constexpr int MEDIUM_NONE = -1;
 
 struct refusal {
     std::string why;
+    std::vector<std::string> next;  // what the user can do, when told
 };
 
 // A base record as the file gives it, applied when the whole file was read.
@@ -103,7 +105,7 @@ private:
     bool pos_word_exact() const { return is(0, "3DP") || is(0, "3D_POSITION") || is(0, "POSITION3D"); }
     bool pos_word_contains() const { return has(0, "3DP") || has(0, "3D_POSITION") || has(0, "POSITION3D"); }
     void marker(const char* m) const;
-    [[noreturn]] void refuse(const std::string& why) const;
+    [[noreturn]] void refuse(const std::string& why, std::vector<std::string> next = {}) const;
     int pooled(const value_pool& pool, int i, const char* mark) const;
     THR_POS_TYPE position(int first, bool sim_offsets, const char* what) const;
 
@@ -239,9 +241,9 @@ void mission_reader::marker(const char* m) const
     corner_write(line_no_, (std::string(lead) + m + "!").c_str());
 }
 
-void mission_reader::refuse(const std::string& why) const
+void mission_reader::refuse(const std::string& why, std::vector<std::string> next) const
 {
-    throw refusal{why};
+    throw refusal{why, std::move(next)};
 }
 
 int mission_reader::n32(int i, const char* what) const
@@ -404,8 +406,10 @@ int mission_reader::run()
         }
         rollback();
         file_progress(1, 0, 0, nullptr);
-        file_message_box({"Request Failed!", "The specified file is not", "a valid KORVAN Mission.",
-                          name_ + ", line " + std::to_string(line_no_) + ":", r.why + "."});
+        std::vector<std::string> box = {"Request Failed!", "The specified file is not", "a valid KORVAN Mission.",
+                                        name_ + ", line " + std::to_string(line_no_) + ":", r.why + "."};
+        box.insert(box.end(), r.next.begin(), r.next.end());
+        file_message_box(box);
         return 0;
     }
 }
@@ -1050,7 +1054,9 @@ void mission_reader::rec_base()
                 refuse(std::string("a second BASE record for ") + kind + bname);
             if (o.number == number)
                 refuse(std::string(kind) + bname + " numbered " + std::to_string(number) + ", as " + kind_of(o.kind) +
-                       o.name + " is");
+                           o.name + " is",
+                       {"Restore a backup (File, Campaign,", "Restore Campaign...), or give the base",
+                        "on that line a number no other base has."});
         }
     } else {
         int same = 0;

@@ -303,7 +303,9 @@ int save_vctry_data()
     std::string why;
     if (!plat::write_file_safely(VICTORY_FILE, out.data(), out.size(), &why)) {
         std::fputs("Cannot open save file.\n", stderr);
-        file_message_box({"Save Failed!", "The victory file was not written.", why});
+        // The safe writer leaves the old file as it was, and the campaign
+        // save it is part of drops the files it had written: nothing changed.
+        file_message_box({"Save Failed!", why, "Nothing was saved: the campaign's", "files stay as they were."});
         return 0;
     }
     return 1;

@@ -137,7 +137,8 @@ int Read_Cmpn_Data()
         if (fault == plat::FinishFault::busy)
             return refuse_load({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
                                 "another program is saving files", "here now. The campaign was not",
-                                "loaded: load it again once that", "program has finished."});
+                                "loaded. Wait until that program", "has finished, then open it again:",
+                                "File, Campaign, Open Campaign."});
         if (fault == plat::FinishFault::torn)
             return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                                 "and so is what it replaced: the", "campaign's files are neither that",

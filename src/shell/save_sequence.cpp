@@ -83,6 +83,22 @@ void clear_changes()
     push_mis_qty = Num_Missions;
 }
 
+// When another program is saving files in the current folder now, every
+// file of this save would be refused on its first write: the save is
+// refused once, before it changes the plan or asks anything, with one box
+// that names the folder. A save stopped on the way there is finished by
+// the same look, as the first file written would finish it.
+bool folder_in_use()
+{
+    std::string why;
+    plat::FinishFault fault = plat::FinishFault::none;
+    if (plat::finish_saved_set("", &why, nullptr, &fault) || fault != plat::FinishFault::busy)
+        return false;
+    tell({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":", "another program is saving files",
+          "here now. Nothing was saved: save", "again once that program has finished."});
+    return true;
+}
+
 bool has_player_type()
 {
     for (dblink* n = flts_start; n != nullptr; n = n->next)
@@ -172,6 +188,8 @@ int save_simulation()
         tell({"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"});
         return -2;
     }
+    if (folder_in_use())
+        return 0;
     if (std::strcmp(simfile, "NONE") == 0)
         save_as = 1;
     const std::string named = simfile;
@@ -262,6 +280,8 @@ int save_campaign(int backup)
               "stay as they are."});
         return -2;
     }
+    if (folder_in_use())
+        return 0;
     WW_tgt_review();
     Attk_Pttn_review();
     if (update_dead_swede() == 0)

@@ -386,6 +386,13 @@ TEST_F(MissionFileRead, ABaseNamedTwiceOrANumberGivenTwiceIsRefusedAtTheSecondRe
         const std::string& where = messages()[0][3];
         EXPECT_EQ(where.substr(where.rfind('/') + 1), "T.CFG, line " + std::to_string(c.line) + ":");
         EXPECT_EQ(messages()[0][4], c.why);
+        // A number given twice is told with what the user can do about it.
+        const std::vector<std::string> next =
+            c.why.find(" numbered ") == std::string::npos
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{"Restore a backup (File, Campaign,", "Restore Campaign...), or give the base",
+                                           "on that line a number no other base has."};
+        EXPECT_EQ(std::vector<std::string>(messages()[0].begin() + 5, messages()[0].end()), next);
     }
 }
 

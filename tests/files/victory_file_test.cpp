@@ -175,10 +175,19 @@ TEST_F(VictoryFileTest, ADirectoryOrDeviceInTheFilesPlaceIsToldAsWhatItIs)
                                             "goal, and no save can be made while", "it stands in the file's place.",
                                             "Move it away, then put the campaign's",
                                             "KOVANODE.DAT back or set goals in the", "Victory Conditions window."}));
-        // What the box says of the save holds: the file is not written.
+        // What the box says of the save holds: the file is not written, and
+        // the save's box says that nothing was.
         plan_test::messages().clear();
         EXPECT_EQ(save_vctry_data(), 0) << c.told;
-        EXPECT_FALSE(plan_test::messages().empty()) << c.told;
+        ASSERT_EQ(plan_test::messages().size(), 1u) << c.told;
+        EXPECT_EQ(plan_test::messages()[0],
+                  (std::vector<std::string>{"Save Failed!",
+                                            c.directory ? "KOVANODE.DAT: it is a directory"
+                                                        : "KOVANODE.DAT: it is not a plain file",
+                                            "Nothing was saved: the campaign's", "files stay as they were."}));
+        EXPECT_EQ(std::filesystem::is_directory(path), c.directory);
+        if (c.directory)
+            EXPECT_TRUE(std::filesystem::is_empty(path));
         std::filesystem::remove(path);
     }
 }

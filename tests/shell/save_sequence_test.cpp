@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
 #include "files/campaign_file.h"
@@ -402,6 +406,82 @@ TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
     EXPECT_EQ(save_files(0), 1);
     EXPECT_TRUE(rec.messages.empty());
     EXPECT_NE(read_text_file("CAMPAIGN.CG"), "the user's CAMPAIGN.CG");
+}
+
+// While another program holds the folder's save journal (it is saving
+// there), a save of either kind is refused at once with one box that names
+// the folder: no file written, no review run, the work still counted. Once
+// that program has let go, the same save goes through.
+TEST_F(SaveSequenceTest, ASaveWhileAnotherProgramSavesHereIsRefusedOnceNamingTheFolder)
+{
+    const std::string folder = "Folder " + std::filesystem::current_path().filename().string();
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "KOVANODE.DAT", "DKOVAFLT.DAT", "MINE.CFG"};
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        save_test::make_saveable_sim("MINE.CFG");
+        Global_Mode = mode;
+        for (const std::string& n : names)
+            write_text_file(n.c_str(), "the user's " + n);
+        changes[0] = 1;
+        std::ofstream(plat::SAVE_JOURNAL) << "held";
+        const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        EXPECT_EQ(rec.messages[0],
+                  (std::vector<std::string>{"Folder In Use!", folder + ":", "another program is saving files",
+                                            "here now. Nothing was saved: save",
+                                            "again once that program has finished."}));
+        EXPECT_TRUE(rec.questions.empty());
+        for (const std::string& n : names)
+            EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+        EXPECT_EQ(ground_group()->wpt_count, 5);
+        EXPECT_EQ(changes[0], 1);
+        EXPECT_EQ(Num_Mobiles, 0);  // no marker made either
+
+        ::close(held);
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), 1);
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_NE(read_text_file(mode == 1 ? "MISSION.CFG" : "MINE.CFG"), "the user's MISSION.CFG");
+        EXPECT_FALSE(std::filesystem::exists(plat::SAVE_JOURNAL));
+    }
+}
+
+// A folder in the victory file's place is met after the mission, campaign
+// and situation files were written beside their old ones: the save ends
+// there, and none of them replaces a file, nor is anything left beside them.
+TEST_F(SaveSequenceTest, ASaveWithAFolderForTheVictoryFileChangesNoFile)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    const std::vector<std::string> names = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT",
+                                            "DKOVAFLT.DAT"};
+    for (const std::string& n : names)
+        write_text_file(n.c_str(), "the user's " + n);
+    std::filesystem::remove("KOVANODE.DAT");
+    std::filesystem::create_directory("KOVANODE.DAT");
+    auto listing = [] {
+        std::vector<std::string> l;
+        for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+            l.push_back(e.path().string());
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const std::vector<std::string> before = listing();
+    changes[0] = 1;
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Save Failed!", "KOVANODE.DAT: it is a directory",
+                                                         "Nothing was saved: the campaign's",
+                                                         "files stay as they were."}));
+    for (const std::string& n : names)
+        EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(changes[0], 1);
 }
 
 TEST_F(SaveSequenceTest, ASaveWithNoRoomForTheMarkerTellsThatTheCampaignCannotContinue)

@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "campaign/mission_builder.h"
 #include "campaign/situation.h"
 #include "files/campaign_file.h"
@@ -628,6 +633,62 @@ TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
     EXPECT_EQ(boxes[0].lines.back(), "Campaign...) before the next save.");
     EXPECT_TRUE(passed_over_box_fits(boxes[0]));
     EXPECT_TRUE(fs::exists("CAMPAIGN.SIT"));
+}
+
+// The refusals that say what the user can do next fit the screen, with the
+// world's own fonts, files and folder: another program saving in the folder
+// (a save and a load), a folder in the victory file's place, and two bases
+// of the campaign's mission file with one number.
+TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    std::vector<std::vector<std::string>> told;
+    auto take = [&](const std::string& title) {
+        ASSERT_FALSE(plan_test::messages().empty()) << title;
+        EXPECT_EQ(plan_test::messages().back().front(), title);
+        told.push_back(plan_test::messages().back());
+        plan_test::messages().clear();
+    };
+    auto load = [](int expected) {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), expected);
+    };
+    load(1);
+    plan_test::messages().clear();
+    std::ofstream(plat::SAVE_JOURNAL) << "held";
+    const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(save_files(0), 0);
+    take("Folder In Use!");
+    load(0);
+    take("Folder In Use!");
+    ::close(held);
+    fs::remove(plat::SAVE_JOURNAL);
+
+    load(1);
+    plan_test::messages().clear();
+    fs::remove("KOVANODE.DAT");
+    fs::create_directory("KOVANODE.DAT");
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Failed!");
+    fs::remove("KOVANODE.DAT");
+
+    std::string cfg = read_text_file("MISSION.CFG");
+    const size_t first = cfg.find("\nBASE ") + 1, second = cfg.find("\nBASE ", first) + 1;
+    ASSERT_GT(second, first);
+    write_text_file("MISSION.CFG", with_word(cfg, second, 4, words_at(cfg, first).at(4)));
+    load(0);
+    take("Request Failed!");
+    EXPECT_EQ(told.back().back(), "on that line a number no other base has.");
+
+    for (const std::vector<std::string>& t : told) {
+        shown_box b;
+        b.title = t.front();
+        b.lines.assign(t.begin() + 1, t.end());
+        EXPECT_TRUE(passed_over_box_fits(b)) << t.front() << ": " << t.at(1);
+    }
 }
 
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)

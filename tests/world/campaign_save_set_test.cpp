@@ -29,6 +29,7 @@
 #include "platform/dos.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
+#include "shell/menu.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
 #include "support/plan_fixture.h"
@@ -179,7 +180,9 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     EXPECT_EQ(files(), before);
     EXPECT_TRUE(temporaries().empty());
     ASSERT_FALSE(plan_test::messages().empty());
-    EXPECT_EQ(plan_test::messages().back().back(), "KOVANODE.DAT: it is a directory");
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Save Failed!", "KOVANODE.DAT: it is a directory",
+                                        "Nothing was saved: the campaign's", "files stay as they were."}));
 
     // A rename that fails, each in turn (the set was written whole): told,
     // and the work stays counted. The journal's own: every file as it was,
@@ -389,6 +392,7 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     plan_test::messages().clear();
     Global_Mode = 1;
+    menu0a[0].state = inactive;  // as in campaign mode
     EXPECT_EQ(Read_Cmpn_Data(), 0);
     ::close(held);
     fs::remove(plat::SAVE_JOURNAL);
@@ -396,8 +400,11 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_EQ(plan_test::messages().back(),
               (std::vector<std::string>{"Folder In Use!", folder + ":", "another program is saving files",
-                                        "here now. The campaign was not", "loaded: load it again once that",
-                                        "program has finished."}));
+                                        "here now. The campaign was not", "loaded. Wait until that program",
+                                        "has finished, then open it again:", "File, Campaign, Open Campaign."}));
+    // The refused load leaves no mode, in which that command is offered.
+    EXPECT_EQ(Global_Mode, 0);
+    EXPECT_EQ(menu0a[0].state, active);
 
     // Stopped at DKOVAFLT.DAT's rename, its new copy then removed.
     Global_Mode = 1;
