@@ -370,7 +370,7 @@ void SdlBackend::handle_events()
                        : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
             if (button == 0) break;
             plat::host_mouse_move(e.button.x, e.button.y);
-            plat::host_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            plat::host_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, event_ms(e.button.timestamp));
             break;
         }
         default:
@@ -395,6 +395,16 @@ void SdlBackend::keep_alive()
 
 uint64_t SdlBackend::now_ms() { return SDL_GetTicks64() - start_ms_; }
 
+uint64_t SdlBackend::event_ms(uint32_t timestamp) const
+{
+    // The event's time is the low 32 bits of SDL's tick count when it came
+    // in: its age is counted in those bits, so that a wrap does no harm.
+    const uint64_t ticks = SDL_GetTicks64();
+    const uint64_t age = static_cast<uint32_t>(static_cast<uint32_t>(ticks) - timestamp);
+    const uint64_t at = age < ticks ? ticks - age : 0;
+    return at > start_ms_ ? at - start_ms_ : 0;
+}
+
 void SdlBackend::sleep_ms(uint32_t ms)
 {
     const uint64_t end = now_ms() + ms;
@@ -413,8 +423,8 @@ bool SdlBackend::wait_input()
     // comes or the program's clock ticks on (18.2 times a second).
     if (needs_present()) present();
     const uint64_t now = now_ms();
-    const uint64_t next_tick = plat::first_ms_of_tick(plat::tick_of_ms(now) + 1);
-    const uint64_t wait = std::clamp<uint64_t>(next_tick > now ? next_tick - now : 1, 1, 60);
+    const uint64_t until = plat::rest_deadline(now);
+    const uint64_t wait = std::clamp<uint64_t>(until > now ? until - now : 1, 1, 60);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     return true;
 }

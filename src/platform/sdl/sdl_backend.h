@@ -70,6 +70,8 @@ private:
     bool needs_present() const;
     void handle_events();
     int held_modifiers() const;
+    // An event's SDL timestamp on this backend's clock (now_ms).
+    uint64_t event_ms(uint32_t timestamp) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
