@@ -234,14 +234,49 @@ void SdlBackend::draw_cursor(uint32_t* pixels, int pitch_px)
     }
 }
 
-bool SdlBackend::needs_present() const
+void SdlBackend::present_drawing()
 {
-    if (stale_ || shown_serial_ != plat::visual_serial()) return true;
+    // Mid-drawing the cursor is often hidden for a moment: a picture without
+    // it would only flicker. Shown when the page or the palette changed.
+    if (shown_ && !stale_ && !resized() && palette_valid_ && palette_serial_ == plat::palette_serial() &&
+        !page_changed()) {
+        last_present_ms_ = now_ms();
+        return;
+    }
+    present();
+}
+
+bool SdlBackend::resized() const
+{
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ow != shown_w_ || oh != shown_h_;
+}
+
+bool SdlBackend::page_changed()
+{
+    if (shown_serial_ == plat::visual_serial()) return false;
+    // Drawn again, but perhaps to the same picture (a window redrawn as it
+    // was on every pass while a button is held): nothing to show then.
+    const uint8_t* page = plat::page_pixels(plat::visual_page());
+    if (page && shown_page_.size() == static_cast<size_t>(kW) * kH &&
+        std::memcmp(page, shown_page_.data(), shown_page_.size()) == 0) {
+        shown_serial_ = plat::visual_serial();
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::needs_present()
+{
+    if (stale_ || resized()) return true;
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) return true;
     const bool cursor = plat::mouse_visible();
     if (cursor != shown_cursor_) return true;
-    return cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
-                      plat::cursor_serial() != shown_cursor_serial_);
+    if (cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
+                   plat::cursor_serial() != shown_cursor_serial_))
+        return true;
+    return page_changed();
 }
 
 void SdlBackend::present()
@@ -251,6 +286,10 @@ void SdlBackend::present()
     if (!shown_) {
         SDL_ShowWindow(window_);
         shown_ = true;
+    } else if (!needs_present()) {
+        // The window shows all of it already.
+        last_present_ms_ = now_ms();
+        return;
     }
     last_present_ms_ = now_ms();
     stale_ = false;
@@ -262,6 +301,7 @@ void SdlBackend::present()
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) rebuild_palette();
 
     const uint8_t* page = plat::page_pixels(plat::visual_page());
+    if (page) shown_page_.assign(page, page + static_cast<size_t>(kW) * kH);
     void* raw = nullptr;
     int pitch = 0;
     if (!page || SDL_LockTexture(texture_, nullptr, &raw, &pitch) != 0) return;
@@ -288,6 +328,8 @@ void SdlBackend::present()
     // Black bands only when the window is not an exact multiple of the page.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    shown_w_ = ow;
+    shown_h_ = oh;
     // A whole-number scale stays crisp; any other is scaled smoothly.
     const bool smooth = scale_is_fractional(ow, oh);
     if (smooth != smooth_) {
