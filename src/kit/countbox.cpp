@@ -8,6 +8,7 @@
 #include "kit/pictures.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
 #include "kit/screen.h"
 #include "kit/widget.h"
 
@@ -195,19 +196,26 @@ bool CountBox::step_due(int buttons)
 {
     if ((buttons & 2) == 0)
         return true;
-    const uint64_t press = plat::press_serial(2);
-    const long now = fg_getclock();
-    // A new press, or a clock or press count that went back (the input was
-    // started afresh), steps at once.
-    if (press != paced_press || now < paced_tick) {
-        paced_press = press;
-        paced_tick = now;
-        return true;
+    return pace.due(2);
+}
+
+void CountBox::hold_right(const std::function<bool()>& step, bool alone)
+{
+    for (;;) {
+        const bool held = alone ? mousebuts == 2 : (mousebuts & 2) != 0;
+        // While held, the steps due so far; once let go, those the real hold
+        // still owed.
+        if (held || (mousebuts & 2) == 0) {
+            while (pace.due(2)) {
+                if (!step())
+                    return;
+            }
+        }
+        if (!held)
+            return;
+        plat::rest_until_input();
+        fg_mousepos(&mousex, &mousey, &mousebuts);
     }
-    if (now - paced_tick < kHeldStepTicks)
-        return false;
-    paced_tick = now;
-    return true;
 }
 
 int CountBox::hit() const

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kit/button.h"
+#include "platform/input.h"
 
 enum countbox_types {
     CB_SIGNED = 0,     // signed number, steps 1/2/3/10 for speeds 0..3
@@ -32,11 +34,20 @@ public:
     // Whether a click with these mouse buttons (bit 0 left, bit 1 right)
     // steps the counter now. The left button alone steps on every call: its
     // caller waits for the release, so one press is one step. A press with
-    // the right button steps at once; while that same press lasts, a further
-    // step falls due every kHeldStepTicks clock ticks, however often the
-    // caller asks. A due step is taken as done.
+    // the right button steps at once, then once every kHeldStepTicks clock
+    // ticks of its real hold, counted from the press's and the release's own
+    // times, however often or late the caller asks (plat::HeldPace). A due
+    // step is taken as done.
     bool step_due(int buttons);
-    static constexpr int kHeldStepTicks = 2;
+    static constexpr int kHeldStepTicks = plat::kHeldStepTicks;
+    // The loop of a counter held with the right button (the global mouse
+    // state holds the poll that found it held): calls `step` for each step
+    // that falls due, resting between polls, until the right button is let
+    // go (with `alone`, also when another button joins it) and the steps the
+    // hold owed are taken, or until `step` returns false (the value reached
+    // its end). Nothing here hides the pointer: `step` shows it again after
+    // drawing the counter. mousex, mousey and mousebuts hold the last poll.
+    void hold_right(const std::function<bool()>& step, bool alone = false);
     int get_current() const { return value; }
     int get_maximum() const { return maximum; }
     void en_able();
@@ -76,8 +87,6 @@ private:
     int row_height = 0;
     countbox_types kind = CB_SIGNED;
     int minimum = 0;
-    // The right press being paced (its running number, 0 none) and the clock
-    // tick of its latest step.
-    uint64_t paced_press = 0;
-    long paced_tick = 0;
+    // The pace of the right button's presses on this counter.
+    plat::HeldPace pace;
 };

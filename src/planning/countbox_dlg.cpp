@@ -23,6 +23,7 @@ bool step_shown(CountBox& counter, int speed)
     if (v < 0)
         return false;
     counter.update(v);
+    set_mouse(1);
     return true;
 }
 
@@ -95,11 +96,10 @@ long countbox_dlg(int one_based, int x, int y, int colour, const char* label, un
         set_mouse(1);
         fg_mousepos(&mousex, &mousey, &mousebuts);
         if (mousebuts == 2 && counter.hit()) {
-            // A held right button steps every 2 clock ticks, not on every
-            // pass of this loop, which would run through the whole range
-            // during one click.
-            if (step_shown(counter, 2))
-                fg_waitfor(2);
+            // A held right button steps at the counter's held pace, not on
+            // every pass of this loop, which would run through the whole
+            // range during one click.
+            counter.hold_right([&counter] { return step_shown(counter, 2); }, true);
         } else if (mousebuts == 1) {
             if (ok.hit()) {
                 ok.react();

@@ -40,7 +40,7 @@ void visual_touched()
     if (now - last_present_ms >= kPresentIntervalMs) {
         last_present_ms = now;
         current->keep_alive();
-        current->present();
+        current->present_drawing();
     }
 }
 

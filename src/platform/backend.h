@@ -17,6 +17,11 @@ public:
     // cursor composited on top (never written into a page).
     virtual void present() = 0;
 
+    // The same while the program draws on the visible page (long work, or
+    // a window drawn again): the cursor it hides around its drawing need
+    // not be shown hidden.
+    virtual void present_drawing() { present(); }
+
     // Move pending host events (keys, mouse, window close, focus) into the
     // layer's input state. Called by every input and clock query.
     virtual void pump() = 0;

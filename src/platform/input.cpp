@@ -22,6 +22,9 @@ struct InputState {
     int presses[2] = {0, 0};
     uint64_t press_serial[2] = {0, 0};   // every press ever, never cleared
     int press_x[2] = {0, 0}, press_y[2] = {0, 0};
+    // The latest press's own times: down, and up once released.
+    uint64_t down_ms[2] = {0, 0}, up_ms[2] = {0, 0};
+    bool released[2] = {false, false};
     MouseLimits lim{0, kScreenMaxX, 0, kScreenMaxY};
     std::vector<unsigned char> cursor;
     int cursor_w = 0, cursor_h = 0, hotx = 0, hoty = 0;
@@ -36,11 +39,12 @@ struct InputState {
     bool close_request = false;
 
     // Resting: a running count of the input fed in, and its value when the
-    // last rest looked at it; whether a query handed out a key, a press or a
-    // held button since then.
+    // last rest looked at it; whether a query handed out a key or a press
+    // since then; the time the next rest ends by (0: the next tick).
     uint64_t input_serial = 0;
     uint64_t rested_serial = 0;
     bool delivered = false;
+    uint64_t wake_ms = 0;
 
     // Sound.
     SoundRecord sound{0, 0, 0};
@@ -119,8 +123,15 @@ void host_mouse_move(int x, int y)
 
 void host_mouse_button(int button, bool down)
 {
+    host_mouse_button(button, down, backend().now_ms());
+}
+
+void host_mouse_button(int button, bool down, uint64_t time_ms)
+{
     if (button != 1 && button != 2) return;
     InputState& s = in();
+    // An event is never later than its sight; nor a release before its press.
+    time_ms = std::min(time_ms, backend().now_ms());
     int bit = button == 1 ? 1 : 2;
     int i = button - 1;
     ++s.input_serial;
@@ -131,9 +142,15 @@ void host_mouse_button(int button, bool down)
             ++s.press_serial[i];
             s.press_x[i] = s.x;
             s.press_y[i] = s.y;
+            s.down_ms[i] = time_ms;
+            s.released[i] = false;
         }
         s.held |= bit;
     } else {
+        if ((s.held & bit) && !s.released[i]) {
+            s.up_ms[i] = std::max(time_ms, s.down_ms[i]);
+            s.released[i] = true;
+        }
         s.held &= ~bit;
     }
 }
@@ -142,6 +159,13 @@ void host_focus_lost()
 {
     InputState& s = in();
     s.shift &= ~(kRightShift | kLeftShift | kCtrl | kAlt);
+    // Buttons let go unseen are up now.
+    const uint64_t now = backend().now_ms();
+    for (int i = 0; i < 2; ++i)
+        if ((s.held & (1 << i)) && !s.released[i]) {
+            s.up_ms[i] = std::max(now, s.down_ms[i]);
+            s.released[i] = true;
+        }
     s.held = 0;
     s.unseen = 0;
     ++s.input_serial;
@@ -202,12 +226,64 @@ uint64_t first_ms_of_tick(uint64_t tick) { return (tick * 10000000u + 182064u) /
 void rest_until_input()
 {
     InputState& s = in();
-    if (s.held != 0 || s.count > 0 || s.delivered || s.input_serial != s.rested_serial) {
+    if (s.count > 0 || s.delivered || s.input_serial != s.rested_serial) {
         s.rested_serial = s.input_serial;
         s.delivered = false;
+        s.wake_ms = 0;
         return;
     }
     backend().wait_input();
+    s.wake_ms = 0;
+}
+
+uint64_t rest_deadline(uint64_t now_ms)
+{
+    const uint64_t next_tick = first_ms_of_tick(tick_of_ms(now_ms) + 1);
+    const uint64_t wake = in().wake_ms;
+    return wake != 0 && wake < next_tick ? std::max(wake, now_ms) : next_tick;
+}
+
+void wake_by(uint64_t time_ms)
+{
+    InputState& s = in();
+    if (s.wake_ms == 0 || time_ms < s.wake_ms) s.wake_ms = time_ms;
+}
+
+// ---- Held repeats ----------------------------------------------------------------------
+
+PressTimes latest_press(int button)
+{
+    if (button != 1 && button != 2) return PressTimes{0, 0, false, 0};
+    const InputState& s = in();
+    const int i = button - 1;
+    return PressTimes{s.press_serial[i], s.down_ms[i], s.released[i], s.up_ms[i]};
+}
+
+uint64_t held_steps(uint64_t held_ms)
+{
+    return 1 + tick_of_ms(held_ms) / kHeldStepTicks;
+}
+
+bool HeldPace::due(int button)
+{
+    const PressTimes p = latest_press(button);
+    if (p.serial != serial_ || p.down_ms != down_ms_ || taken_ == 0) {
+        // A new press (or input started afresh): its own step at once.
+        serial_ = p.serial;
+        down_ms_ = p.down_ms;
+        taken_ = 1;
+        return true;
+    }
+    const uint64_t now = backend().now_ms();
+    const uint64_t end = p.released ? p.up_ms : std::max(now, p.down_ms);
+    if (taken_ < held_steps(end - p.down_ms)) {
+        ++taken_;
+        return true;
+    }
+    // Held on: the next step falls due when the hold reaches its ticks.
+    if (!p.released)
+        wake_by(p.down_ms + first_ms_of_tick(static_cast<uint64_t>(kHeldStepTicks) * taken_));
+    return false;
 }
 
 void reset_input()
@@ -274,8 +350,10 @@ void fg_mousepos(int* x, int* y, int* buttons)
     // still shows as held to this one query, so that no click is lost.
     if (buttons) {
         *buttons = s.held | s.unseen;
+        // A press is news to the pass that sees it first; a button held on
+        // is not, so that the pass may rest.
+        if (s.unseen != 0) s.delivered = true;
         s.unseen = 0;
-        if (*buttons != 0) s.delivered = true;
     }
 }
 
@@ -287,6 +365,7 @@ void wait_buttons_released(int buttons, bool alone, int* x, int* y, int* held)
         const bool waiting = alone ? (b == 1 || b == 2) && (b & buttons) != 0 : (b & buttons) != 0;
         if (!waiting)
             break;
+        rest_until_input();
     }
     if (x) *x = mx;
     if (y) *y = my;

@@ -28,8 +28,9 @@ void fg_mousemov(int x, int y);                              // clamped
 // Polls the mouse until the buttons in `buttons` (bit 0 left, bit 1 right)
 // are let go. With `alone` false the wait lasts while any of them is held;
 // with `alone` true only while exactly one button, and that one of them, is
-// held (pressing the other button too ends it). The last poll's position and
-// buttons go to x, y and held when they are given.
+// held (pressing the other button too ends it). It rests between polls
+// (rest_until_input). The last poll's position and buttons go to x, y and
+// held when they are given.
 void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, int* y = nullptr,
                            int* held = nullptr);
 
@@ -113,7 +114,10 @@ void host_key(unsigned char key, unsigned char aux);   // queue one key
 bool host_key_press(int host_key, int modifiers);      // map and queue
 void host_shift_state(int bits);                       // held modifiers and locks
 void host_mouse_move(int x, int y);                    // clamped to the limits
-void host_mouse_button(int button, bool down);         // 1 left, 2 right
+// A button (1 left, 2 right) went down or up at time_ms on the backend's
+// clock (the event's own time, at most now); without a time, now.
+void host_mouse_button(int button, bool down);
+void host_mouse_button(int button, bool down, uint64_t time_ms);
 void host_focus_lost();                                // modifiers and buttons up
 
 // The window's close button: a request the program's exit path reads.
@@ -122,15 +126,57 @@ bool close_requested();
 bool take_close_request();                             // reads and clears
 
 // ---- Resting ----------------------------------------------------------------------------
-// A loop waiting for the user (the main loop, a menu, a box) that found
-// nothing to do in its pass rests here: until host input comes or the clock
-// ticks on (at most one tick), so that it does not spin a processor while
-// its answers, and the timers it reads from fg_getclock, stay as prompt as
-// before. It returns at once when input came in or was read since the last
-// rest (the pass has work, or may have read only part of it), while keys
-// wait in the queue, and while a mouse button is held (a loop may repeat
-// while it is held).
+// A loop waiting for the user (the main loop, a menu, a box, a loop that
+// waits while a button is held) that found nothing to do in its pass rests
+// here: until host input comes or the clock ticks on (at most one tick), or
+// sooner when a held repeat falls due (rest_deadline), so that it does not
+// spin a processor while its answers, the timers it reads from fg_getclock
+// and the pace of held repeats stay as prompt as before. A held button rests
+// like any other pass. It returns at once when input came in or was read
+// since the last rest (the pass has work, or may have read only part of it:
+// a key, a press), and while keys wait in the queue.
 void rest_until_input();
+// When the next rest must end at the latest (backend clock, ms): the start of
+// the next clock tick after now_ms, or an earlier wake_by time.
+uint64_t rest_deadline(uint64_t now_ms);
+// The next rest ends by this time (a repeat falls due then); the wish holds
+// for one rest.
+void wake_by(uint64_t time_ms);
+
+// ---- Held repeats -------------------------------------------------------------------------
+// The times of a button's latest press, from the input events themselves.
+struct PressTimes {
+    uint64_t serial;     // as press_serial, 0 before any press
+    uint64_t down_ms;    // when it went down
+    bool released;       // it went up again
+    uint64_t up_ms;      // when, once released
+};
+PressTimes latest_press(int button);
+
+// A button held down repeats: one step on the press, then one every
+// kHeldStepTicks clock ticks of the real hold. So a hold of held_ms gives
+// this many steps in all: a press shorter than 2 ticks gives 1, a hold of
+// one second (18 ticks) 1 + 9.
+constexpr int kHeldStepTicks = 2;
+uint64_t held_steps(uint64_t held_ms);
+
+// The pace of one repeating control: whether a step falls due now for the
+// latest press of a button. The pace counts from the press's and release's
+// own times, not from when a loop sees them: a click shorter than 2 ticks is
+// one step however late its release is seen; a hold owes its steps until
+// they are taken, also after the release (a loop that polls late takes them
+// at once). A due step is taken as done. While the next one is not yet due,
+// the next rest ends when it is.
+class HeldPace {
+public:
+    bool due(int button);
+    void restart() { *this = HeldPace{}; }
+
+private:
+    uint64_t serial_ = 0;    // the press being paced, 0 none
+    uint64_t down_ms_ = 0;
+    uint64_t taken_ = 0;     // steps taken for it
+};
 
 // ---- State for backends and tests (no pumping) ----------------------------------------
 int mouse_x();

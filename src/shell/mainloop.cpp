@@ -344,6 +344,10 @@ void main_loop_pass()
         handled = handle_keys();
     if (!handled)
         idle_work();
+    else if (plat::mouse_buttons() != 0 && !rebuild_screen)
+        // A button held on: a held repeat's next step, a drag's next move or
+        // the release comes with the clock or with input; rest until then.
+        plat::rest_until_input();
 }
 
 void main_loop()

@@ -233,20 +233,14 @@ int step_box(CountBox& cb, int which, int side)
     const int speed = which == CLASS_BOX ? 1 : which == GROUND_BOX ? 3 : 2;
     // One step at once, then one whenever the counter's held pace lets it,
     // until the button is let go or the value reaches its end.
-    for (;;) {
-        if (cb.step_due(mousebuts)) {
-            const int r = cb.react(speed);
-            if (r >= 0)
-                v = clamp(r);
-            cb.update(v);
-            set_mouse(1);
-            if (v >= hi || (which == AIR_BOX && v == 0) || (which == CLASS_BOX && side == 0 && v == 10))
-                break;
-        }
-        fg_mousepos(&mousex, &mousey, &mousebuts);
-        if ((mousebuts & 2) == 0)
-            break;
-    }
+    cb.hold_right([&] {
+        const int r = cb.react(speed);
+        if (r >= 0)
+            v = clamp(r);
+        cb.update(v);
+        set_mouse(1);
+        return !(v >= hi || (which == AIR_BOX && v == 0) || (which == CLASS_BOX && side == 0 && v == 10));
+    });
     return v;
 }
 

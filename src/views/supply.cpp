@@ -561,20 +561,17 @@ int step_counter(CountBox& cb, int hi)
         cb.update(v);
         return v;
     }
-    for (;;) {
-        if (cb.step_due(mousebuts)) {
+    cb.hold_right(
+        [&] {
             const int r = cb.react(3);
             if (r < 0)
-                break;
+                return false;
             v = std::clamp(r, 0, hi);
             cb.update(v);
             set_mouse(1);
-        }
-        fg_mousepos(&mousex, &mousey, &mousebuts);
-        set_mouse(0);
-        if (mousebuts != 2)
-            break;
-    }
+            return true;
+        },
+        true);
     return v;
 }
 

@@ -143,8 +143,8 @@ TEST_F(FlightWindows, FlightControlShowsAndEditsTheStrikeLead)
 // flight, each time from 05:02:00: a left click steps 5 seconds, an instant
 // right click one minute; the right button held over 100 polls with the
 // clock standing still steps that one minute only; held while the clock
-// moves 16 ticks, one at a time, it steps on the press and then once every
-// 2 ticks.
+// moves 17 ticks, one at a time, it steps on the press and then once every
+// 2 ticks of the hold, counted from the press.
 TEST_F(FlightWindows, FlightControlTimeHeldWithTheRightButtonStepsAtItsPace)
 {
     long start = -1, left = -1, clicked = -1, still = -1, moving = -1;
@@ -173,7 +173,9 @@ TEST_F(FlightWindows, FlightControlTimeHeldWithTheRightButtonStepsAtItsPace)
             hb.polls(10).move(down.x, down.y).down(2).polls(100).up(2).polls(10);
             hb.marker([&, take] { take(still); });
             hb.polls(10).move(down.x, down.y).down(2).polls(40);
-            for (int t = 0; t < 16; ++t)
+            // 17 tick steps: a hold of 16 ticks and part of one, counted
+            // from the press: 1 + 8 steps.
+            for (int t = 0; t < 17; ++t)
                 hb.ticks(1).polls(40);
             hb.up(2).polls(10).marker([&, take] {
                 take(moving);

@@ -404,3 +404,25 @@ TEST_F(ProgramTest, WithNoCampaignLoadedNoSaveWritesOverTheCampaignsFiles)
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     box_record = nullptr;
 }
+
+// The right button held on a blank spot of Flight Control, in front: each pass of
+// the main loop rests (until the next tick or input) instead of polling on.
+TEST_F(ProgramTest, AButtonHeldOnAWindowLetsTheMainLoopRest)
+{
+    long waits = 0, passes = 0;
+    at_main_loop([] {});
+    hb.marker([] { plat::host_mouse_move(Window[6]->x + 200, Window[6]->y + 30); });
+    hb.polls(3).down(2).polls(3).marker([&] { waits = hb.held_waits(); });
+    for (int i = 0; i < 20; ++i)
+        hb.wait_for(plat::kEventMainLoop).ticks(1);
+    hb.marker([&] {
+        waits = hb.held_waits() - waits;
+        passes = 20;
+    });
+    // The pass that still saw the button empties the keyboard: Alt+X after it.
+    hb.up(2).wait_for(plat::kEventMainLoop).wait_for(plat::kEventMainLoop);
+    alt_x();
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(passes, 20);
+    EXPECT_GE(waits, 18);
+}

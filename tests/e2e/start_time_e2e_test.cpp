@@ -133,10 +133,13 @@ protected:
         for (int i = 0; i < 3; ++i)
             hb.click(ux, uy, 2).polls(3);
         hb.marker([&, h] { s.three_right = shows(h + 15 + 360, s); });
-        // Held over some passes of the box's loop: the time steps on by 2
-        // minutes a step while the button stays down, paced by the loop's
-        // own waits; five steps or more in this hold.
-        hb.move(ux, uy).down(2).polls(30).up(2).polls(3).marker([&, h] {
+        // Held over some passes of the box's loop while the clock runs 12
+        // ticks: the time steps on by 2 minutes on the press and every 2
+        // ticks of the hold; five steps or more in this hold.
+        hb.move(ux, uy).down(2).polls(3);
+        for (int t = 0; t < 12; ++t)
+            hb.ticks(1).polls(3);
+        hb.up(2).polls(3).marker([&, h] {
             for (int k = 1; k <= 40 && s.held_steps < 0; ++k)
                 if (shows(h + 375 + 120L * k, s))
                     s.held_steps = k;

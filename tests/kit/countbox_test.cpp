@@ -239,13 +239,17 @@ TEST_F(CountBoxTest, TheRightButtonStepsOnItsPressThenEveryTwoTicksWhileHeld)
     EXPECT_TRUE(c.step_due(1));
     EXPECT_TRUE(c.step_due(1));
     EXPECT_FALSE(c.step_due(3));
-    // A clock that jumps gives one step, not a burst that catches up.
+    // A clock that jumps (the caller was busy) owes the steps of the real
+    // hold: 15 ticks held, 1 + 7 in all, the 4 not yet taken at once.
     hb.ticks(9);
     play();
-    EXPECT_TRUE(c.step_due(2));
-    EXPECT_FALSE(c.step_due(2));
+    int owed = 0;
+    while (owed < 20 && c.step_due(2))
+        ++owed;
+    EXPECT_EQ(owed, 4);
     hb.ticks(1);
     play();
+    EXPECT_TRUE(c.step_due(2));
     EXPECT_FALSE(c.step_due(2));
     // A new press steps at once, the clock still; another counter paces its
     // own presses.

@@ -253,7 +253,7 @@ TEST_F(AirWizard, CountboxDialog)
     EXPECT_TRUE(visible_page() == page);
 }
 
-TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsEveryTwoTicks)
+TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsAtTheHeldPace)
 {
     // The start-time box at 10:00: its counter's field and arrows.
     fgf_select(regsys);
@@ -265,21 +265,28 @@ TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsEveryTwoTicks)
         c.init(0, x, y, 249, "TIME:", 86400, CB_TIME);
         return shell_test::shows_text(field, 249, regsys, 1, 1, x + fw - 3, y + 2, c.value_text(seconds).c_str());
     };
-    bool first = false, clicked = false;
+    bool first = false, clicked = false, short_click = false;
     int held_steps = -1;
-    long held_from = 0, held_ticks = -1;
+    long held_waits = 0;
     hb.wait_for(plat::kEventBox).marker([&] { first = shows(36000); });
     for (int i = 0; i < 3; ++i)
         hb.click(x + fw + 3, y + 4).polls(3);
-    hb.marker([&] {
-        clicked = shows(36015);
-        held_from = fg_getclock();
+    hb.marker([&] { clicked = shows(36015); });
+    // A right click of 30 ms whose release the loop sees 300 ms late: one
+    // step of 2 minutes.
+    const long t = static_cast<long>(plat::first_ms_of_tick(1000));
+    hb.move(x + fw + 3, y + 4).down(2, t).polls(3).up(2, t + 30, t + 330).polls(3).marker([&] {
+        short_click = shows(36015 + 120);
     });
-    // The right button held over six passes of the dialog's loop.
-    hb.move(x + fw + 3, y + 4).down(2).polls(6).up(2).polls(2).marker([&] {
-        held_ticks = fg_getclock() - held_from;
-        for (int k = 1; k <= 12 && held_steps < 0; ++k)
-            if (shows(36015 + 120L * k))
+    // Held one second with the loop polling all along: 1 + 9 steps, the
+    // loop resting while the button is down.
+    hb.down(2, t + 1000).marker([&] { held_waits = hb.held_waits(); });
+    for (int k = 0; k < 18; ++k)
+        hb.ticks(1).polls(2);
+    hb.up(2, t + 2000).polls(3).marker([&] {
+        held_waits = hb.held_waits() - held_waits;
+        for (int k = 1; k <= 20 && held_steps < 0; ++k)
+            if (shows(36135 + 120L * k))
                 held_steps = k;
     });
     hb.key(ENTER, 0);
@@ -287,10 +294,10 @@ TEST_F(AirWizard, CountboxDialogShowsEachStepAndRepeatsEveryTwoTicks)
                                      "DESIRED START TIME?", nullptr, -1, 36000);
     EXPECT_TRUE(first);
     EXPECT_TRUE(clicked);
-    ASSERT_GE(held_steps, 1);
-    EXPECT_EQ(chosen, 36015 + 120L * held_steps);
-    // Each repeat waited 2 clock ticks.
-    EXPECT_GE(held_ticks, 2L * held_steps);
+    EXPECT_TRUE(short_click);
+    EXPECT_EQ(held_steps, 10);
+    EXPECT_EQ(chosen, 36135 + 120L * 10);
+    EXPECT_GE(held_waits, 18);
 }
 
 // The count box dialog left open rests in each pass that found nothing, and

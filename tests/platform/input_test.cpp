@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/headless_test.h"
@@ -510,16 +511,26 @@ TEST_F(Rest, WaitsOnlyWhenNothingCameSinceTheLastRest)
     EXPECT_EQ(waited(), 0);   // the pass that read it has work
     EXPECT_EQ(waited(), 1);
 
+    // A button held on is no news: the loop rests (until the next tick or
+    // input) like any other; the pass that first sees the press has work.
     int x = 0, y = 0, b = 0, n = 0;
     plat::host_mouse_button(1, true);
     EXPECT_EQ(waited(), 0);
-    EXPECT_EQ(waited(), 0);   // held
+    EXPECT_EQ(waited(), 1);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(waited(), 0);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(waited(), 1);
+    EXPECT_EQ(hb.held_waits(), 2);
     plat::host_mouse_button(1, false);
     EXPECT_EQ(waited(), 0);
     EXPECT_EQ(waited(), 1);
-    fg_mousepos(&x, &y, &b);
     fg_mousebut(1, &n, &x, &y);
+    EXPECT_EQ(n, 1);
     EXPECT_EQ(waited(), 0);
+    EXPECT_EQ(hb.held_waits(), 2);
 
     // A press fed before the last rest and read only now: the pass that
     // read it has work to do.
@@ -547,4 +558,125 @@ TEST_F(Rest, WaitsOnlyWhenNothingCameSinceTheLastRest)
 TEST_F(Rest, ARestOnAnEmptyScriptEndsTheRun)
 {
     EXPECT_THROW(plat::rest_until_input(), plat::headless::ScriptExhausted);
+}
+
+// ---- Held repeats --------------------------------------------------------------------
+
+class HeldRepeat : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        hb.set_exhausted_handler([](const std::string&) {});   // rests on an empty script
+    }
+
+    void play()
+    {
+        while (!hb.script_done())
+            plat::backend().pump();
+    }
+
+    // Feeds a right press at base + down_ms and, when up_ms >= 0, its
+    // release, with those times of their own, after the clock came to
+    // base + seen_ms; a poll then sees them. base starts a clock tick. The
+    // steps a fresh pace gives at once.
+    int steps_seen(long down_ms, long up_ms, long seen_ms)
+    {
+        plat::reset_input();
+        base = static_cast<long>(plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 20));
+        fg_stall(static_cast<int>(base + seen_ms - static_cast<long>(hb.clock_ms())));
+        hb.down(2, base + down_ms);
+        if (up_ms >= 0)
+            hb.up(2, base + up_ms);
+        play();
+        int x = 0, y = 0, b = 0;
+        fg_mousepos(&x, &y, &b);
+        EXPECT_EQ(b, 2);
+        pace.restart();
+        int n = 0;
+        while (n < 100 && pace.due(2))
+            ++n;
+        return n;
+    }
+
+    long base = 0;
+    plat::HeldPace pace;
+};
+
+TEST_F(HeldRepeat, StepsCountTheRealHoldAtTwoTicksEach)
+{
+    EXPECT_EQ(plat::held_steps(0), 1u);
+    EXPECT_EQ(plat::held_steps(109), 1u);   // just short of 2 ticks (109.85 ms)
+    EXPECT_EQ(plat::held_steps(110), 2u);
+    EXPECT_EQ(plat::held_steps(219), 2u);
+    EXPECT_EQ(plat::held_steps(220), 3u);
+    EXPECT_EQ(plat::held_steps(1000), 10u);  // 18 ticks: 1 + 9
+
+    struct Case {
+        const char* what;
+        long down, up, seen, steps;
+    };
+    const Case cases[] = {
+        {"a 30 ms click seen 300 ms late", 0, 30, 300, 1},
+        {"a click just short of 2 ticks", 0, 109, 109, 1},
+        {"a click of exactly 2 ticks", 0, 110, 110, 2},
+        {"a one-second hold, seen as it ends", 0, 1000, 1000, 10},
+        {"a one-second hold, seen 2 s late", 0, 1000, 3000, 10},
+        {"held on, 2 ticks less a millisecond since the press", 40, -1, 149, 1},
+        {"held on, 2 ticks since the press", 40, -1, 150, 2},
+        {"held on, pressed 300 ms before it is seen", 0, -1, 300, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(steps_seen(c.down, c.up, c.seen), c.steps) << c.what;
+}
+
+// A loop that polls while the button is held takes each step as it falls
+// due, counted from the press's own time, and its rest ends then; a release
+// seen late adds no step, and the steps a hold owed at its release are taken
+// once it is seen.
+TEST_F(HeldRepeat, APacedHoldStepsOnTimeAndOwesNoMoreThanItsHold)
+{
+    ASSERT_EQ(steps_seen(50, -1, 150), 1);   // pressed at base + 50, seen at base + 150
+    plat::rest_until_input();                 // the press is news: at once
+    EXPECT_EQ(hb.waits(), 0);
+    // The next step is due at 2 ticks of the hold, base + 160: the rest ends
+    // then, before the next tick (base + 165).
+    EXPECT_FALSE(pace.due(2));
+    plat::rest_until_input();
+    EXPECT_EQ(hb.waits(), 1);
+    EXPECT_EQ(hb.held_waits(), 1);
+    EXPECT_EQ(hb.last_rest_deadline(), static_cast<uint64_t>(base + 160));
+    fg_stall(9);   // base + 159
+    EXPECT_FALSE(pace.due(2));
+    fg_stall(1);
+    EXPECT_TRUE(pace.due(2));
+    EXPECT_FALSE(pace.due(2));
+
+    // Let go at base + 250, 20 ms short of the next step, and seen at
+    // base + 400: nothing more.
+    fg_stall(240);
+    hb.up(2, base + 250);
+    play();
+    EXPECT_FALSE(pace.due(2));
+
+    // Pressed at base + 400, then the loop is busy; a release at base + 680
+    // seen at base + 700: the hold of 280 ms owed the steps of 110 and 220 ms.
+    plat::host_mouse_button(2, true, static_cast<uint64_t>(base + 400));
+    EXPECT_TRUE(pace.due(2));   // a new press
+    EXPECT_FALSE(pace.due(2));
+    fg_stall(300);
+    plat::host_mouse_button(2, false, static_cast<uint64_t>(base + 680));
+    EXPECT_TRUE(pace.due(2));
+    EXPECT_TRUE(pace.due(2));
+    EXPECT_FALSE(pace.due(2));
+    EXPECT_EQ(hb.held_waits(), 1);
+
+    // A wish to wake holds for one rest; then the rest ends with the tick.
+    plat::rest_until_input();   // the release is news
+    const uint64_t now = hb.clock_ms();
+    plat::wake_by(now + 1);
+    plat::rest_until_input();
+    EXPECT_EQ(hb.last_rest_deadline(), now + 1);
+    plat::rest_until_input();
+    EXPECT_EQ(hb.last_rest_deadline(), plat::first_ms_of_tick(plat::tick_of_ms(now) + 1));
 }

@@ -298,3 +298,71 @@ TEST_F(FlightControlStates, TimeCounterOnPatrolIsGreyedAtEveryRedraw)
             EXPECT_EQ(field(), first) << pass;
     }
 }
+
+// Flight Control's Wypt counter under the right button, a pass at a time as
+// the main loop hands the click on (the window drawn again after each step):
+// a click of 30 ms whose release is seen 300 ms late is one step, however
+// many passes see the button before; held one second, resting between
+// passes as the main loop does (until the next tick or the next step), 1 + 9
+// steps.
+TEST_F(FlightControlStates, WyptRightClickStepsForAsLongAsItWasHeld)
+{
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->task = TASK_STRIKE;
+    f->ac_type = 7;
+    f->count = 2;
+    for (int i = 0; i < 14; ++i) {
+        FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : ACT_NONE, 9, i);
+        w.index = i;
+        f->Add_waypoint(w);
+    }
+    GAM_Subscript = 0;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 1;
+    open(WIN_FLIGHT_CONTROL, 1);
+    screen_rebuild();
+    mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const Button& up = w.widgets->counters[2]->get_increment();
+    const int ux = up.x + 3, uy = up.y + 4;
+    auto pass = [&] {
+        if (rebuild_screen)
+            screen_rebuild();
+        poll();
+        if (mousebuts != 0)
+            w.normal_inside_react_2(mousex, mousey);
+    };
+    const long t = static_cast<long>(plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 20));
+    hb.move(ux, uy).down(2, t);
+    pass();
+    EXPECT_EQ(Global_Air_Wypt, 2);
+    for (int i = 0; i < 3; ++i)
+        pass();
+    hb.up(2, t + 30, t + 330);
+    pass();
+    pass();
+    EXPECT_EQ(Global_Air_Wypt, 2);
+
+    hb.move(ux, uy).down(2, t + 1000);
+    pass();
+    long rests = 0;
+    while (hb.clock_ms() < static_cast<uint64_t>(t + 2000) && rests < 100) {
+        const long waits = hb.waits();
+        hb.polls(1);
+        plat::rest_until_input();
+        if (hb.waits() > waits) {
+            ++rests;
+            const uint64_t until = std::min<uint64_t>(hb.last_rest_deadline(), t + 2000);
+            fg_stall(static_cast<int>(until - hb.clock_ms()));
+        }
+        pass();
+    }
+    EXPECT_GE(rests, 18);
+    EXPECT_LE(rests, 30);
+    hb.up(2, t + 2000);
+    pass();
+    pass();
+    EXPECT_EQ(Global_Air_Wypt, 12);
+}

@@ -639,3 +639,38 @@ TEST_F(OobWindow, FixedContentsMatchTheGoldenPicture)
 }
 
 }  // namespace
+
+// The right button on the Aircraft box: a click of 30 ms whose release is
+// seen 300 ms late adds one step of 3 aircraft; held, the loop rests between
+// polls and the pointer stays shown after each step.
+TEST_F(OobWindow, AircraftRightClickStepsForAsLongAsItWasHeld)
+{
+    base* b = airbase(2, 20, 20);
+    units(2, OOB_F16, 2, b);
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(AIR_BOX).get_current(), 2);
+    const Button& up = counter(AIR_BOX).get_increment();
+    mouse_ovrd = 0;
+    const long t = static_cast<long>(plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 20));
+    hb.move(up.x + 3, up.y + 4).down(2, t);
+    poll();
+    hb.polls(5).up(2, t + 30, t + 330);
+    win().normal_inside_react_2(mousex, mousey);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 2 + 3);
+    EXPECT_EQ(Num_Mobiles, 2 + 3);
+
+    bool shown = true;
+    long waits = 0;
+    hb.move(up.x + 3, up.y + 4).down(2, t + 1000);
+    poll();
+    hb.marker([&] { waits = hb.held_waits(); });
+    for (int k = 0; k < 6; ++k)
+        hb.ticks(1).polls(2).marker([&] { shown = shown && plat::mouse_visible(); });
+    hb.up(2).polls(2);
+    win().normal_inside_react_2(mousex, mousey);
+    mouse_ovrd = -1;
+    EXPECT_TRUE(shown);
+    EXPECT_GE(hb.held_waits() - waits, 6);
+    EXPECT_EQ(counter(AIR_BOX).get_current(), 5 + 3 * 3);
+}

@@ -487,3 +487,36 @@ TEST_F(SupplyWindow, FixedContentsGolden)
 }
 
 }  // namespace
+
+// The right button on a side's total: a click of 30 ms whose release is
+// seen 300 ms late is one step of 500; held one second it is 1 + 9 steps,
+// the loop resting between polls and the pointer shown all along.
+TEST_F(SupplyWindow, SideTotalRightButtonStepsForAsLongAsItWasHeld)
+{
+    site(SITE_AIRFIELD, 0, 100, 100, 1000, 30000);
+    draw();
+    ASSERT_EQ(counter(0).get_current(), 1000);
+    const Button& up = counter(0).get_increment();
+    const int ux = up.x + 3, uy = up.y + 4;
+    mouse_ovrd = 0;
+    const long t = static_cast<long>(plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 20));
+    hb.move(ux, uy).down(2, t);
+    poll();
+    hb.polls(5).up(2, t + 30, t + 330);
+    win().normal_inside_react_2(mousex, mousey);
+    EXPECT_EQ(counter(0).get_current(), 1500);
+
+    bool shown = true;
+    long waits = 0;
+    hb.move(ux, uy).down(2, t + 1000);
+    poll();
+    hb.marker([&] { waits = hb.held_waits(); });
+    for (int k = 0; k < 18; ++k)
+        hb.ticks(1).polls(2).marker([&] { shown = shown && plat::mouse_visible(); });
+    hb.up(2, t + 2000).polls(2);
+    win().normal_inside_react_2(mousex, mousey);
+    mouse_ovrd = -1;
+    EXPECT_EQ(counter(0).get_current(), 1500 + 10 * 500);
+    EXPECT_TRUE(shown);
+    EXPECT_GE(hb.held_waits() - waits, 18);
+}

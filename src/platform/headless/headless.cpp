@@ -14,7 +14,8 @@ void HeadlessBackend::install()
 {
     plat::reset_input();
     plat::set_backend(this);
-    pumps_ = waits_ = 0;
+    pumps_ = waits_ = held_waits_ = 0;
+    last_rest_deadline_ = 0;
     if (!installed_) saved_exit_throws_ = plat::exit_throws();
     plat::set_exit_throws(true);
     plat::set_free_memory(free_memory_);
@@ -80,8 +81,21 @@ HeadlessBackend& HeadlessBackend::type(const std::string& text)
 HeadlessBackend& HeadlessBackend::hold(int mods) { return add(Step{Kind::Hold, mods}); }
 HeadlessBackend& HeadlessBackend::release(int mods) { return add(Step{Kind::Release, mods}); }
 HeadlessBackend& HeadlessBackend::move(int x, int y) { return add(Step{Kind::Move, x, y}); }
-HeadlessBackend& HeadlessBackend::down(int button) { return add(Step{Kind::Down, button}); }
-HeadlessBackend& HeadlessBackend::up(int button) { return add(Step{Kind::Up, button}); }
+HeadlessBackend& HeadlessBackend::down(int button, long at_ms, long seen_ms)
+{
+    Step s{Kind::Down, button};
+    s.n = at_ms;
+    s.seen = seen_ms;
+    return add(std::move(s));
+}
+
+HeadlessBackend& HeadlessBackend::up(int button, long at_ms, long seen_ms)
+{
+    Step s{Kind::Up, button};
+    s.n = at_ms;
+    s.seen = seen_ms;
+    return add(std::move(s));
+}
 
 HeadlessBackend& HeadlessBackend::click(int x, int y, int button)
 {
@@ -194,8 +208,17 @@ void HeadlessBackend::pump()
     case Kind::Hold: held_mods_ |= s.a; break;
     case Kind::Release: held_mods_ &= ~s.a; break;
     case Kind::Move: plat::host_mouse_move(s.a, s.b); break;
-    case Kind::Down: plat::host_mouse_button(s.a, true); break;
-    case Kind::Up: plat::host_mouse_button(s.a, false); break;
+    case Kind::Down:
+    case Kind::Up:
+        if (s.seen >= 0) clock_ms_ = std::max(clock_ms_, static_cast<uint64_t>(s.seen));
+        if (s.n >= 0) {
+            const uint64_t at = static_cast<uint64_t>(s.n);
+            clock_ms_ = std::max(clock_ms_, at);
+            plat::host_mouse_button(s.a, s.kind == Kind::Down, at);
+        } else {
+            plat::host_mouse_button(s.a, s.kind == Kind::Down);
+        }
+        break;
     case Kind::Click:
         plat::host_mouse_move(s.a, s.b);
         plat::host_mouse_button(s.c, true);
@@ -239,6 +262,8 @@ void HeadlessBackend::want_key()
 bool HeadlessBackend::wait_input()
 {
     ++waits_;
+    if (plat::mouse_buttons() != 0) ++held_waits_;
+    last_rest_deadline_ = plat::rest_deadline(clock_ms_);
     if (script_.empty()) {
         exhausted("input script exhausted: a rest or blocking read with nothing scripted");
         return !script_.empty();

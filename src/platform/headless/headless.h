@@ -52,8 +52,13 @@ public:
     HeadlessBackend& hold(int mods);
     HeadlessBackend& release(int mods);
     HeadlessBackend& move(int x, int y);
-    HeadlessBackend& down(int button = 1);
-    HeadlessBackend& up(int button = 1);
+    // A button going down or up. With at_ms (>= 0) the event carries that
+    // time of its own, as a host event does: earlier than the clock, it is
+    // seen late; later, the clock first moves on to it. With seen_ms the
+    // clock first moves on to that time, in the same poll (a loop that was
+    // busy sees the event late).
+    HeadlessBackend& down(int button = 1, long at_ms = -1, long seen_ms = -1);
+    HeadlessBackend& up(int button = 1, long at_ms = -1, long seen_ms = -1);
     HeadlessBackend& click(int x, int y, int button = 1);   // down and up at (x, y)
     HeadlessBackend& polls(int n);                           // let n queries pass
     HeadlessBackend& ticks(long n);                          // advance the clock n ticks
@@ -88,6 +93,10 @@ public:
     // found nothing to do.
     long pumps() const { return pumps_; }
     long waits() const { return waits_; }
+    // The rests that waited while a mouse button was down, and the time the
+    // latest rest would have ended by (plat::rest_deadline).
+    long held_waits() const { return held_waits_; }
+    uint64_t last_rest_deadline() const { return last_rest_deadline_; }
 
     // ---- Backend ----
     void present() override;
@@ -108,6 +117,7 @@ private:
         Kind kind;
         int a, b, c;
         long n = 0;
+        long seen = -1;                    // Down, Up: the clock when played
         std::function<void()> callback;
         std::string event;                 // Wait: the moment awaited, or
         std::function<bool()> condition;   // the condition awaited
@@ -126,6 +136,8 @@ private:
     int presents_ = 0;
     long pumps_ = 0;
     long waits_ = 0;
+    long held_waits_ = 0;
+    uint64_t last_rest_deadline_ = 0;
     bool text_mode_ = false;
     uint64_t clock_ms_ = 0;
     int idle_polls_ = 0;

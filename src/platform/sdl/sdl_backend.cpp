@@ -234,14 +234,49 @@ void SdlBackend::draw_cursor(uint32_t* pixels, int pitch_px)
     }
 }
 
-bool SdlBackend::needs_present() const
+void SdlBackend::present_drawing()
 {
-    if (stale_ || shown_serial_ != plat::visual_serial()) return true;
+    // Mid-drawing the cursor is often hidden for a moment: a picture without
+    // it would only flicker. Shown when the page or the palette changed.
+    if (shown_ && !stale_ && !resized() && palette_valid_ && palette_serial_ == plat::palette_serial() &&
+        !page_changed()) {
+        last_present_ms_ = now_ms();
+        return;
+    }
+    present();
+}
+
+bool SdlBackend::resized() const
+{
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return ow != shown_w_ || oh != shown_h_;
+}
+
+bool SdlBackend::page_changed()
+{
+    if (shown_serial_ == plat::visual_serial()) return false;
+    // Drawn again, but perhaps to the same picture (a window redrawn as it
+    // was on every pass while a button is held): nothing to show then.
+    const uint8_t* page = plat::page_pixels(plat::visual_page());
+    if (page && shown_page_.size() == static_cast<size_t>(kW) * kH &&
+        std::memcmp(page, shown_page_.data(), shown_page_.size()) == 0) {
+        shown_serial_ = plat::visual_serial();
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::needs_present()
+{
+    if (stale_ || resized()) return true;
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) return true;
     const bool cursor = plat::mouse_visible();
     if (cursor != shown_cursor_) return true;
-    return cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
-                      plat::cursor_serial() != shown_cursor_serial_);
+    if (cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
+                   plat::cursor_serial() != shown_cursor_serial_))
+        return true;
+    return page_changed();
 }
 
 void SdlBackend::present()
@@ -251,6 +286,10 @@ void SdlBackend::present()
     if (!shown_) {
         SDL_ShowWindow(window_);
         shown_ = true;
+    } else if (!needs_present()) {
+        // The window shows all of it already.
+        last_present_ms_ = now_ms();
+        return;
     }
     last_present_ms_ = now_ms();
     stale_ = false;
@@ -262,6 +301,7 @@ void SdlBackend::present()
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) rebuild_palette();
 
     const uint8_t* page = plat::page_pixels(plat::visual_page());
+    if (page) shown_page_.assign(page, page + static_cast<size_t>(kW) * kH);
     void* raw = nullptr;
     int pitch = 0;
     if (!page || SDL_LockTexture(texture_, nullptr, &raw, &pitch) != 0) return;
@@ -288,6 +328,8 @@ void SdlBackend::present()
     // Black bands only when the window is not an exact multiple of the page.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    shown_w_ = ow;
+    shown_h_ = oh;
     // A whole-number scale stays crisp; any other is scaled smoothly.
     const bool smooth = scale_is_fractional(ow, oh);
     if (smooth != smooth_) {
@@ -370,7 +412,7 @@ void SdlBackend::handle_events()
                        : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
             if (button == 0) break;
             plat::host_mouse_move(e.button.x, e.button.y);
-            plat::host_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            plat::host_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN, event_ms(e.button.timestamp));
             break;
         }
         default:
@@ -395,6 +437,16 @@ void SdlBackend::keep_alive()
 
 uint64_t SdlBackend::now_ms() { return SDL_GetTicks64() - start_ms_; }
 
+uint64_t SdlBackend::event_ms(uint32_t timestamp) const
+{
+    // The event's time is the low 32 bits of SDL's tick count when it came
+    // in: its age is counted in those bits, so that a wrap does no harm.
+    const uint64_t ticks = SDL_GetTicks64();
+    const uint64_t age = static_cast<uint32_t>(static_cast<uint32_t>(ticks) - timestamp);
+    const uint64_t at = age < ticks ? ticks - age : 0;
+    return at > start_ms_ ? at - start_ms_ : 0;
+}
+
 void SdlBackend::sleep_ms(uint32_t ms)
 {
     const uint64_t end = now_ms() + ms;
@@ -413,8 +465,8 @@ bool SdlBackend::wait_input()
     // comes or the program's clock ticks on (18.2 times a second).
     if (needs_present()) present();
     const uint64_t now = now_ms();
-    const uint64_t next_tick = plat::first_ms_of_tick(plat::tick_of_ms(now) + 1);
-    const uint64_t wait = std::clamp<uint64_t>(next_tick > now ? next_tick - now : 1, 1, 60);
+    const uint64_t until = plat::rest_deadline(now);
+    const uint64_t wait = std::clamp<uint64_t>(until > now ? until - now : 1, 1, 60);
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     return true;
 }

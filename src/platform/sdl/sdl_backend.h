@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -46,6 +47,7 @@ public:
 
     // Backend.
     void present() override;
+    void present_drawing() override;
     void pump() override;
     uint64_t now_ms() override;
     void sleep_ms(uint32_t ms) override;
@@ -66,10 +68,17 @@ private:
     void draw_cursor(uint32_t* pixels, int pitch_px);
     // Whether the window shows something else than the layer holds now:
     // the visual page, the palette or the cursor changed, or the window was
-    // uncovered or resized.
-    bool needs_present() const;
+    // uncovered or resized. A visual page drawn again to the picture shown
+    // needs none.
+    bool needs_present();
+    // Whether the visual page holds another picture than the one shown.
+    bool page_changed();
+    // Whether the window's drawable size differs from the one shown.
+    bool resized() const;
     void handle_events();
     int held_modifiers() const;
+    // An event's SDL timestamp on this backend's clock (now_ms).
+    uint64_t event_ms(uint32_t timestamp) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -87,6 +96,8 @@ private:
     bool shown_cursor_ = false;
     int shown_x_ = 0, shown_y_ = 0;
     uint32_t shown_cursor_serial_ = 0;
+    std::vector<uint8_t> shown_page_;   // the visual page's bytes it showed
+    int shown_w_ = 0, shown_h_ = 0;      // at this drawable size
     // Modifier keys held, tracked from the key events so that focus loss can
     // drop them: left/right Shift, Ctrl, Alt.
     bool lshift_ = false, rshift_ = false, ctrl_l_ = false, ctrl_r_ = false;

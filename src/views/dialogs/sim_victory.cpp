@@ -491,6 +491,8 @@ int Sim_Vict_Dlg()
         if ((left && held == 0) || right) {
             if (d.step_counters()) {
                 held = left ? 1 : 0;
+                // Held on, the next step comes at the counter's pace.
+                plat::rest_until_input();
                 continue;
             }
         }
