@@ -152,6 +152,23 @@ TEST_F(BriefingTest, PaddedWriterFillsEighteenLines)
     EXPECT_EQ(briefing_text("X.BRF", false).find("1. "), std::string::npos);
 }
 
+// The file reader sets only the kind of an out-of-ammunition condition: its
+// mission and member stay 0, which here is the player's own flight. It is
+// still no objective, in either writer, and keeps its number.
+TEST_F(BriefingTest, AnOutOfAmmunitionConditionAsReadIsNoObjective)
+{
+    build();
+    delete sim_cond[1];
+    sim_cond[1] = new SIM_COND_TYPE{};
+    sim_cond[1]->kind = SIM_COND_NO_AMMO;
+    for (bool padded : {false, true}) {
+        const std::string text = briefing_text("X.BRF", padded);
+        EXPECT_NE(text.find("\n1. At least 50%"), std::string::npos) << padded;
+        EXPECT_EQ(text.find("\n2. "), std::string::npos) << padded;
+        EXPECT_NE(text.find("\n3. At least 100%"), std::string::npos) << padded;
+    }
+}
+
 TEST_F(BriefingTest, NamesFromTheMissionName)
 {
     std::snprintf(simfile, sizeof simfile, "%s", "alpha.cfg");

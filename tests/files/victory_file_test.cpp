@@ -103,6 +103,12 @@ TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
         long_unspecified += "UNSPECIFIED\r\n";
     // The longest word begins 12 bytes before 64 KiB and ends one byte past.
     const std::string heading_across = std::string(65536 - 12, '\n') + "VICTORY_NODES\r\nUNSPECIFIED\r\n";
+    // A word cut at the end of the file where the piece before held the
+    // word's last letter just past the cut: the word is judged on the
+    // file's bytes alone. The second piece fills the buffer, so the cut
+    // word's remains are the last bytes in it.
+    const std::string cut_over_old = std::string(65526, '\n') + "UNSPECIFIED" + std::string(65511, '\n') +
+                                     "  UNSPECIFIE";
     struct goals_case {
         std::string text;
         int goals;
@@ -115,11 +121,14 @@ TEST_F(VictoryFileTest, EntriesThatYieldNoGoalAreToldAndAFileListingNoneIsNot)
         {"VICTORY_NODES\rOSLO\rNATO\rDEFEAT_NODES\rRYGGE\rRUSSIAN\r", 0, true},            // other line ends
         {"VICTORY_NODES\r\nOSLO", 0, true},                                               // cut before the side
         {"VICTORY_NODES\r\nUNSPECIFIE", 0, true},                                         // a word cut at the end
+        {cut_over_old, 0, true},
         {long_unspecified + "PLUTO\r\n", 0, true},                                        // past 64 KiB
         {unspecified, 0, false},
         {long_unspecified, 0, false},
         {heading_across, 0, false},
         {cr_only, 0, false},
+        {"VICTORY_NODES\r\nUNSPECIFIED", 0, false},  // the last word without a line end
+        {"DEFEAT_NODES", 0, false},                 // a heading alone, no line end
         {"", 0, false},
         {"VICTORY_NODES\nPLUTO\nNATO\nOSLO\nNATO\n", 1, false},  // one goal of two
     };

@@ -151,6 +151,32 @@ TEST_F(FileBoxTest, ClicksIntoTheListAndOnTheButtons)
     EXPECT_STREQ(name, "NONE");
 }
 
+// Between its ends the thumb stands as far down its free room (the track,
+// 124 high, less the thumb) as the list is scrolled down its own: 17 names
+// make a picture of 207 rows, 71 more than the window's 136, and a thumb 81
+// high with 43 rows of room. Down keys past the tenth row scroll a row at a
+// time; at 36 and 48 rows the thumb's place rounds down from 21.8 and 29.07.
+TEST_F(FileBoxTest, TheThumbBetweenItsEndsFollowsTheScroll)
+{
+    for (int i = 0; i < 17; ++i) touch("F" + std::to_string(10 + i) + ".CFG");
+    const int L = 319 - 65, T = 199 - 110, X = L + 112 + 3;
+    char name[260] = "NONE";
+    for (int downs : {12, 13}) {
+        const int offset = (downs - 9) * 12;
+        auto& script = start();
+        for (int i = 0; i < downs; ++i) script.key(0, 80);
+        const int top = T + 56 + 43 * offset / 71;
+        script.polls(3).marker([&] {
+            EXPECT_EQ(vis(X, top - 1), 200) << offset;  // the track above
+            EXPECT_EQ(vis(X, top), 25) << offset;       // the thumb's light top
+            EXPECT_NE(vis(X, top + 80), 200) << offset; // its last row
+            EXPECT_EQ(vis(X, top + 81), 200) << offset; // the track below
+        }).key(27, 0);
+        File_Box("*.CFG", name, "Open");
+        EXPECT_TRUE(hb.script_done());
+    }
+}
+
 TEST_F(FileBoxTest, PickListRowsAndAnswers)
 {
     std::vector<std::string> texts;

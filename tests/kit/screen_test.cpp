@@ -1,5 +1,8 @@
+#include <array>
 #include <string>
+#include <vector>
 
+#include "platform/backend.h"
 #include "platform/input.h"
 #include "kit/helpers.h"
 #include "kit/screen.h"
@@ -78,6 +81,51 @@ TEST_F(ScreenTest, FadeTakesSixtyFourStepsAndEndsOnThePicturePalette)
     EXPECT_EQ(now[1], 1);
     EXPECT_EQ(now[2], 0);
     EXPECT_EQ(px(0, 0, 0), 5);
+}
+
+namespace {
+
+// A backend that notes the first four colour components in force each time
+// the fade stalls, that is before each step's colours are loaded.
+class FadeSteps : public plat::Backend {
+public:
+    void present() override {}
+    void pump() override {}
+    uint64_t now_ms() override { return clock_; }
+    void sleep_ms(uint32_t ms) override
+    {
+        clock_ += ms;
+        const uint8_t* p = plat::palette_rgb6();
+        seen.push_back({p[0], p[1], p[2], p[3]});
+    }
+    std::vector<std::array<int, 4>> seen;
+
+private:
+    uint64_t clock_ = 0;
+};
+
+}  // namespace
+
+// Every step, not only the end: a component with target t is 0 until the
+// last t steps and rises by one in each of them.
+TEST_F(ScreenTest, FadeRaisesEachComponentInItsLastSteps)
+{
+    std::vector<uint8_t> pal(768, 0);
+    pal[0] = 63;
+    pal[1] = 1;
+    pal[2] = 32;
+    std::vector<uint8_t> pixels(16, 5);
+    dir->write("title.pcx", plat::encode_pcx(pixels.data(), 4, 4, pal.data()));
+    FadeSteps probe;
+    plat::set_backend(&probe);
+    fadein("title.pcx", 1);
+    plat::set_backend(&hb);
+    ASSERT_EQ(probe.seen.size(), 64u);
+    const auto after = [](int steps, int t) { return std::max(0, steps + t - 64); };
+    for (int k = 0; k < 64; ++k)  // before step k: k steps done
+        EXPECT_EQ(probe.seen[k], (std::array<int, 4>{after(k, 63), after(k, 1), after(k, 32), 0})) << k;
+    const uint8_t* now = plat::palette_rgb6();
+    EXPECT_EQ((std::array<int, 4>{now[0], now[1], now[2], now[3]}), (std::array<int, 4>{63, 1, 32, 0}));
 }
 
 TEST_F(ScreenTest, ProgressBarGrowsNeverShrinksAndRestoresTheScreen)

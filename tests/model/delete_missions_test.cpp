@@ -417,3 +417,26 @@ TEST_F(Deleting, EmptyingThePlanForgetsTheBasesTheWriterNamed)
     air(0, 1, 0);
     EXPECT_EQ(del_air_miss(0), -1);
 }
+
+// Delete All Missions frees every reservation of every base, the ports' as
+// well as the airbases', the last port's included; the sites stay.
+TEST_F(Deleting, DeletingAllMissionsFreesEveryBasesReservations)
+{
+    base* a = airbase_at(1, 10, 10);
+    base* first = port_at(2, 20, 20);
+    base* last = port_at(3, 30, 30);
+    air(0, 4, 1);
+    sea(1, 16, 2);
+    sea(2, 16, 3);
+    a->Add_Timeslot(slot(8, 0, 0, 0, 1));
+    first->Add_Timeslot(slot(8, 0, 1, 0, 15));
+    first->Add_Timeslot(slot(9, 0, 1, 0, 2));
+    last->Add_Timeslot(slot(10, 0, 2, 0, 15));
+    ASSERT_EQ(port_qty, 2);
+    clear_missions();
+    EXPECT_EQ(Qty_Pl_Ms + Qty_Sh_Ms, 0);
+    for (const base* b : {a, first, last})
+        EXPECT_EQ(b->tslot_qty, 0) << b->site_id;
+    EXPECT_EQ(port_qty, 2);
+    EXPECT_EQ(Port[1], last);
+}

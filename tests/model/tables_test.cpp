@@ -228,6 +228,14 @@ TEST_F(BuiltInTables, Stores)
         EXPECT_EQ(s, 0);
 }
 
+TEST(StoreNumbers, ValidFromZeroToTheLastStore)
+{
+    EXPECT_FALSE(valid_store(-1));
+    EXPECT_TRUE(valid_store(0));
+    EXPECT_TRUE(valid_store(NUM_WEAPONS - 1));
+    EXPECT_FALSE(valid_store(NUM_WEAPONS));
+}
+
 TEST(RoadNetwork, Nodes)
 {
     struct Row {

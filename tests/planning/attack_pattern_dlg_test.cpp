@@ -160,4 +160,31 @@ TEST_F(AttackPatternDlg, EightVariantsStayInTheListAndAOnePointPatternIsDrawn)
     EXPECT_EQ(f->attk_variant, 6);
 }
 
+// Three variants make three rows: where a fourth would stand there is only
+// the dialog's face, and a click there chooses nothing. Eight variants make
+// seven rows: the place of an eighth, under the description, chooses
+// nothing either.
+TEST_F(AttackPatternDlg, TheListHasARowForEachVariantUpToSeven)
+{
+    library(3);
+    flight* f = guided_flight();
+    hb.wait_for(plat::kEventBox).marker([&] {
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(pixel(XR + 19, Y1 + 60 + i * 11 - 4) == pixel(XR + 8, Y1 + 60 + i * 11 - 4), i == 3) << i;
+    });
+    variant(3);
+    hb.key(13, 0);
+    EXPECT_EQ(attk_pttrn_dlg(f), 1);
+    EXPECT_EQ(f->attk_variant, 0);
+
+    clear_at_patterns();
+    library(8);
+    f->reset_attack_pattern();
+    hb.wait_for(plat::kEventBox);
+    variant(7, 10);
+    hb.key(13, 0);
+    EXPECT_EQ(attk_pttrn_dlg(f), 1);
+    EXPECT_EQ(f->attk_variant, 0);
+}
+
 }  // namespace

@@ -253,3 +253,27 @@ TEST_F(Weapons, VerifyAndClear)
     EXPECT_EQ(Wep_Set(0, nullptr), -1);
     EXPECT_EQ(new_wep_pkg().ac_type, -1);
 }
+
+// The F-16's store table lets the centre tank onto pylon 9, one past its
+// nine stations: only the station count refuses it there. A store on the
+// last station, pylon 8, stays where it is.
+TEST_F(Weapons, VerifyRefusesAStoreJustPastTheLastStation)
+{
+    const std::vector<int> std_load = loaded(8, 0);
+    ASSERT_EQ(AC[8].stations, 9);
+    ASSERT_NE(AC[8].store_ok[CENTRE_FUEL].station_ok[9], 0);
+    f->pylons[9] = CENTRE_FUEL;
+    Armament_Verify(f);
+    EXPECT_EQ(pylons_of(f->pylons), std_load);
+
+    int on_last = NO_WEAPON;
+    for (int s = 1; s < NUM_WEAPONS && on_last == NO_WEAPON; ++s)
+        if (AC[8].store_ok[s].station_ok[8] != 0)
+            on_last = s;
+    ASSERT_NE(on_last, NO_WEAPON);
+    for (int8_t& p : f->pylons)
+        p = NO_WEAPON;
+    f->pylons[8] = static_cast<int8_t>(on_last);
+    Armament_Verify(f);
+    EXPECT_EQ(pylons_of(f->pylons), load({{8, on_last}}));
+}

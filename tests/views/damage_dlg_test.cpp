@@ -130,6 +130,25 @@ TEST_F(DamageDetail, OffMapAndEmptySitesAreRefused)
     File_Config.flags0 = flags;
 }
 
+// A press on a row, with either button, moved over OK and released there
+// only chooses the row: the dialog stays open, and the next Raze razes the
+// row chosen.
+TEST_F(DamageDetail, APressOnARowReleasedOverOkLeavesTheDialogOpen)
+{
+    constexpr int OK_X = RIGHT - 114 + 5, OK_Y = BOTTOM - 22 + 4;
+    for (int button : {1, 2}) {
+        kallax->strengths[0] = kallax->strengths[1] = kallax->strengths[2] = 100;
+        kallax->strengths[3] = 60;
+        const int r = run([&] {
+            hb.move(LEFT + 373 + 3, TOP + 51 + 11 * 1 - 3).down(button).polls(5);
+            hb.move(OK_X, OK_Y).polls(5).up(button).polls(20);
+            raze(1);
+        });
+        EXPECT_EQ(r, 1) << button;
+        EXPECT_EQ(strengths(), (std::vector<int>{100, 100, 0, 60})) << button;
+    }
+}
+
 // Left open, the dialog rests in each pass that found nothing (as the
 // desktop does) instead of polling a whole processor away, and answers the
 // next key at once.

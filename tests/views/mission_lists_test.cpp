@@ -231,6 +231,13 @@ TEST_F(MissionLists, ShrinkingResetHoldsTheKeyRowInsideTheList)
     lists();
     EXPECT_EQ(list.list_count, 1);
     EXPECT_EQ(list.list_sel, 0);
+
+    // Emptied under its selected row, the list keeps the key row at the top.
+    list.list_sel = 0;
+    plan_test::clear_test_plan();
+    lists();
+    EXPECT_EQ(list.list_count, 0);
+    EXPECT_EQ(list.list_sel, 0);
 }
 
 TEST_F(MissionLists, ButtonsEnabledForTheListAndTheSelection)

@@ -2,6 +2,7 @@
 // its zoom steps, and the clean-up of the simulator victory conditions.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,25 @@ TEST_F(MapSource, WindowShrinksToAZoomedOutImage)
     map.stuff_n_rescale(-1.0f, -1, -1);
     EXPECT_EQ(map.w, 400);
     EXPECT_EQ(rebuild_screen, 1);
+}
+
+// A map picture of another size is taken as 400 x 400 rows and columns,
+// the size of the buffers behind it.
+TEST_F(MapSource, AMapPictureNotFourHundredSquareIsReadAsThatSize)
+{
+    mwindow& map = *Window[WIN_THEATRE_MAP];
+    for (auto [w, h] : {std::pair{300, 200}, std::pair{640, 480}}) {
+        write_picture("MAPTEST.PCX", w, h, map_pattern);
+        map.zoomfactor = 1.0f;
+        map.stuff_n_rescale(-1.0f, -1, -1);
+        EXPECT_EQ(map.pcx_maxx, 399) << w;
+        EXPECT_EQ(map.pcx_maxy, 399) << w;
+        EXPECT_EQ(map.img_w, 400) << w;
+        EXPECT_EQ(map.img_h, 400) << w;
+        EXPECT_EQ(wwsize, 160000) << w;
+        EXPECT_EQ(plat::vb_info(map.src_vb).width, 400) << w;
+        EXPECT_EQ(plat::vb_info(map.src_vb).height, 400) << w;
+    }
 }
 
 TEST_F(MapSource, MapMemoryFreedAndRecreatedOnce)
