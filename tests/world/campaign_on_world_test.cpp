@@ -123,6 +123,9 @@ protected:
         ASSERT_EQ(shell_test::make_sample_world(dir), 0);
         fs::current_path(dir);
         plan_test::reset_plan();
+        // The built-in aircraft and stores tables, which the program fills
+        // at start: the turn's air missions need their ranges and speeds.
+        plan_test::fill_builtin_tables();
         Global_Veskaro = 1;
     }
     void TearDown() override
@@ -1148,11 +1151,14 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
     ASSERT_NE(claims, campaign);
 
     // The player's flight names its mission as the mission file does: the
-    // last plane mission, past the gap, stays the player's; a number in the
-    // gap names no mission (not the plane mission that now holds it), so
-    // there is no player flight.
+    // file's last plane mission, past the gap, stays the player's; a number
+    // in the gap names no mission (not the plane mission that now holds
+    // it), so there is no player flight. The missions the turn planned after
+    // the file's are in neither file.
     int player = -1, in_gap = -1;
     for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        if (plane_miss[i]->number >= missions)
+            continue;
         player = std::max(player, plane_miss[i]->number);
         if (plane_miss[i]->number >= gap && plane_miss[i]->number < gap + 5)
             in_gap = plane_miss[i]->number;
