@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/mission_advance.h"
 #include "campaign/mission_builder_parts.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
@@ -296,6 +297,23 @@ bool repeats_earlier_listing(const mis_info* m)
             e != nullptr && alike_but_number(*e, *m) && !tells_units_of_its_own(m, e))
             return true;
     return false;
+}
+
+// The twin's route takes the saved route's delivery marks, which the
+// mission file does not keep: a reload without a sortie, which advances
+// nothing, must not lose them for the next save.
+template <class Member>
+void take_delivery_marks(mission* live, const mis_info* m)
+{
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        Member* mb = member_of<Member>(live, j);
+        if (mb == nullptr)
+            continue;
+        const fltgrp& g = m->fg[j];
+        for (int k = 0; k < g.wp_qty && k < mb->wpt_count && k < MAX_WPTS; ++k)
+            if (mb->wpts[k] != nullptr)
+                mb->wpts[k]->reserved1 = g.wp[k].reserved1 == LOAD_HANDED_OVER ? LOAD_HANDED_OVER : 0;
+    }
 }
 
 int current_waypoint(const fltgrp& g, int wpt_count)
@@ -600,6 +618,10 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
         twin->start_hour = m->strt_hour;
         twin->end_hour = m->end_hour;
         twin->restored = 1;
+        if (m->medium == MEDIUM_AIR)
+            take_delivery_marks<flight>(twin, m);
+        else
+            take_delivery_marks<group>(twin, m);
         idx->renumber_records(m->mis_num, twin->number);
         m->mis_num = twin->number;
         return 1;

@@ -785,6 +785,70 @@ TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
     expect_sound();
 }
 
+// The trucks arrive at the Depot at 6:00 and leave at 10:00, two unloading
+// waypoints there, and drive home to Kallax by 16:00. Their load is handed
+// over once, at the first unloading that a turn delivers: at 6:00 when the
+// turn of the period 0:00 to 8:00 ran from a situation; else (the campaign's
+// clock began at 8:00, or that period was loaded without a situation) at
+// 10:00 in the next period. A reload without a sortie, whose mission file
+// keeps no mark of the delivery, does not make the second deliver.
+TEST_F(TurnTest, ATrucksLoadIsHandedOverAtTheFirstUnloadingATurnDelivers)
+{
+    struct Case {
+        const char* what;
+        bool first_turn;  // the period 0:00 to 8:00 is run from a situation
+        bool situation;   // and, if not, loaded without one (else before the first clock)
+        bool reload;      // loaded again at 8:00 from the files
+    };
+    for (const Case& c : {Case{"before the campaign's first clock", false, false, false},
+                          Case{"after a load without a situation", false, true, false},
+                          Case{"the first unloading delivered", true, true, false},
+                          Case{"the first delivered, then a reload", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        group* g = land->groups[0];
+        set_wp(g->wpts[0], 100, 100, 0);
+        set_wp(g->wpts[1], 120, 130, 6);
+        g->wpts[1]->action = ACT_UNLOAD;
+        set_wp(g->wpts[2], 120, 130, 10);
+        FULL_WYPT_TYPE home = wp(100, 100, ACT_NONE, 16);
+        home.index = 3;
+        g->Add_waypoint(home);
+        land->start_hour = 72;
+        depot->supply = 0;
+        depot->max_supply = 5000;
+        const int load = 3 * Unit_Supply_Capacity(49);
+        if (c.first_turn || c.situation) {
+            clock(3, 0);
+            save();
+        }
+        clock(3, 8);
+        if (!c.first_turn)
+            std::filesystem::remove("CAMPAIGN.SIT");
+        const int before = depot->supply;
+        EXPECT_EQ(analyze_situation(0), 1);
+        if (c.first_turn) {
+            EXPECT_EQ(depot->supply, before + load + depot->supply_rate);
+        }
+        save();
+        if (c.reload) {
+            for (FULL_WYPT_TYPE* w : g->wpts)
+                if (w != nullptr)
+                    w->reserved1 = 0;
+            EXPECT_EQ(analyze_situation(0), 1);
+            save();
+        }
+        clock(3, 16);
+        const int next = depot->supply;
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(depot->supply, next + (c.first_turn ? 0 : load) + depot->supply_rate);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+        expect_sound();
+    }
+}
+
 // The two files disagree on an hour of a carried route (the mission file's
 // or the situation's), or the situation's clock was set to the campaign's
 // after a sortie moved the missions: each saved mission still finds the live
