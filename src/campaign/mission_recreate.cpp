@@ -281,22 +281,45 @@ bool tells_units_of_its_own(const mis_info* m, const mis_info* e)
     return false;
 }
 
-// Whether the situation lists a mission alike m, but for its number, before
-// m itself, and m's records tell no unit of its own: the turn has carried it
-// already, and m is its copy.
-bool repeats_earlier_listing(const mis_info* m)
+// m's place in the situation's listings; -1 when it is not listed.
+int listing_of(const mis_info* m)
 {
     if (Sit == nullptr)
-        return false;
-    int at = -1;
-    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS && at < 0; ++i)
+        return -1;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i].get() == m)
-            at = i;
+            return i;
+    return -1;
+}
+
+// The listing before m itself of a mission alike m, but for its number,
+// when m's records tell no unit of its own: the turn has carried it
+// already, and m is its copy. -1 when there is none.
+int earlier_listing_copied(const mis_info* m)
+{
+    const int at = listing_of(m);
     for (int i = 0; i < at; ++i)
         if (const mis_info* e = Sit->mssns[i].get();
             e != nullptr && alike_but_number(*e, *m) && !tells_units_of_its_own(m, e))
-            return true;
-    return false;
+            return i;
+    return -1;
+}
+
+// The listing after m of a mission alike m, but for its number, that has
+// unit records, when m has none: m is its copy, listed first. Else m would
+// take the live twin of the mission it copies, and leave that mission's
+// own listing to be passed over. -1 when there is none.
+int later_listing_copied(const mis_info* m)
+{
+    index_use idx;
+    const int at = listing_of(m);
+    if (at < 0 || !idx->records_of(m->mis_num).empty())
+        return -1;
+    for (int i = at + 1; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (const mis_info* e = Sit->mssns[i].get();
+            e != nullptr && alike_but_number(*e, *m) && !idx->records_of(e->mis_num).empty())
+            return i;
+    return -1;
 }
 
 // The twin's route takes the saved route's delivery marks, which the
@@ -568,15 +591,22 @@ const char* mob_typename(mobiletypes t)
     }
 }
 
-int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
+int recreate_mssn_from_tsit(mis_info* m, passed_over* why, int* copy_of)
 {
     if (why != nullptr)
         *why = passed_over::none;
+    if (copy_of != nullptr)
+        *copy_of = -1;
     auto pass_over = [why](passed_over reason, const char* diagnostic) {
         corner_write(diagnostic);
         if (why != nullptr)
             *why = reason;
         return 0;
+    };
+    auto copy_passed_over = [&](int of) {
+        if (copy_of != nullptr)
+            *copy_of = of;
+        return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
     };
     if (m == nullptr || Sit == nullptr || m->status == 0)
         return 0;
@@ -592,6 +622,8 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
     // first, so it is passed over: no mission is built twice, with no units.
     if (!idx->first_listing(m->mis_num))
         return pass_over(passed_over::repeated, "Saved mission listed twice");
+    if (const int later = later_listing_copied(m); later >= 0)
+        return copy_passed_over(later);
 
     bool held = false;
     if (m->end_hour < now) {
@@ -601,8 +633,8 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
         // A copy of a mission listed before it, under another number, finds
         // the twin ended already: the first listing took its losses and
         // delivers its loads.
-        if (twin == nullptr && repeats_earlier_listing(m))
-            return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
+        if (const int earlier = twin == nullptr ? earlier_listing_copied(m) : -1; earlier >= 0)
+            return copy_passed_over(earlier);
         take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
@@ -628,8 +660,8 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
     }
     // A copy finds its twin claimed by the listing it copies: a second
     // mission would be made of free units.
-    if (repeats_earlier_listing(m))
-        return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
+    if (const int earlier = earlier_listing_copied(m); earlier >= 0)
+        return copy_passed_over(earlier);
     if (held) {
         corner_write("Saved mission's units serve on another mission");
         return 0;

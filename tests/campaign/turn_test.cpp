@@ -1337,20 +1337,27 @@ TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
 
 // A damaged situation lists the trucks' mission twice: under its own number
 // (its records went with the first listing), or as a copy under another
-// number, with copies of its unit records or with none. The first listing
-// finds the convoy's twin (or, dropped by the sortie, builds it again from
-// its own trucks), or ends it with its route; the second is passed over: no
-// second convoy is built, of free trucks or of nobody, the Depot takes the
-// convoy's load once, the turn goes on and the user is told.
+// number, with copies of its unit records or with none; or three times, two
+// copies without records; or its copy without records comes first. The
+// convoy's own listing finds its twin (or, dropped by the sortie, builds it
+// again from its own trucks), or ends it with its route; the copies are
+// passed over: no second convoy is built, of free trucks or of nobody, the
+// Depot takes the convoy's load once, the turn goes on and the user is told
+// which mission was listed again, and how many times.
 TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
 {
     struct Case {
         const char* name;
-        int number;  // the second listing's number; -1 the convoy's own
+        int number;  // the copies' number; -1 the convoy's own
         bool records;
+        int copies;
+        bool first;  // the copy listed before the convoy
     };
-    for (const Case& c : {Case{"its own number", -1, false}, Case{"another number, records copied", 9, true},
-                          Case{"another number, no records", 9, false}})
+    for (const Case& c : {Case{"its own number", -1, false, 1, false},
+                          Case{"another number, records copied", 9, true, 1, false},
+                          Case{"another number, no records", 9, false, 1, false},
+                          Case{"two copies, no records", 9, false, 2, false},
+                          Case{"a copy without records listed first", 9, false, 1, true}})
         for (const bool ended : {false, true})
             for (const bool dropped : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (ended ? ", ended" : ", under way") +
@@ -1372,13 +1379,20 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 std::string why;
                 ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
                 const int listed = twice.mssn_qty;
+                int convoy = -1;
                 for (int i = 0; i < listed; ++i)
-                    if (twice.mssns[i]->mis_num == land->number) {
-                        ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
-                        if (c.number != -1)
-                            twice.mssns[listed]->mis_num = c.number;
-                    }
-                ASSERT_EQ(twice.mssn_qty, listed + 1);
+                    if (twice.mssns[i]->mis_num == land->number)
+                        convoy = i;
+                ASSERT_GE(convoy, 0);
+                for (int k = 0; k < c.copies; ++k) {
+                    ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[convoy]), 1);
+                    if (c.number != -1)
+                        twice.mssns[listed + k]->mis_num = c.number + k;
+                }
+                ASSERT_EQ(twice.mssn_qty, listed + c.copies);
+                if (c.first)
+                    for (int i = listed; i > convoy; --i)
+                        std::swap(twice.mssns[i], twice.mssns[i - 1]);
                 if (c.records) {
                     const int units = twice.mob_qty;
                     for (int i = 0; i < units; ++i)
@@ -1392,6 +1406,7 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 write_bytes("CAMPAIGN.SIT", encode_situation(twice));
                 const int pool = Num_Mobiles;
                 const int depot_supply = depot->supply;
+                const std::string number = std::to_string(land->number + 1);
                 if (dropped)
                     end_mission(land);
                 clock(3, 22);
@@ -1416,15 +1431,45 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 EXPECT_EQ(depot->supply, depot_supply + 3 * Unit_Supply_Capacity(49) + depot->supply_rate);
                 EXPECT_LT(depot->supply + 3 * Unit_Supply_Capacity(49), depot->max_supply);
                 ASSERT_EQ(messages.size(), 1u);
-                EXPECT_EQ(messages[0], (std::vector<std::string>{"Missions Passed Over!",
-                                                                 "The situation file CAMPAIGN.SIT lists",
-                                                                 "a mission a second time.",
-                                                                 "The turn passes it over and runs on;",
-                                                                 "the next save leaves it out. If a",
-                                                                 "mission is missing, restore a backup."}));
+                const std::string them = c.copies == 1 ? "it" : "them";
+                EXPECT_EQ(messages[0],
+                          (std::vector<std::string>{
+                              "Missions Passed Over!", "The situation file CAMPAIGN.SIT lists", "copies of missions:",
+                              "Mission " + number + ", Nato Supply: " + (c.copies == 1 ? "a copy" : "2 copies"),
+                              "The turn passes " + them + " over and runs on;",
+                              "the next save leaves " + them + " out. If a", "mission is missing, restore a backup."}));
                 messages.clear();
                 expect_sound();
             }
+}
+
+// The box names at most MISSIONS_NAMED missions, each with its side, kind
+// and copies (or no units); past them it names one fewer and says how many
+// more there are.
+TEST(MissionsPassedOverBox, NamesEachMissionUpToItsLimitThenHowManyMore)
+{
+    for (const size_t n : {size_t{1}, MISSIONS_NAMED, MISSIONS_NAMED + 1}) {
+        SCOPED_TRACE(n);
+        std::vector<passed_over_mission> missions;
+        for (size_t i = 0; i < n; ++i)
+            missions.push_back({static_cast<int>(i) + 10, static_cast<int>(i % 2), i % 2 == 0 ? MT_LAND_SUPPLY : MT_FERRY,
+                                i == 0 ? 1 : 3, i == 1});
+        std::vector<std::string> expected{"Missions Passed Over!", "The situation file CAMPAIGN.SIT lists",
+                                          n == 1 ? "copies of missions:" : "copies, and missions with no units:",
+                                          "Mission 11, Nato Supply: a copy"};
+        if (n > 1)
+            expected.push_back("Mission 12, Russian Ferry: no units");
+        for (size_t i = 2; i < n && i < MISSIONS_NAMED - (n > MISSIONS_NAMED ? 1 : 0); ++i)
+            expected.push_back("Mission " + std::to_string(i + 11) + ", " + (i % 2 == 0 ? "Nato Supply" : "Russian Ferry") +
+                               ": 3 copies");
+        if (n > MISSIONS_NAMED)
+            expected.push_back("and 2 more.");
+        const std::string them = n == 1 ? "it" : "them";
+        expected.insert(expected.end(), {"The turn passes " + them + " over and runs on;",
+                                         "the next save leaves " + them + " out. If a",
+                                         "mission is missing, restore a backup."});
+        EXPECT_EQ(missions_passed_over_lines("CAMPAIGN.SIT", missions), expected);
+    }
 }
 
 // The supply planner sends two convoys alike but for their numbers from one
@@ -1523,6 +1568,7 @@ TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
         ASSERT_EQ(twice.mob_qty, records + 1);
         write_bytes("CAMPAIGN.SIT", encode_situation(twice));
         const int pool = Num_Mobiles;
+        const std::string number = std::to_string(sea->number + 1);
         if (dropped)
             end_mission(sea);
         clock(3, 16);
@@ -1532,7 +1578,7 @@ TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
         EXPECT_EQ(ship->mission, ship_miss[0]->number);
         EXPECT_EQ(Num_Mobiles, pool);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0][2], "a mission a second time.");
+        EXPECT_EQ(messages[0][3], "Mission " + number + ", Nato Sea Sply: a copy");
         messages.clear();
         expect_sound();
     }

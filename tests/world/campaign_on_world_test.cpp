@@ -19,6 +19,7 @@
 #include "campaign/mission_builder.h"
 #include "campaign/situation.h"
 #include "campaign/situation_file.h"
+#include "campaign/turn.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/file_services.h"
@@ -634,6 +635,28 @@ TEST_F(CampaignOnWorld, WhatTheLoadPassesOverIsShownInBoxesTheUserAnswers)
     EXPECT_EQ(boxes[0].lines.back(), "Campaign...) before the next save.");
     EXPECT_TRUE(passed_over_box_fits(boxes[0]));
     EXPECT_TRUE(fs::exists("CAMPAIGN.SIT"));
+}
+
+// The "Missions Passed Over!" box at its widest fits the screen: every
+// side and kind a situation may list, the highest mission number it may
+// hold, the most copies, the most missions named and the longest file name.
+TEST_F(CampaignOnWorld, TheWidestMissionsPassedOverBoxFitsTheScreen)
+{
+    for (int kind = 0; kind <= MT_BATTLEFIELD_AIR_INTERD; ++kind)
+        for (int from : {0, 2}) {
+            std::vector<passed_over_mission> missions;
+            for (int side = from; side < from + static_cast<int>(MISSIONS_NAMED) + 1; ++side)
+                missions.push_back({3 * MAX_MISS_TABLE - 1, side, kind, MAX_SIT_MISSIONS - 1, side == from});
+            for (const size_t named : {MISSIONS_NAMED, MISSIONS_NAMED + 1}) {
+                const std::vector<passed_over_mission> shown(missions.begin(),
+                                                             missions.begin() + static_cast<std::ptrdiff_t>(named));
+                const std::vector<std::string> lines = missions_passed_over_lines("CAMPAIGN.SIT", shown);
+                shown_box box;
+                box.title = lines.front();
+                box.lines.assign(lines.begin() + 1, lines.end());
+                EXPECT_TRUE(passed_over_box_fits(box)) << kind << " " << from << " " << named;
+            }
+        }
 }
 
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
