@@ -79,7 +79,8 @@ bool copy_route(Member* mb, const fltgrp* g, const mis_info* m, int* cur)
         // Held to the hours a route carries: a waypoint passed a thousand
         // days ago stays a thousand days ago, and its time counts in 32 bits.
         w.hour = static_cast<int32_t>(std::clamp<long long>(w.hour - reduce, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
-        w.reserved1 = 0;
+        // The delivery mark stays with the route; nothing else is kept.
+        w.reserved1 = w.reserved1 == LOAD_HANDED_OVER ? LOAD_HANDED_OVER : 0;
         w.reserved2 = 0;
         const int slot = w.index;
         // The index names the live slot: only one of the saved route's own.
@@ -201,13 +202,17 @@ void hold_route(Member* mb, const fltgrp* g, const mis_info* m)
     restart_day(mb->mission, m);
 }
 
-// Whether a waypoint of g before k already unloaded (or landed) with the
-// same action at k's place: a flight or group hands over its load once at a
-// site, however many of its waypoints stand there (it arrives and leaves).
+// Whether a waypoint of g before k, with the same action at k's place,
+// delivered its load (this turn or an earlier one): a flight or group hands
+// over its load once at a site, however many of its waypoints stand there
+// (it arrives and leaves). One that no turn delivered (before the
+// campaign's first clock, or in a period loaded without a situation) does
+// not keep the next from delivering.
 bool unloaded_before(const fltgrp& g, int k)
 {
     for (int i = 0; i < k; ++i)
-        if (g.wp[i].action == g.wp[k].action && g.wp[i].x == g.wp[k].x && g.wp[i].y == g.wp[k].y)
+        if (g.wp[i].action == g.wp[k].action && g.wp[i].x == g.wp[k].x && g.wp[i].y == g.wp[k].y &&
+            g.wp[i].reserved1 == LOAD_HANDED_OVER)
             return true;
     return false;
 }
@@ -369,14 +374,14 @@ int update_sit_mission(mis_info* m)
         result = 2;
     } else {
         for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
-            const fltgrp& g = m->fg[j];
+            fltgrp& g = m->fg[j];
             if (g.task != TASK_SUPPLY || g.wp_qty < 1)
                 continue;
             const int action = g.type < FIRST_SHIP_TYPE ? ACT_LANDING : ACT_UNLOAD;
             const THR_POS_TYPE first = extract_pos(g.wp[0]);
             Target_Site* origin = nullptr;
             for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
-                const FULL_WYPT_TYPE& w = g.wp[k];
+                FULL_WYPT_TYPE& w = g.wp[k];
                 const long long when = B + w.hour;
                 if (when < S || when >= N)
                     continue;
@@ -408,6 +413,7 @@ int update_sit_mission(mis_info* m)
                     if (supply > delivery->max_supply)
                         supply = delivery->max_supply > delivery->supply ? delivery->max_supply : delivery->supply;
                     delivery->supply = static_cast<int>(supply);
+                    w.reserved1 = LOAD_HANDED_OVER;
                 }
                 if (w.action == ACT_LANDING)
                     m->status = 2;

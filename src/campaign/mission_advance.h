@@ -11,11 +11,21 @@ class fltgrp;
 class flight;
 class group;
 
+// The mark a supply waypoint carries (in its first reserved value) once a
+// turn has delivered its flight's or group's load there. It travels with
+// the route in the situation, never in the mission file, so that a later
+// waypoint at the same site knows the load handed over. A waypoint that no
+// turn delivered (it fell before the campaign's first clock, or in a period
+// loaded without a situation) carries none.
+inline constexpr int32_t LOAD_HANDED_OVER = 1;
+
 // 0 when no destination site was found (or a supply waypoint has none), 2
 // when the destination has changed sides (the mission is turned back), 1
 // otherwise. Each supply waypoint of the period delivers at the site under
-// it, one on no site nothing; a mission still under way advances whatever
-// the result. Needs Sit; m carries the number of its live mission.
+// it, one on no site nothing, and is marked LOAD_HANDED_OVER; a flight or
+// group hands over its load once at a site: a waypoint there after a marked
+// one delivers nothing. A mission still under way advances whatever the
+// result, its live route taking the marks. Needs Sit; m carries the number of its live mission.
 int update_sit_mission(mis_info* m);
 
 // Moves a live flight or group of a mission under way to where its route

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/mission_advance.h"
 #include "campaign/mission_builder_parts.h"
 #include "campaign/situation.h"
 #include "campaign/turn_index.h"
@@ -280,22 +281,62 @@ bool tells_units_of_its_own(const mis_info* m, const mis_info* e)
     return false;
 }
 
-// Whether the situation lists a mission alike m, but for its number, before
-// m itself, and m's records tell no unit of its own: the turn has carried it
-// already, and m is its copy.
-bool repeats_earlier_listing(const mis_info* m)
+// m's place in the situation's listings; -1 when it is not listed.
+int listing_of(const mis_info* m)
 {
     if (Sit == nullptr)
-        return false;
-    int at = -1;
-    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS && at < 0; ++i)
+        return -1;
+    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
         if (Sit->mssns[i].get() == m)
-            at = i;
+            return i;
+    return -1;
+}
+
+// The listing before m itself of a mission alike m, but for its number,
+// when m's records tell no unit of its own: the turn has carried it
+// already, and m is its copy. -1 when there is none.
+int earlier_listing_copied(const mis_info* m)
+{
+    const int at = listing_of(m);
     for (int i = 0; i < at; ++i)
         if (const mis_info* e = Sit->mssns[i].get();
             e != nullptr && alike_but_number(*e, *m) && !tells_units_of_its_own(m, e))
-            return true;
-    return false;
+            return i;
+    return -1;
+}
+
+// The listing after m of a mission alike m, but for its number, that has
+// unit records, when m has none: m is its copy, listed first. Else m would
+// take the live twin of the mission it copies, and leave that mission's
+// own listing to be passed over. -1 when there is none.
+int later_listing_copied(const mis_info* m)
+{
+    index_use idx;
+    const int at = listing_of(m);
+    if (at < 0 || !idx->records_of(m->mis_num).empty())
+        return -1;
+    for (int i = at + 1; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
+        if (const mis_info* e = Sit->mssns[i].get();
+            e != nullptr && alike_but_number(*e, *m) && !idx->records_of(e->mis_num).empty())
+            return i;
+    return -1;
+}
+
+// The twin's route takes the saved route's delivery marks, which the
+// mission file does not keep: a reload without a sortie, which advances
+// nothing, must not lose them for the next save.
+template <class Member>
+void take_delivery_marks(mission* live, const mis_info* m)
+{
+    for (int j = 0; j < m->fg_qty && j < MAX_SIT_FLTGRPS; ++j) {
+        Member* mb = member_of<Member>(live, j);
+        if (mb == nullptr)
+            continue;
+        const fltgrp& g = m->fg[j];
+        for (int k = 0; k < g.wp_qty && k < mb->wpt_count && k < MAX_WPTS; ++k)
+            if (mb->wpts[k] != nullptr)
+                mb->wpts[k]->reserved1 = g.wp[k].reserved1 == LOAD_HANDED_OVER ? LOAD_HANDED_OVER : 0;
+    }
 }
 
 int current_waypoint(const fltgrp& g, int wpt_count)
@@ -550,15 +591,22 @@ const char* mob_typename(mobiletypes t)
     }
 }
 
-int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
+int recreate_mssn_from_tsit(mis_info* m, passed_over* why, int* copy_of)
 {
     if (why != nullptr)
         *why = passed_over::none;
+    if (copy_of != nullptr)
+        *copy_of = -1;
     auto pass_over = [why](passed_over reason, const char* diagnostic) {
         corner_write(diagnostic);
         if (why != nullptr)
             *why = reason;
         return 0;
+    };
+    auto copy_passed_over = [&](int of) {
+        if (copy_of != nullptr)
+            *copy_of = of;
+        return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
     };
     if (m == nullptr || Sit == nullptr || m->status == 0)
         return 0;
@@ -574,6 +622,8 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
     // first, so it is passed over: no mission is built twice, with no units.
     if (!idx->first_listing(m->mis_num))
         return pass_over(passed_over::repeated, "Saved mission listed twice");
+    if (const int later = later_listing_copied(m); later >= 0)
+        return copy_passed_over(later);
 
     bool held = false;
     if (m->end_hour < now) {
@@ -583,8 +633,8 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
         // A copy of a mission listed before it, under another number, finds
         // the twin ended already: the first listing took its losses and
         // delivers its loads.
-        if (twin == nullptr && repeats_earlier_listing(m))
-            return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
+        if (const int earlier = twin == nullptr ? earlier_listing_copied(m) : -1; earlier >= 0)
+            return copy_passed_over(earlier);
         take_losses_of_ended(m, twin);
         idx->renumber_records(m->mis_num, m->mis_num + 10000);
         m->mis_num += 10000;
@@ -600,14 +650,18 @@ int recreate_mssn_from_tsit(mis_info* m, passed_over* why)
         twin->start_hour = m->strt_hour;
         twin->end_hour = m->end_hour;
         twin->restored = 1;
+        if (m->medium == MEDIUM_AIR)
+            take_delivery_marks<flight>(twin, m);
+        else
+            take_delivery_marks<group>(twin, m);
         idx->renumber_records(m->mis_num, twin->number);
         m->mis_num = twin->number;
         return 1;
     }
     // A copy finds its twin claimed by the listing it copies: a second
     // mission would be made of free units.
-    if (repeats_earlier_listing(m))
-        return pass_over(passed_over::repeated, "Saved mission listed twice under another number");
+    if (const int earlier = earlier_listing_copied(m); earlier >= 0)
+        return copy_passed_over(earlier);
     if (held) {
         corner_write("Saved mission's units serve on another mission");
         return 0;

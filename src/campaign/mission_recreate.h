@@ -26,7 +26,8 @@ inline constexpr int SAVED_NUMBER_BASE = 5000;
 // `no_units`, no unit record, alive or dead, is of it and it found no twin
 // (it would be built of nobody). The caller drops it from the situation, so
 // that nothing of the turn delivers, moves or kills for it, and tells the
-// user.
+// user. A listing of no unit records alike, but for its number, a later
+// listing that has records is that mission's copy (`repeated`) too.
 enum class passed_over { none, repeated, no_units };
 
 // 0 when m's status is 0 or a unit for it could be neither found nor made
@@ -39,8 +40,10 @@ enum class passed_over { none, repeated, no_units };
 // an unclaimed one of its kind whose route agrees. m's number and its unit
 // records leave with the number of the live mission (+10000 for an ended
 // mission). The listings before m in the situation (Sit->mssns) are the
-// ones the turn has met.
-int recreate_mssn_from_tsit(mis_info* m, passed_over* why = nullptr);
+// ones the turn has met. *copy_of, when given, is the place in Sit->mssns
+// of the listing that a copy under another number copies; -1 otherwise
+// (a mission listed twice under its own number is known by that number).
+int recreate_mssn_from_tsit(mis_info* m, passed_over* why = nullptr, int* copy_of = nullptr);
 
 // Ends live mission `live`, whose route is over: it leaves the plan with
 // nothing given back, its units free. The saved missions (and their unit

@@ -21,6 +21,7 @@
 #include "kit/helpers.h"
 #include "kit/requests.h"
 #include "model/campaign_marker.h"
+#include "model/enums.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
@@ -127,27 +128,12 @@ std::string situation_name()
     return path ? path->substr(path->find_last_of('/') + 1) : "CAMPAIGN.SIT";
 }
 
-// "2 missions" or "a mission".
-std::string missions_text(int n)
+// The situation listed missions the turn does not carry: copies of a
+// mission and missions of no units. The rest of the turn runs; the user is
+// told what was passed over.
+void tell_missions_passed_over(const std::vector<passed_over_mission>& missions)
 {
-    return n == 1 ? "a mission" : std::to_string(n) + " missions";
-}
-
-// The situation listed missions the turn does not carry: each copy of a
-// mission listed before it, and each mission of no units. The rest of the
-// turn runs; the user is told what was passed over.
-void tell_missions_passed_over(int repeated, int no_units)
-{
-    std::vector<std::string> lines{"Missions Passed Over!", "The situation file " + situation_name() + " lists"};
-    if (repeated > 0)
-        lines.push_back(missions_text(repeated) + " a second time" + (no_units > 0 ? " and" : "."));
-    if (no_units > 0)
-        lines.push_back(missions_text(no_units) + " with no units.");
-    const std::string them = repeated + no_units == 1 ? "it" : "them";
-    lines.insert(lines.end(), {"The turn passes " + them + " over and runs on;",
-                               "the next save leaves " + them + " out. If a",
-                               "mission is missing, restore a backup."});
-    file_message_box(lines);
+    file_message_box(missions_passed_over_lines(situation_name(), missions));
 }
 
 int continued_road(int show)
@@ -183,9 +169,13 @@ int continued_road(int show)
     supply_restore(show);
     set_site_supply_values(show);
 
-    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i)
-        if (Sit->mssns[i] != nullptr)
+    // Each listing's number as saved: the box names the missions by it.
+    std::vector<int> saved_number(static_cast<size_t>(std::clamp(Sit->mssn_qty, 0, MAX_SIT_MISSIONS)), -1);
+    for (size_t i = 0; i < saved_number.size(); ++i)
+        if (Sit->mssns[i] != nullptr) {
+            saved_number[i] = Sit->mssns[i]->mis_num;
             Sit->mssns[i]->mis_num += SAVED_NUMBER_BASE;
+        }
     for (int i = 0; i < Sit->mob_qty && i < MAX_SIT_MOBS; ++i)
         if (Sit->mobs[i] != nullptr && Sit->mobs[i]->mission != -1)
             Sit->mobs[i]->mission += SAVED_NUMBER_BASE;
@@ -193,21 +183,41 @@ int continued_road(int show)
     // an earlier turn starts unclaimed, as one read from the files does.
     for (dblink* d = mis_start; d != nullptr; d = d->next)
         static_cast<mission*>(d)->restored = 0;
-    int repeated = 0;
-    int no_units = 0;
-    for (int i = 0; i < Sit->mssn_qty && i < MAX_SIT_MISSIONS; ++i) {
+    // What was passed over, by the listing it names: a copy names the
+    // listing it copies (the first of its number, or the one alike it).
+    std::vector<passed_over_mission> told;
+    std::vector<size_t> told_listing;
+    for (size_t i = 0; i < saved_number.size(); ++i) {
         if (Sit->mssns[i] == nullptr)
             continue;
         passed_over why = passed_over::none;
-        recreate_mssn_from_tsit(Sit->mssns[i].get(), &why);
+        int copy_of = -1;
+        recreate_mssn_from_tsit(Sit->mssns[i].get(), &why, &copy_of);
         if (why == passed_over::none)
             continue;
+        size_t named = i;
+        if (why == passed_over::repeated) {
+            if (copy_of >= 0 && static_cast<size_t>(copy_of) < saved_number.size())
+                named = static_cast<size_t>(copy_of);
+            else
+                named = static_cast<size_t>(std::find(saved_number.begin(), saved_number.end(), saved_number[i]) -
+                                            saved_number.begin());
+        }
+        const bool no_units = why == passed_over::no_units;
+        size_t k = 0;
+        while (k < told.size() && (told_listing[k] != named || told[k].no_units != no_units))
+            ++k;
+        if (k == told.size()) {
+            const mis_info* m = Sit->mssns[i].get();
+            told.push_back({saved_number[named], m->alleg, m->mis_type, 0, no_units});
+            told_listing.push_back(named);
+        }
+        ++told[k].copies;
         // Nothing of the turn counts it: no loss, load or move twice.
         Sit->mssns[i].reset();
-        ++(why == passed_over::repeated ? repeated : no_units);
     }
-    if (repeated + no_units > 0)
-        tell_missions_passed_over(repeated, no_units);
+    if (!told.empty())
+        tell_missions_passed_over(told);
     end_ended_missions();
     // Units reported destroyed leave their flights and groups before
     // anything counts their survivors.
@@ -240,6 +250,37 @@ int continued_road(int show)
 }
 
 }  // namespace
+
+std::vector<std::string> missions_passed_over_lines(const std::string& file,
+                                                    const std::vector<passed_over_mission>& missions)
+{
+    bool copies = false, empty = false;
+    int listings = 0;
+    for (const passed_over_mission& m : missions) {
+        (m.no_units ? empty : copies) = true;
+        listings += m.copies;
+    }
+    std::vector<std::string> lines{"Missions Passed Over!", "The situation file " + file + " lists",
+                                   copies && empty ? "copies, and missions with no units:"
+                                   : copies        ? "copies of missions:"
+                                                   : "missions with no units:"};
+    const size_t named = missions.size() <= MISSIONS_NAMED ? missions.size() : MISSIONS_NAMED - 1;
+    for (size_t i = 0; i < named; ++i) {
+        const passed_over_mission& m = missions[i];
+        const std::string what = m.no_units     ? "no units"
+                                 : m.copies == 1 ? "a copy"
+                                                 : std::to_string(m.copies) + " copies";
+        lines.push_back("Mission " + std::to_string(static_cast<long long>(m.number) + 1) + ", " +
+                        Alleg_Name(m.side) + " " + Mission_Type(m.kind) + ": " + what);
+    }
+    if (named < missions.size())
+        lines.push_back("and " + std::to_string(missions.size() - named) + " more.");
+    const std::string them = listings == 1 ? "it" : "them";
+    lines.insert(lines.end(), {"The turn passes " + them + " over and runs on;", "the next save leaves " + them +
+                                                                                      " out. If a",
+                               "mission is missing, restore a backup."});
+    return lines;
+}
 
 bool turn_reads_situation()
 {

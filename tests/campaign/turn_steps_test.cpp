@@ -337,6 +337,43 @@ TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
     }
 }
 
+// A damaged situation lists a convoy of two groups, then a listing under
+// another number with no unit records. Alike in all but its number, that
+// listing is the first one's copy; differing in any one group (the first
+// or the last) it is a mission of its own, of no units. Each is passed over
+// with a diagnostic line that says why.
+TEST_F(TurnStepTest, AListingIsACopyOnlyWhenAlikeInEveryGroup)
+{
+    struct Case {
+        const char* what;
+        int differs;  // the group whose route differs; -1 none
+        passed_over why;
+        const char* line;
+    };
+    for (const Case& c : {Case{"alike", -1, passed_over::repeated, "Saved mission listed twice under another number\n"},
+                          Case{"the first group differs", 0, passed_over::no_units, "Saved mission with no unit records\n"},
+                          Case{"the last group differs", 1, passed_over::no_units, "Saved mission with no unit records\n"}}) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        mis_info first = saved_ground(5004, 49, 1);
+        first.add_FltGrp(first.fg[0]);
+        for (int j = 0; j < 2; ++j)
+            record(5004, 49, 0, 100, 100, j, 0);
+        mis_info second = first;
+        second.mis_num = 5009;
+        if (c.differs >= 0)
+            second.fg[c.differs].wp[1].hour = 21;
+        Sit->add_svd_Missions(first);
+        Sit->add_svd_Missions(second);
+        passed_over why = passed_over::none;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(recreate_mssn_from_tsit(Sit->mssns[1].get(), &why), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(Qty_Gr_Ms, 0);
+    }
+}
+
 // A destroyed unit is never taken again, and a living one is not made dead
 // for another's loss: a record reported destroyed claims no unit (its own
 // unit, first in the pool, is destroyed already: the loss is taken), a

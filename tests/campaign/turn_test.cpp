@@ -785,6 +785,70 @@ TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
     expect_sound();
 }
 
+// The trucks arrive at the Depot at 6:00 and leave at 10:00, two unloading
+// waypoints there, and drive home to Kallax by 16:00. Their load is handed
+// over once, at the first unloading that a turn delivers: at 6:00 when the
+// turn of the period 0:00 to 8:00 ran from a situation; else (the campaign's
+// clock began at 8:00, or that period was loaded without a situation) at
+// 10:00 in the next period. A reload without a sortie, whose mission file
+// keeps no mark of the delivery, does not make the second deliver.
+TEST_F(TurnTest, ATrucksLoadIsHandedOverAtTheFirstUnloadingATurnDelivers)
+{
+    struct Case {
+        const char* what;
+        bool first_turn;  // the period 0:00 to 8:00 is run from a situation
+        bool situation;   // and, if not, loaded without one (else before the first clock)
+        bool reload;      // loaded again at 8:00 from the files
+    };
+    for (const Case& c : {Case{"before the campaign's first clock", false, false, false},
+                          Case{"after a load without a situation", false, true, false},
+                          Case{"the first unloading delivered", true, true, false},
+                          Case{"the first delivered, then a reload", true, true, true}}) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        build();
+        group* g = land->groups[0];
+        set_wp(g->wpts[0], 100, 100, 0);
+        set_wp(g->wpts[1], 120, 130, 6);
+        g->wpts[1]->action = ACT_UNLOAD;
+        set_wp(g->wpts[2], 120, 130, 10);
+        FULL_WYPT_TYPE home = wp(100, 100, ACT_NONE, 16);
+        home.index = 3;
+        g->Add_waypoint(home);
+        land->start_hour = 72;
+        depot->supply = 0;
+        depot->max_supply = 5000;
+        const int load = 3 * Unit_Supply_Capacity(49);
+        if (c.first_turn || c.situation) {
+            clock(3, 0);
+            save();
+        }
+        clock(3, 8);
+        if (!c.first_turn)
+            std::filesystem::remove("CAMPAIGN.SIT");
+        const int before = depot->supply;
+        EXPECT_EQ(analyze_situation(0), 1);
+        if (c.first_turn) {
+            EXPECT_EQ(depot->supply, before + load + depot->supply_rate);
+        }
+        save();
+        if (c.reload) {
+            for (FULL_WYPT_TYPE* w : g->wpts)
+                if (w != nullptr)
+                    w->reserved1 = 0;
+            EXPECT_EQ(analyze_situation(0), 1);
+            save();
+        }
+        clock(3, 16);
+        const int next = depot->supply;
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(depot->supply, next + (c.first_turn ? 0 : load) + depot->supply_rate);
+        ASSERT_GE(table_find(ground_miss, Qty_Gr_Ms, land), 0);
+        expect_sound();
+    }
+}
+
 // The two files disagree on an hour of a carried route (the mission file's
 // or the situation's), or the situation's clock was set to the campaign's
 // after a sortie moved the missions: each saved mission still finds the live
@@ -1273,20 +1337,27 @@ TEST_F(TurnTest, AFerryAircraftDestroyedAndSentHomeElsewhereIsFoundByItsName)
 
 // A damaged situation lists the trucks' mission twice: under its own number
 // (its records went with the first listing), or as a copy under another
-// number, with copies of its unit records or with none. The first listing
-// finds the convoy's twin (or, dropped by the sortie, builds it again from
-// its own trucks), or ends it with its route; the second is passed over: no
-// second convoy is built, of free trucks or of nobody, the Depot takes the
-// convoy's load once, the turn goes on and the user is told.
+// number, with copies of its unit records or with none; or three times, two
+// copies without records; or its copy without records comes first. The
+// convoy's own listing finds its twin (or, dropped by the sortie, builds it
+// again from its own trucks), or ends it with its route; the copies are
+// passed over: no second convoy is built, of free trucks or of nobody, the
+// Depot takes the convoy's load once, the turn goes on and the user is told
+// which mission was listed again, and how many times.
 TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
 {
     struct Case {
         const char* name;
-        int number;  // the second listing's number; -1 the convoy's own
+        int number;  // the copies' number; -1 the convoy's own
         bool records;
+        int copies;
+        bool first;  // the copy listed before the convoy
     };
-    for (const Case& c : {Case{"its own number", -1, false}, Case{"another number, records copied", 9, true},
-                          Case{"another number, no records", 9, false}})
+    for (const Case& c : {Case{"its own number", -1, false, 1, false},
+                          Case{"another number, records copied", 9, true, 1, false},
+                          Case{"another number, no records", 9, false, 1, false},
+                          Case{"two copies, no records", 9, false, 2, false},
+                          Case{"a copy without records listed first", 9, false, 1, true}})
         for (const bool ended : {false, true})
             for (const bool dropped : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (ended ? ", ended" : ", under way") +
@@ -1308,13 +1379,20 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 std::string why;
                 ASSERT_TRUE(decode_situation(bytes.data(), bytes.size(), twice, why)) << why;
                 const int listed = twice.mssn_qty;
+                int convoy = -1;
                 for (int i = 0; i < listed; ++i)
-                    if (twice.mssns[i]->mis_num == land->number) {
-                        ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[i]), 1);
-                        if (c.number != -1)
-                            twice.mssns[listed]->mis_num = c.number;
-                    }
-                ASSERT_EQ(twice.mssn_qty, listed + 1);
+                    if (twice.mssns[i]->mis_num == land->number)
+                        convoy = i;
+                ASSERT_GE(convoy, 0);
+                for (int k = 0; k < c.copies; ++k) {
+                    ASSERT_EQ(twice.add_svd_Missions(*twice.mssns[convoy]), 1);
+                    if (c.number != -1)
+                        twice.mssns[listed + k]->mis_num = c.number + k;
+                }
+                ASSERT_EQ(twice.mssn_qty, listed + c.copies);
+                if (c.first)
+                    for (int i = listed; i > convoy; --i)
+                        std::swap(twice.mssns[i], twice.mssns[i - 1]);
                 if (c.records) {
                     const int units = twice.mob_qty;
                     for (int i = 0; i < units; ++i)
@@ -1328,6 +1406,7 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 write_bytes("CAMPAIGN.SIT", encode_situation(twice));
                 const int pool = Num_Mobiles;
                 const int depot_supply = depot->supply;
+                const std::string number = std::to_string(land->number + 1);
                 if (dropped)
                     end_mission(land);
                 clock(3, 22);
@@ -1352,15 +1431,45 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 EXPECT_EQ(depot->supply, depot_supply + 3 * Unit_Supply_Capacity(49) + depot->supply_rate);
                 EXPECT_LT(depot->supply + 3 * Unit_Supply_Capacity(49), depot->max_supply);
                 ASSERT_EQ(messages.size(), 1u);
-                EXPECT_EQ(messages[0], (std::vector<std::string>{"Missions Passed Over!",
-                                                                 "The situation file CAMPAIGN.SIT lists",
-                                                                 "a mission a second time.",
-                                                                 "The turn passes it over and runs on;",
-                                                                 "the next save leaves it out. If a",
-                                                                 "mission is missing, restore a backup."}));
+                const std::string them = c.copies == 1 ? "it" : "them";
+                EXPECT_EQ(messages[0],
+                          (std::vector<std::string>{
+                              "Missions Passed Over!", "The situation file CAMPAIGN.SIT lists", "copies of missions:",
+                              "Mission " + number + ", Nato Supply: " + (c.copies == 1 ? "a copy" : "2 copies"),
+                              "The turn passes " + them + " over and runs on;",
+                              "the next save leaves " + them + " out. If a", "mission is missing, restore a backup."}));
                 messages.clear();
                 expect_sound();
             }
+}
+
+// The box names at most MISSIONS_NAMED missions, each with its side, kind
+// and copies (or no units); past them it names one fewer and says how many
+// more there are.
+TEST(MissionsPassedOverBox, NamesEachMissionUpToItsLimitThenHowManyMore)
+{
+    for (const size_t n : {size_t{1}, MISSIONS_NAMED, MISSIONS_NAMED + 1}) {
+        SCOPED_TRACE(n);
+        std::vector<passed_over_mission> missions;
+        for (size_t i = 0; i < n; ++i)
+            missions.push_back({static_cast<int>(i) + 10, static_cast<int>(i % 2), i % 2 == 0 ? MT_LAND_SUPPLY : MT_FERRY,
+                                i == 0 ? 1 : 3, i == 1});
+        std::vector<std::string> expected{"Missions Passed Over!", "The situation file CAMPAIGN.SIT lists",
+                                          n == 1 ? "copies of missions:" : "copies, and missions with no units:",
+                                          "Mission 11, Nato Supply: a copy"};
+        if (n > 1)
+            expected.push_back("Mission 12, Russian Ferry: no units");
+        for (size_t i = 2; i < n && i < MISSIONS_NAMED - (n > MISSIONS_NAMED ? 1 : 0); ++i)
+            expected.push_back("Mission " + std::to_string(i + 11) + ", " + (i % 2 == 0 ? "Nato Supply" : "Russian Ferry") +
+                               ": 3 copies");
+        if (n > MISSIONS_NAMED)
+            expected.push_back("and 2 more.");
+        const std::string them = n == 1 ? "it" : "them";
+        expected.insert(expected.end(), {"The turn passes " + them + " over and runs on;",
+                                         "the next save leaves " + them + " out. If a",
+                                         "mission is missing, restore a backup."});
+        EXPECT_EQ(missions_passed_over_lines("CAMPAIGN.SIT", missions), expected);
+    }
 }
 
 // The supply planner sends two convoys alike but for their numbers from one
@@ -1459,6 +1568,7 @@ TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
         ASSERT_EQ(twice.mob_qty, records + 1);
         write_bytes("CAMPAIGN.SIT", encode_situation(twice));
         const int pool = Num_Mobiles;
+        const std::string number = std::to_string(sea->number + 1);
         if (dropped)
             end_mission(sea);
         clock(3, 16);
@@ -1468,7 +1578,7 @@ TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
         EXPECT_EQ(ship->mission, ship_miss[0]->number);
         EXPECT_EQ(Num_Mobiles, pool);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0][2], "a mission a second time.");
+        EXPECT_EQ(messages[0][3], "Mission " + number + ", Nato Sea Sply: a copy");
         messages.clear();
         expect_sound();
     }

@@ -20,8 +20,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "campaign/mission_advance.h"
 #include "campaign/mission_builder.h"
 #include "campaign/situation.h"
+#include "campaign/situation_file.h"
+#include "campaign/turn.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/file_services.h"
@@ -45,6 +48,7 @@
 #include "model/victory.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
+#include "platform/random.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
@@ -128,6 +132,9 @@ protected:
         ASSERT_EQ(shell_test::make_sample_world(dir), 0);
         fs::current_path(dir);
         plan_test::reset_plan();
+        // The built-in aircraft and stores tables, which the program fills
+        // at start: the turn's air missions need their ranges and speeds.
+        plan_test::fill_builtin_tables();
         Global_Veskaro = 1;
     }
     void TearDown() override
@@ -691,6 +698,28 @@ TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
     }
 }
 
+// The "Missions Passed Over!" box at its widest fits the screen: every
+// side and kind a situation may list, the highest mission number it may
+// hold, the most copies, the most missions named and the longest file name.
+TEST_F(CampaignOnWorld, TheWidestMissionsPassedOverBoxFitsTheScreen)
+{
+    for (int kind = 0; kind <= MT_BATTLEFIELD_AIR_INTERD; ++kind)
+        for (int from : {0, 2}) {
+            std::vector<passed_over_mission> missions;
+            for (int side = from; side < from + static_cast<int>(MISSIONS_NAMED) + 1; ++side)
+                missions.push_back({3 * MAX_MISS_TABLE - 1, side, kind, MAX_SIT_MISSIONS - 1, side == from});
+            for (const size_t named : {MISSIONS_NAMED, MISSIONS_NAMED + 1}) {
+                const std::vector<passed_over_mission> shown(missions.begin(),
+                                                             missions.begin() + static_cast<std::ptrdiff_t>(named));
+                const std::vector<std::string> lines = missions_passed_over_lines("CAMPAIGN.SIT", shown);
+                shown_box box;
+                box.title = lines.front();
+                box.lines.assign(lines.begin() + 1, lines.end());
+                EXPECT_TRUE(passed_over_box_fits(box)) << kind << " " << from << " " << named;
+            }
+        }
+}
+
 TEST_F(CampaignOnWorld, ATurnThatCannotRunStillLeavesTheSitesCapacitiesSet)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
@@ -1209,11 +1238,14 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
     ASSERT_NE(claims, campaign);
 
     // The player's flight names its mission as the mission file does: the
-    // last plane mission, past the gap, stays the player's; a number in the
-    // gap names no mission (not the plane mission that now holds it), so
-    // there is no player flight.
+    // file's last plane mission, past the gap, stays the player's; a number
+    // in the gap names no mission (not the plane mission that now holds
+    // it), so there is no player flight. The missions the turn planned after
+    // the file's are in neither file.
     int player = -1, in_gap = -1;
     for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        if (plane_miss[i]->number >= missions)
+            continue;
         player = std::max(player, plane_miss[i]->number);
         if (plane_miss[i]->number >= gap && plane_miss[i]->number < gap + 5)
             in_gap = plane_miss[i]->number;
@@ -1267,6 +1299,104 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
     ASSERT_NE(dead, Mobile + Num_Mobiles);
     EXPECT_EQ((*dead)->status, UNIT_DEAD);
     EXPECT_EQ((*dead)->mission, -1);
+}
+
+// Every new "Standard" campaign starts with a NATO convoy under way: its
+// truck, from a port, reached an airfield at 07:21, before the campaign's
+// first clock (08:00), and leaves it at 08:06. No turn delivered the first
+// unloading, so the next turn hands the truck's load (650 from a port to
+// an airfield) over at the second: the airfield has that load more than
+// after the same turn from a situation in which a turn had delivered the
+// first.
+TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNextTurn)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_EQ(world_status_conf[0], 0);
+    ASSERT_EQ(world_status_conf[1], 8);
+    // The convoy's member, and whether a saved mission is that convoy.
+    const group* convoy = nullptr;
+    int first = -1, second = -1;
+    for (dblink* d = grps_start; d != nullptr && convoy == nullptr; d = d->next) {
+        const auto* g = static_cast<const group*>(d);
+        std::vector<int> unloadings;
+        for (int k = 0; k < g->wpt_count; ++k)
+            if (g->wpts[k]->action == ACT_UNLOAD)
+                unloadings.push_back(k);
+        if (g->mission->mis_type == MT_LAND_SUPPLY && g->allegiance == 0 && unloadings.size() == 2 &&
+            g->wpts[unloadings[0]]->hour < 8 && g->wpts[unloadings[1]]->hour == 8) {
+            convoy = g;
+            first = unloadings[0];
+            second = unloadings[1];
+        }
+    }
+    ASSERT_NE(convoy, nullptr);
+    const int waypoints = convoy->wpt_count;
+    auto is_convoy = [&](const mis_info& m) {
+        return m.mis_type == MT_LAND_SUPPLY && m.alleg == 0 && m.fg_qty == 1 && m.fg[0].wp_qty == waypoints &&
+               m.fg[0].wp[first].action == ACT_UNLOAD && m.fg[0].wp[first].hour < 8 &&
+               m.fg[0].wp[second].action == ACT_UNLOAD && m.fg[0].wp[second].hour == 8;
+    };
+    const Target_Site* origin = nullptr;
+    const Target_Site* depot = nullptr;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        const auto* s = static_cast<const Target_Site*>(d);
+        if (origin == nullptr && s->pos.x == convoy->wpts[0]->x && s->pos.y == convoy->wpts[0]->y)
+            origin = s;
+        if (depot == nullptr && s->pos.x == convoy->wpts[second]->x && s->pos.y == convoy->wpts[second]->y)
+            depot = s;
+    }
+    ASSERT_NE(origin, nullptr);
+    ASSERT_NE(depot, nullptr);
+    ASSERT_EQ(origin->kind, SITE_PORT);
+    ASSERT_EQ(depot->kind, SITE_AIRFIELD);
+    ASSERT_EQ(convoy->unit_type, 49);
+    const int load = convoy->count * Unit_Supply_Capacity(73);
+    const std::string name = depot->name;
+    // The airfield's saved supply leaves room for the load, low enough that
+    // the turn's later steps (flights trimmed to supply, the computer's
+    // planning) do alike after both turns.
+    const int saved = 1000;
+    ASSERT_LT(saved + load + depot->supply_rate, depot->max_supply);
+
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG",
+                    std::regex_replace(cg, clock, "WORLD_STATUS 0 16 ", std::regex_constants::format_first_only));
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const char* n : {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+        files[n] = read_bytes(n);
+    // The airfield's supply after the turn to 16:00, the first unloading
+    // delivered by an earlier turn or not.
+    auto after_turn = [&](bool first_delivered) {
+        for (const auto& [n, bytes] : files)
+            write_bytes(n, bytes);
+        situation sit;
+        std::string why;
+        const std::vector<uint8_t>& bytes = files["CAMPAIGN.SIT"];
+        EXPECT_TRUE(decode_situation(bytes.data(), bytes.size(), sit, why)) << why;
+        for (int i = 0; i < sit.site_qty; ++i)
+            if (name == sit.sites[i]->name)
+                sit.sites[i]->supply = saved;
+        int convoys = 0;
+        for (int i = 0; i < sit.mssn_qty; ++i)
+            if (is_convoy(*sit.mssns[i])) {
+                ++convoys;
+                if (first_delivered)
+                    sit.mssns[i]->fg[0].wp[first].reserved1 = LOAD_HANDED_OVER;
+            }
+        EXPECT_EQ(convoys, 1);
+        write_bytes("CAMPAIGN.SIT", encode_situation(sit));
+        plat::rand_reset();
+        load_and_save();
+        for (dblink* d = tgts_start; d != nullptr; d = d->next)
+            if (auto* s = static_cast<Target_Site*>(d); name == s->name)
+                return s->supply;
+        return -1;
+    };
+    const int delivered = after_turn(false);
+    EXPECT_EQ(delivered, after_turn(true) + load) << name;
 }
 
 // A directory in place of the situation is told as unreadable: the turn
