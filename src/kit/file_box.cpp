@@ -222,7 +222,7 @@ void ListDialog::drag_thumb()
     int start_offset = offset_;
     int mx = 0, my = 0, b = 0;
     for (;;) {
-        fg_mousepos(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         if (!(b & 1)) break;
         int d = my - start_y;
         int o = std::clamp(start_offset + pic_h_ * d / g_.track_len, 0, max_offset());

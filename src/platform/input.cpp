@@ -372,6 +372,12 @@ void wait_buttons_released(int buttons, bool alone, int* x, int* y, int* held)
     if (held) *held = b;
 }
 
+void held_mousepos(int* x, int* y, int* buttons)
+{
+    plat::rest_until_input();
+    fg_mousepos(x, y, buttons);
+}
+
 void fg_mousebut(int button, int* count, int* x, int* y)
 {
     backend().pump();

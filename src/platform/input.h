@@ -33,6 +33,12 @@ void fg_mousemov(int x, int y);                              // clamped
 // held when they are given.
 void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, int* y = nullptr,
                            int* held = nullptr);
+// The poll of a loop that runs while a mouse button is held (a drag, a
+// button pressed until its release): it first rests (rest_until_input)
+// until input comes or the clock ticks on, then polls as fg_mousepos. So the
+// loop follows a motion, a button or a key at once, sees the clock move as
+// often as before, and does not spin a processor in between.
+void held_mousepos(int* x, int* y, int* buttons);
 
 // ---- Keyboard ------------------------------------------------------------------
 // One key without waiting: (ASCII, 0), (0, scan code), or (0, 0) for none.

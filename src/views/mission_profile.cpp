@@ -451,7 +451,7 @@ void drag_waypoint(mwindow& win, flight* f)
     };
     lift();
     while (mousebuts & 1) {
-        fg_mousepos(&mousex, &mousey, &mousebuts);
+        held_mousepos(&mousex, &mousey, &mousebuts);
         if (mousex == at.x && mousey == at.y)
             continue;
         put_down();
@@ -503,7 +503,7 @@ void box_select(mwindow& win)
                 std::max(anchor.y, to.y));
     };
     while (mousebuts & 1) {
-        fg_mousepos(&mousex, &mousey, &mousebuts);
+        held_mousepos(&mousex, &mousey, &mousebuts);
         if (mousex == to.x && mousey == to.y)
             continue;
         box();

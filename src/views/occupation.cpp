@@ -216,7 +216,7 @@ bool brush_stroke(mwindow& win)
     paint(mx, my);
     int lx = mx, ly = my;
     while (b == 1) {
-        fg_mousepos(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         if (b == 1 && (mx != lx || my != ly)) {
             paint(mx, my);
             lx = mx;

@@ -59,6 +59,13 @@ int read_buttons()
     return mousebuts;
 }
 
+// The next poll of a loop that runs while a button is held: it rests first.
+int read_held_buttons()
+{
+    held_mousepos(&mousex, &mousey, &mousebuts);
+    return mousebuts;
+}
+
 // The icon a click prefers: the selected waypoint of the medium last chosen.
 wpt_icn* preferred_icon(int x, int y)
 {
@@ -230,7 +237,7 @@ void rubber_band(mwindow& win)
     fg_setcolor(102);
     box(bx, by);
     set_mouse(1);
-    while (read_buttons() == 1) {
+    while (read_held_buttons() == 1) {
         if (mousex != bx || mousey != by) {
             set_mouse(0);
             box(bx, by);
@@ -240,8 +247,7 @@ void rubber_band(mwindow& win)
             set_mouse(1);
         }
     }
-    while (BP())
-        read_buttons();
+    wait_buttons_released(3, false, &mousex, &mousey, &mousebuts);
     set_mouse(0);
     const int x1 = ax < bx ? ax : bx, x2 = ax < bx ? bx : ax;
     const int y1 = ay < by ? ay : by, y2 = ay < by ? by : ay;
@@ -260,8 +266,7 @@ void rubber_band(mwindow& win)
     fg_boxdepth(win.frame_w, win.frame_h);
     set_mouse(1);
     fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
-    while (read_buttons() == 1) {
-    }
+    wait_buttons_released(1, true, &mousex, &mousey, &mousebuts);
 }
 
 int click(mwindow& win, int x, int y)
@@ -282,8 +287,7 @@ int click(mwindow& win, int x, int y)
     }
     if (chosen != nullptr) {
         handle_icon(win, *chosen);
-        while (read_buttons() == 1) {
-        }
+        wait_buttons_released(1, true, &mousex, &mousey, &mousebuts);
     } else {
         rubber_band(win);
     }

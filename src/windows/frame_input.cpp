@@ -532,7 +532,7 @@ int mwindow::react_thumb(int code)
     int lx = mousex, ly = mousey;
     int mx = lx, my = ly, b = 1;
     for (;;) {
-        poll_mouse(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         if (b != 1)
             break;
         if (code == RC_HTHUMB) {
@@ -615,7 +615,7 @@ void mwindow::react_resize()
     auto outline = [&] { fg_boxx(x - frame_w, x + nw + frame_w, y - frame_h, y + nh + frame_h); };
     outline();
     while (b & 1) {
-        poll_mouse(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         if (mx == lx && my == ly)
             continue;
         outline();
@@ -687,7 +687,7 @@ void mwindow::react_move()
     auto outline = [&] { fg_boxx(nx - FW, nx + w + FW, ny - FH, ny + h + FH); };
     outline();
     while (b & 1) {
-        poll_mouse(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         int tx = x + (mx - x0), ty = y + (my - y0);
         if (tx < FW + 2)
             tx = FW + 2;

@@ -287,7 +287,7 @@ void drag_waypoint(mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int
         band(prev, next, at.x, at.y);
     };
     while (b & 1) {
-        fg_mousepos(&mx, &my, &b);
+        held_mousepos(&mx, &my, &b);
         if (!(b & 1))
             break;
         const bool at_edge = mx <= X + margin || mx >= X + W - margin || my <= Y + margin || my >= Y + H - margin;
@@ -306,7 +306,8 @@ void drag_waypoint(mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int
                     take_away();
                     redraw_at(mx, my);
                 }
-                if (dx != 0 || dy != 0) {
+                const bool scrolled = dx != 0 || dy != 0;
+                if (scrolled) {
                     take_away();
                     map.scroll_x += dx;
                     map.scroll_y += dy;
@@ -322,7 +323,12 @@ void drag_waypoint(mwindow& map, wpt_icn* prev, wpt_icn* sel, wpt_icn* next, int
                     map.movebars(3);
                     redraw_at(mx, my);
                 }
-                fg_mousepos(&mx, &my, &b);
+                // A step scrolls on at once; a pass with nothing to
+                // scroll rests until the mouse moves or the clock ticks.
+                if (scrolled)
+                    fg_mousepos(&mx, &my, &b);
+                else
+                    held_mousepos(&mx, &my, &b);
                 if (!(mx <= X + margin || mx >= X + W - margin || my <= Y + margin || my >= Y + H - margin))
                     break;
             }

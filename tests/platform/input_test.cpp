@@ -680,3 +680,51 @@ TEST_F(HeldRepeat, APacedHoldStepsOnTimeAndOwesNoMoreThanItsHold)
     plat::rest_until_input();
     EXPECT_EQ(hb.last_rest_deadline(), plat::first_ms_of_tick(plat::tick_of_ms(now) + 1));
 }
+
+// A drag loop that polls through held_mousepos: each poll while the button
+// is held still first rests once, until the next clock tick at the latest;
+// a motion ends the rest (a live backend takes it in while waiting, the
+// script in the poll after the rest) and that poll returns it; the pass
+// after a motion or a release goes on at once.
+TEST_F(Rest, ADragLoopRestsWhileHeldStillAndFollowsEachMotion)
+{
+    plat::host_mouse_move(100, 100);
+    plat::host_mouse_button(1, true);
+    int x = 0, y = 0, b = 0;
+    fg_mousepos(&x, &y, &b);   // the pass that sees the press starts the drag
+    ASSERT_EQ(b, 1);
+    hb.polls(3).move(120, 110).polls(2).move(130, 115).up(1);
+
+    struct Poll {
+        long waited;
+        int x, b;
+        bool operator==(const Poll&) const = default;
+    };
+    std::vector<Poll> seen;
+    std::vector<uint64_t> deadlines;
+    while (b & 1 && seen.size() < 20) {
+        const long before = hb.waits();
+        held_mousepos(&x, &y, &b);
+        seen.push_back({hb.waits() - before, x, b});
+        if (hb.waits() > before)
+            deadlines.push_back(hb.last_rest_deadline());
+    }
+    const std::vector<Poll> want = {
+        {0, 100, 1},   // the press is news
+        {1, 100, 1},
+        {1, 100, 1},
+        {1, 120, 1},   // the motion, in the poll after the rest
+        {0, 120, 1},   // it is news to this pass
+        {1, 120, 1},
+        {1, 130, 1},
+        {0, 130, 0},   // the release
+    };
+    EXPECT_EQ(seen.size(), want.size());
+    for (size_t i = 0; i < want.size() && i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], want[i]) << "poll " << i;
+    EXPECT_EQ(y, 115);
+    EXPECT_EQ(hb.held_waits(), 5);
+    // The clock stands still: every rest ends with the next tick.
+    for (uint64_t d : deadlines)
+        EXPECT_EQ(d, plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 1));
+}

@@ -279,6 +279,38 @@ TEST_F(WindowSystem, MoveByTitleBar)
     EXPECT_EQ(pixel(fc.x - 7, fc.y + 40), 200);
 }
 
+// The title bar held still rests once a poll instead of polling on; a
+// motion is followed in the pass that sees it (the outline is drawn at the
+// new place before the next poll); the window lands where the last motion
+// left it.
+TEST_F(WindowSystem, AMoveHeldStillRestsAndItsOutlineFollowsEachMotion)
+{
+    first_desktop(*this);
+    mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+    const int x0 = fc.x, y0 = fc.y;
+    // A point of the outline's left edge once moved by (30, -20).
+    const int ex = x0 + 30 - fc.frame_w, ey = y0 - 20 + fc.h / 2;
+    const int plain = pixel(ex, ey);
+    long still_waits = -1;
+    int before_motion = -1, after_motion = -1;
+    hb.move(fc.x + 100, fc.y - 6).down(1);
+    poll();
+    long waits = 0;
+    hb.marker([&] { waits = hb.held_waits(); }).polls(10);
+    hb.marker([&] {
+        still_waits = hb.held_waits() - waits;
+        before_motion = pixel(ex, ey);
+    });
+    hb.move(fc.x + 130, fc.y - 26).marker([&] { after_motion = pixel(ex, ey); }).up(1);
+    EXPECT_EQ(fc.react(0), RC_MOVE);
+    EXPECT_GE(still_waits, 9);
+    EXPECT_LE(still_waits, 11);
+    EXPECT_EQ(before_motion, plain);
+    EXPECT_NE(after_motion, plain);
+    EXPECT_EQ(fc.x, x0 + 30);
+    EXPECT_EQ(fc.y, y0 - 20);
+}
+
 TEST_F(WindowSystem, MoveKeepsTheFrameOnScreen)
 {
     first_desktop(*this);

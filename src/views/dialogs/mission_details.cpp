@@ -533,7 +533,7 @@ int miss_dtl_dlg(int window)
         set_mouse(0);
         outline();
         while (mousebuts == 1) {
-            fg_mousepos(&mousex, &mousey, &mousebuts);
+            held_mousepos(&mousex, &mousey, &mousebuts);
             // The whole dialog stays on the screen.
             const int tx = std::clamp(mousex - dx, 1, fg_getmaxx() - W);
             const int ty = std::clamp(mousey - dy, 3, fg_getmaxy() - H);

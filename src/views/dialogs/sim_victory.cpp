@@ -341,9 +341,7 @@ struct dialog {
 
     void wait_release()
     {
-        do {
-            fg_mousepos(&mousex, &mousey, &mousebuts);
-        } while ((mousebuts & 1) != 0);
+        wait_buttons_released(1, false, &mousex, &mousey, &mousebuts);
     }
 
     // One pass over a left press; 1 OK, -1 Cancel, 0 on.

@@ -625,9 +625,7 @@ int edit_textfile(char* name)
                 const std::string l = r < static_cast<int>(ls.size()) ? shown(ls[static_cast<size_t>(r)]) : "";
                 text.place(r, get_mouse_offx(mousex, box.x0 + 15, l.c_str(), boldsys));
             }
-            do {
-                fg_mousepos(&mousex, &mousey, &mousebuts);
-            } while ((mousebuts & 1) != 0);
+            wait_buttons_released(1, false, &mousex, &mousey, &mousebuts);
             if (exit_code == 0)
                 box.draw_text(text);
             continue;
