@@ -735,8 +735,8 @@ TEST_F(CampaignSaveSet, AHardLinkSnapshotOfAKilledSaveLoadsLikeTheOriginal)
 // set is in place: the next load drops the save without a box and leaves
 // the old set, byte for byte. Killed later, the next load leaves the old
 // set or the new one, byte for byte. (A load runs the turn up to the clock
-// and writes its battle results: the sets are compared as a load of each
-// leaves them.)
+// and writes its battle results, RESULTS.DAT: that file is compared as a
+// load of each set leaves it, the others as the sets hold them.)
 TEST_F(CampaignSaveSet, ASaveAfterASortieKilledWithANewCopyGoneLeavesOneSet)
 {
     ASSERT_GE(save_files(0), 1);
@@ -754,6 +754,11 @@ TEST_F(CampaignSaveSet, ASaveAfterASortieKilledWithANewCopyGoneLeavesOneSet)
     put(before);
     ASSERT_NE(load_in_child().units, -1);
     const Files old_loaded = files();
+    for (const std::string& name : SET)
+        if (name != "RESULTS.DAT") {
+            ASSERT_EQ(old_loaded.at(name), before.at(name)) << name;
+            ASSERT_EQ(new_loaded.at(name), after.at(name)) << name;
+        }
 
     // Killed at CAMPAIGN.SIT's rename, MISSION.CFG and CAMPAIGN.CG are in
     // place with new bytes: the old set goes back, told. Killed at
