@@ -20,6 +20,12 @@
 #include <unistd.h>
 
 #include <xxhash.h>
+// Where the library has its dispatcher, XXH3 runs on the widest vector unit
+// the processor has (AVX2, AVX-512), chosen at run time: the same hashes in
+// well under half the instructions of its SSE2 default.
+#if defined(__x86_64__) && __has_include(<xxh_x86dispatch.h>)
+#include <xxh_x86dispatch.h>
+#endif
 
 #include "platform/dos.h"
 #include "platform/dos_paths.h"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,35 +102,120 @@ protected:
         return left;
     }
     // A child process loads the campaign of the directory: the number of
-    // units it loaded, or -1 when the load was refused.
-    static int units_loaded_in_child()
+    // units it loaded (-1 when the load was refused) and the boxes it
+    // showed, one line each, their lines joined by " / ".
+    struct ChildLoad {
+        int units = -1;
+        std::string boxes;
+    };
+    static ChildLoad load_in_child()
     {
         int pipe_fd[2];
         if (pipe(pipe_fd) != 0)
-            return -1;
+            return {};
         const pid_t pid = fork();
         if (pid == 0) {
             close(pipe_fd[0]);
+            static std::string boxes;
             set_file_ui_hook([](const std::vector<std::string>& lines) {
-                for (const std::string& l : lines)
+                for (const std::string& l : lines) {
                     std::fprintf(stderr, "load in child: %s\n", l.c_str());
+                    boxes += l + (&l == &lines.back() ? "\n" : " / ");
+                }
             });
             plan_test::clear_test_plan();
             Global_Mode = 1;
             const int units = Read_Cmpn_Data() == 1 ? Num_Mobiles : -1;
             (void)!write(pipe_fd[1], &units, sizeof units);
+            (void)!write(pipe_fd[1], boxes.data(), boxes.size());
             std::fflush(nullptr);
             _exit(0);
         }
         close(pipe_fd[1]);
-        int units = -1;
-        if (read(pipe_fd[0], &units, sizeof units) != sizeof units)
-            units = -1;
+        ChildLoad load;
+        if (read(pipe_fd[0], &load.units, sizeof load.units) != sizeof load.units)
+            load.units = -1;
+        char buf[4096];
+        for (ssize_t n; (n = read(pipe_fd[0], buf, sizeof buf)) > 0;)
+            load.boxes.append(buf, static_cast<size_t>(n));
         close(pipe_fd[0]);
         waitpid(pid, nullptr, 0);
-        return units;
+        return load;
     }
+    static int units_loaded_in_child() { return load_in_child().units; }
     static int loads_in_child(int units) { return units_loaded_in_child() == units ? 1 : 0; }
+
+    // A save of the plan in a child process, the folder's campaign loaded
+    // first when `load` (as the user loads it before Ctrl+S), killed
+    // (SIGKILL) at the rename of `kill_at` ("": never). 1 killed, 0 saved,
+    // -1 failed.
+    static int save_in_child_killed_at(const std::string& kill_at, bool load = false)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            set_file_ui_hook([](const std::vector<std::string>&) {});
+            if (load) {
+                plan_test::clear_test_plan();
+                Global_Mode = 1;
+                if (Read_Cmpn_Data() != 1)
+                    _exit(1);
+            }
+            plat::set_write_step_hook([kill_at](const std::string& file, plat::WriteStep step) {
+                if (file == kill_at && step == plat::WriteStep::rename)
+                    raise(SIGKILL);
+                return 0;
+            });
+            const int r = save_files(0);
+            std::fflush(nullptr);
+            _exit(r >= 1 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            return 1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    }
+
+    // Two sets that load: scenario 1's campaign saved here (before), and
+    // what a save of scenario 0's plan, loaded in this process, puts over
+    // it (after; each save of a run adds a marker unit). The files are left
+    // as before.
+    struct TwoSets {
+        Files before, after;
+        int old_units = 0, new_units = 0;
+    };
+    static TwoSets two_sets()
+    {
+        TwoSets sets;
+        plan_test::clear_test_plan();
+        EXPECT_EQ(expand_files_together({{"1cdata.dat", "CAMPAIGN.CG"}, {"1mdata.dat", "MISSION.CFG"}}), 1);
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_GE(save_files(0), 1);
+        sets.before = files();
+        sets.old_units = Num_Mobiles;
+        plan_test::clear_test_plan();
+        EXPECT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        sets.new_units = Num_Mobiles + 1;
+        put(sets.before);
+        EXPECT_EQ(save_in_child_killed_at(""), 0);
+        sets.after = files();
+        EXPECT_NE(sets.after.at("CAMPAIGN.CG"), sets.before.at("CAMPAIGN.CG"));
+        put(sets.before);
+        return sets;
+    }
+
+    // A file's temporary, as the journal names it ("" when it names none).
+    static std::string temporary_of(const std::string& file)
+    {
+        std::ifstream in(plat::SAVE_JOURNAL);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("R/." + file + ".", 0) == 0)
+                return line.substr(2, line.find('/', 2) - 2);
+        return "";
+    }
 
     fs::path dir, old;
 };
@@ -471,21 +557,12 @@ struct KillTally {
 
 TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
 {
-    // The old set: another scenario's campaign, saved.
-    plan_test::clear_test_plan();
-    ASSERT_EQ(expand_files_together({{"1cdata.dat", "CAMPAIGN.CG"}, {"1mdata.dat", "MISSION.CFG"}}), 1);
-    Global_Mode = 1;
-    ASSERT_EQ(Read_Cmpn_Data(), 1);
-    ASSERT_GE(save_files(0), 1);
-    const Files before = files();
-    const int old_units = Num_Mobiles;
-    // Each save of a run adds a marker unit: the children's saves make one.
-    // The plan saved by the children: scenario 0's.
-    plan_test::clear_test_plan();
-    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
-    Global_Mode = 1;
-    ASSERT_EQ(Read_Cmpn_Data(), 1);
-    const int new_units = Num_Mobiles + 1;
+    // The old set another scenario's campaign, the plan saved by the
+    // children scenario 0's.
+    const TwoSets sets = two_sets();
+    const Files& before = sets.before;
+    const Files& after = sets.after;
+    const int old_units = sets.old_units, new_units = sets.new_units;
 
     // A save in a child process, killed by itself at the given step of the
     // safe writer (none: -1). 1 killed, 0 saved, -1 failed.
@@ -509,10 +586,6 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
             return 1;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
     };
-    put(before);
-    ASSERT_EQ(save_in_child(-1), 0);
-    const Files after = files();
-    ASSERT_NE(after.at("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
     // Both sets load (the same bytes load the same way every time).
     EXPECT_EQ(loads_in_child(new_units), 1);
     put(before);
@@ -605,6 +678,117 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
     EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()) + 1);
     EXPECT_EQ(stepped.new_set, stepped.journal);
     EXPECT_EQ(stepped.mixed + stepped.torn + timed.mixed + timed.torn, 0);
+}
+
+// A folder snapshot made with hard links (as cp -al makes it) after a save
+// was killed at a file's rename: the journal, the temporaries and the kept
+// files have two names. The original loaded beside its snapshot, and the
+// snapshot loaded alone before its original, each finishes that save: the
+// new set whole, loaded without a box, and each file the finish put in
+// place with a name of its own.
+TEST_F(CampaignSaveSet, AHardLinkSnapshotOfAKilledSaveLoadsLikeTheOriginal)
+{
+    const TwoSets sets = two_sets();
+    const fs::path snap = dir.string() + "_snap";
+    for (size_t stop = 0; stop < SET.size(); ++stop)
+        for (const bool original_first : {true, false}) {
+            SCOPED_TRACE("killed at " + SET[stop] + "'s rename, " +
+                         (original_first ? "the original loaded first" : "the snapshot loaded first"));
+            put(sets.before);
+            ASSERT_EQ(save_in_child_killed_at(SET[stop]), 1);
+            fs::remove_all(snap);
+            fs::create_directory(snap);
+            for (const auto& e : fs::recursive_directory_iterator(dir)) {
+                const fs::path to = snap / e.path().lexically_relative(dir);
+                if (e.is_directory())
+                    fs::create_directories(to);
+                else
+                    ASSERT_EQ(::link(e.path().c_str(), to.c_str()), 0) << to;
+            }
+            ASSERT_EQ(fs::hard_link_count(plat::SAVE_JOURNAL), 2u);
+            for (const fs::path& folder : original_first ? std::vector{dir, snap} : std::vector{snap, dir}) {
+                fs::current_path(folder);
+                const ChildLoad load = load_in_child();
+                EXPECT_EQ(load.units, sets.new_units) << folder;
+                EXPECT_EQ(load.boxes, "") << folder;
+                EXPECT_TRUE(files() == sets.after) << folder;
+                EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL)) << folder;
+                EXPECT_TRUE(temporaries().empty()) << folder;
+            }
+            // A file saved with the bytes it had is not put in place: it
+            // keeps the snapshot's name as before the save.
+            for (size_t i = stop; i < SET.size(); ++i) {
+                if (sets.after.at(SET[i]) == sets.before.at(SET[i]))
+                    continue;
+                EXPECT_EQ(fs::hard_link_count(dir / SET[i]), 1u) << SET[i];
+                EXPECT_EQ(fs::hard_link_count(snap / SET[i]), 1u) << SET[i];
+            }
+            fs::current_path(dir);
+        }
+    fs::remove_all(snap);
+}
+
+// After a sortie (the simulator moved the campaign's clock), the campaign
+// is loaded and saved, and that save is killed at a rename; then the new
+// copy of the file it renames, or of the next one, is removed (a user
+// tidying hidden files). Killed before its first rename, nothing of the new
+// set is in place: the next load drops the save without a box and leaves
+// the old set, byte for byte. Killed later, the next load leaves the old
+// set or the new one, byte for byte. (A load runs the turn up to the clock
+// and writes its battle results, RESULTS.DAT: that file is compared as a
+// load of each set leaves it, the others as the sets hold them.)
+TEST_F(CampaignSaveSet, ASaveAfterASortieKilledWithANewCopyGoneLeavesOneSet)
+{
+    ASSERT_GE(save_files(0), 1);
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                      std::regex_constants::format_first_only));
+    const Files before = files();
+    ASSERT_EQ(save_in_child_killed_at("", true), 0);
+    const Files after = files();
+    ASSERT_NE(after.at("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+    ASSERT_NE(load_in_child().units, -1);
+    const Files new_loaded = files();
+    put(before);
+    ASSERT_NE(load_in_child().units, -1);
+    const Files old_loaded = files();
+    for (const std::string& name : SET)
+        if (name != "RESULTS.DAT") {
+            ASSERT_EQ(old_loaded.at(name), before.at(name)) << name;
+            ASSERT_EQ(new_loaded.at(name), after.at(name)) << name;
+        }
+
+    // Killed at CAMPAIGN.SIT's rename, MISSION.CFG and CAMPAIGN.CG are in
+    // place with new bytes: the old set goes back, told. Killed at
+    // RESULTS.DAT's, KOVANODE.DAT's new bytes are those it has: the set
+    // goes forward.
+    const struct {
+        const char* stop;
+        const char* gone;
+        bool goes_forward;
+        const char* told;
+    } cases[] = {
+        {"MISSION.CFG", "MISSION.CFG", false, ""},
+        {"CAMPAIGN.SIT", "RESULTS.DAT", false,
+         "Save Not Finished! / RESULTS.DAT of the last save is gone, / so that save was not finished: / the "
+         "campaign is as it was before it.\n"},
+        {"RESULTS.DAT", "KOVANODE.DAT", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("killed at ") + c.stop + "'s rename, " + c.gone + "'s new copy gone");
+        put(before);
+        ASSERT_EQ(save_in_child_killed_at(c.stop, true), 1);
+        ASSERT_NE(temporary_of(c.gone), "");
+        fs::remove(temporary_of(c.gone));
+        const ChildLoad load = load_in_child();
+        EXPECT_NE(load.units, -1);
+        EXPECT_EQ(load.boxes, c.told);
+        EXPECT_TRUE(files() == (c.goes_forward ? new_loaded : old_loaded));
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+    }
 }
 
 }  // namespace
