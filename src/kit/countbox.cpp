@@ -196,7 +196,10 @@ bool CountBox::step_due(int buttons)
 {
     if ((buttons & 2) == 0)
         return true;
-    return pace.due(2);
+    // A press that went down off both arrows was moved onto one: it steps
+    // from when the counter first sees it.
+    const plat::PressTimes p = plat::latest_press(2);
+    return pace.due(2, increment.hit(p.x, p.y) != 0 || decrement.hit(p.x, p.y) != 0);
 }
 
 void CountBox::hold_right(const std::function<bool()>& step, bool alone)

@@ -253,10 +253,10 @@ void wake_by(uint64_t time_ms)
 
 PressTimes latest_press(int button)
 {
-    if (button != 1 && button != 2) return PressTimes{0, 0, false, 0};
+    if (button != 1 && button != 2) return PressTimes{0, 0, false, 0, 0, 0};
     const InputState& s = in();
     const int i = button - 1;
-    return PressTimes{s.press_serial[i], s.down_ms[i], s.released[i], s.up_ms[i]};
+    return PressTimes{s.press_serial[i], s.down_ms[i], s.released[i], s.up_ms[i], s.press_x[i], s.press_y[i]};
 }
 
 uint64_t held_steps(uint64_t held_ms)
@@ -264,25 +264,27 @@ uint64_t held_steps(uint64_t held_ms)
     return 1 + tick_of_ms(held_ms) / kHeldStepTicks;
 }
 
-bool HeldPace::due(int button)
+bool HeldPace::due(int button, bool from_press)
 {
     const PressTimes p = latest_press(button);
+    const uint64_t now = backend().now_ms();
+    const uint64_t end = p.released ? p.up_ms : std::max(now, p.down_ms);
     if (p.serial != serial_ || p.down_ms != down_ms_ || taken_ == 0) {
         // A new press (or input started afresh): its own step at once.
         serial_ = p.serial;
         down_ms_ = p.down_ms;
+        from_ms_ = from_press ? p.down_ms : end;
         taken_ = 1;
         return true;
     }
-    const uint64_t now = backend().now_ms();
-    const uint64_t end = p.released ? p.up_ms : std::max(now, p.down_ms);
-    if (taken_ < held_steps(end - p.down_ms)) {
+    // A release seen late may fall before the first sight of a moved press.
+    if (taken_ < held_steps(end > from_ms_ ? end - from_ms_ : 0)) {
         ++taken_;
         return true;
     }
     // Held on: the next step falls due when the hold reaches its ticks.
     if (!p.released)
-        wake_by(p.down_ms + first_ms_of_tick(static_cast<uint64_t>(kHeldStepTicks) * taken_));
+        wake_by(from_ms_ + first_ms_of_tick(static_cast<uint64_t>(kHeldStepTicks) * taken_));
     return false;
 }
 

@@ -156,6 +156,7 @@ struct PressTimes {
     uint64_t down_ms;    // when it went down
     bool released;       // it went up again
     uint64_t up_ms;      // when, once released
+    int x, y;            // where it went down
 };
 PressTimes latest_press(int button);
 
@@ -172,15 +173,18 @@ uint64_t held_steps(uint64_t held_ms);
 // one step however late its release is seen; a hold owes its steps until
 // they are taken, also after the release (a loop that polls late takes them
 // at once). A due step is taken as done. While the next one is not yet due,
-// the next rest ends when it is.
+// the next rest ends when it is. A press that went down elsewhere and was
+// moved onto the control (from_press false) is paced from when the control
+// first sees it: the time it was held elsewhere owes no steps.
 class HeldPace {
 public:
-    bool due(int button);
+    bool due(int button, bool from_press = true);
     void restart() { *this = HeldPace{}; }
 
 private:
     uint64_t serial_ = 0;    // the press being paced, 0 none
     uint64_t down_ms_ = 0;
+    uint64_t from_ms_ = 0;   // when its pace began
     uint64_t taken_ = 0;     // steps taken for it
 };
 

@@ -260,3 +260,50 @@ TEST_F(CountBoxTest, TheRightButtonStepsOnItsPressThenEveryTwoTicksWhileHeld)
     CountBox other;
     EXPECT_TRUE(other.step_due(2));
 }
+
+// A right press that went down off the arrows and was moved onto one owes
+// nothing for the time it was held elsewhere: it steps when the counter
+// first sees it, then every two ticks from there. The same hold that went
+// down on the arrow owes the steps of its whole length (36 ticks, 1 + 18,
+// one less where the clock's ticks, which fall on whole milliseconds, make
+// the hold a hair shorter than 36).
+TEST_F(CountBoxTest, APressMovedOntoAnArrowIsPacedFromWhenTheCounterSeesIt)
+{
+    fgf_select(regsys);
+    auto play = [this] {
+        int x = 0, y = 0, b = 0;
+        while (!hb.script_done())
+            fg_mousepos(&x, &y, &b);
+    };
+    for (const bool on_arrow : {true, false}) {
+        CountBox c;
+        c.init(0, 200, 100, 249, "Qty", 10, CB_SIGNED);
+        const Button& arrow = c.get_increment();
+        if (on_arrow)
+            hb.move(arrow.x + 3, arrow.y + 3);
+        else
+            hb.move(arrow.x + 60, arrow.y + 40);
+        hb.down(2);
+        hb.ticks(36);  // two seconds held
+        hb.move(arrow.x + 3, arrow.y + 3);
+        play();
+        int steps = 0;
+        while (steps < 40 && c.step_due(2))
+            ++steps;
+        if (on_arrow) {
+            EXPECT_GE(steps, 18);
+            EXPECT_LE(steps, 19);
+        } else {
+            EXPECT_EQ(steps, 1);
+            hb.ticks(1);
+            play();
+            EXPECT_FALSE(c.step_due(2));
+            hb.ticks(2);
+            play();
+            EXPECT_TRUE(c.step_due(2));
+            EXPECT_FALSE(c.step_due(2));
+        }
+        hb.up(2);
+        play();
+    }
+}
