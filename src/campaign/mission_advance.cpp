@@ -79,8 +79,11 @@ bool copy_route(Member* mb, const fltgrp* g, const mis_info* m, int* cur)
         // Held to the hours a route carries: a waypoint passed a thousand
         // days ago stays a thousand days ago, and its time counts in 32 bits.
         w.hour = static_cast<int32_t>(std::clamp<long long>(w.hour - reduce, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
-        // The delivery mark stays with the route; nothing else is kept.
-        w.reserved1 = w.reserved1 == LOAD_HANDED_OVER ? LOAD_HANDED_OVER : 0;
+        // The delivery mark stays with the route, in the live waypoint's own
+        // field; the reserved values (selection flags in a live route) start
+        // clear.
+        w.load_handed_over = w.reserved1 == LOAD_HANDED_OVER;
+        w.reserved1 = 0;
         w.reserved2 = 0;
         const int slot = w.index;
         // The index names the live slot: only one of the saved route's own.

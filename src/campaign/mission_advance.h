@@ -11,9 +11,10 @@ class fltgrp;
 class flight;
 class group;
 
-// The mark a supply waypoint carries (in its first reserved value) once a
-// turn has delivered its flight's or group's load there. It travels with
-// the route in the situation, never in the mission file, so that a later
+// The mark a supply waypoint of the situation's record carries (in its
+// first reserved value) once a turn has delivered its flight's or group's
+// load there; the live waypoint holds it as load_handed_over. It travels
+// with the route in the situation, never in the mission file, so that a later
 // waypoint at the same site knows the load handed over. A waypoint that no
 // turn delivered (it fell before the campaign's first clock, or in a period
 // loaded without a situation) carries none.

@@ -324,7 +324,8 @@ int later_listing_copied(const mis_info* m)
 
 // The twin's route takes the saved route's delivery marks, which the
 // mission file does not keep: a reload without a sortie, which advances
-// nothing, must not lose them for the next save.
+// nothing, must not lose them for the next save. The twin's reserved values
+// (the views' selection flags) stay as they are.
 template <class Member>
 void take_delivery_marks(mission* live, const mis_info* m)
 {
@@ -335,7 +336,7 @@ void take_delivery_marks(mission* live, const mis_info* m)
         const fltgrp& g = m->fg[j];
         for (int k = 0; k < g.wp_qty && k < mb->wpt_count && k < MAX_WPTS; ++k)
             if (mb->wpts[k] != nullptr)
-                mb->wpts[k]->reserved1 = g.wp[k].reserved1 == LOAD_HANDED_OVER ? LOAD_HANDED_OVER : 0;
+                mb->wpts[k]->load_handed_over = g.wp[k].reserved1 == LOAD_HANDED_OVER;
     }
 }
 
@@ -355,6 +356,11 @@ void take_route(Member* mb, const fltgrp& g)
     for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
         FULL_WYPT_TYPE w = g.wp[k];
         w.index = mb->wpt_count;
+        // The record's first reserved value is the delivery mark, which the
+        // live waypoint keeps in its own field: its reserved1 is the views'
+        // selection flag.
+        w.load_handed_over = w.reserved1 == LOAD_HANDED_OVER;
+        w.reserved1 = 0;
         mb->Add_waypoint(w);
     }
     mb->route_arg1 = g.route_a;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "campaign/file_bytes.h"
+#include "campaign/mission_advance.h"
 #include "campaign/situation.h"
 #include "files/campaign_file.h"
 #include "files/file_services.h"
@@ -457,13 +458,19 @@ bool capture_site(const Target_Site& t, SIT_SITE_TYPE& s)
     return true;
 }
 
-// The route of a flight or group into the record g (fresh).
+// The route of a flight or group into the record g (fresh). The record's
+// first reserved value carries the delivery mark, never the live
+// waypoint's (a view's selection flag).
 template <class M>
 void capture_route(const M& m, fltgrp& g)
 {
     for (int i = 0; i < m.wpt_count && i < MAX_WPTS; ++i)
-        if (m.wpts[i] != nullptr)
-            g.add_wp(*m.wpts[i]);
+        if (m.wpts[i] != nullptr) {
+            FULL_WYPT_TYPE w = *m.wpts[i];
+            w.reserved1 = w.load_handed_over ? LOAD_HANDED_OVER : 0;
+            w.load_handed_over = false;
+            g.add_wp(w);
+        }
     g.task = m.task;
     g.qty = m.count;
     g.status = m.status;

@@ -52,6 +52,11 @@ struct FULL_WYPT_TYPE {
     int32_t second = 0;
     int32_t reserved1 = 0;
     int32_t reserved2 = 0;
+    // A live waypoint's mark that a turn delivered its flight's or group's
+    // load there. Held in memory only: no file writes it (the situation
+    // keeps it in its record's reserved1), and no view reads it, since a
+    // live waypoint's reserved values are the views' selection flags.
+    bool load_handed_over = false;
 };
 
 // A waypoint at a position: the first five position fields are taken, the

@@ -160,6 +160,9 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
     record(5004, 49, 0, 140, 140, 0, 1);
     record(5004, 49, 0, 140, 140, 0, 2);
     mis_info m = saved_ground(5004, 49, 3);
+    // The arrival delivered in an earlier turn: the live route keeps the
+    // mark in its own field, not as a view's selection flag.
+    m.fg[0].wp[1].reserved1 = LOAD_HANDED_OVER;
     const int units_before = Num_Mobiles;
     ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
     ASSERT_EQ(Qty_Gr_Ms, 1);
@@ -184,7 +187,10 @@ TEST_F(TurnStepTest, RecreationFindsUnitsInOrderAndNeverConvertsFromAfar)
         EXPECT_EQ(Sit->mobs[i]->mission, made->number);
     }
     EXPECT_EQ(g->launch_state, 1);
-    EXPECT_EQ(g->wpt_count, 2);
+    ASSERT_EQ(g->wpt_count, 2);
+    EXPECT_FALSE(g->wpts[0]->load_handed_over);
+    EXPECT_TRUE(g->wpts[1]->load_handed_over);
+    EXPECT_EQ(g->wpts[1]->reserved1, 0);
     // It runs for the hours saved, not from the clock on.
     EXPECT_EQ(made->start_hour, 80);
     EXPECT_EQ(made->end_hour, 100);

@@ -791,7 +791,9 @@ TEST_F(TurnTest, AnUnloadAtTheClockHourIsDeliveredOnceInTheNextTurn)
 // turn of the period 0:00 to 8:00 ran from a situation; else (the campaign's
 // clock began at 8:00, or that period was loaded without a situation) at
 // 10:00 in the next period. A reload without a sortie, whose mission file
-// keeps no mark of the delivery, does not make the second deliver.
+// keeps no mark of the delivery, does not make the second deliver. The mark
+// is not the views' selection flag: the delivered waypoint is not shown
+// selected, and one selected when saved is not taken as delivered.
 TEST_F(TurnTest, ATrucksLoadIsHandedOverAtTheFirstUnloadingATurnDelivers)
 {
     struct Case {
@@ -799,11 +801,13 @@ TEST_F(TurnTest, ATrucksLoadIsHandedOverAtTheFirstUnloadingATurnDelivers)
         bool first_turn;  // the period 0:00 to 8:00 is run from a situation
         bool situation;   // and, if not, loaded without one (else before the first clock)
         bool reload;      // loaded again at 8:00 from the files
+        bool selected;    // the first unloading selected in a view when saved at 8:00
     };
-    for (const Case& c : {Case{"before the campaign's first clock", false, false, false},
-                          Case{"after a load without a situation", false, true, false},
-                          Case{"the first unloading delivered", true, true, false},
-                          Case{"the first delivered, then a reload", true, true, true}}) {
+    for (const Case& c : {Case{"before the campaign's first clock", false, false, false, false},
+                          Case{"after a load without a situation", false, true, false, false},
+                          Case{"the first unloading delivered", true, true, false, false},
+                          Case{"the first delivered, then a reload", true, true, true, false},
+                          Case{"the first selected, not delivered", false, false, false, true}}) {
         SCOPED_TRACE(c.what);
         plan_test::clear_test_plan();
         Global_Mode = 1;
@@ -832,12 +836,19 @@ TEST_F(TurnTest, ATrucksLoadIsHandedOverAtTheFirstUnloadingATurnDelivers)
         if (c.first_turn) {
             EXPECT_EQ(depot->supply, before + load + depot->supply_rate);
         }
+        EXPECT_EQ(g->wpts[1]->load_handed_over, c.first_turn);
+        EXPECT_EQ(g->wpts[1]->reserved1, 0);
+        if (c.selected)
+            g->wpts[1]->reserved1 = 1;
         save();
         if (c.reload) {
+            // What a load of the mission file leaves.
             for (FULL_WYPT_TYPE* w : g->wpts)
                 if (w != nullptr)
-                    w->reserved1 = 0;
+                    w->load_handed_over = false;
             EXPECT_EQ(analyze_situation(0), 1);
+            EXPECT_TRUE(g->wpts[1]->load_handed_over);
+            EXPECT_EQ(g->wpts[1]->reserved1, 0);
             save();
         }
         clock(3, 16);
