@@ -210,6 +210,29 @@ protected:
         plan_test::clear_test_plan();
         WindowTest::TearDown();
     }
+    // One strike flight of two aircraft on a route of `count` waypoints 10
+    // apart, the first a take-off and the one at `patrol` (when >= 0) a
+    // patrol; Flight Control opened on waypoint `shown` of it.
+    void open_strike_flight(int count, int patrol, int shown)
+    {
+        auto* m = new plane_mission();
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        m->create_new_flight();
+        flight* f = m->flights[0];
+        f->task = TASK_STRIKE;
+        f->ac_type = 7;
+        f->count = 2;
+        for (int i = 0; i < count; ++i) {
+            FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : i == patrol ? 6 : ACT_NONE, 9, i);
+            w.index = i;
+            f->Add_waypoint(w);
+        }
+        GAM_Subscript = 0;
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = shown;
+        open(WIN_FLIGHT_CONTROL, 1);
+        screen_rebuild();
+    }
 };
 
 }  // namespace
@@ -260,23 +283,7 @@ TEST_F(FlightControlStates, TgtsFollowsTheFlagAtEveryRedraw)
 
 TEST_F(FlightControlStates, TimeCounterOnPatrolIsGreyedAtEveryRedraw)
 {
-    auto* m = new plane_mission();
-    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
-    m->create_new_flight();
-    flight* f = m->flights[0];
-    f->task = TASK_STRIKE;
-    f->ac_type = 7;
-    f->count = 2;
-    for (int i = 0; i < 4; ++i) {
-        FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : i == 1 ? 6 : ACT_NONE, 9, i);
-        w.index = i;
-        f->Add_waypoint(w);
-    }
-    GAM_Subscript = 0;
-    Global_Air_Flight = 0;
-    Global_Air_Wypt = 2;
-    open(WIN_FLIGHT_CONTROL, 1);
-    screen_rebuild();
+    open_strike_flight(4, 1, 2);
     mwindow& w = *Window[WIN_FLIGHT_CONTROL];
     const CountBox& time = *w.widgets->counters[4];
     auto field = [&] {
@@ -307,23 +314,7 @@ TEST_F(FlightControlStates, TimeCounterOnPatrolIsGreyedAtEveryRedraw)
 // steps.
 TEST_F(FlightControlStates, WyptRightClickStepsForAsLongAsItWasHeld)
 {
-    auto* m = new plane_mission();
-    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
-    m->create_new_flight();
-    flight* f = m->flights[0];
-    f->task = TASK_STRIKE;
-    f->ac_type = 7;
-    f->count = 2;
-    for (int i = 0; i < 14; ++i) {
-        FULL_WYPT_TYPE w = wp(100 + 10 * i, 100, 50, i == 0 ? ACT_TAKEOFF : ACT_NONE, 9, i);
-        w.index = i;
-        f->Add_waypoint(w);
-    }
-    GAM_Subscript = 0;
-    Global_Air_Flight = 0;
-    Global_Air_Wypt = 1;
-    open(WIN_FLIGHT_CONTROL, 1);
-    screen_rebuild();
+    open_strike_flight(14, -1, 1);
     mwindow& w = *Window[WIN_FLIGHT_CONTROL];
     const Button& up = w.widgets->counters[2]->get_increment();
     const int ux = up.x + 3, uy = up.y + 4;
