@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -877,7 +878,13 @@ TEST_F(SaveSetDir, WithoutLinksTheFilesAreKeptAsCopies)
     put_set(OLD_SET);
     const auto old_a = fs::last_write_time("A.CBK");
     plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
-        if (step == plat::WriteStep::keep) return EPERM;
+        if (step == plat::WriteStep::keep) {
+            // The copy reads errno only after a call of its own failed: a
+            // value left from before (a read retried after a signal leaves
+            // EINTR) neither stops nor stalls it.
+            errno = EINTR;
+            return EPERM;
+        }
         return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
     });
     {
