@@ -380,6 +380,32 @@ TEST_F(TurnStepTest, AListingIsACopyOnlyWhenAlikeInEveryGroup)
     }
 }
 
+// The listings are the first mssn_qty slots, no more: a mission held in the
+// slot just past them is no listing, neither as the earlier listing a
+// mission would copy nor as the later one, nor as the mission's own place.
+// The unlisted copy of no unit records is passed over for that alone.
+TEST_F(TurnStepTest, ASlotPastTheListingsIsNoListing)
+{
+    for (const bool copy_past : {true, false}) {
+        SCOPED_TRACE(copy_past ? "the copy past the listings" : "the mission it copies past them");
+        next_case();
+        mis_info first = saved_ground(5004, 49, 1);
+        record(5004, 49, 0, 100, 100);
+        mis_info second = first;
+        second.mis_num = 5009;
+        Sit->add_svd_Missions(copy_past ? first : second);
+        Sit->add_svd_Missions(copy_past ? second : first);
+        Sit->mssn_qty = 1;
+        passed_over why = passed_over::none;
+        int copy_of = 7;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(recreate_mssn_from_tsit(Sit->mssns[copy_past ? 1 : 0].get(), &why, &copy_of), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Saved mission with no unit records\n");
+        EXPECT_EQ(why, passed_over::no_units);
+        EXPECT_EQ(copy_of, -1);
+    }
+}
+
 // A destroyed unit is never taken again, and a living one is not made dead
 // for another's loss: a record reported destroyed claims no unit (its own
 // unit, first in the pool, is destroyed already: the loss is taken), a

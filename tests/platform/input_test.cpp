@@ -630,6 +630,39 @@ TEST_F(HeldRepeat, StepsCountTheRealHoldAtTwoTicksEach)
         EXPECT_EQ(steps_seen(c.down, c.up, c.seen), c.steps) << c.what;
 }
 
+// Losing focus lets go only a button held at that moment, at that moment: a
+// button never pressed stays unpressed, and a press released before keeps
+// its own release time.
+TEST_F(HeldRepeat, FocusLostReleasesOnlyAHeldButton)
+{
+    plat::reset_input();
+    const uint64_t t0 = hb.clock_ms();
+    plat::host_mouse_button(1, true, t0);
+    fg_stall(100);
+    plat::host_focus_lost();
+    const uint64_t lost = hb.clock_ms();
+    ASSERT_GT(lost, t0);
+    const plat::PressTimes left = plat::latest_press(1);
+    EXPECT_TRUE(left.released);
+    EXPECT_EQ(left.down_ms, t0);
+    EXPECT_EQ(left.up_ms, lost);
+    const plat::PressTimes right = plat::latest_press(2);
+    EXPECT_EQ(right.serial, 0u);
+    EXPECT_FALSE(right.released);
+    EXPECT_EQ(right.up_ms, 0u);
+    EXPECT_EQ(plat::mouse_buttons(), 0);
+
+    plat::host_mouse_button(2, true, lost);
+    fg_stall(30);
+    plat::host_mouse_button(2, false, lost + 30);
+    fg_stall(100);
+    plat::host_focus_lost();
+    const plat::PressTimes clicked = plat::latest_press(2);
+    EXPECT_TRUE(clicked.released);
+    EXPECT_EQ(clicked.up_ms, lost + 30);
+    EXPECT_EQ(plat::latest_press(1).up_ms, lost);
+}
+
 // A loop that polls while the button is held takes each step as it falls
 // due, counted from the press's own time, and its rest ends then; a release
 // seen late adds no step, and the steps a hold owed at its release are taken

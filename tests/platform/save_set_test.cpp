@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -446,6 +447,20 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         EXPECT_EQ(get("OUT.DAT"), "outside");
     }
 
+    // The count of entries has four digits at most: "0001" counts the one
+    // entry, "00001" is damage.
+    for (const std::string count : {"0001", "00001"}) {
+        SCOPED_TRACE(count);
+        put("CMPN/A.CBK", "old a");
+        put("CMPN/" + temp_a, "new a");
+        std::string text = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
+        put(std::string("CMPN/") + plat::SAVE_JOURNAL, text.replace(text.find("END/1"), 5, "END/" + count));
+        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
+        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{
+                                       {"A.CBK", count.size() == 4 ? "new a" : "old a"}, {"B.MBK", "old b"}}));
+    }
+    put("CMPN/A.CBK", "old a");
+
     // A link in the journal's place, to a journal outside, is none: it
     // stays, untouched. A journal with another name elsewhere (a hard link)
     // is one all the same: it acts on the set's names of this folder only,
@@ -863,7 +878,13 @@ TEST_F(SaveSetDir, WithoutLinksTheFilesAreKeptAsCopies)
     put_set(OLD_SET);
     const auto old_a = fs::last_write_time("A.CBK");
     plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
-        if (step == plat::WriteStep::keep) return EPERM;
+        if (step == plat::WriteStep::keep) {
+            // The copy reads errno only after a call of its own failed: a
+            // value left from before (a read retried after a signal leaves
+            // EINTR) neither stops nor stalls it.
+            errno = EINTR;
+            return EPERM;
+        }
         return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
     });
     {
@@ -1053,6 +1074,48 @@ TEST_F(SaveSetDir, ANewFileWithTheOldOnesSizeAndTimeIsKnownAsNew)
     std::string error;
     EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
     EXPECT_EQ(listing(), NEW_SET);
+}
+
+// The hash a save remembers of a file it put in place names the file only
+// while its times are the same to the nanosecond: rewritten in place by
+// another program with its size, within the same second, it is hashed
+// afresh. A save of it stopped after its journal then finishes by those
+// bytes once only the file's time changed.
+TEST_F(SaveSetDir, AFileRewrittenInPlaceWithinTheSecondIsHashedAfresh)
+{
+    struct stat placed {}, rewritten {};
+    for (int tries = 0; tries < 20; ++tries) {
+        {
+            plat::SaveSet set;
+            ASSERT_TRUE(plat::write_file_safely("A.CBK", "new a", 5) && set.publish());
+        }
+        ASSERT_EQ(::stat("A.CBK", &placed), 0);
+        const int fd = ::open("A.CBK", O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "odd a", 5), 5);
+        ::close(fd);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {placed.st_mtim.tv_sec, placed.st_mtim.tv_nsec ^ 1}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "A.CBK", times, 0), 0);
+        ASSERT_EQ(::stat("A.CBK", &rewritten), 0);
+        if (rewritten.st_ctim.tv_sec == placed.st_ctim.tv_sec) break;   // else a second passed: again
+    }
+    ASSERT_EQ(rewritten.st_ctim.tv_sec, placed.st_ctim.tv_sec);
+    ASSERT_EQ(rewritten.st_ino, placed.st_ino);
+
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(plat::write_file_safely("A.CBK", "newer a", 7) && set.publish());
+        EXPECT_TRUE(set.completes_later());
+    }
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(get("A.CBK"), "odd a");
+    fs::last_write_time("A.CBK", fs::last_write_time("A.CBK") + std::chrono::hours(1));
+    std::string error;
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "newer a"}}));
 }
 
 // A copy that loses the times (a plain cp, a disk with coarser times)

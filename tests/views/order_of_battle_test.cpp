@@ -334,6 +334,30 @@ TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
     EXPECT_EQ(counter(AIR_BOX).get_current(), 2);
 }
 
+// Held down with the right button, the Aircraft box ends its hold as it
+// reaches 0, its end, without waiting for the release; the ground box has
+// no end at 0 and is held until the release.
+TEST_F(OobWindow, AHeldAircraftBoxEndsAtZeroTheGroundBoxAtTheRelease)
+{
+    base* b = airbase(0, 10, 10);
+    units(3, OOB_F16, 0, b);
+    units(10, TANK, 0, b);
+    draw();
+    for (const int which : {AIR_BOX, GROUND_BOX}) {
+        SCOPED_TRACE(which == AIR_BOX ? "aircraft" : "ground");
+        const Button& down = counter(which).get_decrement();
+        hb.move(down.x + 3, down.y + 4).down(2);
+        poll();
+        hb.polls(3).up(2);
+        win().normal_inside_react_2(mousex, mousey);
+        EXPECT_EQ(hb.script_done(), which == GROUND_BOX);
+        hb.clear_script();
+        hb.up(2);
+        poll();
+    }
+    EXPECT_EQ(count_of(0, TANK), 0);
+}
+
 TEST_F(OobWindow, AircraftForASideWithoutAirbaseAreRefused)
 {
     Target_Site* t = new Target_Site();

@@ -172,3 +172,55 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     plat::reset_input();
     plat::reset_graphics();
 }
+
+// A present with nothing changed leaves the window as it is; a window
+// uncovered, or resized (even before its event is taken in), is shown again
+// whole. A colour put on the window outside the backend tells which.
+TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
+{
+    plat::reset_graphics();
+    plat::reset_input();
+    plat::sdl::SdlBackend sdl;
+    std::string error;
+    ASSERT_TRUE(sdl.open(&error)) << error;
+    plat::set_backend(&sdl);
+    SDL_SetWindowSize(sdl.sdl_window(), 640, 400);
+    SDL_PumpEvents();
+    fg_setmode(24);
+    fg_setrgb(5, 63, 0, 0);
+    fg_setcolor(5);
+    fg_clprect(0, 639, 0, 399);
+    plat::present_now();
+    sdl.keep_alive();
+    plat::present_now();
+    SDL_Renderer* renderer = sdl.sdl_renderer();
+    ASSERT_EQ(pixel_at(renderer, 300, 300), 0xff0000u);
+    auto overdraw = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255);
+        SDL_RenderClear(renderer);
+    };
+
+    overdraw();
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 300, 300), 0x0000ffu) << "presented with nothing changed";
+
+    SDL_Event f{};
+    f.type = SDL_WINDOWEVENT;
+    f.window.windowID = SDL_GetWindowID(sdl.sdl_window());
+    f.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&f);
+    sdl.keep_alive();
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 300, 300), 0xff0000u) << "not shown again when uncovered";
+
+    overdraw();
+    SDL_SetWindowSize(sdl.sdl_window(), 1280, 800);
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 600, 600), 0xff0000u) << "not shown again when resized";
+
+    fg_setmode(3);
+    plat::set_backend(nullptr);
+    sdl.close();
+    plat::reset_input();
+    plat::reset_graphics();
+}
