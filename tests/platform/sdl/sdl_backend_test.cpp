@@ -173,9 +173,11 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
     plat::reset_graphics();
 }
 
-// A present with nothing changed leaves the window as it is; a window
-// uncovered, or resized (even before its event is taken in), is shown again
-// whole. A colour put on the window outside the backend tells which.
+// A present with nothing changed, or with the page drawn again to the same
+// picture, leaves the window as it is; a window uncovered, or resized (even
+// before its event is taken in), is shown again whole, and a picture that
+// changed is shown. A colour put on the window outside the backend tells
+// which.
 TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
 {
     plat::reset_graphics();
@@ -188,6 +190,7 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     SDL_PumpEvents();
     fg_setmode(24);
     fg_setrgb(5, 63, 0, 0);
+    fg_setrgb(6, 0, 63, 0);
     fg_setcolor(5);
     fg_clprect(0, 639, 0, 399);
     plat::present_now();
@@ -217,6 +220,18 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     SDL_SetWindowSize(sdl.sdl_window(), 1280, 800);
     plat::present_now();
     EXPECT_EQ(pixel_at(renderer, 600, 600), 0xff0000u) << "not shown again when resized";
+
+    // Drawn again to the same picture: nothing to show. Drawn to another:
+    // shown.
+    overdraw();
+    fg_setcolor(5);
+    fg_clprect(0, 639, 0, 399);
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 600, 600), 0x0000ffu) << "the same picture presented again";
+    fg_setcolor(6);
+    fg_clprect(0, 639, 0, 399);
+    plat::present_now();
+    EXPECT_EQ(pixel_at(renderer, 600, 600), 0x00ff00u) << "a changed picture not shown";
 
     fg_setmode(3);
     plat::set_backend(nullptr);
