@@ -345,9 +345,10 @@ TEST_F(TurnStepTest, ASavedMissionOfNoUnitRecordsIsNeverBuilt)
 
 // A damaged situation lists a convoy of two groups, then a listing under
 // another number with no unit records. Alike in all but its number, that
-// listing is the first one's copy; differing in any one group (the first
-// or the last) it is a mission of its own, of no units. Each is passed over
-// with a diagnostic line that says why.
+// listing is the first one's copy, whether the mission is under way or has
+// ended (the first listing, at place 0, is the one it copies); differing in
+// any one group (the first or the last) it is a mission of its own, of no
+// units. Each is passed over with a diagnostic line that says why.
 TEST_F(TurnStepTest, AListingIsACopyOnlyWhenAlikeInEveryGroup)
 {
     struct Case {
@@ -355,13 +356,18 @@ TEST_F(TurnStepTest, AListingIsACopyOnlyWhenAlikeInEveryGroup)
         int differs;  // the group whose route differs; -1 none
         passed_over why;
         const char* line;
+        int end_hour;  // the clock is at hour 88
+        int copy_of;
     };
-    for (const Case& c : {Case{"alike", -1, passed_over::repeated, "Saved mission listed twice under another number\n"},
-                          Case{"the first group differs", 0, passed_over::no_units, "Saved mission with no unit records\n"},
-                          Case{"the last group differs", 1, passed_over::no_units, "Saved mission with no unit records\n"}}) {
+    for (const Case& c :
+         {Case{"alike", -1, passed_over::repeated, "Saved mission listed twice under another number\n", 100, 0},
+          Case{"alike, ended", -1, passed_over::repeated, "Saved mission listed twice under another number\n", 85, 0},
+          Case{"the first group differs", 0, passed_over::no_units, "Saved mission with no unit records\n", 100, -1},
+          Case{"the last group differs", 1, passed_over::no_units, "Saved mission with no unit records\n", 100, -1}}) {
         SCOPED_TRACE(c.what);
         next_case();
         mis_info first = saved_ground(5004, 49, 1);
+        first.end_hour = c.end_hour;
         first.add_FltGrp(first.fg[0]);
         for (int j = 0; j < 2; ++j)
             record(5004, 49, 0, 100, 100, j, 0);
@@ -372,10 +378,12 @@ TEST_F(TurnStepTest, AListingIsACopyOnlyWhenAlikeInEveryGroup)
         Sit->add_svd_Missions(first);
         Sit->add_svd_Missions(second);
         passed_over why = passed_over::none;
+        int copy_of = 7;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(recreate_mssn_from_tsit(Sit->mssns[1].get(), &why), 0);
+        EXPECT_EQ(recreate_mssn_from_tsit(Sit->mssns[1].get(), &why, &copy_of), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
         EXPECT_EQ(why, c.why);
+        EXPECT_EQ(copy_of, c.copy_of);
         EXPECT_EQ(Qty_Gr_Ms, 0);
     }
 }
