@@ -869,6 +869,36 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
 }
 
+// A file the set made where there was none goes again when the old set is
+// put back, whatever error an earlier call left behind.
+TEST_F(SaveSetDir, PutBackTakesAwayAFileTheSetMade)
+{
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "B.MBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("D.CBK", "new d", 5));
+        EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+        EXPECT_FALSE(set.publish());
+        EXPECT_TRUE(set.completes_later());
+    }
+    ASSERT_TRUE(fs::exists("D.CBK"));
+    fs::remove(temporary_of("B.MBK"));
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        if (f == "D.CBK" && step == plat::WriteStep::rename)
+            errno = EIO;
+        return 0;
+    });
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(fault, plat::FinishFault::restored) << error;
+    EXPECT_EQ(listing(), OLD_SET);
+}
+
 // Where the folder's file system has no links, the save keeps each file it
 // replaces as a synced copy with its time: put back, the old set is the
 // same to the nanosecond. Another failure to keep a file stops the save
