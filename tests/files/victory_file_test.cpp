@@ -195,8 +195,9 @@ TEST_F(VictoryFileTest, ADirectoryOrDeviceInTheFilesPlaceIsToldAsWhatItIs)
                                                         : "KOVANODE.DAT: it is not a plain file",
                                             "Nothing was saved: the campaign's", "files stay as they were."}));
         EXPECT_EQ(std::filesystem::is_directory(path), c.directory);
-        if (c.directory)
+        if (c.directory) {
             EXPECT_TRUE(std::filesystem::is_empty(path));
+        }
         std::filesystem::remove(path);
     }
 }
