@@ -216,8 +216,7 @@ void CountBox::hold_right(const std::function<bool()>& step, bool alone)
         }
         if (!held)
             return;
-        plat::rest_until_input();
-        fg_mousepos(&mousex, &mousey, &mousebuts);
+        held_mousepos(&mousex, &mousey, &mousebuts);
     }
 }
 

@@ -83,6 +83,16 @@ void pump_for_key()
     if (in().count == 0) backend().want_key();
 }
 
+// Button i (0 left, 1 right), held, goes up at time_ms: the latest press's
+// release, never before its press.
+void release_held(InputState& s, int i, uint64_t time_ms)
+{
+    if ((s.held & (1 << i)) && !s.released[i]) {
+        s.up_ms[i] = std::max(time_ms, s.down_ms[i]);
+        s.released[i] = true;
+    }
+}
+
 }  // namespace
 
 // ---- Feeding -------------------------------------------------------------------------
@@ -147,10 +157,7 @@ void host_mouse_button(int button, bool down, uint64_t time_ms)
         }
         s.held |= bit;
     } else {
-        if ((s.held & bit) && !s.released[i]) {
-            s.up_ms[i] = std::max(time_ms, s.down_ms[i]);
-            s.released[i] = true;
-        }
+        release_held(s, i, time_ms);
         s.held &= ~bit;
     }
 }
@@ -160,12 +167,8 @@ void host_focus_lost()
     InputState& s = in();
     s.shift &= ~(kRightShift | kLeftShift | kCtrl | kAlt);
     // Buttons let go unseen are up now.
-    const uint64_t now = backend().now_ms();
     for (int i = 0; i < 2; ++i)
-        if ((s.held & (1 << i)) && !s.released[i]) {
-            s.up_ms[i] = std::max(now, s.down_ms[i]);
-            s.released[i] = true;
-        }
+        release_held(s, i, backend().now_ms());
     s.held = 0;
     s.unseen = 0;
     ++s.input_serial;

@@ -81,21 +81,16 @@ HeadlessBackend& HeadlessBackend::type(const std::string& text)
 HeadlessBackend& HeadlessBackend::hold(int mods) { return add(Step{Kind::Hold, mods}); }
 HeadlessBackend& HeadlessBackend::release(int mods) { return add(Step{Kind::Release, mods}); }
 HeadlessBackend& HeadlessBackend::move(int x, int y) { return add(Step{Kind::Move, x, y}); }
-HeadlessBackend& HeadlessBackend::down(int button, long at_ms, long seen_ms)
+HeadlessBackend& HeadlessBackend::button(Kind kind, int button, long at_ms, long seen_ms)
 {
-    Step s{Kind::Down, button};
+    Step s{kind, button};
     s.n = at_ms;
     s.seen = seen_ms;
     return add(std::move(s));
 }
 
-HeadlessBackend& HeadlessBackend::up(int button, long at_ms, long seen_ms)
-{
-    Step s{Kind::Up, button};
-    s.n = at_ms;
-    s.seen = seen_ms;
-    return add(std::move(s));
-}
+HeadlessBackend& HeadlessBackend::down(int b, long at_ms, long seen_ms) { return button(Kind::Down, b, at_ms, seen_ms); }
+HeadlessBackend& HeadlessBackend::up(int b, long at_ms, long seen_ms) { return button(Kind::Up, b, at_ms, seen_ms); }
 
 HeadlessBackend& HeadlessBackend::click(int x, int y, int button)
 {

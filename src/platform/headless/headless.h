@@ -124,6 +124,7 @@ private:
     };
 
     HeadlessBackend& add(Step s);
+    HeadlessBackend& button(Kind kind, int button, long at_ms, long seen_ms);
     void publish_shift();
     void pop_step();
     void no_progress();

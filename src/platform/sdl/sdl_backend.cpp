@@ -238,8 +238,7 @@ void SdlBackend::present_drawing()
 {
     // Mid-drawing the cursor is often hidden for a moment: a picture without
     // it would only flicker. Shown when the page or the palette changed.
-    if (shown_ && !stale_ && !resized() && palette_valid_ && palette_serial_ == plat::palette_serial() &&
-        !page_changed()) {
+    if (shown_ && !needs_present(false)) {
         last_present_ms_ = now_ms();
         return;
     }
@@ -267,14 +266,14 @@ bool SdlBackend::page_changed()
     return true;
 }
 
-bool SdlBackend::needs_present()
+bool SdlBackend::needs_present(bool with_cursor)
 {
     if (stale_ || resized()) return true;
     if (!palette_valid_ || palette_serial_ != plat::palette_serial()) return true;
     const bool cursor = plat::mouse_visible();
-    if (cursor != shown_cursor_) return true;
-    if (cursor && (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ ||
-                   plat::cursor_serial() != shown_cursor_serial_))
+    if (with_cursor && cursor != shown_cursor_) return true;
+    if (with_cursor && cursor &&
+        (plat::mouse_x() != shown_x_ || plat::mouse_y() != shown_y_ || plat::cursor_serial() != shown_cursor_serial_))
         return true;
     return page_changed();
 }

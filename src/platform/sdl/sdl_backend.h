@@ -69,8 +69,8 @@ private:
     // Whether the window shows something else than the layer holds now:
     // the visual page, the palette or the cursor changed, or the window was
     // uncovered or resized. A visual page drawn again to the picture shown
-    // needs none.
-    bool needs_present();
+    // needs none. Without with_cursor the cursor is not looked at.
+    bool needs_present(bool with_cursor = true);
     // Whether the visual page holds another picture than the one shown.
     bool page_changed();
     // Whether the window's drawable size differs from the one shown.
