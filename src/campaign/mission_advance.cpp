@@ -79,11 +79,9 @@ bool copy_route(Member* mb, const fltgrp* g, const mis_info* m, int* cur)
         // Held to the hours a route carries: a waypoint passed a thousand
         // days ago stays a thousand days ago, and its time counts in 32 bits.
         w.hour = static_cast<int32_t>(std::clamp<long long>(w.hour - reduce, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
-        // The delivery mark stays with the route, in the live waypoint's own
-        // field; the reserved values (selection flags in a live route) start
-        // clear.
-        w.load_handed_over = w.reserved1 == LOAD_HANDED_OVER;
-        w.reserved1 = 0;
+        // The delivery mark stays with the route; the reserved values
+        // (selection flags in a live route) start clear.
+        w = live_waypoint(w);
         w.reserved2 = 0;
         const int slot = w.index;
         // The index names the live slot: only one of the saved route's own.
@@ -234,6 +232,20 @@ Target_Site* route_end_site(Member* mb, THR_POS_TYPE* end, const mis_info* m)
 }
 
 }  // namespace
+
+FULL_WYPT_TYPE live_waypoint(FULL_WYPT_TYPE recorded)
+{
+    recorded.load_handed_over = recorded.reserved1 == LOAD_HANDED_OVER;
+    recorded.reserved1 = 0;
+    return recorded;
+}
+
+FULL_WYPT_TYPE recorded_waypoint(FULL_WYPT_TYPE live)
+{
+    live.reserved1 = live.load_handed_over ? LOAD_HANDED_OVER : 0;
+    live.load_handed_over = false;
+    return live;
+}
 
 void move_units(flight* f, const fltgrp* g, const mis_info* m)
 {

@@ -20,6 +20,14 @@ class group;
 // loaded without a situation) carries none.
 inline constexpr int32_t LOAD_HANDED_OVER = 1;
 
+// A waypoint of the situation's record as a live route holds it: the
+// delivery mark in load_handed_over, the first reserved value (in a live
+// route the views' selection flag) clear.
+FULL_WYPT_TYPE live_waypoint(FULL_WYPT_TYPE recorded);
+// A live waypoint as the situation records it: the delivery mark in the
+// first reserved value, never a view's selection flag.
+FULL_WYPT_TYPE recorded_waypoint(FULL_WYPT_TYPE live);
+
 // 0 when no destination site was found (or a supply waypoint has none), 2
 // when the destination has changed sides (the mission is turned back), 1
 // otherwise. Each supply waypoint of the period delivers at the site under

@@ -336,7 +336,7 @@ void take_delivery_marks(mission* live, const mis_info* m)
         const fltgrp& g = m->fg[j];
         for (int k = 0; k < g.wp_qty && k < mb->wpt_count && k < MAX_WPTS; ++k)
             if (mb->wpts[k] != nullptr)
-                mb->wpts[k]->load_handed_over = g.wp[k].reserved1 == LOAD_HANDED_OVER;
+                mb->wpts[k]->load_handed_over = live_waypoint(g.wp[k]).load_handed_over;
     }
 }
 
@@ -356,12 +356,7 @@ void take_route(Member* mb, const fltgrp& g)
     for (int k = 0; k < g.wp_qty && k < MAX_WAYPOINTS; ++k) {
         FULL_WYPT_TYPE w = g.wp[k];
         w.index = mb->wpt_count;
-        // The record's first reserved value is the delivery mark, which the
-        // live waypoint keeps in its own field: its reserved1 is the views'
-        // selection flag.
-        w.load_handed_over = w.reserved1 == LOAD_HANDED_OVER;
-        w.reserved1 = 0;
-        mb->Add_waypoint(w);
+        mb->Add_waypoint(live_waypoint(w));
     }
     mb->route_arg1 = g.route_a;
     mb->cur_wpt = current_waypoint(g, mb->wpt_count);

@@ -465,12 +465,8 @@ template <class M>
 void capture_route(const M& m, fltgrp& g)
 {
     for (int i = 0; i < m.wpt_count && i < MAX_WPTS; ++i)
-        if (m.wpts[i] != nullptr) {
-            FULL_WYPT_TYPE w = *m.wpts[i];
-            w.reserved1 = w.load_handed_over ? LOAD_HANDED_OVER : 0;
-            w.load_handed_over = false;
-            g.add_wp(w);
-        }
+        if (m.wpts[i] != nullptr)
+            g.add_wp(recorded_waypoint(*m.wpts[i]));
     g.task = m.task;
     g.qty = m.count;
     g.status = m.status;
