@@ -402,6 +402,21 @@ bool holds_content(const std::string& path, const std::string& new_id, HashKind 
     return same;
 }
 
+// The part of an old identity (old_identity: "SIZE.SEC.NSEC.HASH") that is
+// its file's time: "SIZE.SEC.NSEC", and its bytes: "SIZE.HASH", the form of a
+// new identity. The bytes part is empty when the identity has none.
+std::string old_time_part(const std::string& old_id)
+{
+    return old_id.substr(0, old_id.find('.', old_id.find('.', old_id.find('.') + 1) + 1));
+}
+
+std::string old_content(const std::string& old_id)
+{
+    const std::string time = old_time_part(old_id);
+    if (time.size() >= old_id.size()) return {};
+    return old_id.substr(0, old_id.find('.')) + old_id.substr(time.size());
+}
+
 // Whether the file at path is still in the state old_id (old_identity)
 // records: the same size and time, or, as a copy that lost the times leaves
 // it, the same size and bytes. A time changed with the bytes kept is no
@@ -410,12 +425,10 @@ bool in_old_state(const std::string& path, const std::string& old_id, HashKind k
 {
     const std::string now = file_identity(path);
     if (old_id == "-") return now == "-";
-    size_t third = old_id.find('.');
-    third = old_id.find('.', third + 1);
-    third = old_id.find('.', third + 1);
-    if (now == old_id.substr(0, third)) return true;
-    if (third == std::string::npos || now == "-" || now == "?") return false;
-    return holds_content(path, old_id.substr(0, old_id.find('.')) + old_id.substr(third), kind);
+    if (now == old_time_part(old_id)) return true;
+    const std::string content = old_content(old_id);
+    if (content.empty() || now == "-" || now == "?") return false;
+    return holds_content(path, content, kind);
 }
 
 // Whether an entry's new bytes are the ones its file had (a file saved
@@ -423,9 +436,8 @@ bool in_old_state(const std::string& path, const std::string& old_id, HashKind k
 bool same_bytes(const JournalEntry& e, int version)
 {
     if (version < 3 || e.temp.empty() || e.old_id == "-") return false;
-    const size_t third = e.old_id.find('.', e.old_id.find('.', e.old_id.find('.') + 1) + 1);
-    if (third == std::string::npos) return false;
-    return e.old_id.substr(0, e.old_id.find('.')) + e.old_id.substr(third) == e.new_id;
+    const std::string content = old_content(e.old_id);
+    return !content.empty() && content == e.new_id;
 }
 
 // The names of the files the program saves as sets, any case: the
@@ -490,7 +502,7 @@ std::optional<Journal> parse_journal(const std::string& text)
         pos = nl + 1;
         if (head) {
             if (line == JOURNAL_HEAD) {
-                journal.version = 4;
+                journal.version = JOURNAL_VERSION;
             } else if (line == JOURNAL_HEAD_V3) {
                 journal.version = 3;
             } else if (line == JOURNAL_HEAD_V2) {
@@ -871,8 +883,8 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
     return 0;
 }
 
-// Removes the journal at path and its temporaries and keep-names, makes that
-// durable and, sweeping, clears the temporaries no journal names.
+// Removes the journal at path and its temporaries and keep-names, and makes
+// that durable. The temporaries no journal names are the caller's to sweep.
 void drop_journal(const std::string& dir, const std::string& path, const Journal& journal, int fd)
 {
     remove_journal_temporaries(dir, journal);
@@ -899,6 +911,12 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         if (fault) *fault = FinishFault::failed;
         if (fd >= 0) ::close(fd);
         return false;
+    };
+    // An entry's file put in place from `from` (its temporary, or the copy
+    // kept of it), or, with from empty, taken away; 0 or the errno.
+    auto place = [&](const JournalEntry& e, const std::string& from) {
+        if (!from.empty()) return put_in_place(dir, from, e.target);
+        return ::unlink(join(dir, e.target).c_str()) == 0 || errno == ENOENT ? 0 : errno;
     };
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -1043,10 +1061,8 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
                 if (!begun_at[i]) continue;
                 if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
                 // A file the set made where there was none goes again.
-                const int err = e.old_id == "-"
-                                    ? (::unlink(join(dir, e.target).c_str()) == 0 || errno == ENOENT ? 0 : errno)
-                                    : put_in_place(dir, e.keep, e.target);
-                if (err != 0) return failed(fd, e.target, err);
+                if (const int err = place(e, e.old_id == "-" ? std::string() : e.keep); err != 0)
+                    return failed(fd, e.target, err);
             }
             if (const int err = sync_directory(dir); err != 0) return failed(fd, folder_label(dir), err);
             drop_journal(dir, path, *journal, fd);
@@ -1058,16 +1074,9 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         for (size_t i = 0; i < entries.size(); ++i) {
             const JournalEntry& e = entries[i];
             if (states[i] != State::is_old) continue;  // in place already, or gone
-            const std::string target = join(dir, e.target);
-            if (e.temp.empty()) {
-                if (::unlink(target.c_str()) != 0 && errno != ENOENT) {
-                    const int err = errno;
-                    return failed(fd, e.target, err);
-                }
-                continue;
-            }
-            if (int err = step_fault(e.target, WriteStep::rename); err != 0) return failed(fd, e.target, err);
-            if (const int err = put_in_place(dir, e.temp, e.target); err != 0) return failed(fd, e.target, err);
+            if (int err = e.temp.empty() ? 0 : step_fault(e.target, WriteStep::rename); err != 0)
+                return failed(fd, e.target, err);
+            if (const int err = place(e, e.temp); err != 0) return failed(fd, e.target, err);
         }
         // The journal goes only once its renames are on the disk; the kept
         // files go first, so that none is left that no journal names.
