@@ -220,6 +220,11 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     SDL_SetWindowSize(sdl.sdl_window(), 1280, 800);
     plat::present_now();
     EXPECT_EQ(pixel_at(renderer, 600, 600), 0xff0000u) << "not shown again when resized";
+    // The resize's own events, taken in now, ask for it to be shown again;
+    // so that no redraw below takes them in first, however long it waits.
+    sdl.keep_alive();
+    plat::present_now();
+    ASSERT_EQ(pixel_at(renderer, 600, 600), 0xff0000u);
 
     // Drawn again to the same picture: nothing to show. Drawn to another:
     // shown.
