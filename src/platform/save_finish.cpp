@@ -1,0 +1,382 @@
+// The finish of a save stopped on the way: a journal left in a folder is
+// read, its files surveyed, and the set is completed, or, when it cannot go
+// forward, the old set is put back from the files the save kept; then the
+// journal, its temporaries and kept files go. Every user's file written in
+// a folder runs this first.
+#include "platform/save_set_internal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos_paths.h"
+
+namespace plat {
+
+using paths::is_directory;
+using paths::join;
+
+namespace saving {
+namespace {
+
+// Removes the temporaries of a journal's entries that still hold the bytes
+// the save wrote, and its keep-names that still hold the file the save
+// replaced or whose process is gone (or is this one); what is no longer the
+// save's stays.
+void remove_journal_temporaries(const std::string& dir, const Journal& journal)
+{
+    for (const JournalEntry& e : journal.entries) {
+        if (!e.temp.empty() && temporary_is_ready(journal.version, join(dir, e.temp), e))
+            ::unlink(join(dir, e.temp).c_str());
+        if (!e.keep.empty()) {
+            const long pid = temporary_pid(e.keep, e.target.size() + 1 + std::strlen(TEMP_MARK));
+            if (pid == ::getpid() || stale_pid(pid) || in_old_state(join(dir, e.keep), e.old_id, hash_of(journal.version)))
+                ::unlink(join(dir, e.keep).c_str());
+        }
+    }
+}
+
+// Removes the journal at path and its temporaries and keep-names, and makes
+// that durable. The temporaries no journal names are the caller's to sweep.
+void drop_journal(const std::string& dir, const std::string& path, const Journal& journal, int fd)
+{
+    remove_journal_temporaries(dir, journal);
+    ::unlink(path.c_str());
+    ::close(fd);
+    sync_directory(dir);  // a journal back after a crash finds the same
+}
+
+// Puts the file from (a temporary or a kept file of the set) under the
+// name to, both in dir. A file with one name is renamed; one with other
+// names too (a folder snapshot made with hard links) is copied, with its
+// mode and time, to a temporary of to's that is synced and renamed, so that
+// the set's file shares its bytes with no name elsewhere. 0 or an errno.
+int put_in_place(const std::string& dir, const std::string& from, const std::string& to)
+{
+    const std::string from_path = join(dir, from), to_path = join(dir, to);
+    struct stat st;
+    if (::lstat(from_path.c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (st.st_nlink == 1) return ::rename(from_path.c_str(), to_path.c_str()) == 0 ? 0 : errno;
+    std::string copy;
+    if (const int e = copy_to_temporary(from_path, dir, to, &copy); e != 0) return e;
+    if (::rename(copy.c_str(), to_path.c_str()) != 0) {
+        const int e = errno;
+        ::unlink(copy.c_str());
+        return e;
+    }
+    ::unlink(from_path.c_str());  // the other names keep the bytes
+    return 0;
+}
+
+// What a journal's files show. Each entry's file is already the new one,
+// in its old state (still the one the save staged), or neither: another
+// program changed it since (the simulator writes the campaign's files
+// between a save and the next load). The new bytes in place decide first:
+// a new file may have the old one's size and time (two saves within the
+// same second on a disk with whole-second times). The set has begun once a
+// file holds new bytes that differ from its old ones, or a removal is done.
+enum class State { is_new, is_old, other };
+struct Survey {
+    std::vector<State> states;
+    std::vector<bool> begun_at;
+    std::string changed;  // the first file changed by another program
+    std::string missing;  // the first file in its old state whose new copy is gone
+    bool pending = false; // some file is still to be put in place
+    bool begun = false;
+};
+
+Survey survey(const std::string& dir, const Journal& journal)
+{
+    Survey s;
+    const int version = journal.version;
+    for (const JournalEntry& e : journal.entries) {
+        const std::string target = join(dir, e.target);
+        bool began = false;
+        if (e.temp.empty()) {
+            const bool old_state = target_is_old(version, target, e);
+            const bool gone = file_identity(target) == "-";
+            s.states.push_back(old_state ? State::is_old : State::other);
+            if (old_state && e.old_id != "-")
+                s.pending = true;
+            else if (gone)
+                began = e.old_id != "-";
+            else if (!old_state && s.changed.empty())
+                s.changed = e.target;
+        } else if (target_is_new(version, target, e)) {
+            s.states.push_back(State::is_new);
+            began = !same_bytes(e, version);
+        } else if (!target_is_old(version, target, e)) {
+            s.states.push_back(State::other);
+            if (s.changed.empty()) s.changed = e.target;
+        } else {
+            s.states.push_back(State::is_old);
+            s.pending = true;
+            if (s.missing.empty() && !temporary_is_ready(version, join(dir, e.temp), e)) s.missing = e.target;
+        }
+        s.begun_at.push_back(began);
+        s.begun = s.begun || began;
+    }
+    return s;
+}
+
+// What one look at the journal came to: the folder is done with (the
+// journal finished, discarded or none there), the journal changed under
+// the look (look again), or the finish failed (*why says why).
+enum class Outcome { done, again, failed };
+
+// One finish of the journal of a folder, step by step.
+class Finish {
+public:
+    Finish(const std::string& dir, std::string* why, std::string* superseded, FinishFault* fault)
+        : dir_(dir), path_(join(dir, SAVE_JOURNAL)), why_(why), superseded_(superseded), fault_(fault)
+    {
+    }
+
+    // Opens, locks, reads and acts on the journal; *sweep is set once a
+    // journal of the folder was in hand.
+    Outcome look(bool* sweep)
+    {
+        if (const Outcome o = open_locked(); o != Outcome::done || fd_ < 0) return o;
+        *sweep = true;
+        std::string text;
+        if (!read_journal(&text)) return Outcome::failed;
+        const std::optional<Journal> journal = parse_journal(text);
+        if (!journal) return discard_damaged();
+        if (journal->other_version) return leave_other_version();
+        const Survey s = survey(dir_, *journal);
+        if (s.pending && !s.changed.empty()) return give_way_to_changed(*journal, s.changed);
+        if (!s.missing.empty()) {
+            if (!s.begun) return drop(*journal);  // nothing of the new set is in place: the old one is whole
+            return put_back(*journal, s);
+        }
+        return complete(*journal, s);
+    }
+
+private:
+    Outcome fail(const std::string& file, int e)
+    {
+        *why_ = file + ": " + std::strerror(e);
+        return tell(FinishFault::failed);
+    }
+
+    // Closes the journal and fails with the fault given; *why_ is set.
+    Outcome tell(FinishFault kind)
+    {
+        if (fault_) *fault_ = kind;
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return Outcome::failed;
+    }
+
+    // The journal removed with its temporaries and kept files.
+    Outcome drop(const Journal& journal)
+    {
+        drop_journal(dir_, path_, journal, fd_);
+        fd_ = -1;
+        return Outcome::done;
+    }
+
+    // An entry's file put in place from `from` (its temporary, or the copy
+    // kept of it), or, with from empty, taken away; 0 or the errno.
+    int place(const JournalEntry& e, const std::string& from)
+    {
+        if (!from.empty()) return put_in_place(dir_, from, e.target);
+        return ::unlink(join(dir_, e.target).c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    }
+
+    // The journal open and locked as fd_ (done); fd_ stays -1 when there is
+    // none, or none of the program's.
+    Outcome open_locked()
+    {
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            const int e = errno;
+            if (e == ENOENT) return Outcome::done;
+            if (e != ELOOP) return fail(folder_label(dir_), e);
+            // A link under the journal's name is no journal of the program's,
+            // nor the program's to take away: it stays, and a save tells it.
+            return Outcome::done;
+        }
+        struct stat st, now;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return Outcome::done;  // a folder or a pipe: nothing the program wrote; a save tells it
+        }
+        if (!lock_journal(fd)) {
+            ::close(fd);
+            *why_ = folder_label(dir_) + ": " + SAVING_ELSEWHERE;
+            return tell(FinishFault::busy);
+        }
+        // Its writer may have finished and removed it meanwhile.
+        if (::stat(path_.c_str(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+            ::close(fd);
+            return Outcome::again;
+        }
+        fd_ = fd;
+        return Outcome::done;
+    }
+
+    // A journal with other names too (the folder snapshot with hard links,
+    // or one linked here by hand) is read like any other: what it may act on
+    // is only the set's names in this folder, each file checked by its bytes.
+    bool read_journal(std::string* text)
+    {
+        char buf[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            const int e = errno;
+            if (n < 0 && e == EINTR) continue;
+            if (n < 0) {
+                fail(folder_label(dir_), e);
+                return false;
+            }
+            if (n == 0 || text->size() > JOURNAL_MAX) return true;
+            text->append(buf, static_cast<size_t>(n));
+        }
+    }
+
+    // A damaged journal was never committed whole: its set never began to
+    // replace a file. It goes, and its temporaries with the sweep.
+    Outcome discard_damaged()
+    {
+        ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+        return Outcome::done;
+    }
+
+    // A whole journal this program cannot read may be a set half in place:
+    // it stays, for the program that wrote it, and is told.
+    Outcome leave_other_version()
+    {
+        *why_ = folder_label(dir_) + ": " + OTHER_JOURNAL;
+        return tell(FinishFault::failed);
+    }
+
+    // Finishing would put the save's files over (or take away) what was
+    // written since, and mix the two. Nothing is touched: a writer's finish
+    // fails, a load's drops the journal and names the file.
+    Outcome give_way_to_changed(const Journal& journal, const std::string& changed)
+    {
+        if (superseded_ == nullptr) {
+            *why_ = changed + ": changed by another program since the last save";
+            return tell(FinishFault::changed);
+        }
+        drop(journal);
+        *superseded_ = changed;
+        return Outcome::done;
+    }
+
+    // The old set goes back from the kept files, when each file that the set
+    // has changed still has its kept copy as it was; otherwise the set is
+    // torn: a writer's finish leaves the journal, a load's (superseded
+    // given) discards it once told.
+    Outcome put_back(const Journal& journal, const Survey& s)
+    {
+        const std::vector<JournalEntry>& entries = journal.entries;
+        bool restorable = true;
+        for (size_t i = 0; i < entries.size() && restorable; ++i) {
+            const JournalEntry& e = entries[i];
+            if (!s.begun_at[i] || e.old_id == "-") continue;
+            restorable = !e.keep.empty() && in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version));
+        }
+        if (!restorable) {
+            *why_ = s.missing + ": " + TORN_SET;
+            if (superseded_ != nullptr) {
+                drop(journal);
+                remove_all_stale_temporaries(dir_);
+            }
+            return tell(FinishFault::torn);
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const JournalEntry& e = entries[i];
+            if (!s.begun_at[i]) continue;
+            if (int err = step_fault(e.target, WriteStep::rename); err != 0) return fail(e.target, err);
+            // A file the set made where there was none goes again.
+            if (const int err = place(e, e.old_id == "-" ? std::string() : e.keep); err != 0)
+                return fail(e.target, err);
+        }
+        if (const int err = sync_directory(dir_); err != 0) return fail(folder_label(dir_), err);
+        drop(journal);
+        remove_all_stale_temporaries(dir_);
+        *why_ = s.missing + ": " + RESTORED_SET;
+        return tell(FinishFault::restored);
+    }
+
+    // Every file still in its old state is put in place from its own
+    // temporary, whole, or removed; the journal goes only once its renames
+    // are on the disk, the kept files first, so that none is left that no
+    // journal names.
+    Outcome complete(const Journal& journal, const Survey& s)
+    {
+        const std::vector<JournalEntry>& entries = journal.entries;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const JournalEntry& e = entries[i];
+            if (s.states[i] != State::is_old) continue;  // in place already, or gone
+            if (int err = e.temp.empty() ? 0 : step_fault(e.target, WriteStep::rename); err != 0)
+                return fail(e.target, err);
+            if (const int err = place(e, e.temp); err != 0) return fail(e.target, err);
+        }
+        if (const int err = sync_directory(dir_); err != 0) return fail(folder_label(dir_), err);
+        // A failure here leaves at worst the journal back after a crash,
+        // which then finds every file in place and goes.
+        return drop(journal);
+    }
+
+    const std::string& dir_;
+    const std::string path_;
+    std::string* why_;
+    std::string* superseded_;
+    FinishFault* fault_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+// A journal one of whose files another program changed since the save is
+// left in place with a failure when superseded is null; otherwise it is
+// discarded with the temporaries it names, nothing else touched, and
+// *superseded names the file. A journal that cannot go forward because a
+// file still in its old state has lost its new copy: when nothing of the
+// set has begun, the old set is whole and the journal simply goes;
+// otherwise the old set is put back from the kept files (FinishFault::
+// restored), or, when that cannot be done either, the call fails
+// (FinishFault::torn): a writer's finish leaves the journal, and a load's
+// (superseded given) discards it once told.
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault)
+{
+    Finish finish(dir, why, superseded, fault);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Outcome o = finish.look(&sweep);
+        if (o == Outcome::failed) return false;
+        if (o == Outcome::done) break;
+    }
+    if (sweep) remove_all_stale_temporaries(dir);
+    return true;
+}
+
+}  // namespace saving
+
+bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault)
+{
+    if (superseded) superseded->clear();
+    if (fault) *fault = FinishFault::none;
+    std::string dir;
+    if (!dos_dir.empty() && dos_dir != ".") {
+        auto d = resolve_existing(dos_dir);
+        if (!d || !is_directory(*d)) return true;  // no directory: nothing was saved there
+        dir = *d;
+    }
+    std::string why;
+    if (saving::finish_in(dir, true, &why, superseded, fault)) return true;
+    if (error) *error = why;
+    return false;
+}
+
+}  // namespace plat

@@ -1,0 +1,131 @@
+// What the files of the safe writer and the save set share, internal to the
+// platform floor. Callers use save_set.h.
+//   save_temporaries.cpp  the temporaries' names and their sweep, the
+//                         test hook, a directory's sync, a file's copy
+//   safe_writer.cpp       the safe writer
+//   save_identity.cpp     a file's identities and hashes, and how a finish
+//                         knows a journal's files by them
+//   save_journal.cpp      the journal's format, its lock and its publishing
+//   save_set.cpp          the set: keeping the old files and publishing
+//   save_finish.cpp       the finish of a journal left behind, and the
+//                         put-back of the old set
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/save_set.h"
+
+namespace plat::saving {
+
+// ---- Temporaries (save_temporaries.cpp) ----
+// The safe writer's temporaries, and the files a set keeps, are named
+// ".NAME.varnok-PID-XXXXXX".
+inline constexpr const char* TEMP_MARK = ".varnok-";
+
+// The process number in a temporary's name "<prefix>PID-XXXXXX", or 0 when
+// the name is not of this form.
+long temporary_pid(const std::string& name, size_t prefix_size);
+// Whether the temporary of that process may be removed: its process no
+// longer runs.
+bool stale_pid(long pid);
+// Whether name is a temporary of the safe writer for the file target.
+bool is_temporary_of(const std::string& name, const std::string& target);
+// Removes the temporaries "<prefix>PID-XXXXXX" in dir whose process no
+// longer runs.
+void remove_stale_temporaries(const std::string& dir, const std::string& prefix);
+// Removes every temporary of the safe writer in dir whose process no longer
+// runs.
+void remove_all_stale_temporaries(const std::string& dir);
+// Copies the file at from_path, its bytes, mode and modification time, to a
+// new temporary of the file name in dir, synced and closed. 0 and *made
+// (its path), or an errno with nothing left.
+int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
+                      std::string* made);
+
+// Makes a rename in dir durable: 0, or the errno of the failure.
+int sync_directory(const std::string& dir);
+bool same_directory(const std::string& a, const std::string& b);
+std::string base_name(const std::string& path);
+std::string dir_name(const std::string& path);
+// "Folder NAME", NAME the last part of dir's absolute path.
+std::string folder_label(const std::string& dir);
+
+// 0, or the errno a test's hook makes this step fail with.
+int step_fault(const std::string& file, WriteStep step);
+
+// ---- Identities (save_identity.cpp) ----
+// The hash a journal's identities are made with: FNV-1a in versions 2 and
+// 3, XXH3 (64 bits) from version 4 on.
+enum class HashKind { fnv, xxh3 };
+HashKind hash_of(int version);
+std::string hash_hex(HashKind kind, const std::string& bytes);
+
+// "SIZE.SEC.NSEC", "-" when nothing is there, "?" for what is no plain file.
+std::string file_identity(const std::string& path);
+// A file's content as the journal names it: "SIZE.HASH".
+std::string content_identity(uint64_t size, uint64_t hash);
+// "SIZE.SEC.NSEC.HASH" (file_identity with the hash of the bytes).
+std::string old_identity(const std::string& path);
+// The bytes part "SIZE.HASH" of an old identity, empty when it has none.
+std::string old_content(const std::string& old_id);
+// Whether the plain file at path holds exactly the bytes new_id names.
+bool holds_content(const std::string& path, const std::string& new_id, HashKind kind);
+// Whether the file at path is still in the state old_id records.
+bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind);
+// The hash of a file this process has just put in place, remembered so that
+// the next save that replaces it reads nothing to name it.
+void remember_placed(const std::string& path, uint64_t hash);
+
+// ---- The journal (save_journal.cpp) ----
+inline constexpr int JOURNAL_VERSION = 4;
+inline constexpr size_t JOURNAL_MAX = 65536;
+
+struct JournalEntry {
+    std::string temp;  // empty: the file is removed
+    std::string target;
+    std::string old_id;  // old_identity of the target when the set staged it
+    std::string new_id;  // content_identity of the temporary (empty for a removal)
+    std::string keep;    // the old file's keep-name; empty when none
+};
+
+struct Journal {
+    int version = JOURNAL_VERSION;
+    std::vector<JournalEntry> entries;
+    bool other_version = false;  // whole, of a version this program cannot finish
+};
+
+// The names of the files the program saves as sets, any case.
+bool set_file_name(const std::string& name);
+// A name the journal may hold as a file of its directory.
+bool plain_name(const std::string& name);
+std::string journal_text(const std::vector<JournalEntry>& entries);
+// The entries of a journal's bytes; nullopt when it is damaged.
+std::optional<Journal> parse_journal(const std::string& text);
+
+// How a finish knows the files of a journal of its version
+// (save_identity.cpp).
+bool target_is_old(int version, const std::string& target, const JournalEntry& e);
+bool target_is_new(int version, const std::string& target, const JournalEntry& e);
+bool temporary_is_ready(int version, const std::string& temp, const JournalEntry& e);
+// Whether an entry's new bytes are the ones its file had.
+bool same_bytes(const JournalEntry& e, int version);
+
+// Takes the journal's lock; false when another running process holds it
+// after a short wait.
+bool lock_journal(int fd);
+// Removes the journal of dir when it is still the one open as fd.
+void remove_own_journal(const std::string& dir, int fd);
+// Writes the journal of a set's entries in dir and puts it in place; on
+// success *lock_fd holds it open and locked, on failure nothing is left.
+bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
+                    std::string* why);
+
+// ---- The finish (save_finish.cpp) ----
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr,
+               FinishFault* fault = nullptr);
+
+}  // namespace plat::saving
