@@ -132,12 +132,14 @@ std::vector<std::string> summary_lines(FILE* f)
 
 // The situation's records that the summary's kills may fall on, gathered
 // once per intake: the living records of each mission by type, in record
-// order, and among them those of aircraft and ships that the campaign file
-// left dead. A kill takes the first living record of its mission whose type
-// is of the reported kind, one the campaign file left dead before any
-// other, so that a loss told in both files is one loss, the one the
-// campaign file names. A record only ever dies during the intake, so each
-// list is walked forward once over all the kills.
+// order, and among them those whose own unit the campaign file left dead.
+// A kill takes the first living record of its mission whose type is of the
+// reported kind, one the campaign file left dead before any other, so that
+// a loss told in both files is one loss, the one the campaign file names. An
+// aircraft or ship is its record's own by its whole name; a vehicle, which
+// has no name of its own, by its place in the pool while the records and
+// the pool agree (turn_index::unit_for_record). A record only ever dies
+// during the intake, so each list is walked forward once over all the kills.
 class kill_records {
 public:
     kill_records()
@@ -150,8 +152,13 @@ public:
                 if (std::string name = bare_name(u->pilot.name, sizeof u->pilot.name); !name.empty())
                     dead_named.emplace(std::move(name), u->type);
         }
-        auto left_dead = [&dead_named](const SIT_MOBILE_TYPE* r) {
-            if (r->type >= FIRST_GROUND_TYPE || dead_named.empty())
+        index_use idx;
+        auto left_dead = [&dead_named, &idx](int i, const SIT_MOBILE_TYPE* r) {
+            if (r->type >= FIRST_GROUND_TYPE) {
+                const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
+                return u != nullptr && u->status == UNIT_DEAD;
+            }
+            if (dead_named.empty())
                 return false;
             const auto it = dead_named.find(bare_name(r->name, sizeof r->name));
             return it != dead_named.end() && it->second == r->type;
@@ -165,7 +172,7 @@ public:
             if (it == types.end())
                 it = types.insert(types.end(), of_type{r->type, {}, {}});
             it->all.records.push_back(i);
-            if (left_dead(r))
+            if (left_dead(i, r))
                 it->named.records.push_back(i);
         }
     }

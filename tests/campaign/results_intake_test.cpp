@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -201,6 +202,53 @@ TEST_F(IntakeTest, ASummaryKillFallsOnTheRecordOfTheUnitTheCampaignFileLeftDead)
     summary(std::vector<std::string>{TIME, LATE} + kill_of("#7", "SU27", "DEAD") + kill_of("#7", "SU27", "DEAD"));
     EXPECT_EQ(read_results_file(), 1);
     EXPECT_EQ(statuses(), alive_but({4, 6}));
+}
+
+// A convoy of four trucks (mission 12), its records and its units in the
+// pool in one order, as one save wrote them. A kill reported by type falls
+// on the record of a truck the campaign file left dead, whichever of the
+// four it is, before the first living record; a kill beyond the trucks the
+// pool shows dead takes the first living record, as does every kill while
+// the records and the pool do not agree (a vehicle has no name to be known
+// by).
+TEST_F(IntakeTest, AKillOfATruckFallsOnTheRecordOfTheTruckTheCampaignFileLeftDead)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> dead_in_pool;
+        int reports;
+        bool agree;
+        std::vector<int> dead;
+    };
+    const Case cases[] = {
+        {"the third killed", {2}, 1, true, {2}},
+        {"the first killed", {0}, 1, true, {0}},
+        {"the last killed", {3}, 1, true, {3}},
+        {"two killed, two kills reported", {1, 3}, 2, true, {1, 3}},
+        {"the third killed, reported twice", {2}, 2, true, {0, 2}},
+        {"no truck left dead: the first living", {}, 1, true, {0}},
+        {"records and pool apart: the first living", {2}, 1, false, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        world_status_conf[0] = 3;
+        world_status_conf[1] = 16;
+        Sit->clear();
+        reset_results_intake();
+        Target_Site* depot = site(SITE_TOWN, 0, 10, 11);
+        for (int i = 0; i < 4; ++i) {
+            record(12, 49);
+            const bool dead = std::find(c.dead_in_pool.begin(), c.dead_in_pool.end(), i) != c.dead_in_pool.end();
+            unit_of(c.agree || i != 0 ? 49 : 63, 0, depot, dead ? UNIT_DEAD : UNIT_OK, 12);
+        }
+        std::vector<std::string> lines{TIME, LATE};
+        for (int i = 0; i < c.reports; ++i)
+            lines = lines + kill_of("#12", "BEDFORD", "DEAD");
+        summary(lines);
+        read_results_file();
+        EXPECT_EQ(statuses(), alive_but(c.dead));
+    }
 }
 
 // Several kills in one mission fall one after another on its living

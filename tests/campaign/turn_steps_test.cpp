@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -870,6 +871,58 @@ TEST_F(TurnStepTest, DeliveryAndSurvivorsByRoad)
     FULL_MOBILE_TYPE* sunk = unit_of(36, 0, port, UNIT_DEAD);
     std::snprintf(sunk->pilot.name, sizeof sunk->pilot.name, "%s", r->name);
     EXPECT_EQ(get_survivors(&ship, 0), 0);
+}
+
+// A convoy of four trucks unloads at a town at 12:00 and its route ends
+// there within the period. The sortie killed one or two of them (dead in
+// the campaign file, each reported in the summary by mission and type):
+// every living truck delivers, 25 each, and is placed at the route's end,
+// whichever truck was killed; the dead stay where they fell.
+TEST_F(TurnStepTest, EveryLivingTruckOfAConvoyDeliversAndStandsAtItsRoutesEnd)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> killed;
+    };
+    const Case cases[] = {
+        {"the third killed", {2}},
+        {"the first killed", {0}},
+        {"the last killed", {3}},
+        {"the second and the fourth killed", {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        reset_results_intake();
+        Target_Site* from = site(SITE_TOWN, 0, 100, 100);
+        Target_Site* to = site(SITE_TOWN, 0, 120, 130, {{TGT_SMALL_WAREHOUSE, 100}}, 0);
+        to->max_supply = 5000;
+        std::vector<FULL_MOBILE_TYPE*> trucks;
+        std::string summary = "Campaign Time is Day 4 at 08:00:00\r\nCOLLISION TIME AT DAY 4 HOUR 15 MIN 40\r\n";
+        for (int i = 0; i < 4; ++i) {
+            record(4, 49, 0, 100, 100, 0, i);
+            const bool killed = std::find(c.killed.begin(), c.killed.end(), i) != c.killed.end();
+            trucks.push_back(unit_of(49, 0, from, killed ? UNIT_DEAD : UNIT_OK));
+            if (killed)
+                summary += "TARGET MISSION #4\r\nTARGET: BEDFORD\r\nCOLLISION RESULT DEAD\r\n";
+        }
+        write_text_file("SUM0.TXT", summary);
+        Sit_updated = 0;
+        read_results_file();
+        mis_info m = saved_ground(4, 49, 4);
+        m.fg[0].wp[1].hour = 12;
+        m.end_hour = 84;  // over by the clock
+        const int alive = 4 - static_cast<int>(c.killed.size());
+        EXPECT_EQ(get_survivors(&m, 0), alive);
+        update_sit_mission(&m);
+        EXPECT_EQ(to->supply, alive * Unit_Supply_Capacity(49));
+        for (int i = 0; i < 4; ++i) {
+            const bool killed = trucks[i]->status == UNIT_DEAD;
+            EXPECT_EQ(trucks[i]->pilot.pos.x, killed ? 100 : 120) << i;
+            EXPECT_EQ(trucks[i]->owning_site, killed ? nullptr : to) << i;
+        }
+    }
+    reset_results_intake();
 }
 
 // Three unloadings, one on a point of the road where no site stands, the

@@ -1094,6 +1094,43 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
     EXPECT_EQ(run(false), back);
 }
 
+// The convoy's three trucks unload at the Depot within the period; the
+// sortie killed one of them, dead in the campaign file and reported in the
+// summary by mission and type. Whichever truck it was, the two alive hand
+// over their load and stand at the Depot when the route is over.
+TEST_F(TurnTest, TheDepotGetsTheSameWhicheverTruckOfTheConvoyWasKilled)
+{
+    for (const int killed : {0, 1, 2}) {
+        SCOPED_TRACE("truck " + std::to_string(killed) + " killed");
+        TearDown();
+        SetUp();
+        group* g = land->groups[0];
+        g->wpts[1]->hour = 10;
+        g->wpts[2]->hour = 11;
+        land->end_hour = 83;
+        depot->supply = 0;
+        depot->max_supply = 5000;
+        save();
+        FULL_MOBILE_TYPE* lost = g->units[killed];
+        lost->status = UNIT_DEAD;
+        lost->strength = 0;
+        clock(3, 16);
+        summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #4",
+                 "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_EQ(Sit_updated, 0);
+        EXPECT_EQ(depot->supply, 2 * Unit_Supply_Capacity(49) + depot->supply_rate);
+        int alive_at_depot = 0;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49 && u->status != UNIT_DEAD)
+                alive_at_depot += u->pilot.pos.x == 120 && u->pilot.pos.y == 130;
+        EXPECT_EQ(alive_at_depot, 2);
+        EXPECT_EQ(lost->status, UNIT_DEAD);
+        EXPECT_FALSE(lost->pilot.pos.x == 120 && lost->pilot.pos.y == 130);
+        expect_sound();
+    }
+}
+
 // The trucks unload at the Depot at 11:00, the end of their route, so their
 // mission ends within the period; one of the three is destroyed at 10:00,
 // told by the battle results or by the summary. Whether the sortie hands
