@@ -56,6 +56,7 @@ int fresh_road(int show)
     // unit would keep its seat, and a later turn would take a living unit
     // of its mission for that loss.
     drop_dead_units();
+    release_missions_of_no_living_unit();
     plat::remove_existing("campaign.sit");
     plat::remove_existing("results.dat");
     set_site_capacities(show);
@@ -227,6 +228,9 @@ int continued_road(int show)
     // So do dead units of missions the situation does not list (a strike
     // mission is never kept in it): no dead unit keeps its seat.
     drop_dead_units();
+    // A mission left with no living unit brings nothing: its destination
+    // waits for no supply from it, and its port holds no launch for it.
+    release_missions_of_no_living_unit();
 
     if (same_clock) {
         reset_scanner_wins();

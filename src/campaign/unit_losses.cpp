@@ -10,6 +10,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/site.h"
 #include "model/units.h"
 #include "model/zone.h"
 
@@ -405,4 +406,46 @@ void take_losses_of_ended(mis_info* m, mission* twin)
         settle_mission(m, twin);
     else
         kill_in_pool(m);
+}
+
+namespace {
+
+template <class Member>
+bool holds_living(Member* mb)
+{
+    const int count = held_count(mb);
+    for (int i = 0; i < count; ++i)
+        if (const FULL_MOBILE_TYPE* u = slots_of(mb)[i]; u != nullptr && !dead(u))
+            return true;
+    return false;
+}
+
+bool holds_living(mission* m)
+{
+    for (int i = 0; i < MAX_MEMBERS; ++i) {
+        if (flight* f = mission_flight(m, i); f != nullptr && holds_living(f))
+            return true;
+        if (group* g = mission_group(m, i); g != nullptr && holds_living(g))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void release_missions_of_no_living_unit()
+{
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        if (holds_living(m))
+            continue;
+        for (dblink* t = tgts_start; t != nullptr; t = t->next)
+            for (::mission*& slot : static_cast<Target_Site*>(t)->supply_missions)
+                if (slot == m)
+                    slot = nullptr;
+        if (m->medium == MEDIUM_SEA)
+            for (int i = 0; i < MAX_MEMBERS; ++i)
+                if (group* g = mission_group(m, i))
+                    g->release_tslots();
+    }
 }

@@ -35,3 +35,10 @@ void drop_dead_units();
 // is its loss, and its own unit serving on another live mission dies there.
 // Needs Sit; m still carries its saved number.
 void take_losses_of_ended(mis_info* m, mission* twin);
+
+// A mission none of whose units lives is no supply on its way: it holds no
+// incoming-supply slot at any site, and a sea mission holds no reservation
+// at any port, so that the computer's supply planning of the same turn sees
+// its destination as it is. The mission itself stays in the plan until its
+// route ends.
+void release_missions_of_no_living_unit();

@@ -5,6 +5,9 @@
 #include "campaign/ai_supply_parts.h"
 
 #include "ai_supply_fixture.h"
+#include "campaign/unit_losses.h"
+#include "model/group.h"
+#include "model/mission.h"
 #include "model/backdoor.h"
 #include "model/roads.h"
 #include "model/zone.h"
@@ -109,6 +112,43 @@ TEST_F(AiSupplyPasses, SiteExpectingTwoSupplyMissionsGetsNoConvoy)
     gen_AI_sply_mssns(0);
     // The farther dump is served by the wider pass.
     EXPECT_EQ(made(MEDIUM_GROUND, 17), strings{"100,100->123,105"});
+}
+
+// Two convoys are on their way to the needy dump, one of them with no
+// living truck (all destroyed in the sortie). Once the turn has released
+// what the destroyed one held, the dump expects one supply mission, and the
+// first pass sends it another convoy.
+TEST_F(AiSupplyPasses, ADumpAwaitingAConvoyOfNoLivingTruckGetsAnotherConvoy)
+{
+    Target_Site* depot = giver(SITE_TOWN, 100, 100);
+    Target_Site* dump = needy(SITE_DUMP, 123, 102);
+    std::vector<ground_mission*> on_way;
+    for (const int status : {UNIT_OK, UNIT_DEAD}) {
+        ground_mission* m = group_mission(60 + static_cast<int>(on_way.size()), 1, ground_miss, Qty_Gr_Ms);
+        m->mis_type = 17;
+        group* g = m->groups[0];
+        g->task = TASK_SUPPLY;
+        g->unit_type = 49;
+        route(g, {at(depot), at(dump, ACT_UNLOAD)});
+        FULL_MOBILE_TYPE* u = unit_of(49, 0, depot, status, m->number);
+        u->index = 0;
+        u->group = g;
+        g->units[0] = u;
+        g->count = 1;
+        mark_dest_site(g);
+        on_way.push_back(m);
+    }
+    ASSERT_EQ(dump->being_supplied(), 2);
+    units(49, 1, depot);
+    release_missions_of_no_living_unit();
+    EXPECT_EQ(dump->being_supplied(), 1);
+    count_supply_units();
+    gen_AI_sply_mssns(0);
+    EXPECT_EQ(made(MEDIUM_GROUND, 17), (strings{"100,100->123,102", "100,100->123,102", "100,100->123,102"}));
+    EXPECT_EQ(dump->being_supplied(), 2);
+    EXPECT_EQ(Qty_Gr_Ms, 3);
+    EXPECT_EQ(ground_miss[0], on_way[0]);
+    EXPECT_EQ(ground_miss[1], on_way[1]);
 }
 
 TEST_F(AiSupplyPasses, ConvoyTakesOnlyUnitsAtTheCentreOfItsStart)

@@ -23,6 +23,7 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/roads.h"
+#include "model/supply_ledger.h"
 #include "model/target.h"
 #include "model/zone.h"
 #include "support/campaign_dump.h"
@@ -1129,6 +1130,38 @@ TEST_F(TurnTest, TheDepotGetsTheSameWhicheverTruckOfTheConvoyWasKilled)
         EXPECT_FALSE(lost->pilot.pos.x == 120 && lost->pilot.pos.y == 130);
         expect_sound();
     }
+}
+
+// The supply ship sank in the sortie (dead in the campaign file): its
+// mission, on its way to the Dock, stays in the plan until its route ends,
+// but from the turn on it holds no incoming-supply slot at the Dock and no
+// reservation at either port. The trucks, alive, keep the Depot's slot.
+TEST_F(TurnTest, AMissionOfNoLivingUnitHoldsNoSupplySlotNorPortReservation)
+{
+    group* ship = sea->groups[0];
+    group* trucks = land->groups[0];
+    mark_dest_site(ship);
+    mark_dest_site(trucks);
+    ASSERT_EQ(dock->being_supplied(), 1);
+    ASSERT_EQ(depot->being_supplied(), 1);
+    add_tslot(static_cast<base*>(port), sea->number, 0, 15);
+    add_tslot(static_cast<base*>(dock), sea->number, 0, 2);
+    save();
+    ship->units[0]->status = UNIT_DEAD;
+    ship->units[0]->strength = 0;
+    clock(3, 16);
+    EXPECT_EQ(analyze_situation(0), 1);
+    ASSERT_GE(table_find(ship_miss, Qty_Sh_Ms, sea), 0);
+    EXPECT_EQ(ship->count, 0);
+    EXPECT_EQ(dock->being_supplied(), 0);
+    EXPECT_EQ(depot->being_supplied(), 1);
+    EXPECT_EQ(depot->supply_missions[0], land);
+    int held = 0;
+    for (const Target_Site* s : {port, dock})
+        for (int i = 0; i < static_cast<const base*>(s)->tslot_qty; ++i)
+            held += static_cast<const base*>(s)->tslots[i]->mission == sea->number;
+    EXPECT_EQ(held, 0);
+    expect_sound();
 }
 
 // The trucks unload at the Depot at 11:00, the end of their route, so their
