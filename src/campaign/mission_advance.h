@@ -17,8 +17,12 @@ class group;
 // with the route in the situation, never in the mission file, so that a later
 // waypoint at the same site knows the load handed over. A waypoint that no
 // turn delivered (it fell before the campaign's first clock, or in a period
-// loaded without a situation) carries none.
-inline constexpr int32_t LOAD_HANDED_OVER = 1;
+// loaded without a situation) carries none. Situations saved before the
+// mark existed hold the Mission Profile's selection flag in that value (1
+// where a waypoint was marked), so the mark is a value that no older file
+// holds there, the bytes "HAND" in the file: a waypoint marked in an older
+// build's profile is no delivery.
+inline constexpr int32_t LOAD_HANDED_OVER = 0x444E4148;
 
 // A waypoint of the situation's record as a live route holds it: the
 // delivery mark in load_handed_over, the first reserved value (in a live

@@ -925,6 +925,50 @@ TEST_F(TurnStepTest, EveryLivingTruckOfAConvoyDeliversAndStandsAtItsRoutesEnd)
     reset_results_intake();
 }
 
+// A supply flight landed at a field at 6:00, before the period, took off
+// and lands there again at 10:00. Its first landing carries the value a
+// situation saved before the delivery mark existed holds where the Mission
+// Profile marked the waypoint (1), or none, or the delivery mark: only the
+// delivery mark keeps the second landing from handing over the load, once.
+TEST_F(TurnStepTest, OnlyTheDeliveryMarkKeepsALaterLandingFromDelivering)
+{
+    struct Case {
+        const char* what;
+        int32_t first_mark;
+        bool delivers;
+    };
+    const Case cases[] = {
+        {"unmarked", 0, true},
+        {"marked in an older build's profile", 1, true},
+        {"delivered by an earlier turn", LOAD_HANDED_OVER, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next_case();
+        site(SITE_AIRFIELD, 0, 100, 100, {{TGT_RUNWAY, 100}}, 0);
+        Target_Site* field = site(SITE_AIRFIELD, 0, 120, 130, {{TGT_RUNWAY, 100}}, 15);
+        field->max_supply = 5000;
+        mis_info m = saved(4, MEDIUM_AIR, MT_FERRY, 14, 2);
+        fltgrp& g = m.fg[0];
+        g.wp_qty = 0;
+        for (FULL_WYPT_TYPE w : {wp(100, 100, ACT_TAKEOFF, 5), wp(120, 130, ACT_LANDING, 6),
+                                 wp(120, 130, ACT_TAKEOFF, 9), wp(120, 130, ACT_LANDING, 10)}) {
+            w.index = g.wp_qty;
+            g.add_wp(w);
+        }
+        g.wp[1].reserved1 = c.first_mark;
+        EXPECT_EQ(live_waypoint(g.wp[1]).load_handed_over, !c.delivers);
+        for (int i = 0; i < 2; ++i)
+            record(4, 14, 0, 100, 100, 0, i);
+        Sit_updated = 1;
+        update_sit_mission(&m);
+        const int load = 2 * Unit_Supply_Capacity(14);
+        EXPECT_EQ(field->supply, 15 + (c.delivers ? load : 0));
+        EXPECT_EQ(g.wp[3].reserved1, c.delivers ? LOAD_HANDED_OVER : 0);
+        EXPECT_EQ(recorded_waypoint(live_waypoint(g.wp[3])).reserved1, g.wp[3].reserved1);
+    }
+}
+
 // Three unloadings, one on a point of the road where no site stands, the
 // others at an airfield and a town in the period: the one on the road
 // delivers nothing, and the others each their load at the site under them,

@@ -1307,7 +1307,8 @@ TEST_F(CampaignOnWorld, AGapInTheMissionNumbersKeepsEveryUnitInItsFlightOrGroup)
 // unloading, so the next turn hands the truck's load (650 from a port to
 // an airfield) over at the second: the airfield has that load more than
 // after the same turn from a situation in which a turn had delivered the
-// first.
+// first, and as much as from one that an older build saved with the first
+// marked in the Mission Profile.
 TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNextTurn)
 {
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
@@ -1367,9 +1368,9 @@ TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNext
     std::map<std::string, std::vector<uint8_t>> files;
     for (const char* n : {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "KOVANODE.DAT", "DKOVAFLT.DAT"})
         files[n] = read_bytes(n);
-    // The airfield's supply after the turn to 16:00, the first unloading
-    // delivered by an earlier turn or not.
-    auto after_turn = [&](bool first_delivered) {
+    // The airfield's supply after the turn to 16:00, with the first
+    // unloading's waypoint carrying that value where the delivery mark goes.
+    auto after_turn = [&](int32_t first_mark) {
         for (const auto& [n, bytes] : files)
             write_bytes(n, bytes);
         situation sit;
@@ -1383,8 +1384,7 @@ TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNext
         for (int i = 0; i < sit.mssn_qty; ++i)
             if (is_convoy(*sit.mssns[i])) {
                 ++convoys;
-                if (first_delivered)
-                    sit.mssns[i]->fg[0].wp[first].reserved1 = LOAD_HANDED_OVER;
+                sit.mssns[i]->fg[0].wp[first].reserved1 = first_mark;
             }
         EXPECT_EQ(convoys, 1);
         write_bytes("CAMPAIGN.SIT", encode_situation(sit));
@@ -1395,8 +1395,11 @@ TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNext
                 return s->supply;
         return -1;
     };
-    const int delivered = after_turn(false);
-    EXPECT_EQ(delivered, after_turn(true) + load) << name;
+    const int delivered = after_turn(0);
+    EXPECT_EQ(delivered, after_turn(LOAD_HANDED_OVER) + load) << name;
+    // A situation saved before the delivery mark existed holds the Mission
+    // Profile's mark there: that waypoint delivered nothing.
+    EXPECT_EQ(after_turn(1), delivered) << name;
 }
 
 // A directory in place of the situation is told as unreadable: the turn
