@@ -1,5 +1,6 @@
 #include "files/file_services.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kit/helpers.h"
@@ -69,6 +70,30 @@ void file_message_box(const std::vector<std::string>& lines)
         text.push_back(l.c_str());
     OK_Box(text.data(), static_cast<int>(text.size()), 1);
     set_mouse(0);
+}
+
+std::vector<std::string> box_lines(const std::string& text, size_t width)
+{
+    const size_t wrap = std::clamp<size_t>(width, 1, BOX_LINE_MAX);
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, std::min(end - at, BOX_LINE_MAX));
+        at += word.size();
+        if (!line.empty() && line.size() + 1 + word.size() > wrap) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 void file_progress(int mode, long done, long total, const char* text)

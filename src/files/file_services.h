@@ -10,6 +10,13 @@
 // title), and the mouse cursor hidden afterwards.
 void file_message_box(const std::vector<std::string>& lines);
 
+// A text that may be too long for one line of a message box (a reason that
+// names a folder or a file), broken at blanks into lines of at most width
+// characters; a word longer than BOX_LINE_MAX is cut. A line of
+// BOX_LINE_MAX characters fits the screen whatever its letters.
+inline constexpr size_t BOX_LINE_MAX = 60;
+std::vector<std::string> box_lines(const std::string& text, size_t width = BOX_LINE_MAX);
+
 // A question to the user: a beep, OK_Cancel_Box with the lines (the first
 // the title), Yes/No/Cancel when yes_no_cancel is set, a Help button for
 // help when it is not -1; the arrow cursor while it is shown, the cursor

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,6 +109,19 @@ void tell_situation_passed_over()
                       "campaign from a backup (File, Campaign,", "Restore Campaign...)."});
 }
 
+// Whether a finish's reason is that the last save is of another version.
+bool last_save_of_other_version(const std::string& why)
+{
+    const size_t at = why.rfind(plat::OTHER_JOURNAL);
+    return at != std::string::npos && at + std::strlen(plat::OTHER_JOURNAL) == why.size();
+}
+
+std::vector<std::string> with_lines(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
 void count_carried_routes_from_clock_day()
 {
     for (dblink* d = mis_start; d != nullptr; d = d->next)
@@ -146,9 +160,19 @@ int Read_Cmpn_Data()
         if (fault == plat::FinishFault::restored)
             file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                               "so that save was not finished:", "the campaign is as it was before it."});
+        else if (last_save_of_other_version(why))
+            return refuse_load(with_lines(
+                with_lines({"Save Not Finished!"},
+                           box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
+                                     " was made by another version of the program, which must finish it:"
+                                     " the campaign was not read.",
+                                     36)),
+                {"Open it once with that version,", "then open it here again."}));
         else
-            return refuse_load({"Save Not Finished!", "The last save's files could not", "all be put in place:",
-                                why, "Mend the cause and load again: the", "load puts the rest in place."});
+            return refuse_load(with_lines(
+                with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
+                           box_lines(why)),
+                {"Mend the cause and load again: the", "load puts the rest in place."}));
     }
     if (!superseded.empty())
         file_message_box({"Save Not Finished!", superseded + " was changed by", "another program since the last",

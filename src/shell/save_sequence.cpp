@@ -83,19 +83,71 @@ void clear_changes()
     push_mis_qty = Num_Missions;
 }
 
-// When another program is saving files in the current folder now, every
-// file of this save would be refused on its first write: the save is
-// refused once, before it changes the plan or asks anything, with one box
-// that names the folder. A save stopped on the way there is finished by
-// the same look, as the first file written would finish it.
-bool folder_in_use()
+// The file or folder a finish's reason names ("NAME: why" -> "NAME"); a
+// folder's name may hold ": " itself.
+std::string named_in(const std::string& why, bool folder)
+{
+    return why.substr(0, folder ? why.rfind(": ") : why.find(": "));
+}
+
+// lines with more appended.
+std::vector<std::string> joined(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The box of a save that met a last save of the folder it could not
+// finish; empty when there is none to tell.
+std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std::string& why)
+{
+    switch (fault) {
+    case plat::FinishFault::none:
+        return {};
+    case plat::FinishFault::busy:
+        return {"Folder In Use!", named_in(why, true) + ":", "another program is saving files",
+                "here now. Nothing was saved: save", "again once that program has finished."};
+    case plat::FinishFault::restored:
+        return {"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
+                "so that save was not finished, and", "its files were put back as they were",
+                "before it. Nothing was saved this", "time: save again to save the plan."};
+    case plat::FinishFault::torn:
+        return {"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
+                "and so is what it replaced: the", "files are neither that save's nor",
+                "those before it. Nothing was saved:", "restore a backup (File, Campaign,",
+                "Restore Campaign...)."};
+    case plat::FinishFault::changed:
+        return {"Save Not Finished!", named_in(why, false) + " was changed by another",
+                "program since the last save, which", "is not finished. Nothing was saved:",
+                "open the campaign again (File,", "Campaign, Open Campaign...): the load",
+                "keeps the files as they are now."};
+    case plat::FinishFault::failed:
+        break;
+    }
+    const size_t other = why.rfind(plat::OTHER_JOURNAL);
+    if (other != std::string::npos && other + std::strlen(plat::OTHER_JOURNAL) == why.size())
+        return joined(joined({"Save Not Finished!"},
+                             box_lines("The last save in " + named_in(why, true) +
+                                       " was made by another version of the program, which must finish it.", 36)),
+                      {"Nothing was saved: open the campaign", "once with that version, then save",
+                       "here again."});
+    return joined(joined({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
+                         box_lines(why)),
+                  {"Nothing was saved: mend the cause", "and save again."});
+}
+
+// A save of the folder stopped on the way is finished before anything of
+// this save is written or asked: when it cannot be (another program saves
+// here now, its files were put back as they were before it, or it cannot go
+// on), this save is refused once with a box that says so and what the user
+// can do, and saves nothing.
+bool last_save_unfinished()
 {
     std::string why;
     plat::FinishFault fault = plat::FinishFault::none;
-    if (plat::finish_saved_set("", &why, nullptr, &fault) || fault != plat::FinishFault::busy)
+    if (plat::finish_saved_set("", &why, nullptr, &fault))
         return false;
-    tell({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":", "another program is saving files",
-          "here now. Nothing was saved: save", "again once that program has finished."});
+    tell(unfinished_save_box(fault, why));
     return true;
 }
 
@@ -188,7 +240,7 @@ int save_simulation()
         tell({"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"});
         return -2;
     }
-    if (folder_in_use())
+    if (last_save_unfinished())
         return 0;
     if (std::strcmp(simfile, "NONE") == 0)
         save_as = 1;
@@ -280,7 +332,7 @@ int save_campaign(int backup)
               "stay as they are."});
         return -2;
     }
-    if (folder_in_use())
+    if (last_save_unfinished())
         return 0;
     WW_tgt_review();
     Attk_Pttn_review();
@@ -327,10 +379,11 @@ int save_campaign(int backup)
             // place (and leaves it when another program changed a file
             // since).
             if (set.completes_later())
-                tell({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
-                      "tries to put the rest in place.", set.error()});
+                tell(joined({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
+                             "tries to put the rest in place."},
+                            box_lines(set.error())));
             else
-                tell({"Save Failed!", "The campaign's files were not replaced.", set.error()});
+                tell(joined({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())));
             return 0;
         }
     }

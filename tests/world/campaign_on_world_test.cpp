@@ -698,6 +698,129 @@ TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
     }
 }
 
+// The boxes of a save or a load that meets a last save it cannot finish,
+// and of a save that cannot put its set in place, fit the screen in a
+// folder whose name has 40 characters, most of them the widest letter:
+// another program saving there, a last save of another version, a new copy
+// gone (the old set put back), a rename that fails, and a folder where the
+// journal goes.
+TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
+{
+    const std::string name = "varnok_" + std::string(33, 'W');
+    ASSERT_EQ(name.size(), 40u);
+    const fs::path folder = dir / name;
+    fs::create_directory(folder);
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path() != folder)
+            fs::rename(e.path(), folder / e.path().filename());
+    fs::current_path(folder);
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    std::vector<std::vector<std::string>> told;
+    auto take = [&](const std::string& title) {
+        ASSERT_FALSE(plan_test::messages().empty()) << title;
+        EXPECT_EQ(plan_test::messages().back().front(), title);
+        told.push_back(plan_test::messages().back());
+        plan_test::messages().clear();
+    };
+    auto load = [](int expected) {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), expected);
+    };
+    load(1);
+    plan_test::messages().clear();
+
+    std::ofstream(plat::SAVE_JOURNAL) << "held";
+    const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(save_files(0), 0);
+    take("Folder In Use!");
+    load(0);
+    take("Folder In Use!");
+    ::close(held);
+    fs::remove(plat::SAVE_JOURNAL);
+
+    // A whole journal of another version (checked with FNV-1a).
+    const std::string head = "VARNOK SAVE JOURNAL 9\n";
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : head)
+        h = (h ^ c) * 1099511628211ull;
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
+    write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+    load(0);
+    take("Save Not Finished!");
+    EXPECT_EQ(told.back().at(1), "The last save in Folder");
+    EXPECT_EQ(told.back().back(), "then open it here again.");
+    load(0);
+    plan_test::messages().clear();
+    fs::remove(plat::SAVE_JOURNAL);
+    load(1);
+    plan_test::messages().clear();
+    write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Not Finished!");
+    EXPECT_EQ(told.back().back(), "here again.");
+    fs::remove(plat::SAVE_JOURNAL);
+
+    // The journal's own rename fails; a folder where it goes.
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == plat::SAVE_JOURNAL && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    take("Save Failed!");
+    fs::create_directory(plat::SAVE_JOURNAL);
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Failed!");
+    fs::remove(plat::SAVE_JOURNAL);
+
+    // A save stopped at DKOVAFLT.DAT's rename, then its new copy removed:
+    // the next save puts the old set back, and so does the next load.
+    auto stop_save = [] {
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        plan_test::messages().clear();
+        std::ifstream in(plat::SAVE_JOURNAL);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("R/.DKOVAFLT.DAT.", 0) == 0)
+                fs::remove(line.substr(2, line.find('/', 2) - 2));
+    };
+    write_text_file("DKOVAFLT.DAT", "an older one");
+    stop_save();
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Not Finished!");
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "an older one");
+    stop_save();
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    Read_Cmpn_Data();
+    ASSERT_FALSE(plan_test::messages().empty());
+    EXPECT_EQ(plan_test::messages().front().front(), "Save Not Finished!");
+    told.push_back(plan_test::messages().front());
+    plan_test::messages().clear();
+
+    for (const std::vector<std::string>& t : told) {
+        shown_box b;
+        b.title = t.front();
+        b.lines.assign(t.begin() + 1, t.end());
+        std::string all;
+        for (const std::string& l : t)
+            all += l + " / ";
+        EXPECT_TRUE(passed_over_box_fits(b)) << all;
+        // A folder named is named whole.
+        if (all.find("Folder") != std::string::npos) {
+            EXPECT_NE(all.find(name), std::string::npos) << all;
+        }
+    }
+    fs::current_path(dir);
+}
+
 // The "Missions Passed Over!" box at its widest fits the screen: every
 // side and kind a situation may list, the highest mission number it may
 // hold, the most copies, the most missions named and the longest file name.

@@ -548,6 +548,50 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// A save that meets a last save whose new copy of a file is gone, the
+// others in place: in campaign mode and in simulator mode the old set is
+// put back whole, the save says so, and it saves nothing; the next save
+// saves.
+TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
+{
+    const Files before = old_set();
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode == 1 ? "campaign mode" : "simulator mode");
+        put(before);
+        Global_Mode = 1;
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
+        fs::remove(temporary_of("DKOVAFLT.DAT"));
+        ASSERT_TRUE(files() != before);
+
+        Global_Mode = mode;
+        std::snprintf(simfile, sizeof simfile, "%s", "PUTBACK.CFG");
+        plan_test::messages().clear();
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        EXPECT_EQ(plan_test::messages().back(),
+                  (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
+                                            "so that save was not finished, and",
+                                            "its files were put back as they were",
+                                            "before it. Nothing was saved this", "time: save again to save the plan."}));
+        EXPECT_TRUE(files() == before);
+        EXPECT_FALSE(fs::exists("PUTBACK.CFG"));
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        EXPECT_EQ(changes[0], 1);
+    }
+    Global_Mode = 1;
+    plan_test::messages().clear();
+    EXPECT_GE(save_files(0), 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+}
+
 // What the next start found after a killed save: the old set, the new set,
 // whole files of both, or a file that is neither; and how often it found a
 // journal to complete.
