@@ -1525,6 +1525,118 @@ TEST_F(CampaignOnWorld, TheConvoyANewCampaignStartsWithHandsOverItsLoadAtTheNext
     EXPECT_EQ(after_turn(1), delivered) << name;
 }
 
+// The first site of the plan at a waypoint's place; null when none.
+const Target_Site* site_under(const FULL_WYPT_TYPE& w)
+{
+    for (dblink* d = tgts_start; d != nullptr; d = d->next)
+        if (const auto* s = static_cast<const Target_Site*>(d); s->pos.x == w.x && s->pos.y == w.y)
+            return s;
+    return nullptr;
+}
+
+// A new "Standard" campaign, one period flown: a convoy of four trucks
+// unloads within it at a site with room for their loads, and the sortie
+// killed one of them, dead in the campaign file and reported in the summary
+// by mission and type, as a simulator reports kills. Every site's supply in
+// the situation is low. Whether it was the convoy's last truck or its
+// first, the load leaves every site with the same supply, one truck's load
+// less at the convoy's destination than with no truck killed.
+TEST_F(CampaignOnWorld, AConvoyDeliversAsMuchWhicheverOfItsTrucksWasKilled)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_EQ(world_status_conf[0], 0);
+    ASSERT_EQ(world_status_conf[1], 8);
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const char* n : {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "KOVANODE.DAT", "DKOVAFLT.DAT"})
+        files[n] = read_bytes(n);
+    situation sit;
+    std::string why;
+    const std::vector<uint8_t>& saved = files["CAMPAIGN.SIT"];
+    ASSERT_TRUE(decode_situation(saved.data(), saved.size(), sit, why)) << why;
+
+    // The first convoy of four trucks whose first unloading falls within
+    // the period (8:00 to 16:00) at a site with room for four loads; what
+    // one truck carries there; its records, in pool order.
+    const mis_info* convoy = nullptr;
+    const Target_Site* dest = nullptr;
+    int per_truck = 0;
+    for (int i = 0; i < sit.mssn_qty && convoy == nullptr; ++i) {
+        const mis_info& m = *sit.mssns[i];
+        if (m.mis_type != MT_LAND_SUPPLY || m.fg_qty != 1 || m.fg[0].type != 49 || m.fg[0].qty != 4)
+            continue;
+        const FULL_WYPT_TYPE* unload = std::find_if(m.fg[0].wp, m.fg[0].wp + m.fg[0].wp_qty,
+                                                    [](const FULL_WYPT_TYPE& w) { return w.action == ACT_UNLOAD; });
+        if (unload == m.fg[0].wp + m.fg[0].wp_qty || unload->hour < 8 || unload->hour >= 16)
+            continue;
+        const Target_Site* to = site_under(*unload);
+        const Target_Site* from = site_under(m.fg[0].wp[0]);
+        if (to == nullptr || from == nullptr)
+            continue;
+        const int load = Unit_Supply_Capacity(from->kind == SITE_PORT && to->kind == SITE_AIRFIELD ? 73 : 49);
+        if (to->max_supply > 10 + 4 * load + to->supply_rate) {
+            convoy = &m;
+            dest = to;
+            per_truck = load;
+        }
+    }
+    ASSERT_NE(convoy, nullptr);
+    const std::string name = dest->name;
+    std::vector<int> trucks;
+    for (int i = 0; i < sit.mob_qty; ++i)
+        if (sit.mobs[i]->mission == convoy->mis_num)
+            trucks.push_back(i);
+    ASSERT_EQ(trucks.size(), 4u);
+    for (int i = 0; i < sit.site_qty; ++i)
+        sit.sites[i]->supply = 10;
+    const std::vector<uint8_t> low = encode_situation(sit);
+
+    // The period flown: the campaign file's clock at its end, and its unit
+    // lines in pool order (the records' order).
+    std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    cg = std::regex_replace(cg, clock, "WORLD_STATUS 0 16 ", std::regex_constants::format_first_only);
+    std::vector<size_t> units;
+    for (size_t p = cg.find("MOB "); p != std::string::npos; p = cg.find("MOB ", p + 1))
+        if (p == 0 || cg[p - 1] == '\n')
+            units.push_back(p);
+    ASSERT_GT(units.size(), static_cast<size_t>(trucks.back()));
+
+    // Every site's supply after the load, with record `killed` of the
+    // convoy dead (none: -1).
+    auto after_load = [&](int killed) {
+        for (const auto& [n, bytes] : files)
+            write_bytes(n, bytes);
+        write_bytes("CAMPAIGN.SIT", low);
+        std::string text = cg;
+        std::string summary = "Campaign Time is Day 1 at 08:00:00\r\nCOLLISION TIME AT DAY 1 HOUR 15 MIN 40\r\n";
+        if (killed >= 0) {
+            const size_t line = units[static_cast<size_t>(killed)];
+            EXPECT_EQ(words_at(text, line).at(3), "OK");
+            text = with_word(text, line, 3, "DEAD");
+            summary += "TARGET MISSION #" + std::to_string(convoy->mis_num) +
+                       "\r\nTARGET: BEDFORD\r\nCOLLISION RESULT DEAD\r\n";
+        }
+        write_text_file("CAMPAIGN.CG", text);
+        write_text_file("SUM0.TXT", summary);
+        plat::rand_reset();
+        load_and_save();
+        std::map<std::string, int> out;
+        for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+            const auto* s = static_cast<const Target_Site*>(d);
+            out[std::string(s->name) + " " + std::to_string(s->pos.x) + "," + std::to_string(s->pos.y)] = s->supply;
+        }
+        return out;
+    };
+    const std::string at_dest = name + " " + std::to_string(dest->pos.x) + "," + std::to_string(dest->pos.y);
+    const std::map<std::string, int> untouched = after_load(-1);
+    const std::map<std::string, int> last = after_load(trucks.back());
+    const std::map<std::string, int> first = after_load(trucks.front());
+    EXPECT_EQ(last, first);
+    EXPECT_EQ(untouched.at(at_dest) - first.at(at_dest), per_truck) << name;
+}
+
 // A directory in place of the situation is told as unreadable: the turn
 // does not run and the files' plan stays, the battle results kept.
 TEST_F(CampaignOnWorld, ADirectoryInPlaceOfTheSituationIsToldAsUnreadable)
@@ -1597,3 +1709,4 @@ TEST_F(CampaignOnWorld, ANewCampaignSavedThreeTimesHoldsOneMarker)
     EXPECT_EQ(continuing_cmpn, 1);
     EXPECT_EQ(markers(), 1);
 }
+
