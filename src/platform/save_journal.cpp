@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -112,6 +113,49 @@ std::string kind_of(mode_t mode)
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     if (S_ISLNK(mode)) return "a link";
     return "something that is no file";
+}
+
+
+// Whether a link failed because the folder's file system has none (FAT,
+// some network shares) or no more for the file, as the keep step too takes
+// it.
+bool no_links(int e)
+{
+    return e == EPERM || e == EOPNOTSUPP || e == EMLINK || e == ENOSYS || e == EXDEV;
+}
+
+// Puts the journal's finished temporary (in dir) under the journal's name,
+// where it appears whole at once, never over a journal there: 0, EEXIST
+// when one is there, or another errno. A second link to the temporary does
+// it. Where the file system has no links, a rename that never replaces
+// does (*renamed: the temporary's name is gone); where it has no such
+// rename either (a FUSE file system may not), a plain rename, done under
+// the folder's lock once no journal is found there: every save that puts
+// its journal in place on such a disk comes this way and takes that lock.
+int place_journal(const std::string& dir, const char* temp, const std::string& path, bool* renamed)
+{
+    int e = step_fault(SAVE_JOURNAL, WriteStep::link);
+    if (e == 0) e = ::link(temp, path.c_str()) == 0 ? 0 : errno;
+    if (!no_links(e)) return e;
+    e = step_fault(SAVE_JOURNAL, WriteStep::no_replace);
+    if (e == 0) e = ::renameat2(AT_FDCWD, temp, AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (e == 0) *renamed = true;
+    if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) return e;
+    const int folder = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return errno;
+    // Where the folder takes no locks, nothing else can guard it either.
+    while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat there;
+    if (::lstat(path.c_str(), &there) == 0)
+        e = EEXIST;
+    else if (errno != ENOENT)
+        e = errno;
+    else
+        e = ::rename(temp, path.c_str()) == 0 ? 0 : errno;
+    if (e == 0) *renamed = true;
+    ::close(folder);  // and the lock with it
+    return e;
 }
 
 }  // namespace
@@ -262,8 +306,9 @@ void remove_own_journal(const std::string& dir, int fd)
         ::unlink(path.c_str());
 }
 
-// Its own temporary written, synced and linked to the journal's name (never
-// over another save's journal), then the directory synced. On success
+// Its own temporary written, synced and put under the journal's name
+// (place_journal: never over another save's journal), then the directory
+// synced. On success
 // *lock_fd holds the journal open and locked until the set has removed it.
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
                     std::string* why)
@@ -304,16 +349,16 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     }
     if (int e = step_fault(SAVE_JOURNAL, WriteStep::commit); e != 0) return failed(e);
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
-    // Linked, not renamed: a rename would replace the journal of another
-    // save of this directory at work or stopped. That one is finished (or
-    // waited for) first.
+    // Put in place whole and never over another save's journal, at work or
+    // stopped: that one is finished (or waited for) first.
+    bool renamed = false;
     for (int tries = 0; !linked; ++tries) {
         if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
-        if (::link(temp.data(), path.c_str()) == 0) {
+        const int e = place_journal(dir, temp.data(), path, &renamed);
+        if (e == 0) {
             linked = true;
             break;
         }
-        const int e = errno;
         if (e != EEXIST) return failed(e);
         // Something the program never writes there (a folder, a pipe, a
         // link) is told as what it is: no finish will take it away.
@@ -330,7 +375,7 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
             return false;
         }
     }
-    ::unlink(temp.data());
+    if (!renamed) ::unlink(temp.data());
     int e = step_fault(SAVE_JOURNAL, WriteStep::sync);
     if (e == 0) e = sync_directory(dir);
     if (e != 0) return failed(e);

@@ -93,8 +93,10 @@ private:
 //   3. the journal SAVE_JOURNAL, naming each temporary with the file it
 //      replaces and that file's keep-name, and each file the set removes
 //      with its keep-name, is written to a temporary of its own, synced,
-//      linked into place (never over another save's journal, which is
-//      finished or waited for first) and the directory synced: from here on
+//      linked into place (where the file system has no links, renamed by
+//      a rename that never replaces, or under the folder's lock; never
+//      over another save's journal, which is finished or waited for
+//      first) and the directory synced: from here on
 //      the new set holds; a failure of any of these takes the journal and
 //      the keep-names away again and leaves every file as it was;
 //   4. every file is checked again under the journal's lock: when one is no
@@ -238,11 +240,19 @@ enum class WriteStep {
     write,   // before a write
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file (the save
-             // journal's own link included, and each rename that completes one)
+             // journal's own put in place included, and each rename that
+             // completes one)
     sync,    // before the directory is synced that makes the save journal hold
     keep,    // before a file a set replaces or removes is linked to its
              // keep-name (EPERM here: a file system without links, so the
              // file is copied instead)
+    link,    // before the save journal is linked into place: a result here
+             // is the link's own failure (EPERM: a file system without
+             // links, so the journal is renamed into place instead)
+    no_replace,  // before that rename, which never replaces a journal: a
+                 // result here is its own failure (EINVAL: a file system
+                 // without such a rename, so the folder's lock guards a
+                 // plain one)
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

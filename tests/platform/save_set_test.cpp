@@ -324,10 +324,10 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
         if (!killed)
             break;
     }
-    // Two files of 3 steps each, the 3 files kept and the journal's 4
-    // before it is in place; its directory sync, the 2 renames and the end
-    // after.
-    EXPECT_EQ(old_sets, 13);
+    // Two files of 3 steps each, the 3 files kept and the journal's 5
+    // before it is in place (made, written, committed, renamed, linked);
+    // its directory sync, the 2 renames and the end after.
+    EXPECT_EQ(old_sets, 14);
     EXPECT_EQ(new_sets, 4);
 }
 
@@ -945,6 +945,90 @@ TEST_F(SaveSetDir, WithoutLinksTheFilesAreKeptAsCopies)
     }
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(listing(), OLD_SET);
+
+    // Without links, a copy that fails (the file went as it was to be
+    // kept) stops the save too, with the copy's own reason.
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        if (step != plat::WriteStep::keep) return 0;
+        if (f == "B.MBK") fs::remove("B.MBK");
+        return EPERM;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string("B.MBK: ") + std::strerror(ENOENT));
+    }
+    plat::set_write_step_hook(nullptr);
+    std::map<std::string, std::string> expected = OLD_SET;
+    expected.erase("B.MBK");
+    EXPECT_EQ(listing(), expected);
+}
+
+// Where the folder's file system has no links, the journal is put in place
+// whole by a rename that never replaces, or, where there is no such rename
+// either, by a rename under the folder's lock once no journal is there: the
+// set is published whole with nothing left, a set stopped at a rename is
+// finished by the next finish (links failing too), and another save's
+// journal there is never replaced.
+TEST_F(SaveSetDir, WithoutLinksTheJournalIsRenamedIntoPlaceNeverOverAnother)
+{
+    const std::string other = journal({"D/C.SBK/-"});
+    for (const int no_replace : {0, EINVAL}) {
+        SCOPED_TRACE(no_replace == 0 ? "a rename that never replaces" : "no rename that never replaces");
+        auto without_links = [no_replace](const std::string& stop) {
+            plat::set_write_step_hook([no_replace, stop](const std::string& f, plat::WriteStep step) {
+                if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
+                if (step == plat::WriteStep::no_replace) return no_replace;
+                return f == stop && step == plat::WriteStep::rename ? EIO : 0;
+            });
+        };
+        put_set(OLD_SET);
+        without_links("");
+        {
+            plat::SaveSet set;
+            EXPECT_TRUE(publish_set(set)) << set.error();
+        }
+        EXPECT_EQ(listing(), NEW_SET);
+
+        put_set(OLD_SET);
+        without_links("B.MBK");
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_TRUE(set.completes_later());
+        }
+        ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(fs::hard_link_count(plat::SAVE_JOURNAL), 1u);
+        EXPECT_EQ(get("A.CBK"), "new a");
+        EXPECT_EQ(get("B.MBK"), "old b");
+        EXPECT_EQ(get(kept_of("B.MBK")), "old b");
+        without_links("");
+        std::string error;
+        EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+        EXPECT_EQ(listing(), NEW_SET);
+
+        // Another save's journal, its writer at work, where this one would
+        // put its own: this save fails, and its files and the other journal
+        // stay.
+        put_set(OLD_SET);
+        {
+            plat::SaveSet set;
+            EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+            put(plat::SAVE_JOURNAL, other);
+            const int held = ::open(plat::SAVE_JOURNAL, O_RDONLY);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX), 0);
+            EXPECT_FALSE(set.publish());
+            ::close(held);
+            EXPECT_FALSE(set.completes_later());
+            EXPECT_EQ(set.error(), folder() + ": another program is saving files here");
+        }
+        plat::set_write_step_hook(nullptr);
+        std::map<std::string, std::string> expected = OLD_SET;
+        expected[plat::SAVE_JOURNAL] = other;
+        EXPECT_EQ(listing(), expected);
+    }
 }
 
 // A folder snapshot made with hard links after a save was killed at a

@@ -17,6 +17,7 @@
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
+#include "platform/save_set.h"
 #include "shell/save_sequence.h"
 #include "kit/msgbox.h"
 #include "shell_fixture.h"
@@ -75,34 +76,44 @@ TEST_F(CampaignCommandsTest, TheOfferedNameFollowsTheDateAndTheFreeLetter)
     EXPECT_EQ(default_backup_name(2009, 3, 5), "S359Z");
 }
 
+// On any disk, and on one without links (FAT), where every link fails.
 TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
 {
-    dir->write_text("CAMPAIGN.SIT", "situation");
-    const std::vector<std::string> before = files();
-    enters(2);  // the offered name; "Process Completed."
-    EXPECT_EQ(menu_cmpn_bkp(), -2);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Process Completed.");
-    const plat::DosDate d = plat::current_date();
-    const std::string stem = default_backup_name(d.year, d.month, d.day);
-    ASSERT_NE(stem.back(), 'A');  // the A name is taken now
-    const std::string taken = stem.substr(0, stem.size() - 1) + "A";
-    for (const char* ext : {".CBK", ".MBK", ".SBK"})
-        EXPECT_TRUE(dir->exists(taken + ext)) << ext;
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "links" : "no links");
+        plat::set_write_step_hook([links](const std::string&, plat::WriteStep step) {
+            return !links && (step == plat::WriteStep::keep || step == plat::WriteStep::link) ? EPERM : 0;
+        });
+        dir->write_text("CAMPAIGN.SIT", "situation");
+        const std::vector<std::string> before = files();
+        const plat::DosDate d = plat::current_date();
+        const std::string taken = default_backup_name(d.year, d.month, d.day);
+        boxes.clear();
+        enters(2);  // the offered name; "Process Completed."
+        EXPECT_EQ(menu_cmpn_bkp(), -2);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Process Completed.");
+        EXPECT_NE(default_backup_name(d.year, d.month, d.day), taken);  // the name is taken now
+        for (const char* ext : {".CBK", ".MBK", ".SBK"})
+            EXPECT_TRUE(dir->exists(taken + ext)) << ext;
 
-    spoil();
-    boxes.clear();
-    enters(3);  // the backup; "Warning!"; "Process Completed."
-    // Without the turn: a campaign without its marker would start afresh
-    // and delete the situation just restored.
-    const uint8_t flags = File_Config.flags1;
-    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
-    EXPECT_EQ(menu_cmpn_rstr(), -2);
-    File_Config.flags1 = flags;
-    EXPECT_EQ(files(), before);
-    EXPECT_EQ(Global_Mode, 1);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Process Completed.");
+        spoil();
+        boxes.clear();
+        enters(3);  // the backup; "Warning!"; "Process Completed."
+        // Without the turn: a campaign without its marker would start afresh
+        // and delete the situation just restored.
+        const uint8_t flags = File_Config.flags1;
+        File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        File_Config.flags1 = flags;
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(Global_Mode, 1);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, "Process Completed.");
+        plat::set_write_step_hook(nullptr);
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            EXPECT_EQ(e.path().filename().string().find(".varnok-"), std::string::npos) << e.path();
+    }
 }
 
 TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)

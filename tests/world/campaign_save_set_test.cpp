@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/campaign_file.h"
 #include "files/compression.h"
 #include "files/config_file.h"
 #include "files/file_services.h"
@@ -63,12 +64,26 @@ protected:
     }
     void TearDown() override
     {
+        no_links = false;
         plat::set_write_step_hook(nullptr);
         plan_test::clear_test_plan();
         set_file_ui_hook(nullptr);
         fs::current_path(old);
         fs::remove_all(dir);
         HeadlessTest::TearDown();
+    }
+
+    // Every link fails, as on a disk without links (FAT), in this process's
+    // hook and in the children's loads and saves.
+    static inline bool no_links = false;
+    static int links_fail(plat::WriteStep step)
+    {
+        return no_links && (step == plat::WriteStep::keep || step == plat::WriteStep::link) ? EPERM : 0;
+    }
+    static void without_links()
+    {
+        no_links = true;
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
     }
 
     static Files files()
@@ -123,6 +138,8 @@ protected:
                     boxes += l + (&l == &lines.back() ? "\n" : " / ");
                 }
             });
+            if (no_links)
+                without_links();
             plan_test::clear_test_plan();
             Global_Mode = 1;
             const int units = Read_Cmpn_Data() == 1 ? Num_Mobiles : -1;
@@ -154,6 +171,8 @@ protected:
         const pid_t pid = fork();
         if (pid == 0) {
             set_file_ui_hook([](const std::vector<std::string>&) {});
+            if (no_links)
+                without_links();
             if (load) {
                 plan_test::clear_test_plan();
                 Global_Mode = 1;
@@ -163,7 +182,7 @@ protected:
             plat::set_write_step_hook([kill_at](const std::string& file, plat::WriteStep step) {
                 if (file == kill_at && step == plat::WriteStep::rename)
                     raise(SIGKILL);
-                return 0;
+                return links_fail(step);
             });
             const int r = save_files(0);
             std::fflush(nullptr);
@@ -830,6 +849,72 @@ TEST_F(CampaignSaveSet, ASaveAfterASortieKilledWithANewCopyGoneLeavesOneSet)
         EXPECT_NE(load.units, -1);
         EXPECT_EQ(load.boxes, c.told);
         EXPECT_TRUE(files() == (c.goes_forward ? new_loaded : old_loaded));
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+    }
+}
+
+// On a disk without links (FAT: a USB stick, a shared partition) the save's
+// journal is renamed into place and the files it replaces are kept as
+// copies. A new campaign is made there; after a sortie, a load and a save
+// put the whole new set in place, as on any disk, with no box and nothing
+// left behind; a save killed at the journal's rename or any file's leaves
+// one save's whole set to the next load (links failing there too), without
+// a box and with nothing left behind.
+TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
+{
+    without_links();
+    int diff = -1, perf = -1;
+    plan_test::messages().clear();
+    ASSERT_EQ(generate_new_campaign(0, &diff, &perf), 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_TRUE(temporaries().empty());
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_GE(save_files(0), 1);
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                      std::regex_constants::format_first_only));
+    const Files before = files();
+
+    // The new set as a disk with links gets it, and as each set loads.
+    no_links = false;
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(save_in_child_killed_at("", true), 0);
+    const Files after = files();
+    ASSERT_NE(after.at("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+    without_links();
+    ASSERT_NE(load_in_child().units, -1);
+    const Files new_loaded = files();
+    put(before);
+    ASSERT_NE(load_in_child().units, -1);
+    const Files old_loaded = files();
+
+    put(before);
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_GE(save_files(0), 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_TRUE(files() == after);
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+
+    std::vector<std::string> stops = {plat::SAVE_JOURNAL};
+    stops.insert(stops.end(), SET.begin(), SET.end());
+    for (const std::string& stop : stops) {
+        SCOPED_TRACE("killed at " + stop + "'s rename");
+        put(before);
+        ASSERT_EQ(save_in_child_killed_at(stop, true), 1);
+        ASSERT_EQ(fs::exists(plat::SAVE_JOURNAL), stop != plat::SAVE_JOURNAL);
+        const ChildLoad load = load_in_child();
+        EXPECT_NE(load.units, -1);
+        EXPECT_EQ(load.boxes, "");
+        EXPECT_TRUE(files() == (stop == plat::SAVE_JOURNAL ? old_loaded : new_loaded));
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         EXPECT_TRUE(temporaries().empty());
     }
