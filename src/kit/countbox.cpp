@@ -192,14 +192,17 @@ int CountBox::react(int speed)
     return -1;
 }
 
-bool CountBox::step_due(int buttons)
+bool CountBox::right_due()
 {
-    if ((buttons & 2) == 0)
-        return true;
     // A press that went down off both arrows was moved onto one: it steps
     // from when the counter first sees it.
     const plat::PressTimes p = plat::latest_press(2);
     return pace.due(2, increment.hit(p.x, p.y) != 0 || decrement.hit(p.x, p.y) != 0);
+}
+
+bool CountBox::step_due(int buttons)
+{
+    return (buttons & 2) == 0 || right_due();
 }
 
 void CountBox::hold_right(const std::function<bool()>& step, bool alone)
@@ -209,7 +212,7 @@ void CountBox::hold_right(const std::function<bool()>& step, bool alone)
         // While held, the steps due so far; once let go, those the real hold
         // still owed.
         if (held || (mousebuts & 2) == 0) {
-            while (pace.due(2)) {
+            while (right_due()) {
                 if (!step())
                     return;
             }

@@ -45,7 +45,8 @@ public:
     // that falls due, resting between polls, until the right button is let
     // go (with `alone`, also when another button joins it) and the steps the
     // hold owed are taken, or until `step` returns false (the value reached
-    // its end). Nothing here hides the pointer: `step` shows it again after
+    // its end). The steps are paced as step_due paces them: a press that was
+    // moved onto an arrow owes none for the time it was held elsewhere. Nothing here hides the pointer: `step` shows it again after
     // drawing the counter. mousex, mousey and mousebuts hold the last poll.
     void hold_right(const std::function<bool()>& step, bool alone = false);
     int get_current() const { return value; }
@@ -71,6 +72,10 @@ private:
     void set_button(Button& b, bool on);
     void fill_inside() const;
     int step(int speed) const;
+    // Whether the right button's next step falls due (a due step is taken
+    // as done): a press that went down on an arrow is paced from the press,
+    // one that went down elsewhere from when this counter first sees it.
+    bool right_due();
 
     int one_based = 0;
     int x = 0;

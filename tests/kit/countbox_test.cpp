@@ -307,3 +307,29 @@ TEST_F(CountBoxTest, APressMovedOntoAnArrowIsPacedFromWhenTheCounterSeesIt)
         play();
     }
 }
+
+// The hold loop that Supply, Order of Battle and the count dialog enter
+// while the right button is down paces as step_due does: a press that went
+// down on the arrow owes the steps of its whole hold (37 ticks: 1 + 18),
+// one that went down elsewhere, held there 36 ticks and then one on the
+// arrow, owes one step, as a click on the arrow does.
+TEST_F(CountBoxTest, TheHoldLoopPacesAMovedPressFromWhenTheCounterSeesIt)
+{
+    fgf_select(regsys);
+    for (const bool on_arrow : {true, false}) {
+        SCOPED_TRACE(on_arrow ? "went down on the arrow" : "moved onto the arrow");
+        CountBox c;
+        c.init(0, 200, 100, 249, "Qty", 100, CB_SIGNED);
+        const Button& arrow = c.get_increment();
+        hb.move(on_arrow ? arrow.x + 3 : arrow.x + 60, on_arrow ? arrow.y + 3 : arrow.y + 40).down(2).ticks(36);
+        hb.move(arrow.x + 3, arrow.y + 3);
+        while (!hb.script_done())
+            fg_mousepos(&mousex, &mousey, &mousebuts);
+        ASSERT_EQ(mousebuts, 2);
+        hb.ticks(1).up(2);
+        int steps = 0;
+        c.hold_right([&steps] { return ++steps < 100; }, true);
+        EXPECT_EQ(steps, on_arrow ? 19 : 1);
+        EXPECT_EQ(mousebuts, 0);
+    }
+}

@@ -1,0 +1,100 @@
+// The Supply window in the program's own main loop, on a campaign the
+// program makes anew: a right press that went down on the map and was
+// moved onto a side's total steps the total as one right click on its
+// arrow does, however long it was held on the map.
+#include <vector>
+
+#include "kit/countbox.h"
+#include "kit/panel.h"
+#include "model/lists.h"
+#include "model/site.h"
+#include "platform/input.h"
+#include "shell/globals.h"
+#include "support/program_run.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
+
+namespace {
+
+class SupplyOnNewCampaign : public shell_test::SampleWorldRunTest {
+protected:
+    SupplyOnNewCampaign() : SampleWorldRunTest("vk_e2e_supply_") {}
+};
+
+// Every site's supply, airbases, ports and the other sites in turn.
+std::vector<int> supplies()
+{
+    std::vector<int> out;
+    for (int i = 0; i < airbase_qty; ++i)
+        out.push_back(Airbase[i] != nullptr ? Airbase[i]->supply : -1);
+    for (int i = 0; i < port_qty; ++i)
+        out.push_back(Port[i] != nullptr ? Port[i]->supply : -1);
+    for (int i = 0; i < other_tgt_qty; ++i)
+        out.push_back(Target[i] != nullptr ? Target[i]->supply : -1);
+    return out;
+}
+
+void set_supplies(const std::vector<int>& s)
+{
+    size_t k = 0;
+    for (int i = 0; i < airbase_qty; ++i, ++k)
+        if (Airbase[i] != nullptr)
+            Airbase[i]->supply = s.at(k);
+    for (int i = 0; i < port_qty; ++i, ++k)
+        if (Port[i] != nullptr)
+            Port[i]->supply = s.at(k);
+    for (int i = 0; i < other_tgt_qty; ++i, ++k)
+        if (Target[i] != nullptr)
+            Target[i]->supply = s.at(k);
+}
+
+CountBox& nato_total() { return *Window[WIN_SUPPLY]->widgets->counters[0]; }
+
+// A right click on Nato's up arrow gives the sites and the total one step;
+// the sites put back as they were, a right press on the map held 36 ticks,
+// moved onto that arrow, held one tick and let go gives them the same.
+TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
+{
+    std::vector<int> before, clicked;
+    int total = 0, clicked_total = 0, ax = 0, ay = 0, mx = 0, my = 0;
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] {
+        ASSERT_EQ(Global_Mode, 1);
+        Toggle_Window(WIN_SUPPLY);
+    });
+    hb.polls(10).marker([&] {
+        mwindow& w = *Window[WIN_SUPPLY];
+        ASSERT_EQ(w.state, WIN_OPEN);
+        const Button& up = nato_total().get_increment();
+        ax = up.x + 3;
+        ay = up.y + 4;
+        // The map's lower left corner: no gauge stands there.
+        mx = w.x + 8;
+        my = w.y + 300;
+        before = supplies();
+        total = nato_total().get_current();
+        ASSERT_GT(total, 0);
+        hb.move(ax, ay).down(2).up(2).polls(20).marker([&] {
+            clicked = supplies();
+            clicked_total = nato_total().get_current();
+            EXPECT_GT(clicked_total, total);
+            EXPECT_LE(clicked_total, total + 500);
+            set_supplies(before);
+            Window[WIN_SUPPLY]->redraw_flag = 1;
+            rebuild_screen = 1;
+            hb.polls(10).marker([&] {
+                ASSERT_EQ(nato_total().get_current(), total);
+                hb.move(mx, my).down(2).ticks(36).move(ax, ay).ticks(1).up(2).polls(20).marker([&] {
+                    EXPECT_EQ(nato_total().get_current(), clicked_total);
+                    EXPECT_EQ(supplies(), clicked);
+                    hb.polls(2).press('x', plat::kAlt);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+}
+
+}  // namespace
