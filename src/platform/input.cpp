@@ -38,11 +38,14 @@ struct InputState {
     int numlock = -1;                 // fg_setnum, -1 while not called
     bool close_request = false;
 
-    // Resting: a running count of the input fed in, and its value when the
-    // last rest looked at it; whether a query handed out a key or a press
-    // since then; the time the next rest ends by (0: the next tick).
+    // Resting: running counts of the input fed in (keys apart, which only
+    // a loop that reads keys takes as work), and their values when the last
+    // rest looked at them; whether a query handed out a key or a press since
+    // then; the time the next rest ends by (0: the next tick).
     uint64_t input_serial = 0;
     uint64_t rested_serial = 0;
+    uint64_t key_serial = 0;
+    uint64_t rested_key_serial = 0;
     bool delivered = false;
     uint64_t wake_ms = 0;
 
@@ -100,7 +103,7 @@ void release_held(InputState& s, int i, uint64_t time_ms)
 void host_key(unsigned char key, unsigned char aux)
 {
     InputState& s = in();
-    ++s.input_serial;
+    ++s.key_serial;
     if (s.count == kKeyQueueSize) return;
     s.queue[(s.head + s.count) % kKeyQueueSize] = KeyCode{key, aux};
     ++s.count;
@@ -226,11 +229,19 @@ uint64_t tick_of_ms(uint64_t ms) { return ms * 182065u / 10000000u; }
 
 uint64_t first_ms_of_tick(uint64_t tick) { return (tick * 10000000u + 182064u) / 182065u; }
 
-void rest_until_input()
+namespace {
+
+// A rest: at once when the pass has work (input came or was read since
+// the last rest; with reads_keys, also a key that waits or came), else
+// until input or the clock.
+void rest(bool reads_keys)
 {
     InputState& s = in();
-    if (s.count > 0 || s.delivered || s.input_serial != s.rested_serial) {
+    const bool keys = reads_keys && (s.count > 0 || s.key_serial != s.rested_key_serial);
+    if (keys || s.delivered || s.input_serial != s.rested_serial) {
         s.rested_serial = s.input_serial;
+        if (reads_keys)
+            s.rested_key_serial = s.key_serial;
         s.delivered = false;
         s.wake_ms = 0;
         return;
@@ -238,6 +249,12 @@ void rest_until_input()
     backend().wait_input();
     s.wake_ms = 0;
 }
+
+}  // namespace
+
+void rest_until_input() { rest(true); }
+
+void rest_reading_no_keys() { rest(false); }
 
 uint64_t rest_deadline(uint64_t now_ms)
 {
@@ -370,7 +387,7 @@ void wait_buttons_released(int buttons, bool alone, int* x, int* y, int* held)
         const bool waiting = alone ? (b == 1 || b == 2) && (b & buttons) != 0 : (b & buttons) != 0;
         if (!waiting)
             break;
-        rest_until_input();
+        rest_reading_no_keys();
     }
     if (x) *x = mx;
     if (y) *y = my;
@@ -379,7 +396,7 @@ void wait_buttons_released(int buttons, bool alone, int* x, int* y, int* held)
 
 void held_mousepos(int* x, int* y, int* buttons)
 {
-    plat::rest_until_input();
+    plat::rest_reading_no_keys();
     fg_mousepos(x, y, buttons);
 }
 

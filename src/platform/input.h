@@ -29,15 +29,16 @@ void fg_mousemov(int x, int y);                              // clamped
 // are let go. With `alone` false the wait lasts while any of them is held;
 // with `alone` true only while exactly one button, and that one of them, is
 // held (pressing the other button too ends it). It rests between polls
-// (rest_until_input). The last poll's position and buttons go to x, y and
-// held when they are given.
+// (rest_reading_no_keys: a key pressed meanwhile waits for the next reader).
+// The last poll's position and buttons go to x, y and held when they are given.
 void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, int* y = nullptr,
                            int* held = nullptr);
 // The poll of a loop that runs while a mouse button is held (a drag, a
-// button pressed until its release): it first rests (rest_until_input)
+// button pressed until its release): it first rests (rest_reading_no_keys)
 // until input comes or the clock ticks on, then polls as fg_mousepos. So the
-// loop follows a motion, a button or a key at once, sees the clock move as
-// often as before, and does not spin a processor in between.
+// loop follows a motion or a button at once, sees the clock move as often as
+// before, and does not spin a processor in between, also while a key it does
+// not read waits in the queue.
 void held_mousepos(int* x, int* y, int* buttons);
 
 // ---- Keyboard ------------------------------------------------------------------
@@ -142,6 +143,11 @@ bool take_close_request();                             // reads and clears
 // since the last rest (the pass has work, or may have read only part of it:
 // a key, a press), and while keys wait in the queue.
 void rest_until_input();
+// The rest of a pass that reads no keys (a loop that runs while a mouse
+// button is held: a hold, a drag, a wait for the release). As
+// rest_until_input, but a key that waits in the queue or comes is no work
+// for it: the loop rests on, and the key waits for the next reader.
+void rest_reading_no_keys();
 // When the next rest must end at the latest (backend clock, ms): the start of
 // the next clock tick after now_ms, or an earlier wake_by time.
 uint64_t rest_deadline(uint64_t now_ms);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -760,4 +761,48 @@ TEST_F(Rest, ADragLoopRestsWhileHeldStillAndFollowsEachMotion)
     // The clock stands still: every rest ends with the next tick.
     for (uint64_t d : deadlines)
         EXPECT_EQ(d, plat::first_ms_of_tick(plat::tick_of_ms(hb.clock_ms()) + 1));
+}
+
+// A key pressed while a button is held, in a loop that reads no keys (a
+// drag polling through held_mousepos, a wait for the release): the loop
+// rests on every poll as it does without the key, neither its coming nor
+// its waiting is work; the key waits in the queue for the first read after
+// the release. A loop that reads keys still takes it as work at once.
+TEST_F(Rest, ALoopThatReadsNoKeysRestsWhileAKeyWaits)
+{
+    int x = 0, y = 0, b = 0;
+    const std::function<void()> loops[] = {
+        [&] {
+            while (b & 1)
+                held_mousepos(&x, &y, &b);
+        },
+        [&] { wait_buttons_released(1, false, &x, &y, &b); },
+    };
+    for (size_t l = 0; l < 2; ++l) {
+        SCOPED_TRACE(l == 0 ? "drag" : "release wait");
+        long rests[2] = {0, 0};
+        for (const bool key : {false, true}) {
+            plat::host_mouse_button(1, true);
+            fg_mousepos(&x, &y, &b);
+            ASSERT_EQ(b, 1);
+            hb.polls(2).marker([key] {
+                if (key)
+                    plat::host_key('a', 0);
+            });
+            hb.polls(5).up(1);
+            const long before = hb.held_waits();
+            loops[l]();
+            rests[key] = hb.held_waits() - before;
+            EXPECT_EQ(b, 0);
+            EXPECT_EQ(plat::queued_keys(), key ? 1 : 0);
+        }
+        EXPECT_EQ(rests[1], rests[0]);
+        EXPECT_GE(rests[0], 7);
+        hb.polls(1000);
+        EXPECT_EQ(waited(), 0);
+        EXPECT_EQ(intkey(), (KeyCode{'a', 0}));
+        EXPECT_EQ(waited(), 0);
+        EXPECT_EQ(waited(), 1);
+        hb.clear_script();
+    }
 }

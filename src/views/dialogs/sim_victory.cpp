@@ -489,8 +489,9 @@ int Sim_Vict_Dlg()
         if ((left && held == 0) || right) {
             if (d.step_counters()) {
                 held = left ? 1 : 0;
-                // Held on, the next step comes at the counter's pace.
-                plat::rest_until_input();
+                // Held on, the next step comes at the counter's pace; a
+                // key waits for a pass that reads keys.
+                plat::rest_reading_no_keys();
                 continue;
             }
         }
