@@ -274,7 +274,9 @@ std::vector<std::string> missions_passed_over_lines(const std::string& file,
         const std::string what = m.no_units     ? "no units"
                                  : m.copies == 1 ? "a copy"
                                                  : std::to_string(m.copies) + " copies";
-        lines.push_back("Mission " + std::to_string(static_cast<long long>(m.number) + 1) + ", " +
+        // The number the mission had when saved: the sortie numbers the
+        // missions afresh, so the loaded lists may show another there.
+        lines.push_back("Saved as mission " + std::to_string(static_cast<long long>(m.number) + 1) + ", " +
                         Alleg_Name(m.side) + " " + Mission_Type(m.kind) + ": " + what);
     }
     if (named < missions.size())

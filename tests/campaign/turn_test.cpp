@@ -1516,7 +1516,7 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
                 EXPECT_EQ(messages[0],
                           (std::vector<std::string>{
                               "Missions Passed Over!", "The situation file CAMPAIGN.SIT lists", "copies of missions:",
-                              "Mission " + number + ", Nato Supply: " + (c.copies == 1 ? "a copy" : "2 copies"),
+                              "Saved as mission " + number + ", Nato Supply: " + (c.copies == 1 ? "a copy" : "2 copies"),
                               "The turn passes " + them + " over and runs on;",
                               "the next save leaves " + them + " out. If a", "mission is missing, restore a backup."}));
                 messages.clear();
@@ -1524,9 +1524,10 @@ TEST_F(TurnTest, ASituationListingOneMissionTwiceKeepsOneMission)
             }
 }
 
-// The box names at most MISSIONS_NAMED missions, each with its side, kind
-// and copies (or no units); past them it names one fewer and says how many
-// more there are.
+// The box names at most MISSIONS_NAMED missions, each by the number it was
+// saved with (the loaded lists may number it otherwise), with its side,
+// kind and copies (or no units); past them it names one fewer and says how
+// many more there are.
 TEST(MissionsPassedOverBox, NamesEachMissionUpToItsLimitThenHowManyMore)
 {
     for (const size_t n : {size_t{1}, MISSIONS_NAMED, MISSIONS_NAMED + 1}) {
@@ -1537,11 +1538,11 @@ TEST(MissionsPassedOverBox, NamesEachMissionUpToItsLimitThenHowManyMore)
                                 i == 0 ? 1 : 3, i == 1});
         std::vector<std::string> expected{"Missions Passed Over!", "The situation file CAMPAIGN.SIT lists",
                                           n == 1 ? "copies of missions:" : "copies, and missions with no units:",
-                                          "Mission 11, Nato Supply: a copy"};
+                                          "Saved as mission 11, Nato Supply: a copy"};
         if (n > 1)
-            expected.push_back("Mission 12, Russian Ferry: no units");
+            expected.push_back("Saved as mission 12, Russian Ferry: no units");
         for (size_t i = 2; i < n && i < MISSIONS_NAMED - (n > MISSIONS_NAMED ? 1 : 0); ++i)
-            expected.push_back("Mission " + std::to_string(i + 11) + ", " + (i % 2 == 0 ? "Nato Supply" : "Russian Ferry") +
+            expected.push_back("Saved as mission " + std::to_string(i + 11) + ", " + (i % 2 == 0 ? "Nato Supply" : "Russian Ferry") +
                                ": 3 copies");
         if (n > MISSIONS_NAMED)
             expected.push_back("and 2 more.");
@@ -1659,7 +1660,7 @@ TEST_F(TurnTest, ACopyWhoseRecordsNameTheFirstListingsShipIsPassedOver)
         EXPECT_EQ(ship->mission, ship_miss[0]->number);
         EXPECT_EQ(Num_Mobiles, pool);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0][3], "Mission " + number + ", Nato Sea Sply: a copy");
+        EXPECT_EQ(messages[0][3], "Saved as mission " + number + ", Nato Sea Sply: a copy");
         messages.clear();
         expect_sound();
     }
