@@ -558,6 +558,26 @@ void select_point(mwindow& win, int wypt, flight* owner)
     wait_buttons_released(1);
 }
 
+// A step of the Time counter changes the counter's field and the strip,
+// where the waypoint moves along the time axis; nothing else of the window.
+// Only those two are drawn again (a held counter steps some nine times a
+// second), and the window's cached picture is taken anew at its next
+// drawing. Flight Control shows the time too: it is marked for its next
+// drawing, and the screen is built again only when some of it is in view.
+void show_time_step(mwindow& win, flight* f, int W)
+{
+    win.redraw_flag = 1;
+    if (Narrowcast(WIN_FLIGHT_CONTROL) != 0 && Window[WIN_FLIGHT_CONTROL]->totally_obscured() == 0) {
+        rebuild_screen = 1;
+        return;
+    }
+    // As the window's drawing does, a leg left too fast is slowed first.
+    repair_leg_speeds(f, W);
+    counter(win, C_TIME).update(digital_time(f->Get_waypoint_time(W)));
+    f->prof_painted = 0;
+    update_prof(win, 1, 0);
+}
+
 int click(mwindow& win, int, int)
 {
     flight* f = selected_air_flight();
@@ -611,7 +631,7 @@ int click(mwindow& win, int, int)
                     f->end_edit = 2;
             });
         if (v != -1)
-            mark_windows(win, {WIN_FLIGHT_CONTROL});
+            show_time_step(win, f, W);
     } else if (mousebuts != 0) {
         set_mouse(0);
         wpt_icn* hit = nullptr;

@@ -3,12 +3,14 @@
 // of the flight counters held with the right button, the Set Start Spot
 // dialog Flight Control opens, and the Mission Profile's strip.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "platform/backend.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "planning/add_flights.h"
@@ -499,6 +501,90 @@ TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
         });
     });
     EXPECT_EQ(run({}), 0);
+}
+
+// The Mission Profile's Time held with the right button, with Flight
+// Control open behind the profile out of view and then with it closed: each
+// step draws the counter's field and the strip, where the take-off moves,
+// and nothing else of the window or the screen (marks put on the screen
+// where nothing changes stay, those in the field and the strip are drawn
+// over); what the steps leave is what a full drawing of every window shows.
+TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
+{
+    constexpr unsigned char MARK = 254;
+    struct spot {
+        int x, y;
+        bool drawn;
+    };
+    std::vector<spot> spots;
+    std::vector<unsigned char> under;
+    long start = 0;
+    std::vector<long> steps;
+    std::function<void(int)> hold = [&](int phase) {
+        const mwindow& w = *Window[WIN_PROFILE];
+        const Button& down = w.widgets->counters[3]->get_decrement();
+        spots = {{w.x + 100, w.y + 10, false},        // the type field
+                 {w.x + 2, w.y + 60, false},          // the contents beside the strip
+                 {200, 100, false},                   // the Theatre Map
+                 {down.x - 6, down.y + 3, true},      // the Time field
+                 {w.x + 40, w.y + 30, true}};         // the strip
+        start = f->Get_waypoint_time_digital(0);
+        hb.move(down.x + 3, down.y + 4).polls(5).marker([&] {
+            unsigned char* p = plat::page_pixels_mutable(plat::visual_page());
+            under.clear();
+            for (const spot& s : spots) {
+                ASSERT_NE(p[s.y * 640 + s.x], MARK);
+                under.push_back(p[s.y * 640 + s.x]);
+                p[s.y * 640 + s.x] = MARK;
+            }
+        });
+        hb.down(2).polls(5);
+        for (int t = 0; t < 10; ++t)
+            hb.ticks(1).polls(5);
+        hb.up(2).polls(10).marker([&, phase] {
+            // One step a minute back for each step the hold owed.
+            const plat::PressTimes press = plat::latest_press(2);
+            EXPECT_EQ((start - f->Get_waypoint_time_digital(0)) / 60,
+                      static_cast<long>(plat::held_steps(press.up_ms - press.down_ms)))
+                << phase;
+            steps.push_back((start - f->Get_waypoint_time_digital(0)) / 60);
+            std::vector<unsigned char> stepped = page();
+            for (size_t k = 0; k < spots.size(); ++k) {
+                const spot& s = spots[k];
+                EXPECT_EQ(stepped[s.y * 640 + s.x] != MARK, s.drawn) << phase << ": " << s.x << ", " << s.y;
+                if (!s.drawn)
+                    stepped[s.y * 640 + s.x] = under[k];
+            }
+            Broadcast();
+            hb.polls(10).marker([&, phase, stepped] {
+                EXPECT_TRUE(page() == stepped) << phase;
+                if (phase == 0) {
+                    Toggle_Window(WIN_FLIGHT_CONTROL);   // raised,
+                    Toggle_Window(WIN_FLIGHT_CONTROL);   // then closed
+                    show_window(WIN_PROFILE);
+                    hb.polls(10).marker([&] {
+                        ASSERT_NE(Window[WIN_FLIGHT_CONTROL]->state, WIN_OPEN);
+                        hold(1);
+                    });
+                } else {
+                    quit(hb);
+                }
+            });
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        hb.polls(10).marker([&] {
+            ASSERT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_OPEN);
+            ASSERT_NE(Window[WIN_FLIGHT_CONTROL]->totally_obscured(), 0);
+            hold(0);
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_GE(steps[0], 5);
+    EXPECT_GE(steps[1], 5);
 }
 
 TEST_F(FlightWindows, ProfileBoxMarksTheWaypointsInsideIt)
