@@ -1,7 +1,9 @@
 // The Supply window in the program's own main loop, on a campaign the
 // program makes anew: a right press that went down on the map and was
 // moved onto a side's total steps the total as one right click on its
-// arrow does, however long it was held on the map.
+// arrow does, however long it was held on the map; a key pressed while the
+// total is held does not keep the hold from resting.
+#include <functional>
 #include <vector>
 
 #include "kit/countbox.h"
@@ -17,9 +19,28 @@
 
 namespace {
 
+CountBox& nato_total() { return *Window[WIN_SUPPLY]->widgets->counters[0]; }
+
 class SupplyOnNewCampaign : public shell_test::SampleWorldRunTest {
 protected:
     SupplyOnNewCampaign() : SampleWorldRunTest("vk_e2e_supply_") {}
+
+    // A new campaign made with the first answers, and Supply opened; then
+    // `then`, given the place of Nato's up arrow.
+    void with_supply_open(std::function<void(int, int)> then)
+    {
+        for (int i = 0; i < 4; ++i)
+            hb.wait_for(plat::kEventBox).key(13, 0);
+        hb.wait_for(plat::kEventMainLoop).polls(30).marker([] {
+            ASSERT_EQ(Global_Mode, 1);
+            Toggle_Window(WIN_SUPPLY);
+        });
+        hb.polls(10).marker([then] {
+            ASSERT_EQ(Window[WIN_SUPPLY]->state, WIN_OPEN);
+            const Button& up = nato_total().get_increment();
+            then(up.x + 3, up.y + 4);
+        });
+    }
 };
 
 // Every site's supply, airbases, ports and the other sites in turn.
@@ -49,34 +70,20 @@ void set_supplies(const std::vector<int>& s)
             Target[i]->supply = s.at(k);
 }
 
-CountBox& nato_total() { return *Window[WIN_SUPPLY]->widgets->counters[0]; }
-
 // A right click on Nato's up arrow gives the sites and the total one step;
 // the sites put back as they were, a right press on the map held 36 ticks,
 // moved onto that arrow, held one tick and let go gives them the same.
 TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
 {
     std::vector<int> before, clicked;
-    int total = 0, clicked_total = 0, ax = 0, ay = 0, mx = 0, my = 0;
-    for (int i = 0; i < 4; ++i)
-        hb.wait_for(plat::kEventBox).key(13, 0);
-    hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] {
-        ASSERT_EQ(Global_Mode, 1);
-        Toggle_Window(WIN_SUPPLY);
-    });
-    hb.polls(10).marker([&] {
-        mwindow& w = *Window[WIN_SUPPLY];
-        ASSERT_EQ(w.state, WIN_OPEN);
-        const Button& up = nato_total().get_increment();
-        ax = up.x + 3;
-        ay = up.y + 4;
+    int total = 0, clicked_total = 0;
+    with_supply_open([&](int ax, int ay) {
         // The map's lower left corner: no gauge stands there.
-        mx = w.x + 8;
-        my = w.y + 300;
+        const int mx = Window[WIN_SUPPLY]->x + 8, my = Window[WIN_SUPPLY]->y + 300;
         before = supplies();
         total = nato_total().get_current();
         ASSERT_GT(total, 0);
-        hb.move(ax, ay).down(2).up(2).polls(20).marker([&] {
+        hb.move(ax, ay).down(2).up(2).polls(20).marker([&, ax, ay, mx, my] {
             clicked = supplies();
             clicked_total = nato_total().get_current();
             EXPECT_GT(clicked_total, total);
@@ -84,7 +91,7 @@ TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
             set_supplies(before);
             Window[WIN_SUPPLY]->redraw_flag = 1;
             rebuild_screen = 1;
-            hb.polls(10).marker([&] {
+            hb.polls(10).marker([&, ax, ay, mx, my] {
                 ASSERT_EQ(nato_total().get_current(), total);
                 hb.move(mx, my).down(2).ticks(36).move(ax, ay).ticks(1).up(2).polls(20).marker([&] {
                     EXPECT_EQ(nato_total().get_current(), clicked_total);
@@ -95,6 +102,30 @@ TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
         });
     });
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
+}
+
+// The right button held on Nato's up arrow for 20 ticks, a key pressed
+// meanwhile: the hold rests on every poll (two a tick) while the key waits.
+// (The click in the window ends, as every click there does, by dropping
+// the keys typed during it.)
+TEST_F(SupplyOnNewCampaign, AHeldTotalRestsWhileAKeyWaits)
+{
+    long rests = 0;
+    with_supply_open([&](int ax, int ay) {
+        hb.move(ax, ay).down(2).polls(2).marker([&] {
+            plat::host_key(0, plat::scan::F1);
+            rests = hb.held_waits();
+        });
+        for (int t = 0; t < 20; ++t)
+            hb.ticks(1).polls(2);
+        hb.marker([&] {
+            rests = hb.held_waits() - rests;
+            EXPECT_EQ(plat::queued_keys(), 1);
+        });
+        hb.up(2).polls(10).press('x', plat::kAlt);
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_GE(rests, 40);
 }
 
 }  // namespace
