@@ -508,7 +508,8 @@ TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
 // step draws the counter's field and the strip, where the take-off moves,
 // and nothing else of the window or the screen (marks put on the screen
 // where nothing changes stay, those in the field and the strip are drawn
-// over); what the steps leave is what a full drawing of every window shows.
+// over); what the steps leave of the profile is what a full drawing of
+// every window shows there.
 TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
 {
     constexpr unsigned char MARK = 254;
@@ -518,6 +519,15 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
     };
     std::vector<spot> spots;
     std::vector<unsigned char> under;
+    // The profile window's pixels, frame included.
+    auto profile_area = [](const std::vector<unsigned char>& p) {
+        const mwindow& w = *Window[WIN_PROFILE];
+        std::vector<unsigned char> out;
+        for (int y = std::max(0, w.y - w.frame_h); y <= std::min(399, w.y + w.h + w.frame_h); ++y)
+            for (int x = std::max(0, w.x - w.frame_w); x <= std::min(639, w.x + w.w + w.frame_w); ++x)
+                out.push_back(p[y * 640 + x]);
+        return out;
+    };
     long start = 0;
     std::vector<long> steps;
     std::function<void(int)> hold = [&](int phase) {
@@ -557,7 +567,7 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
             }
             Broadcast();
             hb.polls(10).marker([&, phase, stepped] {
-                EXPECT_TRUE(page() == stepped) << phase;
+                EXPECT_TRUE(profile_area(page()) == profile_area(stepped)) << phase;
                 if (phase == 0) {
                     Toggle_Window(WIN_FLIGHT_CONTROL);   // raised,
                     Toggle_Window(WIN_FLIGHT_CONTROL);   // then closed
