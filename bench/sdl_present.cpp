@@ -4,7 +4,12 @@
 // page is measured twice: in a window of the page's own size, and in the
 // window as it opens on this display (a whole-number scale of the page, or
 // the largest 16:10 size that fits), which costs the scaling too; the label
-// names the window's size.
+// names the window's size. The backend leaves the window as it is when it
+// shows the picture already, so each measured present follows a change: a
+// point of the page drawn in another colour (its last point, so that the
+// comparison with the shown page reads all of it first), or the palette.
+// Beside them, the present that is passed over: the page drawn again to the
+// picture the window shows, as on every pass of a held button.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -73,7 +78,10 @@ struct Screen {
     ~Screen() { sdl.close(); }
 };
 
-void present_page(benchmark::State& state, bool page_size, bool palette_each_frame)
+// What changes before each present.
+enum class Change { Point, SamePoint, Palette };
+
+void present_page(benchmark::State& state, bool page_size, Change change)
 {
     Screen screen(page_size);
     if (!screen.ok) {
@@ -84,10 +92,24 @@ void present_page(benchmark::State& state, bool page_size, bool palette_each_fra
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(screen.sdl.sdl_renderer(), &w, &h);
     state.SetLabel("window " + std::to_string(w) + "x" + std::to_string(h));
+    const int last_x = plat::kScreenW - 1, last_y = plat::kScreenH - 1;
+    const int shown_colour = fg_getpixel(last_x, last_y);
     long before = allocations.load();
     int frame = 0;
     for (auto _ : state) {
-        if (palette_each_frame) fg_setrgb(1, frame & 63, 0, 0);   // as every fade step does
+        switch (change) {
+        case Change::Point:
+            fg_setcolor(frame & 1 ? shown_colour : shown_colour ^ 1);
+            fg_point(last_x, last_y);
+            break;
+        case Change::SamePoint:
+            fg_setcolor(shown_colour);
+            fg_point(last_x, last_y);
+            break;
+        case Change::Palette:
+            fg_setrgb(1, frame & 63, 0, 0);   // as every fade step does
+            break;
+        }
         screen.sdl.present();
         ++frame;
     }
@@ -96,11 +118,13 @@ void present_page(benchmark::State& state, bool page_size, bool palette_each_fra
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_PresentPageAt640x400(benchmark::State& state) { present_page(state, true, false); }
-void BM_PresentPageAtOpenedSize(benchmark::State& state) { present_page(state, false, false); }
-void BM_PresentPageNewPaletteAtOpenedSize(benchmark::State& state) { present_page(state, false, true); }
+void BM_PresentPageAt640x400(benchmark::State& state) { present_page(state, true, Change::Point); }
+void BM_PresentSamePictureAt640x400(benchmark::State& state) { present_page(state, true, Change::SamePoint); }
+void BM_PresentPageAtOpenedSize(benchmark::State& state) { present_page(state, false, Change::Point); }
+void BM_PresentPageNewPaletteAtOpenedSize(benchmark::State& state) { present_page(state, false, Change::Palette); }
 
 BENCHMARK(BM_PresentPageAt640x400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSamePictureAt640x400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentPageAtOpenedSize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentPageNewPaletteAtOpenedSize)->Unit(benchmark::kMicrosecond);
 
