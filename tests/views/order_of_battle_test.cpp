@@ -150,6 +150,20 @@ protected:
         return n;
     }
 
+    // The visible page inside a count box's value field.
+    std::vector<uint8_t> field_pixels(int which)
+    {
+        CountBox& c = counter(which);
+        // The up arrow stands right of the field, one row below its top.
+        const int left = c.get_increment().x - c.get_field_width(), top = c.get_increment().y - 1;
+        std::vector<uint8_t> px;
+        const uint8_t* page = plat::page_pixels(plat::visual_page());
+        for (int y = top + 1; y < top + c.get_row_height(); ++y)
+            for (int x = left + 1; x < left + c.get_field_width(); ++x)
+                px.push_back(page[y * plat::kScreenW + x]);
+        return px;
+    }
+
     std::vector<shown_box> boxes;
     int next_id = 0;
 };
@@ -282,8 +296,8 @@ TEST_F(OobWindow, AircraftUpByThreeGoOnTheLeastLoadedBaseWithNumberedNames)
 }
 
 // Held with the right button, the box steps 3 on the press, none more while
-// the clock stands still, then 3 on every second tick; the aircraft are
-// added once, after the release.
+// the clock stands still, then 3 on every second tick, each step shown in
+// the box as it is taken; the aircraft are added once, after the release.
 TEST_F(OobWindow, AircraftHeldUpStepOnThePressThenEverySecondTick)
 {
     base* b = airbase(2, 20, 20);
@@ -292,15 +306,20 @@ TEST_F(OobWindow, AircraftHeldUpStepOnThePressThenEverySecondTick)
     choose_side(2);
     ASSERT_EQ(counter(AIR_BOX).get_current(), 2);
     const Button& up = counter(AIR_BOX).get_increment();
+    std::vector<uint8_t> held_field;
     hb.move(up.x + 3, up.y + 4).down(2);
     poll();
     hb.polls(50);
     for (int t = 0; t < 5; ++t)
         hb.ticks(1).polls(3);
+    hb.marker([&] { held_field = field_pixels(AIR_BOX); });
     hb.up(2);
     win().normal_inside_react_2(mousex, mousey);
     EXPECT_EQ(counter(AIR_BOX).get_current(), 2 + 3 * 3);
     EXPECT_EQ(Num_Mobiles, 2 + 3 * 3);
+    // Drawn whole again, the box shows what it showed while still held.
+    draw();
+    EXPECT_TRUE(held_field == field_pixels(AIR_BOX)) << "the held box did not show its last step";
 }
 
 TEST_F(OobWindow, AircraftDownStopsAtThoseOnMissionsAndZeroTakesOneReserve)
