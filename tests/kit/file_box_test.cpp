@@ -177,6 +177,22 @@ TEST_F(FileBoxTest, TheThumbBetweenItsEndsFollowsTheScroll)
     }
 }
 
+// The thumb dragged down scrolls the list as far down its picture (207 rows
+// for 17 names) as the pointer went down the track (126): 22 rows take it
+// 36.1 rows, which is three whole rows, so the window's top row is the
+// fourth name; 21 rows (34.5) would stop a row short.
+TEST_F(FileBoxTest, TheThumbDraggedScrollsByThePointersWay)
+{
+    for (int i = 0; i < 17; ++i) touch("F" + std::to_string(10 + i) + ".CFG");
+    const int L = 319 - 65, T = 199 - 110, C = L + 65, X = L + 112 + 3;
+    char name[260] = "NONE";
+    hb.polls(8).move(X, T + 70).down(1).polls(3).move(X, T + 70 + 22).polls(3).up(1).polls(3);
+    hb.click(L + 50, T + 50 + 5).polls(3).click(C - 49 + 3, T + 196 + 3);
+    File_Box("*.CFG", name, "Open");
+    EXPECT_TRUE(hb.script_done());
+    EXPECT_STREQ(name, "F13.CFG");
+}
+
 TEST_F(FileBoxTest, PickListRowsAndAnswers)
 {
     std::vector<std::string> texts;
