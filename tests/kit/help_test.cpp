@@ -311,6 +311,28 @@ TEST_F(UiTest, HelpContextOfTheFrontWindowAndTheTopicList)
     EXPECT_EQ(set_help_context(), 1);
     EXPECT_EQ(Help::curr_context, 34);
 
+    // Every window that has a section of its own, in front alone.
+    Window[WIN_SITE_STATUS] = nullptr;
+    const struct {
+        int window, context;
+    } sections[] = {
+        {WIN_AIR_BASE, 1},        {WIN_FLIGHT_CONTROL, 2},   {WIN_ALLIANCES, 3},    {WIN_VICTORY, 4},
+        {WIN_ARMAMENTS, 12},      {WIN_PROFILE, 13},         {WIN_OCCUPATION, 14},  {WIN_ORDER_OF_BATTLE, 16},
+        {WIN_AIR_MISSIONS, 20},   {WIN_GROUND_MISSIONS, 21}, {WIN_SEA_MISSIONS, 22}, {WIN_SUPPLY, 27},
+        {WIN_THEATRE_MAP, 28},    {WIN_SITE_STATUS, 34},
+    };
+    for (const auto& c : sections) {
+        site->win_number = c.window;
+        Window[c.window] = site.get();
+        Help::curr_context = 46;
+        set_help_context();
+        EXPECT_EQ(Help::curr_context, c.context) << "window " << c.window;
+        Window[c.window] = nullptr;
+    }
+    Window[WIN_SITE_STATUS] = site.get();
+    site->win_number = WIN_SITE_STATUS;
+    set_help_context();
+
     // The topic list: 29 titles; "Supply" (27) shows its section.
     write_file("HELP_CONTEXT HLP_SUPPLY_WIN\nPAGES 1\nNEWPAGE\nsupply text\n");
     bool viewer_open = false;
