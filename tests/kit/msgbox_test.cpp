@@ -172,7 +172,7 @@ TEST_F(BoxTest, HighlightedLinesAndTheFlashOfTheLast)
 TEST_F(BoxTest, CheckListStates)
 {
     const char* items[] = {"One", "Two", "Three"};
-    int s0 = 0, s1 = 1, s2 = 2;
+    int s0 = 0, s1 = 2, s2 = 1;
     int* states[] = {&s0, &s1, &s2};
     // Width: widest of title, prompt and the widest entry + 20, + 40.
     int W = std::max({6 * 6, 7 * 5, 6 * 5 + 20}) + 40, H = kRow * 9;
@@ -186,20 +186,20 @@ TEST_F(BoxTest, CheckListStates)
     hb.polls(2).key(27, 0);
     EXPECT_EQ(chkbox_dlg("Sides", "Choose", 3, items, states), -1);
     EXPECT_EQ(s0, 0);
-    EXPECT_EQ(s1, 1);
-    EXPECT_EQ(s2, 2);
+    EXPECT_EQ(s1, 2);
+    EXPECT_EQ(s2, 1);
     expect_restored();
 
     click_at(ex + 3, box_y(0) + 3);
     click_at(ex + 3, box_y(1) + 3);
     click_at(ex + 3, box_y(2) + 3);
     hb.polls(2).marker([&] {
-        EXPECT_EQ(vis(ex + 4, box_y(2) + 4), 20);   // the third entry is greyed
+        EXPECT_EQ(vis(ex + 4, box_y(1) + 4), 20);   // the always-on entry is greyed
     }).key(13, 0);
     EXPECT_EQ(chkbox_dlg("Sides", "Choose", 3, items, states), 1);
     EXPECT_EQ(s0, 1);
-    EXPECT_EQ(s1, 0);
-    EXPECT_EQ(s2, 2);
+    EXPECT_EQ(s1, 2);
+    EXPECT_EQ(s2, 0);   // the last entry's state taken back too
     expect_restored();
 }
 
