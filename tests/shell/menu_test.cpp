@@ -71,8 +71,11 @@ TEST_F(MenuTest, BarAtTheTopEdgeDrawsItsStripAndPutsTheScreenBack)
         looked = true;
         EXPECT_EQ(px(0, 300, 0), 200);
         EXPECT_EQ(px(0, 300, 17), 200);
-        EXPECT_EQ(px(0, 300, 18), 19);
-        EXPECT_EQ(px(0, 300, 19), 17);
+        // The two lines under the face, each from edge to edge.
+        for (const int x : {0, 300, 639}) {
+            EXPECT_EQ(px(0, x, 18), 19) << x;
+            EXPECT_EQ(px(0, x, 19), 17) << x;
+        }
         EXPECT_EQ(px(0, 300, 20), 7);
         EXPECT_EQ(px(0, 600, 5), 40);    // the return box face
         EXPECT_EQ(px(0, 570, 10), 27);   // its light left edge
