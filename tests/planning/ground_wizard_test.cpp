@@ -168,7 +168,9 @@ TEST_F(GroundWizard, ZoneWithoutFreeUnitsLeavesNothingBehind)
     enter();  // the failure box
     EXPECT_EQ(add_miss_grd(), 0);
     EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
-    EXPECT_EQ(boxes.back().lines.size(), 2u);
+    EXPECT_EQ(boxes.back().lines,
+              (std::vector<std::string>{"There are insufficient free assets", "in this zone to execute this task."}));
+    EXPECT_EQ(boxes.back().help, -1);   // no Help button
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(visible_page() == page);
 }
