@@ -18,6 +18,7 @@
 #include "shell/save_sequence.h"
 #include "kit/checkbox.h"
 #include "kit/file_box.h"
+#include "kit/help.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
 #include "kit/msgbox.h"
@@ -356,6 +357,8 @@ TEST_F(MenuCommands, PreferencesLeftWithEscapePutBackTheWholeScreen)
             // would stand past the dialog's frame.
             const prefs_layout p;
             EXPECT_GT(p.L + 252 + 20 * fgf_width("W", 1) + 2 + 2, p.L + 410);
+            // Help while it is open is the "Program Configuration" section.
+            EXPECT_EQ(Help::curr_context, 17);
             hb.key(ESC, 0);
             then([&] {
                 // The main loop has redrawn nothing: the box put it all back.
