@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -216,6 +218,22 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     plat::present_now();
     EXPECT_EQ(pixel_at(renderer, 300, 300), 0xff0000u) << "not shown again when uncovered";
 
+    // A pointer moved only down, or only across, is shown where it went.
+    const unsigned char cursor[4] = {6, 6, 6, 6};
+    fg_mouse256(cursor, 2, 2, 1, 1);
+    fg_mouseini();
+    fg_mousemov(100, 50);
+    fg_mousevis(1);
+    plat::present_now();
+    ASSERT_EQ(pixel_at(renderer, 99, 49), 0x00ff00u);
+    for (const auto [x, y] : {std::pair{100, 51}, std::pair{101, 51}}) {
+        overdraw();
+        fg_mousemov(x, y);
+        plat::present_now();
+        EXPECT_EQ(pixel_at(renderer, x - 1, y - 1), 0x00ff00u) << "pointer moved to " << x << "," << y;
+        EXPECT_EQ(pixel_at(renderer, 300, 300), 0xff0000u) << "pointer moved to " << x << "," << y;
+    }
+
     overdraw();
     SDL_SetWindowSize(sdl.sdl_window(), 1280, 800);
     plat::present_now();
@@ -239,6 +257,44 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     EXPECT_EQ(pixel_at(renderer, 600, 600), 0x00ff00u) << "a changed picture not shown";
 
     fg_setmode(3);
+    plat::set_backend(nullptr);
+    sdl.close();
+    plat::reset_input();
+    plat::reset_graphics();
+}
+
+// A press is timed by when it came in, not by when it is read: one read
+// late keeps its own time on the backend's clock.
+TEST(SdlBackend, APressReadLateKeepsTheTimeItCameIn)
+{
+    plat::reset_graphics();
+    plat::reset_input();
+    plat::sdl::SdlBackend sdl;
+    std::string error;
+    ASSERT_TRUE(sdl.open(&error)) << error;
+    plat::set_backend(&sdl);
+    // A time after the backend's start, read on both clocks within one
+    // tick of SDL's; the press comes in then and is read once the clock has
+    // gone on.
+    while (sdl.now_ms() < 2) SDL_Delay(1);
+    uint64_t ticks = 0, came_in = 0;
+    do {
+        ticks = SDL_GetTicks64();
+        came_in = sdl.now_ms();
+    } while (SDL_GetTicks64() != ticks);
+    while (sdl.now_ms() < came_in + 3) SDL_Delay(1);
+    SDL_Event b{};
+    b.type = SDL_MOUSEBUTTONDOWN;
+    b.button.button = SDL_BUTTON_LEFT;
+    b.button.x = 10;
+    b.button.y = 10;
+    b.button.timestamp = static_cast<uint32_t>(ticks);
+    ASSERT_EQ(SDL_PeepEvents(&b, 1, SDL_ADDEVENT, 0, 0), 1);   // keeps the stamp given
+    sdl.keep_alive();
+    const plat::PressTimes p = plat::latest_press(1);
+    EXPECT_EQ(p.serial, 1u);
+    EXPECT_EQ(p.down_ms, came_in);
+
     plat::set_backend(nullptr);
     sdl.close();
     plat::reset_input();
