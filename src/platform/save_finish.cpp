@@ -276,37 +276,54 @@ private:
     // The old set goes back from the kept files, when each file that the set
     // has changed still has its kept copy as it was; otherwise the set is
     // torn: a writer's finish leaves the journal, a load's (superseded
-    // given) discards it once told.
+    // given) discards it once told. The reason names the file whose new
+    // copy is gone and the first whose kept copy is gone.
     Outcome put_back(const Journal& journal, const Survey& s)
     {
         const std::vector<JournalEntry>& entries = journal.entries;
-        bool restorable = true;
-        for (size_t i = 0; i < entries.size() && restorable; ++i) {
+        std::string unkept;
+        for (size_t i = 0; i < entries.size() && unkept.empty(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i] || e.old_id == "-") continue;
-            restorable = !e.keep.empty() && in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version));
+            if (e.keep.empty() || !in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version)))
+                unkept = e.target;
         }
-        if (!restorable) {
-            *why_ = s.missing + ": " + TORN_SET;
+        if (!unkept.empty()) {
+            *why_ = s.missing + ": " + TORN_SET + " " + unkept;
             if (superseded_ != nullptr) {
                 drop(journal);
                 remove_all_stale_temporaries(dir_);
             }
             return tell(FinishFault::torn);
         }
+        // Marked first, so that a put-back killed after its renames is still
+        // told; without the mark (a full disk) it is told when it ends.
+        mark_put_back(dir_, s.missing);
         for (size_t i = 0; i < entries.size(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i]) continue;
-            if (int err = step_fault(e.target, WriteStep::rename); err != 0) return fail(e.target, err);
             // A file the set made where there was none goes again.
-            if (const int err = place(e, e.old_id == "-" ? std::string() : e.keep); err != 0)
-                return fail(e.target, err);
+            int err = step_fault(e.target, WriteStep::rename);
+            if (err == 0) err = place(e, e.old_id == "-" ? std::string() : e.keep);
+            if (err != 0) return fail_put_back(e.target, err);
         }
-        if (const int err = sync_directory(dir_); err != 0) return fail(folder_label(dir_), err);
+        int err = step_fault(PUT_BACK_MARK, WriteStep::sync);
+        if (err == 0) err = sync_directory(dir_);
+        if (err != 0) return fail_put_back(folder_label(dir_), err);
         drop(journal);
         remove_all_stale_temporaries(dir_);
+        std::string marked;
+        take_put_back_mark(dir_, &marked);
         *why_ = s.missing + ": " + RESTORED_SET;
         return tell(FinishFault::restored);
+    }
+
+    // A put-back stopped by a failure: the journal and the mark stay, and
+    // the next finish goes on putting the old set back.
+    Outcome fail_put_back(const std::string& file, int e)
+    {
+        *why_ = file + ": " + std::strerror(e);
+        return tell(FinishFault::restoring);
     }
 
     // Every file still in its old state is put in place from its own
@@ -358,6 +375,13 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
         if (o == Outcome::done) break;
     }
     if (sweep) remove_all_stale_temporaries(dir);
+    // A put-back whose journal went before it was told (its process was
+    // killed after the renames) is told now.
+    if (std::string missing; take_put_back_mark(dir, &missing)) {
+        *why = (missing.empty() ? std::string("A file") : missing) + ": " + RESTORED_SET;
+        if (fault) *fault = FinishFault::restored;
+        return false;
+    }
     return true;
 }
 

@@ -111,13 +111,17 @@ private:
 // cannot go forward, the old set is put back from the keep-names;
 // temporaries with no journal are discarded.
 inline constexpr const char* SAVE_JOURNAL = ".varnok-save-journal";
+// The mark a put-back of the old set leaves in the folder from before its
+// first rename until it is told (finish_saved_set).
+inline constexpr const char* PUT_BACK_MARK = ".varnok-save-put-back";
 
 // The reasons a finish gives when another process holds the journal, when
 // a file of the set still in its old state has lost its new copy, and when
 // the journal is of a version this program cannot finish.
 inline constexpr const char* SAVING_ELSEWHERE = "another program is saving files here";
-inline constexpr const char* TORN_SET =
-    "its new copy is gone, so the files are neither the last save's nor those before it";
+// The torn set's reason ends in the name of the file whose kept copy is
+// gone: "NEW: TORN_SET KEPT".
+inline constexpr const char* TORN_SET = "its new copy is gone, and so is the copy kept of the old";
 inline constexpr const char* OTHER_JOURNAL =
     "the last save here was made by another version of the program, which must finish it";
 // The reason a finish gives when it put the old set back.
@@ -202,13 +206,18 @@ void remove_when_published(const std::string& dos_path);
 // goes without a word. Otherwise the old set is put back from the files the
 // save kept: the call fails with FinishFault::restored, *error beginning
 // with that file's name (RESTORED_SET), and the folder holds the old set
-// whole, with no journal: a load tells it and reads the files. Only when a
-// file to put back has lost its kept copy too (or the journal is of an
-// earlier version, which kept none) is the set torn: the call fails with
-// FinishFault::torn, *error beginning with the new copy's file (TORN_SET):
-// with superseded null the journal stays, with it given the journal and
-// the rest of its temporaries are discarded (the caller has told the user
-// and reads nothing).
+// whole, with no journal: a load tells it and reads the files. A put-back
+// stopped on the way is told by the next finish all the same: killed after
+// its renames, by its mark (PUT_BACK_MARK); stopped by a failure, the call
+// fails with FinishFault::restoring and *error naming the file and why, the
+// journal stays, and the next finish goes on putting the old set back.
+// Only when a file to put back has lost its kept copy too (or the journal
+// is of an earlier version, which kept none) is the set torn: the call
+// fails with FinishFault::torn, *error beginning with the new copy's file
+// and ending with the file whose kept copy is gone (TORN_SET): with
+// superseded null the journal stays, with it given the journal and the
+// rest of its temporaries are discarded (the caller has told the user and
+// reads nothing).
 //
 // A journal, a temporary or a kept file with a second name (the folder
 // snapshot with hard links) is still the save's: the finish goes by the
@@ -227,6 +236,9 @@ enum class FinishFault {
     torn,     // a file's new copy is gone and some of the set is in place,
               // which cannot be put back
     restored, // a file's new copy was gone: the old set was put back whole
+    restoring, // a file's new copy is gone, and putting the old set back
+               // failed: the journal stays, and the next finish goes on
+               // putting it back
 };
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
                       std::string* superseded = nullptr, FinishFault* fault = nullptr);
@@ -241,8 +253,10 @@ enum class WriteStep {
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file (the save
              // journal's own put in place included, and each rename that
-             // completes one)
-    sync,    // before the directory is synced that makes the save journal hold
+             // completes one or puts a kept file back)
+    sync,    // before the directory is synced that makes the save journal
+             // hold (file SAVE_JOURNAL), or a put-back's renames (file
+             // PUT_BACK_MARK)
     keep,    // before a file a set replaces or removes is linked to its
              // keep-name (EPERM here: a file system without links, so the
              // file is copied instead)

@@ -9,6 +9,7 @@
 //   save_set.cpp          the set: keeping the old files and publishing
 //   save_finish.cpp       the finish of a journal left behind, and the
 //                         put-back of the old set
+//   save_put_back.cpp     the mark a put-back leaves until it is told
 #pragma once
 
 #include <cstddef>
@@ -123,6 +124,19 @@ void remove_own_journal(const std::string& dir, int fd);
 // success *lock_fd holds it open and locked, on failure nothing is left.
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
                     std::string* why);
+
+// ---- The put-back's mark (save_put_back.cpp) ----
+// A put-back of the old set is told once, also when the process doing it
+// is killed after its renames: before its first rename it leaves the mark
+// PUT_BACK_MARK, naming the file whose new copy was gone; the finish that
+// finds the mark with no journal left to act on takes it away and tells the
+// put-back.
+// Writes the mark in dir, whole and synced (an earlier one stays): 0, or
+// the errno of the failure, with nothing left.
+int mark_put_back(const std::string& dir, const std::string& missing);
+// Whether a mark was in dir: then it is removed (durably) and *missing is
+// the file it names ("" when it names none of the set's files).
+bool take_put_back_mark(const std::string& dir, std::string* missing);
 
 // ---- The finish (save_finish.cpp) ----
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr,

@@ -143,8 +143,10 @@ int Read_Cmpn_Data()
     // once the user has been told which file it was. When a file's new copy
     // is gone, the save cannot be finished: the finish puts back the files
     // it replaced, the load says so and reads the campaign as it was before
-    // that save. Only when what it replaced is gone as well are the files of
-    // two saves: the load says which file and reads nothing.
+    // that save; a put-back stopped by a failure is told as one, and the
+    // next load goes on with it. Only when what it replaced is gone as well
+    // are the files of two saves: the load names the new copy and the kept
+    // copy that are gone, and reads nothing.
     std::string superseded;
     plat::FinishFault fault = plat::FinishFault::none;
     if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
@@ -153,10 +155,21 @@ int Read_Cmpn_Data()
                                 "another program is saving files", "here now. The campaign was not",
                                 "loaded. Wait until that program", "has finished, then open it again:",
                                 "File, Campaign, Open Campaign."});
-        if (fault == plat::FinishFault::torn)
+        if (fault == plat::FinishFault::torn) {
+            const size_t kept = why.rfind(plat::TORN_SET);
             return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
-                                "and so is what it replaced: the", "campaign's files are neither that",
-                                "save's nor those before it, and", "were not read. Restore a backup."});
+                                "and so is the copy kept of the old",
+                                (kept == std::string::npos ? std::string("file")
+                                                           : why.substr(kept + std::strlen(plat::TORN_SET) + 1)) +
+                                    ": the campaign's files",
+                                "are neither that save's nor those", "before it, and were not read.",
+                                "Restore a backup."});
+        }
+        if (fault == plat::FinishFault::restoring)
+            return refuse_load(with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
+                                                      "and putting back the files it", "replaced stopped:"},
+                                                     box_lines(why)),
+                                          {"Mend the cause and load again: the", "load puts the rest back."}));
         if (fault == plat::FinishFault::restored)
             file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                               "so that save was not finished:", "the campaign is as it was before it."});

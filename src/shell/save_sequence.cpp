@@ -90,6 +90,13 @@ std::string named_in(const std::string& why, bool folder)
     return why.substr(0, folder ? why.rfind(": ") : why.find(": "));
 }
 
+// The file whose kept copy is gone, which a torn set's reason ends with.
+std::string kept_copy_gone(const std::string& why)
+{
+    const size_t at = why.rfind(plat::TORN_SET);
+    return at == std::string::npos ? std::string("file") : why.substr(at + std::strlen(plat::TORN_SET) + 1);
+}
+
 // lines with more appended.
 std::vector<std::string> joined(std::vector<std::string> lines, const std::vector<std::string>& more)
 {
@@ -113,9 +120,14 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
                 "before it. Nothing was saved this", "time: save again to save the plan."};
     case plat::FinishFault::torn:
         return {"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
-                "and so is what it replaced: the", "files are neither that save's nor",
-                "those before it. Nothing was saved:", "restore a backup (File, Campaign,",
-                "Restore Campaign...)."};
+                "and so is the copy kept of the old", kept_copy_gone(why) + ": the files are neither",
+                "that save's nor those before it.", "Nothing was saved: restore a backup",
+                "(File, Campaign, Restore Campaign...)."};
+    case plat::FinishFault::restoring:
+        return joined(joined({"Save Not Finished!", "The last save could not be finished,",
+                              "and putting back the files it", "replaced stopped:"},
+                             box_lines(why)),
+                      {"Nothing was saved: mend the cause", "and save again."});
     case plat::FinishFault::changed:
         return {"Save Not Finished!", named_in(why, false) + " was changed by another",
                 "program since the last save, which", "is not finished. Nothing was saved:",

@@ -860,7 +860,7 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
     fs::remove(kept_of("A.CBK"));
     const auto torn = listing();
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
-    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET + " A.CBK");
     EXPECT_EQ(fault, plat::FinishFault::torn);
     EXPECT_EQ(listing(), torn);
     std::string superseded;
@@ -897,6 +897,82 @@ TEST_F(SaveSetDir, PutBackTakesAwayAFileTheSetMade)
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(fault, plat::FinishFault::restored) << error;
     EXPECT_EQ(listing(), OLD_SET);
+}
+
+// A put-back stopped on the way is told all the same. Killed after its
+// renames, before its journal goes, the next finish (a writer's or a load's)
+// finds the old set whole and tells the put-back once, by its mark. Stopped
+// by a failure at its rename or at the directory's sync, the finish says
+// that it was putting the old set back; the journal stays, and the next
+// finish puts the rest back and tells it.
+TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
+{
+    const std::string restored = std::string("B.MBK: ") + plat::RESTORED_SET;
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "a load" : "a writer");
+        stop_set_at_second_rename();
+        fs::remove(temporary_of("B.MBK"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+                if (f == plat::PUT_BACK_MARK && step == plat::WriteStep::sync) ::raise(SIGKILL);
+                return 0;
+            });
+            plat::finish_saved_set("");
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get(plat::PUT_BACK_MARK), "B.MBK\n");
+        EXPECT_EQ(get("A.CBK"), "old a");
+        std::string error, superseded;
+        plat::FinishFault fault = plat::FinishFault::none;
+        if (load) {
+            EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
+        } else {
+            EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+            EXPECT_EQ(error, "D.DAT: " + restored);
+            EXPECT_EQ(listing(), OLD_SET);
+            EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
+            continue;
+        }
+        EXPECT_EQ(fault, plat::FinishFault::restored);
+        EXPECT_EQ(error, restored);
+        EXPECT_EQ(listing(), OLD_SET);
+        EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
+        EXPECT_EQ(fault, plat::FinishFault::none);
+    }
+
+    // A mark that names none of the set's files is told without a name.
+    put(plat::PUT_BACK_MARK, "../ELSEWHERE\n");
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(error, std::string("A file: ") + plat::RESTORED_SET);
+    EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
+
+    for (const plat::WriteStep failing : {plat::WriteStep::rename, plat::WriteStep::sync}) {
+        SCOPED_TRACE(failing == plat::WriteStep::rename ? "its rename fails" : "its sync fails");
+        stop_set_at_second_rename();
+        fs::remove(temporary_of("B.MBK"));
+        plat::set_write_step_hook([failing](const std::string& f, plat::WriteStep step) {
+            const std::string file = failing == plat::WriteStep::rename ? "A.CBK" : plat::PUT_BACK_MARK;
+            return f == file && step == failing ? ENOSPC : 0;
+        });
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(fault, plat::FinishFault::restoring);
+        EXPECT_EQ(error, (failing == plat::WriteStep::rename ? std::string("A.CBK") : folder()) + ": " +
+                             std::strerror(ENOSPC));
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_EQ(get("A.CBK"), failing == plat::WriteStep::rename ? "new a" : "old a");
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        EXPECT_EQ(fault, plat::FinishFault::restored);
+        EXPECT_EQ(error, restored);
+        EXPECT_EQ(listing(), OLD_SET);
+    }
 }
 
 // Where the folder's file system has no links, the save keeps each file it
@@ -1333,7 +1409,7 @@ TEST_F(SaveSetDir, AJournalOfThePreviousVersionIsFinishedByItsOwnIdentities)
     fs::remove(temp_b);
     before = listing();
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
-    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET);
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET + " A.CBK");
     EXPECT_EQ(fault, plat::FinishFault::torn);
     EXPECT_EQ(listing(), before);
 }

@@ -701,9 +701,10 @@ TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
 // The boxes of a save or a load that meets a last save it cannot finish,
 // and of a save that cannot put its set in place, fit the screen in a
 // folder whose name has 40 characters, most of them the widest letter:
-// another program saving there, a last save of another version, a new copy
-// gone (the old set put back), a rename that fails, and a folder where the
-// journal goes.
+// another program saving there, a last save of another version, a rename
+// that fails, a folder where the journal goes, a new copy gone (the old set
+// put back), with a kept copy gone too (a torn set), and a put-back that a
+// full disk stops.
 TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
 {
     const std::string name = "varnok_" + std::string(33, 'W');
@@ -778,7 +779,9 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
 
     // A save stopped at DKOVAFLT.DAT's rename, then its new copy removed:
     // the next save puts the old set back, and so does the next load.
-    auto stop_save = [] {
+    // With MISSION.CFG's kept copy gone too, the set is torn; with the
+    // directory's sync failing on a full disk, the put-back stops.
+    auto stop_save = [](bool torn) {
         plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
             return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
         });
@@ -787,23 +790,59 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
         plat::set_write_step_hook(nullptr);
         plan_test::messages().clear();
         std::ifstream in(plat::SAVE_JOURNAL);
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             if (line.rfind("R/.DKOVAFLT.DAT.", 0) == 0)
                 fs::remove(line.substr(2, line.find('/', 2) - 2));
+            if (torn && line.rfind("R/.MISSION.CFG.", 0) == 0)
+                fs::remove(line.substr(line.rfind('/') + 1));
+        }
+    };
+    auto first_box_of_load = [&](const std::string& title) {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        Read_Cmpn_Data();
+        ASSERT_FALSE(plan_test::messages().empty());
+        EXPECT_EQ(plan_test::messages().front().front(), title);
+        told.push_back(plan_test::messages().front());
+        plan_test::messages().clear();
     };
     write_text_file("DKOVAFLT.DAT", "an older one");
-    stop_save();
+    stop_save(false);
     EXPECT_EQ(save_files(0), 0);
     take("Save Not Finished!");
     EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "an older one");
-    stop_save();
-    plan_test::clear_test_plan();
-    Global_Mode = 1;
-    Read_Cmpn_Data();
-    ASSERT_FALSE(plan_test::messages().empty());
-    EXPECT_EQ(plan_test::messages().front().front(), "Save Not Finished!");
-    told.push_back(plan_test::messages().front());
-    plan_test::messages().clear();
+    stop_save(false);
+    first_box_of_load("Save Not Finished!");
+    load(1);
+    stop_save(true);
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Not Finished!");
+    EXPECT_EQ(told.back().at(3), "MISSION.CFG: the files are neither");
+    first_box_of_load("Save Not Finished!");
+    EXPECT_EQ(told.back().at(3), "MISSION.CFG: the campaign's files");
+    write_text_file("DKOVAFLT.DAT", "an older one");
+    load(1);
+    stop_save(false);
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == plat::PUT_BACK_MARK && step == plat::WriteStep::sync ? ENOSPC : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    take("Save Not Finished!");
+    EXPECT_EQ(told.back().at(4).rfind("Folder " + name + ":", 0), 0u);
+    // Its renames were done: the next load tells the put-back.
+    first_box_of_load("Save Not Finished!");
+    EXPECT_EQ(told.back().at(1), "DKOVAFLT.DAT of the last save is gone,");
+    load(1);
+    stop_save(false);
+    // Every rename of the load's finish puts a kept file back.
+    plat::set_write_step_hook(
+        [](const std::string&, plat::WriteStep step) { return step == plat::WriteStep::rename ? ENOSPC : 0; });
+    first_box_of_load("Save Not Finished!");
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(told.back().back(), "load puts the rest back.");
+    first_box_of_load("Save Not Finished!");
+    EXPECT_EQ(told.back().at(1), "DKOVAFLT.DAT of the last save is gone,");
 
     for (const std::vector<std::string>& t : told) {
         shown_box b;

@@ -560,8 +560,9 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_EQ(plan_test::messages().back(),
               (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
-                                        "and so is what it replaced: the", "campaign's files are neither that",
-                                        "save's nor those before it, and", "were not read. Restore a backup."}));
+                                        "and so is the copy kept of the old", "MISSION.CFG: the campaign's files",
+                                        "are neither that save's nor those", "before it, and were not read.",
+                                        "Restore a backup."}));
     EXPECT_EQ(files(), torn);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
     EXPECT_TRUE(temporaries().empty());
@@ -609,6 +610,51 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
     EXPECT_GE(save_files(0), 1);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
+}
+
+// A load that puts the old set back, killed after the put-back's renames
+// and before its journal goes: the next load finds the old set whole and
+// still tells the put-back, once.
+TEST_F(CampaignSaveSet, APutBackKilledAfterItsRenamesIsToldAtTheNextLoad)
+{
+    const Files before = old_set();
+    put(before);
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
+    fs::remove(temporary_of("DKOVAFLT.DAT"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            if (file == plat::PUT_BACK_MARK && step == plat::WriteStep::sync)
+                raise(SIGKILL);
+            return 0;
+        });
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        Read_Cmpn_Data();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    for (const std::string& name : SET)
+        EXPECT_TRUE(read_bytes(name) == before.at(name)) << name;
+
+    ChildLoad load = load_in_child();
+    EXPECT_EQ(load.boxes.substr(0, load.boxes.find('\n') + 1),
+              "Save Not Finished! / DKOVAFLT.DAT of the last save is gone, / so that save was not finished: / the "
+              "campaign is as it was before it.\n");
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
+    EXPECT_TRUE(temporaries().empty());
+    load = load_in_child();
+    EXPECT_EQ(load.boxes.find("Save Not Finished!"), std::string::npos);
 }
 
 // What the next start found after a killed save: the old set, the new set,
