@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
@@ -64,6 +65,16 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
     return 0;
 }
 
+// Whether this process may read the file at path (a refusal is what
+// EACCES from keeping it means, not the folder's rights).
+bool readable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno != EACCES;
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 SaveSet::SaveSet() : outer_(open_set)
@@ -116,6 +127,7 @@ bool SaveSet::publish()
             if (entries[i].old_id == "-") continue;
             if (int e = keep_old_file(dir, files[i]->target, files[i]->display_name, &entries[i].keep); e != 0) {
                 error_ = files[i]->display_name + ": " + std::strerror(e);
+                if (e == EACCES && !readable(files[i]->target)) unreadable_ = files[i]->display_name;
                 remove_keeps();
                 return false;  // the destructor removes the temporaries
             }

@@ -143,6 +143,11 @@ public:
     bool publish();
     std::string error() const { return error_; }
     bool completes_later() const { return completes_later_; }
+    // The file publish() could not keep because it cannot be read (the user
+    // has no right to read it), or "": the set keeps a copy of each file it
+    // replaces until the new set is whole, where links are refused or not
+    // allowed for it.
+    const std::string& unreadable() const { return unreadable_; }
 
     // The set that commits go to now, or nullptr.
     static SaveSet* current();
@@ -168,6 +173,7 @@ private:
     bool published_ = false;
     bool completes_later_ = false;
     std::string error_;
+    std::string unreadable_;
 };
 
 // Work that may be done only once a file just committed is in place (a

@@ -390,7 +390,12 @@ int save_campaign(int backup)
             // campaign's: the next load or save tries to put the rest in
             // place (and leaves it when another program changed a file
             // since).
-            if (set.completes_later())
+            if (!set.unreadable().empty())
+                tell(joined(joined({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())),
+                            {"A save keeps a copy of each file it", "replaces until the new ones are whole,",
+                             "and " + set.unreadable() + " cannot be read.", "Allow reading it (its permissions),",
+                             "then save again."}));
+            else if (set.completes_later())
                 tell(joined({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
                              "tries to put the rest in place."},
                             box_lines(set.error())));

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "campaign/mission_advance.h"
@@ -858,6 +859,87 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
         }
     }
     fs::current_path(dir);
+}
+
+// A campaign file the save cannot read (no right to read it), where the
+// save must keep a copy of it (the folder refuses links): the save is
+// refused, names the file and says what to do, in a box that fits the
+// screen, and every file stays as it was. The save runs in a child without
+// the right: one run as root gives its rights up first.
+TEST_F(CampaignOnWorld, AFileTheSaveCannotReadIsNamedWithWhatToDo)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_GE(save_files(0), 1);
+    const std::vector<std::string> names = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                            "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+    std::vector<std::string> before;
+    for (const std::string& n : names)
+        before.push_back(read_text_file(n));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0) {
+            constexpr uid_t NOBODY = 65534;
+            for (const auto& e : fs::recursive_directory_iterator(dir))
+                (void)!::lchown(e.path().c_str(), NOBODY, NOBODY);
+            (void)!::chown(dir.c_str(), NOBODY, NOBODY);
+            if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)
+                ::_exit(2);
+        }
+        fs::permissions("CAMPAIGN.SIT", fs::perms::none);
+        static std::string told;
+        set_file_ui_hook([](const std::vector<std::string>& lines) {
+            for (const std::string& l : lines)
+                told += l + "\n";
+            told += "\f";
+        });
+        plat::set_write_step_hook(
+            [](const std::string&, plat::WriteStep step) { return step == plat::WriteStep::keep ? EPERM : 0; });
+        changes[0] = 1;
+        told = std::to_string(save_files(0)) + "\f" + told;
+        (void)!::write(fds[1], told.data(), told.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    fs::permissions("CAMPAIGN.SIT", fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::vector<std::string>> boxes;
+    for (size_t at = 0; at < got.size();) {
+        const size_t end = std::min(got.find('\f', at), got.size());
+        std::vector<std::string> lines;
+        for (size_t l = at; l < end;) {
+            const size_t nl = std::min(got.find('\n', l), end);
+            lines.push_back(got.substr(l, nl - l));
+            l = nl + 1;
+        }
+        boxes.push_back(lines);
+        at = end + 1;
+    }
+    ASSERT_EQ(boxes.size(), 2u) << got;
+    EXPECT_EQ(boxes[0], std::vector<std::string>{"0"});
+    EXPECT_EQ(boxes[1], (std::vector<std::string>{"Save Failed!", "The campaign's files were not replaced.",
+                                                  std::string("CAMPAIGN.SIT: ") + std::strerror(EACCES),
+                                                  "A save keeps a copy of each file it",
+                                                  "replaces until the new ones are whole,",
+                                                  "and CAMPAIGN.SIT cannot be read.",
+                                                  "Allow reading it (its permissions),", "then save again."}));
+    shown_box b;
+    b.title = boxes[1].front();
+    b.lines.assign(boxes[1].begin() + 1, boxes[1].end());
+    EXPECT_TRUE(passed_over_box_fits(b));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read_text_file(names[i]), before[i]) << names[i];
 }
 
 // The "Missions Passed Over!" box at its widest fits the screen: every
