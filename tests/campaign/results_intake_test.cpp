@@ -376,6 +376,26 @@ TEST_F(IntakeTest, NoSummaryAndTypeNamesByTableOrder)
     EXPECT_EQ(t.second, 0);
 }
 
+// Every simulator type name, alone on a target line, names its unit type.
+TEST_F(IntakeTest, EveryTypeNameNamesItsUnitType)
+{
+    const std::pair<const char*, int> names[] = {
+        {"F18", 9}, {"SU35", 33}, {"F22", 10}, {"KORVAN", 5}, {"IL76", 21}, {"IL78M", 22}, {"HARRIER GR7", 13},
+        {"SU34", 32}, {"SA 6", 69}, {"SA 11", 68}, {"TORNADO IDS", 18}, {"PATRIOT", 54}, {"M163", 53},
+        {"RAPIER", 55}, {"TYPE 42", 38}, {"A10", 0}, {"C17", 1}, {"CHINOOK", 2}, {"COBRA", 3}, {"E767", 4},
+        {"F14", 6}, {"F15", 7}, {"F16", 8}, {"F111", 11}, {"F117", 12}, {"HERCULES", 14}, {"J767", 15},
+        {"JAS39", 16}, {"R767", 17}, {"TORNADO", 18}, {"HARRIER", 19}, {"A50", 20}, {"MI24", 23}, {"MI26", 24},
+        {"MIG21", 25}, {"MIG27", 26}, {"MIG29", 27}, {"MIG31", 28}, {"SU25", 29}, {"SU27", 30}, {"SU33", 31},
+        {"TU16", 34}, {"TU26", 35}, {"SUPPLY", 36}, {"OIL", 37}, {"LEANDER", 39}, {"NIMITZ", 40}, {"INVINCIBLE", 41},
+        {"VANGUARD", 42}, {"UDALOY", 43}, {"KIROV", 44}, {"SLAVA", 45}, {"NEUTRASHIMY", 46}, {"KUZNETSOV", 47},
+        {"AKULA", 48}, {"M198", 50}, {"M110", 51}, {"ROLAND", 52}, {"MLRS", 56}, {"WARRIOR", 57}, {"CHALENGER", 58},
+        {"S723", 59}, {"S373", 61}, {"ZSU", 62}, {"D_30", 64}, {"BMP", 65}, {"M1973", 66}, {"RM70", 67}, {"T80", 71},
+        {"MOBRIDGE", 60}, {"BEDFORD", 49},
+    };
+    for (const auto& [text, type] : names)
+        EXPECT_EQ(get_mobile_type((std::string("TARGET: ") + text).c_str()), type) << text;
+}
+
 TEST_F(IntakeTest, NamedDeadUnitsKillTheirOwnRecordsOnly)
 {
     auto name = [](SIT_MOBILE_TYPE* r, const char* n) { std::snprintf(r->name, sizeof r->name, "%s", n); };
