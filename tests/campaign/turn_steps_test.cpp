@@ -499,6 +499,47 @@ TEST_F(TurnStepTest, AShipSunkOutsideItsGroupIsTheLossItsRecordReports)
     EXPECT_EQ(verify_mobs_2_flts(), 1);
 }
 
+// Three supply ships were saved; the battle results reported the first
+// destroyed, while the campaign file shows the second sunk in its seat.
+// The loss is the second's, taken once: no other ship dies, and each
+// ship's record follows its own ship, the first alive and the second dead.
+TEST_F(TurnStepTest, AShipsRecordFollowsItsOwnShip)
+{
+    Target_Site* port = site(SITE_PORT, 0, 100, 100);
+    ship_mission* live = group_mission<ship_mission>(0, 1, ship_miss, Qty_Sh_Ms);
+    live->medium = MEDIUM_SEA;
+    live->mis_type = MT_SEA_SUPPLY;
+    ++Num_Missions;
+    group* g = live->groups[0];
+    g->task = TASK_SUPPLY;
+    g->unit_type = 36;
+    route(g, {wp(100, 100, 0, 8), wp(120, 130, 9, 20)});
+    std::vector<FULL_MOBILE_TYPE*> ships;
+    for (int i = 0; i < 3; ++i) {
+        const SIT_MOBILE_TYPE* r = record(5004, 36, 0, 100, 100, 0, i);
+        FULL_MOBILE_TYPE* u = unit_of(36, 0, port, i == 1 ? UNIT_DEAD : UNIT_OK, 0);
+        std::snprintf(u->pilot.name, sizeof u->pilot.name, "%s", r->name);
+        u->index = 0;
+        u->seat = static_cast<int8_t>(i);
+        u->group = g;
+        g->units[g->count++] = u;
+        ships.push_back(u);
+    }
+    Sit->mobs[0]->status = UNIT_DEAD;
+    mis_info m = saved(5004, MEDIUM_SEA, MT_SEA_SUPPLY, 36, 3);
+    ASSERT_EQ(recreate_mssn_from_tsit(&m), 1);
+    ASSERT_EQ(m.mis_num, 0);
+    take_losses(&m);
+    EXPECT_EQ(g->count, 2);
+    EXPECT_EQ(g->units[0], ships[0]);
+    EXPECT_EQ(g->units[1], ships[2]);
+    EXPECT_EQ(ships[0]->status, UNIT_OK);
+    EXPECT_EQ(ships[2]->status, UNIT_OK);
+    EXPECT_EQ(Sit->mobs[0]->status, UNIT_OK);
+    EXPECT_EQ(Sit->mobs[1]->status, UNIT_DEAD);
+    EXPECT_EQ(Sit->mobs[2]->status, UNIT_OK);
+}
+
 // The turn makes, homes and places no unit at a site of another side: a
 // truck made for a saved record is made at the nearest site of its own
 // side, and a finished mission's survivors are not placed at an enemy's.
