@@ -210,10 +210,13 @@ TEST_F(FileBoxTest, PickListRowsAndAnswers)
     EXPECT_EQ(pick_list_dlg("Topics", buffer, 37, items.data(), 0), -1);
     EXPECT_STREQ(buffer, "NONE");
 
-    // A click on the fourth row of a short list (rows 12 high).
+    // A click on the last line of the fourth row of a short list, and on
+    // the first of the fifth (rows 12 high from T + 50).
     int W = 169, L = 319 - W / 2, T = 199 - 110;
-    hb.polls(8).click(L + 20, T + 50 + 3 * 12 + 4).polls(3).key(13, 0);
-    EXPECT_EQ(pick_list_dlg("Topics", buffer, 5, items.data(), 0), 3);
+    for (const int row : {3, 4}) {
+        hb.polls(8).click(L + 20, T + 50 + 4 * 12 - (row == 3 ? 1 : 0)).polls(3).key(13, 0);
+        EXPECT_EQ(pick_list_dlg("Topics", buffer, 5, items.data(), 0), row);
+    }
 
     // 40 items break the limit: reported, and the list is not shown.
     std::vector<const char*> forty(40, "x");
