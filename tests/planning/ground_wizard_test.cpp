@@ -1,7 +1,8 @@
 // The ground-mission wizard and its zone picker driven by script: a combat
 // sortie of three groups with their offsets and lead, a point defence at the
 // nearest site's free spot, a zone without free units refused with nothing
-// left behind, and the blocs of the road nodes.
+// left behind, units taken from around the start only, and the blocs of
+// the road nodes.
 #include "planning/ground_wizard.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "model/roads.h"
 #include "model/site.h"
 #include "model/target.h"
+#include "model/units.h"
 #include "platform/fg.h"
 #include "planning/map_picker.h"
 #include "planning/zone_picker.h"
@@ -35,6 +37,7 @@ namespace {
 
 constexpr int GW_ENTER = 13;
 constexpr int GW_DOWN = 80;
+constexpr int GW_UP = 72;
 
 void write_ground_pcx(const char* name, int w, int h, uint8_t fill)
 {
@@ -96,7 +99,7 @@ TEST_F(GroundWizard, CombatSortieOfThreeGroupsWithTheirOffsetsAndLead)
 {
     const std::vector<unsigned char> before = visible_page();
     enter();                                                        // NATO
-    keys({{0, GW_DOWN}, {0, GW_DOWN}, {0, GW_DOWN}, {0, GW_DOWN}, {GW_ENTER, 0}});  // COMBAT SORTIE
+    keys({{0, GW_UP}, {GW_ENTER, 0}});   // COMBAT SORTIE, the last type: Up from the first
     enter();                                                        // start: zone 0's centre
     enter();                                                        // destination: the same
     enter();                                                        // all three groups
@@ -173,6 +176,40 @@ TEST_F(GroundWizard, ZoneWithoutFreeUnitsLeavesNothingBehind)
     EXPECT_EQ(boxes.back().help, -1);   // no Help button
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(visible_page() == page);
+}
+
+// A group takes its units from within 5 of its start each way: a free tank
+// on that edge is taken, one a step beyond it is not.
+TEST_F(GroundWizard, AGroupTakesUnitsFromFiveAroundItsStartOnly)
+{
+    Global_Mode = 1;
+    for (const auto& [dx, dy, taken] : {std::tuple{0, -5, true}, std::tuple{0, -6, false}, std::tuple{0, 6, false},
+                                        std::tuple{-6, 0, false}, std::tuple{6, 0, false}}) {
+        SCOPED_TRACE("a tank at " + std::to_string(dx) + "," + std::to_string(dy) + " from the start");
+        clear_plan();
+        Global_Mode = 1;
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->type = 57;
+        u->allegiance = 0;
+        u->status = UNIT_OK;
+        u->mission = -1;
+        u->purpose = unit_purpose(57);
+        u->pilot.pos.x = 105 + dx;   // zone 0's centre, the start picked
+        u->pilot.pos.y = 295 + dy;
+        enter_mobile(u);
+        boxes.clear();
+        enter();  // NATO
+        enter();  // AIR DEFENSE PATROL
+        enter();  // start
+        enter();  // destination
+        enter();  // the box that tells how it went
+        EXPECT_EQ(add_miss_grd(), taken ? 1 : 0);
+        EXPECT_EQ(u->mission, taken ? 0 : -1);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, taken ? "Mission Request Successful." : "Mission Request Failed!");
+        hb.clear_script();
+    }
 }
 
 TEST_F(GroundWizard, BlocsOfTheRoadNodes)
