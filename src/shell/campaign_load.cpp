@@ -156,11 +156,11 @@ int Read_Cmpn_Data()
                                 "loaded. Wait until that program", "has finished, then open it again:",
                                 "File, Campaign, Open Campaign."});
         if (fault == plat::FinishFault::torn) {
-            const size_t kept = why.rfind(plat::TORN_SET);
+            const size_t at = why.rfind(plat::TORN_SET);
+            const size_t kept = at == std::string::npos ? why.size() : at + std::strlen(plat::TORN_SET) + 1;
             return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                                 "and so is the copy kept of the old",
-                                (kept == std::string::npos ? std::string("file")
-                                                           : why.substr(kept + std::strlen(plat::TORN_SET) + 1)) +
+                                (kept < why.size() ? why.substr(kept) : std::string("file")) +
                                     ": the campaign's files",
                                 "are neither that save's nor those", "before it, and were not read.",
                                 "Restore a backup."});

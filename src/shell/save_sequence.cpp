@@ -94,7 +94,8 @@ std::string named_in(const std::string& why, bool folder)
 std::string kept_copy_gone(const std::string& why)
 {
     const size_t at = why.rfind(plat::TORN_SET);
-    return at == std::string::npos ? std::string("file") : why.substr(at + std::strlen(plat::TORN_SET) + 1);
+    const size_t name = at == std::string::npos ? why.size() : at + std::strlen(plat::TORN_SET) + 1;
+    return name < why.size() ? why.substr(name) : std::string("file");
 }
 
 // lines with more appended.
