@@ -2,6 +2,7 @@
 // typing, clicks into the list, the answers and the screen put back.
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "kit/file_box.h"
 #include "ui_fixture.h"
@@ -139,6 +140,15 @@ TEST_F(FileBoxTest, ClicksIntoTheListAndOnTheButtons)
     File_Box("*.CFG", name, "Open");
     EXPECT_STREQ(name, "F12.CFG");
     expect_restored();
+
+    // Beside the third row: on the list window's last column the row is
+    // chosen; a column further right (short of the bar) nothing is.
+    for (const auto& [x, want] : {std::pair{L + 106, "F12.CFG"}, std::pair{L + 107, "F10.CFG"}}) {
+        std::strcpy(name, "NONE");
+        hb.polls(8).click(x, T + 50 + 2 * 12 + 5).polls(3).click(C - 49 + 3, T + 196 + 3);
+        File_Box("*.CFG", name, "Open");
+        EXPECT_STREQ(name, want) << x - L;
+    }
 
     // The track below the thumb: a page down (10 rows), then OK.
     hb.polls(8).click(L + 115, T + 170).polls(3).click(C - 49 + 3, T + 196 + 3);
