@@ -340,21 +340,14 @@ void main_loop_pass()
     } else if (mousebuts != 0 || leftcount != 0 || rightcount != 0) {
         handled = handle_click();
     }
-    const bool keys_read = !handled;
     if (!handled)
         handled = handle_keys();
     if (!handled)
         idle_work();
-    else if (plat::mouse_buttons() != 0 && !rebuild_screen) {
+    else if (plat::mouse_buttons() != 0 && !rebuild_screen)
         // A button held on: a held repeat's next step, a drag's next move or
         // the release comes with the clock or with input; rest until then.
-        // A pass that read no keys rests also while a key waits: a pass
-        // without the click reads it.
-        if (keys_read)
-            plat::rest_until_input();
-        else
-            plat::rest_reading_no_keys();
-    }
+        plat::rest_until_input();
 }
 
 void main_loop()
