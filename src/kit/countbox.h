@@ -46,8 +46,9 @@ public:
     // go (with `alone`, also when another button joins it) and the steps the
     // hold owed are taken, or until `step` returns false (the value reached
     // its end). The steps are paced as step_due paces them: a press that was
-    // moved onto an arrow owes none for the time it was held elsewhere. Nothing here hides the pointer: `step` shows it again after
-    // drawing the counter. mousex, mousey and mousebuts hold the last poll.
+    // moved onto an arrow owes none for the time it was held elsewhere.
+    // Nothing here hides the pointer: `step` shows it again after drawing
+    // the counter. mousex, mousey and mousebuts hold the last poll.
     void hold_right(const std::function<bool()>& step, bool alone = false);
     int get_current() const { return value; }
     int get_maximum() const { return maximum; }
