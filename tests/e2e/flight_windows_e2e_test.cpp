@@ -509,7 +509,8 @@ TEST_F(FlightWindows, ProfileTimeStepsMarkTheTakeOffOrLandingForReservation)
 // and nothing else of the window or the screen (marks put on the screen
 // where nothing changes stay, those in the field and the strip are drawn
 // over); what the steps leave of the profile is what a full drawing of
-// every window shows there.
+// every window shows there. With Flight Control in view below the profile,
+// the screen is drawn again and Flight Control shows the new time too.
 TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
 {
     constexpr unsigned char MARK = 254;
@@ -533,9 +534,10 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
     std::function<void(int)> hold = [&](int phase) {
         const mwindow& w = *Window[WIN_PROFILE];
         const Button& down = w.widgets->counters[3]->get_decrement();
-        spots = {{w.x + 100, w.y + 10, false},        // the type field
-                 {w.x + 2, w.y + 60, false},          // the contents beside the strip
-                 {200, 100, false},                   // the Theatre Map
+        const bool rebuilt = phase == 1;
+        spots = {{w.x + 100, w.y + 10, rebuilt},      // the type field
+                 {w.x + 2, w.y + 60, rebuilt},        // the contents beside the strip
+                 {200, 30, rebuilt},                  // the Theatre Map
                  {down.x - 6, down.y + 3, true},      // the Time field
                  {w.x + 40, w.y + 30, true}};         // the strip
         start = f->Get_waypoint_time_digital(0);
@@ -558,6 +560,7 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
                       static_cast<long>(plat::held_steps(press.up_ms - press.down_ms)))
                 << phase;
             steps.push_back((start - f->Get_waypoint_time_digital(0)) / 60);
+            EXPECT_EQ(fc().counters[4]->get_current() == f->Get_waypoint_time_digital(0), phase == 1) << phase;
             std::vector<unsigned char> stepped = page();
             for (size_t k = 0; k < spots.size(); ++k) {
                 const spot& s = spots[k];
@@ -569,12 +572,22 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
             hb.polls(10).marker([&, phase, stepped] {
                 EXPECT_TRUE(profile_area(page()) == profile_area(stepped)) << phase;
                 if (phase == 0) {
+                    // The profile moved up over the Theatre Map.
+                    Window[WIN_PROFILE]->y = 60;
+                    Window[WIN_PROFILE]->redraw_flag = 1;
+                    rebuild_screen = 1;
+                    hb.polls(10).marker([&] {
+                        ASSERT_EQ(Window[WIN_FLIGHT_CONTROL]->totally_obscured(), 0);
+                        hold(1);
+                    });
+                } else if (phase == 1) {
+                    Window[WIN_PROFILE]->y = 240;
                     Toggle_Window(WIN_FLIGHT_CONTROL);   // raised,
                     Toggle_Window(WIN_FLIGHT_CONTROL);   // then closed
                     show_window(WIN_PROFILE);
                     hb.polls(10).marker([&] {
                         ASSERT_NE(Window[WIN_FLIGHT_CONTROL]->state, WIN_OPEN);
-                        hold(1);
+                        hold(2);
                     });
                 } else {
                     quit(hb);
@@ -592,9 +605,9 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
         });
     });
     EXPECT_EQ(run({}), 0);
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_GE(steps[0], 5);
-    EXPECT_GE(steps[1], 5);
+    ASSERT_EQ(steps.size(), 3u);
+    for (const long n : steps)
+        EXPECT_GE(n, 5);
 }
 
 TEST_F(FlightWindows, ProfileBoxMarksTheWaypointsInsideIt)
