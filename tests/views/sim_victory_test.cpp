@@ -221,6 +221,35 @@ TEST_F(SimVictoryTest, NoMissionsOrNoScreenBufferSetNothing)
     for (int h : handles) fg_vbundef(h);
 }
 
+// A key pressed while a row's counter is held with the right button: the
+// hold rests on every pass (two polls a tick) while the key waits, and the
+// dialog reads the key once the button is let go.
+TEST_F(SimVictoryTest, ACounterHeldRestsWhileAKeyWaits)
+{
+    for (int i = 0; i < 2; ++i)
+        air(i, i == 0 ? 0 : 1, 1);
+    cond(0, 1, 0, 40);
+    sim_vic_cond_set = 1;
+    fgf_select(regsys);
+    CountBox percent;  // where the dialog puts row 0's counter
+    percent.init(0, X0 + 47, Y0 + 30, 0, " ", 101, CB_SIGNED, 0);
+    const Button& up = percent.get_increment();
+    long rests = 0;
+    hb.wait_for(plat::kEventBox).move(up.x + 3, up.y + 4).down(2).polls(5).marker([&] {
+        plat::host_key('a', 0);
+        rests = hb.held_waits();
+    });
+    for (int t = 0; t < 10; ++t)
+        hb.ticks(1).polls(2);
+    hb.marker([&] {
+        rests = hb.held_waits() - rests;
+        EXPECT_EQ(plat::queued_keys(), 1);
+    });
+    hb.up(2).polls(5).marker([] { EXPECT_EQ(plat::queued_keys(), 0); }).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_GE(rests, 20);
+}
+
 // Left open, the dialog rests in each pass that found nothing (as the
 // desktop does) and answers the next key at once.
 TEST_F(SimVictoryTest, LeftOpenItRestsAndAnswersTheNextKey)
