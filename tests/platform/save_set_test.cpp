@@ -953,6 +953,19 @@ TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
     EXPECT_EQ(error, std::string("A file: ") + plat::RESTORED_SET);
     EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
 
+    // The mark cannot be written (a full disk): the put-back still goes,
+    // is told at once, and nothing of the mark is left.
+    stop_set_at_second_rename();
+    fs::remove(temporary_of("B.MBK"));
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == plat::PUT_BACK_MARK && step == plat::WriteStep::write ? ENOSPC : 0;
+    });
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(fault, plat::FinishFault::restored);
+    EXPECT_EQ(error, restored);
+    EXPECT_EQ(listing(), OLD_SET);
+
     for (const plat::WriteStep failing : {plat::WriteStep::rename, plat::WriteStep::sync}) {
         SCOPED_TRACE(failing == plat::WriteStep::rename ? "its rename fails" : "its sync fails");
         stop_set_at_second_rename();
