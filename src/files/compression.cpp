@@ -192,7 +192,9 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
     // Each expansion goes through the safe writer, within the size bound,
     // into a temporary that the set holds; the targets are replaced (and the
     // removed files removed) together only once every expansion succeeded.
-    plat::SaveSet set;
+    // The files come whole from elsewhere (a backup, a scenario): they
+    // replace a set that an earlier save left torn.
+    plat::SaveSet set(plat::SetKind::replacement);
     for (const auto& [src, dst] : pairs) {
         if (!plat::resolve_for_write(dst)) {
             if (why != nullptr)

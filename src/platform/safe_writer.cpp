@@ -63,6 +63,7 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         fail(is_directory(target_) ? "it is a directory" : "it is not a plain file");
         return;
     }
+    bool past_stopped_set = false;
     if (sync_ == WriteSync::to_disk) {
         SaveSet* set = SaveSet::current();
         if (set != nullptr && set->has_dir_ && !same_directory(set->dir_, dir)) {
@@ -75,11 +76,19 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         const bool first_of_set = set != nullptr && !set->has_dir_;
         FinishFault fault = FinishFault::none;
         if (std::string why; !saving::finish_in(dir, first_of_set, &why, nullptr, &fault)) {
+            // A set left torn, or a damaged journal, stays until a
+            // replacement set takes its place: such a set is written past
+            // it, and so is a file of no set, which it cannot touch; the
+            // files the stopped save left are not swept.
+            const bool lasting = fault == FinishFault::torn || fault == FinishFault::damaged;
+            past_stopped_set = lasting && (set != nullptr ? set->replaces_files() : !saving::set_file_name(name));
             // A save put back is told once, here, with nothing written.
-            fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)
-                 : fault == FinishFault::restored ? why
-                                                  : "the last save here is not finished (" + why + ")");
-            return;
+            if (!past_stopped_set) {
+                fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)
+                     : fault == FinishFault::restored ? why
+                                                      : "the last save here is not finished (" + why + ")");
+                return;
+            }
         }
         if (first_of_set) {
             set->dir_ = dir;
@@ -90,7 +99,7 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
     // knows its own: one that a killed save left behind is removed by the
     // next save of the same file, once the process that made it is gone.
     const std::string prefix = "." + name + ".varnok-";
-    remove_stale_temporaries(dir, prefix);
+    if (!past_stopped_set) remove_stale_temporaries(dir, prefix);
     std::string tmpl = join(dir, prefix + std::to_string(::getpid()) + "-XXXXXX");
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

@@ -241,10 +241,20 @@ private:
         }
     }
 
-    // A damaged journal was never committed whole: its set never began to
-    // replace a file. It goes, and its temporaries with the sweep.
+    // A journal is put in place whole, so one that cannot be read was
+    // damaged after (a disk, a copy that cut it) or never committed. Beside
+    // kept files or temporaries of a save no longer running, it may be of a
+    // save stopped half way, whose files may be of two saves: that is told,
+    // and the journal and those files stay, which may yet put the old set
+    // back by hand. Alone, its set never began to replace a file: it goes,
+    // and its temporaries with the sweep.
     Outcome discard_damaged()
     {
+        for (const std::string& entry : paths::list_dir(dir_))
+            if (stale_temporary(entry) && set_file_name(temporary_target(entry))) {
+                *why_ = folder_label(dir_) + ": " + DAMAGED_JOURNAL;
+                return tell(FinishFault::damaged);
+            }
         ::unlink(path_.c_str());
         ::close(fd_);
         fd_ = -1;
@@ -275,9 +285,10 @@ private:
 
     // The old set goes back from the kept files, when each file that the set
     // has changed still has its kept copy as it was; otherwise the set is
-    // torn: a writer's finish leaves the journal, a load's (superseded
-    // given) discards it once told. The reason names the file whose new
-    // copy is gone and the first whose kept copy is gone.
+    // torn: the journal stays with every file the save left, so that the
+    // next finish knows it again, until a replacement set takes its place.
+    // The reason names the file whose new copy is gone and the first whose
+    // kept copy is gone.
     Outcome put_back(const Journal& journal, const Survey& s)
     {
         const std::vector<JournalEntry>& entries = journal.entries;
@@ -290,10 +301,6 @@ private:
         }
         if (!unkept.empty()) {
             *why_ = s.missing + ": " + TORN_SET + " " + unkept;
-            if (superseded_ != nullptr) {
-                drop(journal);
-                remove_all_stale_temporaries(dir_);
-            }
             return tell(FinishFault::torn);
         }
         // Marked first, so that a put-back killed after its renames is still
@@ -364,8 +371,7 @@ private:
 // set has begun, the old set is whole and the journal simply goes;
 // otherwise the old set is put back from the kept files (FinishFault::
 // restored), or, when that cannot be done either, the call fails
-// (FinishFault::torn): a writer's finish leaves the journal, and a load's
-// (superseded given) discards it once told.
+// (FinishFault::torn) and the journal stays.
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault)
 {
     Finish finish(dir, why, superseded, fault);

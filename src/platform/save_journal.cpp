@@ -310,8 +310,8 @@ void remove_own_journal(const std::string& dir, int fd)
 // (place_journal: never over another save's journal), then the directory
 // synced. On success
 // *lock_fd holds the journal open and locked until the set has removed it.
-bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
-                    std::string* why)
+bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, bool replacement,
+                    int* lock_fd, std::string* why)
 {
     const std::string text = journal_text(entries);
     const std::string path = join(dir, SAVE_JOURNAL);
@@ -351,7 +351,7 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
     // Put in place whole and never over another save's journal, at work or
     // stopped: that one is finished (or waited for) first.
-    bool renamed = false;
+    bool renamed = false, replaced = false;
     for (int tries = 0; !linked; ++tries) {
         if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
         const int e = place_journal(dir, temp.data(), path, &renamed);
@@ -369,16 +369,27 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
             return false;
         }
         std::string other;
-        if (tries == 2 || !finish_in(dir, false, &other)) {
-            failed(EEXIST);
-            *why = other.empty() ? folder_label(dir) + ": " + SAVING_ELSEWHERE : other;
-            return false;
+        FinishFault fault = FinishFault::none;
+        if (tries < 2 && finish_in(dir, false, &other, nullptr, &fault)) continue;
+        if (replacement && (fault == FinishFault::torn || fault == FinishFault::damaged)) {
+            // A set left torn, or a damaged journal, stays until a
+            // replacement takes its place: this journal replaces it at
+            // once, so that the folder has always the one or the other.
+            if (::rename(temp.data(), path.c_str()) != 0) return failed(errno);
+            linked = renamed = replaced = true;
+            break;
         }
+        failed(EEXIST);
+        *why = other.empty() ? folder_label(dir) + ": " + SAVING_ELSEWHERE : other;
+        return false;
     }
     if (!renamed) ::unlink(temp.data());
     int e = step_fault(SAVE_JOURNAL, WriteStep::sync);
     if (e == 0) e = sync_directory(dir);
-    if (e != 0) return failed(e);
+    // A journal that replaced another is not taken away again: after a
+    // crash the folder has the one or the other, and without either the
+    // stopped set would go unknown.
+    if (e != 0 && !replaced) return failed(e);
     *lock_fd = fd;
     return true;
 }

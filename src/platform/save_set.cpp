@@ -77,7 +77,7 @@ bool readable(const std::string& path)
 
 }  // namespace
 
-SaveSet::SaveSet() : outer_(open_set)
+SaveSet::SaveSet(SetKind kind) : outer_(open_set), kind_(kind)
 {
     open_set = this;
 }
@@ -133,7 +133,7 @@ bool SaveSet::publish()
             }
         }
         int journal_fd = -1;
-        if (std::string why; !saving::commit_journal(dir, entries, &journal_fd, &why)) {
+        if (std::string why; !saving::commit_journal(dir, entries, replaces_files(), &journal_fd, &why)) {
             error_ = why;
             remove_keeps();
             return false;  // the destructor removes the temporaries

@@ -127,10 +127,21 @@ inline constexpr const char* OTHER_JOURNAL =
 // The reason a finish gives when it put the old set back.
 inline constexpr const char* RESTORED_SET =
     "its new copy is gone, so the last save was not finished: the files are as they were before it";
+// The reason a finish gives when the journal cannot be read beside files a
+// stopped save left (after the folder's name).
+inline constexpr const char* DAMAGED_JOURNAL =
+    "the journal of the last save is damaged, so the files may be of two saves";
+
+// What a set does: a save of files the program holds, or a replacement of
+// the campaign's files by ones made anew from elsewhere (a restore, a new
+// campaign). A replacement is not stopped by a set left torn or a damaged
+// journal (FinishFault::torn, FinishFault::damaged): it puts its own
+// journal in their place, and once it is whole the folder holds one set.
+enum class SetKind { save, replacement };
 
 class SaveSet {
 public:
-    SaveSet();
+    explicit SaveSet(SetKind kind = SetKind::save);
     ~SaveSet();
     SaveSet(const SaveSet&) = delete;
     SaveSet& operator=(const SaveSet&) = delete;
@@ -151,6 +162,7 @@ public:
 
     // The set that commits go to now, or nullptr.
     static SaveSet* current();
+    bool replaces_files() const { return kind_ == SetKind::replacement; }
 
 private:
     friend class SafeWriter;
@@ -168,6 +180,7 @@ private:
     std::vector<Staged> removed_;
     std::vector<std::function<void()>> after_;
     SaveSet* outer_ = nullptr;
+    SetKind kind_ = SetKind::save;
     std::string dir_;             // of the first file; valid when has_dir_
     bool has_dir_ = false;
     bool published_ = false;
@@ -190,11 +203,15 @@ void remove_when_published(const std::string& dos_path);
 // is completed (every file still as the save found it replaced from its
 // temporary, every file it removes removed) and then removed; a journal that
 // is damaged was never committed and is discarded with no file touched
-// outside the temporaries. Then the temporaries of processes that no longer
+// outside the temporaries, unless files a stopped save left lie beside it
+// (see below). Then the temporaries of processes that no longer
 // run, which no journal names, are removed. False, with *error (when
 // given) saying which file and why, when the journal could not be
 // completed: it stays for the next try, and the files may be of two sets.
-// *fault (when given) tells the kind of failure. Every file of the user's written in the directory runs this first.
+// *fault (when given) tells the kind of failure. Every file of the user's
+// written in the directory runs this first; only a file of no set (one
+// whose name is none of the program's sets') is written past a torn set
+// or a damaged journal, which it cannot touch.
 //
 // The journal acts on a file only while it is still the one the save
 // replaces (or already the new one). When another program changed one of
@@ -220,10 +237,17 @@ void remove_when_published(const std::string& dos_path);
 // Only when a file to put back has lost its kept copy too (or the journal
 // is of an earlier version, which kept none) is the set torn: the call
 // fails with FinishFault::torn, *error beginning with the new copy's file
-// and ending with the file whose kept copy is gone (TORN_SET): with
-// superseded null the journal stays, with it given the journal and the
-// rest of its temporaries are discarded (the caller has told the user and
-// reads nothing).
+// and ending with the file whose kept copy is gone (TORN_SET), and the
+// journal stays with every file the save left, so that each later finish
+// knows it again (and a load tells it again) until a replacement set
+// (SetKind::replacement) takes its place.
+//
+// A journal that cannot be read (cut short, failing its check) beside
+// kept files or temporaries of the set's files whose process no longer
+// runs may be of a save stopped half way: the call fails with
+// FinishFault::damaged, *error naming the folder (DAMAGED_JOURNAL), and
+// the journal and those files stay, as for a torn set. A damaged journal
+// with none of them beside it goes, as before.
 //
 // A journal, a temporary or a kept file with a second name (the folder
 // snapshot with hard links) is still the save's: the finish goes by the
@@ -245,6 +269,7 @@ enum class FinishFault {
     restoring, // a file's new copy is gone, and putting the old set back
                // failed: the journal stays, and the next finish goes on
                // putting it back
+    damaged,  // a damaged journal beside files a stopped save left
 };
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
                       std::string* superseded = nullptr, FinishFault* fault = nullptr);

@@ -35,6 +35,10 @@ long temporary_pid(const std::string& name, size_t prefix_size);
 bool stale_pid(long pid);
 // Whether name is a temporary of the safe writer for the file target.
 bool is_temporary_of(const std::string& name, const std::string& target);
+// The file a temporary's name is for, or "" when the name is no temporary.
+std::string temporary_target(const std::string& name);
+// Whether name is a temporary whose process no longer runs.
+bool stale_temporary(const std::string& name);
 // Removes the temporaries "<prefix>PID-XXXXXX" in dir whose process no
 // longer runs.
 void remove_stale_temporaries(const std::string& dir, const std::string& prefix);
@@ -121,9 +125,11 @@ bool lock_journal(int fd);
 // Removes the journal of dir when it is still the one open as fd.
 void remove_own_journal(const std::string& dir, int fd);
 // Writes the journal of a set's entries in dir and puts it in place; on
-// success *lock_fd holds it open and locked, on failure nothing is left.
-bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, int* lock_fd,
-                    std::string* why);
+// success *lock_fd holds it open and locked, on failure nothing is left. A
+// replacement set's journal takes the place of one of a set left torn or
+// of a damaged one.
+bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, bool replacement,
+                    int* lock_fd, std::string* why);
 
 // ---- The put-back's mark (save_put_back.cpp) ----
 // A put-back of the old set is told once, also when the process doing it

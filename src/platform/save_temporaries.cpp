@@ -35,16 +35,6 @@ bool alnum(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The file a temporary's name is for, or "" when the name is no temporary.
-std::string temporary_target(const std::string& name)
-{
-    if (name.size() < 2 || name[0] != '.') return {};
-    const size_t mark = name.rfind(saving::TEMP_MARK);
-    if (mark == std::string::npos || mark < 2) return {};
-    std::string target = name.substr(1, mark - 1);
-    return saving::is_temporary_of(name, target) ? target : std::string();
-}
-
 }  // namespace
 
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook)
@@ -99,15 +89,26 @@ bool is_temporary_of(const std::string& name, const std::string& target)
     return std::all_of(name.begin() + static_cast<long>(dash) + 1, name.end(), alnum);
 }
 
+std::string temporary_target(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.') return {};
+    const size_t mark = name.rfind(TEMP_MARK);
+    if (mark == std::string::npos || mark < 2) return {};
+    std::string target = name.substr(1, mark - 1);
+    return is_temporary_of(name, target) ? target : std::string();
+}
+
+bool stale_temporary(const std::string& name)
+{
+    const std::string target = temporary_target(name);
+    return !target.empty() && stale_pid(temporary_pid(name, target.size() + 1 + std::strlen(TEMP_MARK)));
+}
+
 // After a journal was completed or discarded none of them is wanted.
 void remove_all_stale_temporaries(const std::string& dir)
 {
-    for (const std::string& entry : list_dir(dir)) {
-        const std::string target = temporary_target(entry);
-        if (target.empty()) continue;
-        if (stale_pid(temporary_pid(entry, target.size() + 1 + std::strlen(TEMP_MARK))))
-            ::unlink(join(dir, entry).c_str());
-    }
+    for (const std::string& entry : list_dir(dir))
+        if (stale_temporary(entry)) ::unlink(join(dir, entry).c_str());
 }
 
 int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,

@@ -146,7 +146,9 @@ int Read_Cmpn_Data()
     // that save; a put-back stopped by a failure is told as one, and the
     // next load goes on with it. Only when what it replaced is gone as well
     // are the files of two saves: the load names the new copy and the kept
-    // copy that are gone, and reads nothing.
+    // copy that are gone, and reads nothing, and so does every load after
+    // it until a restore or a new campaign replaces the files; as for a
+    // damaged journal beside files a stopped save left.
     std::string superseded;
     plat::FinishFault fault = plat::FinishFault::none;
     if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
@@ -170,6 +172,14 @@ int Read_Cmpn_Data()
                                                       "and putting back the files it", "replaced stopped:"},
                                                      box_lines(why)),
                                           {"Mend the cause and load again: the", "load puts the rest back."}));
+        if (fault == plat::FinishFault::damaged)
+            return refuse_load(with_lines(
+                with_lines({"Save Not Finished!"},
+                           box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
+                                     " was stopped, and its journal is damaged: the campaign's files may be"
+                                     " of two saves, and were not read.",
+                                     36)),
+                {"Restore a backup."}));
         if (fault == plat::FinishFault::restored)
             file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                               "so that save was not finished:", "the campaign is as it was before it."});

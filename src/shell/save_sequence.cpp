@@ -134,6 +134,13 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
                 "program since the last save, which", "is not finished. Nothing was saved:",
                 "open the campaign again (File,", "Campaign, Open Campaign...): the load",
                 "keeps the files as they are now."};
+    case plat::FinishFault::damaged:
+        return joined(joined({"Save Not Finished!"},
+                             box_lines("The last save in " + named_in(why, true) +
+                                       " was stopped, and its journal is damaged: the files may be of two saves.",
+                                       36)),
+                      {"Nothing was saved: restore a backup", "(File, Campaign, Restore",
+                       "Campaign...)."});
     case plat::FinishFault::failed:
         break;
     }

@@ -400,8 +400,11 @@ std::string journal(const std::vector<std::string>& lines, const std::string& he
 
 // A journal is outside input: one that is damaged, or names anything but
 // the program's own temporaries and the names of the files it saves as sets,
-// is discarded with its temporaries and renames or removes nothing.
-TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
+// renames or removes nothing. Beside a temporary of a process no longer
+// running (a save stopped half way may have left it) it is told and stays
+// with that temporary; otherwise it is discarded, and a running process's
+// temporary stays.
+TEST_F(SaveSetDir, ADamagedJournalTouchesNothing)
 {
     fs::create_directory("CMPN");
     const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
@@ -435,30 +438,47 @@ TEST_F(SaveSetDir, ADamagedJournalIsDiscardedAndTouchesNothing)
         {"a hash too short", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcde"})},
         {"a temporary said to be absent", journal({"R/" + temp_a + "/A.CBK/5.3.4/-"})},
     };
-    for (const auto& c : damaged) {
-        SCOPED_TRACE(c.what);
-        put("OUT.DAT", "outside");
-        put("CMPN/A.CBK", "old a");
-        put("CMPN/B.MBK", "old b");
-        put("CMPN/" + temp_a, "new a");
-        put(std::string("CMPN/") + plat::SAVE_JOURNAL, c.text);
-        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
-        EXPECT_EQ(get("OUT.DAT"), "outside");
-    }
+    const std::string temp_live = ".A.CBK.varnok-" + std::to_string(::getppid()) + "-a1B2c3";
+    for (const auto& c : damaged)
+        for (const bool stale : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (stale ? ", a stopped save's temporary beside" : ""));
+            const std::string temp = stale ? temp_a : temp_live;
+            put("OUT.DAT", "outside");
+            put("CMPN/A.CBK", "old a");
+            put("CMPN/B.MBK", "old b");
+            put("CMPN/" + temp, "new a");
+            put(std::string("CMPN/") + plat::SAVE_JOURNAL, c.text);
+            std::map<std::string, std::string> left = {{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp, "new a"}};
+            std::string error;
+            plat::FinishFault fault = plat::FinishFault::none;
+            EXPECT_EQ(plat::finish_saved_set("CMPN", &error, nullptr, &fault), !stale);
+            if (stale) {
+                EXPECT_EQ(fault, plat::FinishFault::damaged);
+                EXPECT_EQ(error, "Folder CMPN: " + std::string(plat::DAMAGED_JOURNAL));
+                left[plat::SAVE_JOURNAL] = c.text;
+            }
+            EXPECT_EQ(listing("CMPN"), left);
+            EXPECT_EQ(get("OUT.DAT"), "outside");
+            fs::remove_all("CMPN");
+            fs::create_directory("CMPN");
+        }
 
     // The count of entries has four digits at most: "0001" counts the one
     // entry, "00001" is damage.
+    put("CMPN/B.MBK", "old b");
     for (const std::string count : {"0001", "00001"}) {
         SCOPED_TRACE(count);
         put("CMPN/A.CBK", "old a");
         put("CMPN/" + temp_a, "new a");
         std::string text = journal({"R/" + temp_a + "/A.CBK/" + id("CMPN/A.CBK") + "/" + content_id("CMPN/" + temp_a)});
         put(std::string("CMPN/") + plat::SAVE_JOURNAL, text.replace(text.find("END/1"), 5, "END/" + count));
-        EXPECT_TRUE(plat::finish_saved_set("CMPN"));
-        EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{
-                                       {"A.CBK", count.size() == 4 ? "new a" : "old a"}, {"B.MBK", "old b"}}));
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_EQ(plat::finish_saved_set("CMPN", nullptr, nullptr, &fault), count.size() == 4);
+        EXPECT_EQ(get("CMPN/A.CBK"), count.size() == 4 ? "new a" : "old a");
+        EXPECT_EQ(fault, count.size() == 4 ? plat::FinishFault::none : plat::FinishFault::damaged);
     }
+    fs::remove(fs::path("CMPN") / plat::SAVE_JOURNAL);
+    fs::remove(fs::path("CMPN") / temp_a);
     put("CMPN/A.CBK", "old a");
 
     // A link in the journal's place, to a journal outside, is none: it
@@ -852,21 +872,63 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
     EXPECT_EQ(fault, plat::FinishFault::none);
     EXPECT_EQ(listing(), OLD_SET);
 
-    // The new copy gone and the kept copy of a file in place gone too: no
-    // set can be made whole. A writer's finish leaves the journal; a load's
-    // takes it away once told.
-    stop_set_at_second_rename();
+}
+
+// The new copy gone and the kept copy of a file in place gone too: no set
+// can be made whole. Every finish, a writer's and a load's, tells it and
+// leaves the journal and every file, and so does every file of the sets
+// written there; a file of no set is written. A replacement set (a
+// restore) takes its place; then the stopped save's files go.
+TEST_F(SaveSetDir, ATornSetIsToldUntilAReplacementTakesItsPlace)
+{
+    kill_set_at_rename("B.MBK");
     fs::remove(temporary_of("B.MBK"));
     fs::remove(kept_of("A.CBK"));
     const auto torn = listing();
-    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
-    EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET + " A.CBK");
-    EXPECT_EQ(fault, plat::FinishFault::torn);
+    for (int finish = 0; finish < 2; ++finish)
+        for (const bool load : {false, true}) {
+            std::string error, superseded;
+            plat::FinishFault fault = plat::FinishFault::none;
+            EXPECT_FALSE(plat::finish_saved_set("", &error, load ? &superseded : nullptr, &fault));
+            EXPECT_EQ(error, std::string("B.MBK: ") + plat::TORN_SET + " A.CBK");
+            EXPECT_EQ(fault, plat::FinishFault::torn);
+            EXPECT_EQ(listing(), torn);
+        }
+    std::string error;
+    EXPECT_FALSE(plat::write_file_safely("C.SBK", "new c", 5, &error));
+    EXPECT_EQ(error, std::string("C.SBK: the last save here is not finished (B.MBK: ") + plat::TORN_SET + " A.CBK)");
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(plat::write_file_safely("A.CBK", "new A", 5));
+    }
     EXPECT_EQ(listing(), torn);
-    std::string superseded;
-    EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
-    EXPECT_EQ(fault, plat::FinishFault::torn);
-    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+    EXPECT_TRUE(plat::write_file_safely("NOTES.TXT", "notes", 5, &error)) << error;
+    fs::remove("NOTES.TXT");
+    EXPECT_EQ(listing(), torn);
+
+    // A replacement that fails before its journal leaves the torn set
+    // known; one that succeeds replaces it.
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "a replacement that fails" : "a replacement");
+        plat::set_write_step_hook([fails](const std::string& f, plat::WriteStep step) {
+            return fails && f == "B.MBK" && step == plat::WriteStep::write ? ENOSPC : 0;
+        });
+        {
+            plat::SaveSet set(plat::SetKind::replacement);
+            EXPECT_EQ(plat::write_file_safely("A.CBK", "rest a", 6) && plat::write_file_safely("B.MBK", "rest b", 6) &&
+                          set.publish(),
+                      !fails)
+                << set.error();
+        }
+        plat::set_write_step_hook(nullptr);
+        if (fails) {
+            EXPECT_EQ(listing(), torn);
+            continue;
+        }
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "rest a"}, {"B.MBK", "rest b"}, {"C.SBK", "old c"}}));
+    }
 }
 
 // A file the set made where there was none goes again when the old set is
@@ -1453,6 +1515,8 @@ TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
         {"a temporary of another file", [&](auto&, auto&) { return journal({"R/" + temp_a + "/B.MBK/" + id("B.MBK") + "/" + content_id(temp_a)}); }, false},
         {"larger than its bound", [&](auto& r, auto& d) { std::vector<std::string> l(254, "D/" + long_name + "/-"); l.push_back(r); l.push_back(d); return journal(l); }, false},
     };
+    // Beside the save's temporary, of a process gone, each is told and
+    // stays with every file as it was.
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.what);
         put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
@@ -1460,15 +1524,11 @@ TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
         put(plat::SAVE_JOURNAL, text);
         std::string error;
         plat::FinishFault fault = plat::FinishFault::none;
-        EXPECT_EQ(plat::finish_saved_set("", &error, nullptr, &fault), !c.told);
-        if (c.told) {
-            EXPECT_EQ(error, folder() + ": " + plat::OTHER_JOURNAL);
-            EXPECT_EQ(fault, plat::FinishFault::failed);
-            EXPECT_EQ(listing(), (std::map<std::string, std::string>{
-                                     {"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}, {plat::SAVE_JOURNAL, text}}));
-            continue;
-        }
-        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        EXPECT_EQ(error, folder() + ": " + (c.told ? plat::OTHER_JOURNAL : plat::DAMAGED_JOURNAL));
+        EXPECT_EQ(fault, c.told ? plat::FinishFault::failed : plat::FinishFault::damaged);
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                 {"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}, {plat::SAVE_JOURNAL, text}}));
     }
     put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {temp_a, "new a"}});
     put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "/" + content_id(temp_a), "D/B.MBK/" + id("B.MBK")}));
@@ -1477,9 +1537,10 @@ TEST_F(SaveSetDir, ADamagedJournalThatWouldBeCompletedIsNot)
 }
 
 // A journal's new identity is "SIZE.HASH" with SIZE in digits: one whose
-// size is anything else is damaged and goes, touching nothing, though the
-// same journal with a size in digits is whole (here it cannot be finished:
-// the temporary's bytes differ, and the removal is done).
+// size is anything else is damaged, and touches nothing (beside the save's
+// temporary it is told), though the same journal with a size in digits is
+// whole (here it cannot be finished: the temporary's bytes differ, and the
+// removal is done).
 TEST_F(SaveSetDir, ANewIdentityWhoseSizeIsNoNumberIsDamaged)
 {
     const std::string temp_a = ".A.CBK.varnok-" + std::to_string(dead_pid()) + "-a1B2c3";
@@ -1490,9 +1551,8 @@ TEST_F(SaveSetDir, ANewIdentityWhoseSizeIsNoNumberIsDamaged)
                                          "D/B.MBK/5.1.2"}));
         const bool whole = size == "5";
         plat::FinishFault fault = plat::FinishFault::none;
-        EXPECT_EQ(plat::finish_saved_set("", nullptr, nullptr, &fault), !whole);
-        EXPECT_EQ(fault, whole ? plat::FinishFault::torn : plat::FinishFault::none);
-        EXPECT_EQ(fs::exists(plat::SAVE_JOURNAL), whole);
+        EXPECT_FALSE(plat::finish_saved_set("", nullptr, nullptr, &fault));
+        EXPECT_EQ(fault, whole ? plat::FinishFault::torn : plat::FinishFault::damaged);
         EXPECT_EQ(get("A.CBK"), "old a");
     }
 }

@@ -704,8 +704,8 @@ TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
 // folder whose name has 40 characters, most of them the widest letter:
 // another program saving there, a last save of another version, a rename
 // that fails, a folder where the journal goes, a new copy gone (the old set
-// put back), with a kept copy gone too (a torn set), and a put-back that a
-// full disk stops.
+// put back), with a kept copy gone too (a torn set), a put-back that a full
+// disk stops, and a damaged journal beside a stopped save's files.
 TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
 {
     const std::string name = "varnok_" + std::string(33, 'W');
@@ -821,6 +821,8 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
     EXPECT_EQ(told.back().at(3), "MISSION.CFG: the files are neither");
     first_box_of_load("Save Not Finished!");
     EXPECT_EQ(told.back().at(3), "MISSION.CFG: the campaign's files");
+    // Told until a new campaign (or a restore) replaces the files.
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
     write_text_file("DKOVAFLT.DAT", "an older one");
     load(1);
     stop_save(false);
@@ -844,6 +846,20 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
     EXPECT_EQ(told.back().back(), "load puts the rest back.");
     first_box_of_load("Save Not Finished!");
     EXPECT_EQ(told.back().at(1), "DKOVAFLT.DAT of the last save is gone,");
+
+    // A damaged journal beside a temporary of a save no longer running.
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".CAMPAIGN.CG.varnok-" + std::to_string(gone) + "-a1B2c3";
+    write_text_file(stale, "new");
+    write_text_file(plat::SAVE_JOURNAL, "VARNOK SAVE JOURNAL 4\nR/");
+    EXPECT_EQ(save_files(0), 0);
+    take("Save Not Finished!");
+    load(0);
+    take("Save Not Finished!");
+    fs::remove(stale);
 
     for (const std::vector<std::string>& t : told) {
         shown_box b;

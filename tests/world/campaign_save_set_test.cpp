@@ -4,6 +4,7 @@
 // set or the new set to the next load, which loads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -564,8 +565,19 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
                                         "are neither that save's nor those", "before it, and were not read.",
                                         "Restore a backup."}));
     EXPECT_EQ(files(), torn);
+    // Known still: told at the next load again, until a new campaign (or a
+    // restore) replaces the files.
+    EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const auto told = plan_test::messages().back();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().back(), told);
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
-    EXPECT_TRUE(temporaries().empty());
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
 }
 
 // A save that meets a last save whose new copy of a file is gone, the
@@ -962,6 +974,61 @@ TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
         EXPECT_EQ(load.boxes, "");
         EXPECT_TRUE(files() == (stop == plat::SAVE_JOURNAL ? old_loaded : new_loaded));
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+    }
+}
+
+// A save after a sortie killed at CAMPAIGN.SIT's rename (MISSION.CFG and
+// CAMPAIGN.CG new), then the program's hidden files removed by their
+// pattern (the journal stays), or the journal cut by its last byte: the
+// files may be of two saves. Every load tells it and reads nothing, and the
+// files the save left stay; a new campaign (a restore alike) replaces the
+// files, and then the campaign loads and the stopped save's files go.
+TEST_F(CampaignSaveSet, ASetKnownToBeOfTwoSavesIsToldAtEveryLoad)
+{
+    ASSERT_GE(save_files(0), 1);
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                      std::regex_constants::format_first_only));
+    const Files before = files();
+    auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "the journal cut by a byte" : "the hidden files removed");
+        put(before);
+        ASSERT_EQ(save_in_child_killed_at("CAMPAIGN.SIT", true), 1);
+        ASSERT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+        if (cut) {
+            fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+        } else {
+            for (const std::string& name : temporaries())
+                if (name.front() == '.' && name.find(".varnok-", 1) != std::string::npos)
+                    fs::remove(name);
+        }
+        ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        const Files mixed = files();
+        const std::vector<std::string> left = sorted(temporaries());
+        // The kept copies of the two files already new, or none left.
+        for (const std::string file : {"MISSION.CFG", "CAMPAIGN.CG"})
+            EXPECT_EQ(std::any_of(left.begin(), left.end(),
+                                  [&](const std::string& name) { return name.rfind("." + file + ".varnok-", 0) == 0; }),
+                      cut)
+                << file;
+        for (int load = 1; load <= 2; ++load) {
+            SCOPED_TRACE("load " + std::to_string(load));
+            const ChildLoad told = load_in_child();
+            EXPECT_EQ(told.units, -1);
+            EXPECT_EQ(told.boxes.rfind("Save Not Finished! / ", 0), 0u) << told.boxes;
+            EXPECT_TRUE(files() == mixed);
+            EXPECT_EQ(sorted(temporaries()), left);
+        }
+        ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_NE(load_in_child().units, -1);
         EXPECT_TRUE(temporaries().empty());
     }
 }
