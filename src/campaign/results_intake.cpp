@@ -154,10 +154,8 @@ public:
         }
         index_use idx;
         auto left_dead = [&dead_named, &idx](int i, const SIT_MOBILE_TYPE* r) {
-            if (r->type >= FIRST_GROUND_TYPE) {
-                const FULL_MOBILE_TYPE* u = idx->unit_for_record(i);
-                return u != nullptr && u->status == UNIT_DEAD;
-            }
+            if (r->type >= FIRST_GROUND_TYPE)
+                return idx->vehicle_left_dead(i);
             if (dead_named.empty())
                 return false;
             const auto it = dead_named.find(bare_name(r->name, sizeof r->name));

@@ -332,6 +332,12 @@ FULL_MOBILE_TYPE* turn_index::unit_for_record(int i)
     return u != nullptr && u->type == r->type && u->allegiance == r->alleg ? u : nullptr;
 }
 
+bool turn_index::vehicle_left_dead(int i)
+{
+    const FULL_MOBILE_TYPE* u = unit_for_record(i);
+    return u != nullptr && u->type >= FIRST_GROUND_TYPE && u->status == UNIT_DEAD;
+}
+
 const SIT_MOBILE_TYPE* turn_index::record_for_unit(const FULL_MOBILE_TYPE* u)
 {
     if (u == nullptr || Sit == nullptr || u->subscript < 0 || u->subscript >= Sit->mob_qty ||

@@ -77,6 +77,10 @@ public:
     // record's type and side); a vehicle, which has no name of its own, is
     // not found.
     FULL_MOBILE_TYPE* unit_for_record(int i);
+    // Whether vehicle record i stands for a pool unit (unit_for_record)
+    // that the campaign file left dead: the one a loss of the record's
+    // mission and type falls on before any other record.
+    bool vehicle_left_dead(int i);
     // The record that pool unit u stands for while the records and the
     // pool agree as above (a vehicle too), or null.
     const SIT_MOBILE_TYPE* record_for_unit(const FULL_MOBILE_TYPE* u);

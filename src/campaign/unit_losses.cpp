@@ -67,9 +67,11 @@ FULL_MOBILE_TYPE* own_unit(Member* mb, int count, const SIT_MOBILE_TYPE* r)
 
 // Deaths of one type: the member holds at least as many dead units (an
 // empty slot counts as one lost of the member's own type) as the records
-// report destroyed; then the records follow the units.
+// report destroyed; then the records follow the units. ids[k] is the place
+// of records[k] among the situation's records.
 template <class Member>
-void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_TYPE*>& records)
+void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_TYPE*>& records,
+                 const std::vector<int>& ids)
 {
     int reported = 0;
     for (const SIT_MOBILE_TYPE* r : records)
@@ -128,8 +130,17 @@ void settle_type(Member* mb, int count, int type, const std::vector<SIT_MOBILE_T
         }
         return;
     }
-    for (SIT_MOBILE_TYPE* r : records)
-        if (lost > reported && r->type == type && r->status != UNIT_DEAD) {
+    // A loss the records do not tell yet falls on the record whose own unit
+    // the campaign file left dead, as a reported kill does
+    // (turn_index::vehicle_left_dead), else on the first living record:
+    // the records left alive are those of the living units, and no unit is
+    // counted out of the survivors twice.
+    index_use idx;
+    for (const bool left_dead : {true, false})
+        for (size_t k = 0; k < records.size() && lost > reported; ++k) {
+            SIT_MOBILE_TYPE* r = records[k];
+            if (r->type != type || r->status == UNIT_DEAD || (left_dead && !idx->vehicle_left_dead(ids[k])))
+                continue;
             r->status = UNIT_DEAD;
             r->strength = 0;
             ++reported;
@@ -235,15 +246,18 @@ void leave_seat(FULL_MOBILE_TYPE* u)
 }
 
 template <class Member>
-void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
+void settle(Member* mb, int index, const std::vector<int>& all)
 {
     const int count = held_count(mb);
     std::vector<SIT_MOBILE_TYPE*> records;
+    std::vector<int> ids;
     std::vector<int> types;
-    for (SIT_MOBILE_TYPE* r : all) {
+    for (int i : all) {
+        SIT_MOBILE_TYPE* r = Sit->mobs[i].get();
         if (r->fg_index != index)
             continue;
         records.push_back(r);
+        ids.push_back(i);
         bool seen = false;
         for (int t : types)
             seen = seen || t == r->type;
@@ -251,7 +265,7 @@ void settle(Member* mb, int index, const std::vector<SIT_MOBILE_TYPE*>& all)
             types.push_back(r->type);
     }
     for (int t : types)
-        settle_type(mb, count, t, records);
+        settle_type(mb, count, t, records, ids);
     drop_dead(mb);
 }
 
@@ -262,9 +276,7 @@ namespace {
 void settle_mission(mis_info* m, mission* live)
 {
     index_use idx;
-    std::vector<SIT_MOBILE_TYPE*> records;
-    for (int i : idx->records_of(m->mis_num))
-        records.push_back(Sit->mobs[i].get());
+    const std::vector<int> records = idx->records_of(m->mis_num);
     for (int j = 0; j < live->count && j < MAX_SIT_FLTGRPS; ++j) {
         if (live->medium == MEDIUM_AIR) {
             if (flight* f = mission_flight(live, j))

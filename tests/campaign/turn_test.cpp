@@ -1096,13 +1096,25 @@ TEST_F(TurnTest, AFinishedMissionEndsItsOwnTwinWhetherTheSortieHandsItBackOrNot)
 }
 
 // The convoy's three trucks unload at the Depot within the period; the
-// sortie killed one of them, dead in the campaign file and reported in the
-// summary by mission and type. Whichever truck it was, the two alive hand
-// over their load and stand at the Depot when the route is over.
+// sortie killed some of them, dead in the campaign file, and the summary
+// reports some of those by mission and type (or none, maybe with a kill of
+// another mission). Whichever trucks they
+// were, those alive hand over their load and stand at the Depot when the
+// route is over, and no dead truck is placed there.
 TEST_F(TurnTest, TheDepotGetsTheSameWhicheverTruckOfTheConvoyWasKilled)
 {
-    for (const int killed : {0, 1, 2}) {
-        SCOPED_TRACE("truck " + std::to_string(killed) + " killed");
+    struct killing {
+        std::vector<int> killed;
+        int reported;
+        bool elsewhere = false;
+    };
+    for (const killing& c : {killing{{0}, 1}, killing{{1}, 1}, killing{{2}, 1}, killing{{1}, 0},
+                             killing{{0, 2}, 1}, killing{{1, 2}, 1}, killing{{1, 2}, 2}, killing{{2}, 0},
+                             killing{{1}, 0, true}, killing{{0, 2}, 0, true}}) {
+        std::string trace = "reported " + std::to_string(c.reported) + (c.elsewhere ? " and elsewhere" : "") + ", killed";
+        for (int k : c.killed)
+            trace += " " + std::to_string(k);
+        SCOPED_TRACE(trace);
         TearDown();
         SetUp();
         group* g = land->groups[0];
@@ -1112,22 +1124,36 @@ TEST_F(TurnTest, TheDepotGetsTheSameWhicheverTruckOfTheConvoyWasKilled)
         depot->supply = 0;
         depot->max_supply = 5000;
         save();
-        FULL_MOBILE_TYPE* lost = g->units[killed];
-        lost->status = UNIT_DEAD;
-        lost->strength = 0;
+        std::vector<FULL_MOBILE_TYPE*> lost;
+        for (int k : c.killed) {
+            lost.push_back(g->units[k]);
+            g->units[k]->status = UNIT_DEAD;
+            g->units[k]->strength = 0;
+        }
         clock(3, 16);
-        summary({"Campaign Time is Day 4 at 08:00:00", "COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #4",
-                 "TARGET: BEDFORD", "COLLISION RESULT DEAD"});
+        std::vector<std::string> lines = {"Campaign Time is Day 4 at 08:00:00"};
+        for (int i = 0; i < c.reported; ++i)
+            lines.insert(lines.end(), {"COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #4", "TARGET: BEDFORD",
+                                       "COLLISION RESULT DEAD"});
+        if (c.elsewhere)
+            lines.insert(lines.end(), {"COLLISION TIME AT DAY 4 HOUR 15 MIN 40", "TARGET MISSION #0", "TARGET: HERCULES",
+                                       "COLLISION RESULT DEAD"});
+        summary(lines);
         EXPECT_EQ(analyze_situation(0), 1);
-        EXPECT_EQ(Sit_updated, 0);
-        EXPECT_EQ(depot->supply, 2 * Unit_Supply_Capacity(49) + depot->supply_rate);
+        // A summary of no kill leaves the losses to the campaign file and
+        // the system's own results.
+        EXPECT_EQ(Sit_updated, c.reported > 0 || c.elsewhere ? 0 : 1);
+        const int alive = 3 - static_cast<int>(c.killed.size());
+        EXPECT_EQ(depot->supply, alive * Unit_Supply_Capacity(49) + depot->supply_rate);
         int alive_at_depot = 0;
         for (int i = 0; i < Num_Mobiles; ++i)
             if (const FULL_MOBILE_TYPE* u = Mobile[i]; u->type == 49 && u->status != UNIT_DEAD)
                 alive_at_depot += u->pilot.pos.x == 120 && u->pilot.pos.y == 130;
-        EXPECT_EQ(alive_at_depot, 2);
-        EXPECT_EQ(lost->status, UNIT_DEAD);
-        EXPECT_FALSE(lost->pilot.pos.x == 120 && lost->pilot.pos.y == 130);
+        EXPECT_EQ(alive_at_depot, alive);
+        for (const FULL_MOBILE_TYPE* u : lost) {
+            EXPECT_EQ(u->status, UNIT_DEAD);
+            EXPECT_FALSE(u->pilot.pos.x == 120 && u->pilot.pos.y == 130);
+        }
         expect_sound();
     }
 }
