@@ -1172,6 +1172,9 @@ TEST_F(TurnTest, AMissionOfNoLivingUnitHoldsNoSupplySlotNorPortReservation)
     ASSERT_EQ(depot->being_supplied(), 1);
     add_tslot(static_cast<base*>(port), sea->number, 0, 15);
     add_tslot(static_cast<base*>(dock), sea->number, 0, 2);
+    // Another mission's reservations at the same ports stay.
+    add_tslot(static_cast<base*>(port), land->number, 0, 16);
+    add_tslot(static_cast<base*>(dock), land->number, 0, 3);
     save();
     ship->units[0]->status = UNIT_DEAD;
     ship->units[0]->strength = 0;
@@ -1183,10 +1186,14 @@ TEST_F(TurnTest, AMissionOfNoLivingUnitHoldsNoSupplySlotNorPortReservation)
     EXPECT_EQ(depot->being_supplied(), 1);
     EXPECT_EQ(depot->supply_missions[0], land);
     int held = 0;
+    int others = 0;
     for (const Target_Site* s : {port, dock})
-        for (int i = 0; i < static_cast<const base*>(s)->tslot_qty; ++i)
+        for (int i = 0; i < static_cast<const base*>(s)->tslot_qty; ++i) {
             held += static_cast<const base*>(s)->tslots[i]->mission == sea->number;
+            others += static_cast<const base*>(s)->tslots[i]->mission == land->number;
+        }
     EXPECT_EQ(held, 0);
+    EXPECT_EQ(others, 2);
     expect_sound();
 }
 
