@@ -340,14 +340,22 @@ void main_loop_pass()
     } else if (mousebuts != 0 || leftcount != 0 || rightcount != 0) {
         handled = handle_click();
     }
+    const bool keys_read = !handled;
     if (!handled)
         handled = handle_keys();
     if (!handled)
         idle_work();
-    else if (plat::mouse_buttons() != 0 && !rebuild_screen)
+    else if (plat::mouse_buttons() != 0 && !rebuild_screen) {
         // A button held on: a held repeat's next step, a drag's next move or
         // the release comes with the clock or with input; rest until then.
-        plat::rest_until_input();
+        // A pass that a click took read no keys, and a click on a part of a
+        // window's frame that does nothing drops none, so it rests also
+        // while a key waits: a pass without the click reads the key.
+        if (keys_read)
+            plat::rest_until_input();
+        else
+            plat::rest_reading_no_keys();
+    }
 }
 
 void main_loop()

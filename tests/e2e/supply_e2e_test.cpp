@@ -128,4 +128,35 @@ TEST_F(SupplyOnNewCampaign, AHeldTotalRestsWhileAKeyWaits)
     EXPECT_GE(rests, 40);
 }
 
+// The right button held on Supply's right frame, which does nothing in a
+// window that does not scroll, a key pressed meanwhile: the main loop's
+// pass that the click takes drops no keys, yet rests on every tick while
+// the key waits; the key is read after the release.
+TEST_F(SupplyOnNewCampaign, AHeldFrameRestsWhileAKeyWaits)
+{
+    long rests = 0;
+    int keys_held = -1, keys_after = -1;
+    with_supply_open([&](int, int) {
+        const mwindow& s = *Window[WIN_SUPPLY];
+        ASSERT_EQ(s.scrollable, 0);
+        hb.move(s.x + s.w + 1, s.y + 40).down(2).polls(3).marker([&] {
+            plat::host_key(0, plat::scan::F1);
+            rests = hb.held_waits();
+        });
+        for (int t = 0; t < 20; ++t)
+            hb.wait_for(plat::kEventMainLoop).ticks(1);
+        hb.marker([&] {
+            rests = hb.held_waits() - rests;
+            keys_held = plat::queued_keys();
+        });
+        // F1 read: the help screen tells there is no help file, in a box.
+        hb.up(2).wait_for(plat::kEventBox).marker([&] { keys_after = plat::queued_keys(); });
+        hb.key(13, 0).wait_for(plat::kEventMainLoop).polls(10).press('x', plat::kAlt);
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(rests, 20);
+    EXPECT_EQ(keys_held, 1);
+    EXPECT_EQ(keys_after, 0);
+}
+
 }  // namespace
