@@ -75,7 +75,10 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
         // also clears the temporaries that no journal names.
         const bool first_of_set = set != nullptr && !set->has_dir_;
         FinishFault fault = FinishFault::none;
-        if (std::string why; !saving::finish_in(dir, first_of_set, &why, nullptr, &fault)) {
+        // A lone file of none of the set's names (preferences, the desktop)
+        // leaves a put-back's mark for the campaign's load to tell.
+        const bool lone = set == nullptr && !saving::set_file_name(name);
+        if (std::string why; !saving::finish_in(dir, first_of_set, &why, nullptr, &fault, lone)) {
             // A set left torn, or a damaged journal, stays until a
             // replacement set takes its place: such a set is written past
             // it, and so is a file of no set, which it cannot touch; the

@@ -133,8 +133,9 @@ enum class Outcome { done, again, failed };
 // One finish of the journal of a folder, step by step.
 class Finish {
 public:
-    Finish(const std::string& dir, std::string* why, std::string* superseded, FinishFault* fault)
-        : dir_(dir), path_(join(dir, SAVE_JOURNAL)), why_(why), superseded_(superseded), fault_(fault)
+    Finish(const std::string& dir, std::string* why, std::string* superseded, FinishFault* fault, bool leave_mark)
+        : dir_(dir), path_(join(dir, SAVE_JOURNAL)), why_(why), superseded_(superseded), fault_(fault),
+          leave_mark_(leave_mark)
     {
     }
 
@@ -305,7 +306,7 @@ private:
         }
         // Marked first, so that a put-back killed after its renames is still
         // told; without the mark (a full disk) it is told when it ends.
-        mark_put_back(dir_, s.missing);
+        const bool marked_first = mark_put_back(dir_, s.missing) == 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i]) continue;
@@ -319,6 +320,9 @@ private:
         if (err != 0) return fail_put_back(folder_label(dir_), err);
         drop(journal);
         remove_all_stale_temporaries(dir_);
+        // A lone file of no set goes on past it: the mark stays for the
+        // campaign's load or the set's own save to tell.
+        if (leave_mark_ && marked_first) return Outcome::done;
         std::string marked;
         take_put_back_mark(dir_, &marked);
         *why_ = s.missing + ": " + RESTORED_SET;
@@ -358,6 +362,7 @@ private:
     std::string* why_;
     std::string* superseded_;
     FinishFault* fault_;
+    bool leave_mark_;
     int fd_ = -1;
 };
 
@@ -372,9 +377,10 @@ private:
 // otherwise the old set is put back from the kept files (FinishFault::
 // restored), or, when that cannot be done either, the call fails
 // (FinishFault::torn) and the journal stays.
-bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault)
+bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault,
+               bool leave_mark)
 {
-    Finish finish(dir, why, superseded, fault);
+    Finish finish(dir, why, superseded, fault, leave_mark);
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Outcome o = finish.look(&sweep);
         if (o == Outcome::failed) return false;
@@ -383,7 +389,7 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
     if (sweep) remove_all_stale_temporaries(dir);
     // A put-back whose journal went before it was told (its process was
     // killed after the renames) is told now.
-    if (std::string missing; take_put_back_mark(dir, &missing)) {
+    if (std::string missing; !leave_mark && take_put_back_mark(dir, &missing)) {
         *why = (missing.empty() ? std::string("A file") : missing) + ": " + RESTORED_SET;
         if (fault) *fault = FinishFault::restored;
         return false;

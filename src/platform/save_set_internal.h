@@ -145,7 +145,10 @@ int mark_put_back(const std::string& dir, const std::string& missing);
 bool take_put_back_mark(const std::string& dir, std::string* missing);
 
 // ---- The finish (save_finish.cpp) ----
+// With leave_mark (a lone file of none of the set's names), a put-back's
+// mark is neither told nor taken: it stays for the campaign's load or the
+// set's own save.
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr,
-               FinishFault* fault = nullptr);
+               FinishFault* fault = nullptr, bool leave_mark = false);
 
 }  // namespace plat::saving

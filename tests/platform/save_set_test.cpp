@@ -832,14 +832,28 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
                 EXPECT_EQ(listing(), OLD_SET);
             }
 
-    // A writer tells it once and writes nothing; then it writes.
+    // A writer of the set's files tells it once and writes nothing; then it
+    // writes.
     stop_set_at_second_rename();
     fs::remove(temporary_of("B.MBK"));
     std::string error;
-    EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
-    EXPECT_EQ(error, std::string("D.DAT: B.MBK: ") + plat::RESTORED_SET);
+    EXPECT_FALSE(plat::write_file_safely("A.CBK", "old a", 5, &error));
+    EXPECT_EQ(error, std::string("A.CBK: B.MBK: ") + plat::RESTORED_SET);
     EXPECT_EQ(listing(), OLD_SET);
-    EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1, &error));
+    EXPECT_TRUE(plat::write_file_safely("A.CBK", "old a", 5, &error));
+
+    // A lone file of none of the set's names (the preferences) is written
+    // past the put-back and leaves its mark for the load to tell.
+    stop_set_at_second_rename();
+    fs::remove(temporary_of("B.MBK"));
+    EXPECT_TRUE(plat::write_file_safely("KOVA.CFG", "d", 1, &error)) << error;
+    std::map<std::string, std::string> with_mark = OLD_SET;
+    with_mark["KOVA.CFG"] = "d";
+    with_mark[plat::PUT_BACK_MARK] = "B.MBK\n";
+    EXPECT_EQ(listing(), with_mark);
+    EXPECT_FALSE(plat::finish_saved_set("", &error));
+    EXPECT_EQ(error, std::string("B.MBK: ") + plat::RESTORED_SET);
+    fs::remove("KOVA.CFG");
 
     // A temporary whose bytes are no longer those written is no new copy
     // (nor the save's to take away).
@@ -994,8 +1008,13 @@ TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
         if (load) {
             EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
         } else {
-            EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
-            EXPECT_EQ(error, "D.DAT: " + restored);
+            // A lone file goes past the mark, which stays; the set's own
+            // file tells it.
+            EXPECT_TRUE(plat::write_file_safely("KOVA.CFG", "d", 1, &error)) << error;
+            EXPECT_EQ(get(plat::PUT_BACK_MARK), "B.MBK\n");
+            fs::remove("KOVA.CFG");
+            EXPECT_FALSE(plat::write_file_safely("A.CBK", "old a", 5, &error));
+            EXPECT_EQ(error, "A.CBK: " + restored);
             EXPECT_EQ(listing(), OLD_SET);
             EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
             continue;
