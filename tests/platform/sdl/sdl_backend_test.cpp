@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/dos.h"
@@ -14,6 +15,20 @@
 #include "kit/kit_globals.h"
 
 namespace {
+
+// Every test of this program is written for SDL's dummy drivers: they are
+// chosen before any test starts SDL, also when the program is run outside
+// ctest, on a display.
+class DummyDrivers : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const dummy_drivers =
+    ::testing::AddGlobalTestEnvironment(new DummyDrivers);
 
 uint32_t pixel_at(SDL_Renderer* r, int x, int y)
 {
