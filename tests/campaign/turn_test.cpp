@@ -1197,6 +1197,63 @@ TEST_F(TurnTest, AMissionOfNoLivingUnitHoldsNoSupplySlotNorPortReservation)
     expect_sound();
 }
 
+// A second convoy is on its way to the needy Depot beside the trucks, so
+// the Depot expects two supply missions; the sortie destroyed all of its
+// trucks. It brings nothing, so in the same turn the computer sends the
+// Depot a new convoy from the Dock's free trucks: the dead convoy lets go of
+// its slot before the supply missions are drawn up, with a situation to
+// take in and without one.
+TEST_F(TurnTest, ADepotAwaitingAConvoyOfNoLivingTruckGetsAnotherConvoyInTheSameTurn)
+{
+    for (const bool with_situation : {true, false}) {
+        SCOPED_TRACE(with_situation ? "a period later" : "a load without a situation");
+        TearDown();
+        SetUp();
+        ground_mission* dead = group_mission<ground_mission>(5, 1, ground_miss, Qty_Gr_Ms);
+        dead->medium = MEDIUM_GROUND;
+        dead->mis_type = MT_LAND_SUPPLY;
+        dead->start_hour = 80;
+        dead->end_hour = 110;
+        group* g = dead->groups[0];
+        g->unit_type = 49;
+        g->count = 2;
+        g->task = TASK_SUPPLY;
+        route(g, {wp(100, 100, 0, 8), wp(110, 115, 0, 12), wp(120, 130, 9, 20)});
+        const std::vector<FULL_MOBILE_TYPE*> trucks = crew(dead, 0, 49, 2, 100, 100);
+        Num_Missions = 6;
+        link_crews();
+        mark_dest_site(land->groups[0]);
+        mark_dest_site(g);
+        depot->supply = 0;
+        for (int i = 0; i < 2; ++i)
+            unit_of(49, 0, dock);
+        ASSERT_EQ(depot->being_supplied(), 2);
+        if (with_situation) {
+            save();
+            clock(3, 16);
+        }
+        for (FULL_MOBILE_TYPE* u : trucks) {
+            u->status = UNIT_DEAD;
+            u->strength = 0;
+        }
+        EXPECT_EQ(analyze_situation(0), 1);
+        // The Depot awaits the trucks and a new convoy, not the dead one.
+        std::vector<const mission*> awaited;
+        for (const mission* m : depot->supply_missions)
+            if (m != nullptr)
+                awaited.push_back(m);
+        ASSERT_EQ(awaited.size(), 2u);
+        EXPECT_NE(std::find(awaited.begin(), awaited.end(), land), awaited.end());
+        EXPECT_EQ(std::find(awaited.begin(), awaited.end(), dead), awaited.end());
+        const mission* fresh = awaited[0] == land ? awaited[1] : awaited[0];
+        EXPECT_EQ(fresh->mis_type, MT_LAND_SUPPLY);
+        EXPECT_EQ(fresh->medium, MEDIUM_GROUND);
+        EXPECT_EQ(Qty_Gr_Ms, 3);
+        EXPECT_EQ(depot->being_supplied(), 2);
+        expect_sound();
+    }
+}
+
 // The trucks unload at the Depot at 11:00, the end of their route, so their
 // mission ends within the period; one of the three is destroyed at 10:00,
 // told by the battle results or by the summary. Whether the sortie hands
