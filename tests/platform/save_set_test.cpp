@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/save_set.h"
+#include "platform/save_set_internal.h"
 #include "support/headless_test.h"
 #include "scratch_dir_fixture.h"
 
@@ -1309,6 +1310,20 @@ TEST_F(SaveSetDir, SomethingElseUnderTheJournalsNameIsToldAsWhatItIs)
         fs::remove(plat::SAVE_JOURNAL);
         EXPECT_EQ(listing(), OLD_SET);
     }
+}
+
+// The temporaries' form: the target, the mark, a process number of any
+// length (one digit where the program runs as a container's first process)
+// and six letters or digits; nothing shorter or longer.
+TEST(SaveTemporaries, ANameIsATemporaryOnlyInItsExactForm)
+{
+    using plat::saving::is_temporary_of;
+    EXPECT_TRUE(is_temporary_of(".A.CBK.varnok-1-a1B2c3", "A.CBK"));
+    EXPECT_TRUE(is_temporary_of(".A.CBK.varnok-4194304-a1B2c3", "A.CBK"));
+    EXPECT_FALSE(is_temporary_of(".A.CBK.varnok-1-a1B2c", "A.CBK"));
+    EXPECT_FALSE(is_temporary_of(".A.CBK.varnok-1-a1B2c3d", "A.CBK"));
+    EXPECT_FALSE(is_temporary_of(".A.CBK.varnok--a1B2c3", "A.CBK"));
+    EXPECT_FALSE(is_temporary_of(".B.MBK.varnok-1-a1B2c3", "A.CBK"));
 }
 
 // A save killed on the way leaves its temporary behind; the next save of the
