@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "kit/helpers.h"
+#include "platform/save_set.h"
 #include "kit/screen.h"
 #include "kit/keys_cursor.h"
 #include "kit/kit_globals.h"
@@ -70,6 +72,25 @@ void file_message_box(const std::vector<std::string>& lines)
         text.push_back(l.c_str());
     OK_Box(text.data(), static_cast<int>(text.size()), 1);
     set_mouse(0);
+}
+
+std::vector<std::string> with_lines(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+std::string kept_copy_gone(const std::string& why)
+{
+    const size_t at = why.rfind(plat::TORN_SET);
+    const size_t name = at == std::string::npos ? why.size() : at + std::strlen(plat::TORN_SET) + 1;
+    return name < why.size() ? why.substr(name) : std::string("file");
+}
+
+bool last_save_of_other_version(const std::string& why)
+{
+    const size_t at = why.rfind(plat::OTHER_JOURNAL);
+    return at != std::string::npos && at + std::strlen(plat::OTHER_JOURNAL) == why.size();
 }
 
 std::vector<std::string> box_lines(const std::string& text, size_t width)

@@ -10,6 +10,15 @@
 // title), and the mouse cursor hidden afterwards.
 void file_message_box(const std::vector<std::string>& lines);
 
+// lines with more appended, for boxes put together from parts.
+std::vector<std::string> with_lines(std::vector<std::string> lines, const std::vector<std::string>& more);
+
+// Of a finish's reason: the file whose kept copy is gone, which a torn
+// set's reason ends with ("file" when it names none); and whether the last
+// save is of another version of the program.
+std::string kept_copy_gone(const std::string& why);
+bool last_save_of_other_version(const std::string& why);
+
 // A text that may be too long for one line of a message box (a reason that
 // names a folder or a file), broken at blanks into lines of at most width
 // characters; a word longer than BOX_LINE_MAX is cut. A line of

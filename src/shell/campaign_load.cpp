@@ -109,19 +109,6 @@ void tell_situation_passed_over()
                       "campaign from a backup (File, Campaign,", "Restore Campaign...)."});
 }
 
-// Whether a finish's reason is that the last save is of another version.
-bool last_save_of_other_version(const std::string& why)
-{
-    const size_t at = why.rfind(plat::OTHER_JOURNAL);
-    return at != std::string::npos && at + std::strlen(plat::OTHER_JOURNAL) == why.size();
-}
-
-std::vector<std::string> with_lines(std::vector<std::string> lines, const std::vector<std::string>& more)
-{
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
-
 void count_carried_routes_from_clock_day()
 {
     for (dblink* d = mis_start; d != nullptr; d = d->next)
@@ -158,11 +145,9 @@ int Read_Cmpn_Data()
                                 "loaded. Wait until that program", "has finished, then open it again:",
                                 "File, Campaign, Open Campaign."});
         if (fault == plat::FinishFault::torn) {
-            const size_t at = why.rfind(plat::TORN_SET);
-            const size_t kept = at == std::string::npos ? why.size() : at + std::strlen(plat::TORN_SET) + 1;
             return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                                 "and so is the copy kept of the old",
-                                (kept < why.size() ? why.substr(kept) : std::string("file")) +
+                                kept_copy_gone(why) +
                                     ": the campaign's files",
                                 "are neither that save's nor those", "before it, and were not read.",
                                 "Restore a backup."});

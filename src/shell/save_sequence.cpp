@@ -90,21 +90,6 @@ std::string named_in(const std::string& why, bool folder)
     return why.substr(0, folder ? why.rfind(": ") : why.find(": "));
 }
 
-// The file whose kept copy is gone, which a torn set's reason ends with.
-std::string kept_copy_gone(const std::string& why)
-{
-    const size_t at = why.rfind(plat::TORN_SET);
-    const size_t name = at == std::string::npos ? why.size() : at + std::strlen(plat::TORN_SET) + 1;
-    return name < why.size() ? why.substr(name) : std::string("file");
-}
-
-// lines with more appended.
-std::vector<std::string> joined(std::vector<std::string> lines, const std::vector<std::string>& more)
-{
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
-
 // The box of a save that met a last save of the folder it could not
 // finish; empty when there is none to tell.
 std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std::string& why)
@@ -125,7 +110,7 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
                 "that save's nor those before it.", "Nothing was saved: restore a backup",
                 "(File, Campaign, Restore Campaign...)."};
     case plat::FinishFault::restoring:
-        return joined(joined({"Save Not Finished!", "The last save could not be finished,",
+        return with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
                               "and putting back the files it", "replaced stopped:"},
                              box_lines(why)),
                       {"Nothing was saved: mend the cause", "and save again."});
@@ -135,7 +120,7 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
                 "open the campaign again (File,", "Campaign, Open Campaign...): the load",
                 "keeps the files as they are now."};
     case plat::FinishFault::damaged:
-        return joined(joined({"Save Not Finished!"},
+        return with_lines(with_lines({"Save Not Finished!"},
                              box_lines("The last save in " + named_in(why, true) +
                                        " was stopped, and its journal is damaged: the files may be of two saves.",
                                        36)),
@@ -144,14 +129,13 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
     case plat::FinishFault::failed:
         break;
     }
-    const size_t other = why.rfind(plat::OTHER_JOURNAL);
-    if (other != std::string::npos && other + std::strlen(plat::OTHER_JOURNAL) == why.size())
-        return joined(joined({"Save Not Finished!"},
+    if (last_save_of_other_version(why))
+        return with_lines(with_lines({"Save Not Finished!"},
                              box_lines("The last save in " + named_in(why, true) +
                                        " was made by another version of the program, which must finish it.", 36)),
                       {"Nothing was saved: open the campaign", "once with that version, then save",
                        "here again."});
-    return joined(joined({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
+    return with_lines(with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
                          box_lines(why)),
                   {"Nothing was saved: mend the cause", "and save again."});
 }
@@ -399,16 +383,16 @@ int save_campaign(int backup)
             // place (and leaves it when another program changed a file
             // since).
             if (!set.unreadable().empty())
-                tell(joined(joined({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())),
+                tell(with_lines(with_lines({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())),
                             {"A save keeps a copy of each file it", "replaces until the new ones are whole,",
                              "and " + set.unreadable() + " cannot be read.", "Allow reading it (its permissions),",
                              "then save again."}));
             else if (set.completes_later())
-                tell(joined({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
+                tell(with_lines({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
                              "tries to put the rest in place."},
                             box_lines(set.error())));
             else
-                tell(joined({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())));
+                tell(with_lines({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())));
             return 0;
         }
     }
