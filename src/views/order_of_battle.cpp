@@ -391,7 +391,10 @@ int class_box(mwindow& win, int side, int a, int b)
     if (side == 0 && b == 10)
         oob_tell(OOB_MSG_NATO_CLASS_FLOOR);
     const oob_side_forces f = oob_count_forces()[static_cast<size_t>(side)];
-    const float target = static_cast<float>(b) * 0.01f * static_cast<float>(f.class1 + f.class2);
+    // The share is worked out in double and only then kept in a float:
+    // multiplied out in float, 30% of 100 fighters came to 29.99999 and a
+    // step from 29% to 30% converted none.
+    const float target = static_cast<float>(b * 0.01 * (f.class1 + f.class2));
     const int n = static_cast<int>(std::fabs(target - static_cast<float>(f.class1)));
     if (n == 0)
         return 0;

@@ -446,6 +446,26 @@ TEST_F(OobWindow, ClassBoxConvertsFightersAndTheirFlights)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A step onto a whole share converts exactly the fighters it names: from
+// 29% of 100 fighters up to 30% is one more first-class fighter, and back.
+TEST_F(OobWindow, ClassBoxStepOntoAWholeShareConvertsOne)
+{
+    base* b = airbase(2, 10, 10);
+    units(29, SLX, 2, b);
+    units(71, OOB_F16, 2, b);
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 29);
+
+    press(CLASS_BOX, true);
+    EXPECT_EQ(oob_count_forces()[2].class1, 30);
+    EXPECT_EQ(oob_count_forces()[2].class2, 70);
+    press(CLASS_BOX, false);
+    EXPECT_EQ(oob_count_forces()[2].class1, 29);
+    EXPECT_EQ(oob_count_forces()[2].class2, 71);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(OobWindow, NatoKeepsTenPercentFirstClass)
 {
     base* b = airbase(0, 10, 10);
