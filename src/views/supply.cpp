@@ -726,6 +726,9 @@ int click_total(mwindow& win, int a)
     }
     cb.update(sum);
     announce(win);
+    // The press has done its work: moved off the arrow and back while still
+    // held, it steps the side's total no more.
+    wait_buttons_released(3, false, &mousex, &mousey, &mousebuts);
     return click_finished;
 }
 

@@ -104,6 +104,37 @@ TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
 }
 
+// The right button held on Nato's up arrow, moved off it (the repeat ends
+// there) and, still held, back onto it for as long again: the press steps
+// the total no more once it left the arrow.
+TEST_F(SupplyOnNewCampaign, ARightPressThatLeftTheArrowStepsNoMoreOnItsReturn)
+{
+    int total = 0, left_total = -1, back_total = -1;
+    with_supply_open([&](int ax, int ay) {
+        // The head of the average column: nothing there answers a click.
+        const int ox = Window[WIN_SUPPLY]->x + 470, oy = Window[WIN_SUPPLY]->y + 25;
+        total = nato_total().get_current();
+        ASSERT_GT(total, 0);
+        hb.move(ax, ay).down(2);
+        for (int t = 0; t < 10; ++t)
+            hb.ticks(1).polls(2);
+        hb.move(ox, oy);
+        for (int t = 0; t < 4; ++t)
+            hb.ticks(1).polls(2);
+        hb.marker([&] { left_total = nato_total().get_current(); });
+        hb.move(ax, ay);
+        for (int t = 0; t < 10; ++t)
+            hb.ticks(1).polls(2);
+        hb.up(2).polls(20).marker([&] {
+            back_total = nato_total().get_current();
+            hb.polls(2).press('x', plat::kAlt);
+        });
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_GT(left_total, total);
+    EXPECT_EQ(back_total, left_total);
+}
+
 // The right button held on Nato's up arrow for 20 ticks, a key pressed
 // meanwhile: the hold rests on every poll (two a tick) while the key waits.
 // (The click in the window ends, as every click there does, by dropping
