@@ -392,6 +392,19 @@ void draw_fixed(mwindow& win)
     win.widgets->panels[0]->show();
 }
 
+// Whether there is a flight to show: without one the window draws its empty
+// state, which is not kept as its picture.
+bool flight_shown()
+{
+    const flight* f = selected_air_flight();
+    return selected_air_mission() != nullptr && f != nullptr && valid_ac_type(f->ac_type);
+}
+
+bool picture_kept(const mwindow&)
+{
+    return flight_shown();
+}
+
 void draw_changing(mwindow& win, int)
 {
     win.w = 420;
@@ -423,7 +436,7 @@ void draw_changing(mwindow& win, int)
     plane_mission* m = selected_air_mission();
     flight* f = selected_air_flight();
     kind_widgets& k = *win.widgets;
-    if (m == nullptr || f == nullptr || !valid_ac_type(f->ac_type)) {
+    if (!flight_shown()) {
         k.panels[0]->repos(x + 2, y + 21);
         k.panels[0]->show();
         copy_areas();
@@ -610,4 +623,5 @@ const window_contents armaments_contents{.create = create,
                                          .place = place,
                                          .draw_fixed = draw_fixed,
                                          .draw_changing = draw_changing,
+                                         .picture_kept = picture_kept,
                                          .click = click};

@@ -47,6 +47,8 @@ int mwindow::update_graphic(int mode)
             vis_h = 0;
         if (contents->draw_changing)
             contents->draw_changing(*this, mode);
+        if (contents->picture_kept && !contents->picture_kept(*this))
+            return 0;
     }
     if (redraw_flag && !scrollable && !minimized && write_pcx(1))
         redraw_flag = 0;

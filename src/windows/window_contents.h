@@ -21,6 +21,11 @@ struct window_contents {
     void (*draw_fixed)(mwindow& win) = nullptr;
     // The changing contents; the mode as the contents drawing is given it.
     void (*draw_changing)(mwindow& win, int mode) = nullptr;
+    // Whether what draw_changing just drew is the window's picture to keep.
+    // A kind that has only drawn its empty state (nothing selected to show)
+    // answers false: the picture is not cached and the window stays marked,
+    // so that it is drawn afresh next time. Left empty: always kept.
+    bool (*picture_kept)(const mwindow& win) = nullptr;
     // A click at x, y inside the contents of the front window. A mission
     // list's result is its click entry's; a normal window's block returns
     // click_finished when it is done (the entry then waits for the left

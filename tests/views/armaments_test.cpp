@@ -82,4 +82,18 @@ TEST_F(ArmamentsWeights, RemainingColouredAtAndNearTheMaximum)
     }
 }
 
+// With no flight to show the window draws its empty state and keeps it
+// marked, uncached; once a flight is selected its drawing is kept.
+TEST_F(ArmamentsWeights, EmptyStateIsNotKeptAsThePicture)
+{
+    open(WIN_ARMAMENTS, 1);
+    mwindow& w = *Window[WIN_ARMAMENTS];
+    w.redraw_flag = 1;
+    EXPECT_EQ(w.update_graphic(0), 0);
+    EXPECT_EQ(w.redraw_flag, 1);
+    loaded_flight();
+    EXPECT_EQ(w.update_graphic(0), 1);
+    EXPECT_EQ(w.redraw_flag, 0);
+}
+
 }  // namespace
