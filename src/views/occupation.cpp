@@ -573,18 +573,18 @@ int occu_hand_over(const int8_t (*before)[40])
         const long total = 2L * deleted;
         long step = 0;
         // The plan's deletion closes up the mission numbers after each one.
-        for (plane_mission* m : doomed.air) {
-            del_air_miss(m);
+        // Nothing the missions cost or carried goes back: their sites have
+        // just changed hands.
+        auto end = [&](mission* m) {
+            end_mission(m);
             progress_box(2, ++step, total);
-        }
-        for (ship_mission* m : doomed.sea) {
-            del_sea_miss(table_find(ship_miss, Qty_Sh_Ms, m));
-            progress_box(2, ++step, total);
-        }
-        for (ground_mission* m : doomed.ground) {
-            del_grd_miss(table_find(ground_miss, Qty_Gr_Ms, m));
-            progress_box(2, ++step, total);
-        }
+        };
+        for (plane_mission* m : doomed.air)
+            end(m);
+        for (ship_mission* m : doomed.sea)
+            end(m);
+        for (ground_mission* m : doomed.ground)
+            end(m);
         for (FULL_MOBILE_TYPE* u : reserve)
             to_reserve(u);
         progress_box(2, total, total);

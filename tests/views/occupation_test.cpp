@@ -322,8 +322,13 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     Global_Sea_Group = 0;
     GGM_Subscript = 0;
     Global_Grd_Mission = 3;
-    (void)based;
     (void)lands;
+    // Two F-16s of the based mission stand at Kallax, which paid for them.
+    kallax->supply = 1000;
+    kallax->max_supply = 5000;
+    based->flights[0]->pos = kallax->pos;
+    based->flights[0]->ac_type = 8;
+    based->flights[0]->count = 2;
 
     draw();
     choose(*win().alleg_boxes[1]);
@@ -335,6 +340,8 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     EXPECT_EQ(Alleg_Mtx[29][11], 1);
     EXPECT_EQ(kallax->allegiance, 1);
     EXPECT_EQ(bodo->allegiance, 0);
+    // The deleted missions give nothing back to the site that changed hands.
+    EXPECT_EQ(kallax->supply, 1000);
     ASSERT_EQ(Qty_Pl_Ms, 1);
     EXPECT_EQ(plane_miss[0], elsewhere);
     EXPECT_EQ(elsewhere->number, 0);
