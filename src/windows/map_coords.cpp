@@ -131,8 +131,8 @@ int mm_getypos() { return mm_curr_y; }
 
 void plot4(int cx, int cy, int a, int b, char* buf, int w, int h, fill_type f)
 {
-    // The lines of the hatched and solid styles must not move the current point.
-    int keep_x = mm_curr_x, keep_y = mm_curr_y;
+    // The lines of the hatched, solid and spoked styles are drawn with
+    // mm_line, so the current point ends where the last of them ends.
     switch (f) {
     case FILL_OUTLINE:
         plot(cx + a, cy + b, buf, w, h);
@@ -169,8 +169,6 @@ void plot4(int cx, int cy, int a, int b, char* buf, int w, int h, fill_type f)
     default:
         break;
     }
-    mm_curr_x = keep_x;
-    mm_curr_y = keep_y;
 }
 
 void plot8(int cx, int cy, int a, int b, char* buf, int w, int h, fill_type f)

@@ -113,6 +113,29 @@ TEST_F(Primitives, CircleStylesAndClipping)
         EXPECT_EQ(edge.at(9, y), 0);
 }
 
+// A circle drawn with lines leaves the current point where its last line
+// ends; one drawn with points alone leaves it where it was.
+TEST_F(Primitives, CircleLinesMoveTheCurrentPoint)
+{
+    Canvas c(21, 21);
+    mm_move(1, 1);
+    mm_circle(10, 10, 5, c.px.data(), 21, 21, FILL_OUTLINE);
+    EXPECT_EQ(mm_getxpos(), 1);
+    EXPECT_EQ(mm_getypos(), 1);
+    // The last pair of the walk is (3, 4): its swapped half draws the
+    // column at cx - 4 from cy + 3 down to cy - 3.
+    mm_move(1, 1);
+    mm_circle(10, 10, 5, c.px.data(), 21, 21, FILL_SOLID);
+    EXPECT_EQ(mm_getxpos(), 6);
+    EXPECT_EQ(mm_getypos(), 7);
+    // Every third row: the last pair is (3, 5), whose swapped half ends on
+    // the row line from cx + 5 to cx - 5 at cy - 3.
+    mm_move(1, 1);
+    mm_circle(10, 10, 5, c.px.data(), 21, 21, FILL_EVERY_THIRD_ROW);
+    EXPECT_EQ(mm_getxpos(), 5);
+    EXPECT_EQ(mm_getypos(), 7);
+}
+
 TEST_F(Primitives, SpokesFollowTheMapZoom)
 {
     Window[WIN_THEATRE_MAP] = new mwindow();
