@@ -493,8 +493,10 @@ LevelInput read_level_input(MenuLevel& m, int cur)
     fg_intkey(&k, &a);
     const bool have_key = k != 0 || a != 0;
     if (k == 0 && a == plat::scan::Alt7) {
-        if (!screen_shot(0)) {
-            beep();
+        // As on the bar: a beep either way, the box only on failure.
+        const bool shot = screen_shot(0) != 0;
+        beep();
+        if (!shot) {
             const char* lines[] = {"Trouble!", "The screen shot was not", "properly created."};
             OK_Box(lines, 3, 1);
         }

@@ -149,6 +149,24 @@ TEST_F(MenuTest, RightArrowThroughTheCascadeOpensTheNextEnabledTitle)
     EXPECT_EQ(main_option, 2);
 }
 
+TEST_F(MenuTest, AScreenShotInADropDownOrCascadeBeepsAndClosesIt)
+{
+    // With the sound let on, a beep is four tones: a written shot beeps in
+    // an open drop-down and cascade as it does on the bar, and the key then
+    // closes the level like any other unknown key.
+    SoundOff = 0;
+    hb.move(300, 200).polls(3).key(0, 126);
+    EXPECT_EQ(vertical_menu(menu5, 5, 2), -1);
+    EXPECT_TRUE(plat::file_exists_any_case("kova0.pcx"));
+    EXPECT_EQ(plat::sound_record().count, 4);
+
+    hb.polls(3).key(0, 126);
+    EXPECT_EQ(cascading_menu(menu0a, 0, 5, 92, 19), -1);
+    EXPECT_TRUE(plat::file_exists_any_case("kova1.pcx"));
+    EXPECT_EQ(plat::sound_record().count, 8);
+    SoundOff = 1;
+}
+
 TEST_F(MenuTest, ClickBelowTheBarClosesDropDownAndBar)
 {
     const std::vector<uint8_t> before = page0();
