@@ -237,6 +237,31 @@ TEST(TextBuffer, MouseLine)
     EXPECT_EQ(get_mouseline(900, 50, 10), 19);
 }
 
+// A click puts the caret on the line under the mouse, down to the
+// twentieth (line 19), whose rows end 19 line heights below the text origin.
+TEST_F(EditorTest, AClickReachesEveryLineDownToTheLast)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line" + std::to_string(i) + "\r\n";
+    const editor_geometry g;
+    const int lh = [] { fgf_select(boldsys); return fgf_height("ABCgji", 6); }();
+    for (int line : {18, 19}) {
+        std::ofstream("lines.brf", std::ios::binary) << text;
+        char name[] = "lines.brf";
+        // The line's first and last rows, left of the text: column 0.
+        hb.wait_for(plat::kEventBox);
+        for (int y : {g.y0 + 30 + (line - 1) * lh + 1, g.y0 + 30 + line * lh - 1})
+            hb.click(g.x0 + 10, y).polls(2).key('X', 0).polls(2);
+        hb.click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
+        ASSERT_LT(g.y0 + 30 + line * lh, g.y1 - 28);
+        EXPECT_EQ(edit_textfile(name), 1);
+        std::string expect;
+        for (int i = 0; i < 20; ++i)
+            expect += (i == line ? "XX" : "") + std::string("line") + std::to_string(i) + "\r\n";
+        EXPECT_EQ(read_text_file("lines.brf"), expect) << line;
+    }
+}
+
 TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
 {
     std::ofstream("brief.brf", std::ios::binary) << "abc\r\n";

@@ -619,8 +619,9 @@ int edit_textfile(char* name)
                 help.show();
             } else {
                 box.erase_caret(text);
-                const int row = get_mouseline(mousey, box.y0 + 30 - box.lh, box.lh) - 1;
-                const int r = row < 0 ? 0 : row;
+                // Line n has its bottom edge at the text origin's y plus n
+                // line heights, so the line under the mouse counts from there.
+                const int r = get_mouseline(mousey, box.y0 + 30, box.lh);
                 const std::vector<std::string>& ls = text.lines();
                 const std::string l = r < static_cast<int>(ls.size()) ? shown(ls[static_cast<size_t>(r)]) : "";
                 text.place(r, get_mouse_offx(mousex, box.x0 + 15, l.c_str(), boldsys));
