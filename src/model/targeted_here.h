@@ -20,10 +20,16 @@ int store_first_free(T** table, T* p)
     return 0;
 }
 
+// How many targeted-here tables and holder lists have been looked through:
+// the measure of what a member's leaving the plan costs, which must not grow
+// with the size of the plan.
+inline long tgt_links_visited = 0;
+
 // Clears every entry equal to p, so that no stale copy outlives it.
 template <class T>
 int clear_all(T** table, T* p)
 {
+    ++tgt_links_visited;
     int found = 0;
     for (int i = 0; i < MAX_TGT_HERE; ++i) {
         if (p != nullptr && table[i] == p) {
@@ -61,5 +67,6 @@ void note_holder(std::vector<H*>& holders, H* h)
 template <class H>
 void drop_holder(std::vector<H*>& holders, H* h)
 {
+    ++tgt_links_visited;
     holders.erase(std::remove(holders.begin(), holders.end(), h), holders.end());
 }

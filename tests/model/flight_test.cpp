@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include "model/delete_missions.h"
+#include "model/targeted_here.h"
 #include "model/zone.h"
 #include "support/plan_fixture.h"
 
@@ -503,43 +503,31 @@ void build_linked_plan(int n)
     Num_Missions = n;
 }
 
-// The processor time of this thread: what other work on the machine takes
-// is not counted.
-double thread_seconds()
+// The targeted-here tables and holder lists clear_missions looks through,
+// per mission.
+double links_visited_per_mission(int n)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The processor time clear_missions takes per mission, the least of five.
-double seconds_per_mission(int n)
-{
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        build_linked_plan(n);
-        const double t0 = thread_seconds();
-        clear_missions();
-        best = std::min(best, thread_seconds() - t0);
-        EXPECT_EQ(flts_start, nullptr);
-        EXPECT_EQ(grps_start, nullptr);
-    }
-    return best / n;
+    build_linked_plan(n);
+    const long before = tgt_links_visited;
+    clear_missions();
+    EXPECT_EQ(flts_start, nullptr);
+    EXPECT_EQ(grps_start, nullptr);
+    return static_cast<double>(tgt_links_visited - before) / n;
 }
 
 }  // namespace
 
 // A flight or group leaving the plan unlinks itself from what targets it
 // and from what it targets without looking through the other missions: the
-// cost per mission stays the same from 250 missions to 2,000, the air and
-// ground tables full (a walk of the whole plan for each member makes it
-// eight times as much; the bound leaves room for a busy machine).
+// tables and lists it looks through per mission stay the same from 250
+// missions to 2,000, the air and ground tables full (a walk of the whole plan
+// for each member makes them eight times as many).
 TEST_F(Flights, EmptyingThePlanCostsTheSamePerMissionAtAnySize)
 {
-    seconds_per_mission(250);  // warmed up
-    const double small = seconds_per_mission(250);
-    const double large = seconds_per_mission(2 * MAX_MISS_TABLE);
-    EXPECT_LT(large, 3.0 * small) << small * 1e6 << " us and " << large * 1e6 << " us per mission";
+    const double small = links_visited_per_mission(250);
+    const double large = links_visited_per_mission(2 * MAX_MISS_TABLE);
+    EXPECT_GT(small, 0.0);
+    EXPECT_NEAR(large, small, 0.02 * small) << small << " and " << large << " per mission";
 }
 
 TEST_F(Flights, TargetLinksOutliveNeitherSide)
