@@ -241,7 +241,7 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
     fg_mousevis(1);
     plat::present_now();
     ASSERT_EQ(pixel_at(renderer, 99, 49), 0x00ff00u);
-    for (const auto [x, y] : {std::pair{100, 51}, std::pair{101, 51}}) {
+    for (const auto& [x, y] : {std::pair{100, 51}, std::pair{101, 51}}) {
         overdraw();
         fg_mousemov(x, y);
         plat::present_now();
