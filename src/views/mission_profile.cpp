@@ -281,6 +281,19 @@ int update_prof(mwindow& win, int emphasis, int force)
 
 namespace {
 
+// Whether there is a flight to show: without one the window draws its empty
+// counters, which are not kept as its picture.
+bool flight_shown()
+{
+    const flight* f = selected_air_flight();
+    return selected_air_mission() != nullptr && f != nullptr && f->wpt_count >= 1;
+}
+
+bool picture_kept(const mwindow&)
+{
+    return flight_shown();
+}
+
 void draw_changing(mwindow& win, int mode)
 {
     win.w = 605;
@@ -292,7 +305,7 @@ void draw_changing(mwindow& win, int mode)
     fill(151, x + 34, x + 119, y + 5, y + 15);
     fill(151, x + 224, x + 274, y + 5, y + 15);
     fill(151, x + 366, x + 423, y + 5, y + 15);
-    if (m == nullptr || f == nullptr || f->wpt_count < 1) {
+    if (!flight_shown()) {
         counter(win, C_FLIGHT).update(-1, -1);
         counter(win, C_WYPT).update(-1, -1);
         counter(win, C_ALT).update(-1);
@@ -668,5 +681,6 @@ const window_contents mission_profile_contents{.create = create,
                                                .place = place,
                                                .draw_fixed = draw_fixed,
                                                .draw_changing = draw_changing,
+                                               .picture_kept = picture_kept,
                                                .click = click,
                                                .show_flight = show_flight};

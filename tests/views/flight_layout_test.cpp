@@ -129,6 +129,29 @@ TEST_F(FlightLayout, MissionProfileMarksEndOnOneColumn)
     EXPECT_EQ(pixel(w.x + 300, w.y + 112), 0);
 }
 
+// With no air mission selected the profile draws its empty counters and stays
+// marked, uncached; once a flight with a route is selected its drawing is kept.
+TEST_F(FlightLayout, MissionProfileEmptyStateIsNotKeptAsThePicture)
+{
+    plan_test::clear_test_plan();
+    show_alone(WIN_PROFILE);
+    mwindow& w = *Window[WIN_PROFILE];
+    w.redraw_flag = 1;
+    EXPECT_EQ(w.update_graphic(0), 0);
+    EXPECT_EQ(w.redraw_flag, 1);
+
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    ASSERT_EQ(m->flights[0]->Add_waypoint(FULL_WYPT_TYPE{}), 1);
+    GAM_Subscript = 0;
+    Global_Air_Mission = m->number;
+    Global_Air_Flight = 0;
+    EXPECT_EQ(w.update_graphic(0), 1);
+    EXPECT_EQ(w.redraw_flag, 0);
+    plan_test::clear_test_plan();
+}
+
 // Each window's fixed contents (no mission selected) against the picture
 // kept beside this test, the content area and its one-pixel margin.
 TEST_F(FlightLayout, FixedContentsMatchTheGoldenPictures)
