@@ -224,7 +224,10 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
                 map_picker::tally_lines(lines, t, 122, 126, 216, false, 136);
             }
         }
-        pk.draw_panel(116, 226, 89, 228, lines);
+        // The patrol and area picks show no panel, nor does a pick with no
+        // port offered: the map under it stays as drawn.
+        if (!lines.empty())
+            pk.draw_panel(116, 226, 89, 228, lines);
     };
 
     auto click = [&](int x, int y) {

@@ -395,3 +395,36 @@ TEST_F(SeaWizard, AttackAreasOfTheOtherSidesSeaMissions)
     EXPECT_EQ(Get_port(0, 1, 19, &p, &circuit), -1);
     EXPECT_TRUE(visible_page() == before);
 }
+
+TEST_F(SeaWizard, PatrolAndAreaPicksLeaveTheMapUnderTheEmptyPanel)
+{
+    // The information panel shows nothing in these two picks: the map
+    // under it stays as drawn (colour 100 here).
+    lane_port(20, 0, 226, 64, 1, 3, {});
+    auto* enemy = new ship_mission();
+    enemy->number = 0;
+    enemy->allegiance = 1;
+    table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, enemy);
+    enemy->create_new_group();
+    FULL_WYPT_TYPE w;
+    w.x = 300;
+    w.y = 300;
+    enemy->groups[0]->Add_waypoint(w);
+    ship_miss[Qty_Sh_Ms] = new ship_mission();  // the mission being made
+    ship_miss[Qty_Sh_Ms]->start_site = 20;
+    for (int kind : {22, 19}) {
+        THR_POS_TYPE p = Port[0]->pos;
+        int circuit = 1;
+        int inside = -1, corner = -1;
+        hb.wait_for(plat::kEventBox).polls(2).marker([&] {
+            inside = pixel(170, 150);
+            corner = pixel(116, 89);
+        });
+        hb.key(SW_ENTER, 0);
+        EXPECT_NE(Get_port(0, 1, kind, &p, &circuit), -1) << kind;
+        EXPECT_EQ(inside, 100) << kind;
+        EXPECT_EQ(corner, 100) << kind;
+    }
+    delete ship_miss[Qty_Sh_Ms];
+    ship_miss[Qty_Sh_Ms] = nullptr;
+}
