@@ -245,12 +245,15 @@ int Get_port(int side, int mode, int kind, THR_POS_TYPE* pos, int* circuit)
             return;
         }
         const int i = map_picker::site_under(sites, 0, false, x, y);
-        // Every port under the mouse gives its circuit in the start pick.
+        // In the start pick every port the choice passes under the mouse
+        // writes its circuit, up to the first one not chosen yet, which
+        // becomes the choice: the circuit is the chosen port's.
         if (mode == 0)
             for (Target_Site* s : sites)
                 if (s->hit(x, y)) {
                     *circuit = static_cast<base*>(s)->circuit;
-                    break;
+                    if (!s->pick_mark)
+                        break;
                 }
         if (i >= 0) {
             chosen = i;

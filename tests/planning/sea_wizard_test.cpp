@@ -428,3 +428,22 @@ TEST_F(SeaWizard, PatrolAndAreaPicksLeaveTheMapUnderTheEmptyPanel)
     delete ship_miss[Qty_Sh_Ms];
     ship_miss[Qty_Sh_Ms] = nullptr;
 }
+
+TEST_F(SeaWizard, StartPickTakesTheCircuitOfThePortItChooses)
+{
+    // Two ports on one spot: the first is chosen at the opening; a click
+    // there passes it over and chooses the second, whose circuit is the one
+    // written.
+    lane_port(20, 0, 226, 64, 1, 3, {});
+    lane_port(21, 0, 226, 64, 2, 1, {});
+    THR_POS_TYPE p;
+    int circuit = -1;
+    hb.wait_for(plat::kEventBox).click(115 + 226, 384 - 64).polls(4).key(SW_ENTER, 0);
+    EXPECT_EQ(Get_port(0, 0, -1, &p, &circuit), 1);
+    EXPECT_EQ(circuit, 2);
+    // A click on the chosen port alone keeps its circuit.
+    Port[1]->pos.x = 300;
+    hb.wait_for(plat::kEventBox).click(115 + 226, 384 - 64).polls(4).key(SW_ENTER, 0);
+    EXPECT_EQ(Get_port(0, 0, -1, &p, &circuit), 0);
+    EXPECT_EQ(circuit, 1);
+}
