@@ -129,7 +129,8 @@ double buffer_x(long t)
 
 // Paints flight f into the profile's memory picture: its route in its side's
 // colour (white when emphasised), its icons, or only dots when quiet, and
-// for an emphasised flight the hours and its take-off and landing times.
+// for an emphasised flight the hours (flat) and its take-off and landing
+// times (raised, as Flight Control's strip shows them).
 void paint_flight(mwindow& win, flight* f, int quiet)
 {
     if (f->wpt_count < 1 || win.src_vb < 0)
@@ -181,9 +182,7 @@ void paint_flight(mwindow& win, flight* f, int quiet)
             const int a = f->wpts[i]->action;
             if (a != 1 && a != 2)
                 continue;
-            time_text(t[i], 0, text);
-            fgf_justify(a == 1 ? -1 : 1, 1);
-            printflat(at[i].x + (a == 1 ? 0 : 2), 96, text, 17);
+            print_time(t[i], at[i].x + (a == 1 ? 0 : 2), 96, 1, a == 1 ? -1 : 1, 1, 0);
         }
         fgf_select(old);
         fgf_justify(-1, 1);

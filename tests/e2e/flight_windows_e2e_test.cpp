@@ -16,6 +16,8 @@
 #include "planning/add_flights.h"
 #include "kit/button.h"
 #include "kit/countbox.h"
+#include "kit/helpers.h"
+#include "kit/kit_globals.h"
 #include "kit/dropbox.h"
 #include "kit/requests.h"
 #include "kit/widget.h"
@@ -420,6 +422,91 @@ TEST_F(FlightWindows, ProfileIconsAreDrawnAndHit)
             const coord p = profile_point(f, 1);
             hb.move(p.x, p.y - 2).down(1).polls(5).up(1).polls(10).marker([&] {
                 EXPECT_EQ(Global_Air_Wypt, 1);
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+// The pixels print_time draws for t in the tiny font with style 1 and the
+// given horizontal justification, bottom-justified at (0, 0): each with its
+// offset and colour.
+struct time_pixel {
+    int dx, dy, colour;
+};
+std::vector<time_pixel> raised_time(long t, int justify_x)
+{
+    constexpr int W = 80, H = 20, X = 40, Y = 14, kBlank = 250;
+    std::vector<unsigned char> mem(W * H, kBlank);
+    const int vb = fg_vbdefine(mem.data(), W, H);
+    fg_vbopen(vb);
+    fg_setclip(0, W - 1, 0, H - 1);
+    const int old = fgf_select(tiny);
+    print_time(t, X, Y, 1, justify_x, 1, 0);
+    fgf_select(old);
+    fgf_justify(-1, 1);
+    fg_vbclose();
+    fg_vbundef(vb);
+    fg_setclip(0, 639, 0, 399);
+    std::vector<time_pixel> out;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (mem[y * W + x] != kBlank)
+                out.push_back({x - X, y - Y, mem[y * W + x]});
+    return out;
+}
+
+// How many pixels of the time's raised text at (x, y) the visual page does
+// not show as print_time draws them; pixels outside the clip (x1..x2, up to
+// row y2) are passed over.
+int time_misses(long t, int justify_x, int x, int y, int x1, int x2, int y2)
+{
+    const std::vector<time_pixel> pattern = raised_time(t, justify_x);
+    EXPECT_GT(pattern.size(), 10u);
+    int misses = 0;
+    for (const time_pixel& p : pattern)
+        if (x + p.dx >= x1 && x + p.dx <= x2 && y + p.dy <= y2)
+            misses += plat::page_pixels(plat::visual_page())[(y + p.dy) * 640 + x + p.dx] != p.colour;
+    return misses;
+}
+
+// One flight in both windows: the Mission Profile and Flight Control's strip
+// draw its take-off and landing times the same way, in raised text.
+TEST_F(FlightWindows, ProfileAndFlightControlRaiseTheSameTakeOffAndLandingTimes)
+{
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        hb.polls(20).marker([&] {
+            const mwindow& w = *Window[WIN_PROFILE];
+            int labels = 0;
+            for (int i = 0; i < f->wpt_count; ++i) {
+                const int a = f->wpts[i]->action;
+                if (a != 1 && a != 2)
+                    continue;
+                ++labels;
+                const int bx = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER).x + (a == 1 ? 0 : 2);
+                EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), a == 1 ? -1 : 1, w.x + 35 + bx,
+                                      w.y + 21 + 96, w.x + 36, w.x + 35 + 562, w.y + 21 + 98),
+                          0)
+                    << "profile, waypoint " << i;
+            }
+            EXPECT_EQ(labels, 2);
+            show_window(WIN_FLIGHT_CONTROL);
+            Broadcast();
+            hb.polls(20).marker([&] {
+                const mwindow& c = *Window[WIN_FLIGHT_CONTROL];
+                const strip_band band = flight_strip_band(f->mission);
+                const std::vector<coord> pts = strip_points(f, band, c.x + 42, c.y + 104);
+                for (int i = 0; i < f->wpt_count; ++i) {
+                    const int a = f->wpts[i]->action;
+                    if (a == 1 || a == 2)
+                        EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), -1, pts[i].x, c.y + 109,
+                                              c.x + 35, c.x + 355, c.y + 114),
+                                  0)
+                            << "Flight Control, waypoint " << i;
+                }
                 quit(hb);
             });
         });
