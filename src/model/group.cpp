@@ -279,10 +279,12 @@ void group::verify_wpt_locs(const std::function<bool(int, int)>& valid)
         int step_x = tx >= sx ? 1 : -1;
         int step_y = ty >= sy ? 1 : -1;
         for (long long s = 0; s < dx; s += 2) {
+            // The point is truncated, not the step: a walk towards a smaller
+            // y reaches 102 from 104 by 1.5, where a truncated step stops at 103.
             long long x = sx + static_cast<long long>(step_x) * s;
-            long long y =
-                sy + static_cast<long long>(step_y) * static_cast<long long>(static_cast<double>(s) / static_cast<double>(dx) *
-                                                                static_cast<double>(dy));
+            long long y = static_cast<long long>(
+                static_cast<double>(sy) +
+                step_y * (static_cast<double>(s) / static_cast<double>(dx) * static_cast<double>(dy)));
             if (ok(x, y)) {
                 w->x = static_cast<int32_t>(x);
                 w->y = static_cast<int32_t>(y);

@@ -69,6 +69,32 @@ TEST_F(TerrainMask, SeaWaypointIsWalkedBackOntoWater)
     EXPECT_EQ(fg_getpixel(100, 300), 0);
 }
 
+// A walk sets the point to the start plus s / dx * dy, truncated: towards a
+// smaller y the half sector falls below, as it does for waypoint 0 walked
+// towards waypoint 1 and for a later waypoint walked back.
+TEST_F(TerrainMask, AWalkTruncatesThePointItReachesNotItsStep)
+{
+    auto water = [](int x, int) { return x <= 50; };
+    struct walk_case {
+        int x0, y0, x1, y1;
+        int walked, x, y;
+    };
+    const walk_case cases[] = {
+        {40, 101, 60, 104, 1, 50, 102},  // back towards waypoint 0: 104 - 1.5
+        {60, 104, 40, 101, 0, 50, 102},  // waypoint 0 towards waypoint 1
+        {40, 107, 60, 104, 1, 50, 105},  // towards a larger y: 104 + 1.5
+    };
+    for (const walk_case& c : cases) {
+        g->wpts[0]->x = c.x0;
+        g->wpts[0]->y = c.y0;
+        g->wpts[1]->x = c.x1;
+        g->wpts[1]->y = c.y1;
+        g->verify_wpt_locs(water);
+        EXPECT_EQ(g->wpts[c.walked]->x, c.x) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+        EXPECT_EQ(g->wpts[c.walked]->y, c.y) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    }
+}
+
 TEST_F(TerrainMask, MissingMaskLeavesTheRouteAlone)
 {
     TempDir dir("nomask", TempDir::Enter);
