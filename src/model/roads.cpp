@@ -225,11 +225,8 @@ int road_path(int a, int b, int bloc, int limit, bool give_up, int out[ROAD_WALK
     int choice = a;  // the running choice: never reset between steps
     long d_cur = 0;
     while (path[k] != b) {
-        if (give_up ? k >= MAX_PATH_ENTRY : k >= ROAD_WALK_SLOTS - 1) {
-            if (give_up)
-                return 0;
+        if (!give_up && k >= ROAD_WALK_SLOTS - 1)
             break;  // 160 nodes: the walk ends where it stands
-        }
         const int cur = path[k];
         long best = 10000;
         long own_best = 10000;
@@ -286,6 +283,10 @@ int road_path(int a, int b, int bloc, int limit, bool give_up, int out[ROAD_WALK
                 }
             }
         }
+        // A walk that has filled its places fails, even on the step that
+        // reaches b.
+        if (give_up && k >= MAX_PATH_ENTRY)
+            return 0;
     }
 
     // Loop removal: from each node, jump to the place after its latest

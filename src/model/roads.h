@@ -41,8 +41,8 @@ inline constexpr int ROAD_WALK_SLOTS = 160;
 // the side's own roads and backs out of loops, the loops then taken out,
 // and the path shortened to `limit` nodes (class 2 nodes dropped first, then
 // class 1, then nodes with fewer links, never a node of class 255).
-// give_up set: the walk fails (result 0) when its places run out before it
-// reaches b. give_up clear: the walk stops when it holds 160 nodes, and the
+// give_up set: the walk fails (result 0) when it reaches path entry 158,
+// even with b, or never reaches b. give_up clear: the walk stops when it holds 160 nodes, and the
 // route keeps only what the walk reached. Result the number of nodes put
 // into out (its first a; its last b when b was reached).
 int road_path(int a, int b, int bloc, int limit, bool give_up, int out[ROAD_WALK_SLOTS]);
