@@ -132,12 +132,19 @@ void add_exits(std::vector<sea_point>& out, const port_exits& e, bool outward)
 
 }  // namespace
 
+int sea_lanes_fault(int type, const base* S, const base* D)
+{
+    if (!port_on_lane(S) || D == nullptr || ((type == SEA_FERRY || type == SEA_SUPPLY) && !port_on_lane(D)))
+        return SEA_LANE_DATA_BAD;
+    if (lane_number(S->circuit) != lane_number(D->circuit))
+        return SEA_LANES_APART;
+    return SEA_LANES_JOIN;
+}
+
 bool sea_route(int type, const base* S, const base* D, int px, int py, std::vector<sea_point>& out)
 {
     out.clear();
-    if (!port_on_lane(S) || D == nullptr || lane_number(S->circuit) != lane_number(D->circuit))
-        return false;
-    if ((type == SEA_FERRY || type == SEA_SUPPLY) && !port_on_lane(D))
+    if (sea_lanes_fault(type, S, D) != SEA_LANES_JOIN)
         return false;
     const port_exits es = exits_of(S);
     const port_exits ed = exits_of(D);

@@ -60,6 +60,15 @@ int nearest_lane_node(const lane_node* nodes, int n, int x, int y);
 // lane) fit the lane tables, so that a route can leave and enter it.
 bool port_on_lane(const base* p);
 
+// Why no sea route can join S and D for a mission type, whatever its
+// length: a port whose lane data does not fit the lane tables (D counts for
+// a ferry or a supply run only), or two ports on different lanes; 0 when
+// the lanes join them.
+inline constexpr int SEA_LANES_JOIN = 0;
+inline constexpr int SEA_LANE_DATA_BAD = 1;
+inline constexpr int SEA_LANES_APART = 2;
+int sea_lanes_fault(int type, const base* S, const base* D);
+
 // Sea mission types whose routes follow the lanes.
 inline constexpr int SEA_PATROL = 1;
 inline constexpr int SEA_SUPPLY = 5;

@@ -207,11 +207,22 @@ int add_miss_sea()
         include[mis_type == SEA_FERRY ? TASK_ESCORT : TASK_INTCPT] = true;
     }
 
-    // The leader's route along the lanes; one that a group cannot hold is
-    // refused before any ship is taken.
+    // The leader's route along the lanes; one that no lane joins, or that a
+    // group cannot hold, is refused before any ship is taken, saying which.
     std::vector<sea_point> route;
     if (!sea_route(mis_type, S, D, dest.x, dest.y, route)) {
-        request_failed_box("The sea route is too long", "for this task.", false, HELP_FAILED);
+        switch (sea_lanes_fault(mis_type, S, D)) {
+        case SEA_LANE_DATA_BAD:
+            request_failed_box("The port's sea lane data is bad:", "no route can leave or enter it.", false,
+                               HELP_FAILED);
+            break;
+        case SEA_LANES_APART:
+            request_failed_box("The two ports lie on", "different sea lanes.", false, HELP_FAILED);
+            break;
+        default:
+            request_failed_box("The sea route is too long", "for this task.", false, HELP_FAILED);
+            break;
+        }
         return leave();
     }
 

@@ -60,6 +60,30 @@ TEST_F(SeaLanes, PortsOutsideTheLaneTablesDoNotFit)
     EXPECT_FALSE(port_on_lane(nullptr));
 }
 
+// What keeps any lane from joining two ports, told apart from a route too
+// long: the destination's lane data counts only where the route enters it.
+TEST_F(SeaLanes, TheFaultThatKeepsTheLanesFromJoiningTwoPorts)
+{
+    base* S = lane_port(1, 10, 10, 1, 3, {});
+    base* same = lane_port(2, 20, 20, 1, 7, {});
+    base* other = lane_port(3, 30, 30, 0, 3, {});
+    base* bad = lane_port(4, 40, 40, 1, 8, {});
+    base* bad_start = lane_port(5, 50, 50, 3, 0, {});
+    struct {
+        int type;
+        base *from, *to;
+        int fault;
+    } cases[] = {{SEA_FERRY, S, same, SEA_LANES_JOIN},      {SEA_SUPPLY, S, other, SEA_LANES_APART},
+                 {SEA_FERRY, S, bad, SEA_LANE_DATA_BAD},    {SEA_SUPPLY, S, bad, SEA_LANE_DATA_BAD},
+                 {SEA_PATROL, S, bad, SEA_LANES_JOIN},      {SEA_PATROL, bad_start, bad_start, SEA_LANE_DATA_BAD},
+                 {SEA_FERRY, S, nullptr, SEA_LANE_DATA_BAD}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(sea_lanes_fault(c.type, c.from, c.to), c.fault) << c.type << " " << c.from->site_id;
+        std::vector<sea_point> r;
+        EXPECT_EQ(sea_route(c.type, c.from, c.to, 10, 10, r), c.fault == SEA_LANES_JOIN);
+    }
+}
+
 TEST_F(SeaLanes, FerryNeedingMoreThanThirtyWaypointsIsRefused)
 {
     // Circuit 0 from node 0 to node 18: 19 lane nodes, 2 + 5 + 5 + 19 = 31.

@@ -225,6 +225,42 @@ TEST_F(SeaWizard, FerryTooLongForAGroupIsRefusedAndRolledBack)
     }
 }
 
+// The pickers offer only ports that a lane joins; should the start port's
+// lane data change between the two picks, the ferry cannot be laid, and the
+// box names that cause, not a route too long.
+TEST_F(SeaWizard, PortsNoLaneJoinsAreRefusedAsSuch)
+{
+    struct lane_case {
+        int circuit, junction;
+        std::vector<std::string> lines;
+    };
+    const lane_case cases[] = {
+        {1, 5, {"The two ports lie on", "different sea lanes."}},
+        {0, 19, {"The port's sea lane data is bad:", "no route can leave or enter it."}},
+    };
+    base* S = lane_port(20, 0, 150, 200, 0, 8, {});
+    lane_port(21, 0, 120, 207, 0, 8, {});
+    const std::string before = state();
+    for (const lane_case& c : cases) {
+        enter();        // NATO
+        down_enter(3);  // FERRY
+        enter();        // start: PORT20, chosen at the opening
+        hb.marker([&] {
+            S->circuit = static_cast<int8_t>(c.circuit);
+            S->junction = c.junction;
+        });
+        enter();  // destination: PORT21, on PORT20's lane as it was
+        enter();  // the failure box
+        EXPECT_EQ(add_miss_sea(), 0);
+        S->circuit = 0;
+        S->junction = 8;
+        EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
+        EXPECT_EQ(boxes.back().lines, c.lines);
+        EXPECT_EQ(boxes.back().help, 29);
+        EXPECT_EQ(state(), before);
+    }
+}
+
 TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
 {
     Global_Mode = 1;
