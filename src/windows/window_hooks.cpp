@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/fg.h"
@@ -132,6 +136,53 @@ void mwindow::special_validate(int side)
     }
 }
 
+namespace {
+
+// Page 2: the background page, kept in memory.
+std::vector<unsigned char>& background_page()
+{
+    static std::vector<unsigned char> page(static_cast<size_t>(640) * 400, 0);
+    return page;
+}
+
+// Copies the whole of video page `page` onto the background page.
+void cut_to_background(int page)
+{
+    const int vb = fg_vbdefine(background_page().data(), 640, 400);
+    if (vb < 0)
+        return;
+    const int active = fg_getpage();
+    fg_setpage(page);
+    fg_vbopen(vb);
+    fg_vbcut(0, 639, 0, 399, 0, 399);
+    fg_vbclose();
+    fg_vbundef(vb);
+    fg_setpage(active);
+}
+
+// Copies the rectangle of the background page to the same place on video
+// page `page`.
+void paste_from_background(int page, int x1, int y1, int x2, int y2)
+{
+    const int vb = fg_vbdefine(background_page().data(), 640, 400);
+    if (vb < 0)
+        return;
+    const int active = fg_getpage();
+    fg_setpage(page);
+    fg_vbopen(vb);
+    fg_vbpaste(x1, x2, y1, y2, x1, y2);
+    fg_vbclose();
+    fg_vbundef(vb);
+    fg_setpage(active);
+}
+
+std::string shot_path;      // the "screen.pcx" this object wrote, absolute
+bool shot_taken = false;    // on_hs has written once
+
+}  // namespace
+
+// The pages are left as they are: the object lives until static destruction,
+// when the graphics layer may already be gone.
 VideoDirector::~VideoDirector()
 {
     vpage = 0;
@@ -158,11 +209,13 @@ void VideoDirector::synch_video_pages()
 
 void VideoDirector::fill_background_buffer(int page)
 {
-    // Only two video pages exist; the third page of this bookkeeping is not kept.
-    (void)page;
+    cut_to_background(page);
 }
 
-void VideoDirector::restore_page() {}
+void VideoDirector::restore_page()
+{
+    paste_from_background(1 - fg_getvpage(), 0, 0, 639, 399);
+}
 
 int VideoDirector::set_synch_patch(int x1, int y1, int x2, int y2)
 {
@@ -175,8 +228,10 @@ int VideoDirector::set_synch_patch(int x1, int y1, int x2, int y2)
 int VideoDirector::synch_patches(int which)
 {
     int n = patchcount;
-    if (which != 0)
-        for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i)
+        if (which == 0)
+            restore_patch(patch[i].x1, patch[i].y1, patch[i].x2, patch[i].y2);
+        else
             synch_patch(patch[i].x1, patch[i].y1, patch[i].x2, patch[i].y2);
     patchcount = 0;
     return n;
@@ -187,7 +242,10 @@ void VideoDirector::synch_patch(int x1, int y1, int x2, int y2)
     fg_transfer(x1, x2, y1, y2, x1, y2, fg_getvpage(), fg_getpage());
 }
 
-void VideoDirector::restore_patch(int, int, int, int) {}
+void VideoDirector::restore_patch(int x1, int y1, int x2, int y2)
+{
+    paste_from_background(fg_getpage(), x1, y1, x2, y2);
+}
 
 void VideoDirector::flush_patch(int x1, int y1, int x2, int y2)
 {
@@ -222,4 +280,28 @@ int VideoDirector::install_palette(const char* file)
     std::fclose(fp);
     fg_setdacs(0, got, rgb);
     return 1;
+}
+
+int VideoDirector::on_s(int)
+{
+    std::error_code ec;
+    const std::optional<std::string> there = plat::resolve_existing("screen.pcx");
+    if (there && std::filesystem::absolute(*there, ec).string() != shot_path)
+        return 0;
+    swap_video_pages();
+    const int written = fg_makepcx(0, 639, 0, 399, "screen.pcx") == 0 ? 1 : 0;
+    swap_video_pages();
+    if (written) {
+        const std::optional<std::string> made = plat::resolve_existing("screen.pcx");
+        shot_path = made ? std::filesystem::absolute(*made, ec).string() : std::string();
+    }
+    return written;
+}
+
+int VideoDirector::on_hs(int n)
+{
+    if (shot_taken)
+        return 0;
+    shot_taken = true;
+    return on_s(n);
 }

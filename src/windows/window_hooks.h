@@ -14,6 +14,8 @@ int alt_pressed();
 extern int Global_Follow_Wypt;  // 1: the map follows the selected waypoint
 
 // Page bookkeeping of which only the one object `screen` is ever made.
+// Page 2, the background page, is a picture of the whole screen that the
+// object keeps in memory: only pages 0 and 1 are video pages.
 class VideoDirector {
 public:
     virtual ~VideoDirector();
@@ -28,6 +30,11 @@ public:
     void restore_patch(int x1, int y1, int x2, int y2);
     void flush_patch(int x1, int y1, int x2, int y2);
     int install_palette(const char* file);
+    // Writes the screen as it is shown to "screen.pcx"; 1 when written. A
+    // "screen.pcx" that this object did not write is never overwritten.
+    int on_s(int);
+    // on_s the first time only.
+    int on_hs(int);
 
     static int vpage;
     static rect patch[25];
