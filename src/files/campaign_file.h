@@ -61,7 +61,8 @@ void set_player_flight(int mission, int index);
 int save_player_flight();
 
 // Asks (ask 1) whether to generate a new campaign, with its difficulty,
-// performance and scenario, and expands the scenario's data into
+// performance and scenario (ask 2: only these, the user having chosen a
+// new campaign already), and expands the scenario's data into
 // "CAMPAIGN.CG" and "MISSION.CFG"; both are replaced only when both
 // expansions succeeded. ask 0 takes difficulty 6, performance 1 and scenario
 // 0 without a word. 1 when both files were produced; 0 when declined or

@@ -26,9 +26,9 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     int perf = 1;
     int scenario = 0;
     if (ask != 0) {
-        if (file_question_box({"No Active Campaign!", "There appears to be no active",
-                               "campaign. Do you want to generate", "a new one?"},
-                              0, -1) != 1)
+        if (ask == 1 && file_question_box({"No Active Campaign!", "There appears to be no active",
+                                           "campaign. Do you want to generate", "a new one?"},
+                                          0, -1) != 1)
             return 0;
         static const char* const levels[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
         diff = radio_dlg("Campaign Generation", "Please Select A Difficuly Level", 10, levels, 38, 5, -1, -1, 0);

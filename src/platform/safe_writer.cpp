@@ -82,9 +82,13 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
             // A set left torn, or a damaged journal, stays until a
             // replacement set takes its place: such a set is written past
             // it, and so is a file of no set, which it cannot touch; the
-            // files the stopped save left are not swept.
+            // files the stopped save left are not swept. A journal that
+            // gives way to a file another program changed stays for the
+            // campaign's load: a file of no set is written past it too.
             const bool lasting = fault == FinishFault::torn || fault == FinishFault::damaged;
-            past_stopped_set = lasting && (set != nullptr ? set->replaces_files() : !saving::set_file_name(name));
+            past_stopped_set = set != nullptr ? lasting && set->replaces_files()
+                                              : (lasting || fault == FinishFault::changed) &&
+                                                    !saving::set_file_name(name);
             // A save put back is told once, here, with nothing written.
             if (!past_stopped_set) {
                 fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)

@@ -177,6 +177,15 @@ bool set_file_name(const std::string& name)
            ::strcasecmp(ending.c_str(), "SBK") == 0;
 }
 
+}  // namespace saving
+
+bool saved_in_sets(const std::string& name)
+{
+    return saving::set_file_name(name);
+}
+
+namespace saving {
+
 // A name of the program's sets (never the journal's, nor a temporary's),
 // with no path.
 bool plain_name(const std::string& name)

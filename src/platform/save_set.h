@@ -139,6 +139,13 @@ inline constexpr const char* DAMAGED_JOURNAL =
 // journal in their place, and once it is whole the folder holds one set.
 enum class SetKind { save, replacement };
 
+// Whether a file of that name (any case, no folder) is one the program
+// saves in sets: the campaign's six files and the backups' files. A file of
+// any other name (the simulator's mission file, the preferences) is never
+// named by a set's journal, and is written past a stopped set it cannot
+// touch.
+bool saved_in_sets(const std::string& name);
+
 class SaveSet {
 public:
     explicit SaveSet(SetKind kind = SetKind::save);
@@ -210,8 +217,9 @@ void remove_when_published(const std::string& dos_path);
 // completed: it stays for the next try, and the files may be of two sets.
 // *fault (when given) tells the kind of failure. Every file of the user's
 // written in the directory runs this first; only a file of no set (one
-// whose name is none of the program's sets') is written past a torn set
-// or a damaged journal, which it cannot touch.
+// whose name is none of the program's sets') is written past a torn set,
+// a damaged journal or a journal that gives way to a file another program
+// changed, none of which it can touch.
 //
 // The journal acts on a file only while it is still the one the save
 // replaces (or already the new one). When another program changed one of

@@ -109,6 +109,20 @@ void tell_situation_passed_over()
                       "campaign from a backup (File, Campaign,", "Restore Campaign...)."});
 }
 
+// The box of a set that may be of two saves, which no load reads: a backup
+// restored replaces it; without one, OK here makes a new campaign in its
+// place, as the load does where there is no campaign. True when the new
+// campaign's files are in place (its choices in *difficulty and
+// *performance); false when the user cancelled or it failed (told), and
+// the files are as they were.
+bool new_campaign_offered(const std::vector<std::string>& told, int* difficulty, int* performance)
+{
+    return file_question_box(with_lines(told, {"Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
+                                               "OK starts a new campaign in their", "place, and this campaign is lost."}),
+                             0, -1) == 1 &&
+           generate_new_campaign(2, difficulty, performance) == 1;
+}
+
 void count_carried_routes_from_clock_day()
 {
     for (dblink* d = mis_start; d != nullptr; d = d->next)
@@ -135,7 +149,8 @@ int Read_Cmpn_Data()
     // are the files of two saves: the load names the new copy and the kept
     // copy that are gone, and reads nothing, and so does every load after
     // it until a restore or a new campaign replaces the files; as for a
-    // damaged journal beside files a stopped save left.
+    // damaged journal beside files a stopped save left. The box offers the
+    // new campaign to a user without a backup.
     std::string superseded;
     plat::FinishFault fault = plat::FinishFault::none;
     if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
@@ -144,31 +159,31 @@ int Read_Cmpn_Data()
                                 "another program is saving files", "here now. The campaign was not",
                                 "loaded. Wait until that program", "has finished, then open it again:",
                                 "File, Campaign, Open Campaign."});
-        if (fault == plat::FinishFault::torn) {
-            return refuse_load({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
-                                "and so is the copy kept of the old",
-                                kept_copy_gone(why) +
-                                    ": the campaign's files",
-                                "are neither that save's nor those", "before it, and were not read.",
-                                "Restore a backup."});
-        }
+        if (fault == plat::FinishFault::torn &&
+            !new_campaign_offered({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
+                                   "and so is the copy kept of the old", kept_copy_gone(why) + ": the campaign's files",
+                                   "are neither that save's nor those", "before it, and were not read."},
+                                  &difficulty, &performance))
+            return refuse_load({});
         if (fault == plat::FinishFault::restoring)
             return refuse_load(with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
                                                       "and putting back the files it", "replaced stopped:"},
                                                      box_lines(why)),
                                           {"Mend the cause and load again: the", "load puts the rest back."}));
-        if (fault == plat::FinishFault::damaged)
-            return refuse_load(with_lines(
-                with_lines({"Save Not Finished!"},
-                           box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
-                                     " was stopped, and its journal is damaged: the campaign's files may be"
-                                     " of two saves, and were not read.",
-                                     36)),
-                {"Restore a backup."}));
+        if (fault == plat::FinishFault::damaged &&
+            !new_campaign_offered(with_lines({"Save Not Finished!"},
+                                             box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
+                                                           " was stopped, and its journal is damaged: the campaign's"
+                                                           " files may be of two saves, and were not read.",
+                                                       36)),
+                                  &difficulty, &performance))
+            return refuse_load({});
+        // Past a set of two saves only with a new campaign in its place.
+        const bool new_campaign = fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged;
         if (fault == plat::FinishFault::restored)
             file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                               "so that save was not finished:", "the campaign is as it was before it."});
-        else if (last_save_of_other_version(why))
+        else if (!new_campaign && last_save_of_other_version(why))
             return refuse_load(with_lines(
                 with_lines({"Save Not Finished!"},
                            box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
@@ -176,7 +191,7 @@ int Read_Cmpn_Data()
                                      " the campaign was not read.",
                                      36)),
                 {"Open it once with that version,", "then open it here again."}));
-        else
+        else if (!new_campaign)
             return refuse_load(with_lines(
                 with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
                            box_lines(why)),

@@ -90,10 +90,22 @@ std::string named_in(const std::string& why, bool folder)
     return why.substr(0, folder ? why.rfind(": ") : why.find(": "));
 }
 
+// In simulator mode the way out of a box that a restore or a load of the
+// campaign would give replaces the simulation on screen: the simulation is
+// saved under another name instead. (Its own file is saved past such a
+// set: only a simulation named as one of the campaign's files meets it.)
+std::vector<std::string> simulation_way_out()
+{
+    return {"Nothing was saved: save the simulation", "under another name (File, Simulator,",
+            "Save Simulation As...)."};
+}
+
 // The box of a save that met a last save of the folder it could not
-// finish; empty when there is none to tell.
+// finish; empty when there is none to tell. Each names a way on that the
+// current mode offers, and what it costs.
 std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std::string& why)
 {
+    const bool simulation = Global_Mode == 2;
     switch (fault) {
     case plat::FinishFault::none:
         return {};
@@ -105,27 +117,38 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
                 "so that save was not finished, and", "its files were put back as they were",
                 "before it. Nothing was saved this", "time: save again to save the plan."};
     case plat::FinishFault::torn:
-        return {"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
-                "and so is the copy kept of the old", kept_copy_gone(why) + ": the files are neither",
-                "that save's nor those before it.", "Nothing was saved: restore a backup",
-                "(File, Campaign, Restore Campaign...)."};
+        return with_lines({"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
+                           "and so is the copy kept of the old", kept_copy_gone(why) + ": the files are neither",
+                           "that save's nor those before it."},
+                          simulation ? simulation_way_out()
+                                     : std::vector<std::string>{"Nothing was saved: restore a backup",
+                                                                "(File, Campaign, Restore Campaign...);",
+                                                                "what was done since it is lost."});
     case plat::FinishFault::restoring:
         return with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
                               "and putting back the files it", "replaced stopped:"},
                              box_lines(why)),
                       {"Nothing was saved: mend the cause", "and save again."});
     case plat::FinishFault::changed:
-        return {"Save Not Finished!", named_in(why, false) + " was changed by another",
-                "program since the last save, which", "is not finished. Nothing was saved:",
-                "open the campaign again (File,", "Campaign, Open Campaign...): the load",
-                "keeps the files as they are now."};
+        // Open Campaign is greyed in campaign mode: the load is reached
+        // through simulator mode, whose switch asks about the changes.
+        return with_lines({"Save Not Finished!", named_in(why, false) + " was changed by another",
+                           "program since the last save, which", "is not finished."},
+                          simulation ? simulation_way_out()
+                                     : std::vector<std::string>{"Nothing was saved. To load the files",
+                                                                "as they are now: File, Simulator, New",
+                                                                "Simulation (No to saving), then File,",
+                                                                "Campaign, Open Campaign. What was",
+                                                                "done since the last save is lost."});
     case plat::FinishFault::damaged:
         return with_lines(with_lines({"Save Not Finished!"},
                              box_lines("The last save in " + named_in(why, true) +
                                        " was stopped, and its journal is damaged: the files may be of two saves.",
                                        36)),
-                      {"Nothing was saved: restore a backup", "(File, Campaign, Restore",
-                       "Campaign...)."});
+                          simulation ? simulation_way_out()
+                                     : std::vector<std::string>{"Nothing was saved: restore a backup",
+                                                                "(File, Campaign, Restore Campaign...);",
+                                                                "what was done since it is lost."});
     case plat::FinishFault::failed:
         break;
     }
@@ -133,8 +156,10 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
         return with_lines(with_lines({"Save Not Finished!"},
                              box_lines("The last save in " + named_in(why, true) +
                                        " was made by another version of the program, which must finish it.", 36)),
-                      {"Nothing was saved: open the campaign", "once with that version, then save",
-                       "here again."});
+                      simulation ? simulation_way_out()
+                                 : std::vector<std::string>{"Nothing was saved: open the campaign",
+                                                            "once with that version, then save",
+                                                            "here again."});
     return with_lines(with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
                          box_lines(why)),
                   {"Nothing was saved: mend the cause", "and save again."});
@@ -144,12 +169,19 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
 // this save is written or asked: when it cannot be (another program saves
 // here now, its files were put back as they were before it, or it cannot go
 // on), this save is refused once with a box that says so and what the user
-// can do, and saves nothing.
-bool last_save_unfinished()
+// can do, and saves nothing. A file of no set (lone_file, the simulator's
+// mission file) is saved past a stopped set it cannot touch: one of two
+// saves, a damaged journal, or one that gives way to a file another
+// program changed; the campaign's load tells them.
+bool last_save_unfinished(const std::string& lone_file = "")
 {
     std::string why;
     plat::FinishFault fault = plat::FinishFault::none;
     if (plat::finish_saved_set("", &why, nullptr, &fault))
+        return false;
+    if (!lone_file.empty() && !plat::saved_in_sets(lone_file) &&
+        (fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged ||
+         fault == plat::FinishFault::changed))
         return false;
     tell(unfinished_save_box(fault, why));
     return true;
@@ -244,7 +276,7 @@ int save_simulation()
         tell({"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"});
         return -2;
     }
-    if (last_save_unfinished())
+    if (last_save_unfinished(simfile))
         return 0;
     if (std::strcmp(simfile, "NONE") == 0)
         save_as = 1;

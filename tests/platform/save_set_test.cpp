@@ -697,7 +697,13 @@ TEST_F(SaveSetDir, AFinishNeverPutsASaveOverWhatAnotherProgramWroteSince)
         std::string error;
         EXPECT_FALSE(plat::finish_saved_set("", &error));
         EXPECT_EQ(error, std::string(file) + ": changed by another program since the last save");
-        EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
+        EXPECT_FALSE(plat::write_file_safely("D.CBK", "d", 1, &error));
+        EXPECT_EQ(listing(), with_journal);
+        // A file of no set, which the journal cannot touch, is written
+        // past it.
+        EXPECT_TRUE(plat::write_file_safely("D.DAT", "d", 1, &error)) << error;
+        EXPECT_EQ(get("D.DAT"), "d");
+        ::unlink("D.DAT");
         EXPECT_EQ(listing(), with_journal);
         std::string superseded = "stale";
         EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded));

@@ -563,7 +563,8 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
               (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
                                         "and so is the copy kept of the old", "MISSION.CFG: the campaign's files",
                                         "are neither that save's nor those", "before it, and were not read.",
-                                        "Restore a backup."}));
+                                        "Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
+                                        "OK starts a new campaign in their", "place, and this campaign is lost."}));
     EXPECT_EQ(files(), torn);
     // Known still: told at the next load again, until a new campaign (or a
     // restore) replaces the files.

@@ -1,0 +1,340 @@
+// The program on the sample world beside a campaign save stopped on the way:
+// each box that refuses a save or a load names a way on that the mode
+// offers, and that way, followed in that mode, gets the user on, losing
+// nothing the box did not name. The simulator's mission file is saved past
+// a campaign set it is no file of.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "files/briefing.h"
+#include "files/file_services.h"
+#include "model/lists.h"
+#include "platform/dos.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/campaign_load.h"
+#include "shell/globals.h"
+#include "shell/save_sequence.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/msgbox.h"
+#include "support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned char ENTER = 13, ESC = 27, DOWN = 80, RIGHT = 77;
+
+const std::vector<std::string> SET = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                      "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+
+class StoppedSetWaysOut : public shell_test::SampleWorldRunTest {
+protected:
+    StoppedSetWaysOut() : SampleWorldRunTest("varnok_ways_out_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        plat::set_write_step_hook(nullptr);
+        SampleWorldRunTest::TearDown();
+    }
+
+    void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
+    void again()
+    {
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        boxes.clear();
+    }
+    // A new campaign made and saved in campaign mode, as a user makes one.
+    void new_campaign()
+    {
+        for (int i = 0; i < 4; ++i)
+            answer(ENTER);
+        hb.wait_for(plat::kEventMainLoop).polls(2).press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        again();
+    }
+    // A sortie moves the campaign's clock: the next load runs a turn, and
+    // its save changes the files.
+    static void sortie()
+    {
+        const std::string cg = read_text_file("CAMPAIGN.CG");
+        const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+        ASSERT_TRUE(std::regex_search(cg, clock));
+        write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                          std::regex_constants::format_first_only));
+    }
+    // The plan saved (changes[0] set) in a child process, killed at the
+    // rename of `file`: true when it was killed there.
+    static bool save_killed_at(const std::string& file)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            set_file_ui_hook([](const std::vector<std::string>&) {});
+            plat::set_write_step_hook([file](const std::string& f, plat::WriteStep step) {
+                if (f == file && step == plat::WriteStep::rename)
+                    raise(SIGKILL);
+                return 0;
+            });
+            changes[0] = 1;
+            save_files(0);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+    // The campaign loaded by the program in campaign mode and saved, the
+    // save killed at the rename of `file`.
+    void campaign_save_killed_at(const std::string& file)
+    {
+        bool killed = false;
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            killed = save_killed_at(file);
+            hb.press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        ASSERT_TRUE(killed);
+        again();
+    }
+    // The program's hidden files removed by their pattern (".*.varnok-*"),
+    // as a user tidying the folder does; the journal stays.
+    static void tidy()
+    {
+        for (const auto& e : fs::directory_iterator("."))
+            if (const std::string name = e.path().filename().string();
+                name.front() == '.' && name.find(".varnok-", 1) != std::string::npos)
+                fs::remove(e.path());
+    }
+    static std::vector<std::vector<uint8_t>> campaign_files()
+    {
+        std::vector<std::vector<uint8_t>> f;
+        for (const std::string& name : SET)
+            f.push_back(fs::exists(name) ? read_bytes(name) : std::vector<uint8_t>{});
+        return f;
+    }
+    static ino_t inode(const char* name)
+    {
+        struct stat st {};
+        return ::stat(name, &st) == 0 ? st.st_ino : 0;
+    }
+    // How many boxes told of the stopped save: the first box shown, and
+    // only that one.
+    int told_of_the_save() const
+    {
+        int n = 0;
+        for (const shown_box& b : boxes)
+            n += b.title == "Save Not Finished!";
+        return !boxes.empty() && boxes[0].title == "Save Not Finished!" ? n : -n;
+    }
+    // File > Simulator > item, and File > Campaign > item, by keys.
+    void simulator_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, DOWN).key(0, RIGHT).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    void campaign_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, RIGHT).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    // The " No " button of the "Changes Made!" box (a title and two lines).
+    static void click_no(plat::headless::HeadlessBackend& hb)
+    {
+        fgf_select(regsys);
+        const int H = box_row() * 8;
+        const int top = fg_getmaxy() / 2 - H / 2;
+        const int cx = fg_getmaxx() / 2;
+        hb.click(cx - 24 + 8, top + H - 25 + 4);
+    }
+    void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
+
+    std::vector<shown_box> boxes;
+};
+
+// A campaign save killed at its fifth rename, then either its hidden files
+// tidied (the files are of two saves) or MISSION.CFG rewritten by another
+// program. In simulator mode on SAMPLE.CFG, Ctrl+S writes SAMPLE.CFG
+// without a box and leaves the campaign's files and journal as they were.
+// In campaign mode the load then tells the set of two saves and offers a
+// new campaign: Cancel leaves every file; OK makes the new campaign, which
+// loads and saves. Beside a rewritten file the load reads the files as
+// they are.
+TEST_F(StoppedSetWaysOut, TheSimulationSavesPastTheCampaignsSetAndTheLoadOffersANewCampaign)
+{
+    for (const bool two_saves : {true, false}) {
+        SCOPED_TRACE(two_saves ? "the hidden files tidied" : "MISSION.CFG rewritten by another program");
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
+        fs::current_path(dir);
+        new_campaign();
+        sortie();
+        campaign_save_killed_at("KOVANODE.DAT");
+        ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        if (two_saves) {
+            tidy();
+        } else {
+            std::vector<uint8_t> rewritten = read_bytes("MISSION.CFG");
+            rewritten.insert(rewritten.end(), {'\r', '\n'});
+            fs::remove("MISSION.CFG");
+            write_bytes("MISSION.CFG", rewritten);
+        }
+        const auto left = campaign_files();
+        const ino_t sample = inode("SAMPLE.CFG");
+
+        bool saved = false;
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            EXPECT_EQ(Global_Mode, 2);
+            EXPECT_STREQ(simfile, "SAMPLE.CFG");
+            changes[3] = 1;
+            global_regen_brf = 0;  // as a fresh start leaves it
+            hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+                saved = true;
+                EXPECT_EQ(changes[3], 0);
+                hb.press('x', plat::kAlt);
+            });
+        });
+        ASSERT_EQ(run(), 0);
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+        EXPECT_NE(inode("SAMPLE.CFG"), sample);
+        EXPECT_TRUE(campaign_files() == left);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        again();
+
+        if (!two_saves) {
+            hb.wait_for(plat::kEventBox).key(ENTER, 0);  // the rewritten file, told
+            hb.wait_for(plat::kEventMainLoop).marker([&] {
+                EXPECT_EQ(Global_Mode, 1);
+                EXPECT_EQ(cmpn_loaded, 1);
+                hb.press('x', plat::kAlt);
+            });
+            ASSERT_EQ(run({"CAMPAIGN"}), 0);
+            EXPECT_EQ(told_of_the_save(), 1);
+            EXPECT_EQ(read_bytes("MISSION.CFG"), left[0]);
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+            again();
+            continue;
+        }
+        answer(ESC);  // no new campaign
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            EXPECT_EQ(Global_Mode, 0);
+            EXPECT_EQ(cmpn_loaded, 0);
+            hb.press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::vector<std::string>& told = boxes[0].lines;
+        ASSERT_GE(told.size(), 4u);
+        EXPECT_EQ(boxes[0].title, "Save Not Finished!");
+        EXPECT_EQ(std::vector<std::string>(told.end() - 4, told.end()),
+                  (std::vector<std::string>{"Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
+                                            "OK starts a new campaign in their",
+                                            "place, and this campaign is lost."}));
+        EXPECT_TRUE(campaign_files() == left);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        again();
+
+        for (int i = 0; i < 4; ++i)
+            answer(ENTER);  // OK: a new campaign, difficulty 6, performance, Standard
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            EXPECT_EQ(Global_Mode, 1);
+            EXPECT_EQ(cmpn_loaded, 1);
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+            hb.press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        EXPECT_EQ(told_of_the_save(), 1);
+        again();
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            EXPECT_EQ(cmpn_loaded, 1);
+            hb.press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+        again();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// In campaign mode, after the campaign was loaded, another program's save
+// is killed at its fifth rename and MISSION.CFG then rewritten: Ctrl+S
+// saves nothing and says how to load the files as they are now, and what
+// that costs. Followed in campaign mode (New Simulation, No to saving, Open
+// Campaign), it loads the campaign from the files as they are, the
+// rewritten MISSION.CFG among them.
+TEST_F(StoppedSetWaysOut, TheSavesBoxOfAFileChangedSinceNamesALoadThatCampaignModeOffers)
+{
+    new_campaign();
+    sortie();
+    std::vector<uint8_t> rewritten;
+    std::vector<std::string> told;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_TRUE(save_killed_at("KOVANODE.DAT"));
+        rewritten = read_bytes("MISSION.CFG");
+        rewritten.insert(rewritten.end(), {'\r', '\n'});
+        fs::remove("MISSION.CFG");
+        write_bytes("MISSION.CFG", rewritten);
+        changes[0] = 1;
+        boxes.clear();
+        hb.press('s', plat::kCtrl);
+        answer(ENTER);
+        then([&] {
+            ASSERT_EQ(boxes.size(), 1u);
+            told = boxes[0].lines;
+            EXPECT_EQ(changes[0], 1);
+            EXPECT_EQ(read_bytes("MISSION.CFG"), rewritten);
+            simulator_item(0);  // New Simulation
+            hb.wait_for(plat::kEventBox).marker([&] {
+                click_no(hb);  // Changes Made!: on without saving
+                then([&] {
+                    EXPECT_EQ(Global_Mode, 2);
+                    campaign_item(0);  // Open Campaign
+                    answer(ENTER);     // the load tells the file rewritten
+                    then([&] {
+                        EXPECT_EQ(Global_Mode, 1);
+                        EXPECT_EQ(cmpn_loaded, 1);
+                        hb.press('x', plat::kAlt);
+                    });
+                });
+            });
+        });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"MISSION.CFG was changed by another",
+                                              "program since the last save, which", "is not finished.",
+                                              "Nothing was saved. To load the files",
+                                              "as they are now: File, Simulator, New",
+                                              "Simulation (No to saving), then File,",
+                                              "Campaign, Open Campaign. What was",
+                                              "done since the last save is lost."}));
+    ASSERT_GE(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].title, "Changes Made!");
+    EXPECT_EQ(boxes[2].title, "Save Not Finished!");
+    EXPECT_EQ(read_bytes("MISSION.CFG"), rewritten);
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+}
+
+}  // namespace
