@@ -148,7 +148,7 @@ public:
         std::string text;
         if (!read_journal(&text)) return Outcome::failed;
         const std::optional<Journal> journal = parse_journal(text);
-        if (!journal) return discard_damaged();
+        if (!journal) return discard_damaged(text);
         if (journal->other_version) return leave_other_version();
         const Survey s = survey(dir_, *journal);
         if (s.pending && !s.changed.empty()) return give_way_to_changed(*journal, s.changed);
@@ -247,12 +247,15 @@ private:
     // kept files or temporaries of a save no longer running, it may be of a
     // save stopped half way, whose files may be of two saves: that is told,
     // and the journal and those files stay, which may yet put the old set
-    // back by hand. Alone, its set never began to replace a file: it goes,
-    // and its temporaries with the sweep.
-    Outcome discard_damaged()
+    // back by hand; unless what can still be read of it shows that its set
+    // never began (never_begun). Alone, its set never began to replace a
+    // file: it goes, and its temporaries with the sweep.
+    Outcome discard_damaged(const std::string& text)
     {
         for (const std::string& entry : paths::list_dir(dir_))
             if (stale_temporary(entry) && set_file_name(temporary_target(entry))) {
+                if (Journal readable{JOURNAL_VERSION, readable_entries(text), false}; never_begun(readable))
+                    return drop(readable);
                 *why_ = folder_label(dir_) + ": " + DAMAGED_JOURNAL;
                 return tell(FinishFault::damaged);
             }
@@ -260,6 +263,26 @@ private:
         ::close(fd_);
         fd_ = -1;
         return Outcome::done;
+    }
+
+    // Whether the first entries of a damaged journal show that its set never
+    // began: a set, its finish and a put-back each go through the entries
+    // in order, so while the first file is still in its old state with its
+    // temporary ready beside it, no file was replaced, and the files are
+    // the last whole save. Every entry read must show its file in its old
+    // state too, and no put-back may have left its mark; a damage that
+    // turned a line into another entry shows a file that is not, and is
+    // told like any other damage.
+    bool never_begun(const Journal& readable) const
+    {
+        const std::vector<JournalEntry>& entries = readable.entries;
+        if (entries.empty() || entries.front().temp.empty() ||
+            !temporary_is_ready(readable.version, join(dir_, entries.front().temp), entries.front()))
+            return false;
+        for (const JournalEntry& e : entries)
+            if (!target_is_old(readable.version, join(dir_, e.target), e)) return false;
+        struct stat st;
+        return ::lstat(join(dir_, PUT_BACK_MARK).c_str(), &st) != 0 && errno == ENOENT;
     }
 
     // A whole journal this program cannot read may be a set half in place:

@@ -294,6 +294,25 @@ std::optional<Journal> parse_journal(const std::string& text)
     return journal;
 }
 
+std::vector<JournalEntry> readable_entries(const std::string& text)
+{
+    std::vector<JournalEntry> entries;
+    const std::string head = std::string(JOURNAL_HEAD) + "\n";
+    if (text.size() > JOURNAL_MAX || text.compare(0, head.size(), head) != 0) return entries;
+    // Each whole line after the head is read as the one entry of a journal
+    // of its own, checked as every journal is.
+    for (size_t pos = head.size(); entries.size() < JOURNAL_ENTRIES_MAX;) {
+        const size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) break;
+        const std::string body = head + text.substr(pos, nl + 1 - pos);
+        const std::optional<Journal> one = parse_journal(body + "END/1/" + hash_hex(HashKind::xxh3, body) + "\n");
+        if (!one || one->entries.size() != 1) break;
+        entries.push_back(one->entries.front());
+        pos = nl + 1;
+    }
+    return entries;
+}
+
 // Its writer holds it while it publishes.
 bool lock_journal(int fd)
 {

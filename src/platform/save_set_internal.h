@@ -110,6 +110,12 @@ bool plain_name(const std::string& name);
 std::string journal_text(const std::vector<JournalEntry>& entries);
 // The entries of a journal's bytes; nullopt when it is damaged.
 std::optional<Journal> parse_journal(const std::string& text);
+// Of a damaged journal of this version: the entries of its whole lines
+// from the first on, up to the first line that is no entry (empty when
+// its head is not this version's). Entries that a damage changed into
+// other valid ones are possible: a caller acts on them only where a wrong
+// one can do no harm.
+std::vector<JournalEntry> readable_entries(const std::string& text);
 
 // How a finish knows the files of a journal of its version
 // (save_identity.cpp).

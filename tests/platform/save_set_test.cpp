@@ -1617,3 +1617,53 @@ TEST_F(SaveSetDir, TheTemporaryOfAFileInAFolderIsBesideIt)
     EXPECT_TRUE(w.commit());
     EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
 }
+
+// A journal damaged after its save was killed: when its first entries can
+// still be read and show that no file was replaced (the first file in its
+// old state, its temporary ready), the files are the last whole save: the
+// finish drops the journal and its files without a word. When they cannot
+// show it, it is told as a set that may be of two saves, and stays.
+TEST_F(SaveSetDir, ADamagedJournalOfASetThatNeverBeganLeavesTheLastWholeSave)
+{
+    const struct {
+        const char* what;
+        const char* killed_at;
+        std::function<void()> damage;
+        bool whole;
+    } cases[] = {
+        {"cut by a byte before the first rename", "A.CBK",
+         [] { fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1); }, true},
+        {"cut inside its first entry", "A.CBK",
+         [] { put(plat::SAVE_JOURNAL, get(plat::SAVE_JOURNAL).substr(0, 40)); }, false},
+        {"cut, the first file's temporary gone", "A.CBK",
+         [] {
+             fs::remove(temporary_of("A.CBK"));
+             fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+         },
+         false},
+        {"cut beside a put-back's mark", "A.CBK",
+         [] {
+             put(plat::PUT_BACK_MARK, "B.MBK\n");
+             fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+         },
+         false},
+        {"cut after the first rename", "B.MBK",
+         [] { fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kill_set_at_rename(c.killed_at);
+        c.damage();
+        const auto left = listing();
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_EQ(plat::finish_saved_set("", &error, nullptr, &fault), c.whole) << error;
+        if (c.whole) {
+            EXPECT_EQ(listing(), OLD_SET);
+        } else {
+            EXPECT_EQ(fault, plat::FinishFault::damaged);
+            EXPECT_EQ(error, folder() + ": " + plat::DAMAGED_JOURNAL);
+            EXPECT_EQ(listing(), left);
+        }
+    }
+}
