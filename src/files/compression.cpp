@@ -189,6 +189,9 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
 {
     if (completes_later != nullptr)
         *completes_later = false;
+    // A put-back not told yet is told first: it is no failure of these
+    // files, which take the place of the files it brought back.
+    tell_last_save_put_back();
     // Each expansion goes through the safe writer, within the size bound,
     // into a temporary that the set holds; the targets are replaced (and the
     // removed files removed) together only once every expansion succeeded.

@@ -87,6 +87,17 @@ std::string kept_copy_gone(const std::string& why)
     return name < why.size() ? why.substr(name) : std::string("file");
 }
 
+void tell_last_save_put_back()
+{
+    std::string why;
+    plat::FinishFault fault = plat::FinishFault::none;
+    if (plat::finish_saved_set("", &why, nullptr, &fault) || fault != plat::FinishFault::restored)
+        return;
+    file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
+                      "so that save was not finished, and", "its files were put back as they were", "before it."});
+    plat::put_back_told("");
+}
+
 bool last_save_of_other_version(const std::string& why)
 {
     const size_t at = why.rfind(plat::OTHER_JOURNAL);

@@ -19,6 +19,14 @@ std::vector<std::string> with_lines(std::vector<std::string> lines, const std::v
 std::string kept_copy_gone(const std::string& why);
 bool last_save_of_other_version(const std::string& why);
 
+// A put-back of the current folder's last save that was not told yet (its
+// process was stopped before the user saw its box) is told in a box of its
+// own, before a command that replaces or copies the campaign's files
+// (a restore, a new campaign, a backup) goes on with the files as they
+// were put back; then it is told no more. Any other state of the folder is
+// left to the command's own writes.
+void tell_last_save_put_back();
+
 // A text that may be too long for one line of a message box (a reason that
 // names a folder or a file), broken at blanks into lines of at most width
 // characters; a word longer than BOX_LINE_MAX is cut. A line of

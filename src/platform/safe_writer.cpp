@@ -90,6 +90,10 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
                                               : (lasting || fault == FinishFault::changed) &&
                                                     !saving::set_file_name(name);
             // A save put back is told once, here, with nothing written.
+            if (fault == FinishFault::restored) {
+                std::string marked;
+                saving::take_put_back_mark(dir, &marked);
+            }
             if (!past_stopped_set) {
                 fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)
                      : fault == FinishFault::restored ? why

@@ -328,8 +328,13 @@ private:
             return tell(FinishFault::torn);
         }
         // Marked first, so that a put-back killed after its renames is still
-        // told; without the mark (a full disk) it is told when it ends.
-        const bool marked_first = mark_put_back(dir_, s.missing) == 0;
+        // told; without the mark (a full disk) it is told when it ends. A
+        // mark of an earlier try stopped on the way names the file whose
+        // new copy was gone: the files that try brought back now look
+        // gone too, and are no file to tell.
+        std::string missing = s.missing;
+        if (std::string marked; read_put_back_mark(dir_, &marked) && !marked.empty()) missing = marked;
+        const bool marked_first = mark_put_back(dir_, missing) == 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i]) continue;
@@ -344,11 +349,10 @@ private:
         drop(journal);
         remove_all_stale_temporaries(dir_);
         // A lone file of no set goes on past it: the mark stays for the
-        // campaign's load or the set's own save to tell.
+        // campaign's load or the set's own save to tell. Told, it stays
+        // until the caller has told the user.
         if (leave_mark_ && marked_first) return Outcome::done;
-        std::string marked;
-        take_put_back_mark(dir_, &marked);
-        *why_ = s.missing + ": " + RESTORED_SET;
+        *why_ = missing + ": " + RESTORED_SET;
         return tell(FinishFault::restored);
     }
 
@@ -411,8 +415,9 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
     }
     if (sweep) remove_all_stale_temporaries(dir);
     // A put-back whose journal went before it was told (its process was
-    // killed after the renames) is told now.
-    if (std::string missing; !leave_mark && take_put_back_mark(dir, &missing)) {
+    // killed after the renames, or before the user saw its box) is told
+    // now.
+    if (std::string missing; !leave_mark && read_put_back_mark(dir, &missing)) {
         *why = (missing.empty() ? std::string("A file") : missing) + ": " + RESTORED_SET;
         if (fault) *fault = FinishFault::restored;
         return false;
@@ -421,6 +426,17 @@ bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string
 }
 
 }  // namespace saving
+
+void put_back_told(const std::string& dos_dir)
+{
+    std::string dir;
+    if (!dos_dir.empty() && dos_dir != ".") {
+        auto d = resolve_existing(dos_dir);
+        if (!d || !is_directory(*d)) return;
+        dir = *d;
+    }
+    saving::remove_put_back_mark(dir);
+}
 
 bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault)
 {

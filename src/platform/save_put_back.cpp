@@ -1,7 +1,7 @@
 // The mark a put-back of the old set leaves until it is told: written
 // before the put-back's first rename, so that a put-back killed after its
 // renames (the journal then finds the old set whole and goes without a
-// word) is still told by the next finish.
+// word) is still told by the next finish; taken away only once told.
 #include "platform/save_set_internal.h"
 
 #include <cerrno>
@@ -46,7 +46,7 @@ int mark_put_back(const std::string& dir, const std::string& missing)
     return e;
 }
 
-bool take_put_back_mark(const std::string& dir, std::string* missing)
+bool read_put_back_mark(const std::string& dir, std::string* missing)
 {
     const std::string path = join(dir, PUT_BACK_MARK);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -63,8 +63,18 @@ bool take_put_back_mark(const std::string& dir, std::string* missing)
     // Read as outside input: only a name of the set's files is told.
     text = text.substr(0, text.find('\n'));
     *missing = plain_name(text) ? text : std::string();
-    ::unlink(path.c_str());
-    sync_directory(dir);
+    return true;
+}
+
+void remove_put_back_mark(const std::string& dir)
+{
+    if (::unlink(join(dir, PUT_BACK_MARK).c_str()) == 0) sync_directory(dir);
+}
+
+bool take_put_back_mark(const std::string& dir, std::string* missing)
+{
+    if (!read_put_back_mark(dir, missing)) return false;
+    remove_put_back_mark(dir);
     return true;
 }
 

@@ -237,9 +237,12 @@ void remove_when_published(const std::string& dos_path);
 // goes without a word. Otherwise the old set is put back from the files the
 // save kept: the call fails with FinishFault::restored, *error beginning
 // with that file's name (RESTORED_SET), and the folder holds the old set
-// whole, with no journal: a load tells it and reads the files. A put-back
+// whole, with no journal: a load tells it and reads the files. The
+// put-back's mark (PUT_BACK_MARK) stays, and every finish tells it again,
+// until the caller has told the user and calls put_back_told. A put-back
 // stopped on the way is told by the next finish all the same: killed after
-// its renames, by its mark (PUT_BACK_MARK); stopped by a failure, the call
+// its renames, by its mark, which names the file whose new copy was gone
+// (never one the put-back brought back); stopped by a failure, the call
 // fails with FinishFault::restoring and *error naming the file and why, the
 // journal stays, and the next finish goes on putting the old set back.
 // Only when a file to put back has lost its kept copy too (or the journal
@@ -281,6 +284,10 @@ enum class FinishFault {
 };
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
                       std::string* superseded = nullptr, FinishFault* fault = nullptr);
+
+// The put-back that finish_saved_set told (FinishFault::restored) was told
+// to the user: its mark in dos_dir ("" the current folder) goes.
+void put_back_told(const std::string& dos_dir);
 
 // Tests only: a hook called at each step of the safe writer with the file's
 // name as the caller gave it; a non-zero result is taken as that errno and

@@ -140,20 +140,25 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
 // ---- The put-back's mark (save_put_back.cpp) ----
 // A put-back of the old set is told once, also when the process doing it
 // is killed after its renames: before its first rename it leaves the mark
-// PUT_BACK_MARK, naming the file whose new copy was gone; the finish that
-// finds the mark with no journal left to act on takes it away and tells the
-// put-back.
+// PUT_BACK_MARK, naming the file whose new copy was gone; every finish that
+// finds the mark with no journal left to act on tells the put-back, until
+// the caller that told the user takes the mark away (put_back_told).
 // Writes the mark in dir, whole and synced (an earlier one stays): 0, or
 // the errno of the failure, with nothing left.
 int mark_put_back(const std::string& dir, const std::string& missing);
-// Whether a mark was in dir: then it is removed (durably) and *missing is
-// the file it names ("" when it names none of the set's files).
+// Whether a mark is in dir: then *missing is the file it names ("" when it
+// names none of the set's files). The mark stays.
+bool read_put_back_mark(const std::string& dir, std::string* missing);
+// The mark removed, durably: the put-back was told.
+void remove_put_back_mark(const std::string& dir);
+// Both: whether a mark was in dir, which is now gone.
 bool take_put_back_mark(const std::string& dir, std::string* missing);
 
 // ---- The finish (save_finish.cpp) ----
 // With leave_mark (a lone file of none of the set's names), a put-back's
-// mark is neither told nor taken: it stays for the campaign's load or the
-// set's own save.
+// mark is not told: it stays for the campaign's load or the set's own
+// save. A put-back told (FinishFault::restored) leaves its mark too, for
+// the caller to take away once the user was told.
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded = nullptr,
                FinishFault* fault = nullptr, bool leave_mark = false);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/compression.h"
+#include "files/file_services.h"
 #include "files/tokenizer.h"
 #include "model/delete_missions.h"
 #include "model/lists.h"
@@ -159,6 +160,9 @@ int menu_cmpn_bkp()
         !ask_to_go_on({"OK to Overwrite?", "Is it ok to overwrite the ", "existing file?"}))
         return -2;
     const std::string stem = file_stem(backup);
+    // A put-back not told yet is told, not taken for a failure of the copy:
+    // the backup copies the files as it brought them back.
+    tell_last_save_put_back();
     // The copies are put in place together, once all were written.
     plat::SaveSet set;
     const bool done = manip_files("CAMPAIGN.CG", backup.c_str(), 1) != 0 &&

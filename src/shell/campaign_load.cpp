@@ -180,9 +180,11 @@ int Read_Cmpn_Data()
             return refuse_load({});
         // Past a set of two saves only with a new campaign in its place.
         const bool new_campaign = fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged;
-        if (fault == plat::FinishFault::restored)
+        if (fault == plat::FinishFault::restored) {
             file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
                               "so that save was not finished:", "the campaign is as it was before it."});
+            plat::put_back_told("");
+        }
         else if (!new_campaign && last_save_of_other_version(why))
             return refuse_load(with_lines(
                 with_lines({"Save Not Finished!"},

@@ -184,6 +184,8 @@ bool last_save_unfinished(const std::string& lone_file = "")
          fault == plat::FinishFault::changed))
         return false;
     tell(unfinished_save_box(fault, why));
+    if (fault == plat::FinishFault::restored)
+        plat::put_back_told("");
     return true;
 }
 

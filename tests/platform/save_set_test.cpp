@@ -835,6 +835,9 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
                 EXPECT_EQ(fault, begun ? plat::FinishFault::restored : plat::FinishFault::none);
                 if (begun) {
                     EXPECT_EQ(error, std::string(c.gone) + ": " + plat::RESTORED_SET);
+                    // Its mark stays until the user was told.
+                    EXPECT_EQ(get(plat::PUT_BACK_MARK), std::string(c.gone) + "\n");
+                    plat::put_back_told("");
                 }
                 EXPECT_EQ(listing(), OLD_SET);
             }
@@ -860,6 +863,7 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
     EXPECT_EQ(listing(), with_mark);
     EXPECT_FALSE(plat::finish_saved_set("", &error));
     EXPECT_EQ(error, std::string("B.MBK: ") + plat::RESTORED_SET);
+    plat::put_back_told("");
     fs::remove("KOVA.CFG");
 
     // A temporary whose bytes are no longer those written is no new copy
@@ -870,6 +874,7 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
     EXPECT_EQ(fault, plat::FinishFault::restored);
+    plat::put_back_told("");
     std::map<std::string, std::string> expected = OLD_SET;
     expected[changed] = "new B";
     EXPECT_EQ(listing(), expected);
@@ -979,6 +984,7 @@ TEST_F(SaveSetDir, PutBackTakesAwayAFileTheSetMade)
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(fault, plat::FinishFault::restored) << error;
+    plat::put_back_told("");
     EXPECT_EQ(listing(), OLD_SET);
 }
 
@@ -1028,6 +1034,10 @@ TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
         }
         EXPECT_EQ(fault, plat::FinishFault::restored);
         EXPECT_EQ(error, restored);
+        // Told again by every finish until the user was told.
+        EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded, &fault));
+        EXPECT_EQ(error, restored);
+        plat::put_back_told("");
         EXPECT_EQ(listing(), OLD_SET);
         EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
         EXPECT_EQ(fault, plat::FinishFault::none);
@@ -1039,6 +1049,7 @@ TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
     EXPECT_EQ(error, std::string("A file: ") + plat::RESTORED_SET);
+    plat::put_back_told("");
     EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
 
     // The mark cannot be written (a full disk): the put-back still goes,
@@ -1072,6 +1083,7 @@ TEST_F(SaveSetDir, APutBackStoppedOnTheWayIsStillTold)
         EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
         EXPECT_EQ(fault, plat::FinishFault::restored);
         EXPECT_EQ(error, restored);
+        plat::put_back_told("");
         EXPECT_EQ(listing(), OLD_SET);
     }
 }
@@ -1108,6 +1120,7 @@ TEST_F(SaveSetDir, WithoutLinksTheFilesAreKeptAsCopies)
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
     EXPECT_EQ(fault, plat::FinishFault::restored);
+    plat::put_back_told("");
     EXPECT_EQ(listing(), OLD_SET);
     EXPECT_EQ(fs::last_write_time("A.CBK"), old_a);
 
@@ -1666,4 +1679,46 @@ TEST_F(SaveSetDir, ADamagedJournalOfASetThatNeverBeganLeavesTheLastWholeSave)
             EXPECT_EQ(listing(), left);
         }
     }
+}
+
+// A put-back killed after it brought some files back: the next finish
+// names the file whose new copy was gone, as the put-back's mark keeps it,
+// never a file the put-back already brought back (whose new copy is gone
+// now too).
+TEST_F(SaveSetDir, APutBackKilledHalfWayNamesOnlyTheFileItCouldNotBringBack)
+{
+    put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"E.CBK", "old e"}});
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "E.CBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5) && plat::write_file_safely("B.MBK", "new b", 5) &&
+                    plat::write_file_safely("E.CBK", "new e", 5));
+        EXPECT_FALSE(set.publish());
+    }
+    plat::set_write_step_hook(nullptr);
+    ASSERT_NE(temporary_of("E.CBK"), "");
+    fs::remove(temporary_of("E.CBK"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+            if (f == "B.MBK" && step == plat::WriteStep::rename) ::raise(SIGKILL);
+            return 0;
+        });
+        plat::finish_saved_set("");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_EQ(get("A.CBK"), "old a");
+    ASSERT_EQ(get("B.MBK"), "new b");
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    EXPECT_EQ(fault, plat::FinishFault::restored);
+    EXPECT_EQ(error, std::string("E.CBK: ") + plat::RESTORED_SET);
+    plat::put_back_told("");
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"E.CBK", "old e"}}));
 }

@@ -626,48 +626,82 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
 }
 
 // A load that puts the old set back, killed after the put-back's renames
-// and before its journal goes: the next load finds the old set whole and
-// still tells the put-back, once.
+// and before its journal goes, or killed as its box shows (before the user
+// saw it): the next load finds the old set whole and still tells the
+// put-back, once; so does a restore or a new campaign, in a box of its
+// own, and then replaces the files as it should.
 TEST_F(CampaignSaveSet, APutBackKilledAfterItsRenamesIsToldAtTheNextLoad)
 {
+    ASSERT_EQ(manip_files("CAMPAIGN.CG", "KEPT.CBK", 1), 1);
+    ASSERT_EQ(manip_files("MISSION.CFG", "KEPT.MBK", 1), 1);
     const Files before = old_set();
-    put(before);
-    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-        return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
-    });
-    EXPECT_EQ(save_files(0), 0);
-    plat::set_write_step_hook(nullptr);
-    ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
-    fs::remove(temporary_of("DKOVAFLT.DAT"));
-    const pid_t pid = fork();
-    if (pid == 0) {
-        set_file_ui_hook([](const std::vector<std::string>&) {});
-        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
-            if (file == plat::PUT_BACK_MARK && step == plat::WriteStep::sync)
-                raise(SIGKILL);
-            return 0;
-        });
-        plan_test::clear_test_plan();
-        Global_Mode = 1;
-        Read_Cmpn_Data();
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
-    for (const std::string& name : SET)
-        EXPECT_TRUE(read_bytes(name) == before.at(name)) << name;
+    const std::string told_at_load =
+        "Save Not Finished! / DKOVAFLT.DAT of the last save is gone, / so that save was not finished: / the "
+        "campaign is as it was before it.\n";
+    const std::vector<std::string> told_first = {"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
+                                                 "so that save was not finished, and",
+                                                 "its files were put back as they were", "before it."};
+    enum class Next { load, restore, new_campaign };
+    for (const bool at_box : {false, true})
+        for (const Next next : {Next::load, Next::restore, Next::new_campaign}) {
+            SCOPED_TRACE(std::string(at_box ? "killed as its box shows" : "killed after its renames") + ", then " +
+                         (next == Next::load ? "a load" : next == Next::restore ? "a restore" : "a new campaign"));
+            put(before);
+            plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+                return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+            });
+            EXPECT_EQ(save_files(0), 0);
+            plat::set_write_step_hook(nullptr);
+            ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
+            fs::remove(temporary_of("DKOVAFLT.DAT"));
+            const pid_t pid = fork();
+            if (pid == 0) {
+                set_file_ui_hook([at_box](const std::vector<std::string>& lines) {
+                    if (at_box && lines.front() == "Save Not Finished!")
+                        raise(SIGKILL);
+                });
+                plat::set_write_step_hook([at_box](const std::string& file, plat::WriteStep step) {
+                    if (!at_box && file == plat::PUT_BACK_MARK && step == plat::WriteStep::sync)
+                        raise(SIGKILL);
+                    return 0;
+                });
+                plan_test::clear_test_plan();
+                Global_Mode = 1;
+                Read_Cmpn_Data();
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(fs::exists(plat::SAVE_JOURNAL), !at_box);
+            EXPECT_TRUE(fs::exists(plat::PUT_BACK_MARK));
+            for (const std::string& name : SET)
+                EXPECT_TRUE(read_bytes(name) == before.at(name)) << name;
 
-    ChildLoad load = load_in_child();
-    EXPECT_EQ(load.boxes.substr(0, load.boxes.find('\n') + 1),
-              "Save Not Finished! / DKOVAFLT.DAT of the last save is gone, / so that save was not finished: / the "
-              "campaign is as it was before it.\n");
-    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
-    EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
-    EXPECT_TRUE(temporaries().empty());
-    load = load_in_child();
-    EXPECT_EQ(load.boxes.find("Save Not Finished!"), std::string::npos);
+            if (next == Next::load) {
+                ChildLoad load = load_in_child();
+                EXPECT_EQ(load.boxes.substr(0, load.boxes.find('\n') + 1), told_at_load);
+            } else {
+                plan_test::messages().clear();
+                const std::vector<std::pair<std::string, std::string>> pairs =
+                    next == Next::restore
+                        ? std::vector<std::pair<std::string, std::string>>{{"KEPT.CBK", "CAMPAIGN.CG"},
+                                                                           {"KEPT.MBK", "MISSION.CFG"}}
+                        : std::vector<std::pair<std::string, std::string>>{{"0cdata.dat", "CAMPAIGN.CG"},
+                                                                           {"0mdata.dat", "MISSION.CFG"}};
+                std::string why;
+                EXPECT_EQ(expand_files_together(pairs, &why, {"CAMPAIGN.SIT", "RESULTS.DAT"}), 1) << why;
+                ASSERT_EQ(plan_test::messages().size(), 1u);
+                EXPECT_EQ(plan_test::messages().front(), told_first);
+                EXPECT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+                EXPECT_NE(load_in_child().units, -1);
+            }
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+            EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
+            EXPECT_TRUE(temporaries().empty());
+            const ChildLoad again = load_in_child();
+            EXPECT_EQ(again.boxes.find("Save Not Finished!"), std::string::npos);
+        }
 }
 
 // What the next start found after a killed save: the old set, the new set,
