@@ -145,8 +145,10 @@ std::vector<unsigned char>& background_page()
     return page;
 }
 
-// Copies the whole of video page `page` onto the background page.
-void cut_to_background(int page)
+// Runs `copy` with the background page open as the virtual buffer and video
+// page `page` active; the active page is put back after.
+template <class Copy>
+void with_background_open(int page, Copy copy)
 {
     const int vb = fg_vbdefine(background_page().data(), 640, 400);
     if (vb < 0)
@@ -154,26 +156,23 @@ void cut_to_background(int page)
     const int active = fg_getpage();
     fg_setpage(page);
     fg_vbopen(vb);
-    fg_vbcut(0, 639, 0, 399, 0, 399);
+    copy();
     fg_vbclose();
     fg_vbundef(vb);
     fg_setpage(active);
+}
+
+// Copies the whole of video page `page` onto the background page.
+void cut_to_background(int page)
+{
+    with_background_open(page, [] { fg_vbcut(0, 639, 0, 399, 0, 399); });
 }
 
 // Copies the rectangle of the background page to the same place on video
 // page `page`.
 void paste_from_background(int page, int x1, int y1, int x2, int y2)
 {
-    const int vb = fg_vbdefine(background_page().data(), 640, 400);
-    if (vb < 0)
-        return;
-    const int active = fg_getpage();
-    fg_setpage(page);
-    fg_vbopen(vb);
-    fg_vbpaste(x1, x2, y1, y2, x1, y2);
-    fg_vbclose();
-    fg_vbundef(vb);
-    fg_setpage(active);
+    with_background_open(page, [=] { fg_vbpaste(x1, x2, y1, y2, x1, y2); });
 }
 
 std::string shot_path;      // the "screen.pcx" this object wrote, absolute
