@@ -147,11 +147,21 @@ std::optional<std::string> resolve_for_write(const std::string& dos_path)
     return join(*d, name);
 }
 
+namespace {
+std::function<void(const std::string&)> open_hook;
+}
+
+void set_open_hook(std::function<void(const std::string& dos_path)> hook)
+{
+    open_hook = std::move(hook);
+}
+
 FILE* open_existing(const std::string& dos_path, const char* mode)
 {
     if (!mode || mode[0] != 'r') return nullptr;
     auto p = resolve_existing(dos_path);
     if (!p || !is_regular(*p)) return nullptr;
+    if (open_hook) open_hook(dos_path);
     return std::fopen(p->c_str(), mode);
 }
 

@@ -36,6 +36,9 @@ std::optional<std::string> resolve_for_write(const std::string& dos_path);
 // fopen of an existing file through resolve_existing. Only reading and
 // updating modes ("r", "rb", "r+b", ...); nullptr when the file is missing.
 FILE* open_existing(const std::string& dos_path, const char* mode = "rb");
+// Tests only: a hook called with the name given each time open_existing
+// opens a file that exists (a test holds a load there).
+void set_open_hook(std::function<void(const std::string& dos_path)> hook);
 
 // A regular file exists under that name (any case).
 bool file_exists_any_case(const std::string& dos_path);

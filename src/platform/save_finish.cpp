@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -407,11 +408,30 @@ private:
 bool finish_in(const std::string& dir, bool sweep, std::string* why, std::string* superseded, FinishFault* fault,
                bool leave_mark)
 {
+    // A journal is acted on holding the folder: no load reads it meanwhile,
+    // and no other set is put in place.
+    std::optional<FolderLock> folder;
+    if (struct stat st; ::lstat(join(dir, SAVE_JOURNAL).c_str(), &st) == 0) {
+        folder.emplace(dir);
+        if (!folder->held()) {
+            *why = folder_label(dir) + ": " + SAVING_ELSEWHERE;
+            if (fault) *fault = FinishFault::busy;
+            return false;
+        }
+    }
     Finish finish(dir, why, superseded, fault, leave_mark);
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         const Outcome o = finish.look(&sweep);
         if (o == Outcome::failed) return false;
         if (o == Outcome::done) break;
+        // A journal that another writer keeps replacing under each look
+        // (one that does not take the folder's lock) is at work: what it
+        // left is not finished, and nothing is written past it.
+        if (attempt == 2) {
+            *why = folder_label(dir) + ": " + SAVING_ELSEWHERE;
+            if (fault) *fault = FinishFault::busy;
+            return false;
+        }
     }
     if (sweep) remove_all_stale_temporaries(dir);
     // A put-back whose journal went before it was told (its process was
@@ -438,7 +458,8 @@ void put_back_told(const std::string& dos_dir)
     saving::remove_put_back_mark(dir);
 }
 
-bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault)
+bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault,
+                      FolderHold* hold)
 {
     if (superseded) superseded->clear();
     if (fault) *fault = FinishFault::none;
@@ -449,6 +470,11 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error, std::strin
         dir = *d;
     }
     std::string why;
+    if (hold != nullptr && !hold->take(dir)) {
+        if (error) *error = saving::folder_label(dir) + ": " + SAVING_ELSEWHERE;
+        if (fault) *fault = FinishFault::busy;
+        return false;
+    }
     if (saving::finish_in(dir, true, &why, superseded, fault)) return true;
     if (error) *error = why;
     return false;

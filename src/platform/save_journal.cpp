@@ -129,10 +129,10 @@ bool no_links(int e)
 // when one is there, or another errno. A second link to the temporary does
 // it. Where the file system has no links, a rename that never replaces
 // does (*renamed: the temporary's name is gone); where it has no such
-// rename either (a FUSE file system may not), a plain rename, done under
-// the folder's lock once no journal is found there: every save that puts
-// its journal in place on such a disk comes this way and takes that lock.
-int place_journal(const std::string& dir, const char* temp, const std::string& path, bool* renamed)
+// rename either (a FUSE file system may not), a plain rename, once no
+// journal is found there: the set holds the folder's lock, which every
+// save takes before it puts its journal in place.
+int place_journal(const char* temp, const std::string& path, bool* renamed)
 {
     int e = step_fault(SAVE_JOURNAL, WriteStep::link);
     if (e == 0) e = ::link(temp, path.c_str()) == 0 ? 0 : errno;
@@ -141,11 +141,6 @@ int place_journal(const std::string& dir, const char* temp, const std::string& p
     if (e == 0) e = ::renameat2(AT_FDCWD, temp, AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
     if (e == 0) *renamed = true;
     if (e != EINVAL && e != ENOSYS && e != EOPNOTSUPP) return e;
-    const int folder = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return errno;
-    // Where the folder takes no locks, nothing else can guard it either.
-    while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
-    }
     struct stat there;
     if (::lstat(path.c_str(), &there) == 0)
         e = EEXIST;
@@ -154,7 +149,6 @@ int place_journal(const std::string& dir, const char* temp, const std::string& p
     else
         e = ::rename(temp, path.c_str()) == 0 ? 0 : errno;
     if (e == 0) *renamed = true;
-    ::close(folder);  // and the lock with it
     return e;
 }
 
@@ -164,10 +158,11 @@ int place_journal(const std::string& dir, const char* temp, const std::string& p
 // ".SBK"), which a backup writes and a restore reads. A restore or a new
 // campaign expands into the campaign's files. The journal obeys no other
 // name.
+const char* const CAMPAIGN_FILES[CAMPAIGN_FILE_COUNT] = {"MISSION.CFG", "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                                        "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+
 bool set_file_name(const std::string& name)
 {
-    static const char* const CAMPAIGN_FILES[] = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT",
-                                                 "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
     for (const char* file : CAMPAIGN_FILES)
         if (::strcasecmp(name.c_str(), file) == 0) return true;
     const size_t dot = name.rfind('.');
@@ -317,8 +312,10 @@ std::vector<JournalEntry> readable_entries(const std::string& text)
 bool lock_journal(int fd)
 {
     for (int tries = 0; tries < 50; ++tries) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return true;  // no locks here: nothing to wait for
+        int e = step_fault(SAVE_JOURNAL, WriteStep::lock);
+        if (e == 0) e = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (e == 0) return true;
+        if (e != EWOULDBLOCK && e != EINTR) return true;  // no locks here: nothing to wait for
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -379,10 +376,10 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return failed(errno);
     // Put in place whole and never over another save's journal, at work or
     // stopped: that one is finished (or waited for) first.
-    bool renamed = false, replaced = false;
+    bool renamed = false, replaced_one = false;
     for (int tries = 0; !linked; ++tries) {
         if (int e = step_fault(SAVE_JOURNAL, WriteStep::rename); e != 0) return failed(e);
-        const int e = place_journal(dir, temp.data(), path, &renamed);
+        const int e = place_journal(temp.data(), path, &renamed);
         if (e == 0) {
             linked = true;
             break;
@@ -404,7 +401,7 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
             // replacement takes its place: this journal replaces it at
             // once, so that the folder has always the one or the other.
             if (::rename(temp.data(), path.c_str()) != 0) return failed(errno);
-            linked = renamed = replaced = true;
+            linked = renamed = replaced_one = true;
             break;
         }
         failed(EEXIST);
@@ -417,7 +414,7 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
     // A journal that replaced another is not taken away again: after a
     // crash the folder has the one or the other, and without either the
     // stopped set would go unknown.
-    if (e != 0 && !replaced) return failed(e);
+    if (e != 0 && !replaced_one) return failed(e);
     *lock_fd = fd;
     return true;
 }

@@ -132,6 +132,14 @@ bool SaveSet::publish()
                 return false;  // the destructor removes the temporaries
             }
         }
+        // Held to the end: no load reads the folder while the set is put
+        // in place, and no other set is put in place meanwhile.
+        const saving::FolderLock folder(dir);
+        if (!folder.held()) {
+            error_ = folder_label(dir) + ": " + SAVING_ELSEWHERE;
+            remove_keeps();
+            return false;  // the destructor removes the temporaries
+        }
         int journal_fd = -1;
         if (std::string why; !saving::commit_journal(dir, entries, replaces_files(), &journal_fd, &why)) {
             error_ = why;
@@ -142,15 +150,26 @@ bool SaveSet::publish()
         // replacement was staged: otherwise another program wrote it
         // meanwhile, and the set would put older work over it. The save
         // gives up before its first rename.
+        auto give_up = [&](const std::string& why) {
+            error_ = why;
+            saving::remove_own_journal(dir, journal_fd);
+            ::close(journal_fd);
+            remove_keeps();
+            sync_directory(dir);
+            return false;  // the destructor removes the temporaries
+        };
         for (size_t i = 0; i < entries.size(); ++i)
-            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3)) {
-                error_ = files[i]->display_name + ": changed by another program while this save was written";
-                saving::remove_own_journal(dir, journal_fd);
-                ::close(journal_fd);
-                remove_keeps();
-                sync_directory(dir);
-                return false;  // the destructor removes the temporaries
-            }
+            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3))
+                return give_up(files[i]->display_name + ": changed by another program while this save was written");
+        // A save from a plan read before another program saved here: a file
+        // of the campaign the set does not replace would stay that save's,
+        // beside this one's, and the next load would read the two as one.
+        // When the set replaces every such file, it goes in place whole
+        // over that save, and says so. A replacement (a restore, a new
+        // campaign) puts its files in place whatever was there.
+        if (!replaces_files())
+            if (const std::string changed = saving::changed_since_read(dir, entries, &saved_over_); !changed.empty())
+                return give_up(changed + ": changed by another program since this program read it");
         // From here on the new set holds: the temporaries are the journal's.
         std::vector<std::pair<std::string, uint64_t>> placed;
         for (const Staged& s : staged_) {
@@ -185,6 +204,7 @@ bool SaveSet::publish()
         }
         for (const auto& [target, hash] : placed)
             saving::remember_placed(target, hash);
+        saving::note_saved(dir, entries);
         // The kept files go first, then only this save's journal: one
         // another save put there since stays.
         remove_keeps();

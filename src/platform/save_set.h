@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,8 @@ private:
 //      the sweep of stale temporaries also knows): a second link to it,
 //      which copies nothing; where the folder's file system has no links,
 //      a copy of its bytes and time written and synced in its place;
-//   3. the journal SAVE_JOURNAL, naming each temporary with the file it
+//   3. from here to the end the set holds the folder's lock (FolderHold);
+//      the journal SAVE_JOURNAL, naming each temporary with the file it
 //      replaces and that file's keep-name, and each file the set removes
 //      with its keep-name, is written to a temporary of its own, synced,
 //      linked into place (where the file system has no links, renamed by
@@ -102,7 +104,10 @@ private:
 //   4. every file is checked again under the journal's lock: when one is no
 //      longer as it was when its replacement was staged (another program
 //      wrote it), the save gives up, takes its journal away and leaves
-//      every file as it is;
+//      every file as it is; so it does when a file of the campaign that
+//      the set does not replace is no longer as this program read it
+//      (FolderHold::note_read), which would leave a file of another save
+//      beside the set's;
 //   5. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
 //   6. the keep-names go, then the journal, when it is still this save's,
@@ -170,6 +175,10 @@ public:
     // The set that commits go to now, or nullptr.
     static SaveSet* current();
     bool replaces_files() const { return kind_ == SetKind::replacement; }
+    // The first file of the set that another program had saved since this
+    // program last read the campaign's files here (FolderHold::note_read)
+    // or saved them, or "": the set was put in place whole over that save.
+    const std::string& saved_over() const { return saved_over_; }
 
 private:
     friend class SafeWriter;
@@ -194,6 +203,7 @@ private:
     bool completes_later_ = false;
     std::string error_;
     std::string unreadable_;
+    std::string saved_over_;
 };
 
 // Work that may be done only once a file just committed is in place (a
@@ -205,6 +215,45 @@ void when_published(std::function<void()> work);
 // the set's renames (named in its journal), never when the set is not
 // published; at once when no set is open.
 void remove_when_published(const std::string& dos_path);
+
+// ---- The folder's lock --------------------------------------------------------------
+// Whatever puts files of a set in place (a set's publish, the finish of a
+// stopped one) holds the lock of their folder, and so does a load of the
+// campaign from its look for a stopped save until it has read the last of
+// the files: no set is put in place while a load reads, so that a load
+// reads one save's set whole. A program that finds the lock held by
+// another waits for it, a few seconds at most; then its load or save is
+// told SAVING_ELSEWHERE. Within one process the lock of a folder is taken
+// once and counted, so that a load that makes a new campaign, or a set
+// that finishes a stopped one, never waits for itself. Where the folder
+// takes no locks (some network shares) nothing guards it, and nothing is
+// waited for.
+namespace saving {
+class FolderLock;
+}
+class FolderHold {
+public:
+    FolderHold();
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+    // Holds the folder dos_dir ("" the current one) until release(); false
+    // when another program held it past the wait.
+    bool take(const std::string& dos_dir);
+    void release();
+    bool held() const;
+    // The campaign's files of the folder held, as they are now, are what
+    // this program read: the next set that replaces any of them compares
+    // them with this, so that a save over what another program saved since
+    // is told (SaveSet::saved_over), and one that would leave a file of
+    // another save beside its own gives up.
+    void note_read();
+
+private:
+    std::string dir_;
+    std::unique_ptr<saving::FolderLock> lock_;
+};
 
 // A save of the directory stopped on the way is finished: a journal there
 // is completed (every file still as the save found it replaced from its
@@ -282,8 +331,12 @@ enum class FinishFault {
                // putting it back
     damaged,  // a damaged journal beside files a stopped save left
 };
+// With hold given, the folder is held (FolderHold) from before the look on
+// until the caller releases it; when another program holds it past the
+// wait, the call fails with FinishFault::busy and SAVING_ELSEWHERE.
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
-                      std::string* superseded = nullptr, FinishFault* fault = nullptr);
+                      std::string* superseded = nullptr, FinishFault* fault = nullptr,
+                      FolderHold* hold = nullptr);
 
 // The put-back that finish_saved_set told (FinishFault::restored) was told
 // to the user: its mark in dos_dir ("" the current folder) goes.
@@ -313,6 +366,14 @@ enum class WriteStep {
                  // result here is its own failure (EINVAL: a file system
                  // without such a rename, so the folder's lock guards a
                  // plain one)
+    lock,    // before each try of the folder's lock (file: the folder's
+             // label), or of a journal's that a finish found (file
+             // SAVE_JOURNAL): a result here is the try's own failure
+             // (EWOULDBLOCK: another program holds it; ENOLCK: the folder
+             // takes no locks)
+    wait,    // the folder's lock is held by another program: before the
+             // wait for it, at each try; a result here ends the wait as
+             // if it had lasted too long
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

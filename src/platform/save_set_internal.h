@@ -10,6 +10,8 @@
 //   save_finish.cpp       the finish of a journal left behind, and the
 //                         put-back of the old set
 //   save_put_back.cpp     the mark a put-back leaves until it is told
+//   save_folder.cpp       the folder's lock, and the campaign's files as
+//                         this program last read or saved them
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/save_set.h"
 
@@ -103,6 +107,9 @@ struct Journal {
     bool other_version = false;  // whole, of a version this program cannot finish
 };
 
+// The campaign's six files.
+inline constexpr size_t CAMPAIGN_FILE_COUNT = 6;
+extern const char* const CAMPAIGN_FILES[CAMPAIGN_FILE_COUNT];
 // The names of the files the program saves as sets, any case.
 bool set_file_name(const std::string& name);
 // A name the journal may hold as a file of its directory.
@@ -153,6 +160,33 @@ bool read_put_back_mark(const std::string& dir, std::string* missing);
 void remove_put_back_mark(const std::string& dir);
 // Both: whether a mark was in dir, which is now gone.
 bool take_put_back_mark(const std::string& dir, std::string* missing);
+
+// ---- The folder's lock (save_folder.cpp) ----
+// Held while it lives, when held() (see FolderHold): counted within the
+// process, so that the one who holds it already takes it at once.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    bool counted_ = false;
+    bool held_ = false;
+};
+// The campaign's files (any case) that are not as this program last read
+// or saved them in dir: "" when none is (or this program read none there);
+// else the first of them that the set of entries does not replace, or, when
+// it replaces every one of them, "" with *over naming the first. Called
+// with the folder held.
+std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries, std::string* over);
+// The set of entries is in place in dir: what it wrote or removed of the
+// campaign's files is what this program has there now.
+void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries);
 
 // ---- The finish (save_finish.cpp) ----
 // With leave_mark (a lone file of none of the set's names), a put-back's

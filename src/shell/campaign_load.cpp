@@ -151,9 +151,14 @@ int Read_Cmpn_Data()
     // it until a restore or a new campaign replaces the files; as for a
     // damaged journal beside files a stopped save left. The box offers the
     // new campaign to a user without a backup.
+    // From the look for a stopped save until the last file is read, the
+    // folder is held: no other program's save is put in place between two
+    // reads, so that the files read are one save's. A program that holds
+    // it for more than a few seconds makes the load refused as busy.
     std::string superseded;
     plat::FinishFault fault = plat::FinishFault::none;
-    if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault)) {
+    plat::FolderHold hold;
+    if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault, &hold)) {
         if (fault == plat::FinishFault::busy)
             return refuse_load({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
                                 "another program is saving files", "here now. The campaign was not",
@@ -304,6 +309,8 @@ int Read_Cmpn_Data()
     }
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
+    // A save of this plan compares the files with these.
+    hold.note_read();
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

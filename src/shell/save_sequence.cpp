@@ -429,6 +429,14 @@ int save_campaign(int backup)
                 tell(with_lines({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())));
             return 0;
         }
+        // Another program saved the campaign after this one read it: this
+        // save went in place of that one whole, and the user is told what
+        // that cost.
+        if (!set.saved_over().empty())
+            tell({"Another Save Replaced!", "Another program saved this campaign",
+                  "here after it was loaded: this save", "has replaced that one's files with",
+                  "the campaign as it is here. What", "that program saved is no longer",
+                  "in the files."});
     }
     int r = 1;
     clear_changes();

@@ -325,10 +325,10 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
         if (!killed)
             break;
     }
-    // Two files of 3 steps each, the 3 files kept and the journal's 5
-    // before it is in place (made, written, committed, renamed, linked);
-    // its directory sync, the 2 renames and the end after.
-    EXPECT_EQ(old_sets, 14);
+    // Two files of 3 steps each, the 3 files kept, the folder's lock and
+    // the journal's 5 before it is in place (made, written, committed,
+    // renamed, linked); its directory sync, the 2 renames and the end after.
+    EXPECT_EQ(old_sets, 15);
     EXPECT_EQ(new_sets, 4);
 }
 
@@ -1721,4 +1721,147 @@ TEST_F(SaveSetDir, APutBackKilledHalfWayNamesOnlyTheFileItCouldNotBringBack)
     EXPECT_EQ(error, std::string("E.CBK: ") + plat::RESTORED_SET);
     plat::put_back_told("");
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"E.CBK", "old e"}}));
+}
+
+namespace {
+
+// Whether another open of the current folder could take its lock now.
+bool folder_free()
+{
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+}  // namespace
+
+// A set holds its folder's lock from before its journal until it is whole,
+// so that no load reads between its renames. A set that finds the folder
+// held by another program waits for it; one whose wait is over (too long)
+// changes nothing and says why; a load's hold of the folder is refused the
+// same way. One process never waits for itself: a set published while its
+// own load holds the folder goes at once. Where the folder takes no locks,
+// nothing is waited for.
+TEST_F(SaveSetDir, ASetHoldsItsFolderAndWaitsForAnother)
+{
+    put_set(OLD_SET);
+    std::vector<std::pair<std::string, bool>> seen;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (step == plat::WriteStep::keep || step == plat::WriteStep::rename) seen.emplace_back(f, folder_free());
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set)) << set.error();
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"A.CBK", true},
+                                                                {"B.MBK", true},
+                                                                {"C.SBK", true},
+                                                                {plat::SAVE_JOURNAL, false},
+                                                                {"A.CBK", false},
+                                                                {"B.MBK", false}}));
+    EXPECT_TRUE(folder_free());
+
+    // Another program holds the folder: the wait ends (as past its time)
+    // with nothing changed, for a set and for a load.
+    put_set(OLD_SET);
+    const int other = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    int waits = 0;
+    plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
+        return step == plat::WriteStep::wait && ++waits > 0 ? ETIMEDOUT : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), folder() + ": " + plat::SAVING_ELSEWHERE);
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(listing(), OLD_SET);
+    {
+        plat::FolderHold hold;
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault, &hold));
+        EXPECT_EQ(fault, plat::FinishFault::busy);
+        EXPECT_EQ(error, folder() + ": " + plat::SAVING_ELSEWHERE);
+        EXPECT_FALSE(hold.held());
+    }
+    // Released while the set waits: it goes on.
+    waits = 0;
+    plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
+        if (step == plat::WriteStep::wait && ++waits == 1) ::close(other);
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set)) << set.error();
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(listing(), NEW_SET);
+
+    // A load's hold, and a set of the same process within it.
+    put_set(OLD_SET);
+    waits = 0;
+    {
+        plat::FolderHold hold;
+        EXPECT_TRUE(plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold));
+        EXPECT_TRUE(hold.held());
+        EXPECT_FALSE(folder_free());
+        {
+            plat::SaveSet set;
+            EXPECT_TRUE(publish_set(set)) << set.error();
+        }
+        EXPECT_FALSE(folder_free());
+        hold.release();
+        EXPECT_TRUE(folder_free());
+    }
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(listing(), NEW_SET);
+
+    // A folder whose lock is refused: tried once, nothing waited for.
+    put_set(OLD_SET);
+    int tries = 0;
+    plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
+        if (step == plat::WriteStep::wait) ++waits;
+        return step == plat::WriteStep::lock && ++tries == 1 ? ENOLCK : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(publish_set(set)) << set.error();
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(listing(), NEW_SET);
+}
+
+// A journal replaced under each look of a finish (by a writer that does not
+// hold the folder) is at work: after three looks the finish says so, and
+// nothing is touched nor written past it.
+TEST_F(SaveSetDir, AFinishLooksThreeTimesAtAJournalReplacedUnderIt)
+{
+    stop_set_at_second_rename();
+    const auto stopped = listing();
+    int looks = 0;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (f == plat::SAVE_JOURNAL && step == plat::WriteStep::lock) {
+            ++looks;
+            fs::copy_file(plat::SAVE_JOURNAL, "J.TMP");
+            fs::rename("J.TMP", plat::SAVE_JOURNAL);
+        }
+        return 0;
+    });
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(fault, plat::FinishFault::busy);
+    EXPECT_EQ(error, folder() + ": " + plat::SAVING_ELSEWHERE);
+    EXPECT_EQ(listing(), stopped);
+    EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+    EXPECT_EQ(listing(), NEW_SET);
 }

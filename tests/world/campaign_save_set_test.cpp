@@ -618,10 +618,13 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
         EXPECT_TRUE(temporaries().empty());
         EXPECT_EQ(changes[0], 1);
     }
+    // The files put there are not the ones this program loaded: the save
+    // goes in place of them whole and says so.
     Global_Mode = 1;
     plan_test::messages().clear();
     EXPECT_GE(save_files(0), 1);
-    EXPECT_TRUE(plan_test::messages().empty());
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().back().front(), "Another Save Replaced!");
     EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
 }
 
@@ -1069,3 +1072,120 @@ TEST_F(CampaignSaveSet, ASetKnownToBeOfTwoSavesIsToldAtEveryLoad)
 }
 
 }  // namespace
+
+// Two programs on one folder, after a sortie: program A's load is held just
+// before it opens CAMPAIGN.SIT while program B loads the campaign and saves
+// it in full. B's load waits for A's, so that A reads one save's set, and B
+// then saves. A's Ctrl+S puts its own save whole in place of B's and says
+// so; the next load goes on without a box and reads A's save.
+TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
+{
+    ASSERT_GE(save_files(0), 1);
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+    ASSERT_TRUE(std::regex_search(cg, clock));
+    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                      std::regex_constants::format_first_only));
+    const Files before = files();
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    const int whole_load_units = Num_Mobiles, whole_load_missions = Num_Missions;
+    put(before);
+
+    int go[2], told[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(told), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t b = fork();
+    if (b == 0) {
+        // Program B: once A's load is held, loads and saves. Where it finds
+        // the folder held it says so, and waits until A's load is over.
+        close(go[1]);
+        close(told[0]);
+        close(done[1]);
+        char c = 0;
+        if (read(go[0], &c, 1) != 1)
+            _exit(2);
+        static bool waited = false;
+        static int told_fd = told[1], done_fd = done[0];
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
+            if (step == plat::WriteStep::wait && !waited) {
+                waited = true;
+                char d = 0;
+                (void)!write(told_fd, "W", 1);
+                (void)!read(done_fd, &d, 1);
+            }
+            return 0;
+        });
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        const bool saved = Read_Cmpn_Data() == 1 && save_files(0) >= 1;
+        if (!waited)
+            (void)!write(told_fd, "S", 1);
+        std::fflush(nullptr);
+        _exit(saved ? 0 : 1);
+    }
+    close(go[0]);
+    close(told[1]);
+    close(done[0]);
+    // Program A: its load held before CAMPAIGN.SIT until B waits for it or
+    // has saved.
+    char b_did = 0;
+    bool held = false;
+    plat::set_open_hook([&](const std::string& name) {
+        const std::string base = name.substr(name.find_last_of('/') + 1);
+        if (held || strcasecmp(base.c_str(), "CAMPAIGN.SIT") != 0)
+            return;
+        held = true;
+        (void)!write(go[1], "g", 1);
+        (void)!read(told[0], &b_did, 1);
+    });
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    plan_test::messages().clear();
+    const int loaded = Read_Cmpn_Data();
+    plat::set_open_hook(nullptr);
+    const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
+    (void)!write(done[1], "d", 1);
+    std::signal(SIGPIPE, old_pipe);
+    int status = 0;
+    ASSERT_EQ(waitpid(b, &status, 0), b);
+    close(go[1]);
+    close(told[0]);
+    close(done[1]);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(b_did, 'W');
+    ASSERT_EQ(loaded, 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_EQ(Num_Mobiles, whole_load_units);
+    EXPECT_EQ(Num_Missions, whole_load_missions);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const Files b_saved = files();
+    ASSERT_TRUE(b_saved != before);
+
+    changes[0] = 1;
+    EXPECT_GE(save_files(0), 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Another Save Replaced!", "Another program saved this campaign",
+                                        "here after it was loaded: this save", "has replaced that one's files with",
+                                        "the campaign as it is here. What", "that program saved is no longer",
+                                        "in the files."}));
+    const Files a_saved = files();
+    EXPECT_TRUE(temporaries().empty());
+    const ChildLoad next = load_in_child();
+    EXPECT_EQ(next.boxes, "");
+    EXPECT_NE(next.units, -1);
+    // What a load of it reads again is A's save, not B's.
+    for (const std::string& name : SET)
+        if (name != "RESULTS.DAT")
+            EXPECT_EQ(files().at(name), a_saved.at(name)) << name;
+
+    // A second save of A's is of its own files: nothing to tell.
+    plan_test::messages().clear();
+    changes[0] = 1;
+    EXPECT_GE(save_files(0), 1);
+    EXPECT_TRUE(plan_test::messages().empty());
+}

@@ -1,0 +1,228 @@
+// The folder's lock, held by whatever puts files of a set in place and by a
+// campaign's load from its look for a stopped save until it has read the
+// files; and the campaign's files as this program last read or saved them,
+// which the next set that replaces some of them compares with what is
+// there.
+#include "platform/save_set_internal.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos_paths.h"
+
+namespace plat {
+
+using paths::join;
+
+namespace saving {
+namespace {
+
+// How long a load or a save waits for a folder another program holds: a
+// load reads the campaign in well under a second.
+constexpr auto FOLDER_WAIT = std::chrono::seconds(5);
+
+struct FolderKey {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FolderKey&) const = default;
+};
+
+std::optional<FolderKey> key_of(const std::string& dir)
+{
+    struct stat st;
+    if (::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return FolderKey{st.st_dev, st.st_ino};
+}
+
+// The folders this process holds: the lock is the folder's own flock, the
+// one the previous release took to put a journal in place on a disk
+// without links, on one descriptor per folder, counted. A process made by
+// fork shares the descriptor but holds nothing of its own: its copy is let
+// go (the lock stays its parent's).
+struct Held {
+    FolderKey key;
+    pid_t pid;
+    int fd;
+    int count;
+};
+std::vector<Held> held_folders;
+
+Held* held_here(const FolderKey& key)
+{
+    const pid_t me = ::getpid();
+    std::erase_if(held_folders, [me](const Held& h) {
+        if (h.pid == me) return false;
+        ::close(h.fd);
+        return true;
+    });
+    for (Held& h : held_folders)
+        if (h.key == key) return &h;
+    return nullptr;
+}
+
+// The campaign's files of one folder as this program last read or saved
+// them (old_identity; "-" where there was none). The folder is known by its
+// path too: one made anew may get the number of one removed.
+struct ReadFiles {
+    FolderKey key;
+    std::string path;
+    std::string ids[CAMPAIGN_FILE_COUNT];
+};
+std::optional<ReadFiles> read_files;
+
+std::string real_path(const std::string& dir)
+{
+    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
+    const std::string path = real != nullptr ? real : "";
+    std::free(real);
+    return path;
+}
+
+// The campaign's file `name` in dir as it is spelled there ("" when none is).
+std::string campaign_path(const std::string& dir, const char* name)
+{
+    const std::optional<std::string> path = resolve_existing(join(dir, name));
+    return path ? *path : join(dir, name);
+}
+
+int campaign_index(const std::string& name)
+{
+    for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i)
+        if (::strcasecmp(name.c_str(), CAMPAIGN_FILES[i]) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+// The record of the folder dir, when this program read its campaign.
+ReadFiles* read_in(const std::string& dir)
+{
+    if (!read_files) return nullptr;
+    const std::optional<FolderKey> key = key_of(dir);
+    return key && *key == read_files->key && real_path(dir) == read_files->path ? &*read_files : nullptr;
+}
+
+}  // namespace
+
+// The wait ends at once where the folder takes no locks (any refusal but
+// "held by another"): nothing can guard such a folder, and nothing is
+// waited for, as for the journal's lock.
+FolderLock::FolderLock(const std::string& dir)
+{
+    const std::optional<FolderKey> key = key_of(dir);
+    if (!key) {
+        held_ = true;  // no folder: the step that needs it fails on its own
+        return;
+    }
+    dev_ = key->dev;
+    ino_ = key->ino;
+    if (Held* h = held_here(*key)) {
+        ++h->count;
+        held_ = counted_ = true;
+        return;
+    }
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        held_ = true;
+        return;
+    }
+    const std::string label = folder_label(dir);
+    const auto deadline = std::chrono::steady_clock::now() + FOLDER_WAIT;
+    for (;;) {
+        int e = step_fault(label, WriteStep::lock);
+        if (e == 0) e = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (e == EINTR) continue;
+        if (e != EWOULDBLOCK) break;
+        if (std::chrono::steady_clock::now() >= deadline || step_fault(label, WriteStep::wait) != 0) {
+            ::close(fd);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    held_folders.push_back({*key, ::getpid(), fd, 1});
+    held_ = counted_ = true;
+}
+
+FolderLock::~FolderLock()
+{
+    Held* h = counted_ ? held_here({dev_, ino_}) : nullptr;
+    if (h == nullptr || --h->count > 0) return;
+    ::close(h->fd);  // and the lock with it
+    std::erase_if(held_folders, [h](const Held& other) { return &other == h; });
+}
+
+std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries, std::string* over)
+{
+    over->clear();
+    const ReadFiles* read = read_in(dir);
+    std::vector<bool> replaced(CAMPAIGN_FILE_COUNT, false);
+    bool any = false;
+    for (const JournalEntry& e : entries)
+        if (const int i = campaign_index(e.target); i >= 0) replaced[static_cast<size_t>(i)] = any = true;
+    if (read == nullptr || !any) return "";
+    for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i) {
+        const std::string path = campaign_path(dir, CAMPAIGN_FILES[i]);
+        if (in_old_state(path, read->ids[i], HashKind::xxh3)) continue;
+        if (!replaced[i]) return base_name(path);
+        if (over->empty()) *over = base_name(path);
+    }
+    return "";
+}
+
+void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries)
+{
+    ReadFiles* read = read_in(dir);
+    if (read == nullptr) return;
+    for (const JournalEntry& e : entries)
+        if (const int i = campaign_index(e.target); i >= 0)
+            read->ids[i] = old_identity(join(dir, e.target));
+}
+
+}  // namespace saving
+
+FolderHold::FolderHold() = default;
+FolderHold::~FolderHold() = default;
+
+bool FolderHold::take(const std::string& dos_dir)
+{
+    release();
+    dir_.clear();
+    if (!dos_dir.empty() && dos_dir != ".") {
+        const std::optional<std::string> d = resolve_existing(dos_dir);
+        dir_ = d ? *d : host_path(dos_dir);
+    }
+    lock_ = std::make_unique<saving::FolderLock>(dir_);
+    if (!lock_->held()) lock_.reset();
+    return held();
+}
+
+void FolderHold::release()
+{
+    lock_.reset();
+}
+
+bool FolderHold::held() const
+{
+    return lock_ != nullptr;
+}
+
+void FolderHold::note_read()
+{
+    const std::optional<saving::FolderKey> key = saving::key_of(dir_);
+    if (!held() || !key) return;
+    saving::ReadFiles read{*key, saving::real_path(dir_), {}};
+    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
+        read.ids[i] = saving::old_identity(saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]));
+    saving::read_files = read;
+}
+
+}  // namespace plat
