@@ -1865,3 +1865,35 @@ TEST_F(SaveSetDir, AFinishLooksThreeTimesAtAJournalReplacedUnderIt)
     EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
     EXPECT_EQ(listing(), NEW_SET);
 }
+
+// A journal of version 3 whose file was saved with the bytes it had, and
+// whose other file lost its new copy before its rename: nothing of the set
+// began, so the old set is whole and the journal goes without a word.
+TEST_F(SaveSetDir, AVersionThreeJournalsUnchangedFileShowsNothingBegun)
+{
+    const std::string d = std::to_string(dead_pid());
+    const std::string temp_a = ".A.CBK.varnok-" + d + "-a1B2c3", temp_b = ".B.MBK.varnok-" + d + "-a1B2c3";
+    put_set({{"A.CBK", "old a"}, {"B.MBK", "old b"}});
+    put(plat::SAVE_JOURNAL, journal({"R/" + temp_a + "/A.CBK/" + id("A.CBK") + "." + fnv_hex("old a") + "/" +
+                                         content_id("A.CBK"),
+                                     "R/" + temp_b + "/B.MBK/" + id("B.MBK") + "." + fnv_hex("old b") + "/5." +
+                                         fnv_hex("new b")}));
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
+    EXPECT_EQ(fault, plat::FinishFault::none);
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "old b"}}));
+}
+
+// A folder's name for messages when the working folder is gone (its
+// path cannot be had): "the current folder", for "" and for ".".
+TEST_F(SaveSetDir, TheWorkingFolderGoneIsNamedTheCurrentFolder)
+{
+    fs::create_directory("GONE");
+    fs::current_path("GONE");
+    fs::remove(dir_ / "GONE");
+    EXPECT_EQ(plat::saving::folder_label(""), "Folder (the current folder)");
+    EXPECT_EQ(plat::saving::folder_label("."), "Folder (the current folder)");
+    fs::current_path(dir_);
+    EXPECT_EQ(plat::saving::folder_label(""), folder());
+}
