@@ -336,8 +336,9 @@ void remove_own_journal(const std::string& dir, int fd)
 // synced. On success
 // *lock_fd holds the journal open and locked until the set has removed it.
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, bool replacement,
-                    int* lock_fd, std::string* why)
+                    int* lock_fd, std::string* why, std::string* replaced)
 {
+    replaced->clear();
     const std::string text = journal_text(entries);
     const std::string path = join(dir, SAVE_JOURNAL);
     std::string tmpl = join(dir, std::string(".") + SAVE_JOURNAL + TEMP_MARK + std::to_string(::getpid()) + "-XXXXXX");
@@ -400,7 +401,15 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
             // A set left torn, or a damaged journal, stays until a
             // replacement takes its place: this journal replaces it at
             // once, so that the folder has always the one or the other.
-            if (::rename(temp.data(), path.c_str()) != 0) return failed(errno);
+            // A copy of it is kept until the replacement's first rename:
+            // a replacement that gives up before puts it back.
+            if (const int e = copy_to_temporary(path, dir, SAVE_JOURNAL, replaced); e != 0) return failed(e);
+            if (::rename(temp.data(), path.c_str()) != 0) {
+                const int e = errno;
+                ::unlink(replaced->c_str());
+                replaced->clear();
+                return failed(e);
+            }
             linked = renamed = replaced_one = true;
             break;
         }

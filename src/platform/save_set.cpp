@@ -141,7 +141,9 @@ bool SaveSet::publish()
             return false;  // the destructor removes the temporaries
         }
         int journal_fd = -1;
-        if (std::string why; !saving::commit_journal(dir, entries, replaces_files(), &journal_fd, &why)) {
+        std::string replaced_journal;
+        if (std::string why;
+            !saving::commit_journal(dir, entries, replaces_files(), &journal_fd, &why, &replaced_journal)) {
             error_ = why;
             remove_keeps();
             return false;  // the destructor removes the temporaries
@@ -150,9 +152,15 @@ bool SaveSet::publish()
         // replacement was staged: otherwise another program wrote it
         // meanwhile, and the set would put older work over it. The save
         // gives up before its first rename.
+        // A replacement that gives up leaves the folder as it found it: the
+        // journal of a set left torn, or a damaged one, that it took the
+        // place of goes back, and is told again.
         auto give_up = [&](const std::string& why) {
             error_ = why;
-            saving::remove_own_journal(dir, journal_fd);
+            if (replaced_journal.empty() ||
+                ::rename(replaced_journal.c_str(), join(dir, SAVE_JOURNAL).c_str()) != 0)
+                saving::remove_own_journal(dir, journal_fd);
+            if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
             ::close(journal_fd);
             remove_keeps();
             sync_directory(dir);
@@ -171,6 +179,7 @@ bool SaveSet::publish()
             if (const std::string changed = saving::changed_since_read(dir, entries, &saved_over_); !changed.empty())
                 return give_up(changed + ": changed by another program since this program read it");
         // From here on the new set holds: the temporaries are the journal's.
+        if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
         std::vector<std::pair<std::string, uint64_t>> placed;
         for (const Staged& s : staged_) {
             if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {

@@ -140,9 +140,11 @@ void remove_own_journal(const std::string& dir, int fd);
 // Writes the journal of a set's entries in dir and puts it in place; on
 // success *lock_fd holds it open and locked, on failure nothing is left. A
 // replacement set's journal takes the place of one of a set left torn or
-// of a damaged one.
+// of a damaged one: *replaced is then the path of a copy of that one,
+// which the set puts back when it gives up before its first rename, and
+// removes once it is past it ("" when it replaced none).
 bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& entries, bool replacement,
-                    int* lock_fd, std::string* why);
+                    int* lock_fd, std::string* why, std::string* replaced);
 
 // ---- The put-back's mark (save_put_back.cpp) ----
 // A put-back of the old set is told once, also when the process doing it

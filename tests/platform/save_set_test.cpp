@@ -957,6 +957,46 @@ TEST_F(SaveSetDir, ATornSetIsToldUntilAReplacementTakesItsPlace)
     }
 }
 
+// A replacement that takes the place of a torn set's journal, or of a
+// damaged one, and then gives up before its first rename (a file of its own
+// changed by another program meanwhile) leaves the folder as it found it:
+// that journal is back, byte for byte, and told as before.
+TEST_F(SaveSetDir, AReplacementThatGivesUpLeavesTheStoppedSetKnown)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged journal" : "a torn set");
+        kill_set_at_rename("B.MBK");
+        fs::remove(temporary_of("B.MBK"));
+        fs::remove(kept_of("A.CBK"));
+        if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+        put("D.CBK", "old d");
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        const plat::FinishFault told = fault;
+        EXPECT_EQ(told, damaged ? plat::FinishFault::damaged : plat::FinishFault::torn);
+        std::map<std::string, std::string> expected = listing();
+        expected["D.CBK"] = "another program's d";
+        plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+            if (f == plat::SAVE_JOURNAL && step == plat::WriteStep::sync) put("D.CBK", "another program's d");
+            return 0;
+        });
+        {
+            plat::SaveSet set(plat::SetKind::replacement);
+            EXPECT_TRUE(plat::write_file_safely("A.CBK", "rest a", 6));
+            EXPECT_TRUE(plat::write_file_safely("D.CBK", "rest d", 6));
+            EXPECT_FALSE(set.publish());
+            EXPECT_EQ(set.error(), "D.CBK: changed by another program while this save was written");
+        }
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(listing(), expected);
+        const std::string first_error = error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        EXPECT_EQ(fault, told);
+        EXPECT_EQ(error, first_error);
+    }
+}
+
 // A file the set made where there was none goes again when the old set is
 // put back, whatever error an earlier call left behind.
 TEST_F(SaveSetDir, PutBackTakesAwayAFileTheSetMade)
