@@ -1937,3 +1937,48 @@ TEST_F(SaveSetDir, TheWorkingFolderGoneIsNamedTheCurrentFolder)
     fs::current_path(dir_);
     EXPECT_EQ(plat::saving::folder_label(""), folder());
 }
+
+// A load notes the campaign's files as it read them. When another program
+// saved one since, a set that replaces every such file goes in place over
+// that save and names the file (saved_over); one that would leave such a
+// file beside its own gives up with nothing changed. A set's own files are
+// what the program has there next; a set of none of the campaign's files
+// (a backup) is no save of them.
+TEST_F(SaveSetDir, ASaveComparesTheCampaignWithWhatThisProgramRead)
+{
+    const std::map<std::string, std::string> read = {
+        {"MISSION.CFG", "m"}, {"CAMPAIGN.CG", "c"}, {"campaign.sit", "s"}};
+    put_set(read);
+    {
+        plat::FolderHold hold;
+        ASSERT_TRUE(plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold));
+        hold.note_read();
+    }
+    auto save = [](const std::vector<std::string>& files, const std::string& bytes, std::string* over) {
+        plat::SaveSet set;
+        for (const std::string& f : files)
+            EXPECT_TRUE(plat::write_file_safely(f, bytes.data(), bytes.size()));
+        const bool saved = set.publish();
+        *over = set.saved_over();
+        return saved ? std::string() : set.error();
+    };
+    std::string over;
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG"}, "1", &over), "");
+    EXPECT_EQ(over, "");
+
+    // Another program's save: RESULTS.DAT made, the situation rewritten.
+    put("RESULTS.DAT", "r");
+    put("campaign.sit", "s2");
+    auto expected = listing();
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "campaign.sit"}, "2", &over),
+              "RESULTS.DAT: changed by another program since this program read it");
+    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(save({"A.CBK"}, "a", &over), "");
+    EXPECT_EQ(over, "");
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"}, "3", &over), "");
+    EXPECT_EQ(over, "campaign.sit");
+    expected = {{"MISSION.CFG", "3"}, {"CAMPAIGN.CG", "3"}, {"campaign.sit", "3"}, {"RESULTS.DAT", "3"}, {"A.CBK", "a"}};
+    EXPECT_EQ(listing(), expected);
+    EXPECT_EQ(save({"CAMPAIGN.CG"}, "4", &over), "");
+    EXPECT_EQ(over, "");
+}
