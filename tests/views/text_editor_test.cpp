@@ -248,9 +248,9 @@ TEST_F(EditorTest, AClickReachesEveryLineDownToTheLast)
     for (int line : {18, 19}) {
         std::ofstream("lines.brf", std::ios::binary) << text;
         char name[] = "lines.brf";
-        // The line's first and last rows, left of the text: column 0.
+        // The line's first and last pixel rows, left of the text: column 0.
         hb.wait_for(plat::kEventBox);
-        for (int y : {g.y0 + 30 + (line - 1) * lh + 1, g.y0 + 30 + line * lh - 1})
+        for (int y : {g.y0 + 30 + (line - 1) * lh, g.y0 + 30 + line * lh - 1})
             hb.click(g.x0 + 10, y).polls(2).key('X', 0).polls(2);
         hb.click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
         ASSERT_LT(g.y0 + 30 + line * lh, g.y1 - 28);
