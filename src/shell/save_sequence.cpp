@@ -172,17 +172,26 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
 // can do, and saves nothing. A file of no set (lone_file, the simulator's
 // mission file) is saved past a stopped set it cannot touch: one of two
 // saves, a damaged journal, or one that gives way to a file another
-// program changed; the campaign's load tells them.
+// program changed, which the campaign's load tells; and past the
+// campaign's files put back, told first.
 bool last_save_unfinished(const std::string& lone_file = "")
 {
     std::string why;
     plat::FinishFault fault = plat::FinishFault::none;
     if (plat::finish_saved_set("", &why, nullptr, &fault))
         return false;
-    if (!lone_file.empty() && !plat::saved_in_sets(lone_file) &&
-        (fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged ||
-         fault == plat::FinishFault::changed))
+    const bool lone = !lone_file.empty() && !plat::saved_in_sets(lone_file);
+    if (lone && (fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged ||
+                 fault == plat::FinishFault::changed))
         return false;
+    // The campaign's files put back are no failure of the simulation's:
+    // told, and the simulation is saved.
+    if (lone && fault == plat::FinishFault::restored) {
+        tell({"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
+              "so that save was not finished, and", "its files were put back as they were", "before it."});
+        plat::put_back_told("");
+        return false;
+    }
     tell(unfinished_save_box(fault, why));
     if (fault == plat::FinishFault::restored)
         plat::put_back_told("");

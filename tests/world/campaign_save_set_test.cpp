@@ -582,9 +582,10 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
 }
 
 // A save that meets a last save whose new copy of a file is gone, the
-// others in place: in campaign mode and in simulator mode the old set is
-// put back whole, the save says so, and it saves nothing; the next save
-// saves.
+// others in place: in campaign mode, or in simulator mode with the
+// simulation named as a campaign file, the old set is put back whole, the
+// save says so, and it saves nothing; the next save saves. (A simulation
+// of its own name is saved past it.)
 TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
 {
     const Files before = old_set();
@@ -603,7 +604,7 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
         ASSERT_TRUE(files() != before);
 
         Global_Mode = mode;
-        std::snprintf(simfile, sizeof simfile, "%s", "PUTBACK.CFG");
+        std::snprintf(simfile, sizeof simfile, "%s", "MISSION.CFG");
         plan_test::messages().clear();
         EXPECT_EQ(save_files(0), 0);
         ASSERT_EQ(plan_test::messages().size(), 1u);
@@ -613,7 +614,6 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
                                             "its files were put back as they were",
                                             "before it. Nothing was saved this", "time: save again to save the plan."}));
         EXPECT_TRUE(files() == before);
-        EXPECT_FALSE(fs::exists("PUTBACK.CFG"));
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         EXPECT_TRUE(temporaries().empty());
         EXPECT_EQ(changes[0], 1);

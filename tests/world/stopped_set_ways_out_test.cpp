@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "files/briefing.h"
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "model/lists.h"
 #include "platform/dos.h"
@@ -93,6 +95,8 @@ protected:
                 return 0;
             });
             changes[0] = 1;
+            // A plan that differs from the files: the save changes them.
+            Global_Diff = Global_Diff == 1 ? 2 : 1;
             save_files(0);
             _exit(0);
         }
@@ -335,6 +339,54 @@ TEST_F(StoppedSetWaysOut, TheSavesBoxOfAFileChangedSinceNamesALoadThatCampaignMo
     EXPECT_EQ(boxes[2].title, "Save Not Finished!");
     EXPECT_EQ(read_bytes("MISSION.CFG"), rewritten);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+}
+
+}  // namespace
+
+namespace {
+
+// A campaign save killed at its third rename, the new copy of the fourth
+// file then removed: in simulator mode Ctrl+S meets the put-back of the
+// campaign's files, tells it once, and saves SAMPLE.CFG; the campaign's
+// load then tells nothing more.
+TEST_F(StoppedSetWaysOut, ASimulationSaveTellsAPutBackOnceAndSaves)
+{
+    new_campaign();
+    sortie();
+    campaign_save_killed_at("CAMPAIGN.SIT");
+    {
+        std::ifstream journal(plat::SAVE_JOURNAL);
+        for (std::string line; std::getline(journal, line);)
+            if (line.rfind("R/.RESULTS.DAT.", 0) == 0)
+                fs::remove(line.substr(2, line.find('/', 2) - 2));
+    }
+    const ino_t sample = inode("SAMPLE.CFG");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        changes[3] = 1;
+        global_regen_brf = 0;  // as a fresh start leaves it
+        hb.press('s', plat::kCtrl);
+        answer(ENTER);
+        then([&] {
+            EXPECT_EQ(changes[3], 0);
+            hb.press('x', plat::kAlt);
+        });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_NE(inode("SAMPLE.CFG"), sample);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Save Not Finished!");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{"RESULTS.DAT of the last save is gone,",
+                                                         "so that save was not finished, and",
+                                                         "its files were put back as they were", "before it."}));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_FALSE(fs::exists(plat::PUT_BACK_MARK));
+    again();
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        EXPECT_EQ(cmpn_loaded, 1);
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(told_of_the_save(), 0);
 }
 
 }  // namespace
