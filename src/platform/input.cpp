@@ -44,6 +44,8 @@ struct InputState {
     // then; the time the next rest ends by (0: the next tick).
     uint64_t input_serial = 0;
     uint64_t rested_serial = 0;
+    uint64_t looked_serial = 0;       // input_serial at the last fg_mousepos
+    uint64_t waited_serial = 0;       // and at the last rest that found nothing to do
     uint64_t key_serial = 0;
     uint64_t rested_key_serial = 0;
     bool delivered = false;
@@ -246,6 +248,7 @@ void rest(bool reads_keys)
         s.wake_ms = 0;
         return;
     }
+    s.waited_serial = s.input_serial;
     backend().wait_input();
     s.wake_ms = 0;
 }
@@ -253,6 +256,8 @@ void rest(bool reads_keys)
 }  // namespace
 
 void rest_until_input() { rest(true); }
+
+bool input_unseen() { return in().input_serial != in().waited_serial && in().input_serial != in().looked_serial; }
 
 void rest_reading_no_keys() { rest(false); }
 
@@ -366,6 +371,7 @@ void fg_mousepos(int* x, int* y, int* buttons)
 {
     backend().pump();
     InputState& s = in();
+    s.looked_serial = s.input_serial;
     if (x) *x = s.x;
     if (y) *y = s.y;
     // A press released before any query saw it (a tap between two polls)

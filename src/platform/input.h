@@ -148,6 +148,13 @@ void rest_until_input();
 // rest_until_input, but a key that waits in the queue or comes is no work
 // for it: the loop rests on, and the key waits for the next reader.
 void rest_reading_no_keys();
+// Whether pointer, modifier or close input came in since the program last
+// looked at the pointer (fg_mousepos) or rested with nothing to do (a rest
+// that returns at once for the input does not count: the pass to come acts
+// on it): it has not yet seen the state the user left. A scripted pause waits for that, as on screen, where
+// the program, far quicker than the user, sees a press or a move before
+// the user's hold or stillness after it has gone on for long.
+bool input_unseen();
 // When the next rest must end at the latest (backend clock, ms): the start of
 // the next clock tick after now_ms, or an earlier wake_by time.
 uint64_t rest_deadline(uint64_t now_ms);

@@ -1,8 +1,7 @@
 // The Supply window in the program's own main loop, on a campaign the
-// program makes anew: a right press that went down on the map and was
-// moved onto a side's total steps the total as one right click on its
-// arrow does, however long it was held on the map; a key pressed while the
-// total is held does not keep the hold from resting.
+// program makes anew: a right press moved onto a side's total steps it
+// once, or not at all when the map took it; a key pressed while the total
+// is held does not keep the hold from resting.
 #include <functional>
 #include <vector>
 
@@ -70,38 +69,62 @@ void set_supplies(const std::vector<int>& s)
             Target[i]->supply = s.at(k);
 }
 
-// A right click on Nato's up arrow gives the sites and the total one step;
-// the sites put back as they were, a right press on the map held 36 ticks,
-// moved onto that arrow, held one tick and let go gives them the same.
-TEST_F(SupplyOnNewCampaign, ARightPressMovedFromTheMapOntoATotalStepsItOnce)
+// A right click on Nato's up arrow gives the sites and the total one step.
+// The sites put back as they were each time, a right press held 36 ticks
+// where it went down, moved onto that arrow, held one tick and let go: one
+// that went down on the map is the map's click (it picks a site and waits
+// for the release), and leaves the total and every site as they were; one
+// that went down on the frame or on a panel, which take no click, steps
+// the total once, as the click did, however long it was held.
+TEST_F(SupplyOnNewCampaign, ARightPressMovedOntoATotalStepsItOnceUnlessTheMapTookIt)
 {
+    struct moved_press {
+        const char* from;
+        int dx, dy;   // from the window's corner
+        bool steps;
+    };
+    std::vector<moved_press> presses = {
+        {"the map's lower left corner, where no gauge stands", 8, 300, false},
+        {"the right frame", -1, 40, true},
+        {"the sides' panel above the swatches", 330, 25, true},
+    };
     std::vector<int> before, clicked;
     int total = 0, clicked_total = 0;
+    std::vector<std::pair<int, std::vector<int>>> after(presses.size());
     with_supply_open([&](int ax, int ay) {
-        // The map's lower left corner: no gauge stands there.
-        const int mx = Window[WIN_SUPPLY]->x + 8, my = Window[WIN_SUPPLY]->y + 300;
+        const mwindow& s = *Window[WIN_SUPPLY];
+        presses[1].dx = s.w + 1;
         before = supplies();
         total = nato_total().get_current();
         ASSERT_GT(total, 0);
-        hb.move(ax, ay).down(2).up(2).polls(20).marker([&, ax, ay, mx, my] {
-            clicked = supplies();
-            clicked_total = nato_total().get_current();
-            EXPECT_GT(clicked_total, total);
-            EXPECT_LE(clicked_total, total + 500);
+        auto put_back = [&] {
             set_supplies(before);
             Window[WIN_SUPPLY]->redraw_flag = 1;
             rebuild_screen = 1;
-            hb.polls(10).marker([&, ax, ay, mx, my] {
-                ASSERT_EQ(nato_total().get_current(), total);
-                hb.move(mx, my).down(2).ticks(36).move(ax, ay).ticks(1).up(2).polls(20).marker([&] {
-                    EXPECT_EQ(nato_total().get_current(), clicked_total);
-                    EXPECT_EQ(supplies(), clicked);
-                    hb.polls(2).press('x', plat::kAlt);
-                });
-            });
+        };
+        hb.move(ax, ay).down(2).up(2).polls(20).marker([&, put_back] {
+            clicked = supplies();
+            clicked_total = nato_total().get_current();
+            put_back();
         });
+        for (size_t i = 0; i < presses.size(); ++i) {
+            hb.polls(10).marker([&] { ASSERT_EQ(nato_total().get_current(), total); });
+            hb.move(s.x + presses[i].dx, s.y + presses[i].dy).down(2).ticks(36).move(ax, ay).ticks(1).up(2);
+            hb.polls(20).marker([&, i, put_back] {
+                after[i] = {nato_total().get_current(), supplies()};
+                put_back();
+            });
+        }
+        hb.polls(2).press('x', plat::kAlt);
     });
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_GT(clicked_total, total);
+    EXPECT_LE(clicked_total, total + 500);
+    for (size_t i = 0; i < presses.size(); ++i) {
+        SCOPED_TRACE(presses[i].from);
+        EXPECT_EQ(after[i].first, presses[i].steps ? clicked_total : total);
+        EXPECT_EQ(after[i].second, presses[i].steps ? clicked : before);
+    }
 }
 
 // The right button held on Nato's up arrow, moved off it (the repeat ends

@@ -174,8 +174,9 @@ void HeadlessBackend::no_progress()
 {
     if (++idle_polls_ < poll_limit_) return;
     idle_polls_ = 0;
-    exhausted(script_.empty()
-                  ? "input script exhausted: the program kept polling"
+    exhausted(script_.empty() ? "input script exhausted: the program kept polling"
+              : script_.front().kind == Kind::Ticks
+                  ? "input script stuck: a pause waits for the program to look at the pointer or rest"
                   : "input script stuck: a key step waits at the head and no key is read");
 }
 
@@ -196,6 +197,14 @@ void HeadlessBackend::pump()
             publish_shift();
             no_progress();
         }
+        return;
+    }
+    // A pause of the user passes only once the program has seen the input
+    // before it, as on screen: a press is seen, and acted on, where it went
+    // down, before the time of its hold passes and the pointer moves on.
+    if (s.kind == Kind::Ticks && plat::input_unseen()) {
+        publish_shift();
+        no_progress();
         return;
     }
     idle_polls_ = 0;

@@ -9,8 +9,14 @@
 // - a key step is delivered only to a key read, and only when it is at the
 //   head; while it waits there its modifiers show in the shift state;
 // - the clock moves only through fg_waitfor, fg_stall and advance steps;
-// - when the program keeps polling without progress (the script ran dry, or a
-//   key waits at the head that nobody reads) the empty-poll limit, or a
+// - an advance step (ticks: the user's pause) waits at the head until the
+//   program has looked at the pointer, or rested with nothing to do, since
+//   the pointer, modifier or close input before it came
+//   (plat::input_unseen), as on screen, where the program sees a press
+//   where it went down before the user's hold goes on and the pointer moves;
+// - when the program keeps polling without progress (the script ran dry, a
+//   key waits at the head that nobody reads, or a pause waits for a look
+//   that never comes) the empty-poll limit, or a
 //   rest or blocking read with nothing scripted, calls the exhausted handler,
 //   whose default throws ScriptExhausted: the test fails instead of hanging.
 #pragma once
@@ -61,7 +67,7 @@ public:
     HeadlessBackend& up(int button = 1, long at_ms = -1, long seen_ms = -1);
     HeadlessBackend& click(int x, int y, int button = 1);   // down and up at (x, y)
     HeadlessBackend& polls(int n);                           // let n queries pass
-    HeadlessBackend& ticks(long n);                          // advance the clock n ticks
+    HeadlessBackend& ticks(long n);                          // advance the clock n ticks (a pause)
     HeadlessBackend& marker(std::function<void()> callback);
     HeadlessBackend& close_window();                         // the window's close button
     // Holds the head of the script, while polls pass, until the named moment
