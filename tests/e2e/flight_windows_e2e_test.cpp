@@ -14,6 +14,7 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "planning/add_flights.h"
+#include "planning/route_edit.h"
 #include "kit/button.h"
 #include "kit/countbox.h"
 #include "kit/helpers.h"
@@ -695,6 +696,48 @@ TEST_F(FlightWindows, ProfileTimeHeldDrawsOnlyTheCounterAndTheStrip)
     ASSERT_EQ(steps.size(), 3u);
     for (const long n : steps)
         EXPECT_GE(n, 5);
+}
+
+// A Time step of the Mission Profile, held with the right button, on a
+// waypoint whose leg is left too fast, more than the step's own retries can
+// slow (Flight Control closed: the screen is not drawn again): the leg is
+// slowed as a drawing of the window would, and the counter shows the
+// waypoint's time after it.
+TEST_F(FlightWindows, ProfileTimeStepSlowsALegLeftTooFast)
+{
+    int W = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        f = select_strike_lead(WIN_PROFILE);
+        ASSERT_NE(f, nullptr);
+        // Flight Control closed (a window behind is raised first).
+        for (int i = 0; i < 2 && Window[WIN_FLIGHT_CONTROL]->state == WIN_OPEN; ++i)
+            Toggle_Window(WIN_FLIGHT_CONTROL);
+        // A leg that 256 seconds more leave too fast.
+        for (int k = 1; k < f->wpt_count && W < 0; ++k) {
+            const long t = f->Get_waypoint_time_digital(k);
+            f->Set_waypoint_time_digital(k, static_cast<unsigned long>(f->Get_waypoint_time_digital(k - 1) + 256));
+            if (f->wpts[k]->action != 6 && leg_too_fast(f, k))
+                W = k;
+            else
+                f->Set_waypoint_time_digital(k, static_cast<unsigned long>(t));
+        }
+        ASSERT_GE(W, 1);
+        f->Set_waypoint_time_digital(W, static_cast<unsigned long>(f->Get_waypoint_time_digital(W - 1) + 1));
+        Global_Air_Wypt = W;
+        show_window(WIN_PROFILE);
+        hb.polls(10).marker([&] {
+            ASSERT_NE(Window[WIN_FLIGHT_CONTROL]->state, WIN_OPEN);
+            ASSERT_TRUE(leg_too_fast(f, W));
+            const Button& up = Window[WIN_PROFILE]->widgets->counters[3]->get_increment();
+            hb.move(up.x + 3, up.y + 4).down(2).polls(3).up(2).polls(3).marker([&] {
+                EXPECT_FALSE(leg_too_fast(f, W));
+                EXPECT_EQ(Window[WIN_PROFILE]->widgets->counters[3]->get_current(),
+                          f->Get_waypoint_time_digital(W));
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
 }
 
 TEST_F(FlightWindows, ProfileBoxMarksTheWaypointsInsideIt)
