@@ -192,7 +192,7 @@ TEST(SdlBackend, OpensDrawsPresentsAndCloses)
 
 // A present with nothing changed, or with the page drawn again to the same
 // picture, leaves the window as it is; a window uncovered, or resized (even
-// before its event is taken in), is shown again whole, and a picture that
+// in one direction only, and before its event is taken in), is shown again whole, and a picture that
 // changed is shown. A colour put on the window outside the backend tells
 // which.
 TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
@@ -249,15 +249,20 @@ TEST(SdlBackend, PresentsOnlyWhatTheWindowDoesNotShow)
         EXPECT_EQ(pixel_at(renderer, 300, 300), 0xff0000u) << "pointer moved to " << x << "," << y;
     }
 
-    overdraw();
-    SDL_SetWindowSize(sdl.sdl_window(), 1280, 800);
-    plat::present_now();
-    EXPECT_EQ(pixel_at(renderer, 600, 600), 0xff0000u) << "not shown again when resized";
-    // The resize's own events, taken in now, ask for it to be shown again;
-    // so that no redraw below takes them in first, however long it waits.
-    sdl.keep_alive();
-    plat::present_now();
-    ASSERT_EQ(pixel_at(renderer, 600, 600), 0xff0000u);
+    // Resized both ways, then only taller, then only wider.
+    using plat::sdl::WindowSize;
+    for (const WindowSize& size : {WindowSize{1280, 800}, WindowSize{1280, 1000}, WindowSize{1500, 1000}}) {
+        overdraw();
+        SDL_SetWindowSize(sdl.sdl_window(), size.w, size.h);
+        plat::present_now();
+        EXPECT_EQ(pixel_at(renderer, 600, 600), 0xff0000u) << "not shown again when resized to " << size.w << "x"
+                                                           << size.h;
+        // The resize's own events, taken in now, ask for it to be shown again;
+        // so that no redraw below takes them in first, however long it waits.
+        sdl.keep_alive();
+        plat::present_now();
+        ASSERT_EQ(pixel_at(renderer, 600, 600), 0xff0000u);
+    }
 
     // Drawn again to the same picture: nothing to show. Drawn to another:
     // shown.
