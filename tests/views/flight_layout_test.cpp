@@ -216,6 +216,24 @@ TEST_F(FlightLayout, SetStartSpotLeftOpenRestsAndAnswersTheNextKey)
     EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
 }
 
+// The start waypoint steps down to the first one, the counter's lowest.
+TEST_F(FlightLayout, SetStartSpotStepsDownToTheFirstWaypoint)
+{
+    Global_Mode = 2;
+    flight fl;
+    fl.wpt_count = 3;
+    fl.cur_wpt = 1;
+    // The dialog's counter, placed as the dialog places it.
+    fgf_select(regsys);
+    CountBox same;
+    same.init(1, fg_getmaxx() / 2 + 40, fg_getmaxy() / 2 - 50 + 100 - 71, 249, "Start Flight at Wypt: ", 3,
+              CB_SIGNED_BIG);
+    const Button& down = same.get_decrement();
+    hb.wait_for(plat::kEventBox).click(down.x + 3, down.y + 4).polls(4).key(13, 0);
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 1);
+    EXPECT_EQ(fl.cur_wpt, 0);
+}
+
 }  // namespace
 
 namespace {
