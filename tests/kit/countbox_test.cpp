@@ -333,3 +333,26 @@ TEST_F(CountBoxTest, TheHoldLoopPacesAMovedPressFromWhenTheCounterSeesIt)
         EXPECT_EQ(mousebuts, 0);
     }
 }
+
+// A hold of the right button alone ends when the left one goes down too:
+// the chord steps no further, however long it is held, and the loop
+// returns with both buttons down. Five ticks held on the arrow before the
+// chord: 1 + 2 steps.
+TEST_F(CountBoxTest, AChordEndsARightButtonAloneHold)
+{
+    fgf_select(regsys);
+    CountBox c;
+    c.init(0, 200, 100, 249, "Qty", 100, CB_SIGNED);
+    const Button& arrow = c.get_increment();
+    hb.ticks(1).move(arrow.x + 3, arrow.y + 3).down(2);
+    while (!hb.script_done())
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+    ASSERT_EQ(mousebuts, 2);
+    hb.ticks(5).down(1).ticks(10).up(1).ticks(10).up(2);
+    int steps = 0;
+    c.hold_right([&steps] { return ++steps < 100; }, true);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(mousebuts, 3);
+    while (!hb.script_done())
+        fg_mousepos(&mousex, &mousey, &mousebuts);
+}
