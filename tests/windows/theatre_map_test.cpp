@@ -1,6 +1,7 @@
 // The Theatre Map's overlays, routes, icons and clicks on a desktop of real
 // windows: the map window at (15, 25), 399 x 189, scrolled to row 190 of its
 // 400 x 400 source image.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -507,6 +508,34 @@ TEST_F(MapTest, SiteHitsAndPlacements)
     z.bottom = 38;
     for (auto [x, y, hit] : {std::tuple{10, 20, 1}, {58, 38, 1}, {59, 30, 0}, {30, 19, 0}})
         EXPECT_EQ(z.hit(x, y), hit) << x << "," << y;
+
+    // The side's box stands on its bottom row, from its left column: 48 by
+    // 18 pixels, active or dim.
+    for (const int active : {1, 0}) {
+        z.active = active;
+        constexpr int BG = 253;
+        fg_setcolor(BG);
+        fg_clprect(0, 100, 0, 100);
+        z.show();
+        int x1 = 100, x2 = 0, y1 = 100, y2 = 0;
+        for (int y = 0; y <= 100; ++y)
+            for (int x = 0; x <= 100; ++x)
+                if (fg_getpixel(x, y) != BG) {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        EXPECT_EQ(std::vector<int>({x1, x2, y1, y2}), std::vector<int>({10, 10 + 47, 38 - 17, 38})) << active;
+    }
+}
+
+// The map options the program starts with, before any test sets them.
+const unsigned short mapo_at_start = mapo;
+
+TEST(MapSettings, TheMapStartsOnTheFirstPictureWithEveryFeatureOff)
+{
+    EXPECT_EQ(mapo_at_start, 0);
 }
 
 TEST_F(MapTest, SiteLabelsStepApartAndAreEmptiedWithThePaintedRoutes)
