@@ -292,6 +292,18 @@ TEST(RoadNetwork, NearestSiteAndControllers)
         far_site.pos.x = 5000;  // beyond the 10000-mile start distance
         EXPECT_EQ(closest_site(origin), nullptr);
     }
+    {
+        // Two sites at one distance, too far to be taken at once: the one
+        // first in the list.
+        Target_Site east, west;
+        east.pos.x = 110;
+        east.pos.y = 100;
+        west.pos.x = 90;
+        west.pos.y = 100;
+        ASSERT_EQ(distance(east.pos, origin), distance(west.pos, origin));
+        ASSERT_GE(distance(east.pos, origin), 6);
+        EXPECT_EQ(closest_site(origin), &east);
+    }
     Target_Site near5;   // 2 sectors: 5 miles, taken at once
     near5.pos.x = 102;
     near5.pos.y = 100;

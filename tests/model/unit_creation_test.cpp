@@ -109,7 +109,9 @@ TEST_F(UnitCreation, TypesByPurposeSideAndTheCargoBit)
                                by_purpose{5, MEDIUM_AIR, 3, 0, 9}, by_purpose{7, MEDIUM_AIR, 5, 0, 5},
                                by_purpose{1, MEDIUM_AIR, 1, 0, 22}, by_purpose{4, MEDIUM_SEA, 1, 1, 37},
                                by_purpose{6, MEDIUM_SEA, 4, 0, 46}, by_purpose{4, MEDIUM_GROUND, 2, 0, 49},
-                               by_purpose{6, MEDIUM_GROUND, 3, 0, 68}}) {
+                               by_purpose{6, MEDIUM_GROUND, 3, 0, 68}, by_purpose{6, MEDIUM_AIR, 1, 0, 33},
+                               by_purpose{7, MEDIUM_AIR, 4, 0, 33}, by_purpose{7, MEDIUM_AIR, 2, 0, 16},
+                               by_purpose{6, MEDIUM_AIR, 3, 0, 9}, by_purpose{6, MEDIUM_AIR, 0, 0, 5}}) {
         backdoor = c.cargo ? BACKDOOR_CARGO : 0;
         ASSERT_EQ(create_units(af, c.side, c.purpose, c.medium, 1), 1);
         EXPECT_EQ(Mobile[Num_Mobiles - 1]->type, c.type) << c.purpose << "/" << c.medium << "/" << c.side;
