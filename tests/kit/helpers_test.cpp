@@ -4,6 +4,8 @@
 #include <string>
 
 #include "kit/helpers.h"
+#include "kit/kit_globals.h"
+#include "platform/input.h"
 #include "shell/shell_fixture.h"
 #include "windows/minimised_slots.h"
 
@@ -64,6 +66,27 @@ TEST_F(HelpersTest, FreeSpotsTakeTheLowestAndRunOut)
     set_free_spot(99);  // out of range: ignored
     for (int& s : free_spot)
         s = 0;
+}
+
+// The sound is off from the start and nothing turns it on: the warning is
+// silent. Were it on, the warning is four tones of a tick, 400 and 410 Hz
+// in turn.
+const int sound_off_at_start = SoundOff;
+
+TEST_F(HelpersTest, TheWarningIsSilentWhileTheSoundIsOff)
+{
+    EXPECT_EQ(sound_off_at_start, 1);
+    const plat::SoundRecord before = plat::sound_record();
+    SoundOff = 1;
+    beep();
+    EXPECT_EQ(plat::sound_record().count, before.count);
+    SoundOff = 0;
+    beep();
+    SoundOff = 1;
+    const plat::SoundRecord on = plat::sound_record();
+    EXPECT_EQ(on.count, before.count + 4);
+    EXPECT_EQ(on.last_frequency, 410);
+    EXPECT_EQ(on.last_duration, 1);
 }
 
 TEST_F(HelpersTest, PrintflatDrawsNothingForEmptyOrOverlongText)

@@ -129,6 +129,16 @@ TEST_F(Gfx, BufferToBufferCopyAndTransparentTransfer)
     fg_vbopen(ha);
     fg_vbtcxfer(0, 7, 0, 7, 0, 7);
     EXPECT_EQ(px(0, 0, 0), 0);
+    // The last colour is one like any other; a number past either end
+    // names none and changes nothing.
+    fg_tcdefine(255, 1);
+    EXPECT_TRUE(plat::is_transparent(255));
+    fg_tcdefine(256, 0);
+    fg_tcdefine(-1, 1);
+    EXPECT_TRUE(plat::is_transparent(255));
+    EXPECT_FALSE(plat::is_transparent(0));
+    fg_tcdefine(255, 0);
+    EXPECT_FALSE(plat::is_transparent(255));
 }
 
 TEST_F(Gfx, ScaleIsNearestNeighbourWithIntegerSteps)
