@@ -356,6 +356,7 @@ RunResult run_program(const std::vector<std::string>& argv)
     RunResult r;
     if (argv.empty() || argv[0].empty()) {
         r.error = "no program given";
+        r.error_number = ENOENT;
         return r;
     }
     std::vector<char*> args;
@@ -368,6 +369,7 @@ RunResult run_program(const std::vector<std::string>& argv)
     int rc = ::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
         r.error = argv[0] + ": " + std::strerror(rc);
+        r.error_number = rc;
         return r;
     }
     int status = 0;
@@ -376,7 +378,8 @@ RunResult run_program(const std::vector<std::string>& argv)
         w = ::waitpid(pid, &status, 0);
     } while (w < 0 && errno == EINTR);
     if (w < 0) {
-        r.error = argv[0] + ": " + std::strerror(errno);
+        r.error_number = errno;
+        r.error = argv[0] + ": " + std::strerror(r.error_number);
         return r;
     }
     if (WIFEXITED(status)) {

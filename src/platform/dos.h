@@ -99,12 +99,13 @@ void use_system_date();
 // Runs argv[0] (searched on the PATH when it has no "/") with the given words
 // as separate arguments, no shell, and waits for it. started is false when it
 // could not be run at all; error then says why, as it does for a program ended
-// by a signal.
+// by a signal, and error_number is the system's number for it (errno).
 struct RunResult {
     bool started = false;
     int exit_status = -1;   // valid when started and not signalled
     bool signalled = false;
     std::string error;
+    int error_number = 0;   // set when not started
 };
 RunResult run_program(const std::vector<std::string>& argv);
 

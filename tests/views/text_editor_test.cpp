@@ -1,5 +1,7 @@
 // The briefing editor: its text buffer (wrap, split, join, the bounds of
 // 20 lines), a scripted edit that saves, and the external editor.
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -342,6 +344,52 @@ TEST_F(EditorTest, ExternalEditorGetsTheBriefingNameAsOneArgument)
     EXPECT_EQ(messages[0][0], "Editor Request Failed!");
     File_Config.flags2 = flags;
     Global_Sim_Editor[0] = '\0';
+}
+
+// An editor that does not end with 0 is told in the box's lines for the
+// system's error number: a command naming no program (or no command at
+// all), a file that is no program, and an editor that ran and failed,
+// which has no error number and leaves the lines empty.
+TEST_F(EditorTest, AFailedExternalEditorIsToldByTheLinesOfItsErrorNumber)
+{
+    const std::string no_file_1 = "No such file or directory. The editor ";
+    const std::string no_file_2 = "set in config cannot be run as entered.";
+    std::ofstream("BADEDIT") << "no program\n";
+    std::filesystem::permissions("BADEDIT", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    std::ofstream("fail.sh") << "exit 1\n";
+    std::ofstream("B.BRF") << "x\n";
+    struct editor_case {
+        const char* command;
+        std::string first, second;
+    };
+    const editor_case cases[] = {
+        {"no_such_edit", no_file_1, no_file_2},
+        {"", no_file_1, no_file_2},
+        {"./BADEDIT", "Exec format error. Internal error.", ""},
+        {"sh fail.sh", "", ""},
+    };
+    const uint8_t flags = File_Config.flags2;
+    File_Config.flags2 |= CFG2_EXTERNAL_EDITOR;
+    for (const editor_case& c : cases) {
+        SCOPED_TRACE(c.command);
+        messages.clear();
+        std::snprintf(Global_Sim_Editor, sizeof Global_Sim_Editor, "%s", c.command);
+        EXPECT_EQ(edit_sim_brf("b.brf"), 1);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], (std::vector<std::string>{"Editor Request Failed!", c.first, c.second}));
+    }
+    File_Config.flags2 = flags;
+    Global_Sim_Editor[0] = '\0';
+
+    // The errors no editor here can be made to give.
+    plat::RunResult r;
+    r.error_number = ENOMEM;
+    EXPECT_EQ(editor_failure_lines(r),
+              std::make_pair(std::string("Not enough memory. The editor set in"), std::string("config uses too much memory.")));
+    r.error_number = E2BIG;
+    EXPECT_EQ(editor_failure_lines(r), std::make_pair(std::string("Argument list too long. Internal error."), std::string()));
+    r.error_number = EACCES;
+    EXPECT_EQ(editor_failure_lines(r), std::make_pair(std::string(), std::string()));
 }
 
 TEST_F(EditorTest, CaretBlinksEverySevenTicksAndEraseClearsIt)

@@ -1,6 +1,7 @@
 #include "views/dialogs/briefing_editor.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,23 +27,36 @@ void run_external(const std::string& briefing)
     const std::vector<std::string> argv = editor_command(Global_Sim_Editor, briefing);
     SavedArea screen;
     screen.save(0, 0, fg_getmaxx(), fg_getmaxy());
-    const plat::RunResult r = argv.size() > 1 ? plat::run_program(argv) : plat::RunResult{};
+    // Without a configured command there is no program to run: as a
+    // command that names none that can be found.
+    plat::RunResult r;
+    if (argv.size() > 1) {
+        r = plat::run_program(argv);
+    } else {
+        r.error_number = ENOENT;
+    }
     screen.restore();
     if (r.started && !r.signalled && r.exit_status == 0)
         return;
-    std::vector<std::string> lines = {"Editor Request Failed!"};
-    if (!r.started && r.error.find("No such file") != std::string::npos) {
-        lines.push_back("No such file or directory. The editor ");
-        lines.push_back("set in config cannot be run as entered.");
-    } else if (!r.started) {
-        lines.push_back(argv.size() > 1 ? r.error : "No editor is set in config.");
-    } else {
-        lines.push_back(r.signalled ? r.error : "The editor ended with code " + std::to_string(r.exit_status) + ".");
-    }
-    file_message_box(lines);
+    const std::pair<std::string, std::string> why = editor_failure_lines(r);
+    file_message_box({"Editor Request Failed!", why.first, why.second});
 }
 
 }  // namespace
+
+std::pair<std::string, std::string> editor_failure_lines(const plat::RunResult& r)
+{
+    // An editor that ran and ended with a failure, or was ended, has no
+    // error number of its own: the lines stay empty, as for any other error.
+    const int error = r.started ? 0 : r.error_number;
+    switch (error) {
+    case ENOENT: return {"No such file or directory. The editor ", "set in config cannot be run as entered."};
+    case ENOMEM: return {"Not enough memory. The editor set in", "config uses too much memory."};
+    case E2BIG: return {"Argument list too long. Internal error.", ""};
+    case ENOEXEC: return {"Exec format error. Internal error.", ""};
+    default: return {"", ""};
+    }
+}
 
 std::vector<std::string> editor_command(const char* configured, const std::string& briefing)
 {
