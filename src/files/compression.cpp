@@ -185,7 +185,7 @@ int manip_files(const char* src, const char* dst, int compress)
 }
 
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why,
-                          const std::vector<std::string>& removes, bool* completes_later)
+                          const std::vector<std::string>& removes, bool* completes_later, bool show)
 {
     if (completes_later != nullptr)
         *completes_later = false;
@@ -204,7 +204,7 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
                 *why = dst + ": the directory does not exist";
             return 0;
         }
-        if (manip_files(src.c_str(), dst.c_str(), 0, 0) == 0) {
+        if (manip_files(src.c_str(), dst.c_str(), 0, show ? 1 : 0) == 0) {
             if (why != nullptr)
                 *why = src + " could not be expanded";
             return 0;

@@ -74,6 +74,8 @@ int manip_files(const char* src, const char* dst, int compress);
 // set could not be put in place (the message in *why when given). When the
 // set failed once its journal was in place, some targets may already be
 // replaced and the directory's next load or save puts the rest in place:
-// *completes_later (when given) is then true, else false.
+// *completes_later (when given) is then true, else false. With show set,
+// each expansion shows the progress panel as manip_files does.
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr,
-                          const std::vector<std::string>& removes = {}, bool* completes_later = nullptr);
+                          const std::vector<std::string>& removes = {}, bool* completes_later = nullptr,
+                          bool show = false);

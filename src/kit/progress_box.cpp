@@ -57,11 +57,15 @@ double fraction(long done, long total)
 
 }  // namespace
 
+std::vector<std::string>* progress_record = nullptr;
+
 int progress_box(int mode, long done, long total, const char* text)
 {
     const int X = panel_x();
     const int Y = panel_y();
     if (mode == 0) {
+        if (progress_record != nullptr)
+            progress_record->push_back(text != nullptr ? text : " ");
         saved_visible = mouse_stat;
         saved_shape = mouse_shape;
         mouse_to(0);

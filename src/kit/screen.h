@@ -5,6 +5,9 @@
 // y1, y2).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "kit/geometry.h"
 
 enum push_stat : int {
@@ -22,6 +25,9 @@ int progress_box(int mode, long done, long total, const char* text);
 int progress_box(int mode, const char* text);
 int progress_box(int mode);
 int progress_box(int mode, long done, long total);
+// For tests: while progress_record is set, the title of every progress
+// panel opened is also recorded there.
+extern std::vector<std::string>* progress_record;
 
 // Push (1) saves the clip rectangle and, unless x1 is -1, sets the new one;
 // pop (0) puts the saved one back. 0 when pushed twice or popped unpushed.

@@ -215,7 +215,7 @@ int menu_cmpn_rstr()
         !ask_to_go_on({"Warning!", "By proceeding you will overwrite", "the existing campaign files!"}))
         return -2;
     // Every copy is expanded before any campaign file is replaced: a damaged
-    // backup changes nothing.
+    // backup changes nothing. Each shows its progress.
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
     if (plat::file_exists_any_case(stem + ".SBK"))
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
@@ -227,7 +227,7 @@ int menu_cmpn_rstr()
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
     bool completes_later = false;
     std::string why;
-    const bool expanded = expand_files_together(pairs, &why, removes, &completes_later) != 0;
+    const bool expanded = expand_files_together(pairs, &why, removes, &completes_later, true) != 0;
     // Once the set's journal is in place the backup's files are the folder's
     // campaign, some or all of them already replaced: the campaign in memory
     // is no longer the folder's, and saved it would put the campaign from

@@ -12,6 +12,7 @@
 
 #include "files/compression.h"
 #include "files/config_file.h"
+#include "files/file_services.h"
 #include "files/tokenizer.h"
 #include "platform/input.h"
 #include "shell/campaign_load.h"
@@ -20,6 +21,7 @@
 #include "platform/save_set.h"
 #include "shell/save_sequence.h"
 #include "kit/msgbox.h"
+#include "kit/screen.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -79,6 +81,7 @@ TEST_F(CampaignCommandsTest, TheOfferedNameFollowsTheDateAndTheFreeLetter)
 // On any disk, and on one without links (FAT), where every link fails.
 TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
 {
+    std::string restored;
     for (const bool links : {true, false}) {
         SCOPED_TRACE(links ? "links" : "no links");
         plat::set_write_step_hook([links](const std::string&, plat::WriteStep step) {
@@ -104,9 +107,28 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
         // and delete the situation just restored.
         const uint8_t flags = File_Config.flags1;
         File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+        // On the screen: the file code's messages are not caught meanwhile,
+        // so that its progress panels are shown.
+        std::vector<std::string> panels;
+        progress_record = &panels;
+        set_file_ui_hook(nullptr);
         EXPECT_EQ(menu_cmpn_rstr(), -2);
+        set_file_ui_hook([](const std::vector<std::string>& l) { plan_test::messages().push_back(l); });
+        progress_record = nullptr;
         File_Config.flags1 = flags;
         EXPECT_EQ(files(), before);
+        // Each file expanded shows its progress, named; the load follows.
+        // (The chooser offers the first backup of the folder: the one the
+        // first round made.)
+        if (restored.empty())
+            restored = taken;
+        ASSERT_GE(panels.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(panels.begin(), panels.begin() + 3),
+                  (std::vector<std::string>{"Decompressing File " + restored + ".CBK",
+                                            "Decompressing File " + restored + ".MBK",
+                                            "Decompressing File " + restored + ".SBK"}));
+        for (size_t i = 3; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i].find("Decompressing"), std::string::npos) << panels[i];
         EXPECT_EQ(Global_Mode, 1);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].title, "Process Completed.");
