@@ -29,6 +29,7 @@
 #include "model/time_distance.h"
 #include "windows/content_widgets.h"
 #include "windows/map_pictures.h"
+#include "windows/map_settings.h"
 #include "windows/mwindow.h"
 #include "windows/stacking.h"
 #include "windows/waypoint_icons.h"
@@ -265,6 +266,51 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
         next(0);
     });
     EXPECT_EQ(run({}), 0);
+}
+
+// A right press on the Theatre Map, held there 36 ticks, moved onto Flight
+// Control's Alt arrow, held one tick and let go: the map took it (it
+// zooms, and waits for the release), and the altitude stays as it was.
+TEST_F(FlightWindows, ARightPressTheMapTookStepsNoAltitude)
+{
+    long before = -1, after = -2;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        for (int i = 0; i < Qty_Pl_Ms; ++i)
+            if (plane_miss[i]->number == 2) {
+                GAM_Subscript = i;
+                Global_Air_Mission = 2;
+                f = plane_miss[i]->flights[0];
+            }
+        ASSERT_NE(f, nullptr);
+        ASSERT_GE(f->wpt_count, 2);
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = 1;
+        show_window(WIN_FLIGHT_CONTROL);
+        Broadcast();
+        hb.polls(20).marker([&] {
+            // A point of the map that no other window covers; without the
+            // icons' details a right press there zooms in.
+            mapo = static_cast<unsigned short>(mapo & ~MAPO_ICON_PROPS);
+            const mwindow& map = *Window[WIN_THEATRE_MAP];
+            ASSERT_EQ(map.state, WIN_OPEN);
+            int mx = -1, my = -1;
+            for (int y = map.y + map.h - 4; y > map.y + 4 && mx < 0; y -= 4)
+                for (int x = map.x + 4; x < map.x + map.w - 4 && mx < 0; x += 4)
+                    if (window_at(x, y) == WIN_THEATRE_MAP) {
+                        mx = x;
+                        my = y;
+                    }
+            ASSERT_GE(mx, 0);
+            const coord up = centre(fc().counters[3]->get_increment());
+            before = f->wpts[1]->alt;
+            hb.move(mx, my).down(2).ticks(36).move(up.x, up.y).ticks(1).up(2).polls(20).marker([&] {
+                after = f->wpts[1]->alt;
+                quit(hb);
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(after, before);
 }
 
 // "Tgts" is enabled exactly when the flight has a target area, also after
