@@ -465,6 +465,25 @@ TEST_F(SeaWizard, PatrolAndAreaPicksLeaveTheMapUnderTheEmptyPanel)
     ship_miss[Qty_Sh_Ms] = nullptr;
 }
 
+TEST_F(SeaWizard, TheStartPicksPanelCoversItsRectangleExactly)
+{
+    // The panel with the offered port's lines fills columns 116..226 and
+    // rows 89..228 in the panel colour, and nothing beside them.
+    lane_port(20, 0, 226, 64, 1, 3, {});
+    std::vector<int> inside, beside;
+    hb.wait_for(plat::kEventBox).polls(2).marker([&] {
+        inside = {pixel(116, 89), pixel(226, 89), pixel(116, 228), pixel(226, 228)};
+        beside = {pixel(115, 89), pixel(227, 228), pixel(116, 88), pixel(226, 229)};
+    });
+    hb.key(SW_ENTER, 0);
+    THR_POS_TYPE p;
+    int circuit = -1;
+    EXPECT_EQ(Get_port(0, 0, -1, &p, &circuit), 0);
+    EXPECT_EQ(inside, std::vector<int>(4, 174));
+    for (int c : beside)
+        EXPECT_NE(c, 174);
+}
+
 TEST_F(SeaWizard, StartPickTakesTheCircuitOfThePortItChooses)
 {
     // Two ports on one spot: the first is chosen at the opening; a click
