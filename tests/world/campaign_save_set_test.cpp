@@ -1150,11 +1150,13 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
     (void)!write(done[1], "d", 1);
     std::signal(SIGPIPE, old_pipe);
-    int status = 0;
-    ASSERT_EQ(waitpid(b, &status, 0), b);
+    // Closed before the wait: a load that never reached the situation file
+    // lets B's wait for the go end, and the test fails instead of hanging.
     close(go[1]);
     close(told[0]);
     close(done[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(b, &status, 0), b);
     ASSERT_TRUE(held);
     EXPECT_EQ(b_did, 'W');
     ASSERT_EQ(loaded, 1);
