@@ -1181,9 +1181,11 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     EXPECT_EQ(next.boxes, "");
     EXPECT_NE(next.units, -1);
     // What a load of it reads again is A's save, not B's.
-    for (const std::string& name : SET)
-        if (name != "RESULTS.DAT")
+    for (const std::string& name : SET) {
+        if (name != "RESULTS.DAT") {
             EXPECT_EQ(files().at(name), a_saved.at(name)) << name;
+        }
+    }
 
     // A second save of A's is of its own files: nothing to tell.
     plan_test::messages().clear();
