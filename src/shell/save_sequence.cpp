@@ -430,6 +430,10 @@ int save_campaign(int backup)
                             {"A save keeps a copy of each file it", "replaces until the new ones are whole,",
                              "and " + set.unreadable() + " cannot be read.", "Allow reading it (its permissions),",
                              "then save again."}));
+            else if (set.error().ends_with(plat::SAVING_ELSEWHERE))
+                // Another program held the folder past the wait: the same
+                // box, and the same way on, as a stopped save held there.
+                tell(unfinished_save_box(plat::FinishFault::busy, set.error()));
             else if (set.completes_later())
                 tell(with_lines({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
                              "tries to put the rest in place."},

@@ -408,6 +408,38 @@ TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
     EXPECT_NE(read_text_file("CAMPAIGN.CG"), "the user's CAMPAIGN.CG");
 }
 
+// While another program holds the folder itself (it is loading or putting
+// a set in place there) past the wait, the save is refused with the same
+// box as above, which names the way on: nothing written, the work still
+// counted.
+TEST_F(SaveSequenceTest, ASaveThatWaitedPastAnotherProgramsHoldSaysSaveAgain)
+{
+    const std::string folder = "Folder " + std::filesystem::current_path().filename().string();
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    cmpn_loaded = 1;
+    write_text_file("MISSION.CFG", "the user's MISSION.CFG");
+    changes[0] = 1;
+    const int held = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    rec.messages.clear();
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Folder In Use!", folder + ":",
+                                                         "another program is saving files",
+                                                         "here now. Nothing was saved: save",
+                                                         "again once that program has finished."}));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), "the user's MISSION.CFG");
+    EXPECT_EQ(changes[0], 1);
+
+    ::close(held);
+    rec.messages.clear();
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_NE(read_text_file("MISSION.CFG"), "the user's MISSION.CFG");
+}
+
 // While another program holds the folder's save journal (it is saving
 // there), a save of either kind is refused at once with one box that names
 // the folder: no file written, no review run, the work still counted. Once
