@@ -548,11 +548,12 @@ TEST_F(FlightWindows, ProfileAndFlightControlRaiseTheSameTakeOffAndLandingTimes)
                 const std::vector<coord> pts = strip_points(f, band, c.x + 42, c.y + 104);
                 for (int i = 0; i < f->wpt_count; ++i) {
                     const int a = f->wpts[i]->action;
-                    if (a == 1 || a == 2)
+                    if (a == 1 || a == 2) {
                         EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), -1, pts[i].x, c.y + 109,
                                               c.x + 35, c.x + 355, c.y + 114),
                                   0)
                             << "Flight Control, waypoint " << i;
+                    }
                 }
                 quit(hb);
             });
