@@ -1702,6 +1702,12 @@ TEST_F(SaveSetDir, ADamagedJournalOfASetThatNeverBeganLeavesTheLastWholeSave)
          false},
         {"cut after the first rename", "B.MBK",
          [] { fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1); }, false},
+        {"cut, a later entry's file no longer as the save found it", "A.CBK",
+         [] {
+             put("B.MBK", "changed b");
+             fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
