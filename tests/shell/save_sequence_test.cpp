@@ -408,6 +408,45 @@ TEST_F(SaveSequenceTest, WithNoCampaignLoadedASaveWritesNothingAndSaysWhy)
     EXPECT_NE(read_text_file("CAMPAIGN.CG"), "the user's CAMPAIGN.CG");
 }
 
+// A journal of another version's last save blocks a save of the
+// campaign's own files, and the box names the way on the mode offers: that
+// version in campaign mode; in simulator mode, where the campaign is not on
+// screen, saving the simulation under another name.
+TEST_F(SaveSequenceTest, ASaveBesideAnotherVersionsJournalNamesTheWayOnOfItsMode)
+{
+    const std::vector<std::string> other_version = {"Nothing was saved: open the campaign",
+                                                    "once with that version, then save", "here again."};
+    const std::vector<std::string> save_as = {"Nothing was saved: save the simulation",
+                                              "under another name (File, Simulator,",
+                                              "Save Simulation As...)."};
+    // A whole journal of another version, checked with FNV-1a.
+    const std::string head = "VARNOK SAVE JOURNAL 9\n";
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : head)
+        h = (h ^ c) * 1099511628211ull;
+    char check[17];
+    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        save_test::make_saveable_sim("MISSION.CFG");
+        Global_Mode = mode;
+        cmpn_loaded = mode == 1;
+        write_text_file("MISSION.CFG", "the user's MISSION.CFG");
+        write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+        changes[0] = 1;
+        rec.messages.clear();
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.messages.size(), 1u);
+        const std::vector<std::string>& box = rec.messages[0];
+        ASSERT_GE(box.size(), 3u);
+        EXPECT_EQ(box[0], "Save Not Finished!");
+        EXPECT_EQ(std::vector<std::string>(box.end() - 3, box.end()), mode == 1 ? other_version : save_as);
+        EXPECT_EQ(read_text_file("MISSION.CFG"), "the user's MISSION.CFG");
+        EXPECT_EQ(changes[0], 1);
+        std::filesystem::remove(plat::SAVE_JOURNAL);
+    }
+}
+
 // While another program holds the folder itself (it is loading or putting
 // a set in place there) past the wait, the save is refused with the same
 // box as above, which names the way on: nothing written, the work still
