@@ -20,6 +20,7 @@
 #include "platform/save_set.h"
 #include "platform/save_set_internal.h"
 #include "support/headless_test.h"
+#include "support/journal_text.h"
 #include "scratch_dir_fixture.h"
 
 namespace fs = std::filesystem;
@@ -371,15 +372,7 @@ std::string id(const std::string& path)
            std::to_string(st.st_mtim.tv_nsec);
 }
 
-std::string fnv_hex(const std::string& bytes)
-{
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes)
-        h = (h ^ c) * 1099511628211ull;
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
+using journal_text::fnv_hex;
 
 std::string content_id(const std::string& path)
 {

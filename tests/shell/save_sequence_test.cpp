@@ -29,6 +29,7 @@
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "support/campaign_dump.h"
+#include "support/journal_text.h"
 #include "support/read_only_cwd.h"
 #include "support/temp_dir.h"
 
@@ -419,20 +420,13 @@ TEST_F(SaveSequenceTest, ASaveBesideAnotherVersionsJournalNamesTheWayOnOfItsMode
     const std::vector<std::string> save_as = {"Nothing was saved: save the simulation",
                                               "under another name (File, Simulator,",
                                               "Save Simulation As...)."};
-    // A whole journal of another version, checked with FNV-1a.
-    const std::string head = "VARNOK SAVE JOURNAL 9\n";
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : head)
-        h = (h ^ c) * 1099511628211ull;
-    char check[17];
-    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
     for (int mode : {1, 2}) {
         SCOPED_TRACE(mode);
         save_test::make_saveable_sim("MISSION.CFG");
         Global_Mode = mode;
         cmpn_loaded = mode == 1;
         write_text_file("MISSION.CFG", "the user's MISSION.CFG");
-        write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+        write_text_file(plat::SAVE_JOURNAL, journal_text::of_another_version());
         changes[0] = 1;
         rec.messages.clear();
         EXPECT_EQ(save_files(0), 0);

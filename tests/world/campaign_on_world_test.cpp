@@ -53,6 +53,7 @@
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
+#include "support/journal_text.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
 
@@ -744,13 +745,7 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
     fs::remove(plat::SAVE_JOURNAL);
 
     // A whole journal of another version (checked with FNV-1a).
-    const std::string head = "VARNOK SAVE JOURNAL 9\n";
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : head)
-        h = (h ^ c) * 1099511628211ull;
-    char check[17];
-    std::snprintf(check, sizeof check, "%016llx", static_cast<unsigned long long>(h));
-    write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+    write_text_file(plat::SAVE_JOURNAL, journal_text::of_another_version());
     load(0);
     take("Save Not Finished!");
     EXPECT_EQ(told.back().at(1), "The last save in Folder");
@@ -760,7 +755,7 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
     fs::remove(plat::SAVE_JOURNAL);
     load(1);
     plan_test::messages().clear();
-    write_text_file(plat::SAVE_JOURNAL, head + "END/0/" + check + "\n");
+    write_text_file(plat::SAVE_JOURNAL, journal_text::of_another_version());
     EXPECT_EQ(save_files(0), 0);
     take("Save Not Finished!");
     EXPECT_EQ(told.back().back(), "here again.");
