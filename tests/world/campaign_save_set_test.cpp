@@ -49,6 +49,17 @@ using Files = std::map<std::string, std::vector<uint8_t>>;
 
 class CampaignSaveSet : public HeadlessTest {
 protected:
+    // Saves the campaign, then puts the saved clock back to hour 12 of day
+    // 0, so that the next load runs a sortie's turn and writes its results.
+    static void save_with_the_clock_put_back()
+    {
+        ASSERT_GE(save_files(0), 1);
+        const std::string cg = read_text_file("CAMPAIGN.CG");
+        const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
+        ASSERT_TRUE(std::regex_search(cg, clock));
+        write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
+                                                          std::regex_constants::format_first_only));
+    }
     void SetUp() override
     {
         HeadlessTest::SetUp();
@@ -898,12 +909,7 @@ TEST_F(CampaignSaveSet, AHardLinkSnapshotOfAKilledSaveLoadsLikeTheOriginal)
 // load of each set leaves it, the others as the sets hold them.)
 TEST_F(CampaignSaveSet, ASaveAfterASortieKilledWithANewCopyGoneLeavesOneSet)
 {
-    ASSERT_GE(save_files(0), 1);
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
-    ASSERT_TRUE(std::regex_search(cg, clock));
-    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
-                                                      std::regex_constants::format_first_only));
+    ASSERT_NO_FATAL_FAILURE(save_with_the_clock_put_back());
     const Files before = files();
     ASSERT_EQ(save_in_child_killed_at("", true), 0);
     const Files after = files();
@@ -968,12 +974,7 @@ TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
     plan_test::clear_test_plan();
     Global_Mode = 1;
     ASSERT_EQ(Read_Cmpn_Data(), 1);
-    ASSERT_GE(save_files(0), 1);
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
-    ASSERT_TRUE(std::regex_search(cg, clock));
-    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
-                                                      std::regex_constants::format_first_only));
+    ASSERT_NO_FATAL_FAILURE(save_with_the_clock_put_back());
     const Files before = files();
 
     // The new set as a disk with links gets it, and as each set loads.
@@ -1024,12 +1025,7 @@ TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
 // files, and then the campaign loads and the stopped save's files go.
 TEST_F(CampaignSaveSet, ASetKnownToBeOfTwoSavesIsToldAtEveryLoad)
 {
-    ASSERT_GE(save_files(0), 1);
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
-    ASSERT_TRUE(std::regex_search(cg, clock));
-    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
-                                                      std::regex_constants::format_first_only));
+    ASSERT_NO_FATAL_FAILURE(save_with_the_clock_put_back());
     const Files before = files();
     auto sorted = [](std::vector<std::string> names) {
         std::sort(names.begin(), names.end());
@@ -1080,12 +1076,7 @@ TEST_F(CampaignSaveSet, ASetKnownToBeOfTwoSavesIsToldAtEveryLoad)
 // so; the next load goes on without a box and reads A's save.
 TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
 {
-    ASSERT_GE(save_files(0), 1);
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
-    ASSERT_TRUE(std::regex_search(cg, clock));
-    write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
-                                                      std::regex_constants::format_first_only));
+    ASSERT_NO_FATAL_FAILURE(save_with_the_clock_put_back());
     const Files before = files();
     plan_test::clear_test_plan();
     Global_Mode = 1;
