@@ -34,6 +34,11 @@ void set_file_question_hook(std::function<int(const std::vector<std::string>&)> 
 
 int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help)
 {
+    return file_question_box(lines, yes_no_cancel, help, 1);
+}
+
+int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help, int enter_answer)
+{
     if (question_hook())
         return question_hook()(lines);
     if (ui_hook()) {
@@ -48,7 +53,7 @@ int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, 
     set_mouse(0);
     mouse_to(1);
     set_mouse(1);
-    const int answer = OK_Cancel_Box(text.data(), static_cast<int>(text.size()), 1, yes_no_cancel, help);
+    const int answer = OK_Cancel_Box(text.data(), static_cast<int>(text.size()), 1, yes_no_cancel, help, enter_answer);
     set_mouse(0);
     mouse_to(shape);
     set_mouse(1);

@@ -40,6 +40,9 @@ std::vector<std::string> box_lines(const std::string& text, size_t width = BOX_L
 // shape of before afterwards. 1 OK or Yes,
 // -1 No, 0 Cancel or Escape.
 int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help);
+// The same for a question whose OK or Yes removes or replaces the user's
+// files: Enter gives enter_answer (0 Cancel, -1 No), as Escape gives Cancel.
+int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help, int enter_answer);
 
 // The progress panel of the file operations (0 opens, 2 shows done of
 // total, 1 closes).

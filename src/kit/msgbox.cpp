@@ -23,7 +23,8 @@ namespace {
 enum box_kind { KIND_OK, KIND_OK_CANCEL, KIND_YES_NO_CANCEL };
 enum answer { NONE, YES, NO, CANCEL };
 
-void record_box(const char* title, const char* const* lines, int count, box_kind kind, int help_ctx)
+void record_box(const char* title, const char* const* lines, int count, box_kind kind, int help_ctx,
+                int enter_answer)
 {
     shown_box b;
     b.title = title != nullptr ? title : "";
@@ -31,15 +32,18 @@ void record_box(const char* title, const char* const* lines, int count, box_kind
         b.lines.emplace_back(lines[i] != nullptr ? lines[i] : "");
     b.buttons = kind == KIND_OK ? 1 : kind == KIND_OK_CANCEL ? 2 : 3;
     b.help = help_ctx;
+    b.enter = enter_answer;
     box_record->push_back(b);
 }
 
-int message_box(const char* const* lines, int count, int titled, box_kind kind, int help_ctx)
+// enter_answer: what Enter answers (1 yes, 0 cancel, -1 no).
+int message_box(const char* const* lines, int count, int titled, box_kind kind, int help_ctx,
+                int enter_answer = 1)
 {
     if (count < 0) count = 0;
     const char* title = (titled && count > 0) ? lines[0] : nullptr;
     if (box_record != nullptr)
-        record_box(title, lines, count, kind, help_ctx);
+        record_box(title, lines, count, kind, help_ctx, enter_answer);
     if (!box_limits_ok(count, 12, "qtyitems < 13", title)) return kind == KIND_OK ? 1 : 0;
 
     if (!box_can_show()) {
@@ -174,7 +178,7 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
         if (key == 0 && aux == 126) {
             box_screen_shot();
         } else if (key == 13) {
-            a = YES;
+            a = kind == KIND_OK || enter_answer > 0 ? YES : enter_answer < 0 && kind == KIND_YES_NO_CANCEL ? NO : CANCEL;
         } else if (key == 27) {
             a = CANCEL;
         }
@@ -205,6 +209,13 @@ int OK_Cancel_Box(const char* const* lines, int count, int titled, int yes_no_ca
 {
     return message_box(lines, count, titled, yes_no_cancel ? KIND_YES_NO_CANCEL : KIND_OK_CANCEL,
                        help_ctx);
+}
+
+int OK_Cancel_Box(const char* const* lines, int count, int titled, int yes_no_cancel, int help_ctx,
+                  int enter_answer)
+{
+    return message_box(lines, count, titled, yes_no_cancel ? KIND_YES_NO_CANCEL : KIND_OK_CANCEL,
+                       help_ctx, enter_answer);
 }
 
 int OK_Cancel_Box(const char* const* lines, int count, int titled)

@@ -20,6 +20,12 @@ int OK_Box(const char* const* lines, int count, int titled);
 // with "!" is highlighted (upper layer in colour 40); the last one flashes.
 int OK_Cancel_Box(const char* const* lines, int count, int titled, int yes_no_cancel, int help);
 int OK_Cancel_Box(const char* const* lines, int count, int titled);
+// The same box for a question whose OK or Yes removes or replaces the
+// user's files: Enter gives enter_answer (0 Cancel, or -1 No with
+// yes_no_cancel), the answer that changes nothing; Escape gives Cancel. Only
+// a click on OK or Yes gives 1.
+int OK_Cancel_Box(const char* const* lines, int count, int titled, int yes_no_cancel, int help,
+                  int enter_answer);
 
 // For tests: while box_record is set, every message box shown is also
 // recorded there (title empty for an untitled box; buttons 1 OK, 2 OK and
@@ -29,6 +35,7 @@ struct shown_box {
     std::vector<std::string> lines;
     int buttons = 1;
     int help = -1;
+    int enter = 1;  // what Enter answers
 };
 extern std::vector<shown_box>* box_record;
 

@@ -112,6 +112,32 @@ TEST_F(BoxTest, QuestionBoxAnswers)
     expect_restored();
 }
 
+TEST_F(BoxTest, AQuestionThatReplacesFilesTakesEnterAsTheAnswerThatChangesNothing)
+{
+    const char* lines[] = {"Question", "Replace the files?"};
+    int H = kRow * 7, by = top(H) + H - 25;
+    int cx = left(200) + 200 / 2;                  // Yes/No/Cancel: 200 wide
+    int cx2 = left(18 * 5 + 40) + (18 * 5 + 40) / 2;  // OK/Cancel
+    struct Case {
+        const char* what;
+        std::function<void()> script;
+        int yes_no_cancel, enter_answer, expect;
+    } cases[] = {
+        {"OK/Cancel, Enter", [&] { hb.wait_for(plat::kEventBox).key(13, 0); }, 0, 0, 0},
+        {"OK/Cancel, Escape", [&] { hb.wait_for(plat::kEventBox).key(27, 0); }, 0, 0, 0},
+        {"OK/Cancel, OK clicked", [&] { click_at(cx2 - 55 + 3, by + 3); }, 0, 0, 1},
+        {"Yes/No/Cancel, Enter", [&] { hb.wait_for(plat::kEventBox).key(13, 0); }, 1, -1, -1},
+        {"Yes/No/Cancel, Escape", [&] { hb.wait_for(plat::kEventBox).key(27, 0); }, 1, -1, 0},
+        {"Yes/No/Cancel, Yes clicked", [&] { click_at(cx - 85 + 3, by + 3); }, 1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        c.script();
+        EXPECT_EQ(OK_Cancel_Box(lines, 2, 1, c.yes_no_cancel, -1, c.enter_answer), c.expect) << c.what;
+        expect_restored();
+        EXPECT_TRUE(hb.script_done()) << c.what;
+    }
+}
+
 TEST_F(BoxTest, YesNoCancelWidthWithHelpAndTheContextStays)
 {
     const char* lines[] = {"Q", "Ok?"};
