@@ -40,57 +40,86 @@ TEST(RoadPath, SameNodeAndANeighbour)
     EXPECT_EQ(out[1], 3);
 }
 
-// A network of its own: a chain a, c1 (, c2), b and a dead-end spur of 77
+// A network of its own: a chain a, c1, ..., b and a dead-end spur of 77
 // nodes from a, whose first node lies nearer b than c1. The walk goes down
 // the spur, stays one step at its end, comes back and takes the chain: b is
-// path entry 2 * 77 + 3 over one chain node, 2 * 77 + 4 over two.
+// path entry 2 * 77 + 2 + chain. The built-in network is put back at the
+// end of each test.
+namespace {
+
+constexpr int kSpur = 77;
+
+struct SavedRoadNetwork {
+    node_type kept[NUM_ROAD_NODES];
+    SavedRoadNetwork() { std::copy(route, route + NUM_ROAD_NODES, kept); }
+    ~SavedRoadNetwork() { std::copy(kept, kept + NUM_ROAD_NODES, route); }
+};
+
+// Node 0 is a, nodes 1..77 the spur, kSpur + 1 .. kSpur + chain the chain;
+// the result is b's number.
+int build_spur_network(int chain)
+{
+    for (int i = 0; i < NUM_ROAD_NODES; ++i) {
+        route[i] = node_type{};
+        route[i].index = i;
+        route[i].side = 1;  // none of the walking side's own roads
+    }
+    auto place = [](int n, int x, int y) {
+        route[n].x = x;
+        route[n].y = y;
+    };
+    auto link = [](int n, std::initializer_list<int> to) {
+        int j = 0;
+        for (int t : to)
+            route[n].links[j++] = t;
+    };
+    const int c1 = kSpur + 1, b = c1 + chain;
+    place(0, 100, 100);
+    for (int s = 1; s <= kSpur; ++s) {
+        place(s, 110, 100 - s / 2);
+        link(s, {s - 1, s + 1});
+    }
+    route[kSpur].links[1] = -1;
+    link(0, {1, c1});
+    for (int i = 0; i < chain; ++i) {
+        place(c1 + i, 100 + 50 * i, 160);
+        link(c1 + i, {i == 0 ? 0 : c1 + i - 1, c1 + i + 1});
+    }
+    place(b, 200, 100);
+    link(b, {b - 1});
+    return b;
+}
+
+}  // namespace
+
 TEST(RoadPath, TheWalkFailsWhenItsLastStepFillsEntry158)
 {
-    struct saved_route {
-        node_type kept[NUM_ROAD_NODES];
-        saved_route() { std::copy(route, route + NUM_ROAD_NODES, kept); }
-        ~saved_route() { std::copy(kept, kept + NUM_ROAD_NODES, route); }
-    } keep;
-    constexpr int kSpur = 77;
-    auto build = [](int chain) {
-        for (int i = 0; i < NUM_ROAD_NODES; ++i) {
-            route[i] = node_type{};
-            route[i].index = i;
-            route[i].side = 1;  // none of the walking side's own roads
-        }
-        auto place = [](int n, int x, int y) {
-            route[n].x = x;
-            route[n].y = y;
-        };
-        auto link = [](int n, std::initializer_list<int> to) {
-            int j = 0;
-            for (int t : to)
-                route[n].links[j++] = t;
-        };
-        // Nodes: 0 a, 1..77 the spur, then the chain and b.
-        const int c1 = kSpur + 1, c2 = kSpur + 2, b = c1 + chain;
-        place(0, 100, 100);
-        for (int s = 1; s <= kSpur; ++s) {
-            place(s, 110, 100 - s / 2);
-            link(s, {s - 1, s + 1});
-        }
-        route[kSpur].links[1] = -1;
-        link(0, {1, c1});
-        place(c1, 100, 160);
-        place(c2, 150, 160);
-        place(b, 200, 100);
-        if (chain == 1) {
-            link(c1, {0, b});
-        } else {
-            link(c1, {0, c2});
-            link(c2, {c1, b});
-        }
-        link(b, {c1 + chain - 1});
-        return b;
-    };
+    SavedRoadNetwork keep;
     int out[ROAD_WALK_SLOTS];
-    int b = build(1);
+    int b = build_spur_network(1);
     EXPECT_GT(road_path(0, b, 0, 13, true, out), 0);  // b at entry 157
-    b = build(2);
+    b = build_spur_network(2);
     EXPECT_EQ(road_path(0, b, 0, 13, true, out), 0);  // b at entry 158
+}
+
+// A walk that may not give up holds 160 nodes: b as its 160th node (entry
+// 159) is reached and ends the route; one node further, the walk stops on
+// its 160th node and the route ends there.
+TEST(RoadPath, AWalkThatMayNotGiveUpStopsAtItsHundredAndSixtiethNode)
+{
+    SavedRoadNetwork keep;
+    int out[ROAD_WALK_SLOTS];
+    int b = build_spur_network(3);
+    int c = road_path(0, b, 0, 13, false, out);
+    ASSERT_GE(c, 2);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[c - 1], b);  // entry 159
+    EXPECT_EQ(out[c - 2], b - 1);
+
+    b = build_spur_network(4);
+    c = road_path(0, b, 0, 13, false, out);
+    ASSERT_GE(c, 2);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[c - 1], b - 1);  // the chain's last node, entry 159
+    EXPECT_EQ(std::count(out, out + c, b), 0);
 }
