@@ -387,6 +387,46 @@ TEST_F(AirWizard, EnemyTankerMarkerIsTheTarget)
     EXPECT_EQ(icpt->tgt_mission, 0);
 }
 
+// A convoy strike's areas are the other sides' ship missions only: the
+// side's own never stands for a target, and with no other side's ship
+// mission there is nothing to pick.
+TEST_F(AirWizard, ConvoyTargetAreasAreTheOtherSidesShipMissions)
+{
+    add_airbase(0, "Bodo", 100, 100, 0);
+    auto ships = [](int number, int side, int x) {
+        auto* sm = new ship_mission();
+        sm->number = number;
+        sm->allegiance = side;
+        sm->mis_type = 1;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, sm);
+        ++Num_Missions;
+        sm->create_new_group();
+        FULL_WYPT_TYPE w;
+        w.index = 0;
+        w.x = x;
+        w.y = 150;
+        sm->groups[0]->Add_waypoint(w);
+    };
+    ships(0, 0, 120);  // the side's own: listed first
+    ships(1, 1, 220);
+    THR_POS_TYPE p{100, 100};
+    int category = -1;
+    mobiletypes aircraft = 0;
+    WPT_THR_POS_TYPE via;
+    enter();  // the first area offered
+    EXPECT_EQ(Get_base(0, 1, 19, &p, &category, false, &aircraft, &via), 1);
+    EXPECT_EQ(p.x, 220);
+    EXPECT_EQ(p.y, 150);
+
+    clear_plan();
+    add_airbase(0, "Bodo", 100, 100, 0);
+    ships(0, 0, 120);
+    boxes.clear();
+    enter();  // the refusal
+    EXPECT_EQ(Get_base(0, 1, 19, &p, &category, false, &aircraft, &via), -1);
+    EXPECT_TRUE(shown("No Legs Long Enough!"));
+}
+
 TEST_F(AirWizard, CampaignStartTimeAndStartBases)
 {
     Global_Mode = 1;
