@@ -295,6 +295,23 @@ TEST_F(Flights, PilotRecordsPerSlot)
     f->Delete_Pilot(-1);
 }
 
+// Only bookmark 2 keeps a route shown and listed; every other value hides it
+// (show style 0) and takes it off the list.
+TEST_F(Flights, OnlyBookmarkTwoKeepsTheRouteShown)
+{
+    plane_mission* m = air_mission(0, 1);
+    flight* f = m->flights[0];
+    for (int b : {0, 1, 2, 3}) {
+        SCOPED_TRACE(b);
+        f->set_bookmarked(2);
+        f->show_style = -2;
+        f->set_bookmarked(static_cast<char>(b));
+        EXPECT_EQ(f->bookmark, b);
+        EXPECT_EQ(f->show_style, b == 2 ? -2 : 0);
+        EXPECT_EQ(flight::ttl_bkmkd_flights, b == 2 ? 1 : 0);
+    }
+}
+
 using Groups = PlanTest;
 
 TEST_F(Groups, WaypointsTimesAndSpeeds)
