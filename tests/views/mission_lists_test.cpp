@@ -1,7 +1,7 @@
 // The contents of the three mission lists on a desktop of real windows: the
 // rows' painting and its clamp, clicks on rows past the list, the buttons'
 // enabling and refusals, the Sea and Ground windows' sort buttons, side
-// filter and delete buttons.
+// filter and delete buttons, and the rows' flag pictures.
 #include <string>
 #include <vector>
 
@@ -455,6 +455,29 @@ TEST_F(MissionLists, UntickingASideDropsItsBookmarks)
         EXPECT_EQ(Window[WIN_THEATRE_MAP]->redraw_flag, 1) << window;
         EXPECT_EQ(rebuild_screen, is_air ? 1 : 0) << window;
     }
+}
+
+// The first side's flag: a four-pointed star whose four arms are alike, on
+// its field's middle pixel (19 x 11, bottom row first).
+TEST(MissionListPictures, TheStarFlagsArmsAreAlike)
+{
+    const unsigned char* f = flag[0];
+    auto at = [f](int col, int row) { return f[(FLAG_H - 1 - row) * FLAG_W + col]; };
+    const int cc = FLAG_W / 2, cr = FLAG_H / 2;
+    const unsigned char star = at(cc, cr);
+    ASSERT_NE(star, at(1, 1));  // the field
+    int star_pixels = 0;
+    for (int row = 0; row < FLAG_H; ++row)
+        for (int col = 0; col < FLAG_W; ++col) {
+            if (at(col, row) != star)
+                continue;
+            ++star_pixels;
+            // A quarter turn round the middle finds the star again.
+            const int tc = cc - (row - cr), tr = cr + (col - cc);
+            ASSERT_TRUE(tc >= 0 && tc < FLAG_W && tr >= 0 && tr < FLAG_H) << col << "," << row;
+            EXPECT_EQ(at(tc, tr), star) << col << "," << row;
+        }
+    EXPECT_GT(star_pixels, 9);  // more than the middle square
 }
 
 }  // namespace
