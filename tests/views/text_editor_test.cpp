@@ -392,6 +392,22 @@ TEST_F(EditorTest, AFailedExternalEditorIsToldByTheLinesOfItsErrorNumber)
     EXPECT_EQ(editor_failure_lines(r), std::make_pair(std::string(), std::string()));
 }
 
+// With no editor command there is no program to run: the briefing is never
+// run in its place, even when it could be, and the failure is told.
+TEST_F(EditorTest, WithNoEditorCommandTheBriefingItselfIsNeverRun)
+{
+    std::ofstream("RUNS.BRF") << "#!/bin/sh\necho ran > RAN.TXT\n";
+    std::filesystem::permissions("RUNS.BRF", std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+    const uint8_t flags = File_Config.flags2;
+    File_Config.flags2 |= CFG2_EXTERNAL_EDITOR;
+    Global_Sim_Editor[0] = '\0';
+    EXPECT_EQ(edit_sim_brf("./runs.brf"), 1);
+    File_Config.flags2 = flags;
+    EXPECT_FALSE(std::filesystem::exists("RAN.TXT"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][0], "Editor Request Failed!");
+}
+
 TEST_F(EditorTest, CaretBlinksEverySevenTicksAndEraseClearsIt)
 {
     // Thick caret from y - 10 to y; the blink state is the program's, so the
