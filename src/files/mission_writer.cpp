@@ -766,7 +766,15 @@ int write_mission_file(const char* name)
     file_progress(1, 0, 0, nullptr);
     if (!ok) {
         std::fputs("Cannot open save file.\n", stderr);
-        file_message_box({"Save Failed!", "The mission file was not written.", sw.error()});
+        // The reason may be a sentence that names a folder: wrapped to fit
+        // the box, and followed by the way on.
+        file_message_box(with_lines(
+            with_lines({"Save Failed!", "The mission file was not written."}, box_lines(sw.error(), 38)),
+            Global_Mode == 2 ? std::vector<std::string>{"Nothing was saved: mend the cause and",
+                                                        "save again, or save the simulation",
+                                                        "under another name (File, Simulator,",
+                                                        "Save Simulation As...)."}
+                             : std::vector<std::string>{"Nothing was saved: mend the cause", "and save again."}));
         return 0;
     }
     // The reservations leave the plan once the file is in place (with the
