@@ -166,7 +166,8 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
 }
 
 // A save of the folder stopped on the way is finished before anything of
-// this save is written or asked: when it cannot be (another program saves
+// this save is written (a simulation's name is asked first, since the
+// check is of the file it names): when it cannot be (another program saves
 // here now, its files were put back as they were before it, or it cannot go
 // on), this save is refused once with a box that says so and what the user
 // can do, and saves nothing. A file of no set (lone_file, the simulator's
@@ -228,6 +229,34 @@ std::string sim_file_name(std::string typed)
 
 namespace {
 
+// Of the campaign's files, the only one a simulator file's name (".CFG")
+// can take; and the file a campaign's load starts from.
+constexpr const char* CAMPAIGN_MISSION = "MISSION.CFG";
+constexpr const char* CAMPAIGN_FILE = "CAMPAIGN.CG";
+
+// Whether a simulation saved under name would replace the mission file of
+// the campaign in this folder (its campaign file is here too): the
+// simulator's form of the file has none of the campaign's records, so the
+// campaign would no longer load.
+bool campaigns_mission_file(const std::string& name)
+{
+    return upper_text(name) == CAMPAIGN_MISSION && plat::file_exists_any_case(name) &&
+           plat::file_exists_any_case(CAMPAIGN_FILE);
+}
+
+// The question before a simulation replaces the campaign's mission file,
+// in place of the ordinary overwrite question: 1 Yes, -1 No, 0 Cancel.
+// Enter answers No, the answer that keeps the campaign.
+int campaign_file_question(const std::string& name)
+{
+    return file_question_box(with_lines({"Campaign File!"},
+                                        box_lines(upper_text(name) +
+                                                      " is this folder's campaign mission file: saving the "
+                                                      "simulation over it leaves a campaign that does not load",
+                                                  40)),
+                             1, -1, -1);
+}
+
 // Asks for the simulator file's name until an acceptable one or a cancel.
 // 1 with simfile set; -2 with simfile as it was.
 int ask_sim_name()
@@ -260,7 +289,9 @@ int ask_sim_name()
         }
         if (!plat::file_exists_any_case(name))
             return 1;
-        const int yes = file_question_box({"OK to Overwrite?", "Is it ok to overwrite the ", "existing simulator file?"}, 1, -1);
+        const int yes = campaigns_mission_file(name)
+                            ? campaign_file_question(name)
+                            : file_question_box({"OK to Overwrite?", "Is it ok to overwrite the ", "existing simulator file?"}, 1, -1);
         if (yes == 1)
             return 1;
         if (yes == 0) {
@@ -287,18 +318,34 @@ int save_simulation()
         tell({"No Stormlancers!", "Cannot save a mission that has", "no Stormlancers!"});
         return -2;
     }
-    if (last_save_unfinished(simfile))
-        return 0;
     if (std::strcmp(simfile, "NONE") == 0)
         save_as = 1;
+    // The simulation keeps its name until a file of the new one is written:
+    // a save refused or cancelled on the way leaves the name it had.
     const std::string named = simfile;
-    if (save_as != 0 && ask_sim_name() != 1)
-        return -2;
+    auto unnamed = [&named](int result) {
+        std::snprintf(simfile, sizeof simfile, "%s", named.c_str());
+        return result;
+    };
+    // The name comes before the check of the folder, which is of the file
+    // that name writes: a save under another name is never refused for the
+    // file of the name before.
+    if (save_as != 0) {
+        if (ask_sim_name() != 1)
+            return unnamed(-2);
+    } else if (campaigns_mission_file(simfile)) {
+        // No is the way to another name.
+        const int yes = campaign_file_question(simfile);
+        if (yes == 0 || (yes == -1 && ask_sim_name() != 1))
+            return unnamed(-2);
+    }
+    if (last_save_unfinished(simfile))
+        return unnamed(0);
     if (verify_player_mission() == 0)
         player_ac_set = 0;
     if (player_ac_set == 0) {
         if (Set_Player_AC_Dlg(0) < 1)
-            return -2;
+            return unnamed(-2);
         player_ac_set = 1;
     }
     set_player_flight_zero();
@@ -309,7 +356,7 @@ int save_simulation()
         const int set = Sim_Vict_Dlg();
         hourglass();
         if (set < 1)
-            return -2;
+            return unnamed(-2);
         sim_vic_cond_set = 1;
         briefing = generate_sim_brf("UNKNOWN", 0);
     } else if (global_regen_brf != 0) {
@@ -317,10 +364,10 @@ int save_simulation()
     }
     // A briefing written for a mission that then is not saved stays due:
     // the next save asks for it again.
-    auto not_saved = [briefing](int result) {
+    auto not_saved = [briefing, &unnamed](int result) {
         if (briefing == BRF_WRITTEN)
             global_regen_brf = 1;
-        return result;
+        return unnamed(result);
     };
     // A refused zone trim is a refusal too: it comes before the reviews.
     if (certify_zone_capacities() == 0) {

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "campaign/situation.h"
@@ -125,6 +126,99 @@ TEST_F(SaveSequenceTest, UnnamedSimulationAsksReservedAndExistingNamesAndCancelK
     EXPECT_NE(read_text_file("OLD.CFG").find("WP_ROUTE 3 "), std::string::npos);
 }
 
+// A simulation saved under the name of the campaign's mission file, with
+// the campaign in the folder, is asked about in a question of its own, in
+// place of the ordinary overwrite question: No goes back to the name,
+// Cancel stops; neither writes nor renames. A plain save of a simulation of
+// that name asks too. Without the campaign file the ordinary question is
+// asked.
+TEST_F(SaveSequenceTest, ASimulationAsksBeforeItReplacesTheCampaignsMissionFile)
+{
+    const std::vector<std::string> campaign_question = {
+        "Campaign File!", "MISSION.CFG is this folder's campaign", "mission file: saving the simulation over",
+        "it leaves a campaign that does not load"};
+    save_test::make_saveable_sim("MINE.CFG");
+    const std::string campaign_mission = read_text_file("MISSION.CFG");
+    save_as = 1;
+    rec.answers = {-1, 0};  // No: another name is asked; then Cancel
+    type_name("mission");
+    type_name("mission");
+    EXPECT_EQ(save_files(0), -2);
+    EXPECT_EQ(rec.questions, (std::vector<std::vector<std::string>>{campaign_question, campaign_question}));
+    EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_EQ(read_text_file("MISSION.CFG"), campaign_mission);
+
+    // A plain save of the simulation so named: Cancel, then No and a name.
+    std::snprintf(simfile, sizeof simfile, "%s", "MISSION.CFG");
+    save_as = 0;
+    rec.questions.clear();
+    rec.answers = {0};
+    EXPECT_EQ(save_files(0), -2);
+    EXPECT_EQ(rec.questions, (std::vector<std::vector<std::string>>{campaign_question}));
+    rec.answers = {-1};
+    type_name("other");
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_STREQ(simfile, "OTHER.CFG");
+    EXPECT_TRUE(plat::file_exists_any_case("OTHER.CFG"));
+    EXPECT_EQ(read_text_file("MISSION.CFG"), campaign_mission);
+
+    // Yes writes the simulation over it, under that name.
+    save_as = 1;
+    rec.questions.clear();
+    rec.answers = {1};
+    type_name("mission");
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_EQ(rec.questions, (std::vector<std::vector<std::string>>{campaign_question}));
+    EXPECT_STREQ(simfile, "MISSION.CFG");
+    EXPECT_NE(read_text_file("MISSION.CFG"), campaign_mission);
+
+    // Without the campaign file, the mission file is a simulator file.
+    std::filesystem::remove("CAMPAIGN.CG");
+    save_as = 1;
+    rec.questions.clear();
+    rec.answers = {1};
+    type_name("mission");
+    EXPECT_EQ(save_files(0), 1);
+    ASSERT_EQ(rec.questions.size(), 1u);
+    EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
+}
+
+// Beside a stopped save of the campaign's files (its journal damaged), a
+// Save As of a simulation named as the campaign's mission file asks for a
+// name first, and one of no set saves past the stopped set; a Save As
+// under the campaign's name is refused after the name is asked, and the
+// simulation keeps the name it had.
+TEST_F(SaveSequenceTest, ASaveAsBesideAStoppedSaveAsksTheNameFirstAndARefusalKeepsTheName)
+{
+    save_test::make_saveable_sim("MISSION.CFG");
+    // A journal that cannot be read beside a temporary of the set whose
+    // process is gone: the save may have replaced some files.
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    write_text_file(".CAMPAIGN.CG.varnok-" + std::to_string(gone) + "-a1B2c3", "new");
+    write_text_file(plat::SAVE_JOURNAL, "damaged");
+    const std::string campaign_mission = read_text_file("MISSION.CFG");
+    save_as = 1;
+    type_name("other");
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_STREQ(simfile, "OTHER.CFG");
+    EXPECT_TRUE(plat::file_exists_any_case("OTHER.CFG"));
+
+    save_as = 1;
+    rec.answers = {1};  // Yes to the campaign file's question
+    type_name("mission");
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0][0], "Save Not Finished!");
+    EXPECT_EQ(rec.messages[0].back(), "Save Simulation As...).");
+    EXPECT_STREQ(simfile, "OTHER.CFG");
+    EXPECT_EQ(read_text_file("MISSION.CFG"), campaign_mission);
+    EXPECT_TRUE(plat::file_exists_any_case(plat::SAVE_JOURNAL));
+}
+
 TEST_F(SaveSequenceTest, RefusalsWriteNothingAndLeaveThePlan)
 {
     save_test::make_saveable_sim("MINE.CFG");
@@ -212,8 +306,20 @@ TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(rec.messages.empty());
     EXPECT_EQ(rec.messages.back()[0], "Save Failed!");
+    EXPECT_EQ(rec.messages.back().back(), "Save Simulation As...).");
     EXPECT_EQ(read_text_file("MINE.CFG"), "OLD");
     EXPECT_EQ(changes[2], 1);
+
+    // A Save As that fails to write keeps the name the simulation had.
+    save_as = 1;
+    type_name("new");
+    {
+        ReadOnlyCwd ro;
+        result = save_files(0);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_FALSE(plat::file_exists_any_case("NEW.CFG"));
 }
 
 TEST_F(SaveSequenceTest, ReviewsMoveToStagingCutGroundRoutesAndCheckThePlayerMission)
@@ -429,7 +535,11 @@ TEST_F(SaveSequenceTest, ASaveBesideAnotherVersionsJournalNamesTheWayOnOfItsMode
         write_text_file(plat::SAVE_JOURNAL, journal_text::of_another_version());
         changes[0] = 1;
         rec.messages.clear();
+        rec.questions.clear();
+        // The simulation named as the campaign's mission file asks first.
+        rec.answers = {1};
         EXPECT_EQ(save_files(0), 0);
+        EXPECT_EQ(rec.questions.size(), mode == 2 ? 1u : 0u);
         ASSERT_EQ(rec.messages.size(), 1u);
         const std::vector<std::string>& box = rec.messages[0];
         ASSERT_GE(box.size(), 3u);
