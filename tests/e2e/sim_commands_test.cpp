@@ -274,6 +274,80 @@ TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
     EXPECT_TRUE(fs::exists(dir / "NEWNAME.CFG"));
 }
 
+// Beside a campaign (its CAMPAIGN.CG and MISSION.CFG), Save Simulation As
+// "mission" asks a question that names the campaign's file. Enter is No:
+// the name is asked again (Escape there ends the Save As); Escape is
+// Cancel; either way the file and the simulation's name stay. Only a click
+// on Yes writes the simulation over it. Over a simulator file of its own
+// the Save As keeps the ordinary question, which Enter answers Yes.
+TEST_F(MenuCommands, SaveAsOverTheCampaignsMissionFileAsksNamingItAndOnlyYesWrites)
+{
+    const std::string campaign_mission = "the campaign's missions\r\n";
+    write_file(dir / "CAMPAIGN.CG", "the campaign\r\n");
+    write_file(dir / "MISSION.CFG", campaign_mission);
+    // Save Simulation As, "mission" typed into the chooser (no listed name
+    // begins with it, so the field is edited and a second Enter takes it).
+    auto save_as_mission = [&] {
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key('m', 0).polls(3);
+        for (char c : std::string("ission"))
+            hb.key(static_cast<unsigned char>(c), 0);
+        hb.key(SIM_ENTER, 0).polls(3).key(SIM_ENTER, 0);
+    };
+    auto kept = [&](const char* how) {
+        EXPECT_EQ(read_sim_file(dir / "MISSION.CFG"), campaign_mission) << how;
+        EXPECT_STREQ(simfile, "SAMPLE.CFG") << how;
+        ASSERT_EQ(boxes.size(), 1u) << how;
+        const shown_box& asked = boxes[0];
+        EXPECT_EQ(asked.title, "Campaign File!") << how;
+        EXPECT_EQ(asked.lines, (std::vector<std::string>{"MISSION.CFG is this folder's campaign",
+                                                         "mission file: saving the simulation over",
+                                                         "it leaves a campaign that does not load"}))
+            << how;
+        EXPECT_EQ(asked.buttons, 3) << how;
+        EXPECT_EQ(asked.enter, -1) << how;
+        boxes.clear();
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        save_as_mission();
+        hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // No: the name again
+        hb.wait_for(plat::kEventBox).key(ESC, 0);        // the chooser: no name
+        then([&] {
+            kept("Enter");
+            save_as_mission();
+            hb.wait_for(plat::kEventBox).key(ESC, 0);  // Cancel
+            then([&] {
+                kept("Escape");
+                save_as_mission();
+                hb.wait_for(plat::kEventBox).marker([&] {
+                    // Yes, the first of the three buttons.
+                    fgf_select(regsys);
+                    const int H = box_row() * static_cast<int>(boxes.back().lines.size() + 6);
+                    const int top = fg_getmaxy() / 2 - H / 2;
+                    hb.click(fg_getmaxx() / 2 - 85 + 8, top + H - 25 + 4);
+                    then([&] {
+                        EXPECT_STREQ(simfile, "MISSION.CFG");
+                        EXPECT_NE(read_sim_file(dir / "MISSION.CFG"), campaign_mission);
+                        boxes.clear();
+                        // SAMPLE.CFG, proposed by its first letter: the ordinary question.
+                        simulator_item(3);
+                        hb.wait_for(plat::kEventBox).key('s', 0).polls(3).key(SIM_ENTER, 0);
+                        hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
+                        then([&] {
+                            ASSERT_EQ(boxes.size(), 1u);
+                            EXPECT_EQ(boxes[0].title, "OK to Overwrite?");
+                            EXPECT_EQ(boxes[0].enter, 1);
+                            EXPECT_STREQ(simfile, "SAMPLE.CFG");
+                            quit();
+                        });
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
 TEST_F(MenuCommands, GenerateBriefingSavesAnUnnamedMissionFirst)
 {
     hb.wait_for(plat::kEventMainLoop).marker([&] {
