@@ -390,3 +390,65 @@ TEST_F(StoppedSetWaysOut, ASimulationSaveTellsAPutBackOnceAndSaves)
 }
 
 }  // namespace
+
+namespace {
+
+// A campaign save killed at its fifth rename, its hidden files then
+// tidied: the campaign's files are of two saves. In simulator mode, Save
+// Simulation As "mission" asks about the campaign's file first; Yes meets
+// the stopped save, which refuses it and names Save Simulation As as the
+// way on. The simulation keeps its name and nothing is written; that way,
+// taken, asks for a name, and another name saves.
+TEST_F(StoppedSetWaysOut, ASaveAsRefusedBesideTheSetKeepsTheNameAndItsWayOnAsksForAName)
+{
+    new_campaign();
+    sortie();
+    campaign_save_killed_at("KOVANODE.DAT");
+    tidy();
+    const auto left = campaign_files();
+    auto save_as = [&](const std::string& name) {
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key(static_cast<unsigned char>(name[0]), 0).polls(3);
+        for (size_t i = 1; i < name.size(); ++i)
+            hb.key(static_cast<unsigned char>(name[i]), 0);
+        hb.key(ENTER, 0).polls(3).key(ENTER, 0);
+    };
+    std::vector<shown_box> refused;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        global_regen_brf = 0;  // as a fresh start leaves it
+        save_as("mission");
+        hb.wait_for(plat::kEventBox).marker([&] {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, "Campaign File!");
+            // Yes, the first of the three buttons.
+            fgf_select(regsys);
+            const int H = box_row() * static_cast<int>(boxes[0].lines.size() + 6);
+            const int top = fg_getmaxy() / 2 - H / 2;
+            hb.click(fg_getmaxx() / 2 - 85 + 8, top + H - 25 + 4);
+            answer(ENTER);  // the refusal
+            then([&] {
+                refused = boxes;
+                EXPECT_STREQ(simfile, "SAMPLE.CFG");
+                EXPECT_TRUE(campaign_files() == left);
+                save_as("other");
+                then([&] {
+                    EXPECT_STREQ(simfile, "OTHER.CFG");
+                    hb.press('x', plat::kAlt);
+                });
+            });
+        });
+    });
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1].title, "Save Not Finished!");
+    ASSERT_GE(refused[1].lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(refused[1].lines.end() - 3, refused[1].lines.end()),
+              (std::vector<std::string>{"Nothing was saved: save the simulation", "under another name (File, Simulator,",
+                                        "Save Simulation As...)."}));
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(fs::exists("OTHER.CFG"));
+    EXPECT_TRUE(campaign_files() == left);
+    EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+}
+
+}  // namespace
