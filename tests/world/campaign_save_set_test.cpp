@@ -617,7 +617,16 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
         Global_Mode = mode;
         std::snprintf(simfile, sizeof simfile, "%s", "MISSION.CFG");
         plan_test::messages().clear();
+        // The simulation so named asks first whether to replace the
+        // campaign's mission file: Yes.
+        std::vector<std::string> asked;
+        set_file_question_hook([&asked](const std::vector<std::string>& lines) {
+            asked.push_back(lines.front());
+            return 1;
+        });
         EXPECT_EQ(save_files(0), 0);
+        set_file_question_hook(nullptr);
+        EXPECT_EQ(asked, mode == 2 ? std::vector<std::string>{"Campaign File!"} : std::vector<std::string>{});
         ASSERT_EQ(plan_test::messages().size(), 1u);
         EXPECT_EQ(plan_test::messages().back(),
                   (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
