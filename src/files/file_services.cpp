@@ -25,7 +25,29 @@ std::function<int(const std::vector<std::string>&)>& question_hook()
     return hook;
 }
 
+std::vector<std::vector<std::string>>* held_messages = nullptr;
+
+// The messages held back so far, shown in their order; the ones told after
+// are held back again.
+void show_held_messages()
+{
+    std::vector<std::vector<std::string>>* queue = held_messages;
+    if (queue == nullptr || queue->empty())
+        return;
+    const std::vector<std::vector<std::string>> told = std::move(*queue);
+    queue->clear();
+    held_messages = nullptr;
+    for (const std::vector<std::string>& lines : told)
+        file_message_box(lines);
+    held_messages = queue;
+}
+
 }  // namespace
+
+void hold_messages(std::vector<std::vector<std::string>>* queue)
+{
+    held_messages = queue;
+}
 
 void set_file_question_hook(std::function<int(const std::vector<std::string>&)> hook)
 {
@@ -39,6 +61,8 @@ int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, 
 
 int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help, int enter_answer)
 {
+    // What was told before the question is read before it.
+    show_held_messages();
     if (question_hook())
         return question_hook()(lines);
     if (ui_hook()) {
@@ -67,6 +91,10 @@ void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook)
 
 void file_message_box(const std::vector<std::string>& lines)
 {
+    if (held_messages != nullptr) {
+        held_messages->push_back(lines);
+        return;
+    }
     if (ui_hook()) {
         ui_hook()(lines);
         return;

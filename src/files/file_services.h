@@ -10,6 +10,13 @@
 // title), and the mouse cursor hidden afterwards.
 void file_message_box(const std::vector<std::string>& lines);
 
+// While queue is set, the messages of file_message_box are added to it
+// instead of shown (a question shows those added so far first), so that
+// whoever holds a folder other copies of the program wait for can tell
+// them once it has let go; nullptr shows them at once again. The caller
+// shows or drops what the queue holds.
+void hold_messages(std::vector<std::vector<std::string>>* queue);
+
 // lines with more appended, for boxes put together from parts.
 std::vector<std::string> with_lines(std::vector<std::string> lines, const std::vector<std::string>& more);
 
