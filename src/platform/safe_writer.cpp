@@ -95,7 +95,7 @@ SafeWriter::SafeWriter(const std::string& dos_path, WriteSync sync)
                 saving::take_put_back_mark(dir, &marked);
             }
             if (!past_stopped_set) {
-                fail(fault == FinishFault::busy       ? "another program is saving files in " + folder_label(dir)
+                fail(fault == FinishFault::busy       ? "another copy of the program is using " + folder_label(dir)
                      : fault == FinishFault::restored ? why
                                                       : "the last save here is not finished (" + why + ")");
                 return;

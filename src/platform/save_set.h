@@ -123,7 +123,10 @@ inline constexpr const char* PUT_BACK_MARK = ".varnok-save-put-back";
 // The reasons a finish gives when another process holds the journal, when
 // a file of the set still in its old state has lost its new copy, and when
 // the journal is of a version this program cannot finish.
-inline constexpr const char* SAVING_ELSEWHERE = "another program is saving files here";
+// Every program that takes the folder's lock is a copy of this one (the
+// simulator takes none): it holds the folder while it reads or saves the
+// campaign's files.
+inline constexpr const char* SAVING_ELSEWHERE = "another copy of the program is using this folder";
 // The torn set's reason ends in the name of the file whose kept copy is
 // gone: "NEW: TORN_SET KEPT".
 inline constexpr const char* TORN_SET = "its new copy is gone, and so is the copy kept of the old";
@@ -220,8 +223,9 @@ void remove_when_published(const std::string& dos_path);
 // Whatever puts files of a set in place (a set's publish, the finish of a
 // stopped one) holds the lock of their folder, and so does a load of the
 // campaign from its look for a stopped save until it has read the last of
-// the files: no set is put in place while a load reads, so that a load
-// reads one save's set whole. A program that finds the lock held by
+// the files, and a backup while it reads the files it copies: no set is
+// put in place while they read, so that each reads one save's set whole.
+// No box that waits for the user is shown while it is held. A program that finds the lock held by
 // another waits for it, a few seconds at most; then its load or save is
 // told SAVING_ELSEWHERE. Within one process the lock of a folder is taken
 // once and counted, so that a load that makes a new campaign, or a set

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "campaign/situation.h"
 #include "campaign/turn.h"
@@ -111,15 +116,20 @@ void tell_situation_passed_over()
 
 // The box of a set that may be of two saves, which no load reads: a backup
 // restored replaces it; without one, OK here makes a new campaign in its
-// place, as the load does where there is no campaign. True when the new
-// campaign's files are in place (its choices in *difficulty and
-// *performance); false when the user cancelled or it failed (told), and
-// the files are as they were.
+// place, as the load does where there is no campaign. The new campaign
+// replaces the campaign's files and its first turn removes the situation
+// and battle results, so only a click on OK gives it: Enter and Escape
+// answer Cancel, which changes nothing. True when the new campaign's files
+// are in place (its choices in *difficulty and *performance); false when
+// the user cancelled or it failed (told), and the files are as they were.
 bool new_campaign_offered(const std::vector<std::string>& told, int* difficulty, int* performance)
 {
-    return file_question_box(with_lines(told, {"Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
-                                               "OK starts a new campaign in their", "place, and this campaign is lost."}),
-                             0, -1) == 1 &&
+    return file_question_box(with_lines(told, {"Cancel changes nothing: restore a backup then",
+                                               "(File, Campaign, Restore Campaign...). OK starts",
+                                               "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+                                               "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
+                                               "and this campaign is lost: nothing is kept aside."}),
+                             0, -1, 0) == 1 &&
            generate_new_campaign(2, difficulty, performance) == 1;
 }
 
@@ -130,108 +140,104 @@ void count_carried_routes_from_clock_day()
             count_route_from_clock_day(m);
 }
 
-}  // namespace
+// The folder held by a load, and the messages the load tells meanwhile,
+// which wait until it lets go: another copy of the program that needs the
+// folder waits while files are read, never while a box waits for the user.
+class LoadHold {
+public:
+    LoadHold() = default;
+    ~LoadHold() { let_go(); }
+    LoadHold(const LoadHold&) = delete;
+    LoadHold& operator=(const LoadHold&) = delete;
 
-int Read_Cmpn_Data()
+    // The hold to take; what is told from here on waits.
+    plat::FolderHold* hold()
+    {
+        hold_messages(&told_);
+        return &hold_;
+    }
+    void note_read() { hold_.note_read(); }
+    // Lets go of the folder and shows what was told meanwhile.
+    void let_go()
+    {
+        hold_.release();
+        hold_messages(nullptr);
+        const std::vector<std::vector<std::string>> told = std::move(told_);
+        told_.clear();
+        for (const std::vector<std::string>& lines : told)
+            file_message_box(lines);
+    }
+    // What was told so far is dropped: the files are read again, and what
+    // that read finds is told instead.
+    void forget() { told_.clear(); }
+    // More lines for the last message told, or a message of their own
+    // where that has no room for them.
+    void add_to_last(const std::vector<std::string>& lines)
+    {
+        if (!told_.empty() && told_.back().size() + lines.size() <= MAX_BOX_LINES)
+            told_.back() = with_lines(told_.back(), lines);
+        else
+            told_.push_back(with_lines({"Problem!"}, lines));
+    }
+
+private:
+    static constexpr size_t MAX_BOX_LINES = 12;
+    plat::FolderHold hold_;
+    std::vector<std::vector<std::string>> told_;
+};
+
+// What the campaign's files read by a load are now: a file replaced or
+// rewritten shows as a change.
+std::vector<std::string> read_files_states()
 {
-    int difficulty = -1;
-    int performance = -1;
-    cmpn_loaded = 0;
-    // A save stopped while it replaced the files is finished before any is read.
-    // When another program (the simulator) rewrote a file of that save
-    // since, its files are the newer ones: the rest of the save is dropped
-    // rather than put over them, and the load reads the files as they are,
-    // once the user has been told which file it was. When a file's new copy
-    // is gone, the save cannot be finished: the finish puts back the files
-    // it replaced, the load says so and reads the campaign as it was before
-    // that save; a put-back stopped by a failure is told as one, and the
-    // next load goes on with it. Only when what it replaced is gone as well
-    // are the files of two saves: the load names the new copy and the kept
-    // copy that are gone, and reads nothing, and so does every load after
-    // it until a restore or a new campaign replaces the files; as for a
-    // damaged journal beside files a stopped save left. The box offers the
-    // new campaign to a user without a backup.
-    // From the look for a stopped save until the last file is read, the
-    // folder is held: no other program's save is put in place between two
-    // reads, so that the files read are one save's. A program that holds
-    // it for more than a few seconds makes the load refused as busy.
-    std::string superseded;
-    plat::FinishFault fault = plat::FinishFault::none;
-    plat::FolderHold hold;
-    if (std::string why; !plat::finish_saved_set("", &why, &superseded, &fault, &hold)) {
-        if (fault == plat::FinishFault::busy)
-            return refuse_load({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
-                                "another program is saving files", "here now. The campaign was not",
-                                "loaded. Wait until that program", "has finished, then open it again:",
-                                "File, Campaign, Open Campaign."});
-        if (fault == plat::FinishFault::torn &&
-            !new_campaign_offered({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
-                                   "and so is the copy kept of the old", kept_copy_gone(why) + ": the campaign's files",
-                                   "are neither that save's nor those", "before it, and were not read."},
-                                  &difficulty, &performance))
-            return refuse_load({});
-        if (fault == plat::FinishFault::restoring)
-            return refuse_load(with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
-                                                      "and putting back the files it", "replaced stopped:"},
-                                                     box_lines(why)),
-                                          {"Mend the cause and load again: the", "load puts the rest back."}));
-        if (fault == plat::FinishFault::damaged &&
-            !new_campaign_offered(with_lines({"Save Not Finished!"},
-                                             box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
-                                                           " was stopped, and its journal is damaged: the campaign's"
-                                                           " files may be of two saves, and were not read.",
-                                                       36)),
-                                  &difficulty, &performance))
-            return refuse_load({});
-        // Past a set of two saves only with a new campaign in its place.
-        const bool new_campaign = fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged;
-        if (fault == plat::FinishFault::restored) {
-            file_message_box({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
-                              "so that save was not finished:", "the campaign is as it was before it."});
-            plat::put_back_told("");
+    std::vector<std::string> states;
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"}) {
+        const auto path = plat::resolve_existing(name);
+        struct stat st {};
+        if (!path || ::stat(path->c_str(), &st) != 0) {
+            states.emplace_back("-");
+            continue;
         }
-        else if (!new_campaign && last_save_of_other_version(why))
-            return refuse_load(with_lines(
-                with_lines({"Save Not Finished!"},
-                           box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
-                                     " was made by another version of the program, which must finish it:"
-                                     " the campaign was not read.",
-                                     36)),
-                {"Open it once with that version,", "then open it here again."}));
-        else if (!new_campaign)
-            return refuse_load(with_lines(
-                with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
-                           box_lines(why)),
-                {"Mend the cause and load again: the", "load puts the rest in place."}));
+        states.push_back(std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+                         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
+                         std::to_string(st.st_ctim.tv_nsec));
     }
-    if (!superseded.empty())
-        file_message_box({"Save Not Finished!", superseded + " was changed by", "another program since the last",
-                          "save: the rest of that save", "was dropped, and the files are", "read as they are now.",
-                          "If that is not the file you want,", "put the right one back before the",
-                          "next save, or restore a backup."});
-    // Something that is there but no file is no missing campaign: it is
-    // told, and no new campaign is offered over it.
-    for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})
-        if (const std::string what = not_a_file(name); !what.empty())
-            return refuse_load({"Can't open file!", what});
-    if (!plat::file_exists_any_case("CAMPAIGN.CG") || !plat::file_exists_any_case("MISSION.CFG")) {
-        if (generate_new_campaign(1, &difficulty, &performance) == 0)
-            return refuse_load({});
-    }
+    return states;
+}
+
+// The plan emptied as the switch into campaign mode leaves it, for the
+// files to be read again.
+void clear_for_read_again()
+{
+    clear_plan();
+    Qty_Pl_Ms = Qty_Sh_Ms = Qty_Gr_Ms = 0;
+    mis_start = mis_end = nullptr;
+    flts_start = flts_end = nullptr;
+    grps_start = grps_end = nullptr;
+}
+
+// The target data, "MISSION.CFG", "CAMPAIGN.CG" and "DKOVAFLT.DAT" read
+// into the empty plan, and its units, pilots, flights and bases tied
+// together. Nothing when they were; else the lines of the box that refuses
+// them (empty when a reader has told which file, line and why).
+std::optional<std::vector<std::string>> read_and_tie_files(int difficulty, int performance, int* player_mission,
+                                                           int* player_flight)
+{
     mis_file_rems_used = 0;
     cmpn_file_rems_used = 0;
     hi_strt = -1;
     read_tgt_data(Global_Veskaro != 0 ? "VESKARO.BIN" : "TGTDAT.BIN");
     set_airbase_rwys();
-    // Each reader has told the user which file, line and why: one box.
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
-        return refuse_load({});
+        return std::vector<std::string>{};
     // "DKOVAFLT.DAT" numbers the player's mission as the mission file did.
-    int player_mission = -1, player_flight = -1;
-    read_player_flight_file(player_mission, player_flight);
-    player_mission = mission_number_read_as(player_mission);
-    if (const std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
-        return refuse_load(damage);
+    *player_mission = -1;
+    *player_flight = -1;
+    read_player_flight_file(*player_mission, *player_flight);
+    *player_mission = mission_number_read_as(*player_mission);
+    if (std::vector<std::string> damage = campaign_claims_damage(); !damage.empty())
+        return damage;
     if (difficulty != -1)
         Global_Diff = difficulty;
     if (performance != -1)
@@ -271,10 +277,10 @@ int Read_Cmpn_Data()
             Mobile[i]->set_owning_site(grid);
     }
     if (match_missions_2_pilots(0) == 0)
-        return refuse_load({"Error Matching Pilots to Missions!", "There is a discrepancy between",
-                            "the mission.cfg & campaign.cg files."});
-    if (const std::vector<std::string> damage = campaign_seats_damage(); !damage.empty())
-        return refuse_load(damage);
+        return std::vector<std::string>{"Error Matching Pilots to Missions!", "There is a discrepancy between",
+                                        "the mission.cfg & campaign.cg files."};
+    if (std::vector<std::string> damage = campaign_seats_damage(); !damage.empty())
+        return damage;
     for (dblink* d = flts_start; d != nullptr; d = d->next)
         if (static_cast<flight*>(d)->task == TASK_SUPPLY)
             mark_dest_site(static_cast<flight*>(d));
@@ -284,6 +290,159 @@ int Read_Cmpn_Data()
     purge_bad_cptl_units();
     set_mobs_still_assigned();
     reset_zone_array();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int Read_Cmpn_Data()
+{
+    int difficulty = -1;
+    int performance = -1;
+    cmpn_loaded = 0;
+    // A save stopped while it replaced the files is finished before any is read.
+    // When another program (the simulator) rewrote a file of that save
+    // since, its files are the newer ones: the rest of the save is dropped
+    // rather than put over them, and the load reads the files as they are,
+    // once the user has been told which file it was. When a file's new copy
+    // is gone, the save cannot be finished: the finish puts back the files
+    // it replaced, the load says so and reads the campaign as it was before
+    // that save; a put-back stopped by a failure is told as one, and the
+    // next load goes on with it. Only when what it replaced is gone as well
+    // are the files of two saves: the load names the new copy and the kept
+    // copy that are gone, and reads nothing, and so does every load after
+    // it until a restore or a new campaign replaces the files; as for a
+    // damaged journal beside files a stopped save left. The box offers the
+    // new campaign to a user without a backup.
+    // From the look for a stopped save until the last file is read, the
+    // folder is held: no other program's save is put in place between two
+    // reads, so that the files read are one save's. A program that holds
+    // it for more than a few seconds makes the load refused as busy. No
+    // box that waits for the user is shown while it is held: the load lets
+    // go before each, and takes it again, looking afresh, where it goes on.
+    LoadHold held;
+    auto refuse = [&held](const std::vector<std::string>& lines) {
+        held.let_go();
+        return refuse_load(lines);
+    };
+    bool told_restored = false, told_superseded = false, made_new = false, asked_new = false;
+    for (;;) {
+        std::string why, superseded;
+        plat::FinishFault fault = plat::FinishFault::none;
+        const bool finished = plat::finish_saved_set("", &why, &superseded, &fault, held.hold());
+        if (fault == plat::FinishFault::busy)
+            return refuse({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
+                           "another copy of the program is using", "this campaign, so it was not loaded.",
+                           "Close that copy's box, or let it", "finish, then open the campaign again:",
+                           "File, Campaign, Open Campaign."});
+        if (fault == plat::FinishFault::torn || fault == plat::FinishFault::damaged) {
+            // Past a set of two saves only with a new campaign in its place.
+            const std::vector<std::string> told =
+                fault == plat::FinishFault::torn
+                    ? std::vector<std::string>{"Save Not Finished!",
+                                               why.substr(0, why.find(": ")) + " of the last save is gone,",
+                                               "and so is the copy kept of the old",
+                                               kept_copy_gone(why) + ": the campaign's files",
+                                               "are neither that save's nor those", "before it, and were not read."}
+                    : with_lines({"Save Not Finished!"},
+                                 box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
+                                               " was stopped, and its journal is damaged: the campaign's"
+                                               " files may be of two saves, and were not read.",
+                                           36));
+            if (made_new)
+                return refuse(told);
+            held.let_go();
+            if (!new_campaign_offered(told, &difficulty, &performance))
+                return refuse_load({});
+            made_new = true;
+            continue;
+        }
+        if (fault == plat::FinishFault::restoring)
+            return refuse(with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
+                                                 "and putting back the files it", "replaced stopped:"},
+                                                box_lines(why)),
+                                     {"Mend the cause and load again: the", "load puts the rest back."}));
+        std::vector<std::vector<std::string>> to_tell;
+        if (fault == plat::FinishFault::restored) {
+            // Told once; its mark goes once the folder is held again.
+            if (told_restored)
+                plat::put_back_told("");
+            else
+                to_tell.push_back({"Save Not Finished!", why.substr(0, why.find(": ")) + " of the last save is gone,",
+                                   "so that save was not finished:", "the campaign is as it was before it."});
+            told_restored = true;
+        } else if (!finished && last_save_of_other_version(why)) {
+            return refuse(with_lines(
+                with_lines({"Save Not Finished!"},
+                           box_lines("The last save in " + why.substr(0, why.rfind(": ")) +
+                                         " was made by another version of the program, which must finish it:"
+                                         " the campaign was not read.",
+                                     36)),
+                {"Open it once with that version,", "then open it here again."}));
+        } else if (!finished) {
+            return refuse(with_lines(
+                with_lines({"Save Not Finished!", "The last save's files could not", "all be put in place:"},
+                           box_lines(why)),
+                {"Mend the cause and load again: the", "load puts the rest in place."}));
+        }
+        if (!superseded.empty() && !told_superseded) {
+            to_tell.push_back({"Save Not Finished!", superseded + " was changed by", "another program since the last",
+                               "save: the rest of that save", "was dropped, and the files are", "read as they are now.",
+                               "If that is not the file you want,", "put the right one back before the",
+                               "next save, or restore a backup."});
+            told_superseded = true;
+        }
+        if (!to_tell.empty()) {
+            held.let_go();
+            for (const std::vector<std::string>& lines : to_tell)
+                file_message_box(lines);
+            continue;
+        }
+        // Something that is there but no file is no missing campaign: it is
+        // told, and no new campaign is offered over it.
+        for (const char* name : {"CAMPAIGN.CG", "MISSION.CFG"})
+            if (const std::string what = not_a_file(name); !what.empty())
+                return refuse({"Can't open file!", what});
+        if (!asked_new && (!plat::file_exists_any_case("CAMPAIGN.CG") || !plat::file_exists_any_case("MISSION.CFG"))) {
+            asked_new = true;
+            held.let_go();
+            if (generate_new_campaign(1, &difficulty, &performance) == 0)
+                return refuse_load({});
+            continue;
+        }
+        break;
+    }
+    // The files are read again when one of them changed while they were
+    // read and they do not agree: the simulator, which takes no lock,
+    // replaces them one by one, a few milliseconds apart. A few tries
+    // within about a second; files that still do not agree are refused,
+    // and when they were still changing the box says so.
+    constexpr int READS = 5;
+    int player_mission = -1, player_flight = -1;
+    for (int read = 1;; ++read) {
+        const std::vector<std::string> before = read_files_states();
+        const std::optional<std::vector<std::string>> refused =
+            read_and_tie_files(difficulty, performance, &player_mission, &player_flight);
+        if (!refused)
+            break;
+        const bool changed = read_files_states() != before;
+        if (changed && read < READS) {
+            held.forget();
+            clear_for_read_again();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100 * read));
+            continue;
+        }
+        if (!changed)
+            return refuse(*refused);
+        const std::vector<std::string> way_on = {"The files changed while they were read:",
+                                                 "another program is writing them. Load",
+                                                 "again once it has finished."};
+        if (!refused->empty())
+            return refuse(with_lines(*refused, way_on));
+        held.add_to_last(way_on);
+        return refuse({});
+    }
+    const bool adjust = (File_Config.flags1 & CFG1_NO_SUPPLY_ADJUST) == 0;
     // The player's flight is chosen before the turn: the turn ends missions
     // and lowers the numbers above them, and the player's mission number
     // follows as every stored mission number does. Chosen after, the old
@@ -310,7 +469,9 @@ int Read_Cmpn_Data()
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
     // A save of this plan compares the files with these.
-    hold.note_read();
+    held.note_read();
+    // What the turn told is shown once the folder is free.
+    held.let_go();
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

@@ -110,8 +110,8 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
     case plat::FinishFault::none:
         return {};
     case plat::FinishFault::busy:
-        return {"Folder In Use!", named_in(why, true) + ":", "another program is saving files",
-                "here now. Nothing was saved: save", "again once that program has finished."};
+        return {"Folder In Use!", named_in(why, true) + ":", "another copy of the program is using",
+                "these files. Nothing was saved: close", "that copy's box, or let it finish,", "then save again."};
     case plat::FinishFault::restored:
         return {"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
                 "so that save was not finished, and", "its files were put back as they were",

@@ -599,9 +599,9 @@ TEST_F(SaveSetDir, AJournalInUseIsLeftToItsWriter)
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     std::string error;
     EXPECT_FALSE(plat::finish_saved_set("", &error));
-    EXPECT_EQ(error, folder() + ": another program is saving files here");
+    EXPECT_EQ(error, folder() + ": " + std::string(plat::SAVING_ELSEWHERE));
     EXPECT_FALSE(plat::write_file_safely("D.DAT", "d", 1, &error));
-    EXPECT_EQ(error, "D.DAT: another program is saving files in " + folder());
+    EXPECT_EQ(error, "D.DAT: another copy of the program is using " + folder());
     EXPECT_EQ(get("A.CBK"), "old a");
     EXPECT_FALSE(fs::exists("D.DAT"));
     ::close(fd);
@@ -645,7 +645,7 @@ TEST_F(SaveSetDir, ASaveNeverTakesTheJournalOfAnother)
     }
     plat::set_write_step_hook(nullptr);
     ::umask(mask);
-    EXPECT_EQ(during, folder() + ": another program is saving files here");
+    EXPECT_EQ(during, folder() + ": " + std::string(plat::SAVING_ELSEWHERE));
     EXPECT_EQ(after, before);
     EXPECT_EQ(journal_mode, 0640u);
     EXPECT_EQ(get(plat::SAVE_JOURNAL), other);
@@ -664,7 +664,7 @@ TEST_F(SaveSetDir, ASaveNeverTakesTheJournalOfAnother)
         EXPECT_FALSE(set.publish());
         ::close(held);
         EXPECT_FALSE(set.completes_later());
-        EXPECT_EQ(set.error(), folder() + ": another program is saving files here");
+        EXPECT_EQ(set.error(), folder() + ": " + std::string(plat::SAVING_ELSEWHERE));
     }
     std::map<std::string, std::string> expected = OLD_SET;
     expected[plat::SAVE_JOURNAL] = other;
@@ -1245,7 +1245,7 @@ TEST_F(SaveSetDir, WithoutLinksTheJournalIsRenamedIntoPlaceNeverOverAnother)
             EXPECT_FALSE(set.publish());
             ::close(held);
             EXPECT_FALSE(set.completes_later());
-            EXPECT_EQ(set.error(), folder() + ": another program is saving files here");
+            EXPECT_EQ(set.error(), folder() + ": " + std::string(plat::SAVING_ELSEWHERE));
         }
         plat::set_write_step_hook(nullptr);
         std::map<std::string, std::string> expected = OLD_SET;

@@ -570,9 +570,9 @@ TEST_F(SaveSequenceTest, ASaveThatWaitedPastAnotherProgramsHoldSaysSaveAgain)
     EXPECT_EQ(save_files(0), 0);
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Folder In Use!", folder + ":",
-                                                         "another program is saving files",
-                                                         "here now. Nothing was saved: save",
-                                                         "again once that program has finished."}));
+                                                         "another copy of the program is using",
+                                                         "these files. Nothing was saved: close",
+                                                         "that copy's box, or let it finish,", "then save again."}));
     EXPECT_EQ(read_text_file("MISSION.CFG"), "the user's MISSION.CFG");
     EXPECT_EQ(changes[0], 1);
 
@@ -607,9 +607,9 @@ TEST_F(SaveSequenceTest, ASaveWhileAnotherProgramSavesHereIsRefusedOnceNamingThe
         EXPECT_EQ(save_files(0), 0);
         ASSERT_EQ(rec.messages.size(), 1u);
         EXPECT_EQ(rec.messages[0],
-                  (std::vector<std::string>{"Folder In Use!", folder + ":", "another program is saving files",
-                                            "here now. Nothing was saved: save",
-                                            "again once that program has finished."}));
+                  (std::vector<std::string>{"Folder In Use!", folder + ":", "another copy of the program is using",
+                                            "these files. Nothing was saved: close",
+                                            "that copy's box, or let it finish,", "then save again."}));
         EXPECT_TRUE(rec.questions.empty());
         for (const std::string& n : names)
             EXPECT_EQ(read_text_file(n.c_str()), "the user's " + n) << n;

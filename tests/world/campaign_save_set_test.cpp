@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -516,9 +517,9 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
     EXPECT_EQ(cmpn_loaded, 0);
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_EQ(plan_test::messages().back(),
-              (std::vector<std::string>{"Folder In Use!", folder + ":", "another program is saving files",
-                                        "here now. The campaign was not", "loaded. Wait until that program",
-                                        "has finished, then open it again:", "File, Campaign, Open Campaign."}));
+              (std::vector<std::string>{"Folder In Use!", folder + ":", "another copy of the program is using",
+                                        "this campaign, so it was not loaded.", "Close that copy's box, or let it",
+                                        "finish, then open the campaign again:", "File, Campaign, Open Campaign."}));
     // The refused load leaves no mode, in which that command is offered.
     EXPECT_EQ(Global_Mode, 0);
     EXPECT_EQ(menu0a[0].state, active);
@@ -574,8 +575,11 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
               (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
                                         "and so is the copy kept of the old", "MISSION.CFG: the campaign's files",
                                         "are neither that save's nor those", "before it, and were not read.",
-                                        "Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
-                                        "OK starts a new campaign in their", "place, and this campaign is lost."}));
+                                        "Cancel changes nothing: restore a backup then",
+                                        "(File, Campaign, Restore Campaign...). OK starts",
+                                        "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+                                        "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
+                                        "and this campaign is lost: nothing is kept aside."}));
     EXPECT_EQ(files(), torn);
     // Known still: told at the next load again, until a new campaign (or a
     // restore) replaces the files.
@@ -1192,4 +1196,138 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     changes[0] = 1;
     EXPECT_GE(save_files(0), 1);
     EXPECT_TRUE(plan_test::messages().empty());
+}
+
+namespace {
+
+// The campaign file replaced whole by a rename, as the simulator replaces
+// it (with no lock).
+void replace_campaign_file(const std::string& text)
+{
+    write_text_file("CAMPAIGN.CG.NEW", text);
+    fs::rename("CAMPAIGN.CG.NEW", "CAMPAIGN.CG");
+}
+
+}  // namespace
+
+// A load whose files are refused while one of them changed during the read
+// reads them again, and loads them once they have settled. Files refused
+// with no change during the read are refused at once; files that still
+// change after a few reads are refused, saying to load again once the
+// other program has finished.
+TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
+{
+    ASSERT_GE(save_files(0), 1);
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    const int whole_units = Num_Mobiles, whole_missions = Num_Missions;
+    const std::string whole = read_text_file("CAMPAIGN.CG");
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    int reads = 0;
+    std::function<void()> on_read;
+    plat::set_open_hook([&](const std::string& name) {
+        if (strcasecmp(name.substr(name.find_last_of('/') + 1).c_str(), "CAMPAIGN.CG") != 0)
+            return;
+        ++reads;
+        if (on_read)
+            on_read();
+    });
+    auto load = [&] {
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        reads = 0;
+        return Read_Cmpn_Data();
+    };
+    const std::vector<std::string> way_on = {"The files changed while they were read:",
+                                             "another program is writing them. Load",
+                                             "again once it has finished."};
+    auto tells_way_on = [&way_on](const std::vector<std::string>& box) {
+        return box.size() >= way_on.size() && std::equal(way_on.begin(), way_on.end(), box.end() - 3);
+    };
+
+    // Settled: refused at its first read.
+    replace_campaign_file(cut);
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(reads, 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_FALSE(tells_way_on(plan_test::messages()[0]));
+
+    // Cut while the load reads it, then whole again: read again and loaded.
+    replace_campaign_file(whole);
+    on_read = [&] { replace_campaign_file(reads == 1 ? cut : whole); };
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_EQ(Num_Mobiles, whole_units);
+    EXPECT_EQ(Num_Missions, whole_missions);
+    EXPECT_EQ(cmpn_loaded, 1);
+
+    // Replaced at every read: five reads, then refused with the way on.
+    on_read = [&] { replace_campaign_file(reads % 2 == 1 ? cut : cut + "\r\n"); };
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(reads, 5);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_TRUE(tells_way_on(plan_test::messages()[0]));
+    EXPECT_EQ(cmpn_loaded, 0);
+    plat::set_open_hook(nullptr);
+}
+
+// A load's box is shown with the folder free: while the load tells that
+// the situation beside a new campaign is passed over, another program
+// loads and saves the campaign without waiting for it.
+TEST_F(CampaignSaveSet, AnotherProgramNeverWaitsForALoadsBox)
+{
+    write_text_file("CAMPAIGN.SIT", "a situation of no save");
+    int go[2], told[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t b = fork();
+    if (b == 0) {
+        // Program B: loads and saves once A's box is up; a wait for the
+        // folder ends at once and is told.
+        close(go[1]);
+        close(told[0]);
+        char c = 0;
+        if (read(go[0], &c, 1) != 1)
+            _exit(2);
+        static bool waited = false;
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
+            if (step != plat::WriteStep::wait)
+                return 0;
+            waited = true;
+            return EWOULDBLOCK;
+        });
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        const bool saved = Read_Cmpn_Data() == 1 && save_files(0) >= 1;
+        const char outcome = waited ? 'W' : saved ? 'S' : 'F';
+        (void)!write(told[1], &outcome, 1);
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    close(go[0]);
+    close(told[1]);
+    char b_did = 0;
+    std::vector<std::string> titles;
+    set_file_ui_hook([&](const std::vector<std::string>& lines) {
+        titles.push_back(lines.empty() ? "" : lines[0]);
+        if (b_did == 0 && titles.back() == "Situation Passed Over!") {
+            (void)!write(go[1], "g", 1);
+            (void)!read(told[0], &b_did, 1);
+        }
+    });
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    const int loaded = Read_Cmpn_Data();
+    set_file_ui_hook(nullptr);
+    close(go[1]);
+    close(told[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(b, &status, 0), b);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(titles, std::vector<std::string>{"Situation Passed Over!"});
+    EXPECT_EQ(b_did, 'S');
 }

@@ -52,6 +52,7 @@ protected:
     void TearDown() override
     {
         box_record = nullptr;
+        set_file_question_hook(nullptr);
         plat::set_write_step_hook(nullptr);
         SampleWorldRunTest::TearDown();
     }
@@ -239,27 +240,42 @@ TEST_F(StoppedSetWaysOut, TheSimulationSavesPastTheCampaignsSetAndTheLoadOffersA
             again();
             continue;
         }
-        answer(ESC);  // no new campaign
-        hb.wait_for(plat::kEventMainLoop).marker([&] {
-            EXPECT_EQ(Global_Mode, 0);
-            EXPECT_EQ(cmpn_loaded, 0);
-            hb.press('x', plat::kAlt);
-        });
-        ASSERT_EQ(run({"CAMPAIGN"}), 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        const std::vector<std::string>& told = boxes[0].lines;
-        ASSERT_GE(told.size(), 4u);
-        EXPECT_EQ(boxes[0].title, "Save Not Finished!");
-        EXPECT_EQ(std::vector<std::string>(told.end() - 4, told.end()),
-                  (std::vector<std::string>{"Restore a backup (File, Campaign,", "Restore Campaign...). Without one,",
-                                            "OK starts a new campaign in their",
-                                            "place, and this campaign is lost."}));
-        EXPECT_TRUE(campaign_files() == left);
-        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
-        again();
+        // Enter and Escape both answer Cancel: nothing changes.
+        for (const unsigned char key : {ENTER, ESC}) {
+            SCOPED_TRACE(key == ENTER ? "Enter" : "Escape");
+            answer(key);
+            hb.wait_for(plat::kEventMainLoop).marker([&] {
+                EXPECT_EQ(Global_Mode, 0);
+                EXPECT_EQ(cmpn_loaded, 0);
+                hb.press('x', plat::kAlt);
+            });
+            ASSERT_EQ(run({"CAMPAIGN"}), 0);
+            ASSERT_EQ(boxes.size(), 1u);
+            const std::vector<std::string>& told = boxes[0].lines;
+            ASSERT_GE(told.size(), 5u);
+            EXPECT_EQ(boxes[0].title, "Save Not Finished!");
+            EXPECT_EQ(boxes[0].enter, 0);
+            EXPECT_EQ(std::vector<std::string>(told.end() - 5, told.end()),
+                      (std::vector<std::string>{"Cancel changes nothing: restore a backup then",
+                                                "(File, Campaign, Restore Campaign...). OK starts",
+                                                "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+                                                "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
+                                                "and this campaign is lost: nothing is kept aside."}));
+            EXPECT_TRUE(campaign_files() == left);
+            EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+            again();
+        }
 
-        for (int i = 0; i < 4; ++i)
-            answer(ENTER);  // OK: a new campaign, difficulty 6, performance, Standard
+        // OK (a click: the box's own test holds that only a click gives
+        // it): a new campaign, difficulty 6, performance, Standard.
+        set_file_question_hook([this](const std::vector<std::string>& lines) {
+            shown_box b;
+            b.title = lines.empty() ? "" : lines[0];
+            boxes.push_back(b);
+            return 1;
+        });
+        for (int i = 0; i < 2; ++i)
+            answer(ENTER);
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             EXPECT_EQ(Global_Mode, 1);
             EXPECT_EQ(cmpn_loaded, 1);
@@ -267,6 +283,7 @@ TEST_F(StoppedSetWaysOut, TheSimulationSavesPastTheCampaignsSetAndTheLoadOffersA
             hb.press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
         });
         ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        set_file_question_hook(nullptr);
         EXPECT_EQ(told_of_the_save(), 1);
         again();
         hb.wait_for(plat::kEventMainLoop).marker([&] {
