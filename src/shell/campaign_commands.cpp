@@ -163,30 +163,56 @@ int menu_cmpn_bkp()
     // A put-back not told yet is told, not taken for a failure of the copy:
     // the backup copies the files as it brought them back.
     tell_last_save_put_back();
-    // The copies are put in place together, once all were written.
-    plat::SaveSet set;
-    const bool done = manip_files("CAMPAIGN.CG", backup.c_str(), 1) != 0 &&
-                      manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
-    if (!done) {
+    // The campaign's files are read with the folder held, so that no other
+    // copy of the program puts a save in place between two reads: the
+    // backup's files are one save's. Its boxes come once the folder is
+    // free again.
+    enum class Backup { done, busy, not_compressed, partial, not_placed };
+    std::string not_placed;
+    const Backup made = [&] {
+        plat::FolderHold hold;
+        if (!hold.take(""))
+            return Backup::busy;
+        // The copies are put in place together, once all were written.
+        plat::SaveSet set;
+        const bool done = manip_files("CAMPAIGN.CG", backup.c_str(), 1) != 0 &&
+                          manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
+        if (!done)
+            return Backup::not_compressed;
+        // The situation copy does not decide the backup, but a missing one
+        // is not kept from the user.
+        const bool situation = plat::file_exists_any_case("CAMPAIGN.SIT");
+        const bool situation_copied = situation && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) != 0;
+        // A backup without a situation copy takes away an older one of its
+        // name, with its other files: a restore would put that situation of
+        // another period beside them.
+        if (!situation_copied)
+            plat::remove_when_published(stem + ".SBK");
+        if (situation && !situation_copied) {
+            set.publish();  // the two that decide the backup are kept
+            return Backup::partial;
+        }
+        if (!set.publish()) {
+            not_placed = set.error();
+            return Backup::not_placed;
+        }
+        return Backup::done;
+    }();
+    switch (made) {
+    case Backup::done:
+        break;
+    case Backup::busy:
+        box(true, {"Folder In Use!", "Another copy of the program is using", "this campaign. Nothing was backed up:",
+                   "close that copy's box, or let it", "finish, then back up again."});
+        return -2;
+    case Backup::not_compressed:
         box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
         return -2;
-    }
-    // The situation copy does not decide the backup, but a missing one is
-    // not kept from the user.
-    const bool situation = plat::file_exists_any_case("CAMPAIGN.SIT");
-    const bool situation_copied = situation && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) != 0;
-    // A backup without a situation copy takes away an older one of its
-    // name, with its other files: a restore would put that situation of
-    // another period beside them.
-    if (!situation_copied)
-        plat::remove_when_published(stem + ".SBK");
-    if (situation && !situation_copied) {
-        set.publish();  // the two that decide the backup are kept
+    case Backup::partial:
         box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
         return -2;
-    }
-    if (!set.publish()) {
-        box(true, {"Problem!", "The backup files could not", "be put in place.", set.error()});
+    case Backup::not_placed:
+        box(true, {"Problem!", "The backup files could not", "be put in place.", not_placed});
         return -2;
     }
     box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
