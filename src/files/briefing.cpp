@@ -177,10 +177,11 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
         if (file_question_box(q, 0, -1) == 0)
             return BRF_NOT_WRITTEN;
     }
+    // Only a click on OK writes over the user's briefing of that name.
     if (n.all_taken &&
         file_question_box({"OK to Overwrite?", "All dated briefing names of today are taken.",
                            "Is it ok to overwrite " + n.name + "?"},
-                          0, -1) == 0)
+                          0, -1, 0) == 0)
         return BRF_NOT_WRITTEN;
 
     std::string crlf;
