@@ -171,12 +171,12 @@ void flight::Del_waypoint(int n)
         return;
     bool selected = mission != nullptr && Global_Air_Mission == mission->number &&
                     Global_Air_Flight == index;
+    // Only the deletion of the selected waypoint itself pulls the selection
+    // back (to the one before it); deleting another waypoint leaves the number.
     if (n == Global_Air_Wypt) {
         --Global_Air_Wypt;
         if (Global_Air_Wypt < 0)
             Global_Air_Wypt = 0;
-    } else if (selected && n < Global_Air_Wypt) {
-        --Global_Air_Wypt;  // keep the selection on the same waypoint
     }
     // The table's last waypoint is the one freed (the later ones move down).
     if (n < wpt_count)

@@ -147,12 +147,12 @@ void group::Del_waypoint(int n)
     int sel_mission = sea ? Global_Sea_Mission : Global_Grd_Mission;
     int sel_group = sea ? Global_Sea_Group : Global_Grd_Group;
     bool selected = mission != nullptr && sel_mission == mission->number && sel_group == index;
+    // Only the deletion of the selected waypoint itself pulls the selection
+    // back (to the one before it); deleting another waypoint leaves the number.
     if (n == sel) {
         --sel;
         if (sel < 0)
             sel = 0;
-    } else if (selected && n < sel) {
-        --sel;
     }
     // The table's last waypoint is the one freed (the later ones move down).
     if (n < wpt_count)

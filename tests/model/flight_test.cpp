@@ -83,15 +83,61 @@ TEST_F(Flights, DelWaypointMovesTheSelection)
     EXPECT_EQ(Global_Air_Wypt, 0);
     f->Del_waypoint(7);  // empty slot
     EXPECT_EQ(f->wpt_count, 3);
+}
 
-    // On the selected flight, deleting below the selection keeps it on its
-    // waypoint, and it never points past the end.
-    Global_Air_Mission = 0;
-    Global_Air_Flight = 0;
-    Global_Air_Wypt = 2;
-    f->Del_waypoint(0);
-    EXPECT_EQ(Global_Air_Wypt, 1);
-    EXPECT_EQ(f->wpts[Global_Air_Wypt]->x, 4);
+// The selected waypoint of a flight, a sea group and a ground group, each
+// with five waypoints (x 0 to 4), after one of them is deleted: only the
+// deletion of the selected one itself moves the number.
+TEST_F(Flights, DelWaypointLowersTheSelectionOnlyWhenItIsDeleted)
+{
+    struct Case {
+        int selected, deleted, after;
+    };
+    const Case cases[] = {
+        {3, 1, 3},  // an earlier one: the number stays (now the one that was 4)
+        {3, 2, 3},  // the one just before
+        {3, 3, 2},  // the selected one: the one before it
+        {3, 4, 3},  // the one just after
+        {0, 0, 0},  // the first, selected: not below 0
+        {0, 1, 0},
+        {4, 1, 3},  // the last selected, an earlier one deleted: held to the last
+    };
+    enum Kind { AIR, SEA, GROUND };
+    for (Kind kind : {AIR, SEA, GROUND}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " selected " << c.selected << " deleted "
+                                            << c.deleted);
+            plan_test::clear_test_plan();
+            Global_Air_Mission = Global_Sea_Mission = Global_Grd_Mission = 0;
+            Global_Air_Flight = Global_Sea_Group = Global_Grd_Group = 0;
+            Global_Air_Wypt = Global_Sea_Wypt = Global_Grd_Wypt = 7;  // the other media's stay
+            int* sel = nullptr;
+            std::vector<int> left;
+            if (kind == AIR) {
+                flight* f = air_mission(0, 1)->flights[0];
+                for (int i = 0; i < 5; ++i)
+                    f->Add_waypoint(indexed_wp(i, i));
+                sel = &Global_Air_Wypt;
+                *sel = c.selected;
+                f->Del_waypoint(c.deleted);
+                left = xs(f);
+            } else {
+                group* g = kind == SEA ? group_mission(0, 1, ship_miss, Qty_Sh_Ms)->groups[0]
+                                       : group_mission(0, 1, ground_miss, Qty_Gr_Ms)->groups[0];
+                for (int i = 0; i < 5; ++i)
+                    g->Add_waypoint(indexed_wp(i, i));
+                sel = kind == SEA ? &Global_Sea_Wypt : &Global_Grd_Wypt;
+                *sel = c.selected;
+                g->Del_waypoint(c.deleted);
+                left = xs(g);
+            }
+            ASSERT_EQ(left.size(), 4u);
+            EXPECT_EQ(*sel, c.after);
+            for (int* other : {&Global_Air_Wypt, &Global_Sea_Wypt, &Global_Grd_Wypt})
+                if (other != sel)
+                    EXPECT_EQ(*other, 7);
+        }
+    }
 }
 
 TEST_F(Flights, TargetedHereTables)
