@@ -60,12 +60,10 @@ int message_box(const char* const* lines, int count, int titled, box_kind kind, 
         fgf_select(boldsys);
         widest = measure(title);
     }
+    // Every body line is measured as given, a highlighted line with its "!".
     fgf_select(regsys);
-    for (int i = first_body; i < count; ++i) {
-        const char* t = lines[i] ? lines[i] : "";
-        if (kind != KIND_OK && t[0] == '!') ++t;
-        widest = std::max(widest, measure(t));
-    }
+    for (int i = first_body; i < count; ++i)
+        widest = std::max(widest, measure(lines[i] ? lines[i] : ""));
     int row = box_row();
     bool with_help = help_ctx != -1;
     int W = widest + 40;

@@ -158,6 +158,23 @@ TEST_F(BoxTest, YesNoCancelWidthWithHelpAndTheContextStays)
     EXPECT_EQ(OK_Cancel_Box(lines, 2, 1, 1, -1), 0);
 }
 
+TEST_F(BoxTest, AHighlightedLineIsMeasuredWithItsMark)
+{
+    // The widest line is highlighted: measured as given, "!" and terminator
+    // included (18 x 5), the box is 130 wide, its frame from 319 - 65.
+    const char* lines[] = {"Note", "!Highlighted line", "plain"};
+    const int W = 18 * 5 + 40, H = kRow * 8;
+    const int L = left(W), T = top(H);
+    hb.wait_for(plat::kEventBox).marker([&] {
+        EXPECT_EQ(vis(L + 1, T + 30), 200);
+        EXPECT_NE(vis(L - 1, T + 30), 200);
+        EXPECT_EQ(vis(L + W - 2, T + 30), 200);
+        EXPECT_NE(vis(L + W + 1, T + 30), 200);
+    }).key(27, 0);
+    EXPECT_EQ(OK_Cancel_Box(lines, 3, 1), 0);
+    expect_restored();
+}
+
 TEST_F(BoxTest, HighlightedLinesAndTheFlashOfTheLast)
 {
     const char* lines[] = {"Warning", "!First", "plain", "!Second"};
