@@ -477,12 +477,11 @@ TEST_F(FlightWindows, ProfileIconsAreDrawnAndHit)
 }
 
 // The pixels print_time draws for t in the tiny font with style 1 and the
-// given horizontal justification, bottom-justified at (0, 0): each with its
-// offset and colour.
+// given justification at (0, 0): each with its offset and colour.
 struct time_pixel {
     int dx, dy, colour;
 };
-std::vector<time_pixel> raised_time(long t, int justify_x)
+std::vector<time_pixel> raised_time(long t, int justify_x, int justify_y)
 {
     constexpr int W = 80, H = 20, X = 40, Y = 14, kBlank = 250;
     std::vector<unsigned char> mem(W * H, kBlank);
@@ -490,7 +489,7 @@ std::vector<time_pixel> raised_time(long t, int justify_x)
     fg_vbopen(vb);
     fg_setclip(0, W - 1, 0, H - 1);
     const int old = fgf_select(tiny);
-    print_time(t, X, Y, 1, justify_x, 1, 0);
+    print_time(t, X, Y, 1, justify_x, justify_y, 0);
     fgf_select(old);
     fgf_justify(-1, 1);
     fg_vbclose();
@@ -507,9 +506,9 @@ std::vector<time_pixel> raised_time(long t, int justify_x)
 // How many pixels of the time's raised text at (x, y) the visual page does
 // not show as print_time draws them; pixels outside the clip (x1..x2, up to
 // row y2) are passed over.
-int time_misses(long t, int justify_x, int x, int y, int x1, int x2, int y2)
+int time_misses(long t, int justify_x, int justify_y, int x, int y, int x1, int x2, int y2)
 {
-    const std::vector<time_pixel> pattern = raised_time(t, justify_x);
+    const std::vector<time_pixel> pattern = raised_time(t, justify_x, justify_y);
     EXPECT_GT(pattern.size(), 10u);
     int misses = 0;
     for (const time_pixel& p : pattern)
@@ -534,8 +533,8 @@ TEST_F(FlightWindows, ProfileAndFlightControlRaiseTheSameTakeOffAndLandingTimes)
                     continue;
                 ++labels;
                 const int bx = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER).x + (a == 1 ? 0 : 2);
-                EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), a == 1 ? -1 : 1, w.x + 35 + bx,
-                                      w.y + 21 + 96, w.x + 36, w.x + 35 + 562, w.y + 21 + 98),
+                EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), a == 1 ? -1 : 1, 0, w.x + 35 + bx,
+                                      w.y + 21 + 96, w.x + 36, w.x + 35 + 562, w.y + 21 + 99),
                           0)
                     << "profile, waypoint " << i;
             }
@@ -549,7 +548,7 @@ TEST_F(FlightWindows, ProfileAndFlightControlRaiseTheSameTakeOffAndLandingTimes)
                 for (int i = 0; i < f->wpt_count; ++i) {
                     const int a = f->wpts[i]->action;
                     if (a == 1 || a == 2) {
-                        EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), -1, pts[i].x, c.y + 109,
+                        EXPECT_EQ(time_misses(f->Get_waypoint_time_digital(i), -1, 1, pts[i].x, c.y + 109,
                                               c.x + 35, c.x + 355, c.y + 114),
                                   0)
                             << "Flight Control, waypoint " << i;

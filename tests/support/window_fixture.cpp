@@ -68,7 +68,7 @@ void WindowTest::SetUp()
 
     write_picture("MAPTEST.PCX", 400, 400, map_pattern);
     write_picture("bigmap3.pcx", 691, 691, map_pattern);
-    write_picture("PROFSCAL.PCX", 563, 99, flat_pattern);
+    write_picture("PROFSCAL.PCX", 564, 100, flat_pattern);
     write_picture("F111-3.PCX", 252, 74, flat_pattern);
     write_picture("ARMBACK2.PCX", 251, 74, flat_pattern);
 

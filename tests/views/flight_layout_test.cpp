@@ -2,6 +2,8 @@
 // windows: the "Set Start" place and the altitude marks against the strips.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "kit/msgbox.h"
 #include "views/dialogs/set_start_spot.h"
 #include "kit/countbox.h"
+#include "kit/helpers.h"
 #include "kit/dropbox.h"
 #include "kit/kit_globals.h"
 #include "kit/widget.h"
@@ -149,6 +152,101 @@ TEST_F(FlightLayout, MissionProfileEmptyStateIsNotKeptAsThePicture)
     Global_Air_Flight = 0;
     EXPECT_EQ(w.update_graphic(0), 1);
     EXPECT_EQ(w.redraw_flag, 0);
+    plan_test::clear_test_plan();
+}
+
+// The pixels `draw(x, y)` puts into an empty picture in the tiny font: each
+// with its offset from (x, y) and its colour.
+struct text_pixel {
+    int dx, dy, colour;
+};
+std::vector<text_pixel> tiny_text_pixels(const std::function<void(int, int)>& draw)
+{
+    constexpr int W = 80, H = 30, X = 40, Y = 15, kBlank = 250;
+    std::vector<unsigned char> mem(W * H, kBlank);
+    const int vb = fg_vbdefine(mem.data(), W, H);
+    fg_vbopen(vb);
+    fg_setclip(0, W - 1, 0, H - 1);
+    const int old = fgf_select(tiny);
+    draw(X, Y);
+    fgf_select(old);
+    fgf_justify(-1, 1);
+    fg_vbclose();
+    fg_vbundef(vb);
+    fg_setclip(0, 639, 0, 399);
+    std::vector<text_pixel> out;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (mem[y * W + x] != kBlank)
+                out.push_back({x - X, y - Y, mem[y * W + x]});
+    return out;
+}
+
+// The selected flight's hour labels and its take-off and landing times in
+// the profile: each drawn whole in the band under the axis, the hours flat
+// and centred on row 95 of the strip, the times raised and centred on row 96,
+// every row of them inside the window.
+TEST_F(FlightLayout, MissionProfileHoursAndTimesShowWhole)
+{
+    plan_test::clear_test_plan();
+    plan_test::fill_builtin_tables();
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->task = TASK_STRIKE;
+    f->ac_type = 7;
+    f->count = 2;
+    // Take-off 06:10, landing 07:40: the strip spans 06:00 to 08:00.
+    const FULL_WYPT_TYPE route[] = {wp(100, 100, 0, ACT_TAKEOFF, 6, 10), wp(104, 100, 50, ACT_NONE, 6, 50),
+                                    wp(100, 100, 0, ACT_LANDING, 7, 40)};
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w = route[i];
+        w.index = i;
+        f->Add_waypoint(w);
+    }
+    GAM_Subscript = 0;
+    Global_Air_Mission = m->number;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 1;
+    show_alone(WIN_PROFILE);
+    ASSERT_EQ(flight::starttime, 6 * 3600);
+    ASSERT_EQ(flight::endtime, 8 * 3600);
+    const mwindow& w = *Window[WIN_PROFILE];
+    const int sx = w.x + 35, sy = w.y + 21;  // the strip's picture on the screen
+
+    // Every pixel of the text where it is to be, and the rows it takes in
+    // the strip's picture.
+    auto shown = [&](const std::vector<text_pixel>& text, int bx, int by, int top, int bottom, const char* what) {
+        int misses = 0, lo = 99, hi = 0;
+        for (const text_pixel& p : text) {
+            misses += pixel(sx + bx + p.dx, sy + by + p.dy) != p.colour;
+            lo = std::min(lo, by + p.dy);
+            hi = std::max(hi, by + p.dy);
+        }
+        EXPECT_GT(text.size(), 10u) << what;
+        EXPECT_EQ(misses, 0) << what;
+        EXPECT_EQ(lo, top) << what;
+        EXPECT_EQ(hi, bottom) << what;
+        EXPECT_LT(sy + hi, w.y + w.h) << what;  // inside the window
+    };
+    char text[9];
+    for (long h : {6 * 3600L, 7 * 3600L}) {
+        time_text(h, 0, text);
+        const int bx = (h - flight::starttime) * 562 / 7200;
+        shown(tiny_text_pixels([&](int x, int y) {
+                  fgf_justify(-1, 0);
+                  printflat(x, y, text, 17);
+              }),
+              bx, 95, 92, 97, text);
+    }
+    for (int i : {0, 2}) {
+        const long t = f->Get_waypoint_time_digital(i);
+        const int jx = i == 0 ? -1 : 1;
+        const int bx = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER).x + (i == 0 ? 0 : 2);
+        shown(tiny_text_pixels([&](int x, int y) { print_time(t, x, y, 1, jx, 0, 0); }), bx, 96, 92, 99,
+              i == 0 ? "take-off" : "landing");
+    }
     plan_test::clear_test_plan();
 }
 
