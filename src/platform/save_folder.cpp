@@ -5,6 +5,7 @@
 // there.
 #include "platform/save_set_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -73,11 +74,16 @@ Held* held_here(const FolderKey& key)
 
 // The campaign's files of one folder as this program last read or saved
 // them (old_identity; "-" where there was none). The folder is known by its
-// path too: one made anew may get the number of one removed.
+// path too: one made anew may get the number of one removed. A save of
+// this program's whose journal is in place but whose renames stopped is
+// finished by the next finish, or put back: until this program has saved
+// again, a file of it may also hold what that save wrote (pending: its
+// bytes, "-" for a removal; "" for none).
 struct ReadFiles {
     FolderKey key;
     std::string path;
     std::string ids[CAMPAIGN_FILE_COUNT];
+    std::string pending[CAMPAIGN_FILE_COUNT];
 };
 std::optional<ReadFiles> read_files;
 
@@ -101,6 +107,14 @@ int campaign_index(const std::string& name)
     for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i)
         if (::strcasecmp(name.c_str(), CAMPAIGN_FILES[i]) == 0) return static_cast<int>(i);
     return -1;
+}
+
+// The host path of the folder dos_dir ("" the current one).
+std::string host_dir(const std::string& dos_dir)
+{
+    if (dos_dir.empty() || dos_dir == ".") return "";
+    const std::optional<std::string> d = resolve_existing(dos_dir);
+    return d ? *d : host_path(dos_dir);
 }
 
 // The record of the folder dir, when this program read its campaign.
@@ -160,22 +174,32 @@ FolderLock::~FolderLock()
     std::erase_if(held_folders, [h](const Held& other) { return &other == h; });
 }
 
-std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries, std::string* over)
+namespace {
+
+// The first of the campaign's files in dir that is not as `read` records
+// it ("" when none), its name as spelled there.
+std::string first_changed(const std::string& dir, const ReadFiles& read)
 {
-    over->clear();
-    const ReadFiles* read = read_in(dir);
-    std::vector<bool> replaced(CAMPAIGN_FILE_COUNT, false);
-    bool any = false;
-    for (const JournalEntry& e : entries)
-        if (const int i = campaign_index(e.target); i >= 0) replaced[static_cast<size_t>(i)] = any = true;
-    if (read == nullptr || !any) return "";
     for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i) {
         const std::string path = campaign_path(dir, CAMPAIGN_FILES[i]);
-        if (in_old_state(path, read->ids[i], HashKind::xxh3)) continue;
-        if (!replaced[i]) return base_name(path);
-        if (over->empty()) *over = base_name(path);
+        if (!in_old_state(path, read.ids[i], HashKind::xxh3) &&
+            (read.pending[i].empty() || !in_old_state(path, read.pending[i], HashKind::xxh3)))
+            return base_name(path);
     }
     return "";
+}
+
+// The files as the last look before a save found them (changed_before_save).
+std::optional<ReadFiles> looked;
+
+}  // namespace
+
+std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries)
+{
+    const ReadFiles* read = read_in(dir);
+    const bool any = std::any_of(entries.begin(), entries.end(),
+                                 [](const JournalEntry& e) { return campaign_index(e.target) >= 0; });
+    return read != nullptr && any ? first_changed(dir, *read) : "";
 }
 
 void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries)
@@ -183,8 +207,23 @@ void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries
     ReadFiles* read = read_in(dir);
     if (read == nullptr) return;
     for (const JournalEntry& e : entries)
-        if (const int i = campaign_index(e.target); i >= 0)
+        if (const int i = campaign_index(e.target); i >= 0) {
             read->ids[i] = old_identity(join(dir, e.target));
+            read->pending[i].clear();
+        }
+}
+
+void note_pending(const std::string& dir, const std::vector<JournalEntry>& entries)
+{
+    ReadFiles* read = read_in(dir);
+    if (read == nullptr) return;
+    for (const JournalEntry& e : entries) {
+        const int i = campaign_index(e.target);
+        const size_t dot = e.new_id.find('.');
+        if (i < 0 || (!e.temp.empty() && dot == std::string::npos)) continue;
+        // An identity whose time no file has: only its bytes are compared.
+        read->pending[i] = e.temp.empty() ? "-" : e.new_id.substr(0, dot) + ".x.x" + e.new_id.substr(dot);
+    }
 }
 
 }  // namespace saving
@@ -195,11 +234,7 @@ FolderHold::~FolderHold() = default;
 bool FolderHold::take(const std::string& dos_dir)
 {
     release();
-    dir_.clear();
-    if (!dos_dir.empty() && dos_dir != ".") {
-        const std::optional<std::string> d = resolve_existing(dos_dir);
-        dir_ = d ? *d : host_path(dos_dir);
-    }
+    dir_ = saving::host_dir(dos_dir);
     lock_ = std::make_unique<saving::FolderLock>(dir_);
     if (!lock_->held()) lock_.reset();
     return held();
@@ -219,10 +254,41 @@ void FolderHold::note_read()
 {
     const std::optional<saving::FolderKey> key = saving::key_of(dir_);
     if (!held() || !key) return;
-    saving::ReadFiles read{*key, saving::real_path(dir_), {}};
+    saving::ReadFiles read{*key, saving::real_path(dir_), {}, {}};
     for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
         read.ids[i] = saving::old_identity(saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]));
     saving::read_files = read;
+}
+
+std::string changed_before_save(const std::string& dos_dir, std::string* busy)
+{
+    busy->clear();
+    saving::looked.reset();
+    const std::string dir = saving::host_dir(dos_dir);
+    FolderHold hold;
+    if (!hold.take(dos_dir)) {
+        *busy = saving::folder_label(dir) + ": " + SAVING_ELSEWHERE;
+        return "";
+    }
+    const saving::ReadFiles* read = saving::read_in(dir);
+    if (read == nullptr) return "";
+    const std::string changed = saving::first_changed(dir, *read);
+    if (changed.empty()) return "";
+    saving::ReadFiles now = *read;
+    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i) {
+        now.ids[i] = saving::old_identity(saving::campaign_path(dir, saving::CAMPAIGN_FILES[i]));
+        now.pending[i].clear();
+    }
+    saving::looked = now;
+    return changed;
+}
+
+void take_changes_as_read(const std::string& dos_dir)
+{
+    saving::ReadFiles* read = saving::read_in(saving::host_dir(dos_dir));
+    if (read != nullptr && saving::looked && saving::looked->key == read->key && saving::looked->path == read->path)
+        *read = *saving::looked;
+    saving::looked.reset();
 }
 
 }  // namespace plat

@@ -167,17 +167,19 @@ bool SaveSet::publish()
             return false;  // the destructor removes the temporaries
         };
         for (size_t i = 0; i < entries.size(); ++i)
-            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3))
+            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3)) {
+                changed_elsewhere_ = true;
                 return give_up(files[i]->display_name + ": changed by another program while this save was written");
-        // A save from a plan read before another program saved here: a file
-        // of the campaign the set does not replace would stay that save's,
-        // beside this one's, and the next load would read the two as one.
-        // When the set replaces every such file, it goes in place whole
-        // over that save, and says so. A replacement (a restore, a new
-        // campaign) puts its files in place whatever was there.
+            }
+        // A save from a plan read before another program saved here would
+        // put older work over that program's, or leave a file of that save
+        // beside its own. A replacement (a restore, a new campaign) puts
+        // its files in place whatever was there.
         if (!replaces_files())
-            if (const std::string changed = saving::changed_since_read(dir, entries, &saved_over_); !changed.empty())
+            if (const std::string changed = saving::changed_since_read(dir, entries); !changed.empty()) {
+                changed_elsewhere_ = true;
                 return give_up(changed + ": changed by another program since this program read it");
+            }
         // From here on the new set holds: the temporaries are the journal's.
         if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
         std::vector<std::pair<std::string, uint64_t>> placed;
@@ -208,6 +210,7 @@ bool SaveSet::publish()
             // fail (rights, a read-only or failing disk) lasts. The journal
             // stays, and the next finish puts the rest in place.
             completes_later_ = true;
+            saving::note_pending(dir, entries);
             ::close(journal_fd);
             return false;
         }

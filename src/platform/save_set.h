@@ -104,10 +104,9 @@ private:
 //   4. every file is checked again under the journal's lock: when one is no
 //      longer as it was when its replacement was staged (another program
 //      wrote it), the save gives up, takes its journal away and leaves
-//      every file as it is; so it does when a file of the campaign that
-//      the set does not replace is no longer as this program read it
-//      (FolderHold::note_read), which would leave a file of another save
-//      beside the set's;
+//      every file as it is; so it does when any file of the campaign is no
+//      longer as this program read or last saved it (FolderHold::note_read),
+//      which the set would put older work over, or leave beside its own;
 //   5. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced;
 //   6. the keep-names go, then the journal, when it is still this save's,
@@ -178,10 +177,11 @@ public:
     // The set that commits go to now, or nullptr.
     static SaveSet* current();
     bool replaces_files() const { return kind_ == SetKind::replacement; }
-    // The first file of the set that another program had saved since this
-    // program last read the campaign's files here (FolderHold::note_read)
-    // or saved them, or "": the set was put in place whole over that save.
-    const std::string& saved_over() const { return saved_over_; }
+    // Whether publish() gave up because another program wrote a file of
+    // the set, or of the campaign, that this save would have replaced or
+    // left beside its own (step 4): nothing was changed, and a save made
+    // again meets that program's work as it is now.
+    bool changed_elsewhere() const { return changed_elsewhere_; }
 
 private:
     friend class SafeWriter;
@@ -206,7 +206,7 @@ private:
     bool completes_later_ = false;
     std::string error_;
     std::string unreadable_;
-    std::string saved_over_;
+    bool changed_elsewhere_ = false;
 };
 
 // Work that may be done only once a file just committed is in place (a
@@ -249,15 +249,29 @@ public:
     bool held() const;
     // The campaign's files of the folder held, as they are now, are what
     // this program read: the next set that replaces any of them compares
-    // them with this, so that a save over what another program saved since
-    // is told (SaveSet::saved_over), and one that would leave a file of
-    // another save beside its own gives up.
+    // them with this, and gives up when another program changed one since
+    // (SaveSet::changed_elsewhere). A save asks first (changed_before_save).
     void note_read();
 
 private:
     std::string dir_;
     std::unique_ptr<saving::FolderLock> lock_;
 };
+
+// Before a save of the campaign changes anything: the first of the
+// campaign's files in dos_dir ("" the current folder) that another program
+// changed since this program read or last saved them there, its name as
+// spelled there; "" when none did, or when this program read no campaign
+// there. Looked at with the folder held, so that no set is half in place,
+// and let go before it returns. When another program held it past the
+// wait, nothing was looked at and *busy says so ("FOLDER: "
+// SAVING_ELSEWHERE); else *busy is empty.
+std::string changed_before_save(const std::string& dos_dir, std::string* busy);
+// The user chose to save over that work: the files as the last
+// changed_before_save of dos_dir found them are taken as read, so that the
+// save goes on, and gives up only when they change again before it is in
+// place.
+void take_changes_as_read(const std::string& dos_dir);
 
 // A save of the directory stopped on the way is finished: a journal there
 // is completed (every file still as the save found it replaced from its

@@ -180,15 +180,18 @@ private:
     bool counted_ = false;
     bool held_ = false;
 };
-// The campaign's files (any case) that are not as this program last read
-// or saved them in dir: "" when none is (or this program read none there);
-// else the first of them that the set of entries does not replace, or, when
-// it replaces every one of them, "" with *over naming the first. Called
-// with the folder held.
-std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries, std::string* over);
+// When the set of entries replaces or removes any of the campaign's files:
+// the first of them (any case) that is not as this program last read or
+// saved it in dir, or "" when none is (or this program read none there).
+// Called with the folder held.
+std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries);
 // The set of entries is in place in dir: what it wrote or removed of the
 // campaign's files is what this program has there now.
 void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries);
+// The set of entries has its journal in place in dir, but not all of its
+// files: until this program saves them again, each of the campaign's files
+// it names may hold what it read or what the set wrote there.
+void note_pending(const std::string& dir, const std::vector<JournalEntry>& entries);
 
 // ---- The finish (save_finish.cpp) ----
 // With leave_mark (a lone file of none of the set's names), a put-back's

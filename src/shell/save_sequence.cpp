@@ -19,6 +19,7 @@
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
 #include "files/target_sites.h"
+#include "files/text_lines.h"
 #include "files/tokenizer.h"
 #include "files/zone_check.h"
 #include "model/campaign_marker.h"
@@ -100,6 +101,25 @@ std::vector<std::string> simulation_way_out()
             "Save Simulation As...)."};
 }
 
+// The width of a box's longer texts, broken into lines: at 40 a box of
+// twelve lines holds a way on and what it costs.
+constexpr size_t WAY_WIDTH = 40;
+// The question before a save over another program's work: eleven lines
+// under its title at most.
+constexpr size_t SAVE_OVER_WIDTH = 42;
+
+// In campaign mode, the ways on from a set of two saves: a backup restored,
+// or the new campaign that the load offers in their place (Open Campaign is
+// greyed in campaign mode, and reached through simulator mode, whose
+// switch asks about the changes).
+std::vector<std::string> set_of_two_saves_way_out()
+{
+    return box_lines("Nothing was saved. Restore a backup (File, Campaign, Restore Campaign...), losing what was "
+                     "done since it; or, losing this campaign, make a new one: File, Simulator, New Simulation "
+                     "(No to saving), File, Campaign, Open Campaign, then OK on its question.",
+                     WAY_WIDTH);
+}
+
 // The box of a save that met a last save of the folder it could not
 // finish; empty when there is none to tell. Each names a way on that the
 // current mode offers, and what it costs.
@@ -120,10 +140,7 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
         return with_lines({"Save Not Finished!", named_in(why, false) + " of the last save is gone,",
                            "and so is the copy kept of the old", kept_copy_gone(why) + ": the files are neither",
                            "that save's nor those before it."},
-                          simulation ? simulation_way_out()
-                                     : std::vector<std::string>{"Nothing was saved: restore a backup",
-                                                                "(File, Campaign, Restore Campaign...);",
-                                                                "what was done since it is lost."});
+                          simulation ? simulation_way_out() : set_of_two_saves_way_out());
     case plat::FinishFault::restoring:
         return with_lines(with_lines({"Save Not Finished!", "The last save could not be finished,",
                               "and putting back the files it", "replaced stopped:"},
@@ -144,11 +161,8 @@ std::vector<std::string> unfinished_save_box(plat::FinishFault fault, const std:
         return with_lines(with_lines({"Save Not Finished!"},
                              box_lines("The last save in " + named_in(why, true) +
                                        " was stopped, and its journal is damaged: the files may be of two saves.",
-                                       36)),
-                          simulation ? simulation_way_out()
-                                     : std::vector<std::string>{"Nothing was saved: restore a backup",
-                                                                "(File, Campaign, Restore Campaign...);",
-                                                                "what was done since it is lost."});
+                                       WAY_WIDTH)),
+                          simulation ? simulation_way_out() : set_of_two_saves_way_out());
     case plat::FinishFault::failed:
         break;
     }
@@ -196,6 +210,98 @@ bool last_save_unfinished(const std::string& lone_file = "")
     tell(unfinished_save_box(fault, why));
     if (fault == plat::FinishFault::restored)
         plat::put_back_told("");
+    return true;
+}
+
+// The clock that CAMPAIGN.CG holds now (day and hour): false when it
+// cannot be read. Only its head is read, as the campaign's reader reads it.
+bool clock_in_campaign_file(int* day, int* hour)
+{
+    FILE* f = plat::open_existing("CAMPAIGN.CG", "rb");
+    if (f == nullptr)
+        return false;
+    bool found = false;
+    try {
+        text_lines in(f);
+        std::string line;
+        for (int n = 0; !found && n < 64 && in.next(line);) {
+            if (line.find(';') != std::string::npos)
+                continue;
+            ++n;
+            const text_words w(line);
+            if (std::strstr(w[0], "WORLD_STATUS") != nullptr && w.count() >= 3) {
+                *day = w.num(1);
+                *hour = w.num(2);
+                found = true;
+            }
+        }
+    } catch (const text_refusal&) {
+        found = false;
+    }
+    std::fclose(f);
+    return found;
+}
+
+// The question before a save replaces what another program wrote since
+// this program loaded or last saved the campaign (`changed`, the first of
+// its files that differs). When the files' clock has moved on from the
+// plan's, the simulator has flown a period in them: the question names its
+// clock as the title bar shows one; else it is another program's save. It
+// says what each answer costs and how to take that work in.
+std::vector<std::string> save_over_question(const std::string& changed)
+{
+    int day = 0, hour = 0;
+    const bool flown = clock_in_campaign_file(&day, &hour) &&
+                       static_cast<long long>(day) * 24 + hour >
+                           static_cast<long long>(world_status_conf[0]) * 24 + world_status_conf[1];
+    std::vector<std::string> lines;
+    std::string keep;
+    if (flown) {
+        char clock[48];
+        std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", day + 1, hour);
+        lines = with_lines({"Sortie Flown!"},
+                           box_lines(std::string("The simulator has flown this campaign on to ") + clock +
+                                         " since it was loaded or last saved here.",
+                                     SAVE_OVER_WIDTH));
+        lines = with_lines(lines, box_lines("OK saves this plan over it: what was flown is lost.", SAVE_OVER_WIDTH));
+        keep = "Cancel saves nothing and keeps the sortie.";
+    } else {
+        lines = with_lines({"Campaign Saved Elsewhere!"},
+                           box_lines("Another program has saved this campaign (" + changed +
+                                         ") since it was loaded or last saved here.",
+                                     SAVE_OVER_WIDTH));
+        lines = with_lines(lines, box_lines("OK saves this plan over it: what that program saved is lost.",
+                                            SAVE_OVER_WIDTH));
+        keep = "Cancel saves nothing and keeps that save.";
+    }
+    return with_lines(lines, box_lines(keep + " To take it in: File, Simulator, New Simulation (No to saving), "
+                                              "then File, Campaign, Open Campaign; or leave without saving and "
+                                              "start again. What was planned since the last save is then lost.",
+                                       SAVE_OVER_WIDTH));
+}
+
+// Before a campaign save changes the plan or any file: when another
+// program changed the campaign's files since this program loaded or last
+// saved them, the user is asked first. Enter and Escape keep that work:
+// nothing is saved (false). OK, only by a click, takes the files as they
+// are now for the ones read, and the save goes on; should they change
+// again before it is in place, it gives up and says so.
+bool save_over_other_work()
+{
+    std::string busy;
+    const std::string changed = plat::changed_before_save("", &busy);
+    if (!busy.empty()) {
+        tell(unfinished_save_box(plat::FinishFault::busy, busy));
+        return false;
+    }
+    if (changed.empty())
+        return true;
+    arrow();
+    const int answer = file_question_box(save_over_question(changed), 0, -1, 0);
+    hourglass();
+    if (answer != 1)
+        return false;
+    plat::take_changes_as_read("");
     return true;
 }
 
@@ -428,6 +534,8 @@ int save_campaign(int backup)
     }
     if (last_save_unfinished())
         return 0;
+    if (!save_over_other_work())
+        return 0;
     WW_tgt_review();
     Attk_Pttn_review();
     if (update_dead_swede() == 0)
@@ -481,6 +589,13 @@ int save_campaign(int backup)
                 // Another program held the folder past the wait: the same
                 // box, and the same way on, as a stopped save held there.
                 tell(unfinished_save_box(plat::FinishFault::busy, set.error()));
+            else if (set.changed_elsewhere())
+                // Nothing was replaced: a save made again meets that
+                // program's work, and asks before it saves over it.
+                tell(with_lines(with_lines({"Save Failed!", "The campaign's files were not replaced."},
+                                           box_lines(set.error())),
+                                {"Nothing was saved: save again, and the", "save asks whether to save over",
+                                 "what that program wrote."}));
             else if (set.completes_later())
                 tell(with_lines({"Save Failed!", "The campaign's files were not all", "replaced; the next load or save",
                              "tries to put the rest in place."},
@@ -489,14 +604,6 @@ int save_campaign(int backup)
                 tell(with_lines({"Save Failed!", "The campaign's files were not replaced."}, box_lines(set.error())));
             return 0;
         }
-        // Another program saved the campaign after this one read it: this
-        // save went in place of that one whole, and the user is told what
-        // that cost.
-        if (!set.saved_over().empty())
-            tell({"Another Save Replaced!", "Another program saved this campaign",
-                  "here after it was loaded: this save", "has replaced that one's files with",
-                  "the campaign as it is here. What", "that program saved is no longer",
-                  "in the files."});
     }
     int r = 1;
     clear_changes();

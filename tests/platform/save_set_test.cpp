@@ -1938,11 +1938,13 @@ TEST_F(SaveSetDir, TheWorkingFolderGoneIsNamedTheCurrentFolder)
 }
 
 // A load notes the campaign's files as it read them. When another program
-// saved one since, a set that replaces every such file goes in place over
-// that save and names the file (saved_over); one that would leave such a
-// file beside its own gives up with nothing changed. A set's own files are
-// what the program has there next; a set of none of the campaign's files
-// (a backup) is no save of them.
+// changed one since, whichever of the six, the look before a save names it,
+// and a set that would replace it or leave it beside its own gives up with
+// nothing changed; once the user chose to save over it (the files taken as
+// read), the set goes in place, and gives up again only when a file
+// changes once more. A set's own files are what the program has there
+// next; a set of none of the campaign's files (a backup) is no save of
+// them.
 TEST_F(SaveSetDir, ASaveComparesTheCampaignWithWhatThisProgramRead)
 {
     const std::map<std::string, std::string> read = {
@@ -1953,31 +1955,53 @@ TEST_F(SaveSetDir, ASaveComparesTheCampaignWithWhatThisProgramRead)
         ASSERT_TRUE(plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold));
         hold.note_read();
     }
-    auto save = [](const std::vector<std::string>& files, const std::string& bytes, std::string* over) {
+    auto save = [](const std::vector<std::string>& files, const std::string& bytes) {
         plat::SaveSet set;
         for (const std::string& f : files)
             EXPECT_TRUE(plat::write_file_safely(f, bytes.data(), bytes.size()));
         const bool saved = set.publish();
-        *over = set.saved_over();
+        EXPECT_EQ(set.changed_elsewhere(), !saved);
         return saved ? std::string() : set.error();
     };
-    std::string over;
-    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG"}, "1", &over), "");
-    EXPECT_EQ(over, "");
+    auto changed = [] {
+        std::string busy = "?";
+        const std::string first = plat::changed_before_save("", &busy);
+        EXPECT_EQ(busy, "");
+        return first;
+    };
+    EXPECT_EQ(changed(), "");
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG"}, "1"), "");
+    EXPECT_EQ(changed(), "");
 
     // Another program's save: RESULTS.DAT made, the situation rewritten.
     put("RESULTS.DAT", "r");
     put("campaign.sit", "s2");
     auto expected = listing();
-    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "campaign.sit"}, "2", &over),
-              "RESULTS.DAT: changed by another program since this program read it");
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG"}, "2"),
+              "campaign.sit: changed by another program since this program read it");
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"}, "2"),
+              "campaign.sit: changed by another program since this program read it");
     EXPECT_EQ(listing(), expected);
-    EXPECT_EQ(save({"A.CBK"}, "a", &over), "");
-    EXPECT_EQ(over, "");
-    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"}, "3", &over), "");
-    EXPECT_EQ(over, "campaign.sit");
+    EXPECT_EQ(save({"A.CBK"}, "a"), "");
+    EXPECT_EQ(changed(), "campaign.sit");
+    plat::take_changes_as_read("");
+    EXPECT_EQ(changed(), "");
+    EXPECT_EQ(save({"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT", "RESULTS.DAT"}, "3"), "");
     expected = {{"MISSION.CFG", "3"}, {"CAMPAIGN.CG", "3"}, {"campaign.sit", "3"}, {"RESULTS.DAT", "3"}, {"A.CBK", "a"}};
     EXPECT_EQ(listing(), expected);
-    EXPECT_EQ(save({"CAMPAIGN.CG"}, "4", &over), "");
-    EXPECT_EQ(over, "");
+    EXPECT_EQ(save({"CAMPAIGN.CG"}, "4"), "");
+
+    // The last of the six, alone, is looked at as well; taken as read only
+    // what the look found: changed again, the set gives up.
+    put("DKOVAFLT.DAT", "d");
+    EXPECT_EQ(changed(), "DKOVAFLT.DAT");
+    EXPECT_EQ(save({"CAMPAIGN.CG"}, "5"), "DKOVAFLT.DAT: changed by another program since this program read it");
+    plat::take_changes_as_read("");
+    put("DKOVAFLT.DAT", "dd");
+    EXPECT_EQ(save({"CAMPAIGN.CG", "DKOVAFLT.DAT"}, "5"),
+              "DKOVAFLT.DAT: changed by another program since this program read it");
+    EXPECT_EQ(get("CAMPAIGN.CG"), "4");
+    // Without a look, nothing is taken as read.
+    plat::take_changes_as_read("");
+    EXPECT_EQ(changed(), "DKOVAFLT.DAT");
 }

@@ -81,6 +81,7 @@ protected:
         plat::set_write_step_hook(nullptr);
         plan_test::clear_test_plan();
         set_file_ui_hook(nullptr);
+        set_file_question_hook(nullptr);
         fs::current_path(old);
         fs::remove_all(dir);
         HeadlessTest::TearDown();
@@ -106,10 +107,20 @@ protected:
             f[name] = fs::exists(name) ? read_bytes(name) : std::vector<uint8_t>{};
         return f;
     }
+    // The files as they are are the ones this program has read, as after a
+    // load of them: a save asks nothing about them.
+    static void note_as_read()
+    {
+        plat::FolderHold hold;
+        ASSERT_TRUE(hold.take(""));
+        hold.note_read();
+    }
+    // The folder's files put as the test needs them, taken as read.
     static void put(const Files& f)
     {
         for (const auto& [name, bytes] : f)
             write_bytes(name, bytes);
+        note_as_read();
     }
     // The old set: every file a text of its own that no save writes.
     static Files old_set()
@@ -291,6 +302,7 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     put(before);
     fs::remove("KOVANODE.DAT");
     fs::create_directory("KOVANODE.DAT");
+    note_as_read();
     plan_test::messages().clear();
     EXPECT_EQ(save_files(0), 0);
     fs::remove("KOVANODE.DAT");
@@ -446,6 +458,7 @@ TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
 
     write_bytes("DKOVAFLT.DAT", before.at("DKOVAFLT.DAT"));
+    note_as_read();
     stop_save();
     sortie = read_bytes("MISSION.CFG");
     sortie.insert(sortie.end(), {'\r', '\n'});
@@ -642,13 +655,12 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
         EXPECT_TRUE(temporaries().empty());
         EXPECT_EQ(changes[0], 1);
     }
-    // The files put there are not the ones this program loaded: the save
-    // goes in place of them whole and says so.
+    // The files put back are the ones this program had: the save asks
+    // nothing and goes in place of them.
     Global_Mode = 1;
     plan_test::messages().clear();
     EXPECT_GE(save_files(0), 1);
-    ASSERT_EQ(plan_test::messages().size(), 1u);
-    EXPECT_EQ(plan_test::messages().back().front(), "Another Save Replaced!");
+    EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
 }
 
@@ -1085,8 +1097,8 @@ TEST_F(CampaignSaveSet, ASetKnownToBeOfTwoSavesIsToldAtEveryLoad)
 // Two programs on one folder, after a sortie: program A's load is held just
 // before it opens CAMPAIGN.SIT while program B loads the campaign and saves
 // it in full. B's load waits for A's, so that A reads one save's set, and B
-// then saves. A's Ctrl+S puts its own save whole in place of B's and says
-// so; the next load goes on without a box and reads A's save.
+// then saves. A's Ctrl+S asks before it puts its own save in place of B's;
+// saved over, the next load goes on without a box and reads A's save.
 TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
 {
     ASSERT_NO_FATAL_FAILURE(save_with_the_clock_put_back());
@@ -1171,14 +1183,24 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     const Files b_saved = files();
     ASSERT_TRUE(b_saved != before);
 
+    // A's Ctrl+S asks first, naming another program's save: Enter keeps
+    // B's save, and nothing is written; OK puts A's whole in its place.
+    std::vector<std::vector<std::string>> asked;
+    int answer = 0;
+    set_file_question_hook([&](const std::vector<std::string>& lines) {
+        asked.push_back(lines);
+        return answer;
+    });
     changes[0] = 1;
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].front(), "Campaign Saved Elsewhere!");
+    EXPECT_TRUE(files() == b_saved);
+    EXPECT_EQ(changes[0], 1);
+    answer = 1;
     EXPECT_GE(save_files(0), 1);
-    ASSERT_EQ(plan_test::messages().size(), 1u);
-    EXPECT_EQ(plan_test::messages().back(),
-              (std::vector<std::string>{"Another Save Replaced!", "Another program saved this campaign",
-                                        "here after it was loaded: this save", "has replaced that one's files with",
-                                        "the campaign as it is here. What", "that program saved is no longer",
-                                        "in the files."}));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(plan_test::messages().empty());
     const Files a_saved = files();
     EXPECT_TRUE(temporaries().empty());
     const ChildLoad next = load_in_child();
@@ -1191,10 +1213,10 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
         }
     }
 
-    // A second save of A's is of its own files: nothing to tell.
-    plan_test::messages().clear();
+    // A second save of A's is of its own files: nothing to ask or tell.
     changes[0] = 1;
     EXPECT_GE(save_files(0), 1);
+    EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(plan_test::messages().empty());
 }
 
