@@ -1353,3 +1353,56 @@ TEST_F(CampaignSaveSet, AnotherProgramNeverWaitsForALoadsBox)
     EXPECT_EQ(titles, std::vector<std::string>{"Situation Passed Over!"});
     EXPECT_EQ(b_did, 'S');
 }
+
+namespace {
+
+// Another program writes a file of the campaign after the user chose to
+// save over its earlier work: while this save stages its files (the first
+// temporary made), or once the journal is being put in place. The save
+// gives up with no file replaced, says to save again, and that save asks
+// again.
+TEST_F(CampaignSaveSet, AChangeAfterTheQuestionGivesUpAndSaveAgainAsksAgain)
+{
+    const struct {
+        std::string at_file;
+        plat::WriteStep step;
+        std::string changed, why;
+    } cases[] = {{"MISSION.CFG", plat::WriteStep::open, "DKOVAFLT.DAT", "since this program read it"},
+                 {plat::SAVE_JOURNAL, plat::WriteStep::sync, "MISSION.CFG", "while this save was written"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changed);
+        write_text_file("CAMPAIGN.CG", read_text_file("CAMPAIGN.CG") + "\r\n");  // another program's save
+        int asked = 0;
+        set_file_question_hook([&](const std::vector<std::string>&) { return ++asked, 1; });
+        static Files changed_to;
+        changed_to.clear();
+        plat::set_write_step_hook([&c](const std::string& file, plat::WriteStep step) {
+            if (file == c.at_file && step == c.step && changed_to.empty()) {
+                write_text_file(c.changed, "another program's");
+                changed_to = files();
+            }
+            return 0;
+        });
+        plan_test::messages().clear();
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(asked, 1);
+        ASSERT_FALSE(changed_to.empty());
+        EXPECT_TRUE(files() == changed_to);
+        EXPECT_TRUE(temporaries().empty());
+        EXPECT_EQ(changes[0], 1);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        EXPECT_EQ(plan_test::messages()[0],
+                  with_lines(with_lines({"Save Failed!", "The campaign's files were not replaced."},
+                                        box_lines(c.changed + ": changed by another program " + c.why)),
+                             {"Nothing was saved: save again, and the", "save asks whether to save over",
+                              "what that program wrote."}));
+        EXPECT_GE(save_files(0), 1);
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(changes[0], 0);
+        set_file_question_hook(nullptr);
+    }
+}
+
+}  // namespace

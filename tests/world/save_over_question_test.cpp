@@ -1,0 +1,306 @@
+// The program on the sample world, its campaign loaded, while another
+// program writes the campaign's files: the sortie stand-in flying a period,
+// or another copy of the program saving. Every save asks before it
+// replaces that work, naming it; Enter and Escape keep it, and only a
+// click saves over it. A sitting of this program alone never meets the
+// question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "files/file_services.h"
+#include "model/lists.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "shell/campaign_load.h"
+#include "shell/globals.h"
+#include "shell/menu_commands.h"
+#include "shell/save_sequence.h"
+#include "kit/kit_globals.h"
+#include "kit/modal.h"
+#include "kit/msgbox.h"
+#include "support/program_run.h"
+
+namespace save_over_question {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned char ENTER = 13, ESC = 27, DOWN = 80, RIGHT = 77;
+
+const std::vector<std::string> SET = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
+                                      "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
+
+class SaveOverQuestion : public shell_test::SampleWorldRunTest {
+protected:
+    SaveOverQuestion() : SampleWorldRunTest("varnok_save_over_") {}
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
+    void again()
+    {
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        boxes.clear();
+    }
+    // A new campaign made and saved in campaign mode, as a user makes one.
+    void new_campaign()
+    {
+        for (int i = 0; i < 4; ++i)
+            answer(ENTER);
+        hb.wait_for(plat::kEventMainLoop).polls(2).press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+        ASSERT_EQ(run({"CAMPAIGN"}), 0);
+        again();
+    }
+    static std::vector<std::vector<uint8_t>> campaign_files()
+    {
+        std::vector<std::vector<uint8_t>> f;
+        for (const std::string& name : SET)
+            f.push_back(fs::exists(name) ? read_bytes(name) : std::vector<uint8_t>{});
+        return f;
+    }
+    // The campaign's clock in CAMPAIGN.CG, in hours.
+    static int file_clock()
+    {
+        const std::string cg = read_text_file("CAMPAIGN.CG");
+        const size_t at = cg.find("WORLD_STATUS");
+        int day = -1, hour = -1;
+        if (at != std::string::npos)
+            std::sscanf(cg.c_str() + at, "WORLD_STATUS %d %d", &day, &hour);
+        return day * 24 + hour;
+    }
+    // A click on OK of an OK/Cancel box of `count` lines, its title
+    // included; then f.
+    void click_ok(int count, std::function<void()> f)
+    {
+        hb.wait_for(plat::kEventBox).marker([this, count, f] {
+            fgf_select(regsys);
+            const int H = box_row() * (count + 5);
+            const int top = fg_getmaxy() / 2 - H / 2;
+            const int cx = fg_getmaxx() / 2;
+            hb.click(cx - 55 + 8, top + H - 25 + 4);
+            then(f);
+        });
+    }
+    // File > Campaign > item, and File > item, by keys.
+    void campaign_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, RIGHT).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    void file_item(int item)
+    {
+        hb.polls(5).press('f', plat::kAlt).polls(5);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+    }
+    void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
+    int asked() const
+    {
+        int n = 0;
+        for (const shown_box& b : boxes)
+            n += b.title == "Sortie Flown!" || b.title == "Campaign Saved Elsewhere!";
+        return n;
+    }
+
+    std::vector<shown_box> boxes;
+};
+
+// The sortie flies while the program stays open with unsaved work. Ctrl+S
+// asks before any file changes, naming the new clock; Enter keeps the
+// sortie, so does Escape, and so does Enter after "Exit to DOS", "Changes
+// Made!", Yes: the program runs on, and nothing was saved. The next start
+// loads the campaign at the sortie's clock.
+TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
+{
+    new_campaign();
+    const int saved_clock = file_clock();
+    std::vector<std::vector<uint8_t>> flown;
+    bool ran_on = false;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+        flown = campaign_files();
+        changes[0] = 1;
+        boxes.clear();
+        hb.press('s', plat::kCtrl).wait_for(plat::kEventBox).marker([&] {
+            // Asked before any file changed.
+            EXPECT_TRUE(campaign_files() == flown);
+            hb.key(ENTER, 0);
+            then([&] {
+                EXPECT_TRUE(campaign_files() == flown);
+                EXPECT_EQ(changes[0], 1);
+                hb.press('s', plat::kCtrl);
+                answer(ESC);
+                then([&] {
+                    EXPECT_TRUE(campaign_files() == flown);
+                    file_item(4);   // Exit to DOS
+                    answer(ENTER);  // Changes Made!: Yes
+                    answer(ENTER);  // the question: keep the sortie
+                    then([&] {
+                        ran_on = true;
+                        EXPECT_EQ(Global_Mode, 1);
+                        EXPECT_EQ(changes[0], 1);
+                        hb.press('x', plat::kAlt);
+                    });
+                });
+            });
+        });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(ran_on);
+    EXPECT_TRUE(campaign_files() == flown);
+    EXPECT_EQ(file_clock(), saved_clock + 8);
+    ASSERT_EQ(boxes.size(), 4u);
+    const std::vector<std::string> question = boxes[0].lines;
+    for (const size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
+        EXPECT_EQ(boxes[i].title, "Sortie Flown!");
+        EXPECT_EQ(boxes[i].lines, question);
+        EXPECT_EQ(boxes[i].buttons, 2);
+        EXPECT_EQ(boxes[i].enter, 0);
+    }
+    EXPECT_EQ(boxes[2].title, "Changes Made!");
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", (saved_clock + 8) / 24 + 1, (saved_clock + 8) % 24);
+    std::string text;
+    for (const std::string& l : question)
+        text += l + " ";
+    EXPECT_LE(question.size(), 11u);
+    for (const std::string& said :
+         {std::string("The simulator has flown this campaign on to ") + clock, std::string("what was flown is lost."),
+          std::string("Cancel saves nothing and keeps the sortie."),
+          std::string("File, Simulator, New Simulation (No to saving), then File, Campaign, Open Campaign;"),
+          std::string("leave without saving and start again."),
+          std::string("What was planned since the last save is then lost.")})
+        EXPECT_NE(text.find(said), std::string::npos) << said << "\nin: " << text;
+    again();
+
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        EXPECT_EQ(cmpn_loaded, 1);
+        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], saved_clock + 8);
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+}
+
+// A click on OK saves the plan over the sortie; the next save is of this
+// program's own files and asks nothing.
+TEST_F(SaveOverQuestion, AClickSavesOverTheSortieAndTheNextSaveDoesNotAsk)
+{
+    new_campaign();
+    const int saved_clock = file_clock();
+    std::vector<std::vector<uint8_t>> flown;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+        flown = campaign_files();
+        boxes.clear();
+        hb.press('s', plat::kCtrl);
+        click_ok(12, [&] {
+            EXPECT_EQ(file_clock(), saved_clock);
+            hb.press('s', plat::kCtrl);
+            then([&] { hb.press('x', plat::kAlt); });
+        });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Sortie Flown!");
+    EXPECT_EQ(boxes[0].lines.size(), 11u);  // what click_ok counts
+    EXPECT_FALSE(campaign_files() == flown);
+    EXPECT_EQ(file_clock(), saved_clock);
+}
+
+// Another copy of the program, with the same campaign loaded, saves a plan
+// of its own: this one's save names it as another program's save, and
+// Enter keeps it.
+TEST_F(SaveOverQuestion, AnotherCopysSaveIsNamedAsAnotherProgramsSave)
+{
+    new_campaign();
+    std::vector<std::vector<uint8_t>> theirs;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            set_file_ui_hook([](const std::vector<std::string>&) {});
+            Global_Diff = Global_Diff == 1 ? 2 : 1;  // a plan that differs
+            changes[0] = 1;
+            _exit(save_files(0) >= 1 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        theirs = campaign_files();
+        boxes.clear();
+        hb.press('s', plat::kCtrl);
+        answer(ENTER);
+        then([&] { hb.press('x', plat::kAlt); });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(campaign_files() == theirs);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Campaign Saved Elsewhere!");
+    EXPECT_EQ(boxes[0].enter, 0);
+    ASSERT_FALSE(boxes[0].lines.empty());
+    EXPECT_EQ(boxes[0].lines[0], "Another program has saved this campaign");
+}
+
+// One program alone: a new campaign, saves, a save again, a backup and its
+// restore; then, after a sortie flown with the program closed, a load whose
+// turn writes the battle results, and its saves. None asks.
+TEST_F(SaveOverQuestion, ASittingOfThisProgramAloneNeverAsks)
+{
+    for (int i = 0; i < 4; ++i)
+        answer(ENTER);  // a new campaign
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.press('s', plat::kCtrl).polls(20).press('s', plat::kCtrl).polls(20).marker([&] {
+            answer(ENTER);  // the offered name
+            answer(ENTER);  // Process Completed.
+            EXPECT_EQ(menu_cmpn_bkp(), -2);  // Backup Campaign...
+            changes[0] = 1;
+            hb.press('s', plat::kCtrl).polls(20).marker([&] {
+                answer(ENTER);  // the backup
+                answer(ENTER);  // Warning!
+                answer(ENTER);  // Process Completed.
+                EXPECT_EQ(menu_cmpn_rstr(), -2);  // Restore Campaign...
+                EXPECT_EQ(cmpn_loaded, 1);
+                hb.press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+            });
+        });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(asked(), 0);
+    int completed = 0;
+    for (const shown_box& b : boxes)
+        completed += b.title == "Process Completed.";
+    EXPECT_EQ(completed, 2);
+    again();
+
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        EXPECT_EQ(cmpn_loaded, 1);
+        EXPECT_TRUE(fs::exists("RESULTS.DAT"));
+        hb.press('s', plat::kCtrl).polls(20).press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(asked(), 0);
+    for (const shown_box& b : boxes)
+        ADD_FAILURE() << b.title;
+}
+
+}  // namespace
+}  // namespace save_over_question
