@@ -680,6 +680,12 @@ TEST_F(CampaignOnWorld, TheRefusalsThatSayWhatToDoFitTheScreen)
     plan_test::messages().clear();
     fs::remove("KOVANODE.DAT");
     fs::create_directory("KOVANODE.DAT");
+    {
+        // Found so by this program: no other program's work to ask about.
+        plat::FolderHold hold;
+        ASSERT_TRUE(hold.take(""));
+        hold.note_read();
+    }
     EXPECT_EQ(save_files(0), 0);
     take("Save Failed!");
     fs::remove("KOVANODE.DAT");
@@ -803,6 +809,12 @@ TEST_F(CampaignOnWorld, TheBoxesOfAnUnfinishedSaveFitWithALongFolderName)
         plan_test::messages().clear();
     };
     write_text_file("DKOVAFLT.DAT", "an older one");
+    {
+        // As this program read it: the saves below ask nothing about it.
+        plat::FolderHold hold;
+        ASSERT_TRUE(hold.take(""));
+        hold.note_read();
+    }
     stop_save(false);
     EXPECT_EQ(save_files(0), 0);
     take("Save Not Finished!");
