@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model/flight.h"
 #include "model/group.h"
@@ -166,6 +167,14 @@ void drop_mission_target(flight* f)
         if (flight* t = mission_flight(m, f->tgt_index))
             t->clear_flts_targeted_here(f);
         else if (group* g = mission_group(m, f->tgt_index))
+            g->clear_flts_targeted_here(f);
+    } else {
+        // (0, 0) may still be member 0 of mission 0: whatever records the
+        // flight as its attacker gives the record up (copies, as each clear
+        // takes the entry off the list walked).
+        for (flight* t : std::vector<flight*>(f->held_by_flts))
+            t->clear_flts_targeted_here(f);
+        for (group* g : std::vector<group*>(f->held_by_grps))
             g->clear_flts_targeted_here(f);
     }
     f->tgt_mission = 0;

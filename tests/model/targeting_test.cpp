@@ -209,6 +209,36 @@ TEST_F(Targeting, GroundGroupsForWeaselsAndMobileStrikes)
     EXPECT_EQ(sa6->get_is_targeted(), 0);
 }
 
+// Numbers (0, 0) also name member 0 of mission 0: a weasel aimed there and
+// then elsewhere leaves no record at it, as at any other target.
+TEST_F(Targeting, AWeaselAimedAwayFromMemberZeroOfMissionZeroLeavesNoRecord)
+{
+    group* first = add_group(ground(0, 13, 1), 0, 62, 2);
+    first->pos.x = 100;
+    first->pos.y = 100;
+    group* other = add_group(ground(3, 13, 1), 0, 62, 2);
+    other->pos.x = 300;
+    other->pos.y = 300;
+    plane_mission* m = air(1, 11, 1);
+    flight* weasel = add_flight(m, 1, 8, 2);
+    THR_POS_TYPE at;
+    at.x = 100;
+    at.y = 100;
+    weasel->set_target(0, at, 5);
+    ASSERT_EQ(first->flts_tgt_here[0], weasel);
+    EXPECT_EQ(weasel->tgt_mission, 0);
+    EXPECT_EQ(weasel->tgt_index, 0);
+
+    first->pos.x = 399;
+    other->pos.x = 100;
+    other->pos.y = 100;
+    weasel->set_target(0, at, 5);
+    EXPECT_EQ(weasel->tgt_mission, 3);
+    EXPECT_EQ(other->flts_tgt_here[0], weasel);
+    EXPECT_EQ(first->get_is_targeted(), 0);
+    EXPECT_EQ(weasel->held_by_grps, std::vector<group*>{other});
+}
+
 TEST_F(Targeting, KillMissionsNameTheirTargetByNumber)
 {
     ship_mission* convoy = sea(7, 17, 2, 1);
