@@ -284,8 +284,14 @@ int WW_tgt_review(int, int side)
                         continue;
                     // Only flights without a flight or group to attack are
                     // aimed again: one that has its target keeps it, so a
-                    // save leaves the plan it writes as it was.
+                    // save leaves the plan it writes as it was. Numbers
+                    // (0, 0) are no target, unless the flight is recorded as
+                    // an attacker: then its target is member 0 of mission
+                    // 0, which an earlier review may have chosen (the file
+                    // cannot tell that one apart, so a read links none).
                     if (f->tgt_mission != 0 || f->tgt_index != 0)
+                        continue;
+                    if (!f->held_by_flts.empty() || !f->held_by_grps.empty())
                         continue;
                     f->set_target();
                 }

@@ -220,3 +220,67 @@ TEST_F(TargetSites, ReviewRetargetsWildWeaselsAndMobileStrikesWithoutATarget)
     EXPECT_EQ(west->flights[0]->tgt_area_specified, 0);
     EXPECT_EQ(last_side->flights[0]->tgt_area_specified, 0);
 }
+
+namespace {
+
+// An enemy air defence group as member 0 of mission 0 beside a hostile
+// site, another in mission 10 a few sectors away, and weasels of side 0
+// flying to the site.
+class TargetReview : public RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        site_at(5, 100, 100, 1, "Brevik");
+        first = ground_at(0, 100);
+        second = ground_at(10, 103);
+        strike = air(1, 11, 1);
+    }
+    group* ground_at(int number, int x)
+    {
+        group* g = add_group(ground(number, 13, 1), 0, 62, 2);
+        g->pos.x = x;
+        g->pos.y = 100;
+        return g;
+    }
+    flight* weasel() { return add_flight(strike, 1, 8, 2, {wp(90, 100), wp(100, 100)}); }
+
+    group* first = nullptr;
+    group* second = nullptr;
+    plane_mission* strike = nullptr;
+};
+
+}  // namespace
+
+// Numbers (0, 0) are no target for a flight no flight or group records as
+// its attacker, and member 0 of mission 0 for one it does: the review aims
+// the first and keeps the second, so a review run again, as each save runs
+// it, changes nothing.
+TEST_F(TargetReview, MemberZeroOfMissionZeroIsATargetNoTargetIsNot)
+{
+    flight* f = weasel();
+    ASSERT_EQ(f->tgt_mission, 0);
+    ASSERT_EQ(f->tgt_index, 0);
+    EXPECT_EQ(WW_tgt_review(), 1);
+    EXPECT_EQ(f->tgt_mission, 0);
+    EXPECT_EQ(f->tgt_index, 0);
+    EXPECT_EQ(first->flts_tgt_here[0], f);
+
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_EQ(WW_tgt_review(), 1);
+        EXPECT_EQ(f->tgt_mission, 0) << again;
+        EXPECT_EQ(f->tgt_index, 0) << again;
+        EXPECT_EQ(first->flts_tgt_here[0], f) << again;
+        EXPECT_EQ(first->get_is_targeted(), 1) << again;
+        EXPECT_EQ(second->get_is_targeted(), 0) << again;
+    }
+
+    // A second weasel without a target is aimed past the attacked group.
+    flight* g = weasel();
+    EXPECT_EQ(WW_tgt_review(), 1);
+    EXPECT_EQ(g->tgt_mission, 10);
+    EXPECT_EQ(g->tgt_index, 0);
+    EXPECT_EQ(f->tgt_mission, 0);
+    EXPECT_EQ(first->flts_tgt_here[0], f);
+    EXPECT_EQ(second->flts_tgt_here[0], g);
+}
