@@ -28,6 +28,7 @@
 #include "campaign/turn.h"
 #include "files/campaign_file.h"
 #include "files/compression.h"
+#include "files/config_file.h"
 #include "files/file_services.h"
 #include "files/mission_file.h"
 #include "files/player_flight_file.h"
@@ -1854,3 +1855,103 @@ TEST_F(CampaignOnWorld, ANewCampaignSavedThreeTimesHoldsOneMarker)
     EXPECT_EQ(markers(), 1);
 }
 
+namespace {
+
+// The plan files of a save of the loaded campaign, with the situation.
+const char* const PLAN_FILES[] = {"MISSION.CFG", "CAMPAIGN.CG", "CAMPAIGN.SIT"};
+std::vector<std::string> saved_plan()
+{
+    File_Config.flags1 &= static_cast<uint8_t>(~CFG1_NO_SUPPLY_ADJUST);
+    EXPECT_GE(save_files(0), 1);
+    std::vector<std::string> files;
+    for (const char* f : PLAN_FILES)
+        files.push_back(read_text_file(f));
+    return files;
+}
+
+// The names of the plan files that differ between two saves, or that the
+// first did not write.
+std::string differing(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    std::string names;
+    for (size_t i = 0; i < std::size(PLAN_FILES); ++i)
+        if (a.at(i).empty() || a.at(i) != b.at(i))
+            names += std::string(names.empty() ? "" : " ") + PLAN_FILES[i];
+    return names;
+}
+
+}  // namespace
+
+// A save leaves the plan it writes as it was: every scenario saved again
+// in the same sitting writes the same plan files.
+TEST_F(CampaignOnWorld, EveryScenarioSavedAgainWritesTheSamePlan)
+{
+    for (int s = 0; s < 7; ++s) {
+        const std::string digit = std::to_string(s);
+        ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
+                  1);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1) << s;
+        const std::vector<std::string> first = saved_plan();
+        EXPECT_EQ(differing(first, saved_plan()), "") << "scenario " << s;
+    }
+}
+
+// The Russian Wild Weasel of an interdiction of BERGEN, aimed at NATO's
+// convoy there, member 0 of mission 0 once the column and NATO's ships are
+// deleted: its numbers read (0, 0) as they do for no target. Saving again
+// keeps it on that convoy rather than aim it past the convoy it attacks
+// itself.
+TEST_F(CampaignOnWorld, SavingAgainKeepsAWeaselOnMissionZerosConvoy)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_EQ(ground_miss[0]->number, 0);
+    ASSERT_EQ(del_grd_miss(0), -1);
+    ASSERT_EQ(ship_miss[0]->number, 0);
+    ASSERT_EQ(del_sea_miss(0), -1);
+    ASSERT_EQ(ground_miss[0]->number, 0);
+    ASSERT_EQ(ground_miss[0]->allegiance, 0);
+    ASSERT_EQ(ground_miss[0]->groups[0]->unit_type, 49);  // trucks, which weasels attack
+    ASSERT_EQ(std::string(Airbase[1]->name), "BERGEN");
+    ASSERT_EQ(Airbase[1]->pos.x, ground_miss[0]->groups[0]->pos.x);
+    ASSERT_EQ(Airbase[1]->pos.y, ground_miss[0]->groups[0]->pos.y);
+    ASSERT_EQ(std::string(Airbase[9]->name), "Kilpyavr");
+    ASSERT_EQ(Create_Mission(MEDIUM_AIR, 1, 4, -1, Airbase[9]->pos, Airbase[1]->pos, -1, -1, -1, -1, 0), 1);
+    const int raid = plane_miss[Qty_Pl_Ms - 1]->number;
+    auto weasel = [raid]() -> flight* {
+        auto* m = dynamic_cast<plane_mission*>(find_mission(raid));
+        for (int k = 0; m != nullptr && k < m->count; ++k)
+            if (m->flights[k]->task == 1)
+                return m->flights[k];
+        return nullptr;
+    };
+    ASSERT_NE(weasel(), nullptr);
+    ASSERT_EQ(weasel()->tgt_mission, 0);
+    ASSERT_EQ(weasel()->tgt_index, 0);
+    ASSERT_EQ(weasel()->held_by_grps, std::vector<group*>{ground_miss[0]->groups[0]});
+    // The campaign written as it stands (the weasel's target (0, 0)), with
+    // its marker, so that the load takes it as a campaign carried on.
+    ASSERT_EQ(update_dead_swede(), 1);
+    ASSERT_EQ(save_mission_file("MISSION.CFG"), 1);
+    ASSERT_EQ(save_campaign_file("CAMPAIGN.CG"), 1);
+
+    // Loaded, the weasel's (0, 0) is no target: the first save aims it at
+    // the convoy, and every save writes the same plan.
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    ASSERT_NE(weasel(), nullptr);
+    ASSERT_TRUE(weasel()->held_by_grps.empty());
+    const std::vector<std::string> first = saved_plan();
+    const group* convoy = ground_miss[0]->groups[0];
+    EXPECT_EQ(weasel()->tgt_mission, 0);
+    EXPECT_EQ(weasel()->tgt_index, 0);
+    EXPECT_EQ(weasel()->held_by_grps, std::vector<group*>{ground_miss[0]->groups[0]});
+    EXPECT_EQ(convoy->get_is_targeted(), 1);
+    for (int save = 2; save <= 3; ++save)
+        EXPECT_EQ(differing(first, saved_plan()), "") << "save " << save;
+    EXPECT_EQ(weasel()->held_by_grps, std::vector<group*>{ground_miss[0]->groups[0]});
+}
