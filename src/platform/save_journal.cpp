@@ -246,6 +246,10 @@ std::optional<Journal> parse_journal(const std::string& text)
             continue;
         }
         if (entries.size() >= JOURNAL_ENTRIES_MAX) return std::nullopt;
+        // Every line is an entry, "R/" or "D/" first: any other line (an
+        // empty one, one of a single byte) is damage.
+        const bool removal = line.compare(0, 2, "D/") == 0;
+        if (!removal && line.compare(0, 2, "R/") != 0) return std::nullopt;
         JournalEntry e;
         std::vector<std::string> fields;
         for (size_t from = 2;;) {
@@ -257,10 +261,10 @@ std::optional<Journal> parse_journal(const std::string& text)
         const bool v2 = journal.version == 2;
         const size_t keep_field = journal.version >= 4 ? 1 : 0;
         auto old_text = [&](const std::string& id) { return v2 ? inode_identity_text(id) : old_identity_text(id); };
-        if (line.compare(0, 2, "D/") == 0 && fields.size() == 2 + keep_field) {
+        if (removal && fields.size() == 2 + keep_field) {
             e.target = fields[0];
             e.old_id = fields[1];
-        } else if (line.compare(0, 2, "R/") == 0 && fields.size() == 4 + keep_field) {
+        } else if (!removal && fields.size() == 4 + keep_field) {
             e.temp = fields[0];
             e.target = fields[1];
             e.old_id = fields[2];

@@ -431,6 +431,10 @@ TEST_F(SaveSetDir, ADamagedJournalTouchesNothing)
         {"an identity that is no number", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcdeX"})},
         {"a hash too short", journal({"R/" + temp_a + "/A.CBK/5.3.4/5.0123456789abcde"})},
         {"a temporary said to be absent", journal({"R/" + temp_a + "/A.CBK/5.3.4/-"})},
+        {"an empty line", journal({"R/" + temp_a + "/A.CBK" + ids, ""})},
+        {"a line of one byte", journal({"D"})},
+        {"an empty line read as far as it goes", journal({""}, "VARNOK SAVE JOURNAL 4")},
+        {"a line of one byte read as far as it goes", journal({"R"}, "VARNOK SAVE JOURNAL 4")},
     };
     const std::string temp_live = ".A.CBK.varnok-" + std::to_string(::getppid()) + "-a1B2c3";
     for (const auto& c : damaged)
@@ -528,6 +532,43 @@ TEST_F(SaveSetDir, ADamagedJournalTouchesNothing)
                  "D/B.MBK/" + id("CMPN/B.MBK")}));
     EXPECT_TRUE(plat::finish_saved_set("CMPN"));
     EXPECT_EQ(listing("CMPN"), (std::map<std::string, std::string>{{"A.CBK", "new a"}}));
+}
+
+// The journal's reader takes every line, however short or long, without a
+// fault: a line that is no entry (empty, one byte, NULs, a line longer
+// than a journal may be) makes a whole journal damaged, and ends what can
+// be read of a damaged one after the entries before it.
+TEST(SaveJournalReader, AnyLineIsReadAndOnlyEntriesAreTaken)
+{
+    using plat::saving::hash_hex;
+    using plat::saving::HashKind;
+    const std::string head = "VARNOK SAVE JOURNAL 4\n";
+    const std::string entry = "R/.A.CBK.varnok-123-a1B2c3/A.CBK/-/5.0123456789abcdef/-";
+    auto whole = [&](const std::vector<std::string>& lines) {
+        std::string body = head;
+        for (const std::string& l : lines) body += l + "\n";
+        return body + "END/" + std::to_string(lines.size()) + "/" + hash_hex(HashKind::xxh3, body) + "\n";
+    };
+    ASSERT_TRUE(plat::saving::parse_journal(whole({entry})));
+    const std::string not_entries[] = {"", "R", "D", "/", std::string(1, '\0'), std::string("R\0/", 3), "R/", "D/",
+                                       "END", std::string(plat::saving::JOURNAL_MAX, 'R')};
+    for (const std::string& line : not_entries) {
+        SCOPED_TRACE("a line of " + std::to_string(line.size()) + " bytes");
+        EXPECT_FALSE(plat::saving::parse_journal(whole({entry, line})));
+        EXPECT_FALSE(plat::saving::parse_journal(whole({line})));
+        // Cut short after it: what can be read is the entry before it.
+        const std::vector<plat::saving::JournalEntry> read = plat::saving::readable_entries(head + entry + "\n" + line + "\n");
+        ASSERT_EQ(read.size(), line.size() < plat::saving::JOURNAL_MAX ? 1u : 0u);
+        if (!read.empty()) {
+            EXPECT_EQ(read.front().target, "A.CBK");
+        }
+        EXPECT_TRUE(plat::saving::readable_entries(head + line + "\n").empty());
+        EXPECT_TRUE(plat::saving::readable_entries(head + line).empty());
+    }
+    // Bytes that never end a line, and the head alone.
+    EXPECT_FALSE(plat::saving::parse_journal(head + std::string(100, '\0')));
+    EXPECT_TRUE(plat::saving::readable_entries(head + entry).empty());
+    EXPECT_TRUE(plat::saving::readable_entries(head).empty());
 }
 
 // The journal obeys only the names of the files the program saves as sets
