@@ -154,8 +154,10 @@ FolderLock::FolderLock(const std::string& dir)
     for (;;) {
         int e = step_fault(label, WriteStep::lock);
         if (e == 0) e = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-        if (e == EINTR) continue;
-        if (e != EWOULDBLOCK) break;
+        // A try interrupted is tried again like one refused while another
+        // holds the folder, within the same deadline: a lock call that
+        // keeps answering EINTR ends the wait too.
+        if (e != EWOULDBLOCK && e != EINTR) break;
         if (std::chrono::steady_clock::now() >= deadline || step_fault(label, WriteStep::wait) != 0) {
             ::close(fd);
             return;

@@ -389,9 +389,10 @@ enum class WriteStep {
              // SAVE_JOURNAL): a result here is the try's own failure
              // (EWOULDBLOCK: another program holds it; ENOLCK: the folder
              // takes no locks)
-    wait,    // the folder's lock is held by another program: before the
-             // wait for it, at each try; a result here ends the wait as
-             // if it had lasted too long
+    wait,    // the folder's lock is held by another program (or its try
+             // was interrupted, EINTR): before the wait for it, at each
+             // try; a result here ends the wait as if it had lasted too
+             // long
 };
 void set_write_step_hook(std::function<int(const std::string& file, WriteStep step)> hook);
 

@@ -1918,6 +1918,51 @@ TEST_F(SaveSetDir, ASetHoldsItsFolderAndWaitsForAnother)
     EXPECT_EQ(listing(), NEW_SET);
 }
 
+// A try of the folder's lock that is interrupted (EINTR) is tried again
+// within the same wait as one refused while another program holds it: a
+// few interruptions and the folder is taken; a lock call interrupted at
+// every try ends its wait (here at its third, the hook as past its time)
+// and the load or the set is told the folder busy with nothing changed.
+TEST_F(SaveSetDir, AnInterruptedFolderLockIsTriedAgainOnlyWithinTheWait)
+{
+    put_set(OLD_SET);
+    int tries = 0, waits = 0, interrupted = 0;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (f != folder()) return 0;
+        if (step == plat::WriteStep::wait) return ++waits >= 3 ? ETIMEDOUT : 0;
+        // Answered at last after many tries: a lock whose wait ignores
+        // its deadline takes the folder.
+        return step == plat::WriteStep::lock && ++tries <= interrupted ? EINTR : 0;
+    });
+    for (const int times : {2, 1000}) {
+        SCOPED_TRACE(std::to_string(times) + " interruptions");
+        tries = waits = 0;
+        interrupted = times;
+        const bool taken = times < 3;
+        {
+            plat::FolderHold hold;
+            std::string error;
+            plat::FinishFault fault = plat::FinishFault::none;
+            EXPECT_EQ(plat::finish_saved_set("", &error, nullptr, &fault, &hold), taken);
+            EXPECT_EQ(hold.held(), taken);
+            EXPECT_EQ(fault, taken ? plat::FinishFault::none : plat::FinishFault::busy);
+            EXPECT_EQ(error, taken ? "" : folder() + ": " + plat::SAVING_ELSEWHERE);
+        }
+        EXPECT_EQ(tries, 3);
+        EXPECT_EQ(waits, taken ? 2 : 3);
+    }
+    tries = waits = 0;
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_EQ(set.error(), folder() + ": " + plat::SAVING_ELSEWHERE);
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(listing(), OLD_SET);
+    EXPECT_TRUE(folder_free());
+}
+
 // A journal replaced under each look of a finish (by a writer that does not
 // hold the folder) is at work: after three looks the finish says so, and
 // nothing is touched nor written past it.
