@@ -408,8 +408,9 @@ bool commit_journal(const std::string& dir, const std::vector<JournalEntry>& ent
             // A copy of it is kept until the replacement's first rename:
             // a replacement that gives up before puts it back.
             if (const int e = copy_to_temporary(path, dir, SAVE_JOURNAL, replaced); e != 0) return failed(e);
-            if (::rename(temp.data(), path.c_str()) != 0) {
-                const int e = errno;
+            int e = step_fault(SAVE_JOURNAL, WriteStep::rename);
+            if (e == 0) e = ::rename(temp.data(), path.c_str()) == 0 ? 0 : errno;
+            if (e != 0) {
                 ::unlink(replaced->c_str());
                 replaced->clear();
                 return failed(e);

@@ -1031,6 +1031,44 @@ TEST_F(SaveSetDir, AReplacementThatGivesUpLeavesTheStoppedSetKnown)
     }
 }
 
+// A replacement whose journal cannot take the stopped one's place (its
+// rename fails) leaves nothing of its own behind, the copy it made of the
+// stopped journal included: the folder is as it found it, told as before.
+TEST_F(SaveSetDir, AReplacementWhoseJournalCannotTakeThePlaceLeavesNoCopy)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "a damaged journal" : "a torn set");
+        kill_set_at_rename("B.MBK");
+        fs::remove(temporary_of("B.MBK"));
+        fs::remove(kept_of("A.CBK"));
+        if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        const plat::FinishFault told = fault;
+        const std::string first_error = error;
+        const auto stopped = listing();
+        // The first rename is the journal's try to go in place beside the
+        // stopped one; the second, its replacement of it.
+        int journal_renames = 0;
+        plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+            return f == plat::SAVE_JOURNAL && step == plat::WriteStep::rename && ++journal_renames == 2 ? EIO : 0;
+        });
+        {
+            plat::SaveSet set(plat::SetKind::replacement);
+            EXPECT_TRUE(plat::write_file_safely("A.CBK", "rest a", 6));
+            EXPECT_FALSE(set.publish());
+            EXPECT_EQ(set.error(), folder() + ": " + std::strerror(EIO));
+        }
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(journal_renames, 2);
+        EXPECT_EQ(listing(), stopped);
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        EXPECT_EQ(fault, told);
+        EXPECT_EQ(error, first_error);
+    }
+}
+
 // A file the set made where there was none goes again when the old set is
 // put back, whatever error an earlier call left behind.
 TEST_F(SaveSetDir, PutBackTakesAwayAFileTheSetMade)
@@ -1869,6 +1907,18 @@ TEST_F(SaveSetDir, ASetHoldsItsFolderAndWaitsForAnother)
         EXPECT_EQ(error, folder() + ": " + plat::SAVING_ELSEWHERE);
         EXPECT_FALSE(hold.held());
     }
+    // A stopped save's journal met while the folder is held, by a finish
+    // that holds nothing yet: told busy too, the journal left as it is.
+    put(plat::SAVE_JOURNAL, "stopped");
+    {
+        std::string error;
+        plat::FinishFault fault = plat::FinishFault::none;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
+        EXPECT_EQ(fault, plat::FinishFault::busy);
+        EXPECT_EQ(error, folder() + ": " + plat::SAVING_ELSEWHERE);
+    }
+    EXPECT_EQ(get(plat::SAVE_JOURNAL), "stopped");
+    fs::remove(plat::SAVE_JOURNAL);
     // Released while the set waits: it goes on.
     waits = 0;
     plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
