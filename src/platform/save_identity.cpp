@@ -229,16 +229,20 @@ std::string old_content(const std::string& old_id)
     return old_id.substr(0, old_id.find('.')) + old_id.substr(time.size());
 }
 
-// The same size and time, or, as a copy that lost the times leaves it, the
-// same size and bytes. A time changed with the bytes kept is no change; only
-// a file read again when its time differs.
+// The same size and bytes, whatever the time: a time changed with the bytes
+// kept (a copy that lost the times) is no change, and the same size and
+// time are no proof of the same bytes, since a disk keeps times in steps
+// (FAT: 2 s) and a file rewritten within one keeps its time. Reading the
+// bytes costs a small part of what their save costs (the save wrote and
+// synced them all). An identity without the hash (the file could not be
+// read when it was noted) is compared by its size and time.
 bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind)
 {
     const std::string now = file_identity(path);
     if (old_id == "-") return now == "-";
-    if (now == old_time_part(old_id)) return true;
     const std::string content = old_content(old_id);
-    if (content.empty() || now == "-" || now == "?") return false;
+    if (content.empty()) return now == old_time_part(old_id);
+    if (now == "-" || now == "?") return false;
     return holds_content(path, content, kind);
 }
 

@@ -1548,6 +1548,75 @@ TEST_F(SaveSetDir, AFileRewrittenInPlaceWithinTheSecondIsHashedAfresh)
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "newer a"}}));
 }
 
+namespace {
+
+// Another program's rewrite of a file that leaves its size and time as they
+// were, as a disk that keeps times in steps (FAT: 2 s) shows a rewrite within
+// one: bytes of the same size, the modification time put back.
+void rewrite_keeping_size_and_time(const std::string& path, const std::string& bytes)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(static_cast<size_t>(before.st_size), bytes.size());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    ASSERT_EQ(plat::saving::file_identity(path), std::to_string(before.st_size) + "." +
+                                                     std::to_string(before.st_mtim.tv_sec) + "." +
+                                                     std::to_string(before.st_mtim.tv_nsec));
+}
+
+}  // namespace
+
+// A file rewritten with its size and time kept is known as changed by its
+// bytes wherever its identity decides: by a finish, which then leaves it
+// (and the rest of the stopped set) alone; by a set that finds it so
+// between its staging and its renames; and by a save that compares the
+// campaign with what this program read.
+TEST_F(SaveSetDir, AFileRewrittenWithItsSizeAndTimeIsKnownAsChanged)
+{
+    for (const char* file : {"B.MBK", "C.SBK"}) {
+        SCOPED_TRACE(std::string("a finish, ") + file);
+        stop_set_at_second_rename();
+        rewrite_keeping_size_and_time(file, "odd x");
+        const auto stopped = listing();
+        std::string error;
+        EXPECT_FALSE(plat::finish_saved_set("", &error));
+        EXPECT_EQ(error, std::string(file) + ": changed by another program since the last save");
+        EXPECT_EQ(listing(), stopped);
+    }
+
+    SCOPED_TRACE("a set");
+    put_set(OLD_SET);
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        if (f == plat::SAVE_JOURNAL && step == plat::WriteStep::sync) rewrite_keeping_size_and_time("B.MBK", "odd b");
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_EQ(set.error(), "B.MBK: changed by another program while this save was written");
+    }
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "old a"}, {"B.MBK", "odd b"}, {"C.SBK", "old c"}}));
+
+    SCOPED_TRACE("a save after a load");
+    put_set({{"MISSION.CFG", "m"}, {"CAMPAIGN.CG", "c"}, {"CAMPAIGN.SIT", "s"}});
+    {
+        plat::FolderHold hold;
+        ASSERT_TRUE(plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold));
+        hold.note_read();
+    }
+    rewrite_keeping_size_and_time("CAMPAIGN.SIT", "S");
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("MISSION.CFG", "M", 1));
+        EXPECT_FALSE(set.publish());
+        EXPECT_EQ(set.error(), "CAMPAIGN.SIT: changed by another program since this program read it");
+    }
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"MISSION.CFG", "m"}, {"CAMPAIGN.CG", "c"}, {"CAMPAIGN.SIT", "S"}}));
+}
+
 // A copy that loses the times (a plain cp, a disk with coarser times)
 // leaves the files not yet replaced known by their bytes: the copy finishes
 // the whole new set. Only a file whose bytes changed is told as changed.
