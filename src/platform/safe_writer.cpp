@@ -30,7 +30,6 @@ using paths::split_path;
 using saving::content_identity;
 using saving::folder_label;
 using saving::old_identity;
-using saving::remember_placed;
 using saving::remove_stale_temporaries;
 using saving::same_directory;
 using saving::step_fault;
@@ -209,9 +208,8 @@ bool SafeWriter::commit()
     // In a set the temporary waits, whole and on the disk, for the others.
     SaveSet* set = SaveSet::current();
     if (set != nullptr && sync_ == WriteSync::to_disk) {
-        const uint64_t hash = XXH3_64bits_digest(hash_);
         set->staged_.push_back({temp_, target_, display_name_, old_identity(target_),
-                                content_identity(written_, hash), hash});
+                                content_identity(written_, XXH3_64bits_digest(hash_))});
         temp_.clear();
         committed_ = true;
         return true;
@@ -230,7 +228,6 @@ bool SafeWriter::commit()
         std::string dir, name;
         split_path(target_, dir, name);
         sync_directory(dir);
-        remember_placed(target_, XXH3_64bits_digest(hash_));
     }
     return true;
 }

@@ -2,15 +2,12 @@
 // replaces and writes and a finish knows them again: the file as a copy
 // keeps it (size and modification time), its bytes (size and hash, XXH3,
 // or FNV-1a for journals of earlier versions), and, for journals of the
-// oldest version, its device and inode. Also the hashes of the files this
-// process put in place last, so that the next save reads none of them.
+// oldest version, its device and inode.
 #include "platform/save_set_internal.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,34 +81,6 @@ bool hash_file(int fd, HashKind kind, uint64_t* size, uint64_t* hash)
     return true;
 }
 
-// The hashes of the files this process itself put in place last, known by
-// what the file system tells of them: the next save that replaces one reads
-// nothing to name it. A rewrite of the file by anyone changes its time of
-// change (ctime), which no program can set.
-struct PlacedFile {
-    std::string path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec mtime = {}, ctime = {};
-    uint64_t hash = 0;
-};
-std::vector<PlacedFile> placed_files;
-
-bool same_time(const struct timespec& a, const struct timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-std::optional<uint64_t> placed_hash(const std::string& path, const struct stat& st)
-{
-    for (const PlacedFile& p : placed_files)
-        if (p.path == path && p.dev == st.st_dev && p.ino == st.st_ino && p.size == st.st_size &&
-            same_time(p.mtime, st.st_mtim) && same_time(p.ctime, st.st_ctim))
-            return p.hash;
-    return std::nullopt;
-}
-
 // The part of an old identity (old_identity: "SIZE.SEC.NSEC.HASH") that is
 // its file's time: "SIZE.SEC.NSEC".
 std::string old_time_part(const std::string& old_id)
@@ -175,25 +144,18 @@ std::string file_identity(const std::string& path)
 
 std::string content_identity(uint64_t size, uint64_t hash) { return std::to_string(size) + "." + hex16(hash); }
 
-void remember_placed(const std::string& path, uint64_t hash)
-{
-    struct stat st;
-    std::erase_if(placed_files, [&](const PlacedFile& p) { return p.path == path; });
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (placed_files.size() >= 64) placed_files.erase(placed_files.begin());
-    placed_files.push_back({path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, hash});
-}
-
 // A file a set replaces or removes, as the journal records it: its
 // file_identity and the hash of its bytes ("SIZE.SEC.NSEC.HASH"), so that a
 // copy of the folder that loses the times still knows it. "-", "?" as for
-// file_identity; without the hash when the file cannot be read.
+// file_identity; without the hash when the file cannot be read. The bytes
+// are read every time, also of a file this process put in place itself: on
+// a disk with coarse times another program's rewrite of it within a time
+// step leaves everything the file system tells of it as it was.
 std::string old_identity(const std::string& path)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
     if (!S_ISREG(st.st_mode)) return "?";
-    if (const auto known = placed_hash(path, st)) return stat_identity(st) + "." + hex16(*known);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return stat_identity(st);
     uint64_t size = 0, hash = 0;

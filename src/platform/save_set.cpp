@@ -182,7 +182,6 @@ bool SaveSet::publish()
             }
         // From here on the new set holds: the temporaries are the journal's.
         if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
-        std::vector<std::pair<std::string, uint64_t>> placed;
         for (const Staged& s : staged_) {
             if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
                 error_ = s.display_name + ": " + std::strerror(e);
@@ -193,7 +192,6 @@ bool SaveSet::publish()
                 error_ = s.display_name + ": " + std::strerror(e);
                 break;
             }
-            placed.emplace_back(s.target, s.hash);
         }
         for (size_t i = 0; i < removed_.size() && error_.empty(); ++i)
             if (::unlink(removed_[i].target.c_str()) != 0 && errno != ENOENT) {
@@ -214,8 +212,6 @@ bool SaveSet::publish()
             ::close(journal_fd);
             return false;
         }
-        for (const auto& [target, hash] : placed)
-            saving::remember_placed(target, hash);
         saving::note_saved(dir, entries);
         // The kept files go first, then only this save's journal: one
         // another save put there since stays.

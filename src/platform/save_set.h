@@ -193,7 +193,6 @@ private:
         std::string display_name;
         std::string old_id;         // the target as it was when staged
         std::string new_id;         // the temporary's size and hash
-        unsigned long long hash = 0;  // that hash
     };
     std::vector<Staged> staged_;
     std::vector<Staged> removed_;

@@ -85,9 +85,6 @@ std::string old_content(const std::string& old_id);
 bool holds_content(const std::string& path, const std::string& new_id, HashKind kind);
 // Whether the file at path is still in the state old_id records.
 bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind);
-// The hash of a file this process has just put in place, remembered so that
-// the next save that replaces it reads nothing to name it.
-void remember_placed(const std::string& path, uint64_t hash);
 
 // ---- The journal (save_journal.cpp) ----
 inline constexpr int JOURNAL_VERSION = 4;

@@ -1506,11 +1506,10 @@ TEST_F(SaveSetDir, ANewFileWithTheOldOnesSizeAndTimeIsKnownAsNew)
     EXPECT_EQ(listing(), NEW_SET);
 }
 
-// The hash a save remembers of a file it put in place names the file only
-// while its times are the same to the nanosecond: rewritten in place by
-// another program with its size, within the same second, it is hashed
-// afresh. A save of it stopped after its journal then finishes by those
-// bytes once only the file's time changed.
+// A file a save put in place, rewritten in place by another program with
+// its size within the same second, is named by the bytes it holds: a save
+// of it stopped after its journal then finishes by those bytes once only
+// the file's time changed.
 TEST_F(SaveSetDir, AFileRewrittenInPlaceWithinTheSecondIsHashedAfresh)
 {
     struct stat placed {}, rewritten {};
