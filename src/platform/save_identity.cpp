@@ -183,6 +183,14 @@ bool holds_content(const std::string& path, const std::string& new_id, HashKind 
     return same;
 }
 
+bool readable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
 // "SIZE.SEC.NSEC.HASH" -> "SIZE.HASH", the form of a new identity.
 std::string old_content(const std::string& old_id)
 {
@@ -205,7 +213,11 @@ bool in_old_state(const std::string& path, const std::string& old_id, HashKind k
     const std::string content = old_content(old_id);
     if (content.empty()) return now == old_time_part(old_id);
     if (now == "-" || now == "?") return false;
-    return holds_content(path, content, kind);
+    if (holds_content(path, content, kind)) return true;
+    // A file that cannot be read now (its permissions taken away) gives no
+    // sign that its bytes changed while its size and time are as noted: it
+    // counts as unchanged, and whatever must read it says why it cannot.
+    return now == old_time_part(old_id) && !readable(path);
 }
 
 // A file saved unchanged: its rename shows nothing of the set begun.
