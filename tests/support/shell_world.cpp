@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "files/briefing.h"
 #include "files/file_services.h"
 #include "files/target_data.h"
+#include "windows/map_settings.h"
 #include <unistd.h>
 
 namespace shell_test {
@@ -151,6 +153,10 @@ void reset_program_state()
         h = 0;
     imagehandle = 0;
     pcx_handle = -1;
+    // What an earlier run in this process left in the map's switches and the
+    // briefing's "update it?" flag; a program starts with both clear.
+    mapo = 0;
+    global_regen_brf = 0;
     // A test that read files without a screen may have left its message or
     // question hook set; the program shows its boxes and asks the user.
     set_file_ui_hook(nullptr);
