@@ -133,9 +133,11 @@ TEST_F(Flights, DelWaypointLowersTheSelectionOnlyWhenItIsDeleted)
             }
             ASSERT_EQ(left.size(), 4u);
             EXPECT_EQ(*sel, c.after);
-            for (int* other : {&Global_Air_Wypt, &Global_Sea_Wypt, &Global_Grd_Wypt})
-                if (other != sel)
+            for (int* other : {&Global_Air_Wypt, &Global_Sea_Wypt, &Global_Grd_Wypt}) {
+                if (other != sel) {
                     EXPECT_EQ(*other, 7);
+                }
+            }
         }
     }
 }
