@@ -25,6 +25,13 @@ std::function<int(const std::vector<std::string>&)>& question_hook()
     return hook;
 }
 
+// The same, told also what Enter would answer.
+std::function<int(const std::vector<std::string>&, int)>& enter_question_hook()
+{
+    static std::function<int(const std::vector<std::string>&, int)> hook;
+    return hook;
+}
+
 std::vector<std::vector<std::string>>* held_messages = nullptr;
 
 // The messages held back so far, shown in their order; the ones told after
@@ -54,6 +61,11 @@ void set_file_question_hook(std::function<int(const std::vector<std::string>&)> 
     question_hook() = std::move(hook);
 }
 
+void set_file_question_enter_hook(std::function<int(const std::vector<std::string>&, int enter_answer)> hook)
+{
+    enter_question_hook() = std::move(hook);
+}
+
 int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, int help)
 {
     return file_question_box(lines, yes_no_cancel, help, 1);
@@ -63,6 +75,8 @@ int file_question_box(const std::vector<std::string>& lines, int yes_no_cancel, 
 {
     // What was told before the question is read before it.
     show_held_messages();
+    if (enter_question_hook())
+        return enter_question_hook()(lines, enter_answer);
     if (question_hook())
         return question_hook()(lines);
     if (ui_hook()) {

@@ -61,3 +61,6 @@ void set_file_ui_hook(std::function<void(const std::vector<std::string>&)> hook)
 // Questions go to this hook, which gives the answer, when it is set; with
 // only the message hook set they go to that one and are answered Cancel.
 void set_file_question_hook(std::function<int(const std::vector<std::string>&)> hook);
+// The same, before that one, for a hook that is also given what Enter
+// answers the question: a test answers as the user's Enter would.
+void set_file_question_enter_hook(std::function<int(const std::vector<std::string>&, int enter_answer)> hook);

@@ -206,6 +206,13 @@ TEST_F(BriefingTest, NamesFromTheMissionName)
     EXPECT_EQ(write_sim_brf("UNKNOWN.X", 0, false), BRF_NOT_WRITTEN);
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(read_text_file("S121Z.BRF"), "old");
+    // Enter keeps it too: only a click on OK writes over it.
+    int enter = 1;
+    set_file_question_enter_hook([&enter](const std::vector<std::string>&, int e) { return enter = e; });
+    EXPECT_EQ(write_sim_brf("UNKNOWN.X", 0, false), BRF_NOT_WRITTEN);
+    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(read_text_file("S121Z.BRF"), "old");
+    set_file_question_enter_hook(nullptr);
 
     // A name that gives no briefing name writes nothing and says so.
     EXPECT_EQ(write_sim_brf("PLAIN", 0, false), BRF_NOT_WRITTEN);
