@@ -5,14 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "files/compression.h"
 #include "files/config_file.h"
@@ -27,6 +23,7 @@
 #include "kit/msgbox.h"
 #include "kit/screen.h"
 #include "shell_fixture.h"
+#include "support/other_program.h"
 
 namespace {
 
@@ -427,74 +424,38 @@ TEST_F(CampaignCommandsTest, ABackupReadsOneSavesFilesWhileAnotherProgramSaves)
     dir->write_text("CAMPAIGN.CG", "campaign before");
     dir->write_text("MISSION.CFG", "mission before");
     dir->write_text("CAMPAIGN.SIT", "situation before");
-    int go[2], told[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(told), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t b = fork();
-    if (b == 0) {
-        // Program B: holds the folder as its load does, then saves the
-        // three files as one set. A wait for the folder is told, and lasts
-        // until A's backup is over.
-        close(go[1]);
-        close(told[0]);
-        close(done[1]);
-        char c = 0;
-        if (read(go[0], &c, 1) != 1)
-            _exit(2);
-        static bool waited = false;
-        static int told_fd = told[1], done_fd = done[0];
-        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
-            if (step == plat::WriteStep::wait && !waited) {
-                waited = true;
-                char d = 0;
-                (void)!write(told_fd, "W", 1);
-                (void)!read(done_fd, &d, 1);
-            }
-            return 0;
-        });
-        bool saved = false;
-        {
+    // Program B: holds the folder as its load does, then saves the three
+    // files as one set. A wait for the folder is told, and lasts until A's
+    // backup is over.
+    OtherProgram b(
+        [] {
             plat::FolderHold hold;
-            if (plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold)) {
-                plat::SaveSet set;
-                saved = plat::write_file_safely("CAMPAIGN.CG", "campaign after", 14) &&
-                        plat::write_file_safely("MISSION.CFG", "mission after", 13) &&
-                        plat::write_file_safely("CAMPAIGN.SIT", "situation after", 15) && set.publish();
-            }
-        }
-        if (!waited)
-            (void)!write(told_fd, "S", 1);
-        _exit(saved ? 0 : 1);
-    }
-    close(go[0]);
-    close(told[1]);
-    close(done[0]);
+            if (!plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold))
+                return false;
+            plat::SaveSet set;
+            return plat::write_file_safely("CAMPAIGN.CG", "campaign after", 14) &&
+                   plat::write_file_safely("MISSION.CFG", "mission after", 13) &&
+                   plat::write_file_safely("CAMPAIGN.SIT", "situation after", 15) && set.publish();
+        },
+        OtherProgram::Waits);
+    ASSERT_TRUE(b.running());
     char b_did = 0;
     bool held = false;
     plat::set_open_hook([&](const std::string& name) {
         if (held || upper_text(name) != "MISSION.CFG")
             return;
         held = true;
-        (void)!write(go[1], "g", 1);
-        (void)!read(told[0], &b_did, 1);
+        b_did = b.start();
     });
     const plat::DosDate d = plat::current_date();
     const std::string stem = default_backup_name(d.year, d.month, d.day);
     enters(2);  // the offered name; "Process Completed."
     EXPECT_EQ(menu_cmpn_bkp(), -2);
     plat::set_open_hook(nullptr);
-    const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
-    (void)!write(done[1], "d", 1);
-    std::signal(SIGPIPE, old_pipe);
-    close(go[1]);
-    close(told[0]);
-    close(done[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(b, &status, 0), b);
+    const bool b_saved = b.finish();
     ASSERT_TRUE(held);
     EXPECT_EQ(b_did, 'W');
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(b_saved);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Process Completed.");
     EXPECT_EQ(read_text_file("MISSION.CFG"), "mission after");

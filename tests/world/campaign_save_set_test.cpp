@@ -36,6 +36,7 @@
 #include "shell/menu.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
+#include "support/other_program.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
 
@@ -185,6 +186,16 @@ protected:
     }
     static int units_loaded_in_child() { return load_in_child().units; }
     static int loads_in_child(int units) { return units_loaded_in_child() == units ? 1 : 0; }
+
+    // The campaign loaded and saved as another program does it, its boxes
+    // unseen: true when both succeeded.
+    static bool load_and_save_quietly()
+    {
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        return Read_Cmpn_Data() == 1 && save_files(0) >= 1;
+    }
 
     // A save of the plan in a child process, the folder's campaign loaded
     // first when `load` (as the user loads it before Ctrl+S), killed
@@ -1109,43 +1120,10 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     const int whole_load_units = Num_Mobiles, whole_load_missions = Num_Missions;
     put(before);
 
-    int go[2], told[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(told), 0);
-    ASSERT_EQ(pipe(done), 0);
-    const pid_t b = fork();
-    if (b == 0) {
-        // Program B: once A's load is held, loads and saves. Where it finds
-        // the folder held it says so, and waits until A's load is over.
-        close(go[1]);
-        close(told[0]);
-        close(done[1]);
-        char c = 0;
-        if (read(go[0], &c, 1) != 1)
-            _exit(2);
-        static bool waited = false;
-        static int told_fd = told[1], done_fd = done[0];
-        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
-            if (step == plat::WriteStep::wait && !waited) {
-                waited = true;
-                char d = 0;
-                (void)!write(told_fd, "W", 1);
-                (void)!read(done_fd, &d, 1);
-            }
-            return 0;
-        });
-        set_file_ui_hook([](const std::vector<std::string>&) {});
-        plan_test::clear_test_plan();
-        Global_Mode = 1;
-        const bool saved = Read_Cmpn_Data() == 1 && save_files(0) >= 1;
-        if (!waited)
-            (void)!write(told_fd, "S", 1);
-        std::fflush(nullptr);
-        _exit(saved ? 0 : 1);
-    }
-    close(go[0]);
-    close(told[1]);
-    close(done[0]);
+    // Program B: once A's load is held, loads and saves. Where it finds the
+    // folder held it says so, and waits until A's load is over.
+    OtherProgram b(load_and_save_quietly, OtherProgram::Waits);
+    ASSERT_TRUE(b.running());
     // Program A: its load held before CAMPAIGN.SIT until B waits for it or
     // has saved.
     char b_did = 0;
@@ -1155,31 +1133,23 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
         if (held || strcasecmp(base.c_str(), "CAMPAIGN.SIT") != 0)
             return;
         held = true;
-        (void)!write(go[1], "g", 1);
-        (void)!read(told[0], &b_did, 1);
+        b_did = b.start();
     });
     plan_test::clear_test_plan();
     Global_Mode = 1;
     plan_test::messages().clear();
     const int loaded = Read_Cmpn_Data();
     plat::set_open_hook(nullptr);
-    const auto old_pipe = std::signal(SIGPIPE, SIG_IGN);
-    (void)!write(done[1], "d", 1);
-    std::signal(SIGPIPE, old_pipe);
-    // Closed before the wait: a load that never reached the situation file
-    // lets B's wait for the go end, and the test fails instead of hanging.
-    close(go[1]);
-    close(told[0]);
-    close(done[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(b, &status, 0), b);
+    // A load that never reached the situation file ends B too: the test
+    // fails instead of hanging.
+    const bool b_ok = b.finish();
     ASSERT_TRUE(held);
     EXPECT_EQ(b_did, 'W');
     ASSERT_EQ(loaded, 1);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_EQ(Num_Mobiles, whole_load_units);
     EXPECT_EQ(Num_Missions, whole_load_missions);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(b_ok);
     const Files b_saved = files();
     ASSERT_TRUE(b_saved != before);
 
@@ -1302,53 +1272,22 @@ TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
 TEST_F(CampaignSaveSet, AnotherProgramNeverWaitsForALoadsBox)
 {
     write_text_file("CAMPAIGN.SIT", "a situation of no save");
-    int go[2], told[2];
-    ASSERT_EQ(pipe(go), 0);
-    ASSERT_EQ(pipe(told), 0);
-    const pid_t b = fork();
-    if (b == 0) {
-        // Program B: loads and saves once A's box is up; a wait for the
-        // folder ends at once and is told.
-        close(go[1]);
-        close(told[0]);
-        char c = 0;
-        if (read(go[0], &c, 1) != 1)
-            _exit(2);
-        static bool waited = false;
-        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
-            if (step != plat::WriteStep::wait)
-                return 0;
-            waited = true;
-            return EWOULDBLOCK;
-        });
-        set_file_ui_hook([](const std::vector<std::string>&) {});
-        plan_test::clear_test_plan();
-        Global_Mode = 1;
-        const bool saved = Read_Cmpn_Data() == 1 && save_files(0) >= 1;
-        const char outcome = waited ? 'W' : saved ? 'S' : 'F';
-        (void)!write(told[1], &outcome, 1);
-        std::fflush(nullptr);
-        _exit(0);
-    }
-    close(go[0]);
-    close(told[1]);
+    // Program B: loads and saves once A's box is up; a wait for the folder
+    // ends at once and is told.
+    OtherProgram b(load_and_save_quietly, OtherProgram::GivesUp);
+    ASSERT_TRUE(b.running());
     char b_did = 0;
     std::vector<std::string> titles;
     set_file_ui_hook([&](const std::vector<std::string>& lines) {
         titles.push_back(lines.empty() ? "" : lines[0]);
-        if (b_did == 0 && titles.back() == "Situation Passed Over!") {
-            (void)!write(go[1], "g", 1);
-            (void)!read(told[0], &b_did, 1);
-        }
+        if (b_did == 0 && titles.back() == "Situation Passed Over!")
+            b_did = b.start();
     });
     plan_test::clear_test_plan();
     Global_Mode = 1;
     const int loaded = Read_Cmpn_Data();
     set_file_ui_hook(nullptr);
-    close(go[1]);
-    close(told[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(b, &status, 0), b);
+    b.finish();
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(titles, std::vector<std::string>{"Situation Passed Over!"});
     EXPECT_EQ(b_did, 'S');
