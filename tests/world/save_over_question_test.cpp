@@ -26,54 +26,16 @@
 #include "kit/modal.h"
 #include "kit/msgbox.h"
 #include "support/program_run.h"
+#include "campaign_sitting.h"
 
 namespace save_over_question {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned char ENTER = 13, ESC = 27, DOWN = 80, RIGHT = 77;
-
-const std::vector<std::string> SET = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
-                                      "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
-
-class SaveOverQuestion : public shell_test::SampleWorldRunTest {
+class SaveOverQuestion : public CampaignSitting {
 protected:
-    SaveOverQuestion() : SampleWorldRunTest("varnok_save_over_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
-
-    void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
-    void again()
-    {
-        shell_test::release_program();
-        shell_test::reset_program_state();
-        boxes.clear();
-    }
-    // A new campaign made and saved in campaign mode, as a user makes one.
-    void new_campaign()
-    {
-        for (int i = 0; i < 4; ++i)
-            answer(ENTER);
-        hb.wait_for(plat::kEventMainLoop).polls(2).press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
-        ASSERT_EQ(run({"CAMPAIGN"}), 0);
-        again();
-    }
-    static std::vector<std::vector<uint8_t>> campaign_files()
-    {
-        std::vector<std::vector<uint8_t>> f;
-        for (const std::string& name : SET)
-            f.push_back(fs::exists(name) ? read_bytes(name) : std::vector<uint8_t>{});
-        return f;
-    }
+    SaveOverQuestion() : CampaignSitting("varnok_save_over_") {}
     // The campaign's clock in CAMPAIGN.CG, in hours.
     static int file_clock()
     {
@@ -97,14 +59,7 @@ protected:
             then(f);
         });
     }
-    // File > Campaign > item, and File > item, by keys.
-    void campaign_item(int item)
-    {
-        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, RIGHT).polls(5);
-        for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
-    }
+    // File > item, by keys.
     void file_item(int item)
     {
         hb.polls(5).press('f', plat::kAlt).polls(5);
@@ -112,7 +67,6 @@ protected:
             hb.key(0, DOWN);
         hb.key(ENTER, 0);
     }
-    void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
     int asked() const
     {
         int n = 0;
@@ -120,8 +74,6 @@ protected:
             n += b.title == "Sortie Flown!" || b.title == "Campaign Saved Elsewhere!";
         return n;
     }
-
-    std::vector<shown_box> boxes;
 };
 
 // The sortie flies while the program stays open with unsaved work. Ctrl+S

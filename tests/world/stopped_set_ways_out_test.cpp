@@ -31,48 +31,22 @@
 #include "kit/modal.h"
 #include "kit/msgbox.h"
 #include "support/program_run.h"
+#include "campaign_sitting.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr unsigned char ENTER = 13, ESC = 27, DOWN = 80, RIGHT = 77;
-
-const std::vector<std::string> SET = {"MISSION.CFG",  "CAMPAIGN.CG",  "CAMPAIGN.SIT",
-                                      "RESULTS.DAT", "KOVANODE.DAT", "DKOVAFLT.DAT"};
-
-class StoppedSetWaysOut : public shell_test::SampleWorldRunTest {
+class StoppedSetWaysOut : public CampaignSitting {
 protected:
-    StoppedSetWaysOut() : SampleWorldRunTest("varnok_ways_out_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
+    StoppedSetWaysOut() : CampaignSitting("varnok_ways_out_") {}
     void TearDown() override
     {
-        box_record = nullptr;
         set_file_question_hook(nullptr);
         plat::set_write_step_hook(nullptr);
-        SampleWorldRunTest::TearDown();
+        CampaignSitting::TearDown();
     }
 
-    void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
-    void again()
-    {
-        shell_test::release_program();
-        shell_test::reset_program_state();
-        boxes.clear();
-    }
-    // A new campaign made and saved in campaign mode, as a user makes one.
-    void new_campaign()
-    {
-        for (int i = 0; i < 4; ++i)
-            answer(ENTER);
-        hb.wait_for(plat::kEventMainLoop).polls(2).press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
-        ASSERT_EQ(run({"CAMPAIGN"}), 0);
-        again();
-    }
     // A sortie moves the campaign's clock: the next load runs a turn, and
     // its save changes the files.
     static void sortie()
@@ -127,13 +101,6 @@ protected:
                 name.front() == '.' && name.find(".varnok-", 1) != std::string::npos)
                 fs::remove(e.path());
     }
-    static std::vector<std::vector<uint8_t>> campaign_files()
-    {
-        std::vector<std::vector<uint8_t>> f;
-        for (const std::string& name : SET)
-            f.push_back(fs::exists(name) ? read_bytes(name) : std::vector<uint8_t>{});
-        return f;
-    }
     static ino_t inode(const char* name)
     {
         struct stat st {};
@@ -148,17 +115,10 @@ protected:
             n += b.title == "Save Not Finished!";
         return !boxes.empty() && boxes[0].title == "Save Not Finished!" ? n : -n;
     }
-    // File > Simulator > item, and File > Campaign > item, by keys.
+    // File > Simulator > item, by keys.
     void simulator_item(int item)
     {
         hb.polls(5).press('f', plat::kAlt).polls(5).key(0, DOWN).key(0, RIGHT).polls(5);
-        for (int i = 0; i < item; ++i)
-            hb.key(0, DOWN);
-        hb.key(ENTER, 0);
-    }
-    void campaign_item(int item)
-    {
-        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, RIGHT).polls(5);
         for (int i = 0; i < item; ++i)
             hb.key(0, DOWN);
         hb.key(ENTER, 0);
@@ -172,9 +132,6 @@ protected:
         const int cx = fg_getmaxx() / 2;
         hb.click(cx - 24 + 8, top + H - 25 + 4);
     }
-    void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
-
-    std::vector<shown_box> boxes;
 };
 
 // A campaign save killed at its fifth rename, then either its hidden files
