@@ -26,26 +26,22 @@ TEST(PresentPace, EveryPresentRestartsTheTwentyMillisecondPace)
     SetClockBackend b;
     plat::set_backend(&b);
     const uint64_t serial = plat::visual_serial();
-    b.clock = 1000;
-    plat::visual_touched();
-    EXPECT_EQ(b.drawings, 1);
+    // The drawings presented so far, after a change at `ms`.
+    auto drawings_after_change_at = [&b](uint64_t ms) {
+        b.clock = ms;
+        plat::visual_touched();
+        return b.drawings;
+    };
+    EXPECT_EQ(drawings_after_change_at(1000), 1);
 
     b.clock = 1100;
     plat::present_now();
     EXPECT_EQ(b.presents, 1);
-    b.clock = 1119;
-    plat::visual_touched();
-    EXPECT_EQ(b.drawings, 1);  // 19 ms after the flip
-    b.clock = 1120;
-    plat::visual_touched();
-    EXPECT_EQ(b.drawings, 2);
+    EXPECT_EQ(drawings_after_change_at(1119), 1);  // 19 ms after the flip
+    EXPECT_EQ(drawings_after_change_at(1120), 2);
 
-    b.clock = 1139;
-    plat::visual_touched();
-    EXPECT_EQ(b.drawings, 2);
-    b.clock = 1140;
-    plat::visual_touched();
-    EXPECT_EQ(b.drawings, 3);
+    EXPECT_EQ(drawings_after_change_at(1139), 2);
+    EXPECT_EQ(drawings_after_change_at(1140), 3);
     EXPECT_EQ(b.presents, 1);
     // Every change counts, presented or not.
     EXPECT_EQ(plat::visual_serial() - serial, 6u);
