@@ -808,6 +808,17 @@ void kill_set_at_rename(const std::string& file)
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
+// A set no finish can make whole: killed at the rename of B.MBK, then its
+// new copy of B.MBK and the kept copy of A.CBK gone; with `damaged`, its
+// journal cut by a byte too.
+void tear_set(bool damaged = false)
+{
+    kill_set_at_rename("B.MBK");
+    fs::remove(temporary_of("B.MBK"));
+    fs::remove(kept_of("A.CBK"));
+    if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+}
+
 }  // namespace
 
 // The journal knows a file by what a copy keeps: the folder copied with its
@@ -941,9 +952,7 @@ TEST_F(SaveSetDir, AFinishThatCannotGoForwardPutsTheOldSetBack)
 // restore) takes its place; then the stopped save's files go.
 TEST_F(SaveSetDir, ATornSetIsToldUntilAReplacementTakesItsPlace)
 {
-    kill_set_at_rename("B.MBK");
-    fs::remove(temporary_of("B.MBK"));
-    fs::remove(kept_of("A.CBK"));
+    tear_set();
     const auto torn = listing();
     for (int finish = 0; finish < 2; ++finish)
         for (const bool load : {false, true}) {
@@ -999,10 +1008,7 @@ TEST_F(SaveSetDir, AReplacementThatGivesUpLeavesTheStoppedSetKnown)
 {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "a damaged journal" : "a torn set");
-        kill_set_at_rename("B.MBK");
-        fs::remove(temporary_of("B.MBK"));
-        fs::remove(kept_of("A.CBK"));
-        if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+        tear_set(damaged);
         put("D.CBK", "old d");
         std::string error;
         plat::FinishFault fault = plat::FinishFault::none;
@@ -1038,10 +1044,7 @@ TEST_F(SaveSetDir, AReplacementWhoseJournalCannotTakeThePlaceLeavesNoCopy)
 {
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "a damaged journal" : "a torn set");
-        kill_set_at_rename("B.MBK");
-        fs::remove(temporary_of("B.MBK"));
-        fs::remove(kept_of("A.CBK"));
-        if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
+        tear_set(damaged);
         std::string error;
         plat::FinishFault fault = plat::FinishFault::none;
         EXPECT_FALSE(plat::finish_saved_set("", &error, nullptr, &fault));
