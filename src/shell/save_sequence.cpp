@@ -762,9 +762,11 @@ int cnvrt_cmpn_mis_2_sim()
         if (answer == 1 && save_files(0) < 1)
             return 1;
     }
-    // The working name may not replace a file the user made unasked.
+    // The working name may not replace a file the user made unasked; Enter
+    // and Esc keep it, only a click on OK writes over it.
     if (plat::file_exists_any_case(TEMP_SIM) &&
-        file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1) == 0)
+        file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1,
+                          0) == 0)
         return 1;
 
     const campaign_state kept = keep_campaign_state();

@@ -719,6 +719,15 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
     EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
     EXPECT_EQ(Global_Mode, 1);
+    // Enter keeps it too.
+    int enter = 1;
+    set_file_question_enter_hook([&enter](const std::vector<std::string>&, int e) { return enter = e; });
+    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+    set_file_question_enter_hook(nullptr);
+    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
+    EXPECT_EQ(Global_Mode, 1);
+    EXPECT_STREQ(simfile, "MINE.CFG");
 
     // Pending campaign work: asked first; a failed campaign save stops it.
     changes[4] = 1;
