@@ -1293,6 +1293,90 @@ TEST_F(CampaignSaveSet, AnotherProgramNeverWaitsForALoadsBox)
     EXPECT_EQ(b_did, 'S');
 }
 
+// Every box of a load that waits for the user is shown with the folder
+// free: while it is up, another program takes the folder at once. The set
+// of two saves' question, the put-back box, the changed-file box and "No
+// Active Campaign!".
+TEST_F(CampaignSaveSet, AnotherProgramTakesTheFolderWhileALoadsBoxWaits)
+{
+    const Files before = files();
+    // The campaign loaded and its save stopped at DKOVAFLT.DAT's rename.
+    auto stop_save = [] {
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
+    };
+    // The copy of a file the journal keeps while its save is in place.
+    auto kept_of = [](const std::string& file) {
+        std::ifstream in(plat::SAVE_JOURNAL);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("R/." + file + ".", 0) == 0)
+                return line.substr(line.rfind('/') + 1);
+        return std::string();
+    };
+    const struct {
+        std::string box;
+        bool question;
+        std::function<void()> make;
+    } cases[] = {
+        {"the set of two saves' question", true,
+         [&] {
+             stop_save();
+             fs::remove(temporary_of("DKOVAFLT.DAT"));
+             ASSERT_NE(kept_of("MISSION.CFG"), "");
+             fs::remove(kept_of("MISSION.CFG"));
+         }},
+        {"the put-back box", false,
+         [&] {
+             stop_save();
+             fs::remove(temporary_of("DKOVAFLT.DAT"));
+         }},
+        {"the changed-file box", false,
+         [&] {
+             stop_save();
+             write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
+         }},
+        {"No Active Campaign!", true, [] { fs::remove("CAMPAIGN.CG"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        put(before);
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        // Program B takes the folder; a wait for it ends at once and is told.
+        OtherProgram b([] { return plat::FolderHold().take(""); }, OtherProgram::GivesUp);
+        ASSERT_TRUE(b.running());
+        char b_did = 0;
+        int boxes = 0;
+        set_file_ui_hook([&](const std::vector<std::string>&) {
+            if (++boxes == 1 && !c.question)
+                b_did = b.start();
+        });
+        set_file_question_hook([&](const std::vector<std::string>&) {
+            if (++boxes == 1 && c.question)
+                b_did = b.start();
+            return 0;  // Cancel, No
+        });
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        Read_Cmpn_Data();
+        set_file_ui_hook(nullptr);
+        set_file_question_hook(nullptr);
+        b.finish();
+        EXPECT_GE(boxes, 1);
+        EXPECT_EQ(b_did, 'S');
+        fs::remove(plat::SAVE_JOURNAL);
+        for (const std::string& name : temporaries())
+            fs::remove(name);
+    }
+}
+
 namespace {
 
 // Another program writes a file of the campaign after the user chose to
