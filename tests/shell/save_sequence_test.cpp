@@ -719,12 +719,15 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
     EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
     EXPECT_EQ(Global_Mode, 1);
-    // Enter keeps it too.
-    int enter = 1;
-    set_file_question_enter_hook([&enter](const std::vector<std::string>&, int e) { return enter = e; });
+    // Enter keeps it too: the conversion stops at that question.
+    std::vector<int> enter;
+    set_file_question_enter_hook([&enter](const std::vector<std::string>&, int e) {
+        enter.push_back(e);
+        return e;
+    });
     EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
     set_file_question_enter_hook(nullptr);
-    EXPECT_EQ(enter, 0);
+    EXPECT_EQ(enter, std::vector<int>{0});
     EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_STREQ(simfile, "MINE.CFG");
