@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include "campaign/situation.h"
 #include "campaign/turn.h"
@@ -204,6 +205,27 @@ std::vector<std::string> read_files_states()
                          std::to_string(st.st_ctim.tv_nsec));
     }
     return states;
+}
+
+// Whether one of the campaign's files read by a load was modified within
+// the last two seconds, or carries a time still to come: another program
+// (the simulator, which takes no lock) may be between its writes of them.
+bool files_written_a_moment_ago()
+{
+    timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    const timespec since{now.tv_sec - 2, now.tv_nsec};
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"}) {
+        const auto path = plat::resolve_existing(name);
+        struct stat st {};
+        if (!path || ::stat(path->c_str(), &st) != 0)
+            continue;
+        if (st.st_mtim.tv_sec > since.tv_sec ||
+            (st.st_mtim.tv_sec == since.tv_sec && st.st_mtim.tv_nsec >= since.tv_nsec))
+            return true;
+    }
+    return false;
 }
 
 // The plan emptied as the switch into campaign mode leaves it, for the
@@ -413,10 +435,14 @@ int Read_Cmpn_Data()
         break;
     }
     // The files are read again when one of them changed while they were
-    // read and they do not agree: the simulator, which takes no lock,
-    // replaces them one by one, a few milliseconds apart. A few tries
-    // within about a second; files that still do not agree are refused,
-    // and when they were still changing the box says so.
+    // read and they were refused: the simulator, which takes no lock,
+    // replaces them one by one, a few milliseconds apart. So are files
+    // that do not agree (the refusals that name both files' ties, not a
+    // reader's own) while one of them was written a moment ago: a read
+    // that fell wholly between two of those writes changes nothing while
+    // it reads. A few tries within about a second; files that still do not
+    // agree are refused, and when they were still changing, or written a
+    // moment ago, the box says so.
     constexpr int READS = 5;
     int player_mission = -1, player_flight = -1;
     for (int read = 1;; ++read) {
@@ -426,17 +452,22 @@ int Read_Cmpn_Data()
         if (!refused)
             break;
         const bool changed = read_files_states() != before;
-        if (changed && read < READS) {
+        const bool recent = !changed && !refused->empty() && files_written_a_moment_ago();
+        if ((changed || recent) && read < READS) {
             held.forget();
             clear_for_read_again();
             std::this_thread::sleep_for(std::chrono::milliseconds(100 * read));
             continue;
         }
-        if (!changed)
+        if (!changed && !recent)
             return refuse(*refused);
-        const std::vector<std::string> way_on = {"The files changed while they were read:",
-                                                 "another program is writing them. Load",
-                                                 "again once it has finished."};
+        const std::vector<std::string> way_on =
+            changed ? std::vector<std::string>{"The files changed while they were read:",
+                                               "another program is writing them. Load",
+                                               "again once it has finished."}
+                    : std::vector<std::string>{"A file was written a moment ago:",
+                                               "another program may be writing them.",
+                                               "Load again once it has finished."};
         if (!refused->empty())
             return refuse(with_lines(*refused, way_on));
         held.add_to_last(way_on);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1353,9 +1355,14 @@ TEST_F(CampaignOnWorld, CampaignFilesThatDoNotAgreeAreRefusedNamingTheLineOrUnit
     ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
     const std::string mission = read_text_file("MISSION.CFG");
     const std::string campaign = read_text_file("CAMPAIGN.CG");
+    // The files written as at rest: an hour ago, so that the load takes
+    // no other program for still writing them.
     auto load = [&](const std::string& m, const std::string& c) {
         write_text_file("MISSION.CFG", m);
         write_text_file("CAMPAIGN.CG", c);
+        const timespec hour_ago[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"})
+            utimensat(AT_FDCWD, name, hour_ago, 0);
         plan_test::clear_test_plan();
         plan_test::messages().clear();
         Global_Mode = 1;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1263,6 +1265,98 @@ TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_TRUE(tells_way_on(plan_test::messages()[0]));
     EXPECT_EQ(cmpn_loaded, 0);
+    plat::set_open_hook(nullptr);
+}
+
+// Files that do not agree while one of them was written a moment ago (or
+// carries a time still to come) are read again, though nothing changed
+// while they were read: another program may be between its writes of
+// them. Files that all were written long before are refused at once.
+TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
+{
+    ASSERT_GE(save_files(0), 1);
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    const int whole_units = Num_Mobiles, whole_missions = Num_Missions;
+    const std::string whole = read_text_file("MISSION.CFG");
+    // A pilot line renamed: it names no aircraft of the campaign file.
+    const std::regex pilot("\nPIL [^ ]+ ");
+    ASSERT_TRUE(std::regex_search(whole, pilot));
+    const std::string disagreeing =
+        std::regex_replace(whole, pilot, "\nPIL \"NOBODY\" ", std::regex_constants::format_first_only);
+    // The campaign's files modified an hour ago, MISSION.CFG at `mission`
+    // seconds from now: times well outside the moment a load takes for
+    // recent, or well inside it.
+    auto times = [](long mission) {
+        timespec now {};
+        ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
+        for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"}) {
+            const time_t at = now.tv_sec + (std::strcmp(name, "MISSION.CFG") == 0 ? mission : -3600);
+            const timespec both[2] = {{at, 0}, {at, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, name, both, 0), 0) << name;
+        }
+    };
+    int reads = 0;
+    std::function<void()> on_read;
+    plat::set_open_hook([&](const std::string& name) {
+        if (strcasecmp(name.substr(name.find_last_of('/') + 1).c_str(), "MISSION.CFG") != 0)
+            return;
+        ++reads;
+        if (on_read)
+            on_read();
+    });
+    auto load = [&] {
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        reads = 0;
+        return Read_Cmpn_Data();
+    };
+    const std::vector<std::string> way_on = {"A file was written a moment ago:",
+                                             "another program may be writing them.",
+                                             "Load again once it has finished."};
+    auto refused_with = [&](bool with_way_on) {
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        const std::vector<std::string>& box = plan_test::messages()[0];
+        ASSERT_GE(box.size(), 4u);
+        EXPECT_EQ(box[1], "The campaign files do not agree.");
+        EXPECT_NE(box[3].find("\"NOBODY\""), std::string::npos) << box[3];
+        EXPECT_EQ(box.size(), with_way_on ? 4 + way_on.size() : 4u);
+        if (with_way_on && box.size() == 4 + way_on.size()) {
+            EXPECT_TRUE(std::equal(way_on.begin(), way_on.end(), box.begin() + 4));
+        }
+        EXPECT_EQ(cmpn_loaded, 0);
+    };
+
+    // All written an hour ago: refused at the first read, as it is.
+    write_text_file("MISSION.CFG", disagreeing);
+    ASSERT_NO_FATAL_FAILURE(times(-3600));
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(reads, 1);
+    ASSERT_NO_FATAL_FAILURE(refused_with(false));
+
+    // MISSION.CFG just written, and whole before the second read: loaded.
+    ASSERT_NO_FATAL_FAILURE(times(3600));
+    on_read = [&] {
+        if (reads == 2)
+            write_text_file("MISSION.CFG", whole);
+    };
+    EXPECT_EQ(load(), 1);
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_EQ(Num_Mobiles, whole_units);
+    EXPECT_EQ(Num_Missions, whole_missions);
+    EXPECT_EQ(cmpn_loaded, 1);
+
+    // Just written, and never whole: five reads, then refused with the
+    // way on.
+    on_read = nullptr;
+    write_text_file("MISSION.CFG", disagreeing);
+    ASSERT_NO_FATAL_FAILURE(times(3600));
+    EXPECT_EQ(load(), 0);
+    EXPECT_EQ(reads, 5);
+    ASSERT_NO_FATAL_FAILURE(refused_with(true));
     plat::set_open_hook(nullptr);
 }
 
