@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "model/lists.h"
 #include "platform/fg.h"
