@@ -1,0 +1,128 @@
+// The question before a campaign save that would replace another program's
+// work tells a sortie flown from another program's save by the clock in the
+// head of CAMPAIGN.CG: its WORLD_STATUS line, looked for among the first 64
+// lines that are no comments, read when it gives a day and an hour.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "files/compression.h"
+#include "files/file_services.h"
+#include "model/lists.h"
+#include "shell/campaign_load.h"
+#include "shell/globals.h"
+#include "shell/save_sequence.h"
+#include "support/headless_test.h"
+#include "support/plan_fixture.h"
+#include "support/program_run.h"
+#include "support/temp_dir.h"
+
+namespace save_over_clock {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample world's campaign, loaded in campaign mode from a folder of its
+// own.
+class SaveOverClock : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("varnok_save_over_clock_" + std::to_string(getpid()));
+        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
+        fs::current_path(dir);
+        plan_test::reset_plan();
+        Global_Veskaro = 1;
+        ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+    }
+    void TearDown() override
+    {
+        plan_test::clear_test_plan();
+        set_file_question_hook(nullptr);
+        fs::current_path(old);
+        fs::remove_all(dir);
+        HeadlessTest::TearDown();
+    }
+    fs::path old, dir;
+};
+
+// Another program writes CAMPAIGN.CG with the given head; a save of the
+// plan asks first, and Cancel keeps that file. The question's lines.
+std::vector<std::string> question_after(const std::string& head)
+{
+    write_text_file("CAMPAIGN.CG", head);
+    std::vector<std::vector<std::string>> asked;
+    set_file_question_hook([&asked](const std::vector<std::string>& lines) {
+        asked.push_back(lines);
+        return 0;  // Cancel
+    });
+    changes[0] = 1;
+    EXPECT_EQ(save_files(0), 0);
+    set_file_question_hook(nullptr);
+    EXPECT_EQ(read_text_file("CAMPAIGN.CG"), head);
+    EXPECT_EQ(changes[0], 1);
+    return asked.size() == 1 ? asked[0] : std::vector<std::string>{};
+}
+
+// A head of `before` lines that are no comments, then the given line.
+std::string head_with(int before, const std::string& line, int comments = 0)
+{
+    std::string text;
+    for (int i = 0; i < comments; ++i)
+        text += "; a note " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < before; ++i)
+        text += "UNIT " + std::to_string(i) + " 0 0\r\n";
+    return text + line + "\r\nUNIT end\r\n";
+}
+
+// The clock is looked for in the first 64 lines that are no comments, each
+// line with a ';' skipped uncounted; a later clock there is a sortie flown,
+// none found is another program's save. A clock line needs its day and its
+// hour, and nothing more.
+TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
+{
+    const int day = world_status_conf[0] + 1, hour = world_status_conf[1];
+    const std::string later = "WORLD_STATUS " + std::to_string(day) + " " + std::to_string(hour);
+    const std::string flown = "Sortie Flown!", elsewhere = "Campaign Saved Elsewhere!";
+    const struct {
+        const char* what;
+        std::string head;
+        std::string title;
+    } cases[] = {
+        {"the first line", head_with(0, later + " 0 0"), flown},
+        {"the 64th line", head_with(63, later + " 0 0"), flown},
+        {"the 65th line", head_with(64, later + " 0 0"), elsewhere},
+        {"the 64th line after 10 comments", head_with(63, later + " 0 0", 10), flown},
+        {"the 65th line after 10 comments", head_with(64, later + " 0 0", 10), elsewhere},
+        {"a clock of a day and an hour alone", head_with(5, later), flown},
+        {"a clock of a day alone", head_with(5, "WORLD_STATUS " + std::to_string(day)), elsewhere},
+        {"the plan's own clock", head_with(5, "WORLD_STATUS " + std::to_string(world_status_conf[0]) + " " +
+                                                  std::to_string(hour) + " 0 0"),
+         elsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = question_after(c.head);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.title);
+        if (c.title == flown) {
+            std::string text;
+            for (const std::string& l : lines)
+                text += l + " ";
+            char clock[32];
+            std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", day + 1, hour);
+            EXPECT_NE(text.find(clock), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace save_over_clock
