@@ -2212,3 +2212,78 @@ TEST_F(SaveSetDir, ASaveComparesTheCampaignWithWhatThisProgramRead)
     plat::take_changes_as_read("");
     EXPECT_EQ(changed(), "DKOVAFLT.DAT");
 }
+
+namespace {
+
+// Whether another open of the folder could take its lock now.
+bool folder_free_at(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    return free;
+}
+
+}  // namespace
+
+// A hold, and the look before a save, are of the folder they name: another
+// program that holds a sub-folder makes its hold busy and leaves the current
+// folder's free; taken, the sub-folder is held and the current folder not.
+// "." is the current folder as "" is, and is named as it is.
+TEST_F(SaveSetDir, AHoldIsOfTheFolderItNames)
+{
+    fs::create_directory("sub");
+    const int other = ::open("sub", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::vector<std::string> waited;
+    struct HookGone {
+        ~HookGone() { plat::set_write_step_hook(nullptr); }
+    } hook_gone;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (step != plat::WriteStep::wait) return 0;
+        waited.push_back(f);
+        return ETIMEDOUT;  // the wait as past its time
+    });
+    {
+        plat::FolderHold sub;
+        EXPECT_FALSE(sub.take("sub"));
+        EXPECT_FALSE(sub.held());
+        std::string busy;
+        EXPECT_EQ(plat::changed_before_save("sub", &busy), "");
+        EXPECT_EQ(busy, std::string("Folder sub: ") + plat::SAVING_ELSEWHERE);
+        for (const char* here : {"", "."}) {
+            SCOPED_TRACE(std::string("the current folder as \"") + here + "\"");
+            plat::FolderHold current;
+            EXPECT_TRUE(current.take(here));
+            EXPECT_EQ(plat::changed_before_save(here, &busy), "");
+            EXPECT_EQ(busy, "");
+        }
+    }
+    EXPECT_EQ(waited, (std::vector<std::string>{"Folder sub", "Folder sub"}));
+    ::close(other);
+
+    waited.clear();
+    {
+        plat::FolderHold sub;
+        EXPECT_TRUE(sub.take("sub"));
+        EXPECT_FALSE(folder_free_at("sub"));
+        EXPECT_TRUE(folder_free_at("."));
+    }
+    EXPECT_TRUE(folder_free_at("sub"));
+
+    // The current folder held by another program: "." is told busy, and
+    // named, as "" is.
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(here, LOCK_EX | LOCK_NB), 0);
+    for (const char* name : {"", "."}) {
+        SCOPED_TRACE(std::string("the current folder as \"") + name + "\"");
+        std::string busy;
+        EXPECT_EQ(plat::changed_before_save(name, &busy), "");
+        EXPECT_EQ(busy, folder() + ": " + plat::SAVING_ELSEWHERE);
+        plat::FolderHold hold;
+        EXPECT_FALSE(hold.take(name));
+    }
+    ::close(here);
+    EXPECT_EQ(waited, (std::vector<std::string>(4, folder())));
+}
