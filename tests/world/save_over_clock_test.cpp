@@ -4,54 +4,23 @@
 // lines that are no comments, read when it gives a day and an hour.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "files/compression.h"
 #include "files/file_services.h"
 #include "model/lists.h"
-#include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "shell/save_sequence.h"
-#include "support/headless_test.h"
-#include "support/plan_fixture.h"
-#include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "campaign_folder.h"
 
 namespace save_over_clock {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The sample world's campaign, loaded in campaign mode from a folder of its
-// own.
-class SaveOverClock : public HeadlessTest {
+class SaveOverClock : public CampaignFolder {
 protected:
-    void SetUp() override
-    {
-        HeadlessTest::SetUp();
-        old = fs::current_path();
-        dir = fs::temp_directory_path() / ("varnok_save_over_clock_" + std::to_string(getpid()));
-        ASSERT_EQ(shell_test::make_sample_world(dir), 0);
-        fs::current_path(dir);
-        plan_test::reset_plan();
-        Global_Veskaro = 1;
-        ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
-        Global_Mode = 1;
-        ASSERT_EQ(Read_Cmpn_Data(), 1);
-    }
-    void TearDown() override
-    {
-        plan_test::clear_test_plan();
-        set_file_question_hook(nullptr);
-        fs::current_path(old);
-        fs::remove_all(dir);
-        HeadlessTest::TearDown();
-    }
-    fs::path old, dir;
+    SaveOverClock() : CampaignFolder("varnok_save_over_clock_") {}
 };
 
 // Another program writes CAMPAIGN.CG with the given head; a save of the
