@@ -214,7 +214,8 @@ bool last_save_unfinished(const std::string& lone_file = "")
 }
 
 // The clock that CAMPAIGN.CG holds now (day and hour): false when it
-// cannot be read. Only its head is read, as the campaign's reader reads it.
+// cannot be read, or lies outside the range the campaign's reader takes.
+// Only its head is read, as the campaign's reader reads it.
 bool clock_in_campaign_file(int* day, int* hour)
 {
     FILE* f = plat::open_existing("CAMPAIGN.CG", "rb");
@@ -239,7 +240,7 @@ bool clock_in_campaign_file(int* day, int* hour)
         found = false;
     }
     std::fclose(f);
-    return found;
+    return found && *day >= 0 && *day <= MAX_CLOCK_DAY && *hour >= 0 && *hour <= 23;
 }
 
 // The question before a save replaces what another program wrote since

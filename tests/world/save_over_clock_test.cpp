@@ -55,7 +55,7 @@ std::string head_with(int before, const std::string& line, int comments = 0)
 // The clock is looked for in the first 64 lines that are no comments, each
 // line with a ';' skipped uncounted; a later clock there is a sortie flown,
 // none found is another program's save. A clock line needs its day and its
-// hour, and nothing more.
+// hour, and nothing more; one outside the clock's range is none.
 TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
 {
     const int day = world_status_conf[0] + 1, hour = world_status_conf[1];
@@ -73,6 +73,9 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
         {"the 65th line after 10 comments", head_with(64, later + " 0 0", 10), elsewhere},
         {"a clock of a day and an hour alone", head_with(5, later), flown},
         {"a clock of a day alone", head_with(5, "WORLD_STATUS " + std::to_string(day)), elsewhere},
+        // A clock the campaign's reader refuses is no clock flown to.
+        {"a day past the clock's range", head_with(5, "WORLD_STATUS 2147483647 0 0 0"), elsewhere},
+        {"an hour past the day", head_with(5, "WORLD_STATUS " + std::to_string(day) + " 24 0 0"), elsewhere},
         {"the plan's own clock", head_with(5, "WORLD_STATUS " + std::to_string(world_status_conf[0]) + " " +
                                                   std::to_string(hour) + " 0 0"),
          elsewhere},
