@@ -1287,13 +1287,14 @@ TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
         std::regex_replace(whole, pilot, "\nPIL \"NOBODY\" ", std::regex_constants::format_first_only);
     // The campaign's files modified an hour ago, MISSION.CFG at `mission`
     // seconds from now: times well outside the moment a load takes for
-    // recent, or well inside it.
+    // recent, or well inside it. Each at the last nanosecond of its second,
+    // so that an old file is told by its whole seconds, not its fraction.
     auto times = [](long mission) {
         timespec now {};
         ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &now), 0);
         for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"}) {
             const time_t at = now.tv_sec + (std::strcmp(name, "MISSION.CFG") == 0 ? mission : -3600);
-            const timespec both[2] = {{at, 0}, {at, 0}};
+            const timespec both[2] = {{at, 999999999}, {at, 999999999}};
             ASSERT_EQ(utimensat(AT_FDCWD, name, both, 0), 0) << name;
         }
     };
