@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/campaign_file.h"
 #include "files/file_services.h"
 #include "model/lists.h"
 #include "shell/globals.h"
@@ -65,6 +66,7 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
         const char* what;
         std::string head;
         std::string title;
+        int clock_day = -1;  // the day flown to, when not the plan's next
     } cases[] = {
         {"the first line", head_with(0, later + " 0 0"), flown},
         {"the 64th line", head_with(63, later + " 0 0"), flown},
@@ -74,6 +76,9 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
         {"a clock of a day and an hour alone", head_with(5, later), flown},
         {"a clock of a day alone", head_with(5, "WORLD_STATUS " + std::to_string(day)), elsewhere},
         // A clock the campaign's reader refuses is no clock flown to.
+        {"the clock's last day", head_with(5, "WORLD_STATUS " + std::to_string(MAX_CLOCK_DAY) + " 0 0 0"), flown,
+         MAX_CLOCK_DAY},
+        {"the day after it", head_with(5, "WORLD_STATUS " + std::to_string(MAX_CLOCK_DAY + 1) + " 0 0 0"), elsewhere},
         {"a day past the clock's range", head_with(5, "WORLD_STATUS 2147483647 0 0 0"), elsewhere},
         {"an hour past the day", head_with(5, "WORLD_STATUS " + std::to_string(day) + " 24 0 0"), elsewhere},
         {"the plan's own clock", head_with(5, "WORLD_STATUS " + std::to_string(world_status_conf[0]) + " " +
@@ -90,7 +95,9 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
             for (const std::string& l : lines)
                 text += l + " ";
             char clock[32];
-            std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", day + 1, hour);
+            const int shown_day = (c.clock_day < 0 ? day : c.clock_day) + 1;
+            const int shown_hour = c.clock_day < 0 ? hour : 0;
+            std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", shown_day, shown_hour);
             EXPECT_NE(text.find(clock), std::string::npos) << text;
         }
     }
