@@ -41,6 +41,7 @@
 #include "support/other_program.h"
 #include "support/plan_fixture.h"
 #include "support/program_run.h"
+#include "load_reads.h"
 
 namespace fs = std::filesystem;
 
@@ -1218,22 +1219,7 @@ TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
     const int whole_units = Num_Mobiles, whole_missions = Num_Missions;
     const std::string whole = read_text_file("CAMPAIGN.CG");
     const std::string cut = whole.substr(0, whole.size() / 2);
-    int reads = 0;
-    std::function<void()> on_read;
-    plat::set_open_hook([&](const std::string& name) {
-        if (strcasecmp(name.substr(name.find_last_of('/') + 1).c_str(), "CAMPAIGN.CG") != 0)
-            return;
-        ++reads;
-        if (on_read)
-            on_read();
-    });
-    auto load = [&] {
-        plan_test::clear_test_plan();
-        plan_test::messages().clear();
-        Global_Mode = 1;
-        reads = 0;
-        return Read_Cmpn_Data();
-    };
+    LoadReads reads("CAMPAIGN.CG");
     const std::vector<std::string> way_on = {"The files changed while they were read:",
                                              "another program is writing them. Load",
                                              "again once it has finished."};
@@ -1243,29 +1229,28 @@ TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
 
     // Settled: refused at its first read.
     replace_campaign_file(cut);
-    EXPECT_EQ(load(), 0);
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(reads.count, 1);
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_FALSE(tells_way_on(plan_test::messages()[0]));
 
     // Cut while the load reads it, then whole again: read again and loaded.
     replace_campaign_file(whole);
-    on_read = [&] { replace_campaign_file(reads == 1 ? cut : whole); };
-    EXPECT_EQ(load(), 1);
-    EXPECT_EQ(reads, 2);
+    reads.then = [&] { replace_campaign_file(reads.count == 1 ? cut : whole); };
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_EQ(reads.count, 2);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_EQ(Num_Mobiles, whole_units);
     EXPECT_EQ(Num_Missions, whole_missions);
     EXPECT_EQ(cmpn_loaded, 1);
 
     // Replaced at every read: five reads, then refused with the way on.
-    on_read = [&] { replace_campaign_file(reads % 2 == 1 ? cut : cut + "\r\n"); };
-    EXPECT_EQ(load(), 0);
-    EXPECT_EQ(reads, 5);
+    reads.then = [&] { replace_campaign_file(reads.count % 2 == 1 ? cut : cut + "\r\n"); };
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(reads.count, 5);
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_TRUE(tells_way_on(plan_test::messages()[0]));
     EXPECT_EQ(cmpn_loaded, 0);
-    plat::set_open_hook(nullptr);
 }
 
 // Files that do not agree while one of them was written a moment ago (or
@@ -1298,22 +1283,7 @@ TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
             ASSERT_EQ(utimensat(AT_FDCWD, name, both, 0), 0) << name;
         }
     };
-    int reads = 0;
-    std::function<void()> on_read;
-    plat::set_open_hook([&](const std::string& name) {
-        if (strcasecmp(name.substr(name.find_last_of('/') + 1).c_str(), "MISSION.CFG") != 0)
-            return;
-        ++reads;
-        if (on_read)
-            on_read();
-    });
-    auto load = [&] {
-        plan_test::clear_test_plan();
-        plan_test::messages().clear();
-        Global_Mode = 1;
-        reads = 0;
-        return Read_Cmpn_Data();
-    };
+    LoadReads reads("MISSION.CFG");
     const std::vector<std::string> way_on = {"A file was written a moment ago:",
                                              "another program may be writing them.",
                                              "Load again once it has finished."};
@@ -1333,18 +1303,18 @@ TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
     // All written an hour ago: refused at the first read, as it is.
     write_text_file("MISSION.CFG", disagreeing);
     ASSERT_NO_FATAL_FAILURE(times(-3600));
-    EXPECT_EQ(load(), 0);
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(reads.count, 1);
     ASSERT_NO_FATAL_FAILURE(refused_with(false));
 
     // MISSION.CFG just written, and whole before the second read: loaded.
     ASSERT_NO_FATAL_FAILURE(times(3600));
-    on_read = [&] {
-        if (reads == 2)
+    reads.then = [&] {
+        if (reads.count == 2)
             write_text_file("MISSION.CFG", whole);
     };
-    EXPECT_EQ(load(), 1);
-    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_EQ(reads.count, 2);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_EQ(Num_Mobiles, whole_units);
     EXPECT_EQ(Num_Missions, whole_missions);
@@ -1352,13 +1322,12 @@ TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
 
     // Just written, and never whole: five reads, then refused with the
     // way on.
-    on_read = nullptr;
+    reads.then = nullptr;
     write_text_file("MISSION.CFG", disagreeing);
     ASSERT_NO_FATAL_FAILURE(times(3600));
-    EXPECT_EQ(load(), 0);
-    EXPECT_EQ(reads, 5);
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(reads.count, 5);
     ASSERT_NO_FATAL_FAILURE(refused_with(true));
-    plat::set_open_hook(nullptr);
 }
 
 // A load's box is shown with the folder free: while the load tells that

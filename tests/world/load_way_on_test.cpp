@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <strings.h>
 
-#include "platform/dos.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "support/plan_fixture.h"
 #include "support/temp_dir.h"
 #include "campaign_folder.h"
+#include "load_reads.h"
 
 namespace load_way_on {
 namespace {
@@ -28,19 +27,10 @@ TEST_F(LoadWayOn, TheWayOnEndsTheMissionReadersBox)
 {
     const std::string whole = read_text_file("MISSION.CFG");
     const std::string cut = whole.substr(0, whole.size() / 2);
-    int reads = 0;
-    plat::set_open_hook([&](const std::string& name) {
-        if (strcasecmp(name.substr(name.find_last_of('/') + 1).c_str(), "MISSION.CFG") != 0)
-            return;
-        ++reads;
-        write_text_file("MISSION.CFG", reads % 2 == 1 ? cut : cut + "\r\n");
-    });
-    plan_test::clear_test_plan();
-    plan_test::messages().clear();
-    Global_Mode = 1;
-    EXPECT_EQ(Read_Cmpn_Data(), 0);
-    plat::set_open_hook(nullptr);
-    EXPECT_EQ(reads, 5);
+    LoadReads reads("MISSION.CFG");
+    reads.then = [&] { write_text_file("MISSION.CFG", reads.count % 2 == 1 ? cut : cut + "\r\n"); };
+    EXPECT_EQ(reads.load(), 0);
+    EXPECT_EQ(reads.count, 5);
     EXPECT_EQ(cmpn_loaded, 0);
     ASSERT_EQ(plan_test::messages().size(), 1u);
     const std::vector<std::string>& box = plan_test::messages()[0];
