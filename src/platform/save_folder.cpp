@@ -194,6 +194,15 @@ std::string first_changed(const std::string& dir, const ReadFiles& read)
 // The files as the last look before a save found them (changed_before_save).
 std::optional<ReadFiles> looked;
 
+// The campaign's files in dir noted as they are now, with nothing pending.
+void note_now(const std::string& dir, ReadFiles* read)
+{
+    for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i) {
+        read->ids[i] = old_identity(campaign_path(dir, CAMPAIGN_FILES[i]));
+        read->pending[i].clear();
+    }
+}
+
 }  // namespace
 
 std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries)
@@ -257,8 +266,7 @@ void FolderHold::note_read()
     const std::optional<saving::FolderKey> key = saving::key_of(dir_);
     if (!held() || !key) return;
     saving::ReadFiles read{*key, saving::real_path(dir_), {}, {}};
-    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
-        read.ids[i] = saving::old_identity(saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]));
+    saving::note_now(dir_, &read);
     saving::read_files = read;
 }
 
@@ -277,10 +285,7 @@ std::string changed_before_save(const std::string& dos_dir, std::string* busy)
     const std::string changed = saving::first_changed(dir, *read);
     if (changed.empty()) return "";
     saving::ReadFiles now = *read;
-    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i) {
-        now.ids[i] = saving::old_identity(saving::campaign_path(dir, saving::CAMPAIGN_FILES[i]));
-        now.pending[i].clear();
-    }
+    saving::note_now(dir, &now);
     saving::looked = now;
     return changed;
 }
