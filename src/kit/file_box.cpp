@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kMaxFiles = 33;
 constexpr int kListBack = 151;
 constexpr int kTrackColour = 200;
 
@@ -116,13 +115,18 @@ int ListDialog::thumb_y() const
 void ListDialog::make_picture()
 {
     // Each entry twice: plain in the left column, raised in the right, each
-    // centred in a column as wide as the list.
-    pic_h_ = std::clamp(g_.row_h * count() + 3, 135, 400);
+    // centred in a column as wide as the list. The picture is as tall as the
+    // list, however long, so that every entry can be scrolled to.
+    pic_h_ = std::max(g_.row_h * count() + 3, 135);
     int w = 2 * col_w();
     pic_.assign(static_cast<size_t>(w) * static_cast<size_t>(pic_h_), kListBack);
     pic_vb_ = fg_vbdefine(pic_.data(), w, pic_h_);
     if (pic_vb_ < 0) return;
     fg_vbopen(pic_vb_);
+    // The clip is the screen's; a long list's picture reaches further down.
+    int cx1 = 0, cx2 = 0, cy1 = 0, cy2 = 0;
+    fg_getclip(&cx1, &cx2, &cy1, &cy2);
+    fg_setclip(0, w - 1, 0, pic_h_ - 1);
     fgf_select(regsys);
     fgf_justify(0, 0);
     for (int i = 0; i < count(); ++i) {
@@ -130,6 +134,7 @@ void ListDialog::make_picture()
         print3d(col_w() / 2, y, entries_[static_cast<size_t>(i)].c_str(), 0);
         print3d(col_w() + col_w() / 2, y, entries_[static_cast<size_t>(i)].c_str(), 1);
     }
+    fg_setclip(cx1, cx2, cy1, cy2);
     fg_vbclose();
 }
 
@@ -456,11 +461,12 @@ std::vector<std::string> file_box_list(const char* wildcard)
     if (cut != std::string::npos) pattern = pattern.substr(cut + 1);
     if (pattern.empty()) pattern = "*.*";
 
+    // Every matching name is listed (the list scrolls): a cut list would hide
+    // the last names in order, which are the newest dated backups.
     std::vector<std::string> names;
     for (const std::string& n : plat::dir_scan(pattern)) {
         if (excluded_cfg_name(n)) continue;
         names.push_back(n);
-        if (static_cast<int>(names.size()) >= kMaxFiles) break;
     }
     // By the first character only, keeping the directory's order otherwise.
     // Names are compared as the case-blind file system saw them (in capitals),

@@ -23,7 +23,7 @@ int pick_list_dlg(const char* title, char* buffer, int count, const char* const*
 void killit();
 
 // The file chooser's list: plain files of the current directory matching
-// the wildcard, without the program's own ".CFG" files, at most 33, sorted
+// the wildcard, without the program's own ".CFG" files, all of them, sorted
 // by their first character only (names with the same first character keep
 // the directory's order).
 std::vector<std::string> file_box_list(const char* wildcard);

@@ -56,8 +56,32 @@ TEST_F(FileBoxTest, ListingExclusionsLimitAndFirstCharacterSort)
     EXPECT_EQ(l[2], "beta.cfg");
     EXPECT_EQ(l[3], "ZETA.CFG");
 
+    // No name is left out, however many match.
     for (int i = 0; i < 40; ++i) touch("M" + std::to_string(100 + i) + ".CFG");
-    EXPECT_EQ(file_box_list("*.CFG").size(), 33u);
+    l = file_box_list("*.CFG");
+    ASSERT_EQ(l.size(), 44u);
+    EXPECT_EQ(l[42], "M139.CFG");
+    EXPECT_EQ(l[43], "ZETA.CFG");
+}
+
+// With more names than a screen's height of rows (36 backups of one day),
+// the last of the list is drawn when scrolled to and can be chosen. 36 rows
+// make a picture of 435 rows; scrolled to its end (299 rows down, the
+// window 136 high) the last name, raised, stands on the window's rows
+// 121 to 132.
+TEST_F(FileBoxTest, TheLastOfALongListIsShownAndChosen)
+{
+    for (int i = 0; i < 36; ++i) touch("S12" + std::to_string(10 + i) + "26.CBK");
+    const int L = 319 - 65, T = 199 - 110;
+    char name[260] = "NONE";
+    start().key(0, 118).polls(3).marker([&] {
+        EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 50 + 121, T + 50 + 132, 15), 0);
+        EXPECT_EQ(count(fg_getvpage(), L + 15, L + 106, T + 50 + 133, T + 185, 15), 0);
+    }).key(13, 0);
+    File_Box("*.CBK", name, "File to Restore?");
+    EXPECT_STREQ(name, "S124526.CBK");
+    expect_restored();
+    EXPECT_TRUE(hb.script_done());
 }
 
 TEST_F(FileBoxTest, ProposalEnterAndCancel)
