@@ -79,6 +79,10 @@ void mwindow::set_active(menu_active s)
     // and the windows behind it close up.
     const bool leaves = s != WIN_OPEN && state == WIN_OPEN;
     if (leaves) {
+        // A box gives its slot back, so that its window, opened again or
+        // restored from a saved desktop, finds its own slot free.
+        if (minimized)
+            restore_from_box();
         focus_level = BACK_LEVEL;
         rebuild_screen = 1;
     }
@@ -252,11 +256,13 @@ void Close_Window()
     set_help_context();
 }
 
+// Every open window is closed as its close button closes it: its menu item
+// stays enabled, so each window opens again from its menu.
 void Close_All_Windows()
 {
     for (mwindow* win : Window)
         if (is_open(win)) {
-            win->set_active(WIN_NOT_IN_USE);
+            win->set_active(WIN_CLOSED);
             win->focus_level = BACK_LEVEL;
         }
     rebuild_screen = 1;

@@ -96,6 +96,32 @@ TEST_F(DesktopFile, MinimisedWindowComesBackInItsSlot)
     EXPECT_EQ(get_free_spot(), 2);  // the restored slots are not offered again
 }
 
+// Close All gives a box's slot back, so that restoring the desktop again and
+// again puts the box in its own first slot; the windows stay closed, not out
+// of use, so that each opens again from its menu.
+TEST_F(DesktopFile, CloseAllAndRestoreKeepTheBoxInItsSlot)
+{
+    open(WIN_THEATRE_MAP, 1);
+    open(WIN_ALLIANCES, 2);
+    Window[WIN_ALLIANCES]->minimise_to_box();  // slot 0
+    Window[WIN_ALLIANCES]->focus_level = BACK_LEVEL;
+    ASSERT_EQ(Save_Desktop(), 1);
+    for (int round = 0; round < 7; ++round) {
+        Close_All_Windows();
+        mwindow& all = *Window[WIN_ALLIANCES];
+        EXPECT_EQ(all.state, WIN_CLOSED) << round;
+        EXPECT_FALSE(all.minimized) << round;
+        EXPECT_EQ(free_spot[0], 0) << round;
+        EXPECT_EQ(Window[WIN_THEATRE_MAP]->state, WIN_CLOSED) << round;
+        ASSERT_EQ(Restore_Desktop(), 1);
+        EXPECT_TRUE(all.minimized) << round;
+        EXPECT_EQ(all.icon_slot, 0) << round;
+        EXPECT_EQ(all.x, 5) << round;
+        EXPECT_EQ(all.y, 382) << round;
+        EXPECT_EQ(free_spot[1], 0) << round;
+    }
+}
+
 TEST_F(DesktopFile, WriteReadWriteIsByteIdentical)
 {
     open(WIN_THEATRE_MAP, 2);

@@ -21,6 +21,7 @@
 #include "kit/button.h"
 #include "windows/content_widgets.h"
 #include "windows/window_boxes.h"
+#include "windows/stacking.h"
 #include "support/window_fixture.h"
 #include "kit/requests.h"
 #include "kit/screen.h"
@@ -556,9 +557,18 @@ TEST_F(WindowSystem, CloseWindowBringsTheNextForward)
     EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_CLOSED);
     EXPECT_EQ(Window[WIN_AIR_MISSIONS]->focus_level, 1);
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->focus_level, 2);
+    // Close All closes as Close does: the items stay enabled, and each
+    // window opens again from its menu.
     Close_All_Windows();
-    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->state, WIN_NOT_IN_USE);
-    EXPECT_EQ(menu2[0].state, WIN_NOT_IN_USE);  // greyed
+    EXPECT_EQ(Window[WIN_AIR_MISSIONS]->state, WIN_CLOSED);
+    EXPECT_EQ(Window[WIN_THEATRE_MAP]->state, WIN_CLOSED);
+    EXPECT_EQ(menu2[0].state, WIN_CLOSED);  // enabled, not greyed
+    EXPECT_EQ(menu2[3].state, WIN_CLOSED);
+    for (int w : {WIN_AIR_MISSIONS, WIN_THEATRE_MAP, WIN_FLIGHT_CONTROL}) {
+        Toggle_Window(w);
+        EXPECT_EQ(Window[w]->state, WIN_OPEN) << w;
+        EXPECT_EQ(Window[w]->focus_level, 1) << w;
+    }
 }
 
 TEST_F(WindowSystem, TotallyObscuredNarrowsInOnePass)
