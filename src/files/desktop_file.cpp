@@ -229,6 +229,11 @@ int Save_Desktop()
     return 1;
 }
 
+bool desktop_saved()
+{
+    return plat::file_exists_any_case(kDesktopName);
+}
+
 int Restore_Desktop()
 {
     if (!plat::file_exists_any_case(kDesktopName))

@@ -27,6 +27,8 @@ void unpack(const uint8_t in[DESKTOP_RECORD_SIZE], window_push_strct& r);  // te
 
 // Writes the records of the open windows. 1, or 0 after telling the user.
 int Save_Desktop();
+// Whether a desktop has been saved in the current directory.
+bool desktop_saved();
 // Reopens the saved windows. 1 when a desktop was restored, 0 when there is
 // no file or it cannot be read (nothing changed then).
 int Restore_Desktop();

@@ -187,6 +187,16 @@ int menu_win_save_dsktp()
 int menu_win_restr_dsktp()
 {
     Hide_Menu();
+    // Without a saved desktop there is nothing to restore: the user is told
+    // so, rather than left wondering why nothing happened.
+    if (!desktop_saved()) {
+        beep();
+        const char* lines[] = {"No Saved Desktop!", "There is no saved desktop (KOVAD.CFG)",
+                               "in this folder. Arrange the windows,", "then choose Window, Save Desktop."};
+        OK_Box(lines, 4, 1);
+        rebuild_screen = 1;
+        return -2;
+    }
     Restore_Desktop();
     return -2;
 }

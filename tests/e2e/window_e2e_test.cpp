@@ -18,6 +18,7 @@
 #include "windows/minimised_slots.h"
 #include "kit/button.h"
 #include "kit/kit_globals.h"
+#include "kit/msgbox.h"
 #include "shell/menu.h"
 #include "windows/map_settings.h"
 
@@ -68,6 +69,73 @@ TEST_F(WindowE2E, MoveMinimiseRestoreAndCloseByClicks)
         EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_CLOSED);
         EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->focus_level, BACK_LEVEL);
     });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"SIMULATOR"}), 0);
+}
+
+// Through the Window menu (Alt+W; Save Desktop item 1, Restore Desktop 2,
+// Close All 5): Restore Desktop without a saved desktop says so; a box saved
+// with the desktop comes back in its first slot after seven rounds of Close
+// All and Restore Desktop; after Close All each window of the Missions menu
+// opens again from its item.
+TEST_F(WindowE2E, CloseAllAndRestoreDesktopThroughTheWindowMenu)
+{
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    struct unrecord {
+        ~unrecord() { box_record = nullptr; }
+    } unrecord_boxes;
+    const int DOWN = 80;
+    auto window_item = [this, DOWN](int item, bool box = false) {
+        hb.wait_for(plat::kEventMainLoop).press('w', plat::kAlt).polls(4);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(13, 0);
+        if (box)
+            hb.wait_for(plat::kEventBox);
+        else
+            hb.polls(10);
+    };
+    hb.polls(300).key(13, 0);
+    hb.polls(5).marker([&] { boxes.clear(); });
+    window_item(2, true);
+    hb.marker([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "No Saved Desktop!");
+    }).key(13, 0).polls(10);
+    // Flight Control's minimise button at (x + w + 2, y - 11): slot 0.
+    hb.click(15 + 420 + 2 + 4, 240 - 11 + 4).polls(10).marker([] {
+        ASSERT_TRUE(Window[WIN_FLIGHT_CONTROL]->minimized);
+        EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->icon_slot, 0);
+    });
+    window_item(1);
+    for (int round = 0; round < 7; ++round) {
+        window_item(5);
+        hb.marker([round] {
+            EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->state, WIN_CLOSED) << round;
+            EXPECT_EQ(free_spot[0], 0) << round;
+        });
+        window_item(2);
+        hb.marker([round] {
+            mwindow& fc = *Window[WIN_FLIGHT_CONTROL];
+            EXPECT_TRUE(fc.minimized) << round;
+            EXPECT_EQ(fc.icon_slot, 0) << round;
+            EXPECT_EQ(fc.x, 5) << round;
+            EXPECT_EQ(fc.y, 382) << round;
+        });
+    }
+    window_item(5);
+    // Missions: Air Mission Control item 0, Theater Map 3, Flight Control 4.
+    for (auto [item, w] : {std::pair{0, WIN_AIR_MISSIONS}, {3, WIN_THEATRE_MAP}, {4, WIN_FLIGHT_CONTROL}}) {
+        hb.wait_for(plat::kEventMainLoop).press('m', plat::kAlt).polls(4);
+        for (int i = 0; i < item; ++i)
+            hb.key(0, DOWN);
+        hb.key(13, 0).polls(10).marker([w] {
+            EXPECT_EQ(Window[w]->state, WIN_OPEN) << w;
+            EXPECT_EQ(Window[w]->focus_level, 1) << w;
+        });
+    }
+    hb.marker([&] { EXPECT_EQ(boxes.size(), 1u); });
     hb.polls(2).press('x', plat::kAlt);
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }
