@@ -345,8 +345,10 @@ void campaign_reader::units()
         if (std::strlen(p[1]) >= sizeof u->pilot.name)
             throw text_refusal{"a unit name of more than 17 characters"};
         std::memcpy(u->pilot.name, p[1], std::strlen(p[1]));
+        // Signed bytes; 128 to 255, as earlier saves wrote them, are the
+        // same bytes (the clock's day past 127 in the campaign marker).
         for (int k = 0; k < 6; ++k)
-            u->pilot.values[k] = static_cast<uint8_t>(p.num_in(7 + k, 0, 255, "a crew value"));
+            u->pilot.values[k] = static_cast<uint8_t>(p.num_in(7 + k, -128, 255, "a crew value"));
         if (std::strcmp(p[13], "3DP") != 0 && std::strcmp(p[13], "3D_POSITION") != 0)
             corner_write(in_->line_no(), "\nUnexpected Condition 7!");
         THR_POS_TYPE& pos = u->pilot.pos;
@@ -599,7 +601,7 @@ void unit_lines(std::string& out, FULL_MOBILE_TYPE* u, int index)
     out += u->pilot.name;
     out += " 0 0 0 0 0";
     for (uint8_t v : u->pilot.values)
-        put_num(out, v);
+        put_num(out, static_cast<int8_t>(v));
     out += " 3DP";
     const THR_POS_TYPE p = written_position(*u);
     put_num(out, p.x);

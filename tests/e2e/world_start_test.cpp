@@ -99,6 +99,38 @@ TEST_F(WorldStart, TheClockLineIsDrawnAfterEveryLoad)
     EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
+// A campaign whose clock has passed day 127: the campaign marker keeps the
+// day's low byte, which the campaign file shows as the signed byte it is
+// (day 130 as -126); loaded again, the campaign runs on at its own clock.
+TEST_F(WorldStart, ACampaignPastDay127SavesAndLoadsAtItsClock)
+{
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([] { world_status_conf[0] = 130; });
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    const std::string saved = read_text_file("CAMPAIGN.CG");
+    const size_t marker = saved.find("PIL \"DEADSWEDE\" 0 0 0 0 0 ");
+    ASSERT_NE(marker, std::string::npos);
+    const std::string line = saved.substr(marker, saved.find('\r', marker) - marker);
+    EXPECT_EQ(line.rfind("PIL \"DEADSWEDE\" 0 0 0 0 0 -126 8 0 ", 0), 0u) << line;
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    std::string clock;
+    bool drawn = false;
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
+        clock = cmpn_time_str;
+        drawn = top_line_shows(cmpn_time_str);
+        EXPECT_EQ(world_status_conf[0], 130);
+        EXPECT_EQ(continuing_cmpn, 1);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(clock, "DAY 131   HOUR 08:00");
+    EXPECT_TRUE(drawn);
+}
+
 TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)
 {
     ASSERT_EQ(sim_file_valid("SAMPLE.CFG"), 1);

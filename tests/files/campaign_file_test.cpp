@@ -200,6 +200,7 @@ TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
         {"bad unit line", replaced("MOB GB T80", "MOX GB T80")},
         {"short unit line", replaced(" 12 13 14 0 16\r\n", "\r\n")},
         {"crew value above a byte", replaced("0 1 2 3 4 5 6 3DP", "0 1 2 3 4 5 256 3DP")},
+        {"crew value below a signed byte", replaced("0 1 2 3 4 5 6 3DP", "0 -129 2 3 4 5 6 3DP")},
         {"unit outside the theatre", replaced("3DP 120 300 0", "3DP 120 900 0")},
         {"mission number below -1", replaced("0 100 1 2 1 4 5 6 0", "0 100 1 2 1 4 5 6 -5")},
         {"a long line", replaced("; Mobile list", "; Mobile list" + std::string(600, 'x'))},
@@ -239,6 +240,35 @@ TEST_F(CampaignFileTest, DamagedFilesAreRefusedAndChangeNothing)
         EXPECT_EQ(Global_Diff, -1) << d.what;
         EXPECT_EQ(depot->allegiance, 0) << d.what;
         EXPECT_EQ(cmpn_file_rems_used, 0) << d.what;
+    }
+}
+
+// The six crew values are signed bytes, written from -128 to 127. A file
+// holds them so, or as 128 to 255 where earlier saves wrote the same byte
+// unsigned (the campaign marker's day past 127): both read as one campaign.
+TEST_F(CampaignFileTest, CrewValuesAreSignedBytesReadInEitherForm)
+{
+    const std::string good = fixture_text();
+    auto with_values = [&good](const std::string& values) {
+        std::string s = good;
+        const std::string from = "\"PILOT1\" 0 0 0 0 0 1 2 3 4 5 6 3DP";
+        s.replace(s.find(from), from.size(), "\"PILOT1\" 0 0 0 0 0 " + values + " 3DP");
+        return s;
+    };
+    const std::string signed_line = "PIL \"PILOT1\" 0 0 0 0 0 -126 -128 127 -1 0 5 3DP";
+    std::string first;
+    for (const char* values : {"-126 -128 127 -1 0 5", "130 128 127 255 0 5"}) {
+        SCOPED_TRACE(values);
+        dir.write_text("IN.CG", with_values(values));
+        ASSERT_EQ(read_campaign_file(dir.file("IN.CG").c_str()), 1);
+        const uint8_t bytes[6] = {130, 128, 127, 255, 0, 5};
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(Mobile[0]->pilot.values[k], bytes[k]) << k;
+        const std::string text = written();
+        EXPECT_NE(text.find(signed_line), std::string::npos);
+        if (first.empty())
+            first = text;
+        EXPECT_EQ(text, first);
     }
 }
 
