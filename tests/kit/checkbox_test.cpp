@@ -5,6 +5,7 @@
 #include "ui_fixture.h"
 #include "kit/screen.h"
 #include "kit/kit_globals.h"
+#include "kit/keys_cursor.h"
 
 TEST_F(UiTest, CheckboxToggleDrawsTheXAndTheRaisedLabel)
 {
@@ -35,6 +36,22 @@ TEST_F(UiTest, CheckboxToggleDrawsTheXAndTheRaisedLabel)
     int diffs = 0;
     for (size_t i = 0; i < now.size(); ++i) diffs += now[i] != plain[i];
     EXPECT_EQ(diffs, 1);
+}
+
+// Checking and unchecking hide the pointer while they draw and show it again.
+TEST_F(UiTest, CheckboxShowsThePointerAgainAfterEachChange)
+{
+    fgf_select(regsys);
+    Gcheckbox c;
+    c.init(100, 100, "Abc");
+    c.show();
+    for (int expected : {1, 0}) {
+        SCOPED_TRACE(expected);
+        set_mouse(0);
+        EXPECT_EQ(c.react(), expected);
+        EXPECT_EQ(mouse_stat, 1);
+        EXPECT_TRUE(plat::mouse_visible());
+    }
 }
 
 TEST_F(UiTest, CheckboxHitGreyAndAlwaysOn)

@@ -4,6 +4,7 @@
 #include "model/mission.h"
 #include "platform/fg.h"
 #include "support/headless_test.h"
+#include "support/plan_fixture.h"
 #include "support/shell_world.h"
 #include "kit/screen.h"
 
@@ -103,4 +104,22 @@ TEST_F(TerrainMask, MissingMaskLeavesTheRouteAlone)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(g->wpts[1]->x, 250);
     EXPECT_NE(err.find("terrain mask"), std::string::npos);
+}
+
+using GroupBookmarks = PlanTest;
+
+// Only bookmark 2 keeps a group's route shown and listed; every other value
+// hides it (show style 0) and takes it off the list.
+TEST_F(GroupBookmarks, OnlyBookmarkTwoKeepsTheRouteShown)
+{
+    group* g = group_mission(0, 1, ground_miss, Qty_Gr_Ms)->groups[0];
+    for (int b : {0, 1, 2, 3}) {
+        SCOPED_TRACE(b);
+        g->set_bookmarked(2);
+        g->show_style = -2;
+        g->set_bookmarked(static_cast<char>(b));
+        EXPECT_EQ(g->bookmark, b);
+        EXPECT_EQ(g->show_style, b == 2 ? -2 : 0);
+        EXPECT_EQ(group::ttl_bkmkd_groups, b == 2 ? 1 : 0);
+    }
 }

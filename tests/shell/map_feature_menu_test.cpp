@@ -74,12 +74,26 @@ TEST_F(MapFeatureMenu, IconPropertiesAndAutoFollowGoToTheConfiguration)
     EXPECT_EQ(File_Config.flags1, CFG1_ICON_PROPS | CFG1_AUTO_FOLLOW);
     EXPECT_EQ(choose(5), 1);
     EXPECT_EQ(File_Config.flags1, CFG1_AUTO_FOLLOW);
-    // The configuration is read into the word when the menu opens.
-    File_Config.flags1 = 0;
-    mapo |= MAPO_AUTO_FOLLOW;
-    hb.polls(5).key(27, 0);
-    map_feature_dlg(200, 40, 300, 0);
-    EXPECT_EQ(mapo & MAPO_AUTO_FOLLOW, 0);
+    // The configuration is read into the word when the menu opens, each
+    // switch from its own bit.
+    const struct {
+        uint8_t config;
+        unsigned short mapo_before;
+    } opened[] = {
+        {0, MAPO_AUTO_FOLLOW | MAPO_ICON_PROPS},
+        {CFG1_ICON_PROPS, MAPO_AUTO_FOLLOW},
+        {CFG1_AUTO_FOLLOW, MAPO_ICON_PROPS},
+        {CFG1_ICON_PROPS | CFG1_AUTO_FOLLOW, 0},
+    };
+    for (const auto& o : opened) {
+        SCOPED_TRACE(o.config);
+        File_Config.flags1 = o.config;
+        mapo = o.mapo_before;
+        hb.polls(5).key(27, 0);
+        map_feature_dlg(200, 40, 300, 0);
+        EXPECT_EQ((mapo & MAPO_ICON_PROPS) != 0, (o.config & CFG1_ICON_PROPS) != 0);
+        EXPECT_EQ((mapo & MAPO_AUTO_FOLLOW) != 0, (o.config & CFG1_AUTO_FOLLOW) != 0);
+    }
 }
 
 TEST_F(MapFeatureMenu, MapPictureWrapsAfterSeven)
