@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 void split_seconds(long seconds, long& hour, int& minute, int& second)
 {
@@ -19,25 +20,36 @@ void split_seconds(long seconds, long& hour, int& minute, int& second)
     second = static_cast<int>(rest % 60);
 }
 
+int day_of(long seconds)
+{
+    long days = seconds / 86400;
+    if (seconds % 86400 < 0)
+        --days;
+    return static_cast<int>(days);
+}
+
+std::string day_text(int days)
+{
+    if (days == 0)
+        return "";
+    std::string text = days > 0 ? "+" : "-";
+    const long n = days > 0 ? static_cast<long>(days) : -static_cast<long>(days);
+    text += std::to_string(n) + (n == 1 ? " day" : " days");
+    return text;
+}
+
 void time_text(long seconds, int with_seconds, char* out)
 {
-    // A time before the day (-1 s) shows as the previous day's 23:59:59.
+    // The time of day the moment falls on: a time before the day (-1 s) is
+    // the previous day's 23:59:59, one past it the next day's.
     long hour = 0;
     int minute = 0, second = 0;
-    split_seconds(seconds, hour, minute, second);
-    int h = static_cast<int>(hour);
-    if (h < 0)
-        h += 24;
-    if (h > 23)
-        h -= 24;
-    // Hours far outside a day are still printed in two digits' worth of room.
-    h = ((h % 100) + 100) % 100;
-    int m = std::abs(minute) % 100;
-    int s = std::abs(second) % 100;
+    split_seconds(seconds - static_cast<long>(day_of(seconds)) * 86400, hour, minute, second);
+    const int h = static_cast<int>(hour);
     if (with_seconds)
-        std::snprintf(out, 9, "%02d:%02d:%02d", h, m, s);
+        std::snprintf(out, 9, "%02d:%02d:%02d", h, minute, second);
     else
-        std::snprintf(out, 9, "%02d:%02d", h, m);
+        std::snprintf(out, 9, "%02d:%02d", h, minute);
 }
 
 void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,

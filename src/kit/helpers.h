@@ -13,8 +13,16 @@ std::string upper_case(const char* s);
 // the day (-1 s) is hour -1, minute 59, second 59.
 void split_seconds(long seconds, long& hour, int& minute, int& second);
 
-// The text that print_time shows: "hh:mm" or "hh:mm:ss", the hour brought
-// into 0..23 by one step of 24 either way. out needs room for 9 characters.
+// The day a time of the plan falls on, counted from the day its seconds
+// count from: 0 for 0..86399, 1 the day after, -1 the day before.
+int day_of(long seconds);
+// The day as the dialogs show it beside a time of day: "" for the same
+// day, "+1 day", "+2 days", "-1 day"...
+std::string day_text(int days);
+
+// The text that print_time shows: "hh:mm" or "hh:mm:ss", the time of day
+// the moment falls on (00:00:00 to 23:59:59, whatever the day). out needs
+// room for 9 characters.
 void time_text(long seconds, int with_seconds, char* out);
 
 // Prints the time of day at (x, y) in the selected font.

@@ -380,10 +380,24 @@ TEST(Helpers, TimesAndDistances)
     for (const Case& c : {Case{3725, 0, "01:02"}, Case{3725, 1, "01:02:05"},
                           Case{90000, 0, "01:00"}, Case{-3600, 0, "23:00"}, Case{-1800, 0, "23:30"},
                           Case{-1, 1, "23:59:59"},
-                          Case{86400, 0, "00:00"}}) {
+                          Case{86400, 0, "00:00"}, Case{-86400 - 3600, 1, "23:00:00"},
+                          Case{-57600, 1, "08:00:00"}, Case{-53856, 1, "09:02:24"},
+                          Case{3 * 86400 + 61, 1, "00:01:01"}}) {
         char buf[9];
         time_text(c.seconds, c.with_seconds, buf);
         EXPECT_STREQ(buf, c.text) << c.seconds;
+    }
+    // The day each falls on, as the dialogs print it beside the time.
+    struct Day {
+        long seconds;
+        int day;
+        const char* text;
+    };
+    for (const Day& c : {Day{0, 0, ""}, Day{86399, 0, ""}, Day{86400, 1, "+1 day"},
+                         Day{2 * 86400, 2, "+2 days"}, Day{-1, -1, "-1 day"}, Day{-86400, -1, "-1 day"},
+                         Day{-86401, -2, "-2 days"}}) {
+        EXPECT_EQ(day_of(c.seconds), c.day) << c.seconds;
+        EXPECT_EQ(day_text(day_of(c.seconds)), c.text) << c.seconds;
     }
 
     THR_POS_TYPE a{10, 10, 0, 0, 0, 0};

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/fg.h"
 #include "kit/countbox.h"
 #include "kit/dropbox.h"
+#include "kit/helpers.h"
 #include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "support/plan_fixture.h"
@@ -139,6 +141,73 @@ TEST_F(MissionDetails, LabelsTaskAndTimeShowWhatTheyHold)
     hb.key(ENTER, 0);
     EXPECT_EQ(miss_dtl_dlg(4), 1);
     EXPECT_EQ(m->groups[0]->task, 8);
+}
+
+// A saved hour is shown as the time of day it falls on, with its day
+// beside it when that is not today: a route begun the day before (hour
+// -15, minute 2, second 24 is 09:02:24 of the day before) and one that ends
+// after midnight, on a sea and on a ground mission alike.
+TEST_F(MissionDetails, ATimeIsShownAsTheTimeOfDayWithItsDay)
+{
+    auto* gm = new ground_mission();
+    gm->number = 1;
+    gm->mis_type = 17;
+    gm->allegiance = 0;
+    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, gm);
+    Num_Missions = 2;
+    gm->create_new_group();
+    gm->groups[0]->unit_type = FIRST_GROUND_TYPE;
+    gm->groups[0]->count = 1;
+    gm->groups[0]->Add_waypoint(wp(100, 100, 0, 0, 0));
+    GGM_Subscript = 0;
+    Global_Grd_Group = 0;
+    Global_Grd_Wypt = 0;
+    auto area = [this] {
+        std::vector<int> v;
+        for (int y = Y + 63; y <= Y + 74; ++y)
+            for (int x = X + 198; x <= X + 299; ++x)
+                v.push_back(pixel(x, y));
+        return v;
+    };
+    struct Case {
+        int window;
+        int hour, minute, second;
+        const char* time;
+        const char* day;
+    } cases[] = {
+        {5, -16, 0, 0, "08:00:00", "-1 day"},
+        {5, -15, 2, 24, "09:02:24", "-1 day"},
+        {4, 0, -5, 0, "23:55:00", "-1 day"},
+        {4, -40, 0, 0, "08:00:00", "-2 days"},
+        {5, 24, 0, 0, "00:00:00", "+1 day"},
+        {4, 49, 30, 0, "01:30:00", "+2 days"},
+        {5, 10, 30, 0, "10:30:00", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time + std::string(" ") + c.day);
+        FULL_WYPT_TYPE* w = c.window == 5 ? gm->groups[0]->wpts[0] : m->groups[0]->wpts[0];
+        w->hour = c.hour;
+        w->minute = c.minute;
+        w->second = c.second;
+        Global_Sea_Group = 0;
+        Global_Sea_Wypt = 0;
+        std::vector<int> shown;
+        hb.wait_for(plat::kEventBox).marker([&] { shown = area(); });
+        hb.key(ENTER, 0);
+        miss_dtl_dlg(c.window);
+        // The same texts printed as the dialog prints them, on its colour.
+        fg_setpage(fg_getvpage());
+        fg_setclip(0, fg_getmaxx(), 0, fg_getmaxy());
+        fg_setcolor(151);
+        fg_clprect(X + 198, X + 299, Y + 63, Y + 74);
+        fgf_select(regsys);
+        fgf_justify(-1, 1);
+        printflat(X + 199, Y + 64, c.time);
+        if (c.day[0] != '\0')
+            printflat(X + 250, Y + 64, c.day);
+        EXPECT_EQ(shown, area());
+        EXPECT_EQ(w->hour, c.hour) << "the stored time is left as it is";
+    }
 }
 
 TEST_F(MissionDetails, AddAndDeleteWaypointsEscIgnored)

@@ -256,13 +256,6 @@ bool add_waypoint(const details& d, group* g)
     return true;
 }
 
-std::string two(int v)
-{
-    char b[16];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
 }  // namespace
 
 int miss_dtl_dlg(int window)
@@ -495,31 +488,18 @@ int miss_dtl_dlg(int window)
         fg_clprect(X + 198, X + 299, Y + 63, Y + 74);
         if (g == nullptr || g->wpt_count == 0)
             return;
+        // The time of day the waypoint falls on, and its day beside it: a
+        // route begun before the day's change keeps hours below 0 (hour -16
+        // is 08:00:00 of the day before), one that ends after midnight
+        // hours of 24 and more.
         const FULL_WYPT_TYPE* wp = g->wpts[*d.sel_wpt];
-        int hh = wp->hour, mm = wp->minute, ss = wp->second;
-        if (!d.ground) {
-            if (ss < 0) {
-                ss += 60;
-                --mm;
-            }
-            if (mm < 0) {
-                mm += 60;
-                --hh;
-            }
-            if (hh == -1)
-                hh = 23;
-        }
-        int days = 0;
-        while (hh > 24) {
-            hh -= 24;
-            ++days;
-        }
-        printflat(X + 199, Y + 64, (two(hh) + ":" + two(mm) + ":" + two(ss)).c_str());
-        if (days > 0) {
-            std::string later = "+";
-            later += std::to_string(days) + (days == 1 ? " day" : " days");
-            printflat(X + 250, Y + 64, later.c_str());
-        }
+        const long t = digital_time(WPT_TIME_TYPE{wp->hour, wp->minute, wp->second});
+        char text[9];
+        time_text(t, 1, text);
+        printflat(X + 199, Y + 64, text);
+        const std::string day = day_text(day_of(t));
+        if (!day.empty())
+            printflat(X + 250, Y + 64, day.c_str());
     };
     auto move_dialog = [&]() {
         fg_mousepos(&mousex, &mousey, &mousebuts);

@@ -307,7 +307,12 @@ void wpt_icn::details_react()
         print3d(x0 + 62, y0 + 71, text, 1);
         fg_setcolor(KC_FACE);
         fg_clprect(x0 + 61, x1, y0 + 74, y0 + 84);
-        print_time(digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second}), x0 + 62, y0 + 83, 1, -1, -1, 1);
+        // The time of day, and the day it falls on when it is not this one.
+        const long t = digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second});
+        print_time(t, x0 + 62, y0 + 83, 1, -1, -1, 1);
+        const std::string day = upper_case(day_text(day_of(t)).c_str());
+        if (!day.empty())
+            print3d(x0 + 62 + fgf_width("00:00:00 ", 9), y0 + 83, day.c_str(), 1);
         fg_setcolor(KC_FACE);
         fg_clprect(x0 + 61, x1 - 4, y0 + 85, y0 + 95);
         if (f != nullptr)
