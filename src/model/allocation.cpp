@@ -5,6 +5,7 @@
 // that fails leaves every unit unmarked and reserves nothing.
 #include "model/allocation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -281,45 +282,31 @@ constexpr int TAKEOFF_LIMIT = 480;
 
 }  // namespace
 
-int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, int* ac_type,
-                 int* count, long* time, PILOT_MISSNFILE_TYPE** pilots, long* range)
+namespace {
+
+// Which aircraft Get_AC takes from a pool for a task at a distance figure,
+// without marking any: result 1 with the selection (or, in simulator-mission
+// mode, the type alone), 0 when no aircraft of a candidate type is there, -1
+// when some are but none reaches, with the largest range refused.
+struct ac_choice {
+    int result = 0;
+    int sim_type = -1;               // simulator-mission mode: the type chosen
+    std::vector<pool_entry> sel;
+    long rejected = 0;
+};
+
+ac_choice choose_aircraft(const std::vector<pool_entry>& pool, const std::vector<int>& L, int want, long need)
 {
-    int want = *count;
-    if (want > 6)
-        want = 6;
-    if (want < 1)
-        return 0;
-
-    std::vector<pool_entry>& pool = base_pool(this, 0);
+    ac_choice c;
     if (Global_Mode == 1 && pool.empty())
-        return 0;
-
-    const std::vector<int> L = ac_candidates(task, allegiance);
-    const long need = *range;
-
+        return c;
     if (Global_Mode == 2) {
-        int chosen = -1;
         for (int type : L) {
             if (range_of(type) >= need) {
-                chosen = type;
-                break;
+                c.result = 1;
+                c.sim_type = type;
+                return c;
             }
-        }
-        if (chosen >= 0) {
-            long t = 0;
-            if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
-                                       TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
-                return 0;
-            for (int k = 0; k < want; ++k)
-                if (pilots != nullptr && pilots[k] != nullptr)
-                    fill_default_pilot(pilots[k]);
-            *ac_type = chosen;
-            *time = t;
-            if (mis_type != 1) {
-                Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
-                ++changes[12];
-            }
-            return 1;
         }
         // No type reaches the distance: the passes over the pool follow.
     }
@@ -341,11 +328,11 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
     if (won)
         M = 0;
     else if (M == 0)
-        return 0;
+        return c;
 
     // Range passes.
-    std::vector<pool_entry> sel;
-    long rejected = 0;
+    std::vector<pool_entry>& sel = c.sel;
+    long& rejected = c.rejected;
     auto active = [](const pool_entry& e) { return e.status == UNIT_OK; };
     auto reserve = [](const pool_entry& e) { return e.status == UNIT_RESERVED; };
     auto any = [](const pool_entry&) { return true; };
@@ -378,10 +365,81 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
             }
         }
     }
-    if (sel.empty()) {
-        *range = rejected;
+    c.result = sel.empty() ? -1 : 1;
+    return c;
+}
+
+}  // namespace
+
+ac_reach_figure ac_reach(const base* b, int task, int want)
+{
+    ac_reach_figure r;
+    if (b == nullptr)
+        return r;
+    if (want > 6)
+        want = 6;
+    if (want < 1)
+        return r;
+    const std::vector<int> L = ac_candidates(task, b->allegiance);
+    const std::vector<pool_entry> pool = base_pool(b, 0);
+    // Whether aircraft are taken at all changes only where a candidate
+    // type's range stops reaching: the figure is the largest of those
+    // ranges (or 0) at which the aircraft are taken.
+    std::vector<long> figures{0};
+    for (int type : L)
+        figures.push_back(range_of(type));
+    std::sort(figures.begin(), figures.end());
+    figures.erase(std::unique(figures.begin(), figures.end()), figures.end());
+    if (choose_aircraft(pool, L, want, 0).result == 0)
+        return r;
+    r.aircraft = true;
+    for (auto it = figures.rbegin(); it != figures.rend(); ++it) {
+        const ac_choice c = choose_aircraft(pool, L, want, *it);
+        if (c.result == 1) {
+            r.reach = *it;
+            r.type = c.sim_type >= 0 ? c.sim_type : c.sel.front().type;
+            break;
+        }
+    }
+    return r;
+}
+
+int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, int* ac_type,
+                 int* count, long* time, PILOT_MISSNFILE_TYPE** pilots, long* range)
+{
+    int want = *count;
+    if (want > 6)
+        want = 6;
+    if (want < 1)
+        return 0;
+
+    std::vector<pool_entry>& pool = base_pool(this, 0);
+    const std::vector<int> L = ac_candidates(task, allegiance);
+    ac_choice c = choose_aircraft(pool, L, want, *range);
+    if (c.result == 0)
+        return 0;
+
+    if (c.sim_type >= 0) {
+        long t = 0;
+        if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
+                                   TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
+            return 0;
+        for (int k = 0; k < want; ++k)
+            if (pilots != nullptr && pilots[k] != nullptr)
+                fill_default_pilot(pilots[k]);
+        *ac_type = c.sim_type;
+        *time = t;
+        if (mis_type != 1) {
+            Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
+            ++changes[12];
+        }
+        return 1;
+    }
+    if (c.result == -1) {
+        *range = c.rejected;
         return -1;
     }
+    const std::vector<pool_entry>& sel = c.sel;
 
     // The take-off time comes before any unit is marked, so that a failed
     // search leaves the units as they were.

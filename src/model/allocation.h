@@ -177,6 +177,18 @@ bool departure_time_search(const base* b, long& t, long before, long after, long
 
 // The aircraft preference list of a task for an airbase of the given side.
 std::vector<int> ac_candidates(int task, int side);
+
+// How far base::Get_AC takes aircraft for a flight of `task` (`want` of
+// them) at an airbase, as things stand: `reach` is the largest distance
+// figure (Get_AC's `range`, twice the distance out) at which it takes them,
+// -1 when at none; `type` the type it then takes. `aircraft` is false when
+// it takes none at any distance (no aircraft of the task's types there).
+struct ac_reach_figure {
+    bool aircraft = false;
+    long reach = -1;
+    int type = -1;
+};
+ac_reach_figure ac_reach(const base* b, int task, int want);
 // The ship preference list of a task for a port of the given side.
 std::vector<int> ship_candidates(int task, int side);
 // The ground-unit preference list of a task for a zone of the given side.

@@ -327,6 +327,11 @@ void drop_row(flight* f)
 
 }  // namespace
 
+int aircraft_wanted(int task)
+{
+    return (task == TASK_REFUEL || task == TASK_AWACS || task == TASK_JSTAR || task == TASK_SUPPLY) ? 1 : 2;
+}
+
 plane_mission* make_half_built_mission(const air_mission_request& r)
 {
     if (Qty_Pl_Ms < 0)
@@ -406,7 +411,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         long t0 = static_cast<long>(world_status_conf[1]) * 3600 + r.start_offset;
         int seat = 0;
         int ac_type = 0;
-        int want = (t == TASK_REFUEL || t == TASK_AWACS || t == TASK_JSTAR || t == TASK_SUPPLY) ? 1 : 2;
+        int want = aircraft_wanted(t);
         PILOT_MISSNFILE_TYPE recs[6];
         PILOT_MISSNFILE_TYPE* pilots[6] = {&recs[0], &recs[1], &recs[2], &recs[3], &recs[4], &recs[5]};
         const int wanted = want;

@@ -28,6 +28,10 @@ struct route_constants {
     int orbit_half_length = 16;
 };
 
+// The aircraft a flight of the task asks for: one tanker, early-warning,
+// surveillance or supply aircraft, two of every other kind.
+int aircraft_wanted(int task);
+
 // What the wizard's dialogs decided.
 struct air_mission_request {
     int side = 0;

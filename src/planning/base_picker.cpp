@@ -9,6 +9,7 @@
 #include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
+#include "model/allocation.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
@@ -17,6 +18,8 @@
 #include "model/zone.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "planning/air_mission_build.h"
+#include "planning/air_wizard.h"
 #include "planning/map_picker.h"
 #include "kit/help.h"
 #include "kit/helpers.h"
@@ -171,6 +174,31 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 best_range = AC[t].range_max;
                 best_type = t;
             }
+        }
+        // The builder takes the aircraft of every flight the mission has by
+        // default from the start base, each as far as Get_AC reaches: the
+        // figure of reach is the shortest of theirs (a flight with no
+        // aircraft there at all is refused whatever the target), so that
+        // every target offered, and the one chosen first, is one the mission
+        // can be built on.
+        bool counted = false;
+        long least = -1;
+        int reach_type = -1;
+        if (start != nullptr) {
+            for (const offered_flight& of : offered_flights(mis_type)) {
+                if (of.state == 0)
+                    continue;
+                const ac_reach_figure r = ac_reach(start, of.task, aircraft_wanted(of.task));
+                if (r.aircraft && (!counted || r.reach < least)) {
+                    counted = true;
+                    least = r.reach;
+                    reach_type = r.type;
+                }
+            }
+        }
+        if (counted) {
+            best_range = least > 0 ? static_cast<int>(least) : 0;
+            best_type = least > 0 ? reach_type : -1;
         }
         if (best_type >= 0 && aircraft != nullptr)
             *aircraft = best_type;

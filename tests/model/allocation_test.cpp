@@ -105,6 +105,47 @@ TEST_F(Allocation, ReservesAndTheRangePasses)
     EXPECT_EQ(get_ac(b, 8, 1, 100).result, 0);
 }
 
+// How far Get_AC takes aircraft is the figure the target picker offers by:
+// the largest candidate range at which the call takes them, checked here
+// against the call itself at that figure and one mile beyond it.
+TEST_F(Allocation, TheReachIsWhereGetAcStopsTakingAircraft)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    Global_Reserved_Sanctity = 0;
+    base* b = airbase_at(1, 100, 100);
+    EXPECT_FALSE(ac_reach(b, 0, 2).aircraft) << "no aircraft";
+    unit_at(0, 5, 0, 1, 100, 100);   // two free SLX (1090)
+    unit_at(0, 5, 0, 1, 100, 100);
+    FULL_MOBILE_TYPE* busy = unit_at(0, 7, 0, 1, 100, 100);   // an F-15 (2879) on a mission
+    busy->mission = 9;
+    unit_at(0, 7, 0, 1, 100, 100);   // and one F-15 free
+    const int want = 2;
+    ac_reach_figure r = ac_reach(b, 0, want);
+    EXPECT_TRUE(r.aircraft);
+    // One free F-15 of two wanted: pass C (no reserves) leaves nothing, so
+    // the SLX pair governs.
+    EXPECT_EQ(r.reach, 1090);
+    EXPECT_EQ(r.type, 5);
+    EXPECT_EQ(get_ac(b, 0, want, r.reach, hms(8, 0), 4, 1).result, 1);
+    EXPECT_EQ(get_ac(b, 0, want, r.reach + 1, hms(9, 0), 4, 2).result, -1);
+    // Taken by those calls, the SLX leave no aircraft of two wanted at any
+    // distance: aircraft, but no reach.
+    r = ac_reach(b, 0, want);
+    EXPECT_TRUE(r.aircraft);
+    EXPECT_EQ(r.reach, -1);
+    // Freely used, the one F-15 is taken alone, as far as it flies.
+    Global_Reserved_Sanctity = 1;
+    r = ac_reach(b, 0, want);
+    EXPECT_EQ(r.reach, 2879);
+    EXPECT_EQ(r.type, 7);
+    // In simulator-mission mode no units are needed: the list's longest range.
+    Global_Mode = 2;
+    r = ac_reach(b, 2, want);
+    EXPECT_TRUE(r.aircraft);
+    EXPECT_EQ(r.reach, 2879);
+}
+
 TEST_F(Allocation, FewerAircraftThanWanted)
 {
     // One free F-16 in range, two wanted. Policy 1 takes it. Under policy 0

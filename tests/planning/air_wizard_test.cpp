@@ -484,6 +484,63 @@ TEST_F(AirWizard, CampaignStartTimeAndStartBases)
     EXPECT_EQ(plane_miss[0], nullptr);
 }
 
+// The target pick offers only what the builder can reach with the aircraft
+// it would take: two F-15 busy on another mission stand at the start base,
+// but only its free SLX (range 1090) fly. An enemy base 698 miles off,
+// first in the table, is out of their reach and not offered; the one 128
+// miles off is chosen first and the mission is built with every default.
+// With only the far one left the pick refuses.
+TEST_F(AirWizard, TheTargetPickOffersWhatTheBuilderReaches)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* B = add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(1, "Farvik", 373, 100, 1);
+    base* near = add_airbase(2, "Nearby", 150, 100, 1);
+    auto unit = [&](int type, int mission) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = type;
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        u->mission = mission;
+        enter_mobile(u);
+    };
+    for (int i = 0; i < 6; ++i)
+        unit(5, -1);      // SLX, free
+    for (int i = 0; i < 2; ++i)
+        unit(7, 30);      // F-15, on another mission
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // target: the first offered
+    enter();                                       // the start time as offered
+    enter();                                       // flights
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_TRUE(shown("Mission Request Successful."));
+    plane_mission* m = plane_miss[0];
+    ASSERT_EQ(m->count, 3);
+    const flight* strike = m->flights[2];
+    ASSERT_GE(strike->wpt_count, 4);
+    EXPECT_EQ(strike->wpts[3]->x, near->pos.x);
+    EXPECT_EQ(strike->wpts[3]->y, near->pos.y);
+
+    // With the near base gone, nothing is in reach of the free aircraft.
+    near->allegiance = 0;
+    boxes.clear();
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (Mobile[i]->mission == m->number)
+            Mobile[i]->mission = -1;
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // the refusal
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(shown("No Legs Long Enough!"));
+}
+
 TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
 {
     // The sample world's theatre and its simulator mission, in this
