@@ -157,6 +157,49 @@ TEST_F(SeaGroundOnWorld, PatrolOnTheWaterOfItsLane)
     EXPECT_TRUE(corner) << "node " << node;
 }
 
+// A ship waits where its route gives one point twice in a row (a day on an
+// as-tasked waypoint): every route between the world's ports and every
+// patrol out of them gives a point twice only at the unloading stop and at
+// an air-defence point, where the ships are meant to stay.
+TEST_F(SeaGroundOnWorld, SeaRoutesRepeatAPointOnlyWhereShipsWait)
+{
+    auto check = [](int type, const base* S, const base* D, int px, int py) {
+        std::vector<sea_point> route;
+        if (!sea_route(type, S, D, px, py, route))
+            return 0;
+        const THR_POS_TYPE& end = type == SEA_FERRY ? D->pos : S->pos;
+        route.insert(route.begin(), sea_point{S->pos.x, S->pos.y, false, ACT_LAUNCH});
+        route.push_back({end.x, end.y, false, ACT_LANDING});
+        for (size_t k = 0; k + 1 < route.size(); ++k) {
+            const sea_point &a = route[k], &b = route[k + 1];
+            if (a.x != b.x || a.y != b.y)
+                continue;
+            const bool unloading = a.action == ACT_UNLOAD && b.action == ACT_UNLOAD;
+            const bool defending = type == SEA_AIR_DEFENSE && a.x == px && a.y == py;
+            EXPECT_TRUE(unloading || defending)
+                << "type " << type << " " << S->name << " to " << D->name << ": point " << k << " (" << a.x << ","
+                << a.y << ") twice";
+        }
+        return 1;
+    };
+    int routes = 0;
+    for (int i = 0; i < port_qty; ++i) {
+        const base* S = Port[i];
+        if (!port_on_lane(S))
+            continue;
+        for (int j = 0; j < port_qty; ++j)
+            if (j != i && Port[j]->allegiance == S->allegiance)
+                for (int type : {SEA_SUPPLY, SEA_FERRY})
+                    routes += check(type, S, Port[j], 0, 0);
+        int n = 0;
+        const lane_node* lane = lane_of_circuit(S->circuit, &n);
+        for (int k = 0; k < lane_choosable(S->circuit); ++k)
+            for (int type : {SEA_PATROL, SEA_AIR_DEFENSE})
+                routes += check(type, S, S, lane[k].x, lane[k].y);
+    }
+    EXPECT_GT(routes, 100);
+}
+
 TEST_F(SeaGroundOnWorld, GroundRoutesBetweenBasesStayOnTheRoads)
 {
     set_ground_blocs();

@@ -83,6 +83,21 @@ TEST_F(SampleWorld, TheProfileLabelBandIsLight)
     EXPECT_GE(level(band) - level(17), 3 * 30) << band;
 }
 
+// The Map menu's "Map" steps from MAPTEST.PCX through MAP1.PCX to
+// MAP6.PCX: each step shows another picture of the theatre.
+TEST_F(SampleWorld, EveryMapPictureDiffersFromTheOthers)
+{
+    std::vector<std::vector<uint8_t>> pixels;
+    for (const char* name : {"MAPTEST.PCX", "MAP1.PCX", "MAP2.PCX", "MAP3.PCX", "MAP4.PCX", "MAP5.PCX", "MAP6.PCX"}) {
+        const std::vector<uint8_t> bytes = slurp_world(dir / name);
+        plat::PcxPicture p;
+        ASSERT_EQ(plat::decode_pcx(bytes.data(), bytes.size(), p), 0) << name;
+        for (size_t k = 0; k < pixels.size(); ++k)
+            EXPECT_NE(p.pixels, pixels[k]) << name << " shows map picture " << k;
+        pixels.push_back(p.pixels);
+    }
+}
+
 TEST_F(SampleWorld, PicturesLoadInTheTitlePalette)
 {
     plat::PcxPicture title;
@@ -257,10 +272,10 @@ TEST_F(SampleWorld, SameRunSameBytes)
     fs::remove_all(again);
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
-        {"VESKARO.BIN", 3821304482u}, {"dkova.dat", 3103588058u},  {"MAPTEST.PCX", 2425849316u},
-        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 234516563u},
-        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 3645387447u}, {"0cdata.dat", 1308398474u},
-        {"4cdata.dat", 3182270661u},  {"5cdata.dat", 2034200635u},  {"6cdata.dat", 2298311849u},
+        {"VESKARO.BIN", 450181757u},  {"dkova.dat", 2992893811u},  {"MAPTEST.PCX", 2323098009u},
+        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 4123734794u},
+        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 1911704414u}, {"0cdata.dat", 2711113186u},
+        {"4cdata.dat", 1562788600u},  {"5cdata.dat", 2815674894u},  {"6cdata.dat", 4158755041u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
 }

@@ -99,7 +99,15 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
             for (size_t k = 0; k + 1 < s.approach.size(); ++k)
                 sea_leg(s.approach[k], s.approach[k + 1], id + " approach", false);
             const size_t most = s.circuit == 1 ? 2 : 3;
-            if (s.approach.size() > most) bad.push_back(id + ": too many approach points");
+            if (approach_points(s).size() > most) bad.push_back(id + ": too many approach points");
+            // A route gives the lane node, the approach points and the port
+            // in a row: no two of them alike, or the ships would wait there.
+            std::vector<Pt> path = approach_points(s);
+            path.insert(path.begin(), sea_lanes()[size_t(s.circuit)][size_t(s.junction)]);
+            path.push_back({double(s.x), double(s.y)});
+            for (size_t k = 0; k + 1 < path.size(); ++k)
+                if (int(path[k].x) == int(path[k + 1].x) && int(path[k].y) == int(path[k + 1].y))
+                    bad.push_back(id + ": its channel gives one point twice");
         }
         if (s.kind == TGT_KIND_AIRFIELD) {
             int runways = 0, towers = 0;
@@ -135,7 +143,7 @@ std::vector<std::string> check_world(const World& w, const std::vector<NamedPict
     for (const SiteDef& a : w.sites)
         for (const SiteDef& b : w.sites)
             if (&a < &b && a.kind == TGT_KIND_PORT && b.kind == TGT_KIND_PORT && a.circuit == b.circuit) {
-                const int hs = int(a.approach.size()), hd = int(b.approach.size());
+                const int hs = int(approach_points(a).size()), hd = int(approach_points(b).size());
                 // A ferry run between any two ports of one lane.
                 if (2 + hs + hd + std::abs(a.junction - b.junction) + 1 > 30)
                     bad.push_back("ferry " + a.name + " to " + b.name + " too long");

@@ -78,6 +78,7 @@ Picture render_map(const World& w, int width, int height, const View& v, MapStyl
                 case MapStyle::Relief: c = land_ink(std::min(1.0f, h * 1.25f)); break;
                 case MapStyle::Outline: c = ink::kLand0 + 1; break;
                 case MapStyle::Dark: c = ink::kDark0 + 1; break;
+                case MapStyle::Chart: c = ink::kLand0; break;
                 default: c = land_ink(h); break;
                 }
             }
@@ -112,6 +113,16 @@ Picture render_map(const World& w, int width, int height, const View& v, MapStyl
             for (size_t i = 0; i + 1 < r.size(); ++i)
                 p.line(v.px(r[i].x), v.py(r[i].y), v.px(r[i + 1].x), v.py(r[i + 1].y), river, std::max(1.0, s * 0.35));
     }
+    if (style == MapStyle::Chart)
+        for (const auto& lane : sea_lanes())
+            for (size_t i = 0; i + 1 < lane.size(); ++i) {
+                const double len = std::hypot(lane[i + 1].x - lane[i].x, lane[i + 1].y - lane[i].y);
+                for (double t = 0; t < len; t += 3) {
+                    const double x = lane[i].x + (lane[i + 1].x - lane[i].x) * t / len;
+                    const double y = lane[i].y + (lane[i + 1].y - lane[i].y) * t / len;
+                    p.set(int(v.px(x)), int(v.py(y)), ink::kGrid);
+                }
+            }
     if (s >= 0.45) {
         const uint8_t road = style == MapStyle::Dark ? uint8_t(ink::kDark0 + 3) : ink::kRoad;
         const auto& nodes = road_nodes();

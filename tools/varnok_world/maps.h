@@ -14,7 +14,8 @@ struct View {
     double ty(double row) const { return (oy - row) / sy; }
 };
 
-enum class MapStyle { Standard, Political, Relief, Outline, Grid, Dark };
+// Chart: flat land, the sea shaded by depth and the sea lanes dotted.
+enum class MapStyle { Standard, Political, Relief, Outline, Grid, Dark, Chart };
 
 Picture render_map(const World& w, int width, int height, const View& v, MapStyle style);
 std::vector<std::vector<Pt>> rivers(const Terrain& t);

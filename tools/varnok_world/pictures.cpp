@@ -243,13 +243,14 @@ std::vector<NamedPicture> make_pictures(const World& w)
     out.push_back({"dkova2.dat", title_picture(w)});
     out.push_back({"korvann.pcx", desktop_picture(w)});
     out.push_back({"MAPTEST.PCX", render_map(w, 400, 400, theatre, MapStyle::Standard)});
-    // The Map menu's six pictures: the same theatre, drawn six ways.
-    out.push_back({"MAP1.PCX", render_map(w, 400, 400, theatre, MapStyle::Standard)});
-    out.push_back({"MAP2.PCX", render_map(w, 400, 400, theatre, MapStyle::Political)});
-    out.push_back({"MAP3.PCX", render_map(w, 400, 400, theatre, MapStyle::Relief)});
-    out.push_back({"MAP4.PCX", render_map(w, 400, 400, theatre, MapStyle::Outline)});
-    out.push_back({"MAP5.PCX", render_map(w, 400, 400, theatre, MapStyle::Grid)});
-    out.push_back({"MAP6.PCX", render_map(w, 400, 400, theatre, MapStyle::Dark)});
+    // The Map menu's six further pictures: the same theatre drawn six other
+    // ways, so that each step of the menu's "Map" shows a new one.
+    out.push_back({"MAP1.PCX", render_map(w, 400, 400, theatre, MapStyle::Political)});
+    out.push_back({"MAP2.PCX", render_map(w, 400, 400, theatre, MapStyle::Relief)});
+    out.push_back({"MAP3.PCX", render_map(w, 400, 400, theatre, MapStyle::Outline)});
+    out.push_back({"MAP4.PCX", render_map(w, 400, 400, theatre, MapStyle::Grid)});
+    out.push_back({"MAP5.PCX", render_map(w, 400, 400, theatre, MapStyle::Dark)});
+    out.push_back({"MAP6.PCX", render_map(w, 400, 400, theatre, MapStyle::Chart)});
     const int big = int(400 * kBigMapScale);
     out.push_back({"bigmap3.pcx", render_map(w, big, big, View{kBigMapScale, 0, kBigMapScale, 400 * kBigMapScale},
                                              MapStyle::Standard)});

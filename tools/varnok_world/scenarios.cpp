@@ -9,8 +9,11 @@
 // fighters, attack aircraft and ground air defence, at each side's first
 // airbase early-warning aircraft, a battlefield-surveillance aircraft (the
 // western sides) and tankers; at every port on the map warships and supply
-// ships; trucks on every port and supply dump; tanks at the airbases; no
-// campaign marker. A NATO armoured column driving for twelve hours between
+// ships, and at each harbour outside the theatre supply ships and all the
+// supply its structures hold (the supply advisor's source for the ports of
+// its lane); trucks on every port and supply dump; tanks at the airbases; a
+// garrison in each side's first zone of the ground wizard; no campaign
+// marker. A NATO armoured column driving for twelve hours between
 // two NATO airbases since midnight, and the missions that carry on from one
 // period to the next (see make_moving_missions): NATO supply ships and a
 // NATO truck convoy already under way, Russian supply ships and a Russian
@@ -132,10 +135,14 @@ void make_units(int scenario)
     for (int i = 0; i < port_qty; ++i) {
         base* p = Port[i];
         const int side = p->allegiance;
-        if (side < 0 || side > 5 || p->edge != 0)
+        if (side < 0 || side > 5)
             continue;
-        create_units(p, side, static_cast<mobiletypes>(eastern(side) ? 46 : 38), 2);
-        create_units(p, side, static_cast<mobiletypes>(36), 3);
+        // Four warships: the escort of a supply run leaves two for a patrol.
+        // A harbour outside the theatre holds two supply runs' ships (two
+        // groups of three) and an escort: the supply advisor sends them to
+        // the ports of its lane.
+        create_units(p, side, static_cast<mobiletypes>(eastern(side) ? 46 : 38), p->edge != 0 ? 2 : 4);
+        create_units(p, side, static_cast<mobiletypes>(36), p->edge != 0 ? 6 : 3);
     }
     for (dblink* d = tgts_start; d != nullptr; d = d->next) {
         auto* s = static_cast<Target_Site*>(d);
@@ -146,6 +153,51 @@ void make_units(int scenario)
             continue;
         const bool east_ground = side == RUSSIA || side == FINLAND || side == BALTICS;
         create_units(s, side, static_cast<mobiletypes>(east_ground ? 63 : 49), 4);
+    }
+}
+
+// A garrison of two air-defence units and two tanks in the first zone of
+// each side that the ground wizard offers (the zones in column order, each
+// column from the north), on the land nearest the zone's centre within the
+// five sectors round it from which the wizard gathers its units: the
+// wizard's first choices find units to take. A side whose first zone holds
+// no land there (an offshore platform's) gets none.
+void make_garrisons(const World& w)
+{
+    for (int side = 0; side < ALLEG_SIDES; ++side) {
+        int cell = -1;
+        for (int c = 0; c < ALLEG_COLS && cell < 0; ++c)
+            for (int r = 0; r < ALLEG_ROWS && cell < 0; ++r)
+                if (Alleg_Mtx[r][c] == side)
+                    cell = r * ALLEG_COLS + c;
+        if (cell < 0)
+            continue;
+        const int cx = 10 * (cell % ALLEG_COLS) + 5, cy = 395 - 10 * (cell / ALLEG_COLS);
+        int gx = -1, gy = -1, best = 1 << 30;
+        for (int y = cy - 5; y <= cy + 5; ++y)
+            for (int x = cx - 5; x <= cx + 5; ++x) {
+                const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                if (x < 1 || x > 398 || y < 1 || y > 398 || y % 10 == 0 || !w.terrain.land(x, y) || d >= best)
+                    continue;
+                gx = x;
+                gy = y;
+                best = d;
+            }
+        Target_Site* home = nullptr;
+        for (dblink* d = tgts_start; d != nullptr && home == nullptr; d = d->next)
+            if (static_cast<Target_Site*>(d)->allegiance == side)
+                home = static_cast<Target_Site*>(d);
+        if (gx < 0 || home == nullptr)
+            continue;
+        const bool east_ground = side == RUSSIA || side == FINLAND || side == BALTICS;
+        const int first = Num_Mobiles;
+        create_units(home, static_cast<allegiances>(side), static_cast<mobiletypes>(east_ground ? 68 : 55), 2);
+        create_units(home, static_cast<allegiances>(side), static_cast<mobiletypes>(east_ground ? 71 : 58), 2);
+        for (int i = first; i < Num_Mobiles; ++i) {
+            Mobile[i]->pilot.pos.x = gx;
+            Mobile[i]->pilot.pos.y = gy;
+            Mobile[i]->owning_site = nullptr;
+        }
     }
 }
 
@@ -403,9 +455,17 @@ void build_scenario(int scenario, const World& w)
         Airbase[i]->supply = 4000;
     }
     for (int i = 0; i < port_qty; ++i) {
-        Port[i]->site_id = airbase_qty + i;
-        Port[i]->supply = 4000;
-        Num_Target_Areas += Port[i]->edge == 0;
+        base* p = Port[i];
+        p->site_id = airbase_qty + i;
+        p->supply = 4000;
+        Num_Target_Areas += p->edge == 0;
+        // A harbour outside the theatre is a supply base: it holds all its
+        // structures allow, above what the supply advisor asks of a source.
+        if (p->edge != 0) {
+            p->Set_Capacity();
+            p->Set_MaxSply();
+            p->supply = p->max_supply;
+        }
     }
     Num_Bases = airbase_qty + port_qty;
     static const int hours[7] = {8, 16, 8, 16, 8, 16, 8};
@@ -427,6 +487,7 @@ void build_scenario(int scenario, const World& w)
     for (int r = 0; r < ALLEG_ROWS; ++r)
         for (int c = 0; c < ALLEG_COLS; ++c)
             Alleg_Mtx[r][c] = static_cast<int8_t>(w.alleg[static_cast<size_t>(r * ALLEG_COLS + c)]);
+    make_garrisons(w);
     make_column();
     make_moving_missions();
 }

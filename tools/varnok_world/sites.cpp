@@ -372,7 +372,7 @@ const PortDef kPorts[] = {
     {NATO, "Westhaven", 0, 9, 0, 0, true, 0, 262},
     {RUSSIA, "SEVERMORSK", 0, 15, 348, 302},
     {RUSSIA, "Poliarny", 0, 14, 310, 312},
-    {RUSSIA, "Teriberka", 0, 18, 0, 0, true, 399, 312},
+    {RUSSIA, "Teriberka", 0, 17, 0, 0, true, 399, 312},
     {RUSSIA, "Letnyaya", 2, 3, 390, 218},
     {RUSSIA, "Gremikha", 2, 2, 345, 222},
     {SWEDEN, "Lulevik", 1, 4, 180, 90},
@@ -388,10 +388,13 @@ const PortDef kPorts[] = {
     {DENMARK, "Fanoby", 0, 2, 80, 32},
     // Supply harbours outside the theatre for the sides that reach open
     // water at the edge: emergency airlifts and reinforcements by sea start
-    // there. (The Baltics' coast lies only on the inner sea, whose open end
-    // is the southern edge, where no harbour may stand.)
+    // there, and the supply advisor sends their supply ships to the ports of
+    // their lane. (The Baltics' coast lies only on the inner sea, whose open
+    // end is the southern edge, where no harbour may stand.) A harbour joins
+    // its lane at a node short of the edge, not at the lane's end node where
+    // it stands, so that its ships' routes do not give one point twice.
     {SWEDEN, "Vastkust", 0, 5, 0, 0, true, 0, 141},
-    {FINLAND, "Vienansatama", 2, 0, 0, 0, true, 399, 198},
+    {FINLAND, "Vienansatama", 2, 1, 0, 0, true, 399, 198},
     {DENMARK, "Nordsohavn", 0, 3, 0, 0, true, 0, 31},
 };
 
@@ -485,6 +488,11 @@ World build_world()
             s.y = py;
             s.approach = {j, {double(px), double(py)}};
         }
+        // One approach point halfway along the channel: routes out of and
+        // into the harbour pass it between the lane and the quay.
+        const Pt q = s.approach.back();
+        if (s.approach.size() == 2 && std::hypot(q.x - j.x, q.y - j.y) >= 4)
+            s.approach.insert(s.approach.begin() + 1, Pt{std::round((j.x + q.x) / 2), std::round((j.y + q.y) / 2)});
         if (!names.take(s.name)) std::fprintf(stderr, "varnok_world: port name %s clashes\n", s.name.c_str());
         ports.push_back(s);
     }
@@ -660,6 +668,15 @@ World build_world()
     return w;
 }
 
+std::vector<Pt> approach_points(const SiteDef& port)
+{
+    std::vector<Pt> out = port.approach;
+    const Pt j = sea_lanes()[size_t(port.circuit)][size_t(port.junction)];
+    if (!out.empty() && out.back().x == port.x && out.back().y == port.y) out.pop_back();
+    if (!out.empty() && out.front().x == j.x && out.front().y == j.y) out.erase(out.begin());
+    return out;
+}
+
 tgt_data_file target_data_of(const World& w)
 {
     tgt_data_file f;
@@ -673,7 +690,7 @@ tgt_data_file target_data_of(const World& w)
         r.zone = cell_row(std::clamp(s.y, 0, 399)) * 40 + cell_col(std::clamp(s.x, 0, 399));
         r.structures = s.structures;
         if (s.kind == TGT_KIND_PORT) {
-            for (const Pt& p : s.approach) r.approach.push_back({int32_t(p.x), int32_t(p.y), 0, 0, 0});
+            for (const Pt& p : approach_points(s)) r.approach.push_back({int32_t(p.x), int32_t(p.y), 0, 0, 0});
             r.junction = int8_t(s.junction);
             r.circuit = uint8_t(s.circuit);
         }

@@ -69,8 +69,17 @@ struct SiteDef {
     std::vector<tgt_structure_rec> structures;
     // Ports.
     int circuit = -1, junction = -1;
-    std::vector<Pt> approach;      // from the junction (first) to the port (last)
+    // The channel: the junction's lane node first, the port last, the
+    // harbour's approach points between them.
+    std::vector<Pt> approach;
 };
+
+// The approach points a port's record holds: the channel between its lane
+// node and the port itself. A route passes them between the lane and the
+// port; neither end is one of them, since a route already stops at both and
+// a point given twice in a row is a leg of no length, which a ship spends
+// waiting (a day on an as-tasked waypoint).
+std::vector<Pt> approach_points(const SiteDef& port);
 
 struct World {
     std::vector<SiteDef> sites;   // airbases, then ports, then other sites

@@ -1,0 +1,196 @@
+// The sample world gives the commands of a new campaign something to do:
+// the supply advisor finds a harbour outside the theatre with supply and
+// ships for NATO's and the Russians' ports, and its missions save and load;
+// the sea and ground wizards build a mission with every first choice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/msgbox.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "planning/ground_wizard.h"
+#include "planning/sea_wizard.h"
+#include "platform/input.h"
+#include "files/compression.h"
+#include "planning/map_picker.h"
+#include "shell/campaign_load.h"
+#include "shell/globals.h"
+#include "support/plan_fixture.h"
+#include "support/program_run.h"
+#include "support/window_fixture.h"
+#include "campaign_sitting.h"
+
+namespace world_serves_commands {
+namespace {
+
+constexpr unsigned char WS_ENTER = 13, WS_ESC = 27, WS_DOWN = 80;
+
+// The sea supply missions of the plan that start at a harbour outside the
+// theatre: their start ports' names.
+std::vector<std::string> supply_runs_from_outside()
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < Qty_Sh_Ms; ++i) {
+        const ship_mission* m = ship_miss[i];
+        if (m == nullptr || m->mis_type != 5)
+            continue;
+        for (int p = 0; p < port_qty; ++p)
+            if (Port[p] != nullptr && Port[p]->site_id == m->start_site && Port[p]->edge != 0)
+                out.push_back(Port[p]->name);
+    }
+    return out;
+}
+
+class SupplyAdvisorOnNewCampaign : public CampaignSitting {
+protected:
+    SupplyAdvisorOnNewCampaign() : CampaignSitting("vk_world_supply_adv_") {}
+    void SetUp() override
+    {
+        CampaignSitting::SetUp();
+        // A script that runs dry names the last box shown.
+        hb.set_exhausted_handler([this](const std::string& why) {
+            std::string last;
+            for (const shown_box& b : boxes) {
+                last += "\n" + b.title;
+                for (const std::string& l : b.lines)
+                    last += " / " + l;
+            }
+            throw plat::headless::ScriptExhausted(why + "; last box: " + last);
+        });
+    }
+
+    // Advisors > Supply, the side `downs` below "Nato"; Yes to the first
+    // proposal, Cancel to the next box. The proposal's box is kept.
+    void propose(int downs, std::vector<shown_box>& proposals)
+    {
+        hb.polls(5).press('a', plat::kAlt).polls(5);
+        for (int i = 0; i < 3; ++i)
+            hb.key(0, WS_DOWN);
+        hb.key(WS_ENTER, 0).wait_for(plat::kEventBox);
+        for (int i = 0; i < downs; ++i)
+            hb.key(0, WS_DOWN);
+        hb.key(WS_ENTER, 0).wait_for(plat::kEventBox).marker([this, &proposals] {
+            proposals.push_back(boxes.back());
+        });
+        // Yes, Enter on the builder's "Mission Request Successful." and
+        // Cancel on the next box.
+        hb.key(WS_ENTER, 0).wait_for(plat::kEventBox).key(WS_ENTER, 0);
+        hb.wait_for(plat::kEventBox).key(WS_ESC, 0).polls(10);
+    }
+};
+
+TEST_F(SupplyAdvisorOnNewCampaign, NatoAndTheRussiansEachGetASupplyRunThatSavesAndLoads)
+{
+    for (int i = 0; i < 4; ++i)
+        answer(ENTER);
+    std::vector<shown_box> proposals;
+    std::vector<std::string> made;
+    hb.wait_for(plat::kEventMainLoop).polls(30);
+    propose(0, proposals);
+    propose(1, proposals);
+    hb.marker([&] { made = supply_runs_from_outside(); });
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(20).press('x', plat::kAlt);
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+
+    ASSERT_EQ(proposals.size(), 2u);
+    const std::vector<std::string> expected_head = {"Port needs Supply!", " "};
+    for (const shown_box& b : proposals) {
+        EXPECT_EQ(b.title, "Supply Advisor");
+        ASSERT_EQ(b.lines.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(b.lines.begin(), b.lines.begin() + 2), expected_head);
+        EXPECT_EQ(b.lines.back(), "Shall I assign these units to a resupply mission?");
+    }
+    EXPECT_EQ(proposals[0].lines[2], "KRISTIANSAND is in need of supplies.");
+    EXPECT_EQ(proposals[0].lines[4], "Westhaven as well as sea assets to deliver them.");
+    EXPECT_EQ(proposals[1].lines[2], "SEVERMORSK is in need of supplies.");
+    EXPECT_EQ(proposals[1].lines[4], "Teriberka as well as sea assets to deliver them.");
+    EXPECT_EQ(made, (std::vector<std::string>{"Westhaven", "Teriberka"}));
+
+    // The next start loads the saved plan: both runs are there.
+    again();
+    std::vector<std::string> loaded;
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([&] { loaded = supply_runs_from_outside(); });
+    hb.press('x', plat::kAlt);
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(loaded, made);
+}
+
+// The wizards on the campaign a new one starts from, every question
+// answered with Enter.
+class WizardsFirstChoices : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        const std::filesystem::path& world = shell_test::shared_sample_world();
+        ASSERT_TRUE(std::filesystem::exists(world));
+        std::filesystem::copy(world, ".",
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        clear_plan();
+        map_picker::forget_water_mask();
+        Global_Veskaro = 1;
+        ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        clear_plan();
+        map_picker::forget_water_mask();
+        WindowTest::TearDown();
+    }
+    // Enter on each of `steps` boxes and pickers, then on the outcome's box.
+    void enters(int steps)
+    {
+        for (int i = 0; i < steps + 1; ++i)
+            hb.wait_for(plat::kEventBox).key(WS_ENTER, 0);
+    }
+    std::vector<shown_box> boxes;
+};
+
+TEST_F(WizardsFirstChoices, TheSeaWizardsFirstChoicesBuildANatoPatrolFromKristiansand)
+{
+    // The side, the type (PATROL), the start port, the patrol point.
+    enters(4);
+    ASSERT_EQ(add_miss_sea(), 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    const ship_mission* m = ship_miss[Qty_Sh_Ms - 1];
+    EXPECT_EQ(m->allegiance, 0);
+    EXPECT_EQ(m->mis_type, 1);
+    base* start = nullptr;
+    for (int p = 0; p < port_qty; ++p)
+        if (Port[p]->site_id == m->start_site)
+            start = Port[p];
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->name, "KRISTIANSAND");
+    // Out and back within a day: no leg spent waiting.
+    const group* g = m->groups[0];
+    ASSERT_GT(g->wpt_count, 2);
+    const long out = g->Get_waypoint_time_digital(0), back = g->Get_waypoint_time_digital(g->wpt_count - 1);
+    EXPECT_LT(back - out, 24 * 3600L);
+}
+
+TEST_F(WizardsFirstChoices, TheGroundWizardsFirstChoicesBuildANatoAirDefencePatrol)
+{
+    // The side, the type (AIR DEFENSE PATROL), the start area, the patrol area.
+    enters(4);
+    ASSERT_EQ(add_miss_grd(), 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    const ground_mission* m = ground_miss[Qty_Gr_Ms - 1];
+    EXPECT_EQ(m->allegiance, 0);
+    EXPECT_EQ(m->mis_type, 1);
+    ASSERT_GT(m->count, 0);
+    EXPECT_EQ(m->groups[0]->count, 2);
+}
+
+}  // namespace
+}  // namespace world_serves_commands
