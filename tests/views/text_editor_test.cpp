@@ -149,6 +149,48 @@ TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
     EXPECT_EQ(b.lines().back(), "abcdefghij");
 }
 
+// Typing into a full text keeps no part of a word: the letters of the word
+// that does not fit go out again, and its later letters are refused (a
+// narrow one that would fit too), up to the next blank.
+TEST(TextBuffer, AWordThatDoesNotFitAFullTextIsLeftOutWhole)
+{
+    // Narrow i, wide m: "kilo lima " fills the last line of sixty pixels.
+    buffer b([](const std::string& s) {
+        int w = 0;
+        for (char c : s)
+            w += c == 'i' ? 2 : c == 'm' ? 12 : 6;
+        return w;
+    }, 60);
+    std::string nineteen;
+    for (int i = 0; i < 19; ++i) nineteen += "l\n";
+    b.load(nineteen + "kilo");
+    b.place(19, 4);
+    std::string refused;
+    for (char c : std::string(" lima mike"))
+        if (!b.key(c, 0))
+            refused += c;
+    EXPECT_EQ(b.lines().size(), 20u);
+    EXPECT_EQ(b.lines().back(), "kilo lima ");
+    EXPECT_EQ(refused, "mike");
+    EXPECT_EQ(b.col(), 10);
+
+    // Told once, at the first letter refused: "mi" fits, "mik" does not.
+    b.load(nineteen + "ab cde ");
+    b.place(19, 7);
+    std::vector<bool> told;
+    for (char c : std::string("mikex")) {
+        EXPECT_EQ(c == 'm' || c == 'i', b.key(c, 0)) << c;
+        told.push_back(b.full());
+    }
+    EXPECT_EQ(told, (std::vector<bool>{false, false, true, false, false}));
+    EXPECT_EQ(b.lines().back(), "ab cde ");
+    EXPECT_EQ(b.col(), 7);
+    // A blank ends the refused word; a letter that fits is taken again.
+    EXPECT_TRUE(b.key(' ', 0));
+    EXPECT_TRUE(b.key('i', 0));
+    EXPECT_EQ(b.lines().back(), "ab cde  i");
+}
+
 TEST(TextBuffer, ATextLongerThanTwentyLinesKeepsItsRestUnchanged)
 {
     buffer b = ten_wide();
@@ -278,6 +320,38 @@ TEST_F(EditorTest, TypingThenSaveAndCloseWritesTheFileAndEscKeepsIt)
     hb.wait_for(plat::kEventBox).key('X', 0).polls(2).click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
     EXPECT_EQ(edit_textfile(name), 1);
     EXPECT_EQ(read_text_file("brief.brf"), "Xabc\r\n");
+}
+
+// A word typed into a full text is left out whole and the user is told the
+// text is full; the file saved holds no part of it.
+TEST_F(EditorTest, AWordThatDoesNotFitIsLeftOutAndTheTextSaidToBeFull)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    std::ofstream("full.brf", std::ios::binary) << text;
+    char name[] = "full.brf";
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    const editor_geometry g;
+    // The caret to the end of the last line, a blank, and a word one letter
+    // too wide for what is left of the line.
+    fgf_select(boldsys);
+    std::string word;
+    while (fgf_width(("line 19 " + word + "w").c_str(), static_cast<int>(word.size()) + 9) <= g.x1 - g.x0 - 30)
+        word += 'w';
+    word += 'w';
+    hb.wait_for(plat::kEventBox).key(0, 81).key(0, 79).polls(2);
+    for (char c : " " + word)
+        hb.key(static_cast<unsigned char>(c), 0);
+    hb.wait_for(plat::kEventBox).key(TE_ENTER, 0).polls(2);
+    hb.click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
+    EXPECT_EQ(edit_textfile(name), 1);
+    box_record = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Text Full!");
+    const std::string saved = read_text_file("full.brf");
+    EXPECT_EQ(saved.find('w'), std::string::npos);
+    EXPECT_EQ(saved.substr(0, text.size() - 2), text.substr(0, text.size() - 2));
 }
 
 // Left open, the editor rests in each pass that found nothing (as the

@@ -18,6 +18,7 @@
 #include "kit/keys_cursor.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
+#include "kit/msgbox.h"
 
 int get_mouseline(int y, int top, int h)
 {
@@ -92,6 +93,8 @@ void buffer::load(const std::string& text)
         dropped_.back() = 0;
     }
     row_ = col_ = 0;
+    typed_ = 0;
+    refusing_ = false;
 }
 
 std::string buffer::joined(size_t* caret) const
@@ -223,6 +226,8 @@ void buffer::clamp()
 
 void buffer::place(int row, int col)
 {
+    typed_ = 0;
+    refusing_ = false;
     row_ = row;
     col_ = col;
     clamp();
@@ -234,6 +239,14 @@ bool buffer::key(int code, int ext)
     const std::vector<char> dropped_before = dropped_;
     const int brow = row_, bcol = col_;
     bool changed = false;
+    // A letter typed in insert mode (or at the line's end) carries on the
+    // word typed before it; any other key ends that word.
+    bool letter = false;
+    full_ = false;
+    const bool appends = insert_ || col_ >= static_cast<int>(line().size());
+    if (refusing_ && code > 32 && code != 127 && appends)
+        return false;
+    refusing_ = false;
     const int n = static_cast<int>(lines_.size());
     if (code == 8) {
         if (col_ > 0) {
@@ -279,10 +292,12 @@ bool buffer::key(int code, int ext)
         changed = true;
     } else if (code >= 32 && code != 127) {
         const char c = static_cast<char>(code);
-        if (insert_ || col_ >= static_cast<int>(line().size()))
+        if (insert_ || col_ >= static_cast<int>(line().size())) {
             line().insert(line().begin() + col_, c);
-        else
+            letter = c != ' ';
+        } else {
             line()[static_cast<size_t>(col_)] = c;
+        }
         ++col_;
         changed = true;
     } else if (code == 0) {
@@ -339,14 +354,27 @@ bool buffer::key(int code, int ext)
     if (changed) {
         reflow();
         if (static_cast<int>(lines_.size()) > MAX_LINES) {
-            // The text would grow past 20 lines: the key is refused.
+            // The text would grow past 20 lines: the key is refused, and a
+            // letter takes the letters of its word typed before it along,
+            // so that no word is kept in part.
             lines_ = before;
             dropped_ = dropped_before;
             row_ = brow;
             col_ = bcol;
+            if (letter && typed_ > 0) {
+                size_t caret = 0;
+                std::string text = joined(&caret);
+                const size_t from = caret - static_cast<size_t>(typed_);
+                text.erase(from, static_cast<size_t>(typed_));
+                split(text, from, nullptr);
+            }
+            typed_ = 0;
+            full_ = true;
+            refusing_ = letter;
             return false;
         }
     }
+    typed_ = letter ? typed_ + 1 : 0;
     return true;
 }
 
@@ -645,8 +673,15 @@ int edit_textfile(char* name)
             break;
         }
         box.erase_caret(text);
-        if (!text.key(key, aux))
+        if (!text.key(key, aux)) {
             beep();
+            if (text.full()) {
+                box.draw_text(text);
+                const char* told[] = {"Text Full!", "The briefing holds its 20 lines:",
+                                      "a word that does not fit whole", "is left out."};
+                OK_Box(told, 4, 1);
+            }
+        }
         box.draw_text(text);
     }
 

@@ -72,8 +72,14 @@ public:
 
     // One key (character code, extended code). False when the key was
     // refused (a beep): Enter on 19 lines or more, or a change that would
-    // make the text longer than 20 lines.
+    // make the text longer than 20 lines. A word is taken whole or not at
+    // all: when a typed letter does not fit, the letters of its word typed
+    // just before it go out again with it (full() tells), and the letters
+    // typed after it are refused too, up to the next key that is no letter.
     bool key(int code, int extended);
+    // True when the last key was refused because the text was full, and no
+    // letter of its word had been refused before.
+    bool full() const { return full_; }
     // Puts the caret on a line and column (clamped into the text).
     void place(int row, int col);
 
@@ -97,6 +103,9 @@ private:
     int row_ = 0;
     int col_ = 0;
     bool insert_ = true;
+    int typed_ = 0;      // letters of one word typed in a row before the caret
+    bool full_ = false;
+    bool refusing_ = false;  // the word being typed did not fit
 };
 
 }  // namespace text_edit
