@@ -33,6 +33,7 @@
 #include "model/lists.h"
 #include "model/units.h"
 #include "platform/dos.h"
+#include "platform/random.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
@@ -168,6 +169,9 @@ protected:
             });
             if (no_links)
                 without_links();
+            // A load stands for a program started afresh: its one random
+            // generator starts afresh too, whatever the parent drew before.
+            plat::rand_reset();
             plan_test::clear_test_plan();
             Global_Mode = 1;
             const int units = Read_Cmpn_Data() == 1 ? Num_Mobiles : -1;
@@ -212,6 +216,9 @@ protected:
             if (no_links)
                 without_links();
             if (load) {
+                // A load stands for a program started afresh: its one random
+                // generator starts afresh too.
+                plat::rand_reset();
                 plan_test::clear_test_plan();
                 Global_Mode = 1;
                 if (Read_Cmpn_Data() != 1)
@@ -1030,6 +1037,7 @@ TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
     const Files old_loaded = files();
 
     put(before);
+    plat::rand_reset();  // as the child's load: a program started afresh
     plan_test::clear_test_plan();
     plan_test::messages().clear();
     Global_Mode = 1;
