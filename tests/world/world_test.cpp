@@ -273,7 +273,7 @@ TEST_F(SampleWorld, SameRunSameBytes)
     // Pinned: a change of the world shows here and must be meant.
     const std::map<std::string, uint32_t> pinned = {
         {"VESKARO.BIN", 450181757u},  {"dkova.dat", 2992893811u},  {"MAPTEST.PCX", 2323098009u},
-        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 595761361u}, {"dkova2.dat", 4123734794u},
+        {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 3087538607u}, {"dkova2.dat", 4123734794u},
         {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 1911704414u}, {"0cdata.dat", 2711113186u},
         {"4cdata.dat", 1562788600u},  {"5cdata.dat", 2815674894u},  {"6cdata.dat", 4158755041u},
     };
@@ -326,6 +326,7 @@ TEST_F(SampleWorld, HelpHasEveryContext)
     const int help_font = fgf_load("ARIAL9.FGF");
     ASSERT_GT(help_font, 0);
     fgf_select(help_font);
+    int paged = 0;
     for (int c = 0; c < NUM_HELP_CONTEXTS; ++c) {
         help_section section;
         std::string why;
@@ -344,6 +345,33 @@ TEST_F(SampleWorld, HelpHasEveryContext)
             }
             EXPECT_LE(on_page, 21) << contexts[c];   // the panel holds about twenty lines
         }
+        if (section.page_count > 1)
+            ++paged;
     }
     fgf_unload(help_font);
+    // Some sections run to more than one page: the viewer's paging is used.
+    EXPECT_GE(paged, 3);
+}
+
+// The help of the Preferences dialog names the dialog's controls, and none
+// that it does not have.
+TEST_F(SampleWorld, TheConfigurationHelpDescribesThePreferencesDialog)
+{
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    help_section section;
+    const int read = read_help_section("KVHELP.HLP", "HLP_CONFIG_DLG", section, nullptr);
+    fs::current_path(old);
+    ASSERT_EQ(read, HELP_OK);
+    std::string text;
+    for (const std::vector<help_line>& page : section.pages)
+        for (const help_line& line : page)
+            text += line.text + " ";
+    for (const char* control : {"Reserves Usage", "Startup Options", "Do Not Adjust KORVAN Supplies",
+                                "Autoload Previous Simulator File", "Use UK Spellings", "Restore Desktop On Startup",
+                                "Do Not Show Enemy Info", "Do Not Show Neutral Info", "KORVAN Working Directory",
+                                "OK", "Save", "Cancel"})
+        EXPECT_NE(text.find(control), std::string::npos) << control;
+    for (const char* absent : {"computer plays", "editor", "scale"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }

@@ -147,20 +147,28 @@ struct HelpSection {
 const HelpSection kHelp[] = {
     {"HLP_ADV_AIR",
      "#B\nAdvisors\n#F\n"
-     "An advisor looks at the situation of one side and proposes missions for it: the air advisor\n"
-     "strikes and patrols, the sea advisor sea missions, the ground advisor ground attacks and the\n"
-     "supply advisor supply runs between sites.\n\n"
-     "The dialog shows the proposals one at a time. Accept a proposal to add it to the plan, skip it\n"
-     "to see the next one, or close the dialog to stop. Proposals use the bases, units and supplies\n"
-     "the side has now; accepting one takes those forces from later proposals.\n"
+     "An advisor reviews the plan of one side, or of every side in turn, and shows each thing it\n"
+     "finds in a box of its own: a mission to build, a flight or aircraft to add, or a base, port or\n"
+     "mission that needs your attention. The air, sea and ground advisors look for weak defences\n"
+     "and for targets in reach; the supply advisor for bases short of supply.\n\n"
+     "Start an advisor from the Advisors menu and choose the side to review, \"All but Russian\"\n"
+     "or \"All\". Then answer each box:\n"
+     "  Yes (or Enter) builds what the box proposes, with the units and supplies the side has now;\n"
+     "  No passes on to the next finding;\n"
+     "  Cancel (or Esc) ends the review.\n"
+     "A box that offers to show a site or mission brings its window to the front on Yes, and the\n"
+     "review ends there. The air, sea and ground advisors end each side's review with a box.\n"
      "#R\nProposals are only advice: check the routes and the targets before you save the plan.\n"},
     {"HLP_AIR_BASES",
      "#B\nAir Base Control\n#F\n"
-     "The window shows one airbase at a time: its side, its runways and whether they can be used,\n"
-     "its supplies and the aircraft based there by type, with the number ready and in reserve.\n\n"
-     "The small map shows where the base lies; the dots mark the other bases in their sides'\n"
-     "colours. Use the arrows to step through the bases, or click a dot to jump to that base.\n"
-     "The Reserves button opens the base's reserve aircraft.\n"},
+     "The window shows one airbase at a time: its name, side and damage state, and the aircraft\n"
+     "based there by type, each with the total, the number available and the number in reserve.\n"
+     "The Missions list gives the take-offs reserved at the base, and the Air Traffic Control line\n"
+     "every take-off and landing of the next eight hours. Beside them stand the operating runways\n"
+     "with a diagram, the supply held against the base's capacity, and the aircraft out on sorties.\n\n"
+     "The small map shows every airbase as a dot in its side's colour: click a dot to show that base.\n"
+     "The Reserves button moves single aircraft between service and reserve; the Damage Detail\n"
+     "button shows the base's structures and lets you repair or raze them.\n"},
     {"HLP_AIR_WPT_CTRL",
      "#B\nAir Mission Details\n#F\n"
      "The Flight Control window lists the flights of the chosen air mission and the waypoints of the\n"
@@ -170,35 +178,67 @@ const HelpSection kHelp[] = {
      "flight. Use the Targeting button to choose what each aircraft of a strike flight attacks.\n"},
     {"HLP_ALLIANCES",
      "#B\nAlliances\n#F\n"
-     "The table shows how each side stands towards every other side: strong alliance, friendly,\n"
-     "neutral, hostile or full war. Click a cell to change the relation; both directions change.\n\n"
-     "Sides in a strong alliance fight as one bloc. Hostile sides and sides at full war attack each\n"
-     "other's sites and intercept each other's supplies.\n"},
+     "The table shows how each side (its row) stands towards every other side (its column): strong\n"
+     "alliance, friendly, neutral, hostile or full war. A left click on a cell raises that side's\n"
+     "attitude by one level, a right click lowers it; the levels wrap round. Each direction is set\n"
+     "on its own: the row side's view of the column side.\n\n"
+     "The attitudes decide which sides fight each other in the campaign, which sides the advisors\n"
+     "count as enemies, and which sides the mission lists and the Order of Battle show as friendly,\n"
+     "neutral or enemy. The window is used in campaign mode only.\n"},
     {"HLP_VICTORY",
      "#B\nSetting Victory Conditions\n#F\n"
-     "The map shows the sites that decide the campaign. A ring marks each victory site in the colour\n"
-     "of the side that must take it. Click a site to add it to the conditions or to remove it.\n\n"
-     "A side wins when it holds every site set for it at the end of a turn.\n"},
+     "Each of the two blocs, NATO and Russia, has its own list of conditions for victory; a condition\n"
+     "names a site and the side that must hold it. The window shows one list at a time: choose the\n"
+     "bloc and the category of sites the map shows. The sites of the list stand as rings in the colour\n"
+     "of the side that must hold them, and the list stands beside the map as text, with the share of\n"
+     "its conditions already met.\n\n"
+     "Click a site on the map (or type its name) to select it, check the side that must hold it, and\n"
+     "press Add Condition; Del Condition takes the selected site's condition out again. A list holds\n"
+     "at most ten conditions. The conditions are written with the campaign when you save.\n"},
     {"HLP_ADD_AIR_MISS",
      "#B\nCreating Air Missions\n#F\n"
-     "The air mission wizard takes you through a new mission step by step:\n"
-     "  1. choose the kind of mission (strike, patrol, escort, supply and so on);\n"
-     "  2. pick the base the flight starts from on the map;\n"
-     "  3. pick the target or the patrol point on the map;\n"
-     "  4. choose the aircraft type and the number of aircraft.\n\n"
-     "Only targets within reach of the chosen base and aircraft are offered. The new mission appears\n"
-     "in the Air Mission Control window, where its details can be changed.\n"},
+     "The Add Mission button of the Air Mission Control window starts the air mission wizard, a row of\n"
+     "questions and map pickers; Cancel or Esc at any step leaves the plan as it was.\n"
+     "  1. the side of the mission (only sides with aircraft that can fly it are offered);\n"
+     "  2. the kind of mission: strike, patrol, escort, supply, ferry and so on;\n"
+     "  3. the airbase the flights start from, picked on the map;\n"
+     "  4. the target, the patrol area or the destination, picked on the map;\n"
+     "  5. in a campaign, the time the mission is to start;\n"
+     "  6. the flights to include besides the main one (\"Flights to Include?\").\n\n"
+     "The wizard then takes the aircraft and pilots at the base, loads their stores, reserves their\n"
+     "take-offs and landings and lays the route.\n"
+     "\f#B\nCreating Air Missions\n#F\n"
+     "The target picker offers only targets within reach of the start base's aircraft, with a tanker\n"
+     "where one can refuel them. Choose a category of targets with the buttons above the map.\n\n"
+     "When the mission is built, a box gives its number, and it stands selected in the Air Mission\n"
+     "Control window; its flights, waypoints, stores and targets can be changed in the Flight\n"
+     "Control, Mission Profile, Armaments and Flight Targeting windows.\n"
+     "#R\nWhen a mission cannot be built, a box says why, and nothing of it is left in the plan.\n"},
     {"HLP_ADD_GRD_MISS",
      "#B\nCreating Ground Missions\n#F\n"
-     "Pick a point in one of your side's zones: the wizard gathers the free ground units near it.\n"
-     "Then pick the destination. The route follows the road network; a destination that no road\n"
-     "reaches cannot be chosen.\n\n"
-     "A zone that is full cannot take another mission until units leave it.\n"},
+     "The Add Mission button of the Ground Mission Control window asks for the side and the kind of\n"
+     "mission (air defence patrol, land supply, point air defence, relocating units or a combat\n"
+     "sortie), then for the start on the map: an area of your side's zones, or for land supply the\n"
+     "site the supplies come from. The wizard takes the free ground units within five sectors of the\n"
+     "point you pick; the panel lists them. Then pick the destination (not for point air defence).\n\n"
+     "The route follows the road network. Land supply and combat sorties ask which groups to\n"
+     "include. A destination whose zone is at capacity is refused; without free units in the area\n"
+     "the box \"Mission Request Failed!\" says so and nothing is built.\n"},
     {"HLP_ADD_SEA_MISS",
      "#B\nCreating Sea Missions\n#F\n"
-     "Choose the port the ships sail from, then the destination port or the patrol point. Ships\n"
-     "follow the sea lanes; a destination must lie on the same sea as the starting port.\n\n"
-     "Warships and supply ships are taken from the free ships of the starting port.\n"},
+     "The Add Mission button of the Sea Mission Control window asks for the side (sides with ports)\n"
+     "and the kind of mission: patrol, sea supply, air defence or ferry. Then pick the port the ships\n"
+     "sail from, and the destination: a port of your side on the same sea lane for supply or ferry,\n"
+     "or a point at sea for a patrol or air defence. A point off the start port's water is moved to\n"
+     "the nearest node of its lane.\n\n"
+     "A sea supply run asks whether an escort sails with the supply ships.\n"
+     "\f#B\nCreating Sea Missions\n#F\n"
+     "Ships follow the sea lanes: out of the port by its approach, along the lane, and back. A\n"
+     "patrol sails round the point, an air defence group stays at it for a day, and supply ships\n"
+     "unload at the destination before they return. A route too long for the lane is laid on the\n"
+     "outer lane.\n\n"
+     "Warships and supply ships are taken from the free ships of the start port; without them the\n"
+     "box \"Mission Request Failed!\" says so and nothing is built.\n"},
     {"HLP_FLIGHT_TGT_DLG",
      "#B\nFlight Targeting\n#F\n"
      "Choose what each aircraft of the flight attacks: a structure of the target site, or another\n"
@@ -212,12 +252,18 @@ const HelpSection kHelp[] = {
      "Accept, skip or close as with the other advisors.\n"},
     {"HLP_GRD_WPT_CTRL",
      "#B\nGround Mission Details\n#F\n"
-     "The dialog lists the units of the ground mission and the waypoints of its route. Change the\n"
-     "time of a waypoint to hold the group, or its action to attack or defend on arrival.\n"},
+     "The Mission Details dialog shows the selected ground mission one group at a time: its task,\n"
+     "its unit type and number of units, and its waypoints. Step through the groups and the\n"
+     "waypoints with the arrows. Add Wypt puts a new waypoint after the selected one, Del Wypt\n"
+     "removes the selected one, and the action list sets what the group does there. In a campaign\n"
+     "a change of the number of units takes units from the pool or gives them back.\n\n"
+     "The time of the selected waypoint is shown; times and positions are not set here.\n"},
     {"HLP_RESERVES_DLG",
      "#B\nHandling Reserves\n#F\n"
-     "Aircraft in reserve stay at their base and fly no missions. Move aircraft between ready and\n"
-     "reserve with the arrows; the base's supplies limit how many can be kept ready.\n"},
+     "The Manage Reserves dialog lists, for each aircraft type of the base, how many aircraft are\n"
+     "available and how many stand in reserve. Select a type: Activate Unit returns one reserve\n"
+     "aircraft of it to service at this base, Reserve Unit puts one available aircraft into reserve.\n"
+     "Each press moves one aircraft at once; there is nothing to undo.\n"},
     {"HLP_ARMAMENT",
      "#B\nLoading Armament\n#F\n"
      "The picture shows the aircraft of the selected flight with a marker at each station. Choose a\n"
@@ -231,30 +277,54 @@ const HelpSection kHelp[] = {
      "the flight cannot return.\n"},
     {"HLP_OCCUPATION",
      "#B\nOccupation\n#F\n"
-     "The map shows which side holds each zone. Choose a side and click a zone to give it to that\n"
-     "side, or drag to fill an area. A side's zones must stay one connected area; a change that\n"
-     "would cut it apart is refused.\n"},
+     "The map shows which side holds each zone. Choose a side and a paint mode: the brush paints\n"
+     "the zones under the mouse while the button is held, the fill repaints a whole connected area.\n"
+     "In a campaign a side's zones must stay one connected area; a change that cuts it apart is\n"
+     "refused.\n\n"
+     "A zone that changes hands takes its sites with it: the missions based at those sites, or\n"
+     "landing there, are deleted.\n"},
     {"HLP_OOB_DTL_DLG",
      "#B\nOrder of Battle Details\n#F\n"
-     "The dialog lists every unit of the chosen type and side: its name, where it is, its strength\n"
-     "and the mission it belongs to, if any.\n"},
+     "The dialog lists the unit types the chosen side can field, each with the number of its units.\n"
+     "Select a type: each press of the arrows adds one unit of it to the side or removes one.\n"},
     {"HLP_OOB",
      "#B\nOrder of Battle\n#F\n"
-     "The window counts the forces of each side: aircraft by type, ships and ground units, with\n"
-     "those lost so far. Double-click a line for the details of that type.\n"},
+     "Three bar charts compare the sides' aircraft, ground units and ships. Choose a side with its\n"
+     "button: its figures stand in the counters below. Stepping Aircraft, Ground Units or Ships adds\n"
+     "or removes that many units of the side, in the proportions of its present forces; Percent\n"
+     "Class 1 converts aircraft between the two fighter classes. The Detail button changes single\n"
+     "unit types.\n"},
     {"HLP_CONFIG_DLG",
      "#B\nProgram Configuration\n#F\n"
-     "Here you set how the program starts, which sides the computer plays, the simulator's\n"
-     "directory, the editor used for briefings and the display options such as the map scale and\n"
-     "UK spelling. The settings are kept in KOVA.CFG and used from the next start.\n"},
+     "The Preferences dialog (File, Preferences) sets how the program works:\n\n"
+     "Reserves Usage: whether the wizards and the campaign take aircraft and units out of reserve\n"
+     "as necessary, freely, or never.\n\n"
+     "Startup Options: what the program opens at the next start, when the command line names\n"
+     "nothing: an empty file, the campaign, or a simulator mission.\n\n"
+     "KORVAN Working Directory: the simulator's folder, where the saved simulator mission and its\n"
+     "briefing are copied when the program ends.\n\n"
+     "OK keeps the settings (and writes KOVA.CFG when there is none yet); Save writes them to\n"
+     "KOVA.CFG for the next start and leaves the dialog open; Cancel puts them back as they were.\n"
+     "\f#B\nProgram Configuration\n#F\n"
+     "General Configuration:\n"
+     "  Do Not Adjust KORVAN Supplies: a campaign load adds no supply aircraft and runs no analysis\n"
+     "  between turns, and a save writes no damage estimate.\n"
+     "  Autoload Previous Simulator File: start with the simulator mission used last.\n"
+     "  Use UK Spellings: \"Theatre\" for \"Theater\" and the like.\n"
+     "  Restore Desktop On Startup: open the windows as the saved desktop left them.\n\n"
+     "Data Display Options:\n"
+     "  Do Not Show Enemy Info, Do Not Show Neutral Info: the windows leave out the missions and\n"
+     "  forces of the sides that are enemies, or neutral, to NATO.\n"},
     {"HLP_ADV_SEA",
      "#B\nSea Advisor\n#F\n"
      "The sea advisor proposes patrols off your coasts, escorts for supply convoys and strikes on\n"
      "enemy ports within reach of your ships. Accept, skip or close as with the other advisors.\n"},
     {"HLP_SEA_WPT_CTRL",
      "#B\nSea Mission Details\n#F\n"
-     "The dialog lists the ships of the sea mission and the waypoints of its route along the sea\n"
-     "lanes. Change the time of a waypoint to hold the ships there.\n"},
+     "The Mission Details dialog shows the selected sea mission one group at a time: its task, its\n"
+     "ship type and number of ships, and its waypoints along the sea lanes. Add Wypt puts a new\n"
+     "waypoint after the selected one, Del Wypt removes the selected one, and the action list sets\n"
+     "what the group does there. In simulator missions the start spot in the port can be set.\n"},
     {"HLP_AIR_SCAN",
      "#B\nSelecting Air Missions\n#F\n"
      "The Air Mission Control window lists the air missions of the plan. Click a mission to select\n"
@@ -274,27 +344,53 @@ const HelpSection kHelp[] = {
      "flight of that type in the Air Mission Control window and make it the player flight.\n"},
     {"HLP_SIM_VICT_DLG",
      "#B\nSimulator Victory Conditions\n#F\n"
-     "Set what the player's mission must achieve: the targets that must be destroyed, the losses\n"
-     "that may be taken and the time by which the flight must be home.\n"},
+     "Set what the simulator must see for the player's mission to count as accomplished: up to five\n"
+     "conditions, all of which must hold, each a share of a flight or group of a mission that must\n"
+     "be destroyed, on target, landed or launched. Choose whether the simulation ends as soon as\n"
+     "they hold, and the weather and the time of day it starts with.\n"},
     {"HLP_DAMAGE_DLG",
      "#B\nSite Damage\n#F\n"
-     "The picture shows the structures of the site. A red mark shows a destroyed structure. Click a\n"
-     "structure to select it; the buttons repair or destroy the selected structure.\n"},
+     "The picture shows the structures of the site as they stand, and the list gives each one's\n"
+     "strength. Click a structure or a line of the list to select it. Repair sets the selected\n"
+     "structure to full strength and Raze destroys it; with the right mouse button both act on every\n"
+     "structure of the site at once. The site's damage state follows when the dialog closes.\n"},
     {"HLP_ADV_SUPPLY",
      "#B\nSupply Advisor\n#F\n"
-     "The supply advisor proposes runs by air, sea and road from sites with a surplus to sites in\n"
-     "need, front airfields first. Accept, skip or close as with the other advisors.\n"},
+     "The supply advisor looks at the airbases and ports of a side that are short of supply and have\n"
+     "too little on its way. For an airbase it proposes an airlift from the side's airbase with the\n"
+     "most supply to spare, or else a convoy from its nearest port or depot with trucks. For a port\n"
+     "it proposes supply ships from a harbour of the side outside the theatre on the same sea lane;\n"
+     "when there is none it offers to show the port in the Site Status window.\n"
+     "Answer each box as with the other advisors.\n"},
     {"HLP_SUPPLY_WIN",
      "#B\nSupply\n#F\n"
-     "The map shows the supply of every base as a gauge and the supply routes between sites: air\n"
-     "routes, sea routes and road convoys in their own colours. Red gauges are low; green gauges\n"
-     "hold more than the base needs. Click a base for its figures.\n"},
+     "The map shows every base and site as a gauge in its side's colours: the height of the column\n"
+     "is the supply it holds. The routes of the supply missions under way can be drawn over it, by\n"
+     "air, by sea and by road, each in its own colours; choose which with the boxes at the right.\n\n"
+     "The panels beside the map give each side's total and average supply, and the name, side,\n"
+     "kind, state and supply of the selected site.\n"
+     "\f#B\nSupply\n#F\n"
+     "Click a gauge to select its site; the Air Base Control and Site Status windows follow.\n\n"
+     "The counters change the supply of the selected site, or the total of a whole side, which is\n"
+     "then spread over its sites. The campaign works out the supplies between turns; what you set\n"
+     "here overrides them until the next turn.\n"},
     {"HLP_MAP",
      "#B\nTheatre Map\n#F\n"
      "The map shows the theatre with the sites, the units and the routes of the missions in their\n"
-     "sides' colours. Scroll with the bars or the arrow keys; zoom in and out with the buttons.\n\n"
-     "Click a site or a unit for its details. The Map menu chooses what is drawn: sites, units,\n"
-     "routes, radar and missile circles, and the map picture itself.\n"},
+     "sides' colours. Scroll with the bars or the arrows of the frame; zoom in and out with the\n"
+     "frame's buttons.\n\n"
+     "The feature button of the frame opens the map menu; each item steps one setting:\n"
+     "  Map: the picture of the theatre (seven drawings in turn);\n"
+     "  SAMs and Radar: the circles of the missile sites and radars;\n"
+     "  Sites: the site icons; Scale: the scale bar;\n"
+     "  Icn Prpties: a right click on a waypoint shows its details;\n"
+     "  Auto-Follow: the map follows the selected mission.\n"
+     "\f#B\nTheatre Map\n#F\n"
+     "Each side draws in its own colour; the routes of the selected mission are drawn brighter.\n"
+     "Air, sea and ground waypoints carry icons of their own; a right click on one (with Icn\n"
+     "Prpties on) shows its details and lets you look for friendly flights crossing there.\n\n"
+     "The Window menu brings the other windows forward; the help of each is under F1 while it is\n"
+     "in front.\n"},
     {"HLP_GET_BASE_SOURCE",
      "#B\nChoosing the Starting Base\n#F\n"
      "Click the airbase the flight takes off from. Only your side's bases with aircraft that suit\n"
@@ -312,8 +408,11 @@ const HelpSection kHelp[] = {
      "on the same sea as the starting port.\n"},
     {"HLP_HELP",
      "#B\nUsing Help\n#F\n"
-     "Press F1 for help on the window in front. The Help menu lists every topic. In the help panel,\n"
-     "use the arrow keys or the < and > buttons to turn the pages; Enter or Esc closes it.\n"},
+     "Press F1 for the help of the window in front; a dialog's Help button shows its own help. The\n"
+     "Help menu lists the topics, and a topic chosen there shows every passage of it.\n\n"
+     "A topic of more than one page shows \"Page 1 of 2\" at the foot: turn the pages with the < and\n"
+     "> buttons, the Right, Down or Page Down keys and the Left, Up or Page Up keys. OK, Enter or\n"
+     "Esc closes the help.\n"},
     {"HLP_MAP_AIR",
      "#B\nSite Status\n#F\n"
      "The window shows one site: its side, its kind, its supplies, its local air defences and the\n"
@@ -327,8 +426,9 @@ const HelpSection kHelp[] = {
      "Choose where in the port the ships start. Each spot is a berth of the port.\n"},
     {"HLP_MISS_DTL_DLG",
      "#B\nFriendly Collisions\n#F\n"
-     "Two or more of your flights pass the same place at the same time and height. Change the time\n"
-     "or the altitude of one of them, or accept the risk.\n"},
+     "The box lists the flights of the same side that pass close to this waypoint shortly before\n"
+     "the flight reaches it, one line each, or says there are none. Change the time or the route\n"
+     "of one of them if they crowd each other.\n"},
     {"HLP_TARGETS",
      "#B\nDifficulty\n#F\n"
      "Choose how hard the new campaign is: the forces, supplies and skills given to the sides the\n"
