@@ -88,6 +88,7 @@ struct Survey {
     std::vector<bool> begun_at;
     std::string changed;  // the first file changed by another program
     std::string missing;  // the first file in its old state whose new copy is gone
+    std::string unread;   // "FILE: why" of the first file that could not be read
     bool pending = false; // some file is still to be put in place
     bool begun = false;
 };
@@ -99,8 +100,21 @@ Survey survey(const std::string& dir, const Journal& journal)
     for (const JournalEntry& e : journal.entries) {
         const std::string target = join(dir, e.target);
         bool began = false;
+        // A file that cannot be read is neither new nor old nor another
+        // program's: nothing is known of it, and the finish waits for a
+        // read that works.
+        int e_new = 0, e_old = 0;
+        auto unreadable = [&](int err) {
+            if (err != 0 && s.unread.empty()) s.unread = e.target + ": " + std::strerror(err);
+            return err != 0;
+        };
         if (e.temp.empty()) {
-            const bool old_state = target_is_old(version, target, e);
+            const bool old_state = target_is_old(version, target, e, &e_old);
+            if (unreadable(e_old)) {
+                s.states.push_back(State::other);
+                s.begun_at.push_back(false);
+                continue;
+            }
             const bool gone = file_identity(target) == "-";
             s.states.push_back(old_state ? State::is_old : State::other);
             if (old_state && e.old_id != "-")
@@ -109,16 +123,21 @@ Survey survey(const std::string& dir, const Journal& journal)
                 began = e.old_id != "-";
             else if (!old_state && s.changed.empty())
                 s.changed = e.target;
-        } else if (target_is_new(version, target, e)) {
+        } else if (target_is_new(version, target, e, &e_new)) {
             s.states.push_back(State::is_new);
             began = !same_bytes(e, version);
-        } else if (!target_is_old(version, target, e)) {
+        } else if (unreadable(e_new)) {
             s.states.push_back(State::other);
-            if (s.changed.empty()) s.changed = e.target;
+        } else if (!target_is_old(version, target, e, &e_old)) {
+            s.states.push_back(State::other);
+            if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
         } else {
             s.states.push_back(State::is_old);
             s.pending = true;
-            if (s.missing.empty() && !temporary_is_ready(version, join(dir, e.temp), e)) s.missing = e.target;
+            int e_temp = 0;
+            if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e, &e_temp) &&
+                !unreadable(e_temp))
+                s.missing = e.target;
         }
         s.begun_at.push_back(began);
         s.begun = s.begun || began;
@@ -152,6 +171,13 @@ public:
         if (!journal) return discard_damaged(text);
         if (journal->other_version) return leave_other_version();
         const Survey s = survey(dir_, *journal);
+        // A file that could not be read is told with its error, and
+        // nothing changes: the journal and the kept files stay for the
+        // next try.
+        if (!s.unread.empty()) {
+            *why_ = s.unread;
+            return tell(FinishFault::failed);
+        }
         if (s.pending && !s.changed.empty()) return give_way_to_changed(*journal, s.changed);
         if (!s.missing.empty()) {
             if (!s.begun) return drop(*journal);  // nothing of the new set is in place: the old one is whole

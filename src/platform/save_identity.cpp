@@ -167,18 +167,42 @@ std::string old_identity(const std::string& path)
     return id;
 }
 
-// Only a file of the right size is read.
-bool holds_content(const std::string& path, const std::string& new_id, HashKind kind)
+std::string identity_of(const struct stat& st, uint64_t hash) { return stat_identity(st) + "." + hex16(hash); }
+
+std::string identity_of_bytes(const struct stat& st, const std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    struct stat sized = st;
+    sized.st_size = static_cast<off_t>(bytes.size());
+    return identity_of(sized, XXH3_64bits(bytes.data(), bytes.size()));
+}
+
+// Only a file of the right size is read. A file there that cannot be
+// opened or read gives its errno in *error (when given): that is no sign
+// of other bytes. *seen (when given) is the file as it was read.
+bool holds_content(const std::string& path, const std::string& new_id, HashKind kind, int* error,
+                   struct stat* seen)
+{
+    if (error) *error = 0;
+    int e = step_fault(base_name(path), WriteStep::read);
+    const int fd = e != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (e == 0) e = errno;
+        if (error && e != ENOENT && e != ELOOP && e != ENOTDIR) *error = e;
+        return false;
+    }
     struct stat st;
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 std::to_string(static_cast<long long>(st.st_size)) == new_id.substr(0, new_id.find('.'));
     if (same) {
         uint64_t size = 0, h = 0;
-        same = hash_file(fd, kind, &size, &h) && content_identity(size, h) == new_id;
+        if (!hash_file(fd, kind, &size, &h)) {
+            if (error) *error = errno ? errno : EIO;
+            same = false;
+        } else {
+            same = content_identity(size, h) == new_id;
+        }
     }
+    if (seen) *seen = st;
     ::close(fd);
     return same;
 }
@@ -206,14 +230,25 @@ std::string old_content(const std::string& old_id)
 // bytes costs a small part of what their save costs (the save wrote and
 // synced them all). An identity without the hash (the file could not be
 // read when it was noted) is compared by its size and time.
-bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind)
+bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind, int* error,
+                  struct stat* seen)
 {
+    if (error) *error = 0;
     const std::string now = file_identity(path);
     if (old_id == "-") return now == "-";
     const std::string content = old_content(old_id);
-    if (content.empty()) return now == old_time_part(old_id);
+    if (content.empty()) {
+        if (seen) ::lstat(path.c_str(), seen);
+        return now == old_time_part(old_id);
+    }
     if (now == "-" || now == "?") return false;
-    if (holds_content(path, content, kind)) return true;
+    int e = 0;
+    if (holds_content(path, content, kind, &e, seen)) return true;
+    // With error given, a file that cannot be read is told, not compared.
+    if (error && e != 0) {
+        *error = e;
+        return false;
+    }
     // A file that cannot be read now (its permissions taken away) gives no
     // sign that its bytes changed while its size and time are as noted: it
     // counts as unchanged, and whatever must read it says why it cannot.
@@ -230,16 +265,18 @@ bool same_bytes(const JournalEntry& e, int version)
 
 // Whether a target is still in its old state, already the new file, and
 // whether a temporary still holds the new bytes.
-bool target_is_old(int version, const std::string& target, const JournalEntry& e)
+bool target_is_old(int version, const std::string& target, const JournalEntry& e, int* error)
 {
+    if (error) *error = 0;
     if (version == 2) return is_v2_file(target, e.old_id, e.new_id);
-    return in_old_state(target, e.old_id, hash_of(version));
+    return in_old_state(target, e.old_id, hash_of(version), error);
 }
 
-bool target_is_new(int version, const std::string& target, const JournalEntry& e)
+bool target_is_new(int version, const std::string& target, const JournalEntry& e, int* error)
 {
+    if (error) *error = 0;
     if (version == 2) return is_v2_file(target, e.new_id, e.old_id);
-    return holds_content(target, e.new_id, hash_of(version));
+    return holds_content(target, e.new_id, hash_of(version), error);
 }
 
 bool temporary_is_ready(int version, const std::string& temp, const JournalEntry& e)
