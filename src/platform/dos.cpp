@@ -1,5 +1,6 @@
 #include "platform/dos.h"
 #include "platform/dos_paths.h"
+#include "platform/save_set_internal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -162,6 +163,9 @@ FILE* open_existing(const std::string& dos_path, const char* mode)
     auto p = resolve_existing(dos_path);
     if (!p || !is_regular(*p)) return nullptr;
     if (open_hook) open_hook(dos_path);
+    // A campaign's file that a load watches is read whole now (its bytes
+    // are what the load read).
+    if (FILE* f = nullptr; saving::watched_open(*p, mode, &f)) return f;
     return std::fopen(p->c_str(), mode);
 }
 
@@ -174,7 +178,9 @@ bool file_exists_any_case(const std::string& dos_path)
 bool remove_existing(const std::string& dos_path)
 {
     auto p = resolve_existing(dos_path);
-    return p && is_regular(*p) && ::unlink(p->c_str()) == 0;
+    if (!p || !is_regular(*p) || ::unlink(p->c_str()) != 0) return false;
+    saving::watched_remove(*p);
+    return true;
 }
 
 // ---- Directory scans ------------------------------------------------------------------

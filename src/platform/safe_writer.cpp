@@ -207,9 +207,22 @@ bool SafeWriter::commit()
     }
     // In a set the temporary waits, whole and on the disk, for the others.
     SaveSet* set = SaveSet::current();
+    // The file as it will be in place: the temporary's size and time (a
+    // rename keeps them) and the hash of the bytes written.
+    const uint64_t written_hash = XXH3_64bits_digest(hash_);
+    struct stat placed_st {};
+    const std::string placed =
+        ::lstat(temp_.c_str(), &placed_st) == 0 ? saving::identity_of(placed_st, written_hash) : std::string();
     if (set != nullptr && sync_ == WriteSync::to_disk) {
-        set->staged_.push_back({temp_, target_, display_name_, old_identity(target_),
-                                content_identity(written_, XXH3_64bits_digest(hash_))});
+        // A save knows the file it replaces by what this program last read or
+        // saved of it, when it has that: the set's check under the folder's
+        // lock compares the file with it, so it is not read here.
+        // A replacement puts its files in place whatever is there: it
+        // knows them as they are now.
+        std::string old_id = set->replaces_files() ? std::string() : saving::noted_identity(target_);
+        if (old_id.empty()) old_id = old_identity(target_);
+        set->staged_.push_back({temp_, target_, display_name_, old_id,
+                                content_identity(written_, written_hash), placed});
         temp_.clear();
         committed_ = true;
         return true;
@@ -224,6 +237,7 @@ bool SafeWriter::commit()
     }
     temp_.clear();
     committed_ = true;
+    if (!placed.empty()) saving::watched_write(target_, placed);
     if (sync_ == WriteSync::to_disk) {
         std::string dir, name;
         split_path(target_, dir, name);

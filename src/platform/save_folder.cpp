@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -205,23 +207,172 @@ void note_now(const std::string& dir, ReadFiles* read)
 
 }  // namespace
 
+// A file of the entries whose old state is the one noted was compared
+// with it already (the set's own check under the journal's lock): it is
+// not read again.
 std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries)
 {
     const ReadFiles* read = read_in(dir);
     const bool any = std::any_of(entries.begin(), entries.end(),
                                  [](const JournalEntry& e) { return campaign_index(e.target) >= 0; });
-    return read != nullptr && any ? first_changed(dir, *read) : "";
+    if (read == nullptr || !any) return "";
+    ReadFiles rest = *read;
+    bool checked[CAMPAIGN_FILE_COUNT] = {};
+    for (const JournalEntry& e : entries)
+        if (const int i = campaign_index(e.target); i >= 0 && e.old_id == read->ids[i] && read->pending[i].empty())
+            checked[i] = true;
+    for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i) {
+        if (checked[i]) continue;
+        const std::string path = campaign_path(dir, CAMPAIGN_FILES[i]);
+        if (!in_old_state(path, read->ids[i], HashKind::xxh3) &&
+            (read->pending[i].empty() || !in_old_state(path, read->pending[i], HashKind::xxh3)))
+            return base_name(path);
+    }
+    return "";
 }
 
-void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries)
+void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries,
+                const std::vector<std::string>& placed)
 {
     ReadFiles* read = read_in(dir);
     if (read == nullptr) return;
-    for (const JournalEntry& e : entries)
-        if (const int i = campaign_index(e.target); i >= 0) {
-            read->ids[i] = old_identity(join(dir, e.target));
+    for (size_t k = 0; k < entries.size() && k < placed.size(); ++k)
+        if (const int i = campaign_index(entries[k].target); i >= 0) {
+            read->ids[i] = placed[k];
             read->pending[i].clear();
         }
+}
+
+std::string noted_identity(const std::string& path)
+{
+    const int i = campaign_index(base_name(path));
+    const ReadFiles* read = i < 0 ? nullptr : read_in(dir_name(path));
+    if (read == nullptr || !read->pending[i].empty() || old_content(read->ids[i]).empty()) return "";
+    return read->ids[i];
+}
+
+namespace {
+
+// The reads of a load that watches them: the campaign's files of its
+// folder as the watch began (file_identity), and what the load read, wrote
+// or removed of them since ("" where nothing).
+struct LoadWatch {
+    FolderKey key;
+    std::string dir;
+    std::string start[CAMPAIGN_FILE_COUNT];
+    std::string ids[CAMPAIGN_FILE_COUNT];
+    bool wrote[CAMPAIGN_FILE_COUNT] = {};  // written or removed by this process
+    bool reread_other = false;  // a file read twice gave other bytes
+    std::string failed;         // "FILE: why" of the first read that failed
+};
+std::optional<LoadWatch> load_watch;
+
+int watched_index(const std::string& host_path)
+{
+    if (!load_watch) return -1;
+    const int i = campaign_index(base_name(host_path));
+    if (i < 0) return -1;
+    const std::optional<FolderKey> key = key_of(dir_name(host_path));
+    return key && *key == load_watch->key ? i : -1;
+}
+
+// A stream that reads bytes in hand, and frees them at its close.
+struct HeldBytes {
+    std::string bytes;
+    size_t at = 0;
+};
+
+ssize_t held_bytes_read(void* cookie, char* buf, size_t n)
+{
+    auto* h = static_cast<HeldBytes*>(cookie);
+    const size_t k = std::min(n, h->bytes.size() - std::min(h->at, h->bytes.size()));
+    std::memcpy(buf, h->bytes.data() + h->at, k);
+    h->at += k;
+    return static_cast<ssize_t>(k);
+}
+
+int held_bytes_seek(void* cookie, off64_t* offset, int whence)
+{
+    auto* h = static_cast<HeldBytes*>(cookie);
+    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(h->at)
+                                                                        : static_cast<long long>(h->bytes.size());
+    const long long to = base + *offset;
+    if (to < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    h->at = static_cast<size_t>(to);
+    *offset = to;
+    return 0;
+}
+
+int held_bytes_close(void* cookie)
+{
+    delete static_cast<HeldBytes*>(cookie);
+    return 0;
+}
+
+// The file read whole: 0 and its bytes and stat, or the errno.
+int read_watched_file(const std::string& path, std::string* bytes, struct stat* st)
+{
+    if (const int e = step_fault(base_name(path), WriteStep::read); e != 0) return e;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int e = ::fstat(fd, st) == 0 ? 0 : errno;
+    char buf[1 << 16];
+    while (e == 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) e = errno;
+        if (n <= 0) break;
+        bytes->append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return e;
+}
+
+}  // namespace
+
+bool watched_open(const std::string& host_path, const char* mode, FILE** file)
+{
+    const int i = watched_index(host_path);
+    if (i < 0 || mode == nullptr || std::strchr(mode, '+') != nullptr) return false;
+    *file = nullptr;
+    auto held = std::make_unique<HeldBytes>();
+    struct stat st {};
+    if (const int e = read_watched_file(host_path, &held->bytes, &st); e != 0) {
+        if (load_watch->failed.empty()) load_watch->failed = base_name(host_path) + ": " + std::strerror(e);
+        errno = e;
+        return true;
+    }
+    const std::string id = identity_of_bytes(st, held->bytes);
+    // A file read twice with other bytes, or read in another state than
+    // the watch began with (rewritten meanwhile), changed while the
+    // files were read.
+    if ((!load_watch->ids[i].empty() && old_content(load_watch->ids[i]) != old_content(id)) ||
+        (!load_watch->wrote[i] && id.substr(0, id.rfind('.')) != load_watch->start[i]))
+        load_watch->reread_other = true;
+    load_watch->ids[i] = id;
+    static const cookie_io_functions_t HELD_IO = {held_bytes_read, nullptr, held_bytes_seek, held_bytes_close};
+    *file = ::fopencookie(held.get(), "r", HELD_IO);
+    if (*file != nullptr) held.release();
+    return true;
+}
+
+void watched_write(const std::string& host_path, const std::string& id)
+{
+    if (const int i = watched_index(host_path); i >= 0) {
+        load_watch->ids[i] = id;
+        load_watch->wrote[i] = true;
+    }
+}
+
+void watched_remove(const std::string& host_path)
+{
+    if (const int i = watched_index(host_path); i >= 0) {
+        load_watch->ids[i] = "-";
+        load_watch->wrote[i] = true;
+    }
 }
 
 void note_pending(const std::string& dir, const std::vector<JournalEntry>& entries)
@@ -253,6 +404,7 @@ bool FolderHold::take(const std::string& dos_dir)
 
 void FolderHold::release()
 {
+    if (lock_) saving::load_watch.reset();
     lock_.reset();
 }
 
@@ -261,12 +413,55 @@ bool FolderHold::held() const
     return lock_ != nullptr;
 }
 
+void FolderHold::watch_reads()
+{
+    saving::load_watch.reset();
+    const std::optional<saving::FolderKey> key = saving::key_of(dir_);
+    if (!held() || !key) return;
+    saving::LoadWatch w{*key, dir_, {}, {}, {}, false, ""};
+    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
+        w.start[i] = saving::file_identity(saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]));
+    saving::load_watch = w;
+}
+
+std::string FolderHold::read_failure() const
+{
+    return saving::load_watch ? saving::load_watch->failed : "";
+}
+
+bool FolderHold::changed_while_read()
+{
+    if (!saving::load_watch) return false;
+    saving::LoadWatch& w = *saving::load_watch;
+    if (w.reread_other) return true;
+    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i) {
+        const std::string path = saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]);
+        if (w.ids[i].empty()) {
+            if (saving::file_identity(path) != w.start[i]) return true;
+            continue;
+        }
+        int e = 0;
+        if (saving::in_old_state(path, w.ids[i], saving::HashKind::xxh3, &e)) continue;
+        if (e == 0) return true;
+        if (w.failed.empty()) w.failed = saving::base_name(path) + ": " + std::strerror(e);
+    }
+    return false;
+}
+
 void FolderHold::note_read()
 {
     const std::optional<saving::FolderKey> key = saving::key_of(dir_);
     if (!held() || !key) return;
     saving::ReadFiles read{*key, saving::real_path(dir_), {}, {}};
-    saving::note_now(dir_, &read);
+    if (saving::load_watch && saving::load_watch->key == *key) {
+        // What was read, written or removed, as it was then; a file not
+        // read as it was when the watch began.
+        for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
+            read.ids[i] = saving::load_watch->ids[i].empty() ? saving::load_watch->start[i] : saving::load_watch->ids[i];
+        saving::load_watch.reset();
+    } else {
+        saving::note_now(dir_, &read);
+    }
     saving::read_files = read;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
@@ -104,6 +105,7 @@ bool SaveSet::publish()
             has_dir_ ? dir_ : dir_name((staged_.empty() ? removed_ : staged_).front().target);
         std::vector<JournalEntry> entries;
         std::vector<const Staged*> files;
+        std::vector<std::string> placed;
         for (const std::vector<Staged>* list : {&staged_, &removed_})
             for (const Staged& s : *list) {
                 const std::string name = base_name(s.target);
@@ -116,6 +118,7 @@ bool SaveSet::publish()
                 entries.push_back(
                     {s.temp.empty() ? std::string() : base_name(s.temp), name, s.old_id, s.new_id, std::string()});
                 files.push_back(&s);
+                placed.push_back(s.placed_id);
             }
         // Every file the set replaces or removes is kept until the set is
         // whole, so that a finish that cannot go forward puts it back.
@@ -166,11 +169,25 @@ bool SaveSet::publish()
             sync_directory(dir);
             return false;  // the destructor removes the temporaries
         };
-        for (size_t i = 0; i < entries.size(); ++i)
-            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3)) {
+        // Each file as the check saw it, so that the rename can show that
+        // what it took out is the file checked.
+        std::vector<struct stat> seen(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            int read_error = 0;
+            if (!saving::in_old_state(join(dir, entries[i].target), entries[i].old_id, saving::HashKind::xxh3,
+                                      &read_error, &seen[i])) {
+                // A file that cannot be read is no sign of another
+                // program's work: the save says which and why.
+                if (read_error != 0)
+                    return give_up(files[i]->display_name + ": " + std::strerror(read_error));
                 changed_elsewhere_ = true;
+                // A file known by what this program read or saved of it
+                // changed since then, or only since it was staged.
+                if (!replaces_files() && entries[i].old_id == saving::noted_identity(files[i]->target))
+                    return give_up(entries[i].target + ": changed by another program since this program read it");
                 return give_up(files[i]->display_name + ": changed by another program while this save was written");
             }
+        }
         // A save from a plan read before another program saved here would
         // put older work over that program's, or leave a file of that save
         // beside its own. A replacement (a restore, a new campaign) puts
@@ -182,16 +199,70 @@ bool SaveSet::publish()
             }
         // From here on the new set holds: the temporaries are the journal's.
         if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
-        for (const Staged& s : staged_) {
-            if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
-                error_ = s.display_name + ": " + std::strerror(e);
-                break;
+        // Each temporary takes its file's place by an exchange where the
+        // file system has one (Linux: renameat2 RENAME_EXCHANGE): the file
+        // taken out then lies under the temporary's name, and is checked to
+        // be the one the check above saw (its inode, size and time): a file
+        // another program put in place since, or wrote into, is put back,
+        // and so is every file this save replaced before it, and the save
+        // gives up as above. Where there is no exchange (FAT), a plain
+        // rename replaces the file: a write by another program between the
+        // check and the rename, a few system calls, is not seen.
+        const std::string taken_out = [&]() -> std::string {
+            std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name
+            std::vector<struct stat> ours(staged_.size());
+            auto same_file = [](const struct stat& a, const struct stat& b) {
+                return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+                       a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+            };
+            // Every exchange undone, last first: a file of this save's still
+            // in place goes back out; whatever another program put there
+            // since stays.
+            auto undo = [&] {
+                for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
+                    const Staged& s = staged_[*k];
+                    struct stat now {};
+                    if (::lstat(s.target.c_str(), &now) != 0 || !same_file(now, ours[*k])) continue;
+                    if (saving::exchange(s.temp, s.target) != 0) continue;
+                    if (::lstat(s.temp.c_str(), &now) != 0 || !same_file(now, ours[*k]))
+                        saving::exchange(s.temp, s.target);
+                }
+                sync_directory(dir);
+            };
+            for (size_t j = 0; j < staged_.size(); ++j) {
+                const Staged& s = staged_[j];
+                if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
+                    error_ = s.display_name + ": " + std::strerror(e);
+                    break;
+                }
+                ::lstat(s.temp.c_str(), &ours[j]);
+                const bool had_file = entries[j].old_id != "-";
+                const int x = had_file ? saving::exchange(s.temp, s.target) : ENOENT;
+                if (x == 0) {
+                    struct stat out {};
+                    if (::lstat(s.temp.c_str(), &out) != 0 || !same_file(out, seen[j])) {
+                        saving::exchange(s.temp, s.target);
+                        undo();
+                        return s.display_name;
+                    }
+                    exchanged.push_back(j);
+                    continue;
+                }
+                if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
+                    const int e = errno;
+                    error_ = s.display_name + ": " + std::strerror(e);
+                    break;
+                }
             }
-            if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-                const int e = errno;
-                error_ = s.display_name + ": " + std::strerror(e);
-                break;
-            }
+            // The old files taken out go; their kept copies stay until the
+            // set is whole.
+            for (const size_t k : exchanged)
+                ::unlink(staged_[k].temp.c_str());
+            return "";
+        }();
+        if (!taken_out.empty()) {
+            changed_elsewhere_ = true;
+            return give_up(taken_out + ": changed by another program while this save put its files in place");
         }
         for (size_t i = 0; i < removed_.size() && error_.empty(); ++i)
             if (::unlink(removed_[i].target.c_str()) != 0 && errno != ENOENT) {
@@ -212,7 +283,7 @@ bool SaveSet::publish()
             ::close(journal_fd);
             return false;
         }
-        saving::note_saved(dir, entries);
+        saving::note_saved(dir, entries, placed);
         // The kept files go first, then only this save's journal: one
         // another save put there since stays.
         remove_keeps();
@@ -242,8 +313,11 @@ void remove_when_published(const std::string& dos_path)
         remove_existing(dos_path);
         return;
     }
-    if (auto p = resolve_existing(dos_path); p && is_regular(*p))
-        set->removed_.push_back({"", *p, dos_path, saving::old_identity(*p), ""});
+    if (auto p = resolve_existing(dos_path); p && is_regular(*p)) {
+        std::string old_id = set->replaces_files() ? std::string() : saving::noted_identity(*p);
+        if (old_id.empty()) old_id = saving::old_identity(*p);
+        set->removed_.push_back({"", *p, dos_path, old_id, "", "-"});
+    }
 }
 
 }  // namespace plat

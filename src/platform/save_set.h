@@ -193,6 +193,9 @@ private:
         std::string display_name;
         std::string old_id;         // the target as it was when staged
         std::string new_id;         // the temporary's size and hash
+        std::string placed_id;      // the temporary as an old identity
+                                    // (its size, time and hash); "-" for
+                                    // a file the set removes
     };
     std::vector<Staged> staged_;
     std::vector<Staged> removed_;
@@ -246,10 +249,27 @@ public:
     bool take(const std::string& dos_dir);
     void release();
     bool held() const;
-    // The campaign's files of the folder held, as they are now, are what
-    // this program read: the next set that replaces any of them compares
-    // them with this, and gives up when another program changed one since
-    // (SaveSet::changed_elsewhere). A save asks first (changed_before_save).
+    // From here on, each of the campaign's files of the folder held that
+    // this process opens to read (open_existing) is read whole at its open,
+    // and the reader gets those bytes: what the load read is what it has
+    // in hand. Files it writes or removes there are noted too. Ends with
+    // release() or note_read().
+    void watch_reads();
+    // Whether a file of the campaign changed since watch_reads: one read
+    // is no longer the bytes read (or was read twice with other bytes),
+    // one written or removed no longer as this process left it, one not
+    // read no longer as it was when the watch began. A file that cannot be
+    // read now is no change: read_failure() names it.
+    bool changed_while_read();
+    // "FILE: why" of the first read since watch_reads that failed, or "".
+    std::string read_failure() const;
+    // What this program read of the campaign's files of the folder held is
+    // noted: with a watch, the bytes it read (or wrote, or the removal),
+    // and a file it did not read as it was when the watch began; without
+    // one, the files as they are now. The next set that replaces any of
+    // them compares them with this, and gives up when another program
+    // changed one since (SaveSet::changed_elsewhere). A save asks first
+    // (changed_before_save).
     void note_read();
 
 private:
@@ -388,6 +408,9 @@ enum class WriteStep {
              // SAVE_JOURNAL): a result here is the try's own failure
              // (EWOULDBLOCK: another program holds it; ENOLCK: the folder
              // takes no locks)
+    read,    // before a file of the campaign or of a set is opened to read
+             // its bytes, by a finish, a save's checks or a load (file: its
+             // name in the folder): a result here is the read's own failure
     wait,    // the folder's lock is held by another program (or its try
              // was interrupted, EINTR): before the wait for it, at each
              // try; a result here ends the wait as if it had lasted too

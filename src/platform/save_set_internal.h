@@ -16,10 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "platform/save_set.h"
@@ -58,6 +60,9 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
 // Makes a rename in dir durable: 0, or the errno of the failure.
 int sync_directory(const std::string& dir);
 bool same_directory(const std::string& a, const std::string& b);
+// The two names swapped at once (renameat2 RENAME_EXCHANGE): 0, or the
+// errno (EINVAL where the file system cannot).
+int exchange(const std::string& a, const std::string& b);
 std::string base_name(const std::string& path);
 std::string dir_name(const std::string& path);
 // "Folder NAME", NAME the last part of dir's absolute path.
@@ -79,12 +84,24 @@ std::string file_identity(const std::string& path);
 std::string content_identity(uint64_t size, uint64_t hash);
 // "SIZE.SEC.NSEC.HASH" (file_identity with the hash of the bytes).
 std::string old_identity(const std::string& path);
+// An old identity made of a file's stat (its size, time) and the XXH3 hash
+// of its bytes; of the bytes in hand, their own size.
+std::string identity_of(const struct stat& st, uint64_t hash);
+std::string identity_of_bytes(const struct stat& st, const std::string& bytes);
 // The bytes part "SIZE.HASH" of an old identity, empty when it has none.
 std::string old_content(const std::string& old_id);
 // Whether the plain file at path holds exactly the bytes new_id names.
-bool holds_content(const std::string& path, const std::string& new_id, HashKind kind);
-// Whether the file at path is still in the state old_id records.
-bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind);
+// *error (when given): the errno of an open or read of a file there that
+// failed, else 0; *seen (when given): the file as it was read.
+bool holds_content(const std::string& path, const std::string& new_id, HashKind kind, int* error = nullptr,
+                   struct stat* seen = nullptr);
+// Whether the file at path is still in the state old_id records. With
+// error given, a file there that cannot be read is not in it, and *error
+// is the errno of the failed open or read (else 0); without it, one that
+// cannot be opened whose size and time are as noted counts as in it.
+// *seen (when given): the file as it was compared.
+bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind, int* error = nullptr,
+                  struct stat* seen = nullptr);
 
 // ---- The journal (save_journal.cpp) ----
 inline constexpr int JOURNAL_VERSION = 4;
@@ -123,8 +140,9 @@ std::vector<JournalEntry> readable_entries(const std::string& text);
 
 // How a finish knows the files of a journal of its version
 // (save_identity.cpp).
-bool target_is_old(int version, const std::string& target, const JournalEntry& e);
-bool target_is_new(int version, const std::string& target, const JournalEntry& e);
+// *error (when given): the errno of a failed read of the target, else 0.
+bool target_is_old(int version, const std::string& target, const JournalEntry& e, int* error = nullptr);
+bool target_is_new(int version, const std::string& target, const JournalEntry& e, int* error = nullptr);
 bool temporary_is_ready(int version, const std::string& temp, const JournalEntry& e);
 // Whether an entry's new bytes are the ones its file had.
 bool same_bytes(const JournalEntry& e, int version);
@@ -184,7 +202,28 @@ private:
 std::string changed_since_read(const std::string& dir, const std::vector<JournalEntry>& entries);
 // The set of entries is in place in dir: what it wrote or removed of the
 // campaign's files is what this program has there now.
-void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries);
+// placed[i]: entry i's file as it was put in place (an old identity of the
+// bytes the set wrote), "-" for a removal. Nothing is read again.
+void note_saved(const std::string& dir, const std::vector<JournalEntry>& entries,
+                const std::vector<std::string>& placed);
+// The identity this program last noted for the campaign's file at path (a
+// read, or a save of its own), when it has one with the hash of its bytes
+// and no save of its own is pending there; else "". A save takes it for
+// the file's old state, so that it need not read the file to stage it:
+// the check under the folder's lock compares the file with it.
+std::string noted_identity(const std::string& path);
+
+// ---- What a load read (save_folder.cpp) ----
+// While a load watches its reads (FolderHold::watch_reads), the campaign's
+// files of the held folder are read whole at their open: open_existing
+// serves the reader the bytes in hand, and their identity is noted;
+// a file the process then writes or removes there is noted as written.
+// True when the file at host_path is watched; *file is then the stream of
+// its bytes, or nullptr when the read failed (errno set, and the failure
+// noted).
+bool watched_open(const std::string& host_path, const char* mode, FILE** file);
+void watched_write(const std::string& host_path, const std::string& id);
+void watched_remove(const std::string& host_path);
 // The set of entries has its journal in place in dir, but not all of its
 // files: until this program saves them again, each of the campaign's files
 // it names may hold what it read or what the set wrote there.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -172,6 +173,11 @@ int sync_directory(const std::string& dir)
     int e = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     return e == EINVAL || e == EROFS ? 0 : e;
+}
+
+int exchange(const std::string& a, const std::string& b)
+{
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
 
 bool same_directory(const std::string& a, const std::string& b)

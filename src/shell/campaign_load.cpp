@@ -125,9 +125,9 @@ void tell_situation_passed_over()
 // the user cancelled or it failed (told), and the files are as they were.
 bool new_campaign_offered(const std::vector<std::string>& told, int* difficulty, int* performance)
 {
-    return file_question_box(with_lines(told, {"Cancel changes nothing: restore a backup then",
-                                               "(File, Campaign, Restore Campaign...). OK starts",
-                                               "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+    return file_question_box(with_lines(told, {"Cancel (Enter) changes nothing: restore a backup",
+                                               "then (File, Campaign, Restore Campaign...). OK",
+                                               "starts a new campaign: CAMPAIGN.CG, MISSION.CFG",
                                                "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
                                                "and this campaign is lost: nothing is kept aside."}),
                              0, -1, 0) == 1 &&
@@ -158,6 +158,11 @@ public:
         return &hold_;
     }
     void note_read() { hold_.note_read(); }
+    // The campaign's files read from here on are read whole at their open,
+    // and noted as read (see plat::FolderHold::watch_reads).
+    void watch_reads() { hold_.watch_reads(); }
+    bool changed_while_read() { return hold_.changed_while_read(); }
+    std::string read_failure() const { return hold_.read_failure(); }
     // Lets go of the folder and shows what was told meanwhile.
     void let_go()
     {
@@ -186,26 +191,6 @@ private:
     plat::FolderHold hold_;
     std::vector<std::vector<std::string>> told_;
 };
-
-// What the campaign's files read by a load are now: a file replaced or
-// rewritten shows as a change.
-std::vector<std::string> read_files_states()
-{
-    std::vector<std::string> states;
-    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "DKOVAFLT.DAT"}) {
-        const auto path = plat::resolve_existing(name);
-        struct stat st {};
-        if (!path || ::stat(path->c_str(), &st) != 0) {
-            states.emplace_back("-");
-            continue;
-        }
-        states.push_back(std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
-                         std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                         std::to_string(st.st_mtim.tv_nsec) + ":" + std::to_string(st.st_ctim.tv_sec) + "." +
-                         std::to_string(st.st_ctim.tv_nsec));
-    }
-    return states;
-}
 
 // Whether one of the campaign's files read by a load was modified within
 // the last two seconds, or carries a time still to come: another program
@@ -428,30 +413,53 @@ int Read_Cmpn_Data()
         if (!asked_new && (!plat::file_exists_any_case("CAMPAIGN.CG") || !plat::file_exists_any_case("MISSION.CFG"))) {
             asked_new = true;
             held.let_go();
-            if (generate_new_campaign(1, &difficulty, &performance) == 0)
+            const int made = generate_new_campaign(1, &difficulty, &performance);
+            if (made == 0)
                 return refuse_load({});
+            if (made == 2) {
+                // Another program made a campaign here while the user was
+                // asked: it is read, not replaced, with the choices it has.
+                difficulty = performance = -1;
+                file_message_box({"Campaign Found!", "Another program made a campaign in",
+                                  "this folder while you were asked:", "it is loaded, and no new campaign",
+                                  "was made."});
+            }
             continue;
         }
         break;
     }
-    // The files are read again when one of them changed while they were
-    // read and they were refused: the simulator, which takes no lock,
-    // replaces them one by one, a few milliseconds apart. So are files
-    // that do not agree (the refusals that name both files' ties, not a
-    // reader's own) while one of them was written a moment ago: a read
-    // that fell wholly between two of those writes changes nothing while
-    // it reads. A few tries within about a second; files that still do not
-    // agree are refused, and when they were still changing, or written a
-    // moment ago, the box says so.
+    // Each file is read whole once, and what was read is what the load
+    // holds. The files are read again whenever one of them changed while
+    // they were read, whether or not they agree: the simulator, which
+    // takes no lock, replaces them one by one, a few milliseconds apart,
+    // and an old mission file beside a new campaign file may yet agree. So
+    // are files that do not agree (the refusals that name both files'
+    // ties, not a reader's own) while one of them was written a moment
+    // ago: a read that fell wholly between two of those writes changes
+    // nothing while it reads. A few tries within about a second; files
+    // that still change, or still do not agree, are refused, and when they
+    // were still changing, or written a moment ago, the box says so. A
+    // file that cannot be read is no change: the load is refused, naming
+    // it and why, and nothing is changed.
     constexpr int READS = 5;
     int player_mission = -1, player_flight = -1;
+    auto read_failed = [&held, &refuse]() -> std::optional<int> {
+        const std::string failed = held.read_failure();
+        if (failed.empty())
+            return std::nullopt;
+        held.forget();
+        return refuse(with_lines(with_lines({"Can't read file!"}, box_lines(failed, 36)),
+                                 {"Nothing was changed: mend the cause", "and load again."}));
+    };
     for (int read = 1;; ++read) {
-        const std::vector<std::string> before = read_files_states();
+        held.watch_reads();
         const std::optional<std::vector<std::string>> refused =
             read_and_tie_files(difficulty, performance, &player_mission, &player_flight);
-        if (!refused)
+        const bool changed = held.changed_while_read();
+        if (const std::optional<int> r = read_failed())
+            return *r;
+        if (!refused && !changed)
             break;
-        const bool changed = read_files_states() != before;
         const bool recent = !changed && !refused->empty() && files_written_a_moment_ago();
         if ((changed || recent) && read < READS) {
             held.forget();
@@ -468,8 +476,10 @@ int Read_Cmpn_Data()
                     : std::vector<std::string>{"A file was written a moment ago:",
                                                "another program may be writing them.",
                                                "Load again once it has finished."};
-        if (!refused->empty())
+        if (refused && !refused->empty())
             return refuse(with_lines(*refused, way_on));
+        if (!refused)
+            return refuse(with_lines({"Campaign Not Loaded!"}, way_on));
         held.add_to_last(way_on);
         return refuse({});
     }
@@ -499,7 +509,12 @@ int Read_Cmpn_Data()
     }
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
-    // A save of this plan compares the files with these.
+    // A file the turn could not read is told as at the read above.
+    if (const std::optional<int> r = read_failed())
+        return *r;
+    // A save of this plan compares the files with what the load read: a
+    // file another program wrote since it was read is that program's work,
+    // and the save asks first.
     held.note_read();
     // What the turn told is shown once the folder is free.
     held.let_go();

@@ -328,9 +328,10 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     }
     // Two files of 3 steps each, the 3 files kept, the folder's lock and
     // the journal's 5 before it is in place (made, written, committed,
-    // renamed, linked); its directory sync, the 2 renames and the end after.
+    // renamed, linked); its directory sync, the reads of the 3 files it
+    // checks, the 2 renames and the end after.
     EXPECT_EQ(old_sets, 15);
-    EXPECT_EQ(new_sets, 4);
+    EXPECT_EQ(new_sets, 7);
 }
 
 // Temporaries that no journal names go at a finish once their process is

@@ -501,6 +501,167 @@ TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
     EXPECT_TRUE(temporaries().empty());
 }
 
+// A save stopped after its first rename, then a load whose read of the
+// file that rename put in place fails: no other program's change, but a
+// failure that names the file and why. Nothing changes, the journal and
+// the kept copies stay, and the next load, whose reads work, finishes it.
+TEST_F(CampaignSaveSet, ALoadThatCannotReadAFileOfAStoppedSaveChangesNothing)
+{
+    const Files before = files();
+    plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+        return file == "CAMPAIGN.CG" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const Files stopped = files();
+    ASSERT_NE(stopped.at("MISSION.CFG"), before.at("MISSION.CFG"));
+    ASSERT_EQ(stopped.at("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+    const std::vector<std::string> kept = temporaries();
+    int failed_reads = 0;
+    plat::set_write_step_hook([&failed_reads](const std::string& file, plat::WriteStep step) {
+        return file == "MISSION.CFG" && step == plat::WriteStep::read && failed_reads++ == 0 ? EIO : 0;
+    });
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 0);
+    plat::set_write_step_hook(nullptr);
+    EXPECT_EQ(failed_reads, 1);
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Save Not Finished!", "The last save's files could not", "all be put in place:",
+                                        std::string("MISSION.CFG: ") + std::strerror(EIO),
+                                        "Mend the cause and load again: the", "load puts the rest in place."}));
+    EXPECT_TRUE(files() == stopped);
+    EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_EQ(temporaries(), kept);
+
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(read_bytes("MISSION.CFG"), stopped.at("MISSION.CFG"));
+    EXPECT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
+}
+
+// A load whose read of a campaign file fails names the file and why, and
+// changes nothing; the same load with the read working loads.
+TEST_F(CampaignSaveSet, ALoadThatCannotReadACampaignFileNamesItAndWhy)
+{
+    ASSERT_GE(save_files(0), 1);
+    const Files saved = files();
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "KOVANODE.DAT"}) {
+        SCOPED_TRACE(name);
+        plat::set_write_step_hook([name](const std::string& file, plat::WriteStep step) {
+            return file == name && step == plat::WriteStep::read ? EIO : 0;
+        });
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 0);
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(cmpn_loaded, 0);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        EXPECT_EQ(plan_test::messages()[0],
+                  (std::vector<std::string>{"Can't read file!", std::string(name) + ": " + std::strerror(EIO),
+                                            "Nothing was changed: mend the cause", "and load again."}));
+        EXPECT_TRUE(files() == saved);
+    }
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    EXPECT_EQ(Read_Cmpn_Data(), 1);
+}
+
+// What a load notes as read is the bytes it read. Files changed while it
+// reads them are read again, also when old and new agree; a sortie that
+// lands once the load has read the campaign's files, before the load ends,
+// is the simulator's work: the next save asks before it saves over it.
+TEST_F(CampaignSaveSet, ALoadNotesTheBytesItReadAndASortieAfterThemIsAskedAbout)
+{
+    ASSERT_GE(save_files(0), 1);
+    int asked = 0;
+    set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
+    {
+        // MISSION.CFG rewritten (agreeing) while CAMPAIGN.CG is read.
+        LoadReads reads("CAMPAIGN.CG");
+        reads.then = [&] {
+            if (reads.count == 1)
+                write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
+        };
+        EXPECT_EQ(reads.load(), 1);
+        EXPECT_EQ(reads.count, 2);
+    }
+    changes[0] = 1;
+    EXPECT_GE(save_files(0), 1);
+    EXPECT_EQ(asked, 0);
+    {
+        // The sortie's CAMPAIGN.CG lands while the load reads the victory
+        // file, after the campaign's own files.
+        LoadReads reads("KOVANODE.DAT");
+        std::string sortie;
+        reads.then = [&] {
+            if (!sortie.empty())
+                return;
+            sortie = read_text_file("CAMPAIGN.CG") + "\r\n";
+            write_text_file("CAMPAIGN.CG", sortie);
+        };
+        EXPECT_EQ(reads.load(), 1);
+        EXPECT_EQ(reads.count, 1);
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie);
+    }
+}
+
+// Another program writes a file of the campaign between the save's check
+// and its rename of that file: the save puts back what it replaced before
+// and gives up, that file stays the other program's, and the next save
+// asks. One that writes a file the save has put in place already, before
+// the save ends, is asked about by the next save too.
+TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
+{
+    ASSERT_GE(save_files(0), 1);
+    const Files before = files();
+    int asked = 0;
+    set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
+    const struct {
+        const char* at_rename;  // the rename before which the other program writes
+        const char* writes;
+        int saved;
+    } cases[] = {{"CAMPAIGN.CG", "CAMPAIGN.CG", 0}, {"DKOVAFLT.DAT", "MISSION.CFG", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writes);
+        put(before);
+        asked = 0;
+        std::string sortie;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            if (file == c.at_rename && step == plat::WriteStep::rename && sortie.empty()) {
+                sortie = read_text_file(c.writes) + "\r\n";
+                write_text_file(c.writes, sortie);
+            }
+            return 0;
+        });
+        plan_test::messages().clear();
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), c.saved);
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(read_text_file(c.writes), sortie);
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        if (c.saved == 0) {
+            ASSERT_EQ(plan_test::messages().size(), 1u);
+            EXPECT_EQ(plan_test::messages()[0][2].rfind("CAMPAIGN.CG: changed by another program", 0), 0u);
+            for (const std::string& name : SET)
+                if (name != c.writes)
+                    EXPECT_EQ(read_bytes(name), before.at(name)) << name;
+        }
+        EXPECT_EQ(save_files(0), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read_text_file(c.writes), sortie);
+    }
+}
+
 // A save stopped at a rename, then the folder copied with its times (cp -a:
 // new device and inode numbers): the copy loads the whole new set, as the
 // original does.
@@ -609,9 +770,9 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
               (std::vector<std::string>{"Save Not Finished!", "DKOVAFLT.DAT of the last save is gone,",
                                         "and so is the copy kept of the old", "MISSION.CFG: the campaign's files",
                                         "are neither that save's nor those", "before it, and were not read.",
-                                        "Cancel changes nothing: restore a backup then",
-                                        "(File, Campaign, Restore Campaign...). OK starts",
-                                        "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+                                        "Cancel (Enter) changes nothing: restore a backup",
+                                        "then (File, Campaign, Restore Campaign...). OK",
+                                        "starts a new campaign: CAMPAIGN.CG, MISSION.CFG",
                                         "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
                                         "and this campaign is lost: nothing is kept aside."}));
     EXPECT_EQ(files(), torn);
@@ -889,9 +1050,10 @@ TEST_F(CampaignSaveSet, ASaveKilledAtAnyPointLeavesTheOldSetOrTheNewOne)
                 timed.mixed, timed.torn);
     EXPECT_GE(steps + TIMED, 50);
     EXPECT_GT(stepped.old_set, 0);
-    // A kill at the journal's directory sync and at each file's rename: the
-    // journal is in place, and the load completes the new set.
-    EXPECT_EQ(stepped.journal, static_cast<int>(SET.size()) + 1);
+    // A kill at the journal's directory sync, at each file's read by the
+    // check under the journal, and at each file's rename: the journal is in
+    // place, and the load completes the new set.
+    EXPECT_EQ(stepped.journal, 2 * static_cast<int>(SET.size()) + 1);
     EXPECT_EQ(stepped.new_set, stepped.journal);
     EXPECT_EQ(stepped.mixed + stepped.torn + timed.mixed + timed.torn, 0);
 }
@@ -1242,11 +1404,16 @@ TEST_F(CampaignSaveSet, ALoadReadsTheFilesAgainWhileAnotherProgramReplacesThem)
     ASSERT_EQ(plan_test::messages().size(), 1u);
     EXPECT_FALSE(tells_way_on(plan_test::messages()[0]));
 
-    // Cut while the load reads it, then whole again: read again and loaded.
+    // Cut while the load reads it, then whole again while it reads it the
+    // second time: a read that saw a change is read again, whether or not
+    // its files agree; the third sees none and is loaded.
     replace_campaign_file(whole);
-    reads.then = [&] { replace_campaign_file(reads.count == 1 ? cut : whole); };
+    reads.then = [&] {
+        if (reads.count <= 2)
+            replace_campaign_file(reads.count == 1 ? cut : whole);
+    };
     EXPECT_EQ(reads.load(), 1);
-    EXPECT_EQ(reads.count, 2);
+    EXPECT_EQ(reads.count, 3);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_EQ(Num_Mobiles, whole_units);
     EXPECT_EQ(Num_Missions, whole_missions);
@@ -1315,14 +1482,15 @@ TEST_F(CampaignSaveSet, ALoadReadsDisagreeingFilesAgainWhileOneWasJustWritten)
     EXPECT_EQ(reads.count, 1);
     ASSERT_NO_FATAL_FAILURE(refused_with(false));
 
-    // MISSION.CFG just written, and whole before the second read: loaded.
+    // MISSION.CFG just written, and whole before the second read: that
+    // read saw it change, and the third, which sees no change, is loaded.
     ASSERT_NO_FATAL_FAILURE(times(3600));
     reads.then = [&] {
         if (reads.count == 2)
             write_text_file("MISSION.CFG", whole);
     };
     EXPECT_EQ(reads.load(), 1);
-    EXPECT_EQ(reads.count, 2);
+    EXPECT_EQ(reads.count, 3);
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_EQ(Num_Mobiles, whole_units);
     EXPECT_EQ(Num_Missions, whole_missions);
@@ -1463,7 +1631,9 @@ TEST_F(CampaignSaveSet, AChangeAfterTheQuestionGivesUpAndSaveAgainAsksAgain)
         plat::WriteStep step;
         std::string changed, why;
     } cases[] = {{"MISSION.CFG", plat::WriteStep::open, "DKOVAFLT.DAT", "since this program read it"},
-                 {plat::SAVE_JOURNAL, plat::WriteStep::sync, "MISSION.CFG", "while this save was written"}};
+                 // The save knows the files it replaces by what the load
+                 // read: it does not read them again while it stages them.
+                 {plat::SAVE_JOURNAL, plat::WriteStep::sync, "MISSION.CFG", "since this program read it"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.changed);
         write_text_file("CAMPAIGN.CG", read_text_file("CAMPAIGN.CG") + "\r\n");  // another program's save
