@@ -18,6 +18,7 @@
 #include "model/mission.h"
 #include "model/time_distance.h"
 #include "platform/dos.h"
+#include "platform/save_set.h"
 #include "kit/msgbox.h"
 
 int generate_new_campaign(int ask, int* difficulty, int* performance)
@@ -25,6 +26,9 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     int diff = 6;
     int perf = 1;
     int scenario = 0;
+    // What the folder held when the user was asked.
+    const bool had_campaign = plat::file_exists_any_case("CAMPAIGN.CG");
+    const bool had_mission = plat::file_exists_any_case("MISSION.CFG");
     if (ask != 0) {
         if (ask == 1 && file_question_box({"No Active Campaign!", "There appears to be no active",
                                            "campaign. Do you want to generate", "a new one?"},
@@ -53,14 +57,29 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
         return 0;
     }
     // Both files or neither: a failed expansion leaves the old pair alone.
+    // A folder that had no campaign when the user was asked is looked at
+    // again, held, once the questions are answered: a campaign another
+    // program made there meanwhile is never replaced (2: the caller loads
+    // it). The folder stays held until the new files are in place.
+    plat::FolderHold hold;
+    if (ask == 1) {
+        hold.take("");
+        if (plat::file_exists_any_case("CAMPAIGN.CG") != had_campaign ||
+            plat::file_exists_any_case("MISSION.CFG") != had_mission)
+            return 2;
+    }
     std::string why;
-    bool completes_later = false;
-    if (!expand_files_together({{cdata, "CAMPAIGN.CG"}, {mdata, "MISSION.CFG"}}, &why, {}, &completes_later)) {
+    bool completes_later = false, not_written = false;
+    if (!expand_files_together({{cdata, "CAMPAIGN.CG"}, {mdata, "MISSION.CFG"}}, &why, {}, &completes_later, false,
+                               &not_written)) {
+        hold.release();
         // Once the set's journal is in place the new campaign's files are
         // the campaign's, some of them already replaced.
         if (completes_later)
             file_message_box({"Generation Failed!", "The campaign's files were not all",
                               "replaced; the next load or save", "tries to put the rest in place.", why});
+        else if (not_written)
+            file_message_box(not_written_box("Generation Failed!", why, "No new campaign was made, and no file changed."));
         else
             file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
         return 0;

@@ -1,6 +1,7 @@
 #include "files/compression.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "files/file_services.h"
 #include "platform/dos.h"
+#include "platform/save_set.h"
 
 ZlibEngine::ZlibEngine()
 {
@@ -52,6 +54,7 @@ int ZlibEngine::flush_output()
         return 0;
     }
     if (!fout->write(output_buffer, count)) {
+        write_error = fout->error();
         err = -1;
         return 0;
     }
@@ -109,8 +112,10 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
     std::fseek(fin, 0, SEEK_SET);
     if (length < 0)
         length = 0;
+    write_error.clear();
     fout = std::make_unique<plat::SafeWriter>(out);
     if (!fout->ok()) {
+        write_error = fout->error();
         status("Zlib Error");
         return finish(-1);
     }
@@ -165,6 +170,7 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
         return finish(err);
     }
     if (!fout->commit()) {
+        write_error = fout->error();
         status("Zlib Error");
         return finish(-1);
     }
@@ -172,11 +178,18 @@ int ZlibEngine::run(const char* in, const char* out, bool deflating, int level, 
     return finish(0);
 }
 
-int manip_files(const char* src, const char* dst, int compress, int show)
+int manip_files(const char* src, const char* dst, int compress, int show, std::string* write_error)
 {
     ZlibEngine engine;
     const int result = compress != 0 ? engine.compress(src, dst, 6) : engine.decompress(src, dst, show);
+    if (write_error != nullptr)
+        *write_error = result == 0 ? std::string() : engine.write_error;
     return result == 0 ? 1 : 0;
+}
+
+int manip_files(const char* src, const char* dst, int compress, int show)
+{
+    return manip_files(src, dst, compress, show, nullptr);
 }
 
 int manip_files(const char* src, const char* dst, int compress)
@@ -185,8 +198,11 @@ int manip_files(const char* src, const char* dst, int compress)
 }
 
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why,
-                          const std::vector<std::string>& removes, bool* completes_later, bool show)
+                          const std::vector<std::string>& removes, bool* completes_later, bool show,
+                          bool* not_written)
 {
+    if (not_written != nullptr)
+        *not_written = false;
     if (completes_later != nullptr)
         *completes_later = false;
     // A put-back not told yet is told first: it is no failure of these
@@ -204,15 +220,19 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
                 *why = dst + ": the directory does not exist";
             return 0;
         }
-        if (manip_files(src.c_str(), dst.c_str(), 0, show ? 1 : 0) == 0) {
+        if (std::string write_error; manip_files(src.c_str(), dst.c_str(), 0, show ? 1 : 0, &write_error) == 0) {
+            if (not_written != nullptr)
+                *not_written = !write_error.empty();
             if (why != nullptr)
-                *why = src + " could not be expanded";
+                *why = write_error.empty() ? src + " could not be expanded" : write_error;
             return 0;
         }
     }
     for (const std::string& name : removes)
         plat::remove_when_published(name);
     if (!set.publish()) {
+        if (not_written != nullptr)
+            *not_written = true;
         if (why != nullptr)
             *why = set.error();
         if (completes_later != nullptr)
@@ -220,4 +240,20 @@ int expand_files_together(const std::vector<std::pair<std::string, std::string>>
         return 0;
     }
     return 1;
+}
+
+std::vector<std::string> not_written_box(const std::string& title, const std::string& why,
+                                         const std::string& unchanged)
+{
+    if (why.find(plat::SAVING_ELSEWHERE) != std::string::npos)
+        return with_lines(with_lines({"Folder In Use!", "Another copy of the program is using",
+                                      "this folder, so nothing was written:"},
+                                     box_lines(unchanged, 36)),
+                          {"Close that copy's box, or let it", "finish, then try again."});
+    if (why.ends_with(std::strerror(EROFS)))
+        return with_lines(with_lines({title, "This folder is on a read-only disk:", "nothing can be written here."},
+                                     box_lines(unchanged, 36)),
+                          {"Copy the folder to a disk that can", "be written, and work there."});
+    return with_lines(with_lines({title, "The files could not be written here:"}, box_lines(why, 36)),
+                      box_lines(unchanged, 36));
 }

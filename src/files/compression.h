@@ -48,6 +48,9 @@ public:
     long max_output = MAX_EXPANDED_BYTES;
 
     int abort_flag = 0;
+    // Why the output could not be written ("FILE: why"), or "" when it was
+    // (or the failure was the input's).
+    std::string write_error;
     FILE* fin = nullptr;
     std::unique_ptr<plat::SafeWriter> fout;
     long length = 0;
@@ -65,6 +68,9 @@ private:
 // src into dst. 1 when done, 0 when it failed.
 int manip_files(const char* src, const char* dst, int compress, int show);
 int manip_files(const char* src, const char* dst, int compress);
+// As above; a failure to write dst (its folder held or read-only, a full
+// disk) gives *write_error ("FILE: why"), else it is left empty.
+int manip_files(const char* src, const char* dst, int compress, int show, std::string* write_error);
 
 // Expands each (compressed source, target) pair into a temporary file beside
 // its target, each within the size bound; only when every expansion
@@ -76,6 +82,18 @@ int manip_files(const char* src, const char* dst, int compress);
 // replaced and the directory's next load or save puts the rest in place:
 // *completes_later (when given) is then true, else false. With show set,
 // each expansion shows the progress panel as manip_files does.
+// *not_written (when given) tells a failure to write the folder's files
+// (the folder held by another program, a read-only disk, a full one;
+// *why then names the file and why) from a source that could not be
+// expanded.
 int expand_files_together(const std::vector<std::pair<std::string, std::string>>& pairs, std::string* why = nullptr,
                           const std::vector<std::string>& removes = {}, bool* completes_later = nullptr,
-                          bool show = false);
+                          bool show = false, bool* not_written = nullptr);
+
+// The box of a replacement of the campaign's files (a new campaign, a
+// restore) that could not write them here (expand_files_together's
+// not_written): a folder another copy of the program holds, a read-only
+// disk, or the file and why. `title` heads it where the folder is not held;
+// `unchanged` says what was not done.
+std::vector<std::string> not_written_box(const std::string& title, const std::string& why,
+                                         const std::string& unchanged);

@@ -251,9 +251,9 @@ int menu_cmpn_rstr()
     std::vector<std::string> removes;
     if (pairs.size() == 2)
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
-    bool completes_later = false;
+    bool completes_later = false, not_written = false;
     std::string why;
-    const bool expanded = expand_files_together(pairs, &why, removes, &completes_later, true) != 0;
+    const bool expanded = expand_files_together(pairs, &why, removes, &completes_later, true, &not_written) != 0;
     // Once the set's journal is in place the backup's files are the folder's
     // campaign, some or all of them already replaced: the campaign in memory
     // is no longer the folder's, and saved it would put the campaign from
@@ -271,6 +271,8 @@ int menu_cmpn_rstr()
             box(true, {"Problem!", "The campaign's files were not all", "replaced, and no campaign is loaded.",
                        "Open Campaign (File, Campaign) tries", "to put the rest in place and load it;",
                        "or restore the backup again.", why});
+        } else if (not_written) {
+            box(true, not_written_box("Problem!", why, "The backup was not restored, and no campaign file changed."));
         } else {
             box(true, {"Problem!", "The backup could not be expanded.", "No campaign file was changed.", why});
         }

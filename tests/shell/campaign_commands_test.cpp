@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,8 +293,11 @@ TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
             ASSERT_TRUE(plat::finish_saved_set("."));
             EXPECT_EQ(files(), backed_up);
         } else {
+            // The folder's files could not be written: said so, naming
+            // the file and why, and that nothing changed.
             ASSERT_GE(boxes[1].lines.size(), 2u);
-            EXPECT_EQ(boxes[1].lines[1], "No campaign file was changed.");
+            EXPECT_EQ(boxes[1].lines[0], "The files could not be written here:");
+            EXPECT_EQ(boxes[1].lines.back(), "campaign file changed.");
             EXPECT_EQ(files(), spoilt);
         }
     }
@@ -414,6 +418,70 @@ TEST_F(CampaignCommandsTest, ASituationCopyThatFailsIsReportedAsAPartialBackup)
     EXPECT_EQ(boxes[0].lines[0], "Partial backup: CAMPAIGN.SIT could");
     EXPECT_TRUE(dir->exists(next + ".CBK"));
     EXPECT_FALSE(dir->exists(next + ".SBK"));
+}
+
+// While another program holds the folder past the wait, the backup says so
+// once, and nothing else: no compression failure follows, no copy is made.
+TEST_F(CampaignCommandsTest, ABackupOfAHeldFolderSaysSoAloneAndWritesNothing)
+{
+    dir->write_text("CAMPAIGN.CG", "campaign");
+    dir->write_text("MISSION.CFG", "mission");
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    plat::set_write_step_hook([](const std::string&, plat::WriteStep step) {
+        if (step == plat::WriteStep::lock)
+            return EWOULDBLOCK;
+        return step == plat::WriteStep::wait ? 1 : 0;  // the wait over at once
+    });
+    enters(2);  // the offered name; "Folder In Use!"
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Folder In Use!");
+    for (const char* ext : {".CBK", ".MBK", ".SBK"})
+        EXPECT_FALSE(dir->exists(stem + ext)) << ext;
+}
+
+// A restore into a folder another copy of the program holds, or on a
+// read-only disk, says which, and changes no campaign file.
+TEST_F(CampaignCommandsTest, ARestoreIntoAHeldOrReadOnlyFolderSaysWhichAndChangesNothing)
+{
+    dir->write_text("CAMPAIGN.SIT", "situation");
+    enters(2);  // the offered name; "Process Completed."
+    menu_cmpn_bkp();
+    const struct {
+        const char* what;
+        std::function<int(const std::string&, plat::WriteStep)> hook;
+        std::string title, first;
+    } cases[] = {
+        {"a held folder",
+         [](const std::string&, plat::WriteStep step) {
+             return step == plat::WriteStep::lock ? EWOULDBLOCK : step == plat::WriteStep::wait ? 1 : 0;
+         },
+         "Folder In Use!", "Another copy of the program is using"},
+        {"a read-only disk",
+         [](const std::string&, plat::WriteStep step) { return step == plat::WriteStep::open ? EROFS : 0; },
+         "Problem!", "This folder is on a read-only disk:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        spoil();
+        const std::vector<std::string> spoilt = files();
+        boxes.clear();
+        enters(3);  // the backup; "Warning!"; the box
+        plat::set_write_step_hook(c.hook);
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].title, c.title);
+        ASSERT_FALSE(boxes[1].lines.empty());
+        EXPECT_EQ(boxes[1].lines[0], c.first);
+        std::string text;
+        for (const std::string& l : boxes[1].lines)
+            text += l + " ";
+        EXPECT_EQ(text.find("could not be expanded"), std::string::npos) << text;
+        EXPECT_EQ(files(), spoilt);
+    }
 }
 
 // A backup reads one save's files: while its read of MISSION.CFG is held,

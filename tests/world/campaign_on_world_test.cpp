@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -1170,6 +1171,43 @@ TEST_F(CampaignOnWorld, NewCampaignWithoutAskingTakesScenarioZeroAndACorruptScen
     ASSERT_TRUE(plat::finish_saved_set("."));
     EXPECT_NE(read_text_file("MISSION.CFG"), mission);
 
+    // A folder another copy of the program holds, and a read-only disk:
+    // told as such, and nothing changes.
+    const std::string before_campaign = read_text_file("CAMPAIGN.CG");
+    const std::string before_mission = read_text_file("MISSION.CFG");
+    const struct {
+        const char* what;
+        std::function<int(const std::string&, plat::WriteStep)> hook;
+        std::vector<std::string> head;
+    } cases[] = {
+        {"a held folder",
+         [](const std::string&, plat::WriteStep step) {
+             return step == plat::WriteStep::lock ? EWOULDBLOCK : step == plat::WriteStep::wait ? 1 : 0;
+         },
+         {"Folder In Use!", "Another copy of the program is using", "this folder, so nothing was written:"}},
+        {"a read-only disk",
+         [](const std::string&, plat::WriteStep step) { return step == plat::WriteStep::open ? EROFS : 0; },
+         {"Generation Failed!", "This folder is on a read-only disk:", "nothing can be written here."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::messages().clear();
+        plat::set_write_step_hook(c.hook);
+        EXPECT_EQ(generate_new_campaign(0, &diff, &perf), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        const std::vector<std::string>& box = plan_test::messages()[0];
+        ASSERT_GE(box.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(box.begin(), box.begin() + 3), c.head);
+        std::string text;
+        for (const std::string& l : box)
+            text += l + " ";
+        EXPECT_NE(text.find("No new campaign was made, and no file changed."), std::string::npos) << text;
+        EXPECT_EQ(text.find("could not be expanded"), std::string::npos) << text;
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), before_campaign);
+        EXPECT_EQ(read_text_file("MISSION.CFG"), before_mission);
+    }
+
     // A missing one is named before anything is expanded.
     fs::remove("0mdata.dat");
     plan_test::messages().clear();
@@ -1285,6 +1323,34 @@ TEST_F(CampaignProgramOnWorld, ANewCampaignMadeBesideAnOldSituationTellsNothingO
     EXPECT_EQ(boxes[0].title, "No Active Campaign!");
     for (const shown_box& b : boxes)
         EXPECT_NE(b.title, "Situation Passed Over!");
+}
+
+// Another copy of the program makes and saves a campaign in the folder
+// while this one asks "No Active Campaign!": once the questions are
+// answered, the folder is looked at again, and that campaign is loaded, not
+// replaced by a new one.
+TEST_F(CampaignProgramOnWorld, ACampaignMadeWhileNoActiveCampaignIsAskedIsLoadedNotReplaced)
+{
+    std::vector<std::string> theirs;
+    hb.wait_for(plat::kEventBox)
+        .marker([&] {
+            ASSERT_EQ(expand_files_together({{"3cdata.dat", "CAMPAIGN.CG"}, {"3mdata.dat", "MISSION.CFG"}}), 1);
+            theirs = {read_text_file("MISSION.CFG"), read_text_file("CAMPAIGN.CG")};
+        })
+        .key(ENTER, 0);  // No Active Campaign!: generate one
+    for (int i = 0; i < 4; ++i)
+        answer(ENTER);  // difficulty 6, performance, Standard; "Campaign Found!"
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(cmpn_loaded, 1);
+        EXPECT_EQ((std::vector<std::string>{read_text_file("MISSION.CFG"), read_text_file("CAMPAIGN.CG")}), theirs);
+    });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(boxes.size(), 3u);  // the difficulty and the scenario are no boxes
+    EXPECT_EQ(boxes[0].title, "No Active Campaign!");
+    EXPECT_EQ(boxes[2].title, "Campaign Found!");
+    EXPECT_EQ((std::vector<std::string>{read_text_file("MISSION.CFG"), read_text_file("CAMPAIGN.CG")}), theirs);
 }
 
 // A new "Standard" campaign's Victory Conditions: NATO's list names the
