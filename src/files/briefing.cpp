@@ -180,7 +180,7 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
     // Only a click on OK writes over the user's briefing of that name.
     if (n.all_taken &&
         file_question_box({"OK to Overwrite?", "All dated briefing names of today are taken.",
-                           "Is it ok to overwrite " + n.name + "?"},
+                           "Is it ok to overwrite " + n.name + "?", "Enter and Esc answer Cancel."},
                           0, -1, 0) == 0)
         return BRF_NOT_WRITTEN;
 

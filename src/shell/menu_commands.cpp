@@ -113,7 +113,10 @@ int uk_spellings()
 int menu_file_rtnkova()
 {
     Hide_Menu();
-    if (save_files(0) < 1)
+    saving_to_leave = true;
+    const int saved = save_files(0);
+    saving_to_leave = false;
+    if (saved < 1)
         return -2;
     rtn_2_kv = 1;
     terminate_prog();
@@ -133,8 +136,13 @@ int menu_file_2dos()
         mouse_to(shape);
         if (answer == 0)
             return 0;
-        if (answer == 1 && save_files(0) < 1)
-            return 0;
+        if (answer == 1) {
+            saving_to_leave = true;
+            const int saved = save_files(0);
+            saving_to_leave = false;
+            if (saved < 1)
+                return 0;
+        }
     }
     rtn_2_kv = 0;
     terminate_prog();

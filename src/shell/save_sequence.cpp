@@ -44,6 +44,7 @@
 #include "views/dialogs/sim_victory.h"
 
 int save_as = 0;
+bool saving_to_leave = false;
 
 namespace {
 
@@ -256,7 +257,7 @@ std::vector<std::string> save_over_question(const std::string& changed)
                        static_cast<long long>(day) * 24 + hour >
                            static_cast<long long>(world_status_conf[0]) * 24 + world_status_conf[1];
     std::vector<std::string> lines;
-    std::string keep;
+    std::string costs;
     if (flown) {
         char clock[48];
         std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", day + 1, hour);
@@ -264,20 +265,22 @@ std::vector<std::string> save_over_question(const std::string& changed)
                            box_lines(std::string("The simulator has flown this campaign on to ") + clock +
                                          " since it was loaded or last saved here.",
                                      SAVE_OVER_WIDTH));
-        lines = with_lines(lines, box_lines("OK saves this plan over it: what was flown is lost.", SAVE_OVER_WIDTH));
-        keep = "Cancel saves nothing and keeps the sortie.";
+        costs = "OK saves this plan over it: what was flown is lost. Cancel (Enter, Esc) saves nothing and keeps "
+                "the sortie.";
     } else {
         lines = with_lines({"Campaign Saved Elsewhere!"},
                            box_lines("Another program has saved this campaign (" + changed +
                                          ") since it was loaded or last saved here.",
                                      SAVE_OVER_WIDTH));
-        lines = with_lines(lines, box_lines("OK saves this plan over it: what that program saved is lost.",
-                                            SAVE_OVER_WIDTH));
-        keep = "Cancel saves nothing and keeps that save.";
+        costs = "OK saves this plan over it: what that program saved is lost. Cancel (Enter, Esc) saves nothing "
+                "and keeps that save.";
     }
-    return with_lines(lines, box_lines(keep + " To take it in: File, Simulator, New Simulation (No to saving), "
-                                              "then File, Campaign, Open Campaign; or leave without saving and "
-                                              "start again. What was planned since the last save is then lost.",
+    // On the way out the program does not end after a Cancel.
+    if (saving_to_leave)
+        costs += " The program stays open.";
+    return with_lines(lines, box_lines(costs + " To take it in: File, Simulator, New Simulation (No to saving), "
+                                               "then File, Campaign, Open Campaign; or leave without saving and "
+                                               "start again. What was planned since the last save is then lost.",
                                        SAVE_OVER_WIDTH));
 }
 
@@ -359,7 +362,9 @@ int campaign_file_question(const std::string& name)
     return file_question_box(with_lines({"Campaign File!"},
                                         box_lines(upper_text(name) +
                                                       " is this folder's campaign mission file: saving the "
-                                                      "simulation over it leaves a campaign that does not load",
+                                                      "simulation over it leaves a campaign that does not load. "
+                                                      "Save the simulation over it? Yes saves it there; No "
+                                                      "(Enter) asks for another name; Cancel saves nothing.",
                                                   40)),
                              1, -1, -1);
 }

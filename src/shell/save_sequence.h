@@ -6,6 +6,10 @@
 
 // 1 asks the next simulator save for a file name; the menu commands clear it.
 extern int save_as;
+// Set while a save runs on the way out of the program (Exit to DOS, Return
+// to the simulator): a question that keeps the files then says that the
+// program stays open.
+extern bool saving_to_leave;
 
 // Saves the work of the current mode: -2 when the user cancelled or the save
 // was refused (nothing written), 0 when a file failed to be written (the

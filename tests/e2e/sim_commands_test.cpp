@@ -302,7 +302,10 @@ TEST_F(MenuCommands, SaveAsOverTheCampaignsMissionFileAsksNamingItAndOnlyYesWrit
         EXPECT_EQ(asked.title, "Campaign File!") << how;
         EXPECT_EQ(asked.lines, (std::vector<std::string>{"MISSION.CFG is this folder's campaign",
                                                          "mission file: saving the simulation over",
-                                                         "it leaves a campaign that does not load"}))
+                                                         "it leaves a campaign that does not load.",
+                                                         "Save the simulation over it? Yes saves",
+                                                         "it there; No (Enter) asks for another",
+                                                         "name; Cancel saves nothing."}))
             << how;
         EXPECT_EQ(asked.buttons, 3) << how;
         EXPECT_EQ(asked.enter, -1) << how;

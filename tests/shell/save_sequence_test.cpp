@@ -136,7 +136,8 @@ TEST_F(SaveSequenceTest, ASimulationAsksBeforeItReplacesTheCampaignsMissionFile)
 {
     const std::vector<std::string> campaign_question = {
         "Campaign File!", "MISSION.CFG is this folder's campaign", "mission file: saving the simulation over",
-        "it leaves a campaign that does not load"};
+        "it leaves a campaign that does not load.", "Save the simulation over it? Yes saves",
+        "it there; No (Enter) asks for another", "name; Cancel saves nothing."};
     save_test::make_saveable_sim("MINE.CFG");
     const std::string campaign_mission = read_text_file("MISSION.CFG");
     save_as = 1;

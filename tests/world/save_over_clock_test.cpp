@@ -67,6 +67,7 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
         std::string head;
         std::string title;
         int clock_day = -1;  // the day flown to, when not the plan's next
+        int clock_hour = -1; // the hour flown to, when not the plan's
     } cases[] = {
         {"the first line", head_with(0, later + " 0 0"), flown},
         {"the 64th line", head_with(63, later + " 0 0"), flown},
@@ -80,6 +81,7 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
          MAX_CLOCK_DAY},
         {"the day after it", head_with(5, "WORLD_STATUS " + std::to_string(MAX_CLOCK_DAY + 1) + " 0 0 0"), elsewhere},
         {"a day past the clock's range", head_with(5, "WORLD_STATUS 2147483647 0 0 0"), elsewhere},
+        {"the day's last hour", head_with(5, "WORLD_STATUS " + std::to_string(day) + " 23 0 0"), flown, day, 23},
         {"an hour past the day", head_with(5, "WORLD_STATUS " + std::to_string(day) + " 24 0 0"), elsewhere},
         {"the plan's own clock", head_with(5, "WORLD_STATUS " + std::to_string(world_status_conf[0]) + " " +
                                                   std::to_string(hour) + " 0 0"),
@@ -96,10 +98,36 @@ TEST_F(SaveOverClock, TheClockIsReadFromTheFirst64LinesThatAreNoComments)
                 text += l + " ";
             char clock[32];
             const int shown_day = (c.clock_day < 0 ? day : c.clock_day) + 1;
-            const int shown_hour = c.clock_day < 0 ? hour : 0;
+            const int shown_hour = c.clock_hour >= 0 ? c.clock_hour : c.clock_day < 0 ? hour : 0;
             std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", shown_day, shown_hour);
             EXPECT_NE(text.find(clock), std::string::npos) << text;
         }
+    }
+}
+
+// The two clocks are compared in hours of 24-hour days: with the plan on a
+// later day, one hour on is a sortie flown, the plan's own hour is not.
+TEST_F(SaveOverClock, ThePlansClockOnALaterDayIsCountedInDaysOf24Hours)
+{
+    world_status_conf[0] = 5;
+    world_status_conf[1] = 20;
+    const struct {
+        const char* what;
+        int day, hour;
+        const char* title;
+    } cases[] = {
+        {"the plan's own clock", 5, 20, "Campaign Saved Elsewhere!"},
+        {"an hour later", 5, 21, "Sortie Flown!"},
+        {"the next day's first hour", 6, 0, "Sortie Flown!"},
+        {"an hour before", 5, 19, "Campaign Saved Elsewhere!"},
+        {"a day before, an hour later", 4, 21, "Campaign Saved Elsewhere!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> lines = question_after(
+            head_with(3, "WORLD_STATUS " + std::to_string(c.day) + " " + std::to_string(c.hour) + " 0 0"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.title);
     }
 }
 

@@ -123,9 +123,20 @@ TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
     EXPECT_EQ(file_clock(), saved_clock + 8);
     ASSERT_EQ(boxes.size(), 4u);
     const std::vector<std::string> question = boxes[0].lines;
+    // On the way out the question says that Cancel leaves the program open.
+    auto text_of = [](const std::vector<std::string>& lines) {
+        std::string t;
+        for (const std::string& l : lines)
+            t += l + " ";
+        return t;
+    };
     for (const size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
         EXPECT_EQ(boxes[i].title, "Sortie Flown!");
-        EXPECT_EQ(boxes[i].lines, question);
+        if (i != 3)
+            EXPECT_EQ(boxes[i].lines, question);
+        EXPECT_EQ(text_of(boxes[i].lines).find("keeps the sortie. The program stays open.") != std::string::npos, i == 3)
+            << text_of(boxes[i].lines);
+        EXPECT_LE(boxes[i].lines.size(), 11u);
         EXPECT_EQ(boxes[i].buttons, 2);
         EXPECT_EQ(boxes[i].enter, 0);
     }
@@ -138,7 +149,7 @@ TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
     EXPECT_LE(question.size(), 11u);
     for (const std::string& said :
          {std::string("The simulator has flown this campaign on to ") + clock, std::string("what was flown is lost."),
-          std::string("Cancel saves nothing and keeps the sortie."),
+          std::string("Cancel (Enter, Esc) saves nothing and keeps the sortie."),
           std::string("File, Simulator, New Simulation (No to saving), then File, Campaign, Open Campaign;"),
           std::string("leave without saving and start again."),
           std::string("What was planned since the last save is then lost.")})

@@ -213,9 +213,9 @@ TEST_F(StoppedSetWaysOut, TheSimulationSavesPastTheCampaignsSetAndTheLoadOffersA
             EXPECT_EQ(boxes[0].title, "Save Not Finished!");
             EXPECT_EQ(boxes[0].enter, 0);
             EXPECT_EQ(std::vector<std::string>(told.end() - 5, told.end()),
-                      (std::vector<std::string>{"Cancel changes nothing: restore a backup then",
-                                                "(File, Campaign, Restore Campaign...). OK starts",
-                                                "a new campaign: CAMPAIGN.CG and MISSION.CFG are",
+                      (std::vector<std::string>{"Cancel (Enter) changes nothing: restore a backup",
+                                                "then (File, Campaign, Restore Campaign...). OK",
+                                                "starts a new campaign: CAMPAIGN.CG, MISSION.CFG",
                                                 "replaced, CAMPAIGN.SIT and RESULTS.DAT removed,",
                                                 "and this campaign is lost: nothing is kept aside."}));
             EXPECT_TRUE(campaign_files() == left);
