@@ -112,7 +112,9 @@ public:
     // Result 1, or 0 (nothing changed) for a full route or an index outside
     // 0..wpt_count.
     int Add_waypoint(FULL_WYPT_TYPE w);
-    // Removes waypoint n; an empty slot changes nothing.
+    // Removes waypoint n; an empty slot changes nothing. The staging
+    // waypoint cur_wpt stays on the same waypoint, or on the one before the
+    // removed one, and within the route (staging_after_removal).
     void Del_waypoint(int n);
 
     void set_desc_ptr(shrt_mis_desc* d) { desc = d; }

@@ -157,7 +157,10 @@ void group::Del_waypoint(int n)
     // The table's last waypoint is the one freed (the later ones move down).
     if (n < wpt_count)
         forget_route_icons(this, wpts[wpt_count - 1]);
+    const int before = wpt_count;
     remove_waypoint(wpts, wpt_count, n);
+    if (wpt_count < before)
+        cur_wpt = staging_after_removal(cur_wpt, n, wpt_count);
     if (selected && sel > wpt_count - 1)
         sel = wpt_count > 0 ? wpt_count - 1 : 0;
     map_painted = 0;

@@ -70,7 +70,7 @@ public:
     // As flight::set_bookmarked, with bkmkd_grps (sea and ground together).
     void set_bookmarked(char b);
 
-    // As the flight forms.
+    // As the flight forms (cur_wpt kept within the route as well).
     int Add_waypoint(FULL_WYPT_TYPE w);
     void Del_waypoint(int n);
 

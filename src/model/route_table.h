@@ -2,6 +2,8 @@
 // wpts[0 .. wpt_count-1], each waypoint numbered by its slot.
 #pragma once
 
+#include <algorithm>
+
 #include "model/flight.h"
 #include "model/plan_types.h"
 
@@ -35,4 +37,16 @@ inline void remove_waypoint(FULL_WYPT_TYPE** wpts, int& wpt_count, int n)
         delete wpts[wpt_count];
         wpts[wpt_count] = nullptr;
     }
+}
+
+// The staging waypoint (the one the flight or group stands at) after
+// waypoint n of a route was removed, leaving `count` waypoints: it stays the
+// same waypoint while the ones before it move down; when it is itself
+// removed, the one before it takes its place (waypoint 0 stays 0); and it
+// never lies past the route, which the mission file would refuse.
+inline int staging_after_removal(int staging, int n, int count)
+{
+    if (n <= staging && staging > 0)
+        --staging;
+    return std::clamp(staging, 0, count > 0 ? count - 1 : 0);
 }

@@ -142,6 +142,73 @@ TEST_F(Flights, DelWaypointLowersTheSelectionOnlyWhenItIsDeleted)
     }
 }
 
+// The staging waypoint of a flight, a sea group and a ground group, each
+// with five waypoints (x 0 to 4), after one of them is deleted: it stays on
+// the waypoint it was, moves to the one before when it is itself deleted,
+// and never lies past the route, which the mission file refuses.
+TEST_F(Flights, DelWaypointKeepsTheStagingWaypointOnTheRoute)
+{
+    struct Case {
+        int staging, deleted, after, x;  // x: the waypoint it is then on
+    };
+    const Case cases[] = {
+        {4, 1, 3, 4},   // the last, an earlier one deleted: still the last
+        {4, 4, 3, 3},   // the last deleted: the one before, now the last
+        {2, 2, 1, 1},   // itself deleted: the one before
+        {2, 1, 1, 2},   // the one just before deleted: the same waypoint
+        {2, 3, 2, 2},   // a later one deleted: unchanged
+        {0, 0, 0, 1},   // the first deleted: still the first
+        {5, 4, 3, 3},   // one past the end: held to the last
+        {9, 0, 3, 4},   // far past the end: held to the last
+        {-1, 2, 0, 0},  // below the route: the first
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " staging " << c.staging << " deleted "
+                                            << c.deleted);
+            plan_test::clear_test_plan();
+            int staging = 0;
+            std::vector<int> left;
+            if (kind == 0) {
+                flight* f = air_mission(0, 1)->flights[0];
+                for (int i = 0; i < 5; ++i)
+                    f->Add_waypoint(indexed_wp(i, i));
+                f->cur_wpt = c.staging;
+                f->Del_waypoint(c.deleted);
+                staging = f->cur_wpt;
+                left = xs(f);
+            } else {
+                group* g = kind == 1 ? group_mission(0, 1, ship_miss, Qty_Sh_Ms)->groups[0]
+                                     : group_mission(0, 1, ground_miss, Qty_Gr_Ms)->groups[0];
+                for (int i = 0; i < 5; ++i)
+                    g->Add_waypoint(indexed_wp(i, i));
+                g->cur_wpt = c.staging;
+                g->Del_waypoint(c.deleted);
+                staging = g->cur_wpt;
+                left = xs(g);
+            }
+            ASSERT_EQ(left.size(), 4u);
+            EXPECT_EQ(staging, c.after);
+            EXPECT_EQ(left[static_cast<size_t>(staging)], c.x);
+        }
+    }
+
+    // A route deleted down to nothing keeps staging waypoint 0; an empty
+    // slot deleted changes nothing.
+    plan_test::clear_test_plan();
+    flight* f = air_mission(0, 1)->flights[0];
+    f->Add_waypoint(indexed_wp(0, 0));
+    f->Add_waypoint(indexed_wp(1, 1));
+    f->cur_wpt = 1;
+    f->Del_waypoint(7);
+    EXPECT_EQ(f->cur_wpt, 1);
+    f->Del_waypoint(1);
+    EXPECT_EQ(f->cur_wpt, 0);
+    f->Del_waypoint(0);
+    EXPECT_EQ(f->wpt_count, 0);
+    EXPECT_EQ(f->cur_wpt, 0);
+}
+
 TEST_F(Flights, TargetedHereTables)
 {
     plane_mission* m = air_mission(0, 1);
