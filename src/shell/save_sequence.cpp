@@ -628,6 +628,19 @@ int save_files(int backup)
     return r;
 }
 
+namespace {
+
+// The square of the gap between two waypoints, in offset units (a sector
+// is 2048 of them).
+long long cut_route_gap(const FULL_WYPT_TYPE& a, const FULL_WYPT_TYPE& b)
+{
+    const long long dx = (a.x - b.x) * 2048LL + (a.x_off - b.x_off);
+    const long long dy = (a.y - b.y) * 2048LL + (a.y_off - b.y_off);
+    return dx * dx + dy * dy;
+}
+
+}  // namespace
+
 void Delete_Xtra_Grd_Wypts()
 {
     if (Global_Mode != 2)
@@ -636,8 +649,21 @@ void Delete_Xtra_Grd_Wypts()
         auto* g = static_cast<group*>(n);
         if (g->get_medium() != MEDIUM_GROUND || g->wpt_count < 3)
             continue;
+        // A group under way past waypoint 1 loses the waypoint it stands
+        // at. It then stands at the kept waypoint nearest to that one (the
+        // later, waypoint 1, when both are as near): as near to where it
+        // stood as a route of two waypoints allows, and on the route, which
+        // the mission file requires of a staging waypoint.
+        const int staging = g->cur_wpt;
+        const bool cut = staging >= 2 && staging < g->wpt_count && g->wpts[staging] != nullptr;
+        const FULL_WYPT_TYPE stood = cut ? *g->wpts[staging] : FULL_WYPT_TYPE{};
         for (int w = g->wpt_count - 1; w >= 2; --w)
             g->Del_waypoint(w);
+        if (cut && g->wpts[0] != nullptr && g->wpts[1] != nullptr) {
+            g->cur_wpt = cut_route_gap(*g->wpts[0], stood) < cut_route_gap(*g->wpts[1], stood) ? 0 : 1;
+            const FULL_WYPT_TYPE& w = *g->wpts[g->cur_wpt];
+            g->pos = THR_POS_TYPE{w.x, w.y, 0, w.x_off, w.y_off, 0};
+        }
         rebuild_screen = 1;
     }
 }
@@ -646,8 +672,12 @@ int Stg_Wpt_review()
 {
     if (Global_Mode != 2)
         return 0;
-    auto to_staging = [](THR_POS_TYPE& pos, int cur, int count, FULL_WYPT_TYPE* const* wpts) {
-        if (cur <= 0 || cur >= count || cur >= MAX_WPTS || wpts[cur] == nullptr)
+    // A staging waypoint outside the route (which no file may hold) is
+    // brought onto it first: past the end, the route's last waypoint.
+    auto to_staging = [](THR_POS_TYPE& pos, int& cur, int count, FULL_WYPT_TYPE* const* wpts) {
+        count = std::clamp(count, 0, MAX_WPTS);
+        cur = std::clamp(cur, 0, count > 0 ? count - 1 : 0);
+        if (cur <= 0 || wpts[cur] == nullptr)
             return;
         const FULL_WYPT_TYPE& w = *wpts[cur];
         pos = THR_POS_TYPE{w.x, w.y, 0, w.x_off, w.y_off, 0};

@@ -346,6 +346,75 @@ TEST_F(SaveSequenceTest, ReviewsMoveToStagingCutGroundRoutesAndCheckThePlayerMis
     EXPECT_EQ(Stg_Wpt_review(), 0);
 }
 
+// The save's cut of a ground route to two waypoints and the review that
+// stands every flight and group at its staging waypoint leave each staging
+// waypoint on its route, however far along the route or past it it was.
+TEST_F(SaveSequenceTest, TheCutAndTheReviewKeepEveryStagingWaypointOnItsRoute)
+{
+    // The ground group's waypoints lie at x 200 to 204; it starts at x 50.
+    struct Case {
+        int staging, after, x;  // x: where the group then stands
+        int turn_back;          // > 0: the waypoint moved back beside waypoint 0
+    };
+    const Case cases[] = {
+        {0, 0, 50, 0},    // at its start: not moved
+        {1, 1, 201, 0},   // at a kept waypoint
+        {2, 1, 201, 0},   // the first one cut: the kept one nearest it
+        {4, 1, 201, 0},   // the last one
+        {5, 1, 201, 0},   // one past the route
+        {-1, 0, 50, 0},   // below the route: its start
+        {4, 0, 200, 4},   // a route back to its start: waypoint 0 is nearest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "staging " << c.staging << " turn back " << c.turn_back);
+        save_test::make_saveable_sim("MINE.CFG");
+        group* g = ground_group();
+        g->pos = THR_POS_TYPE{50, 200, 0, 0, 0, 0};
+        g->cur_wpt = c.staging;
+        if (c.turn_back > 0)
+            g->wpts[c.turn_back]->x = 200;
+        Delete_Xtra_Grd_Wypts();
+        EXPECT_EQ(Stg_Wpt_review(), 1);
+        EXPECT_EQ(g->wpt_count, 2);
+        EXPECT_EQ(g->cur_wpt, c.after);
+        EXPECT_EQ(g->pos.x, c.x);
+        EXPECT_EQ(g->pos.alt, 0);
+    }
+
+    // A flight's staging waypoint past its route (three waypoints) is
+    // brought back to the last one and the flight stands there; at the last
+    // one, it stands there as well.
+    for (const int staging : {2, 3, 30}) {
+        SCOPED_TRACE(staging);
+        save_test::make_saveable_sim("MINE.CFG");
+        flight* f = plane_miss[0]->flights[0];
+        f->wpts[2]->x = 120;
+        f->pos = THR_POS_TYPE{1, 1, 0, 0, 0, 0};
+        f->cur_wpt = staging;
+        EXPECT_EQ(Stg_Wpt_review(), 1);
+        EXPECT_EQ(f->cur_wpt, 2);
+        EXPECT_EQ(f->pos.x, 120);
+    }
+
+    // The whole save writes a file whose every staging waypoint the reader
+    // takes.
+    save_test::make_saveable_sim("MINE.CFG");
+    ground_miss[0]->mis_type = 1;  // a purpose the file can name
+    ground_group()->cur_wpt = 4;
+    plane_miss[0]->flights[0]->cur_wpt = 3;
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_TRUE(rec.messages.empty());
+    const std::string file = read_text_file("MINE.CFG");
+    EXPECT_NE(file.find("WP_ROUTE 3 0 2\r\n"), std::string::npos);
+    EXPECT_NE(file.find("WP_ROUTE 3 0 1\r\nWAYPOINT 0 "), std::string::npos);
+    delete_mission_tables();
+    EXPECT_EQ(read_mission_file("MINE.CFG"), 1);
+    for (const auto& m : rec.messages)
+        ADD_FAILURE() << testing::PrintToString(m);
+    ASSERT_EQ(Qty_Gr_Ms, 1);
+    EXPECT_EQ(ground_group()->cur_wpt, 1);
+}
+
 TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWrittenAndReplacesNone)
 {
     save_test::make_saveable_sim("MINE.CFG");
