@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -627,58 +628,173 @@ bool readable(const FULL_WYPT_TYPE* w)
     return w == nullptr || readable(THR_POS_TYPE{w->x, w->y, w->alt, w->x_off, w->y_off, 0}, true);
 }
 
-// The first value of a mission the reader would refuse: what it is (a
-// "waypoint outside the theatre", a "flight", "group" or "target area" there,
-// or a "waypoint time the file cannot hold"), and the mission; false when
-// every one can be read back.
-bool unreadable_value(const char** what, const mission** in)
+// A value of the plan that the reader would refuse: whose it is ("Mission
+// 3", "Base BODO", "The simulation"), what it is, and what the user can
+// change so that the file reads back.
+struct refused_value {
+    std::string whose;
+    std::string what;
+    std::vector<std::string> change;
+};
+
+// The way to change a member's waypoints or start, by the member's kind.
+std::vector<std::string> route_change(bool air, const char* what)
+{
+    if (air)
+        return {std::string("Change the ") + what + " in Flight", "Control, or delete the mission."};
+    return {std::string("Change the ") + what + " in Mission", "Details, or delete the mission."};
+}
+
+std::vector<std::string> start_change(bool air)
+{
+    if (Global_Mode != 2)
+        return {"Delete the mission, or restore", "a backup of the campaign."};
+    if (air)
+        return {"Set the flight's start on a waypoint", "of its route (Flight Control,", "Set Start)."};
+    return {"Set the group's start on a waypoint", "of its route (Mission Details,", "Strt Wpt)."};
+}
+
+// The first value the reader would refuse in the plan as the writer writes
+// it, checked the way the reader checks it; none when every one reads back.
+std::optional<refused_value> unreadable_value()
 {
     // The route's first waypoint the reader would refuse: its position, or
     // its time; null when every one reads back.
     auto route = [](FULL_WYPT_TYPE* const* wpts, int count) -> const char* {
         for (int k = 0; k < std::clamp(count, 0, MAX_WPTS); ++k) {
             if (!readable(wpts[k]))
-                return "waypoint outside the theatre";
+                return "a waypoint outside the theatre";
             if (wpts[k] != nullptr && !route_time_ok(wpts[k]->hour, wpts[k]->minute, wpts[k]->second))
-                return "waypoint time the file cannot hold";
+                return "a waypoint time the file cannot hold";
         }
         return nullptr;
     };
-    auto found = [&](const mission* m, const char* w) {
-        *what = w;
-        *in = m;
+    auto of = [](const mission* m) { return "Mission " + std::to_string(m->number + 1); };
+    // The reader reads a staging waypoint only within the route it read.
+    auto staging_ok = [](int cur, int read_count) { return cur >= 0 && (cur == 0 || cur < read_count); };
+    // A campaign's mission line announces its members, and the reader
+    // refuses a mission with fewer than it announces.
+    auto members_ok = [](mission* m) {
+        if (Global_Mode == 2)
+            return true;
+        if (m->count < 0 || m->count > MAX_MEMBERS)
+            return false;
+        for (int k = 0; k < m->count; ++k)
+            if (mission_flight(m, k) == nullptr && mission_group(m, k) == nullptr)
+                return false;
         return true;
     };
+    const std::vector<std::string> delete_it =
+        Global_Mode == 2 ? std::vector<std::string>{"Delete the mission."}
+                         : std::vector<std::string>{"Delete the mission, or restore", "a backup of the campaign."};
+
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
-        const plane_mission* m = plane_miss[i];
+        plane_mission* m = plane_miss[i];
+        if (m != nullptr && !members_ok(m))
+            return refused_value{of(m), "a flight missing from its count", delete_it};
         for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k) {
             const flight* f = m->flights[k];
             if (f == nullptr)
                 continue;
+            const int n = std::clamp(f->wpt_count, 0, MAX_WPTS);
+            if (f->count < 0 || f->count > 6)
+                return refused_value{of(m), "a flight of " + std::to_string(f->count) + " aircraft",
+                                     {"Delete the flight (Air Mission", "Control, Del Flight)."}};
             if (!readable(f->pos, true))
-                return found(m, "flight outside the theatre");
-            if (const char* w = route(f->wpts, f->wpt_count))
-                return found(m, w);
+                return refused_value{of(m), "a flight outside the theatre", route_change(true, "waypoints")};
+            if (std::any_of(f->wpts, f->wpts + n, [](const FULL_WYPT_TYPE* w) { return w == nullptr; }))
+                return refused_value{of(m), "a flight with a gap in its route", delete_it};
+            if (const char* w = route(f->wpts, n))
+                return refused_value{of(m), w, route_change(true, "waypoint")};
+            // A refuelling patrol of the simulator's file names the waypoint
+            // its loop goes back to, and the reader takes a loop at the
+            // route's first waypoint for a route without one.
+            const bool loop = std::any_of(f->wpts, f->wpts + n, [](const FULL_WYPT_TYPE* w) { return w->action == 7; });
+            if (Global_Mode == 2 && loop && f->task == 4 && n == 1)
+                return refused_value{of(m), "a refuelling patrol of one waypoint",
+                                     {"Give the flight a waypoint before", "its patrol (Flight Control, Add)."}};
+            if (!staging_ok(f->cur_wpt, n))
+                return refused_value{of(m), "a flight starting outside its route", start_change(true)};
             if (f->tgt_area_specified && f->tgt_area_pos != nullptr && !readable(*f->tgt_area_pos, false))
-                return found(m, "target area outside the theatre");
+                return refused_value{of(m), "a target area outside the theatre",
+                                     {"Give the flight another target, or", "delete the mission."}};
         }
     }
-    auto groups = [&](auto* const* table, int qty) {
+    auto groups = [&](auto* const* table, int qty) -> std::optional<refused_value> {
         for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i) {
             mission* m = table[i];
+            if (m != nullptr && !members_ok(m))
+                return refused_value{of(m), "a group missing from its count", delete_it};
             for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k) {
                 const group* g = mission_group(m, k);
                 if (g == nullptr)
                     continue;
+                if (g->count < 0 || g->count > MAX_GROUP_UNITS)
+                    return refused_value{of(m), "a group of " + std::to_string(g->count) + " units", delete_it};
                 if (!readable(g->pos, true))
-                    return found(m, "group outside the theatre");
-                if (const char* w = route(g->wpts, g->wpt_count))
-                    return found(m, w);
+                    return refused_value{of(m), "a group outside the theatre", route_change(false, "waypoints")};
+                const int n = std::clamp(g->wpt_count, 0, MAX_WPTS);
+                if (const char* w = route(g->wpts, n))
+                    return refused_value{of(m), w, route_change(false, "waypoint")};
+                // The writer writes a line for each waypoint it holds.
+                const auto held = std::count_if(g->wpts, g->wpts + n, [](const FULL_WYPT_TYPE* w) { return w != nullptr; });
+                if (!staging_ok(g->cur_wpt, static_cast<int>(held)))
+                    return refused_value{of(m), "a group starting outside its route", start_change(false)};
             }
         }
-        return false;
+        return std::nullopt;
     };
-    return groups(ship_miss, Qty_Sh_Ms) || groups(ground_miss, Qty_Gr_Ms);
+    if (auto r = groups(ship_miss, Qty_Sh_Ms))
+        return r;
+    if (auto r = groups(ground_miss, Qty_Gr_Ms))
+        return r;
+
+    if (Global_Mode == 2 && (num_cond < 0 || num_cond > MAX_SIM_COND))
+        return refused_value{"The simulation", std::to_string(num_cond) + " victory conditions",
+                             {"Set the victory conditions again", "(File, Simulator, Set Victory", "Conditions...)."}};
+
+    // The bases the writer writes, with the numbers it gives them.
+    std::vector<std::pair<const base*, int>> written;
+    if (Global_Mode == 2) {
+        int next = 0;
+        for (base* const* table : {Airbase, Port}) {
+            const int qty = table == Airbase ? airbase_qty : port_qty;
+            for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
+                if (table[i] != nullptr && table[i]->tslot_qty > 0)
+                    written.emplace_back(table[i], table[i]->sim_num);
+            next = static_cast<int>(written.size());
+        }
+        for (int k = 0; k < std::clamp(ttl_phantom_bases, 0, MAX_BASE_TABLE); ++k)
+            if (phantom_base[k] != nullptr)
+                written.emplace_back(phantom_base[k], next + k);
+    } else {
+        for (base* const* table : {Airbase, Port}) {
+            const int qty = table == Airbase ? airbase_qty : port_qty;
+            for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
+                if (table[i] != nullptr)
+                    written.emplace_back(table[i], table[i]->site_id);
+        }
+        if (Num_Bases < 0 || Num_Bases > static_cast<long>(written.size()))
+            return refused_value{"The campaign", "a count of " + std::to_string(Num_Bases) + " bases for " +
+                                                     std::to_string(written.size()),
+                                 {"Restore a backup of the campaign."}};
+    }
+    // A simulation writes only the bases its missions use; a campaign
+    // writes every base of the theatre's site data.
+    const std::vector<std::string> other_bases =
+        Global_Mode == 2 ? std::vector<std::string>{"Delete the missions of that base,", "or of some bases."}
+                         : std::vector<std::string>{"The theatre's site data (TGTDAT.BIN)", "must be mended."};
+    for (const auto& [b, number] : written) {
+        const std::string bname(b->name, strnlen(b->name, sizeof b->name));
+        if (Global_Mode == 2 && (number < 0 || number >= MAX_BASE_TABLE))
+            return refused_value{"The simulation", "a base numbered " + std::to_string(number) + ", past 149",
+                                 other_bases};
+        if (bname.size() > 20)
+            return refused_value{"Base " + bname, "a name of more than 20 characters", other_bases};
+        if (!readable(b->pos, true))
+            return refused_value{"Base " + bname, "a position outside the theatre", other_bases};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -712,14 +828,12 @@ int write_mission_file(const char* name)
         return 0;
     }
 
-    // A position the reader refuses would make the file unreadable: the
-    // save stops before anything is written.
-    const char* what = nullptr;
-    const mission* outside = nullptr;
-    if (unreadable_value(&what, &outside)) {
-        file_message_box({"Save Failed!",
-                          "Mission " + std::to_string(outside->number + 1) + " has a " + what + ";",
-                          "the file could not be read again.", file});
+    // A value the reader refuses would make the file unreadable: the save
+    // stops before anything is written, and says what to change.
+    if (const std::optional<refused_value> r = unreadable_value()) {
+        file_message_box(with_lines({"Save Failed!", r->whose + " has " + r->what + ";",
+                                     "the file could not be read again.", file},
+                                    r->change));
         return 0;
     }
 

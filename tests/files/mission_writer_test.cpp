@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "files/mission_file.h"
 #include "files/text_lines.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/mission.h"
+#include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/target.h"
 #include "support/plan_fixture.h"
@@ -423,5 +425,87 @@ TEST_F(MissionFileRoundTrip, ABaseNumberTheReaderRefusesIsNeverWritten)
         EXPECT_EQ(messages()[0][0], "Save Failed!");
         EXPECT_EQ(messages()[0][1], "Base ROVIK has the number " + std::to_string(number) + ";");
         EXPECT_EQ(messages()[0][3], out);
+    }
+}
+
+// A value the reader refuses stops the save before anything is written, and
+// the box names the mission (or what else holds it) and what to change; the
+// last value the reader takes is written and reads back.
+TEST_F(MissionFileRoundTrip, AValueTheReaderRefusesStopsTheSaveAndSaysWhatToChange)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void()> change;
+        const char* told;  // empty: written and read back
+        const char* last;  // the box's last line
+    };
+    auto air = [](int m, int k) { return plane_miss[m]->flights[k]; };
+    // The refuelling flight's patrol, cut to `n` waypoints, the last a loop.
+    auto patrol_of = [](int n) {
+        flight* f = plane_miss[1]->flights[0];
+        while (f->wpt_count > n)
+            f->Del_waypoint(f->wpt_count - 1);
+        f->wpts[n - 1]->action = 7;
+    };
+    const Case cases[] = {
+        {"flight at its last waypoint", 2, [&] { air(0, 0)->cur_wpt = air(0, 0)->wpt_count - 1; }, "", ""},
+        {"flight one past its route", 2, [&] { air(0, 0)->cur_wpt = air(0, 0)->wpt_count; },
+         "Mission 3 has a flight starting outside its route;", "Set Start)."},
+        {"flight below its route", 2, [&] { air(0, 1)->cur_wpt = -1; },
+         "Mission 3 has a flight starting outside its route;", "Set Start)."},
+        {"ground group at its last waypoint", 2, [] { ground_miss[0]->groups[0]->cur_wpt = 1; }, "", ""},
+        {"ground group at the filler", 2, [] { ground_miss[0]->groups[0]->cur_wpt = 2; },
+         "Mission 1 has a group starting outside its route;", "Strt Wpt)."},
+        {"sea group one past its route", 2, [] { ship_miss[0]->groups[0]->cur_wpt = 2; },
+         "Mission 2 has a group starting outside its route;", "Strt Wpt)."},
+        {"campaign flight past its route", 1, [] { plane_miss[0]->flights[0]->cur_wpt = 2; },
+         "Mission 2 has a flight starting outside its route;", "a backup of the campaign."},
+        {"seven aircraft", 2, [&] { air(0, 1)->count = 7; }, "Mission 3 has a flight of 7 aircraft;",
+         "Control, Del Flight)."},
+        {"ten units", 2, [] { ship_miss[0]->groups[0]->count = 10; }, "Mission 2 has a group of 10 units;",
+         "Delete the mission."},
+        {"six conditions", 2, [] { num_cond = 6; }, "", ""},
+        {"seven conditions", 2, [] { num_cond = 7; }, "The simulation has 7 victory conditions;",
+         "Conditions...)."},
+        {"patrol of two waypoints", 2, [&] { patrol_of(2); }, "", ""},
+        {"patrol of one waypoint", 2, [&] { patrol_of(1); },
+         "Mission 4 has a refuelling patrol of one waypoint;", "its patrol (Flight Control, Add)."},
+        {"base numbered 150", 2, [] { Airbase[0]->sim_num = MAX_BASE_TABLE; },
+         "The simulation has a base numbered 150, past 149;", "or of some bases."},
+        {"campaign counting a base too many", 1, [] { Num_Bases = airbase_qty + port_qty + 1; },
+         "The campaign has a count of 4 bases for 3;", "Restore a backup of the campaign."},
+    };
+    TempDir dir;
+    const std::string out = dir.file("OUT.CFG");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_plan();
+        build_theatre();
+        Global_Mode = c.mode;
+        world_status_conf[1] = 10;
+        ASSERT_EQ(read_mission_file(fixture(c.mode == 1 ? "CAMPAIGN.CFG" : "SIMPLE.CFG").c_str()), 1);
+        if (c.mode == 2)
+            sim_translate_bases(0);
+        c.change();
+        write_text_file(out, "OLD");
+        messages().clear();
+        const bool written = c.told[0] == '\0';
+        EXPECT_EQ(save_mission_file(out.c_str()), written ? 1 : 0);
+        if (written) {
+            EXPECT_TRUE(messages().empty());
+            reset_plan();
+            build_theatre();
+            Global_Mode = c.mode;
+            EXPECT_EQ(read_mission_file(out.c_str()), 1);
+            EXPECT_TRUE(messages().empty());
+            continue;
+        }
+        EXPECT_EQ(read_text_file(out), "OLD");
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0][0], "Save Failed!");
+        EXPECT_EQ(messages()[0][1], c.told);
+        EXPECT_EQ(messages()[0][3], out);
+        EXPECT_EQ(messages()[0].back(), c.last);
     }
 }
