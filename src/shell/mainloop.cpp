@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/dos.h"
@@ -201,8 +203,14 @@ bool handle_keys()
         case scan::AltF9: print_mem(); break;
         case scan::AltF10: delete_all_missions(1, 1); break;
         case scan::Alt6:
-            if (!cnvrt_cmpn_mis_2_sim())
-                trouble("Did not properly convert Mission!", nullptr);
+            if (!cnvrt_cmpn_mis_2_sim()) {
+                beep();
+                const std::vector<std::string> told = conversion_trouble();
+                std::vector<const char*> lines;
+                for (const std::string& l : told)
+                    lines.push_back(l.c_str());
+                OK_Box(lines.data(), static_cast<int>(lines.size()), 1);
+            }
             pass_on = true;
             break;
         case scan::Alt7:

@@ -747,6 +747,9 @@ namespace {
 
 constexpr const char* TEMP_SIM = "TEMP2.CFG";
 
+// What the user can do after the last conversion failed.
+std::vector<std::string> conversion_way;
+
 // What the campaign's save state was before the simulator save cleared it.
 struct campaign_state {
     std::string simfile;
@@ -786,8 +789,12 @@ int conversion_failed(const campaign_state& s, const player_flight_undo& undo)
 
 int cnvrt_cmpn_mis_2_sim()
 {
-    if (Global_Mode == 2)
+    conversion_way.clear();
+    if (Global_Mode == 2) {
+        conversion_way = {"Alt+6 turns a campaign's missions", "into a simulation: open the",
+                          "campaign first (File, Campaign,", "Open Campaign)."};
         return 0;
+    }
     // Pending campaign work is saved first, when the user wants it: the
     // simulator save below clears the change counters, and the switch of
     // mode would then not ask again.
@@ -798,13 +805,8 @@ int cnvrt_cmpn_mis_2_sim()
         if (answer == 1 && save_files(0) < 1)
             return 1;
     }
-    // The working name may not replace a file the user made unasked; Enter
-    // and Esc keep it, only a click on OK writes over it.
-    if (plat::file_exists_any_case(TEMP_SIM) &&
-        file_question_box({"OK to Overwrite?", "Is it ok to overwrite the", "existing file \"TEMP2.CFG\"?"}, 0, -1,
-                          0) == 0)
-        return 1;
-
+    // TEMP2.CFG is the conversion's own working file: each conversion
+    // replaces the one before without a question.
     const campaign_state kept = keep_campaign_state();
     const player_flight_undo undo;
     const int old_save_as = save_as;
@@ -816,10 +818,16 @@ int cnvrt_cmpn_mis_2_sim()
     // Only the file this save wrote is read back, never an older one.
     if (saved < 1) {
         conversion_failed(kept, undo);
-        return saved == -2 || zone_question_refused ? 1 : 0;
+        if (saved == -2 || zone_question_refused)
+            return 1;
+        conversion_way = {"The campaign is loaded as it was.", "Change what the box before named,",
+                          "then press Alt+6 again."};
+        return 0;
     }
     if (!sim_file_valid(TEMP_SIM)) {
         corner_write("Invalid sim file!");
+        conversion_way = {"TEMP2.CFG does not read as a", "simulation; the campaign is loaded",
+                          "as it was. Save it (Ctrl+S), then", "press Alt+6 again."};
         return conversion_failed(kept, undo);
     }
     // The plan was just written whole; the switch has nothing left to ask.
@@ -828,6 +836,8 @@ int cnvrt_cmpn_mis_2_sim()
         return 1;
     if (!read_mission_file(TEMP_SIM)) {
         corner_write("Trouble reading sim file!");
+        conversion_way = {"The simulation is empty. The", "campaign's files are as last saved:",
+                          "File, Campaign, Open Campaign", "loads the campaign again."};
         return 0;
     }
     if (redo_allegiances)
@@ -838,4 +848,11 @@ int cnvrt_cmpn_mis_2_sim()
     Set_Player_AC_Dlg(0);
     Broadcast();
     return 1;
+}
+
+std::vector<std::string> conversion_trouble()
+{
+    std::vector<std::string> lines = {"Trouble!", "Did not properly convert Mission!"};
+    lines.insert(lines.end(), conversion_way.begin(), conversion_way.end());
+    return lines;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // 1 asks the next simulator save for a file name; the menu commands clear it.
 extern int save_as;
@@ -46,3 +47,6 @@ void chk_for_bad_pos();
 // already made count as unsaved work); 1 otherwise, also when the user
 // stopped it (a refused zone question among the ways to stop it).
 int cnvrt_cmpn_mis_2_sim();
+// The main loop's box after cnvrt_cmpn_mis_2_sim returned 0: its title,
+// "Did not properly convert Mission!" and what the user can do.
+std::vector<std::string> conversion_trouble();

@@ -767,6 +767,11 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
 {
     save_test::make_saveable_sim("MINE.CFG");
     EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+    // The main loop's box says what the user can do.
+    EXPECT_EQ(conversion_trouble(),
+              (std::vector<std::string>{"Trouble!", "Did not properly convert Mission!",
+                                        "Alt+6 turns a campaign's missions", "into a simulation: open the",
+                                        "campaign first (File, Campaign,", "Open Campaign)."}));
 
     // A campaign without a flight of the player's type: the save is refused,
     // the campaign stays loaded in campaign mode.
@@ -780,35 +785,21 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
     EXPECT_EQ(Qty_Pl_Ms, 1);
     EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
 
-    // A TEMP2.CFG of the user's is not replaced unasked.
+    // Pending campaign work: asked first; a failed campaign save (its
+    // campaign file counts more sites than the theatre holds) stops it
+    // before anything is converted.
     write_text_file("TEMP2.CFG", "MINE");
-    rec.questions.clear();
     plane_miss[0]->flights[0]->ac_type = 5;
-    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
-    ASSERT_EQ(rec.questions.size(), 1u);
-    EXPECT_EQ(rec.questions[0][0], "OK to Overwrite?");
-    EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
-    EXPECT_EQ(Global_Mode, 1);
-    // Enter keeps it too: the conversion stops at that question.
-    std::vector<int> enter;
-    set_file_question_enter_hook([&enter](const std::vector<std::string>&, int e) {
-        enter.push_back(e);
-        return e;
-    });
-    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
-    set_file_question_enter_hook(nullptr);
-    EXPECT_EQ(enter, std::vector<int>{0});
-    EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
-    EXPECT_EQ(Global_Mode, 1);
-    EXPECT_STREQ(simfile, "MINE.CFG");
-
-    // Pending campaign work: asked first; a failed campaign save stops it.
+    Num_Target_Areas = other_tgt_qty + airbase_qty + port_qty + 1;
     changes[4] = 1;
     rec.questions.clear();
+    rec.messages.clear();
     rec.answers = {1};
     EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
-    ASSERT_FALSE(rec.questions.empty());
+    ASSERT_EQ(rec.questions.size(), 1u);
     EXPECT_EQ(rec.questions[0][0], "Changes Made!");
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0][0], "Save Failed!");
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_EQ(read_text_file("TEMP2.CFG"), "MINE");
 }
@@ -827,6 +818,7 @@ TEST_F(SaveSequenceTest, AltSixWithAnInvalidWrittenFileKeepsTheCampaignWorkCount
     EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
     EXPECT_EQ(Global_Mode, 1);
     EXPECT_STREQ(simfile, "MINE.CFG");
+    EXPECT_EQ(conversion_trouble().back(), "press Alt+6 again.");
     EXPECT_GE(changes[4], 1);
     EXPECT_EQ(change_flag, 1);
     EXPECT_EQ(push_mis_qty, 1);
@@ -958,19 +950,34 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
 
 TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
 {
-    save_test::make_saveable_sim("MINE.CFG");
-    ground_miss[0]->mis_type = 1;  // a purpose the file can name
-    Global_Mode = 1;
-    push_mis_qty = Num_Missions;
-    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
-    EXPECT_TRUE(rec.questions.empty());
-    EXPECT_EQ(Global_Mode, 2);
-    EXPECT_STREQ(simfile, "TEMP2.CFG");
-    // The plan was read back from the file just written.
-    EXPECT_EQ(Num_Missions, 2);
-    ASSERT_EQ(Qty_Pl_Ms, 1);
-    ASSERT_EQ(Qty_Gr_Ms, 1);
-    EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
-    EXPECT_EQ(ground_miss[0]->groups[0]->wpt_count, 2);
-    EXPECT_EQ(player_ac_set, 1);
+    // The conversion's own working file from an earlier one is replaced
+    // without a question, each time: a second conversion in the folder
+    // (a later sitting) converts as the first.
+    write_text_file("TEMP2.CFG", "AN EARLIER CONVERSION");
+    for (const int staging : {3, 4}) {
+        SCOPED_TRACE(staging);
+        save_test::make_saveable_sim("MINE.CFG");
+        ground_miss[0]->mis_type = 1;  // a purpose the file can name
+        // The ground group under way, at a waypoint the cut takes away (at
+        // the route's last one, the second time).
+        ground_group()->cur_wpt = staging;
+        Global_Mode = 1;
+        push_mis_qty = Num_Missions;
+        rec.questions.clear();
+        EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
+        EXPECT_TRUE(rec.questions.empty());
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_EQ(Global_Mode, 2);
+        EXPECT_STREQ(simfile, "TEMP2.CFG");
+        EXPECT_NE(read_text_file("TEMP2.CFG").find("WP_ROUTE 3 0 1\r\n"), std::string::npos);
+        // The plan was read back from the file just written.
+        EXPECT_EQ(Num_Missions, 2);
+        ASSERT_EQ(Qty_Pl_Ms, 1);
+        ASSERT_EQ(Qty_Gr_Ms, 1);
+        EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
+        EXPECT_EQ(ground_group()->wpt_count, 2);
+        EXPECT_EQ(ground_group()->cur_wpt, 1);
+        EXPECT_EQ(ground_group()->pos.x, 201);
+        EXPECT_EQ(player_ac_set, 1);
+    }
 }
