@@ -37,6 +37,7 @@
 #include "model/target.h"
 #include "model/units.h"
 #include "platform/random.h"
+#include "platform/save_set.h"
 
 extern int MAX_ZOOM_INT;
 
@@ -351,6 +352,59 @@ void BM_LoadCampaignFiles(benchmark::State& state)
     state.counters["units"] = Num_Mobiles;
 }
 BENCHMARK(BM_LoadCampaignFiles)->Unit(benchmark::kMillisecond);
+
+// The bytes this process has read so far (/proc/self/io "rchar").
+long long bytes_read_so_far()
+{
+    FILE* f = std::fopen("/proc/self/io", "r");
+    long long n = -1;
+    if (f == nullptr)
+        return n;
+    char key[64];
+    long long value = 0;
+    while (std::fscanf(f, "%63s %lld", key, &value) == 2)
+        if (std::string(key) == "rchar:")
+            n = value;
+    std::fclose(f);
+    return n;
+}
+
+// A campaign save at the limits as the program makes it after a load: the
+// look for another program's work, then the two large files written and put
+// in place as one set through its journal. The counter: the bytes the save
+// reads, in units of the two files' size (how often it reads them).
+void BM_SaveCampaignSet(benchmark::State& state)
+{
+    campaign_for_files();
+    if (write_mission_file("MISSION.CFG") != 1 || save_campaign_file("CAMPAIGN.CG") != 1)
+        state.SkipWithError("not saved");
+    {
+        plat::FolderHold hold;
+        if (!hold.take(""))
+            state.SkipWithError("folder held");
+        hold.note_read();
+    }
+    const double files = static_cast<double>(std::filesystem::file_size("MISSION.CFG") +
+                                             std::filesystem::file_size("CAMPAIGN.CG"));
+    long long read = 0;
+    for (auto _ : state) {
+        const long long before = bytes_read_so_far();
+        std::string busy;
+        if (!plat::changed_before_save("", &busy).empty() || !busy.empty()) {
+            state.SkipWithError("asked");
+            break;
+        }
+        plat::SaveSet set;
+        if (write_mission_file("MISSION.CFG") != 1 || save_campaign_file("CAMPAIGN.CG") != 1 || !set.publish()) {
+            state.SkipWithError("not saved");
+            break;
+        }
+        read += bytes_read_so_far() - before;
+    }
+    state.counters["reads"] = static_cast<double>(read) / files / static_cast<double>(state.iterations());
+    state.counters["MB_read"] = static_cast<double>(read) / 1e6 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SaveCampaignSet)->Unit(benchmark::kMillisecond);
 
 // The matching alone, for pools of growing size: linear in the units.
 void BM_MatchUnits(benchmark::State& state)
