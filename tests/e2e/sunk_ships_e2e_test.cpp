@@ -4,8 +4,9 @@
 // stand-in flies it, and in the first two periods one more Type 42 of
 // NATO's sea supply escort is sunk (dead in "CAMPAIGN.CG" and reported in
 // "SUM0.TXT", as the simulator does); then the program loads the campaign
-// (its turn runs) and saves it. A ship once sunk is never "OK" again, and the
-// escort's unit count in "MISSION.CFG" is its number of living ships.
+// (its turn runs) and saves it. A ship once sunk is never "OK" again, and
+// while the run is under way the escort's unit count in "MISSION.CFG" is its
+// number of living ships.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,7 +182,13 @@ TEST_F(SunkShipsOnWorld, ASunkShipNeverComesBackAndItsGroupCountsTheLivingOnly)
                 ++living;
             }
         }
-        EXPECT_EQ(escort_of(dir).count, living);
+        // The supply run is under way while its escort is sunk; once it
+        // has reached its end the stand-in hands it back no more.
+        const escort now_escort = escort_of(dir);
+        if (turn <= 2)
+            ASSERT_GE(now_escort.mission, 0);
+        if (now_escort.mission >= 0)
+            EXPECT_EQ(now_escort.count, living);
     }
     for (const std::string& name : names)
         EXPECT_TRUE(sunk[name]) << name;
