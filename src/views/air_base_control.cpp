@@ -441,5 +441,6 @@ const window_contents air_base_control_contents{
     .place = place,
     .draw_fixed = draw_fixed,
     .draw_changing = draw_changing,
+    .picture_kept = picture_drawn_afresh,
     .click = click,
 };

@@ -542,5 +542,6 @@ const window_contents order_of_battle_contents{
     .place = place,
     .draw_fixed = draw_fixed,
     .draw_changing = draw_changing,
+    .picture_kept = picture_drawn_afresh,
     .click = click,
 };

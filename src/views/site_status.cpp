@@ -511,5 +511,6 @@ const window_contents site_status_contents{
     .place = place,
     .draw_fixed = draw_fixed,
     .draw_changing = draw_changing,
+    .picture_kept = picture_drawn_afresh,
     .click = click,
 };

@@ -25,6 +25,9 @@ struct window_contents {
     // A kind that has only drawn its empty state (nothing selected to show)
     // answers false: the picture is not cached and the window stays marked,
     // so that it is drawn afresh next time. Left empty: always kept.
+    // A kind whose figures are counted from the plan on every drawing (units,
+    // supplies, missions) takes picture_drawn_afresh: a change made anywhere
+    // else then shows the next time the window is drawn.
     bool (*picture_kept)(const mwindow& win) = nullptr;
     // A click at x, y inside the contents of the front window. A mission
     // list's result is its click entry's; a normal window's block returns
@@ -47,6 +50,13 @@ struct window_contents {
     // flight::Show).
     void (*show_flight)(mwindow& win, flight& f, int drag, int follow, int quiet) = nullptr;
 };
+
+// The picture_kept of a kind that counts its figures afresh at every
+// drawing: no picture is kept, and the window always draws its contents.
+inline bool picture_drawn_afresh(const mwindow&)
+{
+    return false;
+}
 
 // The table of a window that has no contents of its own.
 inline constexpr window_contents empty_contents{};

@@ -8,6 +8,7 @@
 
 #include "model/flight.h"
 #include "model/mission.h"
+#include "model/oob_units.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/button.h"
@@ -118,6 +119,32 @@ TEST_F(AirBaseControl, ShowsAircraftSlotsRunwaysSupplyAndTraffic)
     const int beyond = x + 83 + 540 * 296 / 480;
     EXPECT_NE(pixel(beyond, y + 272), 14);
     EXPECT_NE(pixel(x + 379, y + 272), 14);
+}
+
+// The counts come from the pool as it is at each drawing: aircraft deleted
+// elsewhere (the Order of Battle detail's Decrease) are gone the next time
+// the window is drawn, though no one marked it. The other windows that count
+// units or supplies (Site Status, Supply, Order of Battle) keep no picture
+// either.
+TEST_F(AirBaseControl, CountsFollowThePoolAtEveryDrawing)
+{
+    unit(F16, 0, kallax);
+    unit(F16, 0, kallax);
+    show(WIN_AIR_BASE);
+    const int x = X(), y = Y(), row8 = y + 32 + 10 * 9;
+    ASSERT_TRUE(any(x + 60, x + 76, row8, row8 + 9, 0));
+    win().draw(0);  // drawn again, nothing changed
+    ASSERT_TRUE(any(x + 60, x + 76, row8, row8 + 9, 0));
+    ASSERT_TRUE(oob_del_unit(MEDIUM_AIR, F16, 0, OOB_DIALOG));
+    ASSERT_TRUE(oob_del_unit(MEDIUM_AIR, F16, 0, OOB_DIALOG));
+    win().draw(0);
+    EXPECT_FALSE(any(x + 60, x + 76, row8, row8 + 9, 0)) << "F-16 total is -";
+    EXPECT_FALSE(any(x + 86, x + 102, row8, row8 + 9, 0)) << "F-16 available is -";
+
+    for (int kind : {WIN_AIR_BASE, WIN_SITE_STATUS, WIN_SUPPLY, WIN_ORDER_OF_BATTLE}) {
+        show(kind);
+        EXPECT_EQ(window(kind).redraw_flag, 1) << kind;
+    }
 }
 
 TEST_F(AirBaseControl, EveryTypeNameEndsBeforeItsCounts)

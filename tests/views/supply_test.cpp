@@ -475,8 +475,10 @@ TEST_F(SupplyWindow, EveryDrawingZeroesThePaintedTotals)
     site(SITE_AIRFIELD, 0, 100, 100, 1000);
     draw();
     EXPECT_EQ(win().widgets->heap_ints[0], 1000);
-    ASSERT_EQ(win().redraw_flag, 0);
-    win().draw(0);  // pasted from the cache
+    // The window keeps no picture (its supplies change elsewhere): it stays
+    // marked, and every drawing places it, which zeroes the painted totals.
+    EXPECT_EQ(win().redraw_flag, 1);
+    win().contents->place(win());
     EXPECT_EQ(win().widgets->heap_ints[0], 0);
 }
 
