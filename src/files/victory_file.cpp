@@ -263,6 +263,7 @@ int save_vctry_data()
         static const char* const victory[3] = {"SEVERMORSK", "APATITY", "ALAKURTTI"};
         const char* const* names = has[0] ? defeat : victory;
         bool told = false;
+        std::string added;
         for (int i = 0; i < 3; ++i) {
             Target_Site* site = nullptr;
             for (dblink* d = tgts_start; d != nullptr && site == nullptr; d = d->next)
@@ -275,11 +276,21 @@ int save_vctry_data()
             v->side = side;
             v->node_kind = kind;
             v->hilit = 0;
+            added += (added.empty() ? "" : ", ") + std::string(names[i]);
             if (!told) {
                 told = true;
                 if (Narrowcast(WIN_VICTORY))
                     rebuild_screen = 1;
             }
+        }
+        // The user emptied that list, or never filled it: say what the save
+        // put in its place, so that it is no surprise in the window.
+        if (!added.empty()) {
+            const char* list = kind == 1 ? "Russian Victory" : "Nato Victory";
+            file_message_box({"Default Conditions Put Back!", std::string("The ") + list + " list was empty.",
+                              "A campaign keeps both lists, so the", "save put back its default conditions:",
+                              added + " (" + (side == 1 ? "Russian" : "Nato") + ").",
+                              "Add conditions of your own to that", "list to keep it as you want it."});
         }
     }
 

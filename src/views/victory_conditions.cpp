@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/tokenizer.h"
 #include "model/enums.h"
@@ -352,22 +353,51 @@ Target_Site* pick_site(mwindow& win, int cat)
     return search(tgts_start, nullptr);
 }
 
-void click_map(mwindow& win, int cat)
+// The lines that tell why a pick checked another required occupation: the
+// site stands in the list not shown, whose condition gave the occupation.
+std::vector<std::string> occupation_switched(const victory_c& v, int shown)
+{
+    std::string name = v.site->name;
+    std::erase(name, '"');
+    const char* other = shown == NATO_LIST ? "Russian Victory" : "Nato Victory";
+    const std::string side = Alleg_Name(v.side);
+    return {"Occupation Taken from Other List", name + " stands in the " + other,
+            "list with the occupation " + side + ",", "so \"" + side + "\" is now checked. Check",
+            "the occupation this list needs before", "Add Condition."};
+}
+
+// A pick; the lines to tell the user when it switched the required
+// occupation by a condition of the list not shown (else empty).
+std::vector<std::string> click_map(mwindow& win, int cat)
 {
     Target_Site* s = pick_site(win, cat);
     if (s == nullptr)
-        return;
+        return {};
     win.vctry_site = s;
     win.redraw_flag = 1;
     clear_vic_hilit();
-    for_conditions([&](victory_c& v) {
-        if (v.site != s)
-            return false;
-        v.hilit = 1;
-        if (v.side >= 0 && v.side < 6)
-            check_alone(win.alleg_boxes, 6, v.side);
-        return true;
-    });
+    // The site's condition in the shown list gives the occupation; only a
+    // site that stands in the other list alone takes that list's, and the
+    // user is told why the occupation changed.
+    std::vector<std::string> tell;
+    const int shown = shown_list(win);
+    const int before = required_side(win);
+    victory_c* v = condition_of(shown, s);
+    if (v == nullptr)
+        for_conditions([&](victory_c& c) {
+            if (c.site == s)
+                v = &c;
+            return v != nullptr;
+        });
+    if (v == nullptr)
+        return tell;
+    v->hilit = 1;
+    if (v->side >= 0 && v->side < 6) {
+        check_alone(win.alleg_boxes, 6, v->side);
+        if (v->side != before && list_of(*v) != shown)
+            tell = occupation_switched(*v, shown);
+    }
+    return tell;
 }
 
 const char* const NATO_INTO_RUSSIAN[] = {"Nonsensical Condition!", "Do you want to add a NATO occupancy",
@@ -433,13 +463,15 @@ void click_row(mwindow& win, int list, int row)
     }
 }
 
-void handle(mwindow& win)
+// One click; `tell` receives the lines of a message to show once the
+// window is drawn again.
+void handle(mwindow& win, std::vector<std::string>& tell)
 {
     const int list = shown_list(win);
     const int side = required_side(win);
     const int cat = category(win);
     if (panel(win, MAP_PANEL).hit()) {
-        click_map(win, cat);
+        tell = click_map(win, cat);
         return;
     }
     if (button(win, ADD_BUTTON).hit() && button(win, ADD_BUTTON).react() == 1) {
@@ -494,9 +526,17 @@ int click(mwindow& win, int, int)
 {
     forget_gone_site(win);
     fgf_select(regsys);
-    handle(win);
+    std::vector<std::string> tell;
+    handle(win, tell);
     if (win.redraw_flag && !rebuild_screen)
         win.update_graphic();
+    if (!tell.empty()) {
+        std::vector<const char*> lines;
+        for (const std::string& l : tell)
+            lines.push_back(l.c_str());
+        OK_Box(lines.data(), static_cast<int>(lines.size()), 1);
+        set_mouse(0);
+    }
     return click_finished;
 }
 

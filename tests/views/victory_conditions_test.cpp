@@ -79,7 +79,11 @@ protected:
         win().normal_inside_react_2(mousex, mousey);
         EXPECT_TRUE(hb.script_done());
     }
-    void pick(const Target_Site* s) { click_at(win().x + 2 + s->pos.x, win().y + 2 + 360 - s->pos.y); }
+    // A pick; told: it shows a box, which Enter closes.
+    void pick(const Target_Site* s, bool told = false)
+    {
+        click_at(win().x + 2 + s->pos.x, win().y + 2 + 360 - s->pos.y, told);
+    }
     void press(Button& b, bool answer = false, bool ok = true) { click_at(b.x + 3, b.y + 3, answer, ok); }
     void choose(Gradio& r) { click_at(r.x + 3, r.y - 3); }
 
@@ -124,13 +128,31 @@ TEST_F(VictoryWindow, OpensWithDefaultsAndAddsToEachList)
     choose(list_radio(1));
     EXPECT_TRUE(win().alleg_boxes[1]->is_checked());
     EXPECT_FALSE(win().alleg_boxes[0]->is_checked());
-    // Picking a site checks the side its first condition requires.
-    pick(kallax);
+    // Picking a site checks the side its first condition requires; that
+    // condition stands in the other list, and the user is told why the
+    // occupation changed.
+    pick(kallax, true);
     EXPECT_TRUE(win().alleg_boxes[0]->is_checked());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Occupation Taken from Other List");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{"KALLAX stands in the Nato Victory",
+                                                        "list with the occupation Nato,",
+                                                        "so \"Nato\" is now checked. Check",
+                                                        "the occupation this list needs before",
+                                                        "Add Condition."}));
     choose(*win().alleg_boxes[1]);
     press(add());
     EXPECT_EQ(conditions(), (std::vector<std::string>{"0:KALLAX:0", "1:KALLAX:1"}));
-    EXPECT_TRUE(boxes.empty());
+    // Now KALLAX stands in both lists: a pick takes the shown list's own
+    // condition, whichever comes first, and nothing is told.
+    choose(*win().alleg_boxes[2]);
+    pick(kallax);
+    EXPECT_TRUE(win().alleg_boxes[1]->is_checked());
+    choose(list_radio(0));
+    choose(*win().alleg_boxes[1]);
+    pick(kallax);
+    EXPECT_TRUE(win().alleg_boxes[0]->is_checked());
+    EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(VictoryWindow, AnEnemysOccupancyIsAskedForFirst)
@@ -156,13 +178,18 @@ TEST_F(VictoryWindow, AnEnemysOccupancyIsAskedForFirst)
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(conditions(), (std::vector<std::string>{"1:KALLAX:2"}));
 
-    // A Russian occupancy in the NATO list asks the other way round.
+    // A Russian occupancy in the NATO list asks the other way round. (The
+    // pick takes the Swedish occupation of KALLAX's condition in the
+    // Russian list, and says so.)
     choose(list_radio(0));
-    pick(kallax);
+    pick(kallax, true);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].title, "Occupation Taken from Other List");
+    EXPECT_EQ(boxes[2].lines[1], "list with the occupation Swedish,");
     choose(*win().alleg_boxes[1]);
     press(add(), true, true);
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[2].lines[0], "Do you want to add a RUSSIAN occupancy");
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[3].lines[0], "Do you want to add a RUSSIAN occupancy");
 }
 
 TEST_F(VictoryWindow, DeleteFreesTheConditionAndTenIsTheLimit)
