@@ -57,6 +57,20 @@ Target_Site* site_named(const std::vector<std::pair<Target_Site*, std::string>>&
     return contains;
 }
 
+// Whether each list (victory nodes, defeat nodes) held conditions when the
+// file was last read or written: only a list the user has emptied since is
+// told as put back. A new campaign's first save fills the list that its
+// scenario leaves empty without a word, as it always has.
+bool list_held[2] = {false, false};
+
+void note_lists_held()
+{
+    list_held[0] = list_held[1] = false;
+    for (const victory_c& v : vic_cond)
+        if (v.site != nullptr && (v.node_kind == 0 || v.node_kind == 1))
+            list_held[v.node_kind] = true;
+}
+
 victory_c* first_free()
 {
     for (dblink* d = vic_start; d != nullptr; d = d->next) {
@@ -167,6 +181,7 @@ int Read_Vctry_Data()
     for (victory_c& v : vic_cond) {
         v.reset();
     }
+    note_lists_held();
     if (!plat::file_exists_any_case(VICTORY_FILE)) {
         if (const std::string what = what_stands_there(); !what.empty())
             tell_no_goals_behind(what);
@@ -246,6 +261,7 @@ int Read_Vctry_Data()
     if (!goals && lists_entries(f))
         tell_no_goals(std::string(VICTORY_FILE) + " names no goal that can be read.");
     std::fclose(f);
+    note_lists_held();
     return 1;
 }
 
@@ -283,9 +299,9 @@ int save_vctry_data()
                     rebuild_screen = 1;
             }
         }
-        // The user emptied that list, or never filled it: say what the save
+        // The user emptied a list that held conditions: say what the save
         // put in its place, so that it is no surprise in the window.
-        if (!added.empty()) {
+        if (!added.empty() && list_held[kind]) {
             const char* list = kind == 1 ? "Russian Victory" : "Nato Victory";
             file_message_box({"Default Conditions Put Back!", std::string("The ") + list + " list was empty.",
                               "A campaign keeps both lists, so the", "save put back its default conditions:",
@@ -311,6 +327,7 @@ int save_vctry_data()
         for (; listed < NODES_PER_KIND; ++listed)
             out += "UNSPECIFIED\r\n";
     }
+    note_lists_held();
     std::string why;
     if (!plat::write_file_safely(VICTORY_FILE, out.data(), out.size(), &why)) {
         std::fputs("Cannot open save file.\n", stderr);

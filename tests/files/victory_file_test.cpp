@@ -47,16 +47,12 @@ TEST_F(VictoryFileTest, ExactNameFirstThenContainmentAndSaveAddsTheDefaultDefeat
     EXPECT_EQ(vic_cond[1].side, 1);
     EXPECT_EQ(nodes(1), 0);
 
+    // A list the file never held is filled without a word (a new
+    // campaign's first save).
     const size_t told_before = plan_test::messages().size();
     ASSERT_EQ(save_vctry_data(), 1);
     EXPECT_EQ(nodes(1), 3);  // BERGEN is a victory node already, and a defeat node too
-    // The user is told what the save put back.
-    ASSERT_EQ(plan_test::messages().size(), told_before + 1);
-    EXPECT_EQ(plan_test::messages().back(),
-              (std::vector<std::string>{"Default Conditions Put Back!", "The Russian Victory list was empty.",
-                                        "A campaign keeps both lists, so the", "save put back its default conditions:",
-                                        "KRISTIANSAND, RYGGE, BERGEN (Russian).", "Add conditions of your own to that",
-                                        "list to keep it as you want it."}));
+    EXPECT_EQ(plan_test::messages().size(), told_before);
     const std::string text = read_text_file(dir.file("KOVANODE.DAT"));
     EXPECT_EQ(text.rfind("VICTORY_NODES\r\nOSLO\r\nNATO\r\nBERGEN\r\nRUSSIAN\r\nUNSPECIFIED\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\n\r\nDEFEAT_NODES\r\nKRISTIANSAND\r\nRUSSIAN\r\nRYGGE\r\nRUSSIAN\r\nBERGEN\r\nRUSSIAN\r\n"),
@@ -66,7 +62,22 @@ TEST_F(VictoryFileTest, ExactNameFirstThenContainmentAndSaveAddsTheDefaultDefeat
     EXPECT_EQ(Read_Vctry_Data(), 1);
     ASSERT_EQ(save_vctry_data(), 1);
     EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), text);
-    EXPECT_EQ(plan_test::messages().size(), told_before + 1);
+    EXPECT_EQ(plan_test::messages().size(), told_before);
+
+    // The user empties the Russian list: the save puts its defaults back
+    // and says so.
+    for (victory_c& v : vic_cond)
+        if (v.node_kind == 1)
+            v.reset();
+    ASSERT_EQ(save_vctry_data(), 1);
+    EXPECT_EQ(nodes(1), 3);
+    EXPECT_EQ(read_text_file(dir.file("KOVANODE.DAT")), text);
+    ASSERT_EQ(plan_test::messages().size(), told_before + 1);
+    EXPECT_EQ(plan_test::messages().back(),
+              (std::vector<std::string>{"Default Conditions Put Back!", "The Russian Victory list was empty.",
+                                        "A campaign keeps both lists, so the", "save put back its default conditions:",
+                                        "KRISTIANSAND, RYGGE, BERGEN (Russian).", "Add conditions of your own to that",
+                                        "list to keep it as you want it."}));
 }
 
 TEST_F(VictoryFileTest, NoFileFreesEveryNodeAndAllUnspecifiedAddsNothing)
