@@ -51,10 +51,12 @@ TEST_F(HandleProbe, AllWindowsOpenStayBelowTheMarkAndNothingLeaks)
             if (Window[i] == nullptr || Window[i]->state != WIN_OPEN)
                 continue;
             ++open;
-            // Scrolling windows are drawn in full every time, and windows
-            // hidden behind others are not drawn; the rest keep a cached
-            // picture under a handle of their own.
-            if (Window[i]->scrollable == 0 && !Window[i]->totally_obscured()) {
+            // Scrolling windows are drawn in full every time, windows hidden
+            // behind others are not drawn, and the kinds that count their
+            // figures afresh at every drawing keep no picture; the rest keep
+            // a cached picture under a handle of their own.
+            if (Window[i]->scrollable == 0 && !Window[i]->totally_obscured() &&
+                Window[i]->contents->picture_kept != picture_drawn_afresh) {
                 EXPECT_GE(Window[i]->cache_vb, 0) << "window " << i << " is not cached";
             }
         }
