@@ -6,6 +6,7 @@
 
 #include "files/briefing.h"
 #include "files/player_flight_file.h"
+#include "model/enums.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -66,6 +67,36 @@ int Set_Player_AC_Dlg(int ask)
                 return take_player_flight(f, plane_miss[i], i);
     }
     return player_ac_set ? 1 : 0;
+}
+
+flight* current_player_flight()
+{
+    if (!player_ac_set)
+        return nullptr;
+    const int k = flight::player_flight;
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
+        plane_mission* m = plane_miss[i];
+        if (m != nullptr && m->number == plane_mission::player_mission)
+            return k >= 0 && k < m->count && k < MAX_MEMBERS ? m->flights[k] : nullptr;
+    }
+    return nullptr;
+}
+
+std::string player_flight_text()
+{
+    const flight* f = current_player_flight();
+    if (f == nullptr || f->mission == nullptr)
+        return {};
+    return "Ms " + std::to_string(f->mission->number + 1) + " Flt " + std::to_string(f->index + 1) + ": " +
+           std::to_string(f->count) + " " + Abbr_AC_Type(f->ac_type) + " " + Flight_Type(f->task);
+}
+
+std::vector<std::string> player_flies_now_lines()
+{
+    const std::string now = player_flight_text();
+    if (!now.empty())
+        return {"The player now flies " + now + "."};
+    return {"No flight the player can fly is left:", "choose one with Set Player Flight."};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,17 @@ struct TIMESLOT_TYPE;
 // the selected flight or tells the user why not. Returns 1 when a player
 // flight is set afterwards, else 0.
 int Set_Player_AC_Dlg(int ask);
+
+// The player's flight as it is set now, null when none is (or the stored
+// numbers name no flight).
+flight* current_player_flight();
+// The player's flight named for a message, as the mission list shows it:
+// "Ms 3 Flt 1: 2 SLX Escort"; empty when no flight is the player's.
+std::string player_flight_text();
+// The lines that tell the user what the player flies after a change that
+// took the player's flight away: the flight chosen in its place, or that
+// none could be chosen and how to choose one.
+std::vector<std::string> player_flies_now_lines();
 
 // In simulator-mission mode moves the player's flight to flight slot 0 of
 // mission number 0, carrying the victory conditions, the reservations and

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/mission_lists.h"
+#include "planning/player_flight.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/helpers.h"
@@ -246,6 +248,41 @@ void click_buttons(mwindow& win)
 const char* const NON_CONTIGUOUS[] = {"Non Contiguous Area", "The change you requested does not meet",
                                       "the contiguity requirements."};
 
+// After a handover that deleted missions: how many, and whether the
+// player's flight was among them; when it was, another is chosen as a
+// deleted mission's is in the mission list, and the user is told which.
+// player_before is the player's mission before the handover (null when
+// none was set); it is only compared, never followed, as it may be gone.
+void tell_missions_deleted(int deleted, const plane_mission* player_before)
+{
+    bool player_gone = false;
+    if (player_before != nullptr) {
+        player_gone = true;
+        for (int i = 0; i < Qty_Pl_Ms && player_gone; ++i)
+            if (plane_miss[i] != nullptr && plane_miss[i] == player_before)
+                player_gone = false;
+    }
+    if (player_gone && player_ac_set == 0)
+        Set_Player_AC_Dlg(0);
+    std::vector<std::string> lines = {"Missions Deleted!",
+                                      std::to_string(deleted) + (deleted == 1 ? " mission" : " missions") +
+                                          " based at or bound for the",
+                                      "sites that changed sides " + std::string(deleted == 1 ? "was" : "were") +
+                                          " deleted."};
+    if (player_gone) {
+        lines.emplace_back("The player's flight was among them.");
+        for (std::string& l : player_flies_now_lines())
+            lines.push_back(std::move(l));
+    } else if (player_before != nullptr) {
+        lines.emplace_back("The player's flight was not among them.");
+    }
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
+}
+
 int click(mwindow& win, int px, int py)
 {
     int8_t before[40][40];
@@ -291,11 +328,15 @@ int click(mwindow& win, int px, int py)
         return click_finished;
     }
     if (changed) {
-        occu_hand_over(before);
+        const flight* player = current_player_flight();
+        const plane_mission* player_mission = player != nullptr ? player->mission : nullptr;
+        const int deleted = occu_hand_over(before);
         Gradio* modes[2] = {&mode_radio(win, BRUSH), &mode_radio(win, FILL)};
         check_alone(modes, 2, BRUSH);
         win.redraw_flag = 1;
         rebuild_screen = 1;
+        if (deleted > 0)
+            tell_missions_deleted(deleted, player_mission);
     }
     return click_finished;
 }

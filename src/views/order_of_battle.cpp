@@ -27,6 +27,11 @@
 #include "kit/panel.h"
 #include "kit/radio.h"
 #include "kit/widget.h"
+#include "files/player_flight_file.h"
+#include "planning/player_flight.h"
+#include "planning/route_edit.h"
+#include "planning/weapons.h"
+#include "kit/msgbox.h"
 #include "views/dialogs/oob_detail_dlg.h"
 #include "views/order_of_battle.h"
 #include "views/widget_maker.h"
@@ -383,6 +388,45 @@ flight* flight_of(const FULL_MOBILE_TYPE* u, plane_mission** owner)
     return nullptr;
 }
 
+// The aircraft that change type together with u: u alone when it flies in
+// no flight, else every aircraft of its flight, so that a flight's aircraft
+// stay of its one type.
+std::vector<FULL_MOBILE_TYPE*> converted_with(FULL_MOBILE_TYPE* u, flight** fl, plane_mission** m)
+{
+    *fl = nullptr;
+    *m = nullptr;
+    if (u->status == UNIT_OK && u->mission != -1)
+        *fl = flight_of(u, m);
+    if (*fl == nullptr)
+        return {u};
+    std::vector<FULL_MOBILE_TYPE*> all;
+    for (int k = 0; k < Num_Mobiles; ++k) {
+        FULL_MOBILE_TYPE* o = Mobile[k];
+        if (o != nullptr && o->medium == MEDIUM_AIR && o->allegiance == u->allegiance &&
+            o->mission == u->mission && o->index == u->index)
+            all.push_back(o);
+    }
+    return all;
+}
+
+// Tells the user that the player's flight changed type: what it is now,
+// and what the player flies when it can no longer be flown.
+void tell_player_flight_converted(int type, bool dropped)
+{
+    std::vector<std::string> lines = {"Player's Flight Changed!",
+                                      std::string("The player's flight now flies ") + Abbr_AC_Type(type) + "."};
+    if (dropped) {
+        lines.emplace_back("The player cannot fly that type.");
+        for (std::string& l : player_flies_now_lines())
+            lines.push_back(std::move(l));
+    }
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
+}
+
 // "Percent Class 1: ". Result 0 when no conversion is needed.
 int class_box(mwindow& win, int side, int a, int b)
 {
@@ -400,26 +444,65 @@ int class_box(mwindow& win, int side, int a, int b)
         return 0;
     const int from = static_cast<float>(f.class1) >= target ? 1 : 2;
     const int to = 3 - from;
-    for (int i = 0; i < n; ++i) {
+    // An aircraft of a flight converts with its whole flight, counting one
+    // step for each counted aircraft; a flight with more aircraft than steps
+    // are left is passed over, so the share does not overshoot.
+    int left = n;
+    int player_type = -1;
+    bool player_dropped = false;
+    std::vector<int> tried;
+    while (left > 0) {
         FULL_MOBILE_TYPE* u = nullptr;
-        for (int k = 0; k < Num_Mobiles && u == nullptr; ++k)
-            if (Mobile[k] != nullptr && Mobile[k]->medium == MEDIUM_AIR && oob_counted(Mobile[k], side) &&
-                oob_aircraft_class(Mobile[k]->type) == from)
-                u = Mobile[k];
-        if (u == nullptr)
-            continue;
-        u->type = converted_type(side, to);
-        if (u->status != UNIT_OK || u->mission == -1)
-            continue;
+        flight* fl = nullptr;
         plane_mission* m = nullptr;
-        flight* fl = flight_of(u, &m);
+        std::vector<FULL_MOBILE_TYPE*> group;
+        for (int k = 0; k < Num_Mobiles && u == nullptr; ++k) {
+            FULL_MOBILE_TYPE* c = Mobile[k];
+            if (c == nullptr || c->medium != MEDIUM_AIR || !oob_counted(c, side) ||
+                oob_aircraft_class(c->type) != from || std::find(tried.begin(), tried.end(), k) != tried.end())
+                continue;
+            group = converted_with(c, &fl, &m);
+            int counted = 0;
+            for (const FULL_MOBILE_TYPE* g : group)
+                counted += oob_counted(g, side) ? 1 : 0;
+            if (counted > left) {
+                tried.push_back(k);
+                continue;
+            }
+            u = c;
+            left -= std::max(counted, 1);
+        }
+        if (u == nullptr)
+            break;
+        const int old_type = u->type;
+        const int type = converted_type(side, to);
+        for (FULL_MOBILE_TYPE* g : group)
+            g->type = type;
         if (fl == nullptr)
             continue;
-        fl->ac_type = u->type;
+        fl->ac_type = type;
+        // As a change of type in Flight Control: a player's flight that can
+        // no longer be flown gives way to another, and the stores and the
+        // standard altitudes follow the new type.
+        if (is_player_flight(fl)) {
+            player_type = type;
+            if (!verify_flight_flyable(fl)) {
+                flight::player_flight = -1;
+                plane_mission::player_mission = -1;
+                plane_mission::player_mission_subscrpt = -1;
+                player_ac_set = 0;
+                Set_Player_AC_Dlg(0);
+                player_dropped = true;
+            }
+        }
+        Armament_Verify(fl);
+        Waypoint_Modify(fl, old_type);
         if (GAM_Subscript >= 0 && GAM_Subscript < Qty_Pl_Ms && plane_miss[GAM_Subscript] == m) {
             mark_windows(win, {WIN_FLIGHT_CONTROL, WIN_ARMAMENTS});
         }
     }
+    if (player_type >= 0)
+        tell_player_flight_converted(player_type, player_dropped);
     return 1;
 }
 

@@ -17,6 +17,7 @@
 #include "model/units.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "files/player_flight_file.h"
 #include "kit/kit_globals.h"
 #include "kit/msgbox.h"
 #include "kit/radio.h"
@@ -330,12 +331,32 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     based->flights[0]->ac_type = 8;
     based->flights[0]->count = 2;
 
+    // The player flies the based mission's flight; the mission left after
+    // the handover is an SLX flight the player can fly.
+    verify_flight_flyable_test_stand_in = [](flight* f) { return f->ac_type == 5 ? 1 : 0; };
+    elsewhere->flights[0]->ac_type = 5;
+    elsewhere->flights[0]->count = 2;
+    flight::player_flight = 0;
+    plane_mission::player_mission = 0;
+    plane_mission::player_mission_subscrpt = 0;
+    player_ac_set = 1;
+
     draw();
     choose(*win().alleg_boxes[1]);
     choose(mode(1));
     ASSERT_TRUE(mode(1).is_checked());
-    stroke({{10, 29}});
-    EXPECT_TRUE(boxes.empty());
+    stroke({{10, 29}}, true);
+    // The user is told how many missions went, that the player's flight
+    // was among them, and what the player flies now.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Missions Deleted!");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{"3 missions based at or bound for the",
+                                                        "sites that changed sides were deleted.",
+                                                        "The player's flight was among them.",
+                                                        "The player now flies Ms 1 Flt 1: 2 SLX Escort."}));
+    EXPECT_EQ(player_ac_set, 1);
+    EXPECT_EQ(plane_mission::player_mission, 0);
+    verify_flight_flyable_test_stand_in = nullptr;
 
     EXPECT_EQ(Alleg_Mtx[29][11], 1);
     EXPECT_EQ(kallax->allegiance, 1);

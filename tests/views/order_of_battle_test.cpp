@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "files/player_flight_file.h"
+#include "model/enums.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -48,6 +50,7 @@ protected:
     void TearDown() override
     {
         box_record = nullptr;
+        verify_flight_flyable_test_stand_in = nullptr;
         for (int& h : Hide_Allegiance)
             h = 0;
         hi_strt = -1;
@@ -444,6 +447,59 @@ TEST_F(OobWindow, ClassBoxConvertsFightersAndTheirFlights)
     press(CLASS_BOX, false);
     EXPECT_EQ(oob_count_forces()[2].class1, 50);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A flight's aircraft change type together, so that they stay of its one
+// type, and a flight larger than the steps left is passed over. The
+// player's flight of two SLX, first in the pool: one step down (20% to 19%
+// of 100) passes it over for a free SLX; two steps (19% to 17%, the right
+// button) convert the whole flight, which the player can no longer fly:
+// another is looked for, and the user is told.
+TEST_F(OobWindow, ClassBoxConvertsAFlightWholeAndTellsOfThePlayersFlight)
+{
+    verify_flight_flyable_test_stand_in = [](flight* f) { return f->ac_type == SLX ? 1 : 0; };
+    base* b = airbase(0, 10, 10);
+    plane_mission* m = new plane_mission();
+    m->number = 0;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->ac_type = SLX;
+    f->count = 2;
+    FULL_MOBILE_TYPE* lead = unit(SLX, 0, b, UNIT_OK, 0);
+    FULL_MOBILE_TYPE* wing = unit(SLX, 0, b, UNIT_OK, 0);
+    lead->index = 0;
+    wing->index = 0;
+    units(18, SLX, 0, b);
+    units(80, OOB_F16, 0, b);
+    flight::player_flight = 0;
+    plane_mission::player_mission = 0;
+    plane_mission::player_mission_subscrpt = 0;
+    player_ac_set = 1;
+    GAM_Subscript = -1;
+    draw();
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 20);
+
+    press(CLASS_BOX, false);
+    EXPECT_EQ(oob_count_forces()[0].class1, 19);
+    EXPECT_EQ(lead->type, SLX);
+    EXPECT_EQ(wing->type, SLX);
+    EXPECT_TRUE(boxes.empty());
+
+    press(CLASS_BOX, false, 2, true);
+    EXPECT_EQ(oob_count_forces()[0].class1, 17);
+    EXPECT_EQ(oob_aircraft_class(lead->type), 2);
+    EXPECT_EQ(wing->type, lead->type);
+    EXPECT_EQ(f->ac_type, lead->type);
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_EQ(plane_mission::player_mission, -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{std::string("The player's flight now flies ") +
+                                                            Abbr_AC_Type(lead->type) + ".",
+                                                        "The player cannot fly that type.",
+                                                        "No flight the player can fly is left:",
+                                                        "choose one with Set Player Flight."}));
 }
 
 // A step onto a whole share converts exactly the fighters it names: from
