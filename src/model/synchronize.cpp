@@ -168,6 +168,30 @@ TIMESLOT_TYPE make_slot(int day, long s, int action, const mission* m, int index
     return timeslot_at(day, s, action, m->mis_type, m->number, index);
 }
 
+// A time past midnight as a time of the next day (86400 itself stays).
+long on_one_day(long t)
+{
+    return t > DAY_SECONDS ? t - DAY_SECONDS : t;
+}
+
+// When a patrolling flight reaches its patrol area (its first patrol
+// waypoint), on its route's clock, as the patrol figures of its route read
+// it; -1 for a route without a patrol waypoint.
+long patrol_arrival(flight* f)
+{
+    int p = -1;
+    for (int j = 1; j < f->wpt_count && p < 0; ++j)
+        if (f->wpts[j]->action == 6)
+            p = j;
+    const long v = f->Get_waypoint_time_digital(0, 2);
+    if (p < 0 || v <= 0)
+        return -1;
+    long A = 0;
+    for (int j = 1; j <= p; ++j)
+        A += f->Get_Leg_Length(j);
+    return wpt_digital(f->wpts[0]) + static_cast<long>(static_cast<double>(A) / v * 3600.0);
+}
+
 // Departure search: from t, the first time whose block [t - before, t + w]
 // holds no reservation; false when the window end is passed first.
 bool departure_search(const base* b, long& t, long before, long w, long step, long E)
@@ -278,17 +302,21 @@ int plane_mission::synchronize(int from_master)
     long ta = lead->Get_waypoint_time_digital(lead_last);
     long L = 0;
     const bool patrol = mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
-    // A patrol that lands after midnight lands on the next day, and its
-    // arrivals are reserved on that day.
-    int arrival_day = d;
+    // A patrol's landing time past midnight is kept as a time of the next
+    // day (a day less) and searched so; `next_day` puts it back on the clock
+    // of the routes, which counts on from the campaign day's midnight, so
+    // that the loop, the landing and the flights' own route times compare.
+    long next_day = 0;
+    std::vector<long> patrol_reached(static_cast<size_t>(n_members), -1);
     auto set_loop_times = [&]() {
+        const long loop = on_one_day(ta + next_day - L);
         for (int i = 0; i < n_members; ++i) {
             flight* f = flights[i];
             if (f == nullptr)
                 continue;
             for (int k = 1; k < f->wpt_count; ++k)
                 if (f->wpts[k]->action == 7)
-                    f->Set_waypoint_time_digital(k, static_cast<unsigned long>(ta - L < 0 ? 0 : ta - L));
+                    f->Set_waypoint_time_digital(k, static_cast<unsigned long>(loop < 0 ? 0 : loop));
         }
     };
     if (patrol) {
@@ -297,12 +325,13 @@ int plane_mission::synchronize(int from_master)
         ta = wpt_digital(lead->wpts[0]) + (mis_type == 2 ? 14000 : 28000);
         if (ta > DAY_SECONDS) {
             ta -= DAY_SECONDS;
-            arrival_day = d + 1;
+            next_day = DAY_SECONDS;
         }
         for (int i = 0; i < n_members; ++i) {
             flight* f = flights[i];
             if (f == nullptr)
                 continue;
+            patrol_reached[i] = patrol_arrival(f);
             for (int k = 1; k < f->wpt_count; ++k)
                 if (f->wpts[k]->action == 6)
                     f->Set_waypoint_time_digital(k, 0);
@@ -335,6 +364,12 @@ int plane_mission::synchronize(int from_master)
             break;
         }
     }
+    // The loop comes after the arrival at the patrol area: a landing pulled
+    // back that far leaves no patrol, and the mission cannot be timed.
+    const long loop_at = ta + next_day - L;
+    for (int i = 0; found && patrol && i < n_members; ++i)
+        if (patrol_reached[i] >= 0 && loop_at <= patrol_reached[i])
+            found = false;
     if (!found) {
         corner_write("Cannot find timeslot!!!");
         restore_routes(snap, flights, n_members);
@@ -342,17 +377,30 @@ int plane_mission::synchronize(int from_master)
         return 0;
     }
 
+    // Arrivals, on the routes' clock: a flight whose own route lands later
+    // lands a minute after it. A patrol's landing after midnight is kept and
+    // reserved as a time of the next day; its loop is never after it.
     for (size_t i = 0; i < order.size(); ++i) {
         flight* F = order[i];
         if (F->wpt_count < 1)
             continue;
-        long s = ta + AIR_SPACING * static_cast<long>(i);
+        long s = ta + next_day + AIR_SPACING * static_cast<long>(i);
         const long own = F->Get_waypoint_time_digital(F->wpt_count - 1);
         if (own > s)
             s = own + 60;
         s = whole_minutes(s);
-        land->Add_Timeslot(make_slot(arrival_day, s, 2, this, F->index));
-        F->Set_waypoint_time_digital(F->wpt_count - 1, static_cast<unsigned long>(s));
+        int day = d;
+        long kept = s;
+        if (patrol) {
+            for (int k = 1; k < F->wpt_count - 1; ++k)
+                if (F->wpts[k]->action == 7 && loop_at > s)
+                    F->Set_waypoint_time_digital(k, static_cast<unsigned long>(on_one_day(s)));
+            kept = on_one_day(s);
+            if (kept != s)
+                day = d + 1;
+        }
+        land->Add_Timeslot(make_slot(day, kept, 2, this, F->index));
+        F->Set_waypoint_time_digital(F->wpt_count - 1, static_cast<unsigned long>(kept));
     }
     return 1;
 }

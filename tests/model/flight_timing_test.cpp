@@ -233,33 +233,104 @@ TEST_F(Sync, AReservationAtTheBlocksEndMovesTheTakeOff)
     EXPECT_EQ(slots_of(a, 0).substr(0, 9), "08:06/1/0");
 }
 
-TEST_F(Sync, PatrolsLandAfterTheirPatrolTime)
+// Patrols at clock hour 16 of day 2, the lead leaving at the hour given on a
+// route of take-off, patrol, loop and landing whose last leg (76 miles at
+// 450) takes 608 s. The loop is the patrol's end less that leg, the landing
+// the patrol's end on the whole minute; past midnight both are times of the
+// next day, the landing reserved on that day. A second flight lands 120 s
+// after the lead.
+TEST_F(Sync, PatrolsLandAfterTheirLoop)
 {
-    struct Case { int mis_type, hour; long landing; const char* slot; };
-    for (Case c : {Case{2, 20, hms(23, 53, 20), "23:53/2/0"}, Case{6, 18, hms(1, 46, 40), nullptr}}) {
+    struct Case {
+        int mis_type;
+        long takeoff, loop, landing;
+        int landing_day;
+        const char* slots;
+    };
+    const Case cases[] = {
+        // Combat air patrol: 14000 s, landing 23:53:20 on the minute.
+        {2, hms(20, 0), hms(23, 53, 20) - 608, hms(23, 53), 2, "20:00/1/0 20:02/1/1 23:53/2/0 23:55/2/1"},
+        // Early warning: 28000 s, 01:46:40 of the next day.
+        {6, hms(18, 0), hms(1, 46, 40) - 608, hms(1, 46), 3, "01:46/2/0 01:48/2/1 18:00/1/0 18:02/1/1"},
+        // Leaving at 16:18 the patrol ends at 00:04:40 of the next day, and
+        // its loop, 608 s earlier, at 23:54:32 of the campaign day.
+        {6, hms(16, 18), hms(23, 54, 32), hms(0, 4), 3, "00:04/2/0 00:06/2/1 16:18/1/0 16:20/1/1"},
+    };
+    for (const Case& c : cases) {
         plan_test::clear_test_plan();
         world_status_conf[0] = 2;
-        world_status_conf[1] = c.hour;
+        world_status_conf[1] = 16;
         base* a = airbase_at(1, 100, 100);
         plane_mission* m = air(0, c.mis_type, 1);
-        flight* f = add_flight(m, 8, 8, 1,
-                               {wp(100, 100, 0, 1, c.hour, 0), wp(110, 100, 50, 6), wp(100, 100, 50, 7),
-                                wp(100, 100, 0, 2)});
-        f->master = 1;
+        const WPT_TIME_TYPE t0 = wpt_time(c.takeoff);
+        flight* f[2];
+        for (int i = 0; i < 2; ++i)
+            f[i] = add_flight(m, 8, 8, 1,
+                              {wp(100, 100, 0, 1, t0.hour, t0.minute), wp(110, 100, 50, 6), wp(130, 100, 50, 7),
+                               wp(100, 100, 0, 2)});
+        f[0]->master = 1;
         EXPECT_EQ(m->synchronize(1), 1);
-        EXPECT_EQ(wpt_secs(f->wpts[0]), hms(c.hour, 0));
-        EXPECT_EQ(wpt_secs(f->wpts[1]), 0);           // left to the patrol computation
-        EXPECT_EQ(wpt_secs(f->wpts[2]), c.landing);   // the last leg takes no time
-        if (c.slot != nullptr) {
-            EXPECT_EQ(slots_of(a, 0), std::string(c.hour == 20 ? "20:00/1/0 " : "") + c.slot);
-            EXPECT_EQ(wpt_secs(f->wpts[3]), hms(23, 53));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(wpt_secs(f[i]->wpts[0]), c.takeoff + 120 * i);
+            EXPECT_EQ(wpt_secs(f[i]->wpts[1]), 0);  // left to the patrol computation
+            EXPECT_EQ(wpt_secs(f[i]->wpts[2]), c.loop) << c.takeoff;
+            EXPECT_EQ(wpt_secs(f[i]->wpts[3]), c.landing + 120 * i) << c.takeoff;
+            // Read on one clock the route runs forward: the patrol begins
+            // after the take-off and ends before the landing.
+            const long takeoff = wpt_secs(f[i]->wpts[0]);
+            const long loop = f[i]->Get_waypoint_time_digital(2) + (c.loop < takeoff ? 86400 : 0);
+            const long landing = f[i]->Get_waypoint_time_digital(3) + (c.landing < takeoff ? 86400 : 0);
+            EXPECT_GT(f[i]->Get_waypoint_time_digital(1, 1), 0);
+            EXPECT_LT(takeoff, loop);
+            EXPECT_LE(loop, landing);
         }
-        // The landing after midnight is reserved on the next day.
-        ASSERT_EQ(a->tslot_qty, 2);
+        EXPECT_EQ(slots_of(a, 0), c.slots);
+        ASSERT_EQ(a->tslot_qty, 4);
         for (int i = 0; i < a->tslot_qty; ++i)
-            EXPECT_EQ(a->tslots[i]->day, a->tslots[i]->action == 2 && c.hour == 18 ? 3 : 2)
-                << c.mis_type << " " << int(a->tslots[i]->hour);
+            EXPECT_EQ(a->tslots[i]->day, a->tslots[i]->action == 2 ? c.landing_day : 2)
+                << c.takeoff << " " << int(a->tslots[i]->hour);
     }
+}
+
+// A loop less than a minute from the base: the landing on its whole minute
+// would come before the loop, which then waits for it.
+TEST_F(Sync, ALoopNextToTheBaseIsNotAfterTheLanding)
+{
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 16;
+    base* a = airbase_at(1, 100, 100);
+    plane_mission* m = air(0, 6, 1);
+    flight* f = add_flight(m, 8, 8, 1,
+                           {wp(100, 100, 0, 1, 18, 0), wp(110, 100, 50, 6), wp(100, 100, 50, 7), wp(100, 100, 0, 2)});
+    f->master = 1;
+    EXPECT_EQ(m->synchronize(1), 1);
+    EXPECT_EQ(wpt_secs(f->wpts[3]), hms(1, 46));
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(1, 46));
+    EXPECT_EQ(slots_of(a, 0), "01:46/2/0 18:00/1/0");
+}
+
+// At clock hour 8 a patrol leaving at 16:00 must land by the window's end:
+// a landing pulled back that far leaves the loop before the patrol area is
+// reached. Nothing is timed and the old reservations stay.
+TEST_F(Sync, APatrolLandingPulledBeforeItsPatrolIsNotTimed)
+{
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 8;
+    base* a = airbase_at(1, 100, 100);
+    for (int i = 0; i < 40; ++i)
+        a->Add_Timeslot(slot(0 + (6 * i) / 60, (6 * i) % 60));
+    a->Add_Timeslot(slot(15, 0, 0, 0, 1));  // the mission's old take-off
+    plane_mission* m = air(0, 6, 1);
+    flight* f = add_flight(m, 8, 8, 1,
+                           {wp(100, 100, 0, 1, 16, 0), wp(110, 100, 50, 6), wp(130, 100, 50, 7), wp(100, 100, 0, 2)});
+    f->master = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m->synchronize(1), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot find timeslot!!!"), std::string::npos);
+    EXPECT_EQ(slots_of(a, 0), "15:00/1/0");
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(16, 0));
+    EXPECT_EQ(wpt_secs(f->wpts[2]), 0);
+    EXPECT_EQ(wpt_secs(f->wpts[3]), 0);
 }
 
 TEST_F(Sync, BaseCaptureSupplyLeavesLaterAndLandsAtTheCapturedBase)
