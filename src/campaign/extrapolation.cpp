@@ -18,6 +18,7 @@
 #include "model/mission.h"
 #include "model/units.h"
 #include "model/time_distance.h"
+#include "model/timeslots.h"
 #include "kit/helpers.h"
 
 battle_grid long_range(LONG_CELLS);
@@ -139,7 +140,12 @@ mobile_move_strct make_record(FULL_MOBILE_TYPE* u, const MissionIndex& missions,
         r.flt = f;
         take_route(r, f, start);
         if (f->wpt_count >= 2) {
-            r.end_time = static_cast<int32_t>(f->Get_waypoint_time_digital(f->wpt_count - 1));
+            // A landing kept as a time of the next day (a patrol past
+            // midnight) is earlier than the take-off.
+            long end_time = f->Get_waypoint_time_digital(f->wpt_count - 1);
+            if (end_time < f->Get_waypoint_time_digital(0))
+                end_time += DAY_SECONDS;
+            r.end_time = static_cast<int32_t>(end_time);
         } else {
             r.state = MOVE_NEVER;
             r.end_time = static_cast<int32_t>(end);

@@ -148,6 +148,22 @@ TEST_F(ExtrapolationTest, PatrolLoopsBackAndAPatrolBeforeLandingFinishes)
     (void)looping;
 }
 
+// A patrol leaving at 18:00 loops until 01:36 and lands at 01:46, both kept
+// as times of the next day: it patrols through the whole run from 16:00.
+TEST_F(ExtrapolationTest, APatrolPastMidnightPatrolsToTheRunsEnd)
+{
+    air(0, 0, F16, 0, 1,
+        {wp(100, 100, TAKEOFF, 18), wp(112, 100, PATROL, 0), wp(112, 112, PATROL, 0),
+         wp(100, 112, PATROL_LOOP, 1, 36), wp(100, 100, LANDING, 1, 46)},
+        100, 100);
+    std::vector<mobile_move_strct> recs = gather_moving_units(16 * 3600, 24 * 3600);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].end_time, 86400 + 3600 + 46 * 60);
+    for (long t = 16 * 3600; t < 24 * 3600; t += 90)
+        extrapolation_step(recs, t);
+    EXPECT_EQ(recs[0].state, MOVE_ACTIVE);
+}
+
 TEST_F(ExtrapolationTest, UnitsWaitStartAndFinishByTheirRoutes)
 {
     // Under way from an earlier turn: active at once, heading for its
