@@ -626,7 +626,16 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         m->set_target(r.picked, r.D, SITE_AIRFIELD);
     }
 
-    m->synchronize(r.start_offset != 0 ? 1 : 0);
+    // Flights that cannot be given take-off and landing times inside the
+    // planning window make no mission; the box says what to change.
+    if (m->synchronize(r.start_offset != 0 ? 1 : 0) == 0) {
+        const long end = (world_status_conf[1] * 3600L + 28800) % 86400;
+        char ends[32];
+        std::snprintf(ends, sizeof ends, "window ends at %02ld:%02ld.", end / 3600, end / 60 % 60);
+        refuse({"Mission Request Failed!", "No free take-off and landing times", "at this base before the planning", ends,
+                r.start_offset != 0 ? "Choose an earlier start time." : "Another base may have room."});
+        return fail();
+    }
 
     // Finish: the mission is counted, stored, paid for and timed.
     m->vc_gen = 1;

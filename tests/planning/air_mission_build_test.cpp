@@ -506,3 +506,76 @@ TEST_F(AirMissionBuild, FirstLegPointFromEastOfTheTarget)
     EXPECT_EQ(f->wpts[4]->x, 105);  // egress past the target, toward the start
     EXPECT_EQ(f->wpts[4]->y, 105);
 }
+
+// Late start times in a campaign, three flights of an airfield denial from a
+// base that another mission uses: at day 2 16:00 (the window ending at
+// midnight) and at 08:00 (ending at 16:00). Each request either makes a
+// mission whose flights leave 120 s apart with a reservation for every
+// take-off and landing on its waypoint's time, or is refused with a box that
+// says what to change, leaving the plan as it was.
+TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
+{
+    struct Case {
+        int hour, minute;
+        bool made;
+    };
+    const Case cases[] = {{16, 23 * 60 + 45, true}, {16, 23 * 60 + 52, false}, {16, 23 * 60 + 59, false},
+                          {8, 15 * 60 + 45, true},  {8, 15 * 60 + 52, false}, {8, 15 * 60 + 59, false}};
+    for (const Case& c : cases) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = 1;
+        world_status_conf[0] = 2;
+        world_status_conf[1] = c.hour;
+        base* B = airbase_at(0, 100, 100, 0);
+        base* R = airbase_at(1, 160, 160, 1);
+        for (int i = 0; i < 6; ++i)
+            unit_at(0, 5, 0, 0, 100, 100);
+        B->Add_Timeslot(timeslot_at(2, c.hour * 3600L + 3600, 1, 3, 40, 0));  // another mission's take-off
+        const std::string before = state();
+
+        air_mission_request r = request(3, B, R->pos, {0, 1, 2});
+        r.picked = 1;
+        r.target_kind = 18;
+        r.start_offset = c.minute * 60L - c.hour * 3600L;
+        const int made = build(r);
+        const std::string at = std::to_string(c.minute / 60) + ":" + std::to_string(c.minute % 60);
+        ASSERT_EQ(made, c.made ? 1 : 0) << at;
+        ASSERT_FALSE(boxes.empty()) << at;
+        if (!c.made) {
+            EXPECT_EQ(boxes.back().title, "Mission Request Failed!") << at;
+            EXPECT_EQ(boxes.back().lines, (std::vector<std::string>{
+                                              "No free take-off and landing times", "at this base before the planning",
+                                              c.hour == 16 ? "window ends at 00:00." : "window ends at 16:00.",
+                                              "Choose an earlier start time."}))
+                << at;
+            EXPECT_EQ(state(), before) << at;
+            continue;
+        }
+        const plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
+        ASSERT_EQ(m->count, 3);
+        long first = -1;
+        for (int i = 0; i < 3; ++i) {
+            const flight* f = m->flights[i];
+            const long t0 = wpt_digital(f->wpts[0]);
+            const long land = wpt_digital(f->wpts[f->wpt_count - 1]);
+            if (i == 0)
+                first = t0;
+            EXPECT_EQ(t0, first + 120 * i) << at;  // escort, WW, strike
+            EXPECT_GE(t0, c.minute * 60L) << at;
+            EXPECT_GT(land, t0) << at;
+            int takeoffs = 0, landings = 0;
+            for (int k = 0; k < B->tslot_qty; ++k) {
+                const TIMESLOT_TYPE& t = *B->tslots[k];
+                if (t.mission != m->number || t.index != f->index)
+                    continue;
+                takeoffs += t.action == 1 && tslot_time(t) == t0;
+                landings += t.action == 2 && tslot_time(t) == land;
+            }
+            EXPECT_EQ(takeoffs, 1) << at << " flight " << i;
+            EXPECT_EQ(landings, 1) << at << " flight " << i;
+        }
+        EXPECT_EQ(B->tslot_qty, 7) << at;
+    }
+}
