@@ -13,5 +13,7 @@ int mouse_ovrd = -1;
 int tiny = 0, boldsys = 0, regsys = 0, helpsys = 0;
 int imagehandle = 0;
 
+long mem_req = 0;
+
 int SoundOff = 1;
 int TEST = 1;

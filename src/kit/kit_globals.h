@@ -16,5 +16,9 @@ extern int mouse_ovrd;               // -1 always hidden, 1 always shown, 0 foll
 extern int tiny, boldsys, regsys, helpsys;  // font handles
 extern int imagehandle;              // picture library "dkova.dat", 0 when closed
 
+// The size of the allocation about to be made, which the out-of-memory
+// handler reports.
+extern long mem_req;
+
 extern int SoundOff;                 // 1 from the start; nothing clears it
 extern int TEST;                     // idle diagnostics on (0 with "/NOTEST")

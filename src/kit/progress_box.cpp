@@ -75,6 +75,7 @@ int progress_box(int mode, long done, long total, const char* text)
             // The area under the earlier panel goes back before it is freed.
             put_back_saved_area();
         }
+        mem_req = 261 * 61;
         prog_buffer = new unsigned char[261 * 61];
         prog_handle = fg_vbdefine(prog_buffer, 261, 61);
         if (prog_handle >= 0) {

@@ -17,7 +17,6 @@
 #include "windows/map_features.h"
 
 char* mapholder = nullptr;
-long mem_req = 0;
 
 namespace {
 

@@ -3,12 +3,12 @@
 // of the selectable map pictures.
 #pragma once
 
+#include "kit/kit_globals.h"
 #include "kit/requests.h"
 
 #include <cstddef>
 
 extern char* mapholder;  // 400 x 400, top row first; null until first loaded
-extern long mem_req;     // size of the allocation last announced to the out-of-memory handler
 
 // Reads the Theatre Map window's picture into mapholder. Returns 1.
 int stuff_mapholder();

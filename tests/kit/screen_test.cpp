@@ -136,7 +136,9 @@ TEST_F(ScreenTest, ProgressBarGrowsNeverShrinksAndRestoresTheScreen)
     fg_clprect(0, 639, 0, 399);
     const std::vector<uint8_t> before(plat::page_pixels(0), plat::page_pixels(0) + 640 * 400);
     const int X = 189, Y = 169;
+    mem_req = 0;
     progress_box(0, "Working");
+    EXPECT_EQ(mem_req, 15921);  // the saved area's size, announced first
     progress_box(2, 50, 100);
     EXPECT_EQ(px(0, X + 16, Y + 30), 4);
     EXPECT_EQ(px(0, X + 16 + 114, Y + 30), 4);
