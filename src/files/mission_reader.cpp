@@ -907,7 +907,10 @@ void mission_reader::target_area(flight* f)
 {
     const int kind = pooled(pool_site_kind, 1, "28");
     f->tgt_area_specified = 1;
-    f->task = 2;
+    // "STRIKE" names both strike tasks; the one with a target area is the
+    // strike of a site. Every other task stays as its FLIGHT line names it.
+    if (f->task == TASK_MOB_STRK)
+        f->task = TASK_STRIKE;
     f->tgt_area_type = kind == NO_MATCH ? -1 : kind;
     const std::string area_name = word(2);
     delete[] f->tgt_area_name;

@@ -210,6 +210,31 @@ TEST_F(MissionFileRead, SimulatorFixtureValues)
     EXPECT_STREQ(base_ref[2]->name, "ROVIK");
 }
 
+// A flight keeps the task its FLIGHT line names, also with a target area;
+// only "STRIKE", which names both strike tasks, is the site strike then.
+TEST_F(MissionFileRoundTrip, EveryFlightKeepsItsTaskBesideATargetArea)
+{
+    TempDir dir;
+    const std::string fx = read_text_file(fixture("SIMPLE.CFG"));
+    const std::string strike = "FLIGHT 4 SLX STRIKE OK";
+    ASSERT_NE(fx.find(strike), std::string::npos);
+    for (const char* task : {"SEAD_STRIKE", "WW", "STRIKE"}) {
+        std::string text = fx;
+        text.replace(text.find(strike), strike.size(), std::string("FLIGHT 4 SLX ") + task + " OK");
+        write_text_file(dir.file("T.CFG"), text);
+        const std::string a = read_then_write(dir.file("T.CFG"), dir.file("A.CFG"), 2);
+        const flight* f = plane_miss[0]->flights[0];
+        EXPECT_EQ(f->task, std::strcmp(task, "SEAD_STRIKE") == 0 ? TASK_SEAD_STRIKE
+                           : std::strcmp(task, "WW") == 0    ? TASK_WW
+                                                             : TASK_STRIKE)
+            << task;
+        EXPECT_EQ(f->tgt_area_specified, 1) << task;
+        EXPECT_NE(a.find(std::string("FLIGHT 4 SLX ") + task + " OK"), std::string::npos) << task;
+        EXPECT_NE(a.find("TARGET_AREA AIRFIELD ROVIK"), std::string::npos) << task;
+        EXPECT_EQ(read_then_write(dir.file("A.CFG"), dir.file("B.CFG"), 2), a) << task;
+    }
+}
+
 TEST_F(MissionFileRead, CampaignFixtureValues)
 {
     reset_plan();
