@@ -523,10 +523,12 @@ LevelInput read_level_input(MenuLevel& m, int cur)
         fg_mousebut(1, &presses, &px, &py);
         if (presses > 0) {
             if (px >= m.left && px <= m.right && py >= m.top && py <= m.bottom) {
+                // A click on a row the menu does not offer does nothing.
                 const int row = enabled_row_at(m, py);
-                if (row >= 0)
+                if (row >= 0) {
                     in.cand = row;
-                in.enter = true;
+                    in.enter = true;
+                }
             } else {
                 in.leave = true;
                 in.result = level_click_outside(m, px, py);

@@ -214,6 +214,24 @@ TEST_F(MenuTest, ClickOnTheBottomRowOfTheFrameChoosesTheLastItem)
     EXPECT_EQ(command_calls, 1);
 }
 
+TEST_F(MenuTest, AClickOnADisabledRowDoesNothing)
+{
+    int (*const help_handler)() = menu5[0].handler;
+    menu5[0].handler = test_command;
+    menu5[1].handler = test_command;
+    menu5[0].state = inactive;
+    fgf_select(boldsys);
+    // Help drop-down: the click on its disabled first row runs neither row;
+    // Esc then closes the menu. Enter still runs the highlighted row.
+    hb.move(300, 200).polls(4).click(400, 20 + row_h() / 2).polls(3).key(27, 0);
+    EXPECT_EQ(do_menu(5), 1);
+    EXPECT_EQ(command_calls, 0);
+    hb.move(300, 200).polls(4).click(400, 20 + row_h() / 2).polls(3).key(13, 0);
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+    menu5[0].handler = help_handler;
+}
+
 TEST_F(MenuTest, ReturnBoxFromAnOpenMenuSavesFirstAndEndsOnlyAfterASave)
 {
     save_test::recorder rec;
