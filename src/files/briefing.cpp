@@ -17,8 +17,6 @@
 #include "model/target.h"
 #include "platform/dos.h"
 
-int global_regen_brf = 0;
-
 namespace {
 
 std::string lower(std::string s)

@@ -5,9 +5,7 @@
 
 #include <string>
 
-// 1 when the briefing must be written again (a new simulation, a new player
-// flight, changed victory conditions); every successful write clears it.
-extern int global_regen_brf;
+#include "model/sim_conditions.h"  // global_regen_brf
 
 // The briefing name a mission name gives. A name holding ".CFG" gives its
 // file-name part with ".BRF" in the current directory (from_cfg set); a name

@@ -65,7 +65,8 @@ void remove_member_row(shrt_mis_desc** rows, int& total, int n, int k)
 
 // The simulator's victory conditions name a mission member by number and
 // index: after member k of mission n has gone, a condition on it is
-// dropped and those on the later members follow them down.
+// dropped and those on the later members follow them down; either makes the
+// briefing due again.
 void renumber_sim_conds(int n, int k)
 {
     if (num_cond > MAX_SIM_COND)
@@ -79,10 +80,13 @@ void renumber_sim_conds(int n, int k)
             sim_cond[--num_cond] = nullptr;
             if (num_cond == 0)
                 sim_vic_cond_set = 0;
+            global_regen_brf = 1;
             continue;
         }
-        if (c != nullptr && c->kind != SIM_COND_NO_AMMO && c->mission == n && c->index > k)
+        if (c != nullptr && c->kind != SIM_COND_NO_AMMO && c->mission == n && c->index > k) {
             --c->index;
+            global_regen_brf = 1;
+        }
         ++i;
     }
 }
@@ -219,7 +223,7 @@ int del_air_miss(plane_mission* m)
     const int s = m->start_site;
     const int n = m->number;
     if (n == plane_mission::player_mission)
-        player_ac_set = 0;
+        player_flight_lost();
 
     drop_mission(m, m->flights, plane_miss, Qty_Pl_Ms, idx, air_mssns, Total_Air_Flights,
                  [s](flight* f) {

@@ -187,7 +187,7 @@ void plane_mission::delete_flight(int n)
     flight* f = flights[n];
     if (number == player_mission) {
         if (n == flight::player_flight)
-            player_ac_set = 0;
+            player_flight_lost();
         else if (n < flight::player_flight)
             --flight::player_flight;  // keep naming the same flight
     }
@@ -397,12 +397,18 @@ void renumber_stored(RenumberMission renumber_mission, Renum renum, Removed remo
     renumber_rows(air_mssns, Total_Air_Flights);
     renumber_rows(sea_mssns, Total_Sea_Groups);
     renumber_rows(grd_mssns, Total_Grd_Groups);
+    // A condition renumbered or dropped (mission -1) is another than the
+    // briefing describes.
     for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
-        if (SIM_COND_TYPE* c = sim_cond[i]; c != nullptr && c->mission >= 0)
+        if (SIM_COND_TYPE* c = sim_cond[i]; c != nullptr && c->mission >= 0) {
+            const int was = c->mission;
             c->mission = renum(c->mission);
+            if (c->mission != was)
+                global_regen_brf = 1;
+        }
 
     if (removed(plane_mission::player_mission))
-        player_ac_set = 0;
+        player_flight_lost();
     plane_mission::player_mission = renum(plane_mission::player_mission);
     plane_mission::player_mission_subscrpt =
         subscript_of(plane_miss, Qty_Pl_Ms, plane_mission::player_mission);

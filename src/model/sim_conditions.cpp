@@ -8,6 +8,14 @@
 SIM_COND_TYPE* sim_cond[MAX_SIM_COND] = {};
 int num_cond = 0;
 int32_t sim_vic_cond_set = 0;
+int global_regen_brf = 0;
+
+void player_flight_lost()
+{
+    player_ac_set = 0;
+    if (sim_vic_cond_set != 0)
+        global_regen_brf = 1;
+}
 
 namespace {
 
@@ -46,10 +54,12 @@ int verify_sim_conds()
             break;
         }
     for (int i = 0; i < num_cond;) {
-        if (sim_cond[i] && member_exists(sim_cond[i]->mission, sim_cond[i]->index))
+        if (sim_cond[i] && member_exists(sim_cond[i]->mission, sim_cond[i]->index)) {
             ++i;
-        else
+        } else {
             drop(i);
+            global_regen_brf = 1;
+        }
     }
     if (had_no_ammo && num_cond < MAX_SIM_COND) {
         sim_cond[num_cond++] = new SIM_COND_TYPE{SIM_COND_NO_AMMO, -1, -1, -1};

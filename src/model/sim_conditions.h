@@ -22,6 +22,19 @@ extern SIM_COND_TYPE* sim_cond[MAX_SIM_COND];
 extern int num_cond;             // entries in use, from the first
 extern int32_t sim_vic_cond_set; // 1 when any condition is set
 
+// 1 when the briefing must be written again: it describes the player's
+// flight and the victory conditions, so a new simulation, another player
+// flight, and every change of a condition (made in its dialog, or by a
+// deletion or renumbering that drops it or changes its numbers) make it due;
+// every successful write of the briefing clears it.
+extern int global_regen_brf;
+
+// The player's flight has left the plan or can no longer be flown: no
+// player flight is chosen (player_ac_set 0), and once victory conditions
+// are set the briefing that describes it is due again.
+void player_flight_lost();
+
 // Drops the conditions that name no existing mission member and keeps the
-// no-ammunition entry last. Returns the number left.
+// no-ammunition entry last (a condition dropped makes the briefing due).
+// Returns the number left.
 int verify_sim_conds();

@@ -1,8 +1,10 @@
 #include "planning/player_flight.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "files/briefing.h"
 #include "files/player_flight_file.h"
@@ -14,6 +16,7 @@
 #include "model/mission_rows.h"
 #include "model/sim_conditions.h"
 #include "model/site.h"
+#include "model/units.h"
 #include "planning/mission_lists.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -115,16 +118,7 @@ bool exchange(T& v, int a, int b)
     return true;
 }
 
-// The first base of a table whose site id is id; null when none.
-base* first_base(base* const* table, int qty, int id)
-{
-    for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
-        if (table[i] != nullptr && table[i]->site_id == id)
-            return table[i];
-    return nullptr;
-}
-
-// Calls f on every reservation of mission number n at base b (a missing
+// Calls f on every reservation at base b (a missing
 // entry within the count is reported and skipped).
 template <class F>
 void each_timeslot(base* b, F&& f)
@@ -149,8 +143,17 @@ void each_sim_cond(F&& f)
             f(*sim_cond[i]);
 }
 
-// Calls f(mission number, index) on the target reference of every flight of
-// every air mission and every group of every sea and ground mission.
+// A member is recorded as an attacker when its target is a flight or group:
+// then a reference (0, 0) is member 0 of mission 0, else it is no target.
+template <class X>
+bool aims_at_member(const X* x)
+{
+    return !x->held_by_flts.empty() || !x->held_by_grps.empty();
+}
+
+// Calls f(mission number, index, whether (0, 0) names member 0 of mission 0)
+// on the target reference of every flight of every air mission and every
+// group of every sea and ground mission.
 template <class F>
 void each_target_reference(F&& f)
 {
@@ -158,16 +161,33 @@ void each_target_reference(F&& f)
         if (plane_mission* m = plane_miss[i])
             for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
                 if (flight* fl = m->flights[k])
-                    f(fl->tgt_mission, fl->tgt_index);
+                    f(fl->tgt_mission, fl->tgt_index, aims_at_member(fl));
     auto groups = [&f](auto* const* table, int qty) {
         for (int i = 0; i < qty && i < MAX_MISS_TABLE; ++i)
             if (auto* m = table[i])
                 for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
                     if (group* g = m->groups[k])
-                        f(g->tgt_mission, g->tgt_index);
+                        f(g->tgt_mission, g->tgt_index, aims_at_member(g));
     };
     groups(ship_miss, Qty_Sh_Ms);
     groups(ground_miss, Qty_Gr_Ms);
+}
+
+// Every base of the airbase, port and extra-base tables, each once.
+template <class F>
+void each_base(F&& f)
+{
+    std::vector<base*> seen;
+    auto walk = [&](base* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
+            if (base* b = table[i]; b != nullptr && std::find(seen.begin(), seen.end(), b) == seen.end()) {
+                seen.push_back(b);
+                f(b);
+            }
+    };
+    walk(Airbase, airbase_qty);
+    walk(Port, port_qty);
+    walk(phantom_base, ttl_phantom_bases);
 }
 
 // The selection follows the player's flight, and every window shows it.
@@ -196,76 +216,102 @@ int set_player_flight_zero()
     if (!player_ac_set || !valid)
         return 0;
     plane_mission* M = plane_miss[sub];
-    const int S = M->start_site;
-    // The conditions follow their flights and missions, so they do not
-    // change; the briefing names missions by number only in its plain form.
-    const std::string briefing_before = briefing_text("", TEST != 0);
-    base* home = first_base(Airbase, airbase_qty, S);
 
-    if (F > 0 && F < M->count && F < MAX_MEMBERS && M->flights[0] != nullptr && M->flights[F] != nullptr) {
+    // The player's flight takes slot 0 of its mission, the flight there
+    // takes the player's slot.
+    const bool exchanged =
+        F > 0 && F < M->count && F < MAX_MEMBERS && M->flights[0] != nullptr && M->flights[F] != nullptr;
+    if (exchanged) {
         std::swap(M->flights[0], M->flights[F]);
         std::swap(M->flights[0]->index, M->flights[F]->index);
-        each_sim_cond([N, F](SIM_COND_TYPE& c) {
-            if (c.mission == N)
-                exchange(c.index, 0, F);
-        });
-        each_timeslot(home, [N, F](TIMESLOT_TYPE& t) {
-            if (t.mission == N)
-                exchange(t.index, 0, F);
-        });
         flight::player_flight = 0;
+    }
+    // The player's mission takes number 0, the mission numbered 0 takes N.
+    mission* other = nullptr;
+    if (N != 0) {
+        auto find_zero = [&other](auto* const* table, int qty) {
+            for (int i = 0; i < qty && i < MAX_MISS_TABLE && other == nullptr; ++i)
+                if (table[i] != nullptr && table[i]->number == 0)
+                    other = table[i];
+        };
+        find_zero(ground_miss, Qty_Gr_Ms);
+        find_zero(ship_miss, Qty_Sh_Ms);
+        find_zero(plane_miss, Qty_Pl_Ms);
+        if (other == nullptr)
+            corner_write("Can't find the zero mission!");
+    }
+    const bool renumbered = other != nullptr;
+    if (!exchanged && !renumbered)
+        return N == 0 ? 1 : 0;
+    if (renumbered) {
+        other->number = N;
+        M->number = 0;
+    }
+
+    // Every stored mission number and member index follows its mission and
+    // member: the values below are those before the exchange.
+    auto number = [N, renumbered](int n) {
+        if (renumbered && n == N)
+            return 0;
+        if (renumbered && n == 0)
+            return N;
+        return n;
+    };
+    auto index = [N, F, exchanged](int n, int i) {
+        if (exchanged && n == N && i == 0)
+            return F;
+        if (exchanged && n == N && i == F)
+            return 0;
+        return i;
+    };
+    bool conditions_changed = false;
+    each_sim_cond([&](SIM_COND_TYPE& c) {
+        const SIM_COND_TYPE was = c;
+        c.index = index(was.mission, was.index);
+        c.mission = number(was.mission);
+        conditions_changed = conditions_changed || c.index != was.index || c.mission != was.mission;
+    });
+    each_base([&](base* b) {
+        each_timeslot(b, [&](TIMESLOT_TYPE& t) {
+            const int n = t.mission;
+            t.index = static_cast<int8_t>(index(n, t.index));
+            t.mission = number(n);
+        });
+    });
+    each_target_reference([&](int& m, int& i, bool aimed) {
+        if (m == 0 && i == 0 && !aimed)
+            return;  // no target
+        const int n = m;
+        i = index(n, i);
+        m = number(n);
+    });
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+        if (FULL_MOBILE_TYPE* u = Mobile[i]; u != nullptr && u->mission >= 0) {
+            const int n = u->mission;
+            u->index = static_cast<int8_t>(index(n, u->index));
+            u->mission = number(n);
+        }
+    for (dblink* d = mis_start; d != nullptr; d = d->next)
+        if (auto* pm = dynamic_cast<plane_mission*>(static_cast<mission*>(d)))
+            pm->partner_mission = number(pm->partner_mission);
+    Global_Sea_Mission = number(Global_Sea_Mission);
+    Global_Grd_Mission = number(Global_Grd_Mission);
+    // The briefing describes the conditions by their missions and members:
+    // once their numbers changed it is due again.
+    if (conditions_changed)
+        global_regen_brf = 1;
+
+    if (!renumbered) {
+        if (N != 0)
+            return 0;
         // Mission 0 keeps its number: its rows and the selection follow the
         // exchanged flights all the same.
-        if (N == 0)
-            return rebuild_on_player_flight(sub);
+        return rebuild_on_player_flight(sub);
     }
-    if (N == 0)
-        return 1;
-
-    mission* other = nullptr;
-    base* other_base = nullptr;
-    auto find_zero = [&other](auto* const* table, int qty) {
-        for (int i = 0; i < qty && i < MAX_MISS_TABLE && other == nullptr; ++i)
-            if (table[i] != nullptr && table[i]->number == 0)
-                other = table[i];
-    };
-    find_zero(ground_miss, Qty_Gr_Ms);
-    find_zero(ship_miss, Qty_Sh_Ms);
-    find_zero(plane_miss, Qty_Pl_Ms);
-    if (other == nullptr) {
-        corner_write("Can't find the zero mission!");
-        return 0;
-    }
-    other->number = N;
-    M->number = 0;
-    if (other->medium == MEDIUM_SEA)
-        other_base = first_base(Port, port_qty, other->start_site);
-    else if (other->medium == MEDIUM_AIR)
-        other_base = first_base(Airbase, airbase_qty, other->start_site);
-
-    // Each reservation changes once, also when both missions use one base.
-    for (base* b : {home, other_base == home ? nullptr : other_base})
-        each_timeslot(b, [N](TIMESLOT_TYPE& t) { exchange(t.mission, 0, N); });
-
-    each_target_reference([N, F](int& m, int& i) {
-        if (m == N && i == F) {
-            m = 0;
-            i = 0;
-        } else if (m == 0 && i != 0) {
-            m = N;
-        }
-    });
-
     flight::player_flight = 0;
     const int zero_sub = mission_subscript(ROWS_AIR, 0);
     plane_mission::player_mission_subscrpt = zero_sub;
     plane_mission::player_mission = 0;
-
-    bool changed = false;
-    each_sim_cond([N, &changed](SIM_COND_TYPE& c) { changed = exchange(c.mission, 0, N) || changed; });
-    // The briefing is due again only when the renumbering changed its text.
-    if (changed && briefing_text("", TEST != 0) != briefing_before)
-        global_regen_brf = 1;
     return rebuild_on_player_flight(zero_sub);
 }
 
@@ -273,13 +319,15 @@ player_flight_undo::player_flight_undo() : cond_set_(sim_vic_cond_set)
 {
     auto keep = [this](int& v) { ints_.emplace_back(&v, v); };
     for (int* v : {&plane_mission::player_mission, &plane_mission::player_mission_subscrpt, &flight::player_flight,
-                   &player_ac_set, &global_regen_brf, &Global_Air_Mission, &GAM_Subscript, &Global_Air_Flight})
+                   &player_ac_set, &global_regen_brf, &Global_Air_Mission, &GAM_Subscript, &Global_Air_Flight,
+                   &Global_Sea_Mission, &Global_Grd_Mission})
         keep(*v);
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
         plane_mission* m = plane_miss[i];
         if (m == nullptr)
             continue;
         keep(m->number);
+        keep(m->partner_mission);
         for (int k = 0; k < MAX_MEMBERS; ++k) {
             slots_.push_back({m, k, m->flights[k]});
             if (m->flights[k] != nullptr)
@@ -293,10 +341,13 @@ player_flight_undo::player_flight_undo() : cond_set_(sim_vic_cond_set)
     };
     numbers(ship_miss, Qty_Sh_Ms);
     numbers(ground_miss, Qty_Gr_Ms);
-    each_target_reference([&keep](int& m, int& i) {
+    each_target_reference([&keep](int& m, int& i, bool) {
         keep(m);
         keep(i);
     });
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+        if (FULL_MOBILE_TYPE* u = Mobile[i]; u != nullptr && u->mission >= 0)
+            units_.push_back({u, u->mission, u->index});
     auto reservations = [this](base* const* table, int qty) {
         for (int b = 0; b < qty && b < MAX_BASE_TABLE; ++b)
             if (table[b] != nullptr)
@@ -317,6 +368,10 @@ void player_flight_undo::restore() const
         s.m->flights[s.k] = s.f;
     for (const auto& [where, value] : ints_)
         *where = value;
+    for (const unit& u : units_) {
+        u.u->mission = u.mission;
+        u.u->index = u.index;
+    }
     for (const reservation& r : reservations_)
         for (int i = 0; i < r.b->tslot_qty && i < MAX_TSLOTS; ++i)
             if (TIMESLOT_TYPE* t = r.b->tslots[i]; t == r.t) {

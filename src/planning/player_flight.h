@@ -11,6 +11,7 @@
 #include "model/sim_conditions.h"
 
 class base;
+class FULL_MOBILE_TYPE;
 class flight;
 class mission;
 class plane_mission;
@@ -34,16 +35,19 @@ std::string player_flight_text();
 std::vector<std::string> player_flies_now_lines();
 
 // In simulator-mission mode moves the player's flight to flight slot 0 of
-// mission number 0, carrying the victory conditions, the reservations and
-// the target references along, and rebuilds the lists. Returns 1 when done
+// mission number 0, and rebuilds the lists. Every stored mission number and
+// member index (victory conditions, reservations at every base, target
+// references, units, refuelling partners, selections) keeps naming the
+// mission and member it named; the briefing is due again when a victory
+// condition's numbers changed. Returns 1 when done
 // or nothing was to be done, 0 when no player flight is chosen or no
 // mission numbered 0 exists.
 int set_player_flight_zero();
 
 // Everything set_player_flight_zero and the choice of the player's flight
 // may change, taken before them: mission numbers, the flights' slots,
-// target references, reservations, victory conditions, the player's flight
-// and the selection. restore() puts the plan back exactly as it was taken,
+// target references, reservations, units, refuelling partners, victory
+// conditions, the player's flight and the selections. restore() puts the plan back exactly as it was taken,
 // for a conversion to a simulation that is refused or fails after the
 // exchange.
 class player_flight_undo {
@@ -65,7 +69,13 @@ private:
         int32_t mission;
         int8_t index;
     };
+    struct unit {
+        FULL_MOBILE_TYPE* u;
+        int mission;
+        int8_t index;
+    };
     std::vector<std::pair<int*, int>> ints_;
+    std::vector<unit> units_;
     std::vector<reservation> reservations_;
     std::vector<slot> slots_;
     std::vector<SIM_COND_TYPE> conds_;

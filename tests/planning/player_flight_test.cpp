@@ -180,15 +180,15 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(field->tslots[1]->index, 0);
     EXPECT_EQ(field->tslots[2]->mission, 7);
     EXPECT_EQ(field->tslots[2]->index, 0);
-    // So do the victory conditions: they name the same flights, so the
-    // briefing (padded, without mission numbers) is not due again.
+    // So do the victory conditions: they name the same flights by other
+    // numbers, so the briefing is due again.
     EXPECT_EQ(sim_cond[0]->mission, 0);
     EXPECT_EQ(sim_cond[0]->index, 0);
     EXPECT_EQ(sim_cond[1]->mission, 0);
     EXPECT_EQ(sim_cond[1]->index, 2);
     EXPECT_EQ(sim_cond[2]->mission, 7);
     EXPECT_EQ(sim_cond[2]->index, 0);
-    EXPECT_EQ(global_regen_brf, 0);
+    EXPECT_EQ(global_regen_brf, 1);
     // Target references.
     EXPECT_EQ(g->groups[0]->tgt_mission, 0);
     EXPECT_EQ(g->groups[0]->tgt_index, 0);
@@ -204,11 +204,11 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(player->get_desc_ptr()->index, 0);
 }
 
-TEST_F(PlayerFlight, RenumberingAsksForTheBriefingOnlyWhenItsTextChanges)
+TEST_F(PlayerFlight, RenumberingAsksForTheBriefingWhenAConditionChanges)
 {
-    const int test_flag = TEST;
-    // The padded briefing names no mission numbers; the plain one does.
-    for (int padded : {1, 0}) {
+    // A condition on the former mission 0 changes number; one on a third
+    // mission changes nothing.
+    for (int on : {0, 2}) {
         plan_test::clear_test_plan();
         Global_Mode = 2;
         for (int i = 0; i < num_cond; ++i) {
@@ -217,17 +217,109 @@ TEST_F(PlayerFlight, RenumberingAsksForTheBriefingOnlyWhenItsTextChanges)
         }
         num_cond = 0;
         global_regen_brf = 0;
-        TEST = padded;
         airfield(10);
         air(0, 1);
         plane_mission* five = air(5, 1);
-        cond(0, 0, 0);
+        air(2, 1);
+        cond(0, on, 0);
         choose(five, 1, 0);
         EXPECT_EQ(set_player_flight_zero(), 1);
-        EXPECT_EQ(sim_cond[0]->mission, 5);
-        EXPECT_EQ(global_regen_brf, padded ? 0 : 1) << padded;
+        EXPECT_EQ(sim_cond[0]->mission, on == 0 ? 5 : 2);
+        EXPECT_EQ(global_regen_brf, on == 0 ? 1 : 0) << on;
     }
-    TEST = test_flag;
+}
+
+// Every reference names the mission and member it named before: member 0
+// of the former mission 0 (a reference (0, 0) of a recorded attacker), the
+// flights of the player's mission, units, far reservations and refuelling
+// partners; a flight without a target keeps none.
+TEST_F(PlayerFlight, EveryReferenceFollowsItsMissionAndMember)
+{
+    Global_Mode = 2;
+    base* home = airfield(10);
+    base* far = airfield(20);
+    ground_mission* sam = new ground_mission();
+    sam->number = 0;
+    table_append(ground_miss, Qty_Gr_Ms, MAX_MISS_TABLE, sam);
+    sam->create_new_group();
+    sam->create_new_group();
+    plane_mission* four = air(4, 3);
+    plane_mission* strike = air(3, 2);
+    flight* player = four->flights[2];
+    flight* lead = four->flights[0];
+    // Weasels of mission 3 on the SAM mission's groups 0 and 1.
+    flight* weasel = strike->flights[0];
+    weasel->tgt_mission = 0;
+    weasel->tgt_index = 0;
+    sam->groups[0]->set_flts_targeted_here(weasel);
+    flight* second = strike->flights[1];
+    second->tgt_mission = 0;
+    second->tgt_index = 1;
+    sam->groups[1]->set_flts_targeted_here(second);
+    // The SAM group aims at the lead of mission 4, the other at nothing.
+    sam->groups[0]->tgt_mission = 4;
+    sam->groups[0]->tgt_index = 0;
+    lead->set_grps_targeted_here(sam->groups[0]);
+    // A reservation of the player's flight at a far base, a partner and units.
+    slot(far, 4, 2);
+    slot(home, 4, 0);
+    strike->partner_mission = 0;
+    four->partner_mission = 3;
+    auto* u = new FULL_MOBILE_TYPE();
+    u->mission = 4;
+    u->index = 2;
+    auto* v = new FULL_MOBILE_TYPE();
+    v->mission = 0;
+    v->index = 1;
+    Mobile[Num_Mobiles++] = u;
+    Mobile[Num_Mobiles++] = v;
+    Global_Grd_Mission = 0;
+    cond(0, 0, 1);
+    choose(four, 0, 2);
+
+    const player_flight_undo undo;
+    EXPECT_EQ(set_player_flight_zero(), 1);
+    EXPECT_EQ(four->number, 0);
+    EXPECT_EQ(sam->number, 4);
+    EXPECT_EQ(four->flights[0], player);
+    EXPECT_EQ(weasel->tgt_mission, 4);
+    EXPECT_EQ(weasel->tgt_index, 0);
+    EXPECT_EQ(second->tgt_mission, 4);
+    EXPECT_EQ(second->tgt_index, 1);
+    EXPECT_EQ(sam->groups[0]->tgt_mission, 0);
+    EXPECT_EQ(sam->groups[0]->tgt_index, 2);  // the lead, now in slot 2
+    EXPECT_EQ(four->flights[2], lead);
+    EXPECT_EQ(sam->groups[1]->tgt_mission, 0);  // no target stays none
+    EXPECT_EQ(sam->groups[1]->tgt_index, 0);
+    EXPECT_EQ(far->tslots[0]->mission, 0);
+    EXPECT_EQ(far->tslots[0]->index, 0);
+    EXPECT_EQ(home->tslots[0]->mission, 0);
+    EXPECT_EQ(home->tslots[0]->index, 2);
+    EXPECT_EQ(strike->partner_mission, 4);
+    EXPECT_EQ(four->partner_mission, 3);
+    EXPECT_EQ(u->mission, 0);
+    EXPECT_EQ(u->index, 0);
+    EXPECT_EQ(v->mission, 4);
+    EXPECT_EQ(v->index, 1);
+    EXPECT_EQ(Global_Grd_Mission, 4);
+    EXPECT_EQ(sim_cond[0]->mission, 4);
+    EXPECT_EQ(sim_cond[0]->index, 1);
+
+    // A refused conversion puts every number back.
+    undo.restore();
+    EXPECT_EQ(four->number, 4);
+    EXPECT_EQ(sam->number, 0);
+    EXPECT_EQ(weasel->tgt_mission, 0);
+    EXPECT_EQ(sam->groups[0]->tgt_mission, 4);
+    EXPECT_EQ(sam->groups[0]->tgt_index, 0);
+    EXPECT_EQ(far->tslots[0]->mission, 4);
+    EXPECT_EQ(far->tslots[0]->index, 2);
+    EXPECT_EQ(strike->partner_mission, 0);
+    EXPECT_EQ(u->mission, 4);
+    EXPECT_EQ(u->index, 2);
+    EXPECT_EQ(v->mission, 0);
+    EXPECT_EQ(Global_Grd_Mission, 0);
+    EXPECT_EQ(sim_cond[0]->mission, 0);
 }
 
 TEST_F(PlayerFlight, NothingToDoOrNothingToFind)
