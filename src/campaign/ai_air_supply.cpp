@@ -49,7 +49,7 @@ plane_mission* enter_mission(int side, mistype type, int start_site)
     const int number = get_next_miss_num();
     auto* m = new plane_mission();
     plane_miss[Qty_Pl_Ms] = m;
-    ++changes[3];
+    note_change(3);
     m->number = number;
     m->medium = MEDIUM_AIR;
     m->status = STATUS_OK;
@@ -326,7 +326,7 @@ plane_mission* Create_AI_Mission(missmedium medium, Target_Site* origin, Target_
         Load_Default(m->number, i);
     if (const flight* first = m->flights[0])
         builder::set_mission_hours(m, first->wpts, first->wpt_count);
-    ++changes[3];
+    note_change(3);
     check_flights();
     return m;
 }

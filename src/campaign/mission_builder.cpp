@@ -325,7 +325,7 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
         return 0;
     int kept_changes[15];
     std::memcpy(kept_changes, changes, sizeof kept_changes);
-    ++changes[3];
+    note_change(3);
     m->number = number;
     m->medium = medium;
     m->status = STATUS_OK;
@@ -357,7 +357,7 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
         undo.restore();
         // Only the raise of the mission's making stays.
         std::memcpy(changes, kept_changes, sizeof kept_changes);
-        ++changes[3];
+        note_change(3);
         return 0;
     }
 
@@ -365,7 +365,7 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
         announce_success(number);
     if (medium == MEDIUM_SEA)
         set_help_context();
-    ++changes[3];
+    note_change(3);
     reset_scanner_wins();
     return 1;
 }

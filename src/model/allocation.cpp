@@ -431,7 +431,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
         *time = t;
         if (mis_type != 1) {
             Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
-            ++changes[12];
+            note_change(12);
         }
         return 1;
     }
@@ -455,7 +455,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
         adjust_zone_array(u, 1);
         u->index = static_cast<int8_t>(index);
         u->seat = static_cast<int8_t>(*seat + k);
-        ++changes[12];
+        note_change(12);
         if (pilots != nullptr && pilots[k] != nullptr)
             *pilots[k] = extract_pilot(u->pilot);
         if (u->status == UNIT_RESERVED) {

@@ -96,6 +96,8 @@ void renumber_sim_conds(int n, int k)
 // first member.
 void renumber_member_refs(int n, int k)
 {
+    // A deleted flight or group is unsaved work.
+    note_change();
     auto fix = [n, k](int& tgt_mission, int& tgt_index) {
         if (tgt_mission != n || (tgt_mission == 0 && tgt_index == 0))
             return;
@@ -199,6 +201,8 @@ void renumber_missions_after(int n)
     // number.
     free_what_names([n](int k) { return k == n; });
     renumber_after_mission_delete(n);
+    // A deleted mission is unsaved work.
+    note_change();
 }
 
 int del_air_miss()

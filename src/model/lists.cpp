@@ -105,6 +105,12 @@ int Global_Mode = 0;
 int world_status_conf[6] = {};
 int Global_Reserved_Sanctity = 0;
 int changes[15] = {};
+
+void note_change(int counter)
+{
+    if (counter >= 0 && counter < 15)
+        ++changes[counter];
+}
 int global_pref = 0;
 char simfile[260] = "NONE";
 

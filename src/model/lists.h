@@ -131,8 +131,16 @@ extern int Global_Mode;
 extern int world_status_conf[6];
 // Reserve policy: 0 use reserves as necessary, 1 freely, 2 never.
 extern int Global_Reserved_Sanctity;
-// Change counters; any non-zero entry means unsaved work.
+// Change counters; any non-zero entry means unsaved work: 2 units taken
+// from zones, 3 missions created, 4 flights or aircraft added, 5 groups
+// added, 12 base units or supplies changed, CHANGE_EDITS every other change
+// the user makes to the plan or the campaign's data. A successful save
+// clears them all.
 extern int changes[15];
+inline constexpr int CHANGE_EDITS = 0;
+// Counts one change of the plan or the campaign's data as unsaved work, on
+// the given counter.
+void note_change(int counter = CHANGE_EDITS);
 // The current simulator mission file ("NONE" when none).
 extern char simfile[260];
 

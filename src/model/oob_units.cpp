@@ -212,6 +212,7 @@ oob_add_result oob_add_unit(int type, int side, base* airbase, const std::vector
     if (variant == OOB_WINDOW && u->purpose == TRANSPORT)
         u->release_idle_transport();
     enter_mobile(u);
+    note_change(12);
     return OOB_ADDED;
 }
 
@@ -224,6 +225,7 @@ bool oob_del_unit_search(int medium, int type, int side, int search, oob_variant
         if (variant == OOB_WINDOW && u->status == UNIT_OK && u->purpose == TRANSPORT)
             u->take_idle_transport();
         remove_mobile(i);
+        note_change(12);
         return true;
     }
     return false;

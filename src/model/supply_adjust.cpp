@@ -90,7 +90,7 @@ bool pay(std::vector<charge>& list, long& S, M* const* table, const int& qty, Co
             S = before;
             const int number = list[k].number;
             del(i);
-            ++changes[12];
+            note_change(12);
             deleted = true;
             for (size_t j = k + 1; j < list.size(); ++j)
                 if (list[j].number > number)

@@ -477,7 +477,7 @@ int ship_mission::synchronize(int)
             continue;
         port->Add_Timeslot(make_slot(day, s, 2, this, G->index));
         G->Set_waypoint_time_digital(G->wpt_count - 1, static_cast<unsigned long>(s));
-        ++changes[3];
+        note_change(3);
     }
     return 1;
 }

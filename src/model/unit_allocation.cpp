@@ -102,7 +102,7 @@ int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat
         *time = t;
         if (mis_type != 1) {
             Add_Timeslot(timeslot_at(0, t, 1, mis_type, mission, index));
-            ++changes[12];
+            note_change(12);
         }
         return 1;
     }
@@ -128,7 +128,7 @@ int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat
         adjust_zone_array(u, 1);
         u->index = static_cast<int8_t>(index);
         u->seat = static_cast<int8_t>(next++);
-        ++changes[12];
+        note_change(12);
         if (u->status == UNIT_RESERVED) {
             u->status = UNIT_OK;
             u->home_site = static_cast<int8_t>(site_id);
@@ -168,7 +168,7 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
         if (L.empty())
             return 0;
         *type = L[0];
-        ++changes[2];
+        note_change(2);
         return 1;
     }
 
@@ -206,6 +206,6 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
     (void)seat;
     *type = sel[0].type;
     *count = s;
-    ++changes[2];
+    note_change(2);
     return 1;
 }

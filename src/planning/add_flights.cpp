@@ -446,7 +446,7 @@ int add_air_flight()
 
     Load_Default(m->number, n);
     append_row(m, f, air_mssns, Total_Air_Flights);
-    ++changes[4];
+    note_change(4);
     return 1;
 }
 
@@ -742,7 +742,7 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
     m->synchronize(0);
 
     append_row(m, f, air_mssns, Total_Air_Flights);
-    ++changes[4];
+    note_change(4);
     return 1;
 }
 
@@ -798,7 +798,7 @@ int add_aircraft_to_flight(int count, int side, int base_id, int mission_index, 
 
     load_stores(f, WPT_LOAD);
     pay_4_units(f, WPT_LOAD);
-    ++changes[4];
+    note_change(4);
     return 1;
 }
 
@@ -915,7 +915,7 @@ int add_sea_group()
     keep_staging_on_route(g);
 
     append_row(m, g, sea_mssns, Total_Sea_Groups);
-    ++changes[5];
+    note_change(5);
     return 1;
 }
 
@@ -969,7 +969,7 @@ int add_grd_group()
         copy_first_waypoint(g, *p->wpts[0]);
 
     append_row(m, g, grd_mssns, Total_Grd_Groups);
-    ++changes[5];
+    note_change(5);
     return 1;
 }
 

@@ -665,6 +665,6 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     if (Window[WIN_AIR_MISSIONS] != nullptr)
         Window[WIN_AIR_MISSIONS]->special_act(r.side, m->number, 0);
     show_window(WIN_THEATRE_MAP);
-    ++changes[3];
+    note_change(3);
     return 1;
 }

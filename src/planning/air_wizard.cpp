@@ -208,7 +208,7 @@ int add_miss_air()
     plane_mission* m = make_half_built_mission(r);
     if (m == nullptr)
         return 0;
-    ++changes[3];
+    note_change(3);
     auto leave = [m]() {
         discard_half_built(m);
         return 0;

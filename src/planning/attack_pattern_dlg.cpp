@@ -10,6 +10,7 @@
 
 #include "model/attack_patterns.h"
 #include "model/flight.h"
+#include "model/lists.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/bevel.h"
@@ -342,6 +343,7 @@ int attk_pttrn_dlg(flight* f)
     if (shown != start_variant) {
         f->attk_variant = shown;
         f->reset_attack_pattern();
+        note_change();
     }
     f->Set_Attk_Pattern_Specified(1);
     saved.restore();

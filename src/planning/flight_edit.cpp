@@ -8,6 +8,7 @@
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/supply_ledger.h"
 #include "model/timeslots.h"
@@ -181,6 +182,7 @@ int change_flight_task(flight* f, int v)
     f->set_target();
     Load_Default(f);
     charge_flight(f);
+    note_change();
     return 1;
 }
 
@@ -207,11 +209,12 @@ int change_flight_type(flight* f, int v)
         flight::player_flight = -1;
         plane_mission::player_mission = -1;
         plane_mission::player_mission_subscrpt = -1;
-        player_ac_set = 0;
+        player_flight_lost();
         Set_Player_AC_Dlg(0);
     }
     Armament_Verify(f);
     Waypoint_Modify(f, o);
+    note_change();
     return 1;
 }
 
@@ -249,5 +252,6 @@ int change_flight_quantity(flight* f, int v)
     f->resize_targeting(v > c ? 1 : -1, c, v);
     f->count = v;
     charge_flight(f);
+    note_change();
     return 1;
 }

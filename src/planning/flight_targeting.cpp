@@ -309,6 +309,7 @@ int flight_tgt_dlg(flight* f)
                     if (row == 0)
                         lead_changed = true;
                     changed = 1;
+                    note_change();
                     d.write_row_target(row, true);
                     picture_due = true;
                 }

@@ -116,7 +116,7 @@ int add_miss_grd()
 
     auto* m = new ground_mission();
     ground_miss[Qty_Gr_Ms] = m;
-    ++changes[3];
+    note_change(3);
     m->number = get_next_miss_num();
     m->medium = MEDIUM_GROUND;
     m->status = STATUS_OK;
@@ -353,7 +353,7 @@ int add_miss_grd()
     Global_Grd_Mission = m->number;
     GGM_Subscript = Qty_Gr_Ms - 1;
     Global_Grd_Group = 0;
-    ++changes[3];
+    note_change(3);
     if (Window[WIN_GROUND_MISSIONS] != nullptr)
         Window[WIN_GROUND_MISSIONS]->special_act(side, m->number, 0);
     show_window(WIN_THEATRE_MAP);

@@ -247,6 +247,7 @@ int set_player_flight_zero()
         other->number = N;
         M->number = 0;
     }
+    note_change();
 
     // Every stored mission number and member index follows its mission and
     // member: the values below are those before the exchange.

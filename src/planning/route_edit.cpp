@@ -160,6 +160,7 @@ int add_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
     }
     nw.reserved1 = nw.reserved2 = 0;
     f->Add_waypoint(nw);
+    note_change();
     if (f->end_edit != 0)
         verify_tslots(f);
     f->map_painted = 0;
@@ -198,6 +199,7 @@ int add_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
     }
     nw.reserved1 = nw.reserved2 = 0;
     g->Add_waypoint(nw);
+    note_change();
     Narrowcast({WIN_THEATRE_MAP});
     return 1;
 }
@@ -212,6 +214,7 @@ int del_wpt(flight* f, FULL_WYPT_TYPE* w, int*, int*)
     if (at == f->wpt_count - 1)
         --at;
     f->Del_waypoint(at);
+    note_change();
     const int n = f->wpt_count;
     if (n == 1) {
         FULL_WYPT_TYPE* only = f->wpts[0];
@@ -252,6 +255,7 @@ int del_wpt(group* g, FULL_WYPT_TYPE* w, int*, int*)
     if (at >= g->wpt_count)
         return 0;
     g->Del_waypoint(at);
+    note_change();
     if (g->wpt_count == 1)
         g->wpts[0]->action = ACT_NONE;
     Narrowcast({WIN_THEATRE_MAP});
@@ -357,6 +361,7 @@ long edit_waypoint_time(flight* f, int w, int retry_bound, const std::function<l
     if (v == -1)
         return -1;
     f->Set_waypoint_time_digital(w, static_cast<unsigned long>(v < 0 ? 0 : v));
+    note_change();
     if (stored)
         stored();
     if (w != 0) {
@@ -378,6 +383,7 @@ int store_waypoint_time(flight* f, FULL_WYPT_TYPE* w, long seconds)
         return 0;
     const bool takeoff_moved = f->wpts[0] == w && wpt_digital(w) != seconds;
     set_time(w, seconds);
+    note_change();
     if (takeoff_moved)
         renew_takeoff(f);
     return validify_wpt_times(f);
@@ -459,6 +465,8 @@ int propagate_profile_drag(flight* f, int wypt, const FULL_WYPT_TYPE& before,
     FULL_WYPT_TYPE* dragged = f->wpts[wypt];
     const long dt = wpt_digital(dragged) - wpt_digital(&before);
     const int dalt = dragged->alt - before.alt;
+    if (dt != 0 || dalt != 0)
+        note_change();
 
     // The dragged flight's take-off as it stood before the drag, so that a
     // dragged take-off renews its reservation too.

@@ -133,7 +133,7 @@ int add_miss_sea()
 
     auto* m = new ship_mission();
     ship_miss[Qty_Sh_Ms] = m;
-    ++changes[3];
+    note_change(3);
     m->number = get_next_miss_num();
     m->medium = MEDIUM_SEA;
     m->status = STATUS_OK;
@@ -284,7 +284,7 @@ int add_miss_sea()
 
     tell_mission_made(m);
     set_help_context();
-    ++changes[3];
+    note_change(3);
 
     Global_Sea_Mission = m->number;
     GSM_Subscript = Qty_Sh_Ms - 1;

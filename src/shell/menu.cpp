@@ -885,8 +885,10 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
         const int r = Set_Player_AC_Dlg(1);
         // The button offers only another flight than the player's: a new
         // player flight, which the briefing does not describe yet.
-        if (r > 0)
+        if (r > 0) {
             global_regen_brf = 1;
+            note_change();
+        }
         if (r >= 0)
             set_player_flight_zero();
         close_bar();

@@ -779,7 +779,7 @@ int conversion_failed(const campaign_state& s, const player_flight_undo& undo)
     change_flag = s.change_flag;
     push_mis_qty = s.push_mis_qty;
     if (sim_reviews_ran) {
-        ++changes[4];
+        note_change(4);
         change_flag = 1;
     }
     return 0;

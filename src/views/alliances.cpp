@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/alleg_array.h"
+#include "model/lists.h"
 #include "model/enums.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -176,6 +177,8 @@ int click(mwindow& win, int, int)
     const alliance_level& l = level_info(level);
     Alleg_Array[hit_r][FIRST_SET + hit_c] = static_cast<signed char>(l.value);
     Alleg_Array[hit_r][SECOND_SET + hit_c] = static_cast<signed char>(l.value);
+    // The attitudes are the campaign's, saved with it.
+    note_change();
     Panel& p = cell(win, hit_r, hit_c);
     p.set_recolor(l.colour);
     p.show();

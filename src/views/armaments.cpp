@@ -538,7 +538,7 @@ int click(mwindow& win, int, int)
         if (pressed(*k.buttons[0])) {
             win.redraw_flag = 1;
             Clear_Weps();
-            ++changes[4];
+            note_change(4);
             win.update_graphic();
         }
         return click_finished;
@@ -547,7 +547,7 @@ int click(mwindow& win, int, int)
         if (pressed(*k.buttons[1])) {
             win.redraw_flag = 1;
             Load_Default(f);
-            ++changes[4];
+            note_change(4);
             win.update_graphic();
         }
         return click_finished;
@@ -588,7 +588,7 @@ int click(mwindow& win, int, int)
             if (changed.empty())
                 return click_finished;
             // A store edit is unsaved work.
-            ++changes[4];
+            note_change(4);
             if (is_fuel_tank(s)) {
                 if (Window[WIN_FLIGHT_CONTROL] != nullptr)
                     Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;

@@ -469,6 +469,7 @@ int click(mwindow& win, int, int)
             const int old = f->wpts[W]->action;
             f->wpts[W]->action = v;
             f->check_waypoint_validity(W, old, v);
+            note_change();
             win.redraw_flag = 1;
             win.update_graphic();
         }
@@ -476,6 +477,7 @@ int click(mwindow& win, int, int)
         const int v = due(C_ALT) ? g.counter(C_ALT).react() : -1;
         if (v != -1) {
             f->wpts[W]->alt = v / 100;
+            note_change();
             mark_windows(win, {WIN_PROFILE});
         }
     } else if (g.counter(C_TIME).hit()) {

@@ -636,6 +636,7 @@ int click(mwindow& win, int, int)
         const int v = due(C_ALT) ? counter(win, C_ALT).react() : -1;
         if (v != -1) {
             f->wpts[W]->alt = v / 100;
+            note_change();
             mark_windows(win, {WIN_FLIGHT_CONTROL});
         }
     } else if (counter(win, C_TIME).hit()) {

@@ -328,6 +328,7 @@ int click(mwindow& win, int px, int py)
         return click_finished;
     }
     if (changed) {
+        note_change();
         const flight* player = current_player_flight();
         const plane_mission* player_mission = player != nullptr ? player->mission : nullptr;
         const int deleted = occu_hand_over(before);

@@ -661,8 +661,11 @@ int click_site_supply(mwindow& win)
     e.size = v;
     Target_Site* s = sply_site_of(e);
     if (s != nullptr) {
+        const int was = s->supply;
         s->supply = v;
         keep_below_max(s);
+        if (s->supply != was)
+            note_change(12);
     }
     // A picture that cannot be had leaves the whole map to the next drawing.
     if (!patch_gauge(win, k))
@@ -725,6 +728,7 @@ int click_total(mwindow& win, int a)
         return 0;
     }
     cb.update(sum);
+    note_change(12);
     announce(win);
     // The press has done its work: moved off the arrow and back while still
     // held, it steps the side's total no more.

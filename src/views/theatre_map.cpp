@@ -210,6 +210,7 @@ void handle_icon(mwindow& win, wpt_icn& icn)
     float x1 = 0, y1 = 0;
     wypt_2_flt(w, &x1, &y1);
     if (x1 != x0 || y1 != y0) {
+        note_change();
         wpt_icn moved;
         moved.waypoint = w;
         moved.owner = f != nullptr ? static_cast<void*>(f) : static_cast<void*>(g);

@@ -434,6 +434,7 @@ void add_condition(mwindow& win, int list, int side)
     free_one->side = side;
     free_one->node_kind = list;
     free_one->hilit = 1;
+    note_change();
     win.redraw_flag = 1;
 }
 
@@ -481,6 +482,7 @@ void handle(mwindow& win, std::vector<std::string>& tell)
     if (button(win, DEL_BUTTON).hit() && button(win, DEL_BUTTON).react() == 1) {
         if (victory_c* v = condition_of(list, win.vctry_site)) {
             v->reset();
+            note_change();
             win.vctry_site = nullptr;
             win.redraw_flag = 1;
         }

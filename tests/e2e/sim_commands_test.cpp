@@ -12,9 +12,14 @@
 #include "files/briefing.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
+#include "model/delete_missions.h"
+#include "model/flight.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "platform/fg.h"
+#include "planning/mission_lists.h"
 #include "platform/input.h"
+#include "shell/modes.h"
 #include "shell/save_sequence.h"
 #include "kit/checkbox.h"
 #include "kit/file_box.h"
@@ -219,21 +224,105 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
-TEST_F(MenuCommands, SavingTheUntouchedSampleAsksNothingAboutTheBriefing)
+// The sample's player flight is in mission 2: the save makes it mission 0,
+// the victory conditions follow with other numbers, and the briefing is
+// asked about; Escape keeps it. Once written, deleting the player's
+// mission makes it due again.
+TEST_F(MenuCommands, SavingAsksAboutTheBriefingWhenItsConditionsOrPlayerFlightChange)
 {
     const std::string briefing = read_sim_file(dir / "SAMPLE.BRF");
+    auto asked = [this] {
+        int n = 0;
+        for (const shown_box& b : boxes)
+            n += b.title == "Update Briefing File?";
+        return n;
+    };
     hb.wait_for(plat::kEventMainLoop).marker([&] {
-        // As a fresh start leaves it (an earlier test may have raised it).
-        global_regen_brf = 0;
-        hb.key(0, 60);  // F2; the player's flight moves to mission 0
+        global_regen_brf = 0;  // as a fresh start leaves it
+        hb.key(0, 60);         // F2
+        hb.wait_for(plat::kEventBox).key(ESC, 0);
         then([&] {
-            EXPECT_FALSE(shown("Update Briefing File?"));
-            EXPECT_EQ(global_regen_brf, 0);
-            quit();
+            EXPECT_EQ(asked(), 1);
+            EXPECT_EQ(read_sim_file(dir / "SAMPLE.BRF"), briefing);
+            hb.key(0, 60);
+            hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // still due: written now
+            then([&] {
+                EXPECT_EQ(asked(), 2);
+                EXPECT_EQ(global_regen_brf, 0);
+                EXPECT_EQ(plane_mission::player_mission, 0);
+                // Del Mission on the player's mission.
+                // Del Mission on the player's mission; the other air
+                // mission's row is then chosen.
+                EXPECT_EQ(del_air_miss(plane_mission::player_mission_subscrpt), -1);
+                EXPECT_EQ(player_ac_set, 0);
+                reset_scanner_wins();
+                GAM_Subscript = 0;
+                Global_Air_Mission = plane_miss[0]->number;
+                Global_Air_Flight = 0;
+                hb.key(0, 60);
+                hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
+                then([&] {
+                    EXPECT_EQ(asked(), 3);
+                    EXPECT_EQ(work_pending(), 0);
+                    quit();
+                });
+            });
         });
     });
     EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(read_sim_file(dir / "SAMPLE.BRF"), briefing);
+}
+
+// Del Flight in Air Mission Control, on the second flight of a mission (the
+// player's flight is the first).
+void del_second_flight()
+{
+    for (int i = 0; i < Qty_Pl_Ms; ++i)
+        if (plane_miss[i]->count >= 2 && flight::player_flight != 1) {
+            GAM_Subscript = i;
+            Global_Air_Flight = 1;
+            EXPECT_EQ(del_air_flight(), 1);
+            reset_scanner_wins();  // the lists shown, as after the button
+            return;
+        }
+    ADD_FAILURE() << "no mission of two flights";
+}
+
+size_t flight_lines(const std::string& text)
+{
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find("\nFLIGHT ", at)) != std::string::npos; ++at)
+        ++n;
+    return n;
+}
+
+// An edit of the plan alone is unsaved work: Exit to DOS asks, and No ends
+// leaving the file as it was.
+TEST_F(MenuCommands, ExitToDosAsksAfterAnEditAndNoLeavesTheFile)
+{
+    const std::string sample = read_sim_file(dir / "SAMPLE.CFG");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        del_second_flight();
+        file_item(4);
+        hb.wait_for(plat::kEventBox).marker([&] { click_no(hb); });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(shown("Changes Made!"));
+    EXPECT_EQ(read_sim_file(dir / "SAMPLE.CFG"), sample);
+}
+
+// Yes saves the edit, then ends.
+TEST_F(MenuCommands, ExitToDosAfterAnEditYesSavesIt)
+{
+    const std::string sample = read_sim_file(dir / "SAMPLE.CFG");
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        del_second_flight();
+        file_item(4);
+        hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // Yes
+        hb.wait_for(plat::kEventBox).key(ESC, 0);        // the briefing kept
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(shown("Changes Made!"));
+    EXPECT_EQ(flight_lines(read_sim_file(dir / "SAMPLE.CFG")), flight_lines(sample) - 1);
 }
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)

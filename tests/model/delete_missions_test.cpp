@@ -440,3 +440,48 @@ TEST_F(Deleting, DeletingAllMissionsFreesEveryBasesReservations)
     EXPECT_EQ(port_qty, 2);
     EXPECT_EQ(Port[1], last);
 }
+
+// Every deletion is unsaved work; one that drops or renumbers a victory
+// condition, or takes the player's flight, makes the briefing due again.
+TEST_F(Deleting, DeletionsCountAndTellTheBriefing)
+{
+    airbase_at(1, 10, 10);
+    plane_mission* m0 = air(0, 4, 1);
+    plane_mission* m1 = air(1, 4, 1);
+    plane_mission* m2 = air(2, 4, 1);
+    for (plane_mission* m : {m0, m1, m2})
+        for (int i = 0; i < 3; ++i)
+            add_flight(m, 2, 8, 2);
+    set_sim_conds({{0, 2, 0, 50}});
+    plane_mission::player_mission = 2;
+    plane_mission::player_mission_subscrpt = 2;
+    flight::player_flight = 1;
+    player_ac_set = 1;
+    global_regen_brf = 0;
+
+    // A flight of a mission no condition names.
+    GAM_Subscript = 1;
+    Global_Air_Flight = 2;
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(changes[CHANGE_EDITS], 1);
+    EXPECT_EQ(global_regen_brf, 0);
+    // A mission's last flight stays, and nothing is counted.
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(del_air_flight(), 0);
+    EXPECT_EQ(changes[CHANGE_EDITS], 2);
+    // A mission below the condition's: the condition is renumbered.
+    EXPECT_EQ(del_air_miss(0), -1);
+    EXPECT_EQ(changes[CHANGE_EDITS], 3);
+    EXPECT_EQ(sim_conds(), "0/1/0");
+    EXPECT_EQ(global_regen_brf, 1);
+    // The player's flight.
+    global_regen_brf = 0;
+    GAM_Subscript = 1;
+    Global_Air_Flight = 1;
+    EXPECT_EQ(del_air_flight(), 1);
+    EXPECT_EQ(changes[CHANGE_EDITS], 4);
+    EXPECT_EQ(sim_conds(), "0/1/0");
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_EQ(global_regen_brf, 1);
+    global_regen_brf = 0;
+}

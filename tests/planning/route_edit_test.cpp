@@ -119,6 +119,39 @@ TEST_F(RouteEdit, DeletingDownToOneMakesAnInterceptorOnStandby)
     EXPECT_EQ(slots_of(home, 0), "");
 }
 
+// Every route edit the user makes is unsaved work; a refused one is not.
+TEST_F(RouteEdit, EveryEditCountsAsUnsavedWork)
+{
+    flight* f = route({wp(10, 50, 0, 1, 7, 0), wp(20, 50, 150, 0, 7, 30), wp(10, 50, 40, 2, 8, 0)});
+    ship_mission* s = sea(1, 5, 0);
+    group* g = add_group(s, 12, 36, 1, {wp(10, 10, 0, 0, 7, 0), wp(12, 10, 0, 0, 8, 0)});
+    auto counted = [](const char* what, int expected_count) {
+        EXPECT_EQ(changes[CHANGE_EDITS], expected_count) << what;
+    };
+    EXPECT_EQ(del_wpt(f, f->wpts[0], nullptr, nullptr), 0);
+    EXPECT_EQ(del_wpt(g, g->wpts[0], nullptr, nullptr), 0);
+    counted("refused deletions", 0);
+    EXPECT_EQ(add_wpt(f, f->wpts[0], nullptr, nullptr), 1);
+    counted("a flight's waypoint added", 1);
+    EXPECT_EQ(del_wpt(f, f->wpts[1], nullptr, nullptr), 1);
+    counted("a flight's waypoint deleted", 2);
+    EXPECT_EQ(add_wpt(g, g->wpts[0], nullptr, nullptr), 1);
+    EXPECT_EQ(del_wpt(g, g->wpts[1], nullptr, nullptr), 1);
+    counted("a group's waypoint added and deleted", 4);
+    EXPECT_EQ(store_waypoint_time(f, f->wpts[1], hms(7, 40, 0)), 1);
+    counted("a time from the pop-up", 5);
+    EXPECT_EQ(edit_waypoint_time(f, 1, 13, [] { return -1L; }), -1);
+    counted("a time counter not stepped", 5);
+    EXPECT_EQ(edit_waypoint_time(f, 1, 13, [] { return hms(7, 45, 0); }), hms(7, 45, 0));
+    counted("a time counter stepped", 6);
+    const FULL_WYPT_TYPE before = *f->wpts[1];
+    propagate_profile_drag(f, 1, before, {});
+    counted("a drag that moved nothing", 6);
+    f->wpts[1]->alt += 10;
+    propagate_profile_drag(f, 1, before, {});
+    counted("a drag in the profile", 7);
+}
+
 TEST_F(RouteEdit, LegTimesAndLimits)
 {
     // 125 sectors = 320 miles.

@@ -3,6 +3,7 @@
 // no campaign's attitudes exist.
 #include <gtest/gtest.h>
 
+#include "model/lists.h"
 #include "model/alleg_array.h"
 #include "platform/fg.h"
 #include "site_windows_fixture.h"
@@ -51,11 +52,13 @@ TEST_F(Alliances, ClicksStepTheRowSidesAttitudeWithWrap)
         int button;
         int value;
     } steps[] = {{2, 50}, {1, 100}, {1, -100}, {2, 100}, {2, 50}, {2, 0}, {2, -50}};
+    const int edits = changes[CHANGE_EDITS];
     for (const auto& s : steps) {
         click_cell(0, 1, s.button);
         EXPECT_EQ(Alleg_Array[0][2], s.value);
         EXPECT_EQ(Alleg_Array[0][14], s.value) << "the second copy";
     }
+    EXPECT_EQ(changes[CHANGE_EDITS], edits + 7) << "every click is unsaved work";
     EXPECT_EQ(cell_colour(0, 1), 4);
     EXPECT_EQ(Alleg_Array[1][1], 75) << "the reverse attitude is not touched";
     EXPECT_EQ(cell_colour(1, 0), 193);
@@ -65,6 +68,7 @@ TEST_F(Alliances, ClicksBetweenCellsOrOnTheDiagonalChangeNothing)
 {
     show(WIN_ALLIANCES);
     const std::vector<unsigned char> before = visible_page();
+    const int edits = changes[CHANGE_EDITS];
     click_cell(2, 2, 1);        // the diagonal
     click_cell(0, 1, 1, 63, 10);  // the gap between two cells
     click_cell(0, 1, 1, 10, 21);  // the gap between two rows
@@ -72,6 +76,7 @@ TEST_F(Alliances, ClicksBetweenCellsOrOnTheDiagonalChangeNothing)
         for (int i = 0; i < ROW_BYTES; ++i)
             EXPECT_EQ(row[i], 0);
     EXPECT_EQ(visible_page(), before);
+    EXPECT_EQ(changes[CHANGE_EDITS], edits);
 }
 
 TEST_F(Alliances, WithoutAttitudesNothingIsDrawnOrChanged)

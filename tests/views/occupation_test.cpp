@@ -218,7 +218,9 @@ TEST_F(OccupationWindow, CampaignRefusesAnIslandAndUndoesTheWholeStroke)
             Alleg_Mtx[r][c] = 1;
     draw();
     choose(*win().alleg_boxes[1]);
+    const int edits = changes[CHANGE_EDITS];
     stroke({{20, 20}, {21, 20}}, true);
+    EXPECT_EQ(changes[CHANGE_EDITS], edits) << "a stroke undone is no edit";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Non Contiguous Area");
     EXPECT_EQ(boxes[0].help, 42);
@@ -229,6 +231,7 @@ TEST_F(OccupationWindow, CampaignRefusesAnIslandAndUndoesTheWholeStroke)
     stroke({{3, 3}});
     EXPECT_EQ(Alleg_Mtx[3][3], 1);
     EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(changes[CHANGE_EDITS], edits + 1);
 }
 
 // An enemy airfield's zone filled with the Russian side: its missions, and a

@@ -240,8 +240,10 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     site(SITE_AIRFIELD, 0, 300, 300, 700);
     draw();
     ASSERT_EQ(counter(SITE_COUNTER).get_current(), 1000);
+    const int edits = changes[12];
     press_counter(SITE_COUNTER, true);
     EXPECT_EQ(a->supply, 1000);
+    EXPECT_EQ(changes[12], edits) << "the site's supply did not change";
     // The drawing after the edit counts what the site holds, not the value
     // entered.
     EXPECT_EQ(record(0).size, 1000);
@@ -249,6 +251,7 @@ TEST_F(SupplyWindow, SiteCounterEditsTheSelectedSiteWithinItsMaximum)
     EXPECT_EQ(pixel(bx(a) + 3, by(a) - 2), 15);  // the gauge highlighted
     press_counter(SITE_COUNTER, false);
     EXPECT_EQ(a->supply, 999);
+    EXPECT_EQ(changes[12], edits + 1);
     // The right button held: 50 on the press, none more while the clock
     // stands still, then 50 on every second tick (five ticks: two more).
     hb.move(counter(SITE_COUNTER).get_decrement().x + 3, counter(SITE_COUNTER).get_decrement().y + 4).down(2);

@@ -116,8 +116,10 @@ TEST_F(VictoryWindow, OpensWithDefaultsAndAddsToEachList)
 
     pick(kallax);
     EXPECT_EQ(win().vctry_site, kallax);
+    const int edits = changes[CHANGE_EDITS];
     press(add());
     EXPECT_EQ(conditions(), (std::vector<std::string>{"0:KALLAX:0"}));
+    EXPECT_EQ(changes[CHANGE_EDITS], edits + 1);
     EXPECT_TRUE(del().is_abled());
     EXPECT_FALSE(add().is_abled());
     EXPECT_STREQ(win().widgets->text_fields[0]->getstring(), "KALLAX");

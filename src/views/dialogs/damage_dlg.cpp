@@ -140,6 +140,7 @@ void damage_dialog::set_strength(size_t i, int value)
     e.row->Update(value);
     s_.strengths[e.slot] = value;
     changed_ = 1;
+    note_change();
     redraw_picture_ = true;
 }
 

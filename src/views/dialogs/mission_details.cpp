@@ -584,6 +584,7 @@ int miss_dtl_dlg(int window)
                     load_stores(g, ACT_LOAD);
                     pay_4_units(g, ACT_LOAD);
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 }
             } else if (unit_box.hit()) {
@@ -593,6 +594,7 @@ int miss_dtl_dlg(int window)
                     if (Global_Mode != 1 || exchange_units(d, g, type)) {
                         g->unit_type = type;
                         d.changed = 1;
+                        note_change();
                     }
                     refresh = true;
                 }
@@ -608,6 +610,7 @@ int miss_dtl_dlg(int window)
                     load_stores(g, ACT_LOAD);
                     pay_4_units(g, ACT_LOAD);
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 }
             } else if (wpt_box.hit()) {
@@ -622,12 +625,14 @@ int miss_dtl_dlg(int window)
                 if (strt_box.get_current() != g->cur_wpt) {
                     g->cur_wpt = strt_box.get_current();
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 }
             } else if (add_btn.hit()) {
                 add_btn.react();
                 if (add_waypoint(d, g)) {
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 }
             } else if (del_btn.hit()) {
@@ -637,6 +642,7 @@ int miss_dtl_dlg(int window)
                     g->Del_waypoint(c);
                     *d.sel_wpt = c - 1;
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 } else {
                     beep();
@@ -646,6 +652,7 @@ int miss_dtl_dlg(int window)
                 if (item >= 0 && g->wpt_count > 0 && item != g->wpts[*d.sel_wpt]->action) {
                     g->wpts[*d.sel_wpt]->action = item;
                     d.changed = 1;
+                    note_change();
                     refresh = true;
                 }
             } else if (mousebuts == 1 && mousex >= d.x && mousex <= d.x + W && mousey >= d.y &&

@@ -130,6 +130,7 @@ void reserves_dialog::reserve_unit()
     ++r.reserve;
     draw_counts(chosen_, true);
     changed_ = 1;
+    note_change(12);
     u->status = UNIT_RESERVED;
     u->pilot.pos.x = b_.pos.x;
     u->pilot.pos.y = b_.pos.y;
@@ -148,6 +149,7 @@ void reserves_dialog::activate_unit()
     ++r.available;
     draw_counts(chosen_, true);
     changed_ = 1;
+    note_change(12);
     u->status = UNIT_OK;
     u->clear_assignment();
     u->home_site = static_cast<int8_t>(b_.site_id);

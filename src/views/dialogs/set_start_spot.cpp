@@ -111,8 +111,10 @@ int Set_Start_Spot_Dlg(flight* f)
             outcome = -1;
     }
     wait_buttons_released(3);
-    if (outcome == 1 && value != f->cur_wpt)
+    if (outcome == 1 && value != f->cur_wpt) {
         f->cur_wpt = value;
+        note_change();
+    }
     saved.restore();
     Help::curr_context = old_context;
     box_closed();

@@ -1,5 +1,6 @@
 #include "views/dialogs/sim_victory.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -64,6 +65,18 @@ void put_back(const snapshot& s)
     world_status_mssn[1] = s.hour;
     world_status_mssn[3] = s.weather;
     global_regen_brf = s.regen;
+}
+
+// Whether the dialog's values are the same in a and b.
+bool same_values(const snapshot& a, const snapshot& b)
+{
+    auto cond_same = [](const SIM_COND_TYPE& x, const SIM_COND_TYPE& y) {
+        return x.kind == y.kind && x.mission == y.mission && x.index == y.index && x.percent == y.percent;
+    };
+    return a.num_cond == b.num_cond && a.sim_vic_cond_set == b.sim_vic_cond_set && a.cmplt_pct == b.cmplt_pct &&
+           a.exit_on_cond == b.exit_on_cond && a.tmout_min == b.tmout_min && a.tmout_sec == b.tmout_sec &&
+           a.hour == b.hour && a.weather == b.weather &&
+           std::equal(a.conds.begin(), a.conds.end(), b.conds.begin(), b.conds.end(), cond_same);
 }
 
 std::vector<mission*> mission_list()
@@ -523,6 +536,8 @@ int Sim_Vict_Dlg()
     sim_vic_cond_set = 1;
     if (result == -1)
         put_back(before);
+    else if (!same_values(before, take()))
+        note_change();
     box_closed();
     set_help_context();
     mouse_to(shape);

@@ -205,6 +205,7 @@ int new_alt(flight* f, FULL_WYPT_TYPE* w, int x, int y)
     if (v == -1 || v == alt)
         return 0;
     w->alt = static_cast<int32_t>(v / 100);
+    note_change();
     return 1;
 }
 
