@@ -216,6 +216,10 @@ int set_player_flight_zero()
     if (!player_ac_set || !valid)
         return 0;
     plane_mission* M = plane_miss[sub];
+    // The briefing names the conditions' members (and, in its plain form,
+    // their missions' numbers): it is due again when the renumbering changed
+    // a condition and with it the briefing's text.
+    const std::string briefing_before = num_cond > 0 ? briefing_text("", TEST != 0) : std::string();
 
     // The player's flight takes slot 0 of its mission, the flight there
     // takes the player's slot.
@@ -297,9 +301,7 @@ int set_player_flight_zero()
             pm->partner_mission = number(pm->partner_mission);
     Global_Sea_Mission = number(Global_Sea_Mission);
     Global_Grd_Mission = number(Global_Grd_Mission);
-    // The briefing describes the conditions by their missions and members:
-    // once their numbers changed it is due again.
-    if (conditions_changed)
+    if (conditions_changed && briefing_text("", TEST != 0) != briefing_before)
         global_regen_brf = 1;
 
     if (!renumbered) {

@@ -224,11 +224,10 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
-// The sample's player flight is in mission 2: the save makes it mission 0,
-// the victory conditions follow with other numbers, and the briefing is
-// asked about; Escape keeps it. Once written, deleting the player's
-// mission makes it due again.
-TEST_F(MenuCommands, SavingAsksAboutTheBriefingWhenItsConditionsOrPlayerFlightChange)
+// The sample's player flight is in mission 2: the save makes it mission 0
+// and the conditions follow, naming the same members, so nothing is asked.
+// Deleting the player's mission then makes the briefing due again.
+TEST_F(MenuCommands, SavingAsksAboutTheBriefingOnlyWhenItsPlayerFlightOrConditionsChange)
 {
     const std::string briefing = read_sim_file(dir / "SAMPLE.BRF");
     auto asked = [this] {
@@ -240,32 +239,24 @@ TEST_F(MenuCommands, SavingAsksAboutTheBriefingWhenItsConditionsOrPlayerFlightCh
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         global_regen_brf = 0;  // as a fresh start leaves it
         hb.key(0, 60);         // F2
-        hb.wait_for(plat::kEventBox).key(ESC, 0);
         then([&] {
-            EXPECT_EQ(asked(), 1);
+            EXPECT_EQ(asked(), 0);
             EXPECT_EQ(read_sim_file(dir / "SAMPLE.BRF"), briefing);
+            EXPECT_EQ(plane_mission::player_mission, 0);
+            // Del Mission on the player's mission; the other air
+            // mission's row is then chosen.
+            EXPECT_EQ(del_air_miss(plane_mission::player_mission_subscrpt), -1);
+            EXPECT_EQ(player_ac_set, 0);
+            reset_scanner_wins();
+            GAM_Subscript = 0;
+            Global_Air_Mission = plane_miss[0]->number;
+            Global_Air_Flight = 0;
             hb.key(0, 60);
-            hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);  // still due: written now
+            hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
             then([&] {
-                EXPECT_EQ(asked(), 2);
-                EXPECT_EQ(global_regen_brf, 0);
-                EXPECT_EQ(plane_mission::player_mission, 0);
-                // Del Mission on the player's mission.
-                // Del Mission on the player's mission; the other air
-                // mission's row is then chosen.
-                EXPECT_EQ(del_air_miss(plane_mission::player_mission_subscrpt), -1);
-                EXPECT_EQ(player_ac_set, 0);
-                reset_scanner_wins();
-                GAM_Subscript = 0;
-                Global_Air_Mission = plane_miss[0]->number;
-                Global_Air_Flight = 0;
-                hb.key(0, 60);
-                hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
-                then([&] {
-                    EXPECT_EQ(asked(), 3);
-                    EXPECT_EQ(work_pending(), 0);
-                    quit();
-                });
+                EXPECT_EQ(asked(), 1);
+                EXPECT_EQ(work_pending(), 0);
+                quit();
             });
         });
     });

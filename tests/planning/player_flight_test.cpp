@@ -180,15 +180,15 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(field->tslots[1]->index, 0);
     EXPECT_EQ(field->tslots[2]->mission, 7);
     EXPECT_EQ(field->tslots[2]->index, 0);
-    // So do the victory conditions: they name the same flights by other
-    // numbers, so the briefing is due again.
+    // So do the victory conditions: they name the same flights, so the
+    // briefing (padded, without mission numbers) is not due again.
     EXPECT_EQ(sim_cond[0]->mission, 0);
     EXPECT_EQ(sim_cond[0]->index, 0);
     EXPECT_EQ(sim_cond[1]->mission, 0);
     EXPECT_EQ(sim_cond[1]->index, 2);
     EXPECT_EQ(sim_cond[2]->mission, 7);
     EXPECT_EQ(sim_cond[2]->index, 0);
-    EXPECT_EQ(global_regen_brf, 1);
+    EXPECT_EQ(global_regen_brf, 0);
     // Target references.
     EXPECT_EQ(g->groups[0]->tgt_mission, 0);
     EXPECT_EQ(g->groups[0]->tgt_index, 0);
@@ -204,11 +204,11 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(player->get_desc_ptr()->index, 0);
 }
 
-TEST_F(PlayerFlight, RenumberingAsksForTheBriefingWhenAConditionChanges)
+TEST_F(PlayerFlight, RenumberingAsksForTheBriefingOnlyWhenItsTextChanges)
 {
-    // A condition on the former mission 0 changes number; one on a third
-    // mission changes nothing.
-    for (int on : {0, 2}) {
+    const int test_flag = TEST;
+    // The padded briefing names no mission numbers; the plain one does.
+    for (int padded : {1, 0}) {
         plan_test::clear_test_plan();
         Global_Mode = 2;
         for (int i = 0; i < num_cond; ++i) {
@@ -217,16 +217,17 @@ TEST_F(PlayerFlight, RenumberingAsksForTheBriefingWhenAConditionChanges)
         }
         num_cond = 0;
         global_regen_brf = 0;
+        TEST = padded;
         airfield(10);
         air(0, 1);
         plane_mission* five = air(5, 1);
-        air(2, 1);
-        cond(0, on, 0);
+        cond(0, 0, 0);
         choose(five, 1, 0);
         EXPECT_EQ(set_player_flight_zero(), 1);
-        EXPECT_EQ(sim_cond[0]->mission, on == 0 ? 5 : 2);
-        EXPECT_EQ(global_regen_brf, on == 0 ? 1 : 0) << on;
+        EXPECT_EQ(sim_cond[0]->mission, 5);
+        EXPECT_EQ(global_regen_brf, padded ? 0 : 1) << padded;
     }
+    TEST = test_flag;
 }
 
 // Every reference names the mission and member it named before: member 0
