@@ -185,10 +185,12 @@ TEST_F(SunkShipsOnWorld, ASunkShipNeverComesBackAndItsGroupCountsTheLivingOnly)
         // The supply run is under way while its escort is sunk; once it
         // has reached its end the stand-in hands it back no more.
         const escort now_escort = escort_of(dir);
-        if (turn <= 2)
+        if (turn <= 2) {
             ASSERT_GE(now_escort.mission, 0);
-        if (now_escort.mission >= 0)
+        }
+        if (now_escort.mission >= 0) {
             EXPECT_EQ(now_escort.count, living);
+        }
     }
     for (const std::string& name : names)
         EXPECT_TRUE(sunk[name]) << name;

@@ -652,9 +652,11 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
         if (c.saved == 0) {
             ASSERT_EQ(plan_test::messages().size(), 1u);
             EXPECT_EQ(plan_test::messages()[0][2].rfind("CAMPAIGN.CG: changed by another program", 0), 0u);
-            for (const std::string& name : SET)
-                if (name != c.writes)
+            for (const std::string& name : SET) {
+                if (name != c.writes) {
                     EXPECT_EQ(read_bytes(name), before.at(name)) << name;
+                }
+            }
         }
         EXPECT_EQ(save_files(0), 0);
         EXPECT_EQ(asked, 1);

@@ -132,8 +132,9 @@ TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
     };
     for (const size_t i : {size_t{0}, size_t{1}, size_t{3}}) {
         EXPECT_EQ(boxes[i].title, "Sortie Flown!");
-        if (i != 3)
+        if (i != 3) {
             EXPECT_EQ(boxes[i].lines, question);
+        }
         EXPECT_EQ(text_of(boxes[i].lines).find("keeps the sortie. The program stays open.") != std::string::npos, i == 3)
             << text_of(boxes[i].lines);
         EXPECT_LE(boxes[i].lines.size(), 11u);
