@@ -478,6 +478,7 @@ int class_box(mwindow& win, int side, int a, int b)
         const int type = converted_type(side, to);
         for (FULL_MOBILE_TYPE* g : group)
             g->type = type;
+        note_change(12);
         if (fl == nullptr)
             continue;
         fl->ac_type = type;

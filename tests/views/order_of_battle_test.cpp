@@ -513,9 +513,11 @@ TEST_F(OobWindow, ClassBoxStepOntoAWholeShareConvertsOne)
     choose_side(2);
     ASSERT_EQ(counter(CLASS_BOX).get_current(), 29);
 
+    const int edits = changes[12];
     press(CLASS_BOX, true);
     EXPECT_EQ(oob_count_forces()[2].class1, 30);
     EXPECT_EQ(oob_count_forces()[2].class2, 70);
+    EXPECT_EQ(changes[12], edits + 1) << "a conversion is unsaved work";
     press(CLASS_BOX, false);
     EXPECT_EQ(oob_count_forces()[2].class1, 29);
     EXPECT_EQ(oob_count_forces()[2].class2, 71);
