@@ -2,11 +2,13 @@
 // generated in a private directory: start in each mode, the menu bar at the
 // top edge, hot keys, and the ends with their exit codes and the files left
 // behind.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/config_file.h"
@@ -317,6 +319,37 @@ TEST_F(ProgramTest, CloseButtonWithUnsavedWorkAsksAndEscKeepsTheProgramRunning)
     alt_x();
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_TRUE(still_running);
+}
+
+// Clicks answer "Changes Made!" as its buttons say, the box seeing each
+// button held as on screen: Cancel keeps the program running, No ends it
+// without saving a file.
+TEST_F(ProgramTest, ClicksOnChangesMadeAnswerAsTheirButtonsSay)
+{
+    // The box's buttons stand in one row: Yes, No, Cancel.
+    constexpr int kRow = 221, kNo = 311, kCancel = 373;
+    auto listing = [this] {
+        std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            files.emplace_back(e.path().filename().string(), e.last_write_time());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    decltype(listing()) before;
+    bool still_running = false;
+    at_main_loop([] {
+        changes[2] = 1;
+        plat::request_close();
+    });
+    hb.wait_for(plat::kEventBox).click(kCancel, kRow).polls(30).marker([&] {
+        still_running = true;
+        before = listing();
+        plat::request_close();
+    });
+    hb.wait_for(plat::kEventBox).click(kNo, kRow);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(still_running);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRunning)

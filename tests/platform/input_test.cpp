@@ -167,20 +167,30 @@ TEST_F(Keys, HotKeysThroughIntkeyWithTheirModifiers)
     EXPECT_TRUE(hb.script_done());
 }
 
-// A key read takes a key that reaches the head after a mouse step; a mouse
-// step behind a key waits until the key is read.
+// Keys and mouse steps keep their order; a key after a mouse step waits
+// until the program has dealt with the mouse and rests or lets time pass,
+// as a user's next key comes after the program has answered: a read before
+// that (a flush while the program acts on the input) gets none.
 TEST_F(Keys, KeysAndMouseStepsKeepTheirOrder)
 {
-    hb.move(100, 50).key('x', 0).move(200, 60).key('y', 0);
-    EXPECT_EQ(intkey(), (KeyCode{'x', 0}));   // the move, then the key
+    hb.move(100, 50).key('x', 0).move(200, 60).press('y', plat::kAlt);
+    EXPECT_EQ(intkey(), (KeyCode{0, 0}));     // the move; the key waits
     EXPECT_EQ(plat::mouse_x(), 100);
+    EXPECT_EQ(intkey(), (KeyCode{0, 0}));
+    fg_waitfor(1);                            // time passes
+    EXPECT_EQ(intkey(), (KeyCode{'x', 0}));
     int x, y, b;
     fg_mousepos(&x, &y, &b);                  // the second move
     EXPECT_EQ(x, 200);
     hb.move(300, 70);
-    fg_mousepos(&x, &y, &b);                  // the key 'y' blocks the third move
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, 0) << "Alt+Y not yet held";
+    fg_mousepos(&x, &y, &b);                  // the key blocks the third move
     EXPECT_EQ(x, 200);
-    EXPECT_EQ(intkey(), (KeyCode{'y', 0}));
+    plat::rest_until_input();                 // the pass that saw the move has work
+    EXPECT_EQ(intkey(), (KeyCode{0, 0}));
+    plat::rest_until_input();                 // a rest with nothing to do
+    EXPECT_EQ(bios_shift_state() & plat::kAlt, plat::kAlt);
+    EXPECT_EQ(intkey(), (KeyCode{0, 21}));
     fg_mousepos(&x, &y, &b);
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 70);
@@ -247,7 +257,7 @@ class Mouse : public HeadlessTest {};
 
 TEST_F(Mouse, PressCountsAreClearedOnReadAndKeepThePressPosition)
 {
-    hb.click(10, 20).click(30, 40).move(300, 100).down(2).polls(1).up(2);
+    hb.tap(10, 20).tap(30, 40).move(300, 100).down(2).polls(1).up(2);
     int count, x, y, b;
     fg_mousepos(&x, &y, &b);                   // first click
     fg_mousepos(&x, &y, &b);                   // second click
@@ -269,6 +279,33 @@ TEST_F(Mouse, PressCountsAreClearedOnReadAndKeepThePressPosition)
     EXPECT_EQ(count, 0);
 }
 
+// A click plays as a hand's: the pointer arrives at one query, the button
+// goes down once the program has looked at the pointer there, and up once
+// it has seen the button held; so a loop that polls the held button sees
+// it, and the release comes to the wait for it.
+TEST_F(Mouse, AClickMovesThenPressesThenReleasesAsItIsSeen)
+{
+    hb.click(40, 30).polls(1);
+    int x, y, b, count;
+    fg_mousebut(1, &count, &x, &y);           // the move only
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(x, 40);
+    fg_mousebut(1, &count, &x, &y);           // the pointer not looked at: no press yet
+    EXPECT_EQ(count, 0);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(b, 0);
+    fg_mousepos(&x, &y, &b);                  // down
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+    fg_mousepos(&x, &y, &b);                  // up, once the hold was seen
+    EXPECT_EQ(b, 0);
+    fg_mousebut(1, &count, &x, &y);
+    EXPECT_EQ(count, 1);
+    fg_mousepos(&x, &y, &b);                  // the polls step
+    EXPECT_TRUE(hb.script_done());
+}
+
 TEST_F(Mouse, HeldButtonsAndRelease)
 {
     hb.move(5, 5).down(1).down(2).up(1).up(2);
@@ -287,7 +324,7 @@ TEST_F(Mouse, HeldButtonsAndRelease)
 TEST_F(Mouse, APressReleasedBetweenTwoQueriesShowsOnce)
 {
     // A tap: down and up arrive between two queries.
-    hb.click(10, 20).polls(1).click(30, 40).down(2).up(2).polls(1);
+    hb.tap(10, 20).polls(1).tap(30, 40).down(2).up(2).polls(1);
     int x, y, b;
     fg_mousepos(&x, &y, &b);
     EXPECT_EQ(b, 1);   // seen once as held

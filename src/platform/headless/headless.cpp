@@ -13,6 +13,7 @@ HeadlessBackend::~HeadlessBackend() { uninstall(); }
 void HeadlessBackend::install()
 {
     plat::reset_input();
+    pointer_unrested_ = false;
     plat::set_backend(this);
     pumps_ = waits_ = held_waits_ = 0;
     last_rest_deadline_ = 0;
@@ -97,6 +98,11 @@ HeadlessBackend& HeadlessBackend::click(int x, int y, int button)
     return add(Step{Kind::Click, x, y, button});
 }
 
+HeadlessBackend& HeadlessBackend::tap(int x, int y, int button)
+{
+    return add(Step{Kind::Tap, x, y, button});
+}
+
 HeadlessBackend& HeadlessBackend::polls(int n)
 {
     if (n <= 0) return *this;
@@ -140,6 +146,7 @@ void HeadlessBackend::event(const std::string& name) { events_.insert(name); }
 void HeadlessBackend::clear_script()
 {
     script_.clear();
+    pointer_unrested_ = false;
     events_.clear();
     idle_polls_ = 0;
     publish_shift();
@@ -150,8 +157,13 @@ void HeadlessBackend::clear_script()
 void HeadlessBackend::publish_shift()
 {
     int bits = held_mods_;
-    if (!script_.empty() && script_.front().kind == Kind::Key) bits |= script_.front().c;
+    if (key_due()) bits |= script_.front().c;
     plat::host_shift_state(bits);
+}
+
+bool HeadlessBackend::key_due() const
+{
+    return !script_.empty() && script_.front().kind == Kind::Key && !pointer_unrested_;
 }
 
 void HeadlessBackend::pop_step()
@@ -202,7 +214,7 @@ void HeadlessBackend::pump()
     // A pause of the user passes only once the program has seen the input
     // before it, as on screen: a press is seen, and acted on, where it went
     // down, before the time of its hold passes and the pointer moves on.
-    if (s.kind == Kind::Ticks && plat::input_unseen()) {
+    if ((s.kind == Kind::Ticks || (s.kind == Kind::Click && s.n > 0)) && plat::input_unseen()) {
         publish_shift();
         no_progress();
         return;
@@ -211,9 +223,13 @@ void HeadlessBackend::pump()
     switch (s.kind) {
     case Kind::Hold: held_mods_ |= s.a; break;
     case Kind::Release: held_mods_ &= ~s.a; break;
-    case Kind::Move: plat::host_mouse_move(s.a, s.b); break;
+    case Kind::Move:
+        plat::host_mouse_move(s.a, s.b);
+        pointer_unrested_ = true;
+        break;
     case Kind::Down:
     case Kind::Up:
+        pointer_unrested_ = true;
         if (s.seen >= 0) clock_ms_ = std::max(clock_ms_, static_cast<uint64_t>(s.seen));
         if (s.n >= 0) {
             const uint64_t at = static_cast<uint64_t>(s.n);
@@ -224,6 +240,33 @@ void HeadlessBackend::pump()
         }
         break;
     case Kind::Click:
+        // As a hand clicks in the window: the pointer arrives, the button
+        // goes down once the program has seen the pointer there, and up
+        // once it has seen the button held. So a box that polls the held
+        // button sees it, and a pass that moves a highlight under the
+        // pointer is over before the press is read.
+        // A moment the click brings about (a box that opens on the press)
+        // counts for a wait after it from the click's first phase on.
+        pointer_unrested_ = true;
+        if (s.n == 0) {
+            events_.clear();
+            plat::host_mouse_move(s.a, s.b);
+            s.n = 1;
+            publish_shift();
+            return;
+        }
+        if (s.n == 1) {
+            plat::host_mouse_button(s.c, true);
+            s.n = 2;
+            publish_shift();
+            return;
+        }
+        plat::host_mouse_button(s.c, false);
+        script_.pop_front();
+        publish_shift();
+        return;
+    case Kind::Tap:
+        pointer_unrested_ = true;
         plat::host_mouse_move(s.a, s.b);
         plat::host_mouse_button(s.c, true);
         plat::host_mouse_button(s.c, false);
@@ -247,7 +290,10 @@ void HeadlessBackend::pump()
         if (callback) callback();
         return;
     }
-    case Kind::Close: plat::request_close(); break;
+    case Kind::Close:
+        plat::request_close();
+        pointer_unrested_ = true;
+        break;
     case Kind::Key:
     case Kind::Wait: break;
     }
@@ -256,16 +302,27 @@ void HeadlessBackend::pump()
 
 void HeadlessBackend::want_key()
 {
-    if (script_.empty() || script_.front().kind != Kind::Key) return;
+    if (!key_due()) return;
     const Step& s = script_.front();
     plat::host_key(static_cast<unsigned char>(s.a), static_cast<unsigned char>(s.b));
     idle_polls_ = 0;
     pop_step();
 }
 
+void HeadlessBackend::came_to_rest()
+{
+    // What the pointer did is dealt with, and a key the user types next
+    // reaches the reader the program now waits in.
+    if (pointer_unrested_) {
+        pointer_unrested_ = false;
+        publish_shift();
+    }
+}
+
 bool HeadlessBackend::wait_input()
 {
     ++waits_;
+    came_to_rest();
     if (plat::mouse_buttons() != 0) ++held_waits_;
     last_rest_deadline_ = plat::rest_deadline(clock_ms_);
     if (script_.empty()) {

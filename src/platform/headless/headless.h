@@ -8,6 +8,15 @@
 //   steps;
 // - a key step is delivered only to a key read, and only when it is at the
 //   head; while it waits there its modifiers show in the shift state;
+// - after pointer input (a move, a button, a click, the close button) a key
+//   step waits until the program has rested with nothing to do or let time
+//   pass in a wait, as a
+//   user's next key comes after the program has dealt with the click: a
+//   flush of the keyboard while the program acts on the click does not
+//   take it, and its modifiers show only from then on;
+// - a click plays as a hand's: the pointer moves there; the button goes
+//   down once the program has looked at the pointer or rested since, and
+//   up once it has seen the button held (each phase at a query of its own);
 // - the clock moves only through fg_waitfor, fg_stall and advance steps;
 // - an advance step (ticks: the user's pause) waits at the head until the
 //   program has looked at the pointer, or rested with nothing to do, since
@@ -65,7 +74,10 @@ public:
     // busy sees the event late).
     HeadlessBackend& down(int button = 1, long at_ms = -1, long seen_ms = -1);
     HeadlessBackend& up(int button = 1, long at_ms = -1, long seen_ms = -1);
-    HeadlessBackend& click(int x, int y, int button = 1);   // down and up at (x, y)
+    HeadlessBackend& click(int x, int y, int button = 1);   // move, down and up at (x, y)
+    // Move, down and up at (x, y) all between two queries, as a host may
+    // deliver a quick click the program sees only afterwards.
+    HeadlessBackend& tap(int x, int y, int button = 1);
     HeadlessBackend& polls(int n);                           // let n queries pass
     HeadlessBackend& ticks(long n);                          // advance the clock n ticks (a pause)
     HeadlessBackend& marker(std::function<void()> callback);
@@ -108,7 +120,12 @@ public:
     void present() override;
     void pump() override;
     uint64_t now_ms() override { return clock_ms_; }
-    void sleep_ms(uint32_t ms) override { clock_ms_ += ms; }
+    // Time passing in a wait is time the user may act in, as a rest is.
+    void sleep_ms(uint32_t ms) override
+    {
+        clock_ms_ += ms;
+        came_to_rest();
+    }
     void text_mode() override { text_mode_ = true; }
     bool has_mouse() override { return mouse_present_; }
     void want_key() override;
@@ -117,7 +134,7 @@ public:
     void event(const std::string& name) override;
 
 private:
-    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Polls, Ticks, Marker, Close, Wait };
+    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Tap, Polls, Ticks, Marker, Close, Wait };
     struct Step {
         explicit Step(Kind k, int a_ = 0, int b_ = 0, int c_ = 0) : kind(k), a(a_), b(b_), c(c_) {}
         Kind kind;
@@ -132,6 +149,11 @@ private:
     HeadlessBackend& add(Step s);
     HeadlessBackend& button(Kind kind, int button, long at_ms, long seen_ms);
     void publish_shift();
+    // A key step at the head that may be read now (and show its modifiers).
+    bool key_due() const;
+    // The program waits (rests, or lets time pass): a key after pointer
+    // input may come now.
+    void came_to_rest();
     void pop_step();
     void no_progress();
     void exhausted(const std::string& why);
@@ -139,6 +161,9 @@ private:
     std::deque<Step> script_;
     std::set<std::string> events_;   // announced since the last step was played
     int held_mods_ = 0;
+    // Pointer input (a move, a button, a click, the close button) was
+    // played and the program has not rested since: a key step waits.
+    bool pointer_unrested_ = false;
     bool mouse_present_ = true;
     int presents_ = 0;
     long pumps_ = 0;
