@@ -318,7 +318,11 @@ int air_build::tanker_search(int task, int fi, int* ac_type, int* count, long* t
             if (f0 == nullptr || f0->wpt_count < 1)
                 continue;
             const long from = wpt_digital(f0->wpts[0]);
-            const long to = wpt_digital(f0->wpts[f0->wpt_count - 1]);
+            long to = wpt_digital(f0->wpts[f0->wpt_count - 1]);
+            // A patrol that lands past midnight keeps its landing as a time
+            // of the next day: it is on station until then, not never.
+            if (to < from)
+                to += 86400;
             if (*time < from)
                 waiting = true;
             if (*time < from || *time > to)

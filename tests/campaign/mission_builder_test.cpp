@@ -387,6 +387,20 @@ TEST_F(MissionBuilder, AircraftWithoutRangeUseATankerOnStation)
     EXPECT_EQ(Create_Mission(MEDIUM_AIR, 0, 4, -1, A->pos, far->pos, -1, -1, -1, -1, 0), 1);
 }
 
+// A refueller patrol from 20:00 that lands at 02:00 of the next day is on
+// station through the evening; one that landed before it took off would
+// never be.
+TEST_F(MissionBuilder, ATankerLandingPastMidnightIsOnStationUntilThen)
+{
+    Global_Reserved_Sanctity = 1;
+    theatre(2);
+    Target_Site* far = site_at(5, 100, 320, 1, "FAR");
+    structures(far, {12});
+    plane_mission* tk = RulesTest::air(0, 8, 1);
+    add_flight(tk, 4, 17, 1, {wp(100, 100, 0, 1, 20), wp(100, 300, 250, 6, 21), wp(100, 100, 0, 2, 2)});
+    EXPECT_EQ(Create_Mission(MEDIUM_AIR, 0, 4, -1, A->pos, far->pos, -1, -1, -1, -1, 0), 1);
+}
+
 TEST_F(MissionBuilder, PatrolTypesWithoutAFlightAreRefused)
 {
     // Types 9 and 12 have only an optional flight: without aircraft no
