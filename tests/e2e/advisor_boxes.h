@@ -10,6 +10,7 @@
 #include "kit/msgbox.h"
 #include "platform/fg.h"
 #include "platform/headless/headless.h"
+#include "support/program_run.h"
 
 namespace advisor_boxes {
 
@@ -70,5 +71,25 @@ inline void click_no(plat::headless::HeadlessBackend& hb, int lines)
     const int top = fg_getmaxy() / 2 - H / 2;
     hb.click(fg_getmaxx() / 2 - 24 + 8, top + H - 25 + 4);
 }
+
+// A run of the program on a fresh sample world that records every box shown;
+// a script left without input ends with the last box's text.
+class BoxRecordingRunTest : public shell_test::SampleWorldRunTest {
+protected:
+    using SampleWorldRunTest::SampleWorldRunTest;
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+        tell_last_box(hb, boxes);
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    std::vector<shown_box> boxes;
+};
 
 }  // namespace advisor_boxes

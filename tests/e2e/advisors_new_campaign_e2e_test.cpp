@@ -24,20 +24,9 @@ using namespace advisor_boxes;
 
 constexpr int SIDES = 6;
 
-class AdvisorsOnNewCampaign : public shell_test::SampleWorldRunTest {
+class AdvisorsOnNewCampaign : public BoxRecordingRunTest {
 protected:
-    AdvisorsOnNewCampaign() : SampleWorldRunTest("vk_e2e_adv_new_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-        tell_last_box(hb, boxes);
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    AdvisorsOnNewCampaign() : BoxRecordingRunTest("vk_e2e_adv_new_") {}
 
     void advisor(int item, std::function<void()> then)
     {
@@ -75,7 +64,6 @@ protected:
         return out;
     }
 
-    std::vector<shown_box> boxes;
     int summaries = 0;
     int yes = 0;
 };

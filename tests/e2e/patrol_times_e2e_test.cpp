@@ -30,39 +30,9 @@ struct patrol_seen {
     bool landing_reserved = false;            // on its day and minute
 };
 
-class PatrolTimesOnWorld : public shell_test::SampleWorldRunTest {
+class PatrolTimesOnWorld : public BoxRecordingRunTest {
 protected:
-    PatrolTimesOnWorld() : SampleWorldRunTest("vk_e2e_patrol_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-        tell_last_box(hb, boxes);
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
-
-    // A new campaign made at 08:00 and the given number of periods flown,
-    // each taken in and saved but the last, which the test's run takes in.
-    void campaign(int periods)
-    {
-        shell_test::start_in_campaign_mode(dir);
-        const std::string script = dir.string() + ".txt", picture = dir.string() + ".png";
-        std::ofstream(script) << shell_test::NEW_CAMPAIGN_SCRIPT;
-        ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
-        for (int i = 0; i < periods; ++i) {
-            ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
-            if (i + 1 < periods) {
-                std::ofstream(script) << shell_test::SAVE_SCRIPT;
-                ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
-            }
-        }
-        std::filesystem::remove(script);
-        std::filesystem::remove(picture);
-    }
+    PatrolTimesOnWorld() : BoxRecordingRunTest("vk_e2e_patrol_") {}
 
     // Advisors > Air for "All", Yes to every proposal (No where a box offers
     // a window), every other box answered with Enter, up to the sixth
@@ -132,7 +102,6 @@ protected:
         }
     }
 
-    std::vector<shown_box> boxes;
     int summaries = 0, yes = 0, day = -1, hour = -1;
     std::vector<patrol_seen> patrols;
 };

@@ -51,26 +51,6 @@ class StartTimeOnWorld : public shell_test::SampleWorldRunTest {
 protected:
     StartTimeOnWorld() : SampleWorldRunTest("vk_e2e_start_") {}
 
-    // A new campaign made and saved at 08:00, then the given number of
-    // periods flown by the sortie stand-in, each taken in and saved by the
-    // program but the last, which the program's own load takes in.
-    void campaign(int periods)
-    {
-        shell_test::start_in_campaign_mode(dir);
-        const std::string script = dir.string() + ".txt", picture = dir.string() + ".png";
-        std::ofstream(script) << shell_test::NEW_CAMPAIGN_SCRIPT;
-        ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
-        for (int i = 0; i < periods; ++i) {
-            ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
-            if (i + 1 < periods) {
-                std::ofstream(script) << shell_test::SAVE_SCRIPT;
-                ASSERT_EQ(shell_test::run_tool("varnok_script", {dir.string(), script, picture}), 0);
-            }
-        }
-        std::filesystem::remove(script);
-        std::filesystem::remove(picture);
-    }
-
     // The box's counter, as the dialog places it.
     struct field_geometry {
         int x, y, fw, rh;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,26 @@ protected:
         HeadlessTest::TearDown();
     }
     int run(std::vector<std::string> words = {}) { return run_program(std::move(words)); }
+
+    // A new campaign made at 08:00 in dir, as a user makes it, and the given
+    // number of periods flown by the sortie stand-in, each taken in and saved
+    // by the program but the last, which the test's own run takes in.
+    void campaign(int periods)
+    {
+        start_in_campaign_mode(dir);
+        const std::string script = dir.string() + ".txt", picture = dir.string() + ".png";
+        std::ofstream(script) << NEW_CAMPAIGN_SCRIPT;
+        ASSERT_EQ(run_tool("varnok_script", {dir.string(), script, picture}), 0);
+        for (int i = 0; i < periods; ++i) {
+            ASSERT_EQ(run_tool("varnok_sortie", {dir.string()}), 0);
+            if (i + 1 < periods) {
+                std::ofstream(script) << SAVE_SCRIPT;
+                ASSERT_EQ(run_tool("varnok_script", {dir.string(), script, picture}), 0);
+            }
+        }
+        std::filesystem::remove(script);
+        std::filesystem::remove(picture);
+    }
 
     std::filesystem::path dir, old_cwd;
 
