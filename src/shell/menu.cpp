@@ -575,6 +575,9 @@ int run_level(MenuLevel& m)
             plat::rest_until_input();
             continue;
         }
+        // A click that moved the highlight held the mouse at its place; the
+        // chosen item's boxes and windows need the whole screen.
+        fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
 
         // Run the chosen item.
         if (m.cascade) {

@@ -352,6 +352,32 @@ TEST_F(ProgramTest, ClicksOnChangesMadeAnswerAsTheirButtonsSay)
     EXPECT_EQ(listing(), before);
 }
 
+// File > Exit to DOS chosen by clicks, as a hand does it: the click on the
+// row moves the highlight and runs it at once, and the box it opens still
+// takes the next click, on No: the program ends without saving.
+TEST_F(ProgramTest, ExitToDosChosenByClicksIsAnsweredByAClickOnNo)
+{
+    // The File drop-down's "Exit to DOS", the last of its five rows; the
+    // box's No, as above.
+    constexpr int kExitRow = 89, kRow = 221, kNo = 311;
+    auto listing = [this] {
+        std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            files.emplace_back(e.path().filename().string(), e.last_write_time());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    decltype(listing()) before;
+    at_main_loop([&] {
+        changes[2] = 1;
+        before = listing();
+    });
+    hb.move(30, 1).polls(5).click(30, 10).polls(5).move(300, 200).polls(5);
+    hb.click(30, kExitRow).wait_for(plat::kEventBox).click(kNo, kRow);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(listing(), before);
+}
+
 TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRunning)
 {
     std::vector<shown_box> boxes;

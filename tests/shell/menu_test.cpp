@@ -301,6 +301,39 @@ TEST_F(MenuTest, HoverHoldsTheMouseWhileTheHighlightMoves)
 
 namespace {
 
+plat::MouseLimits limits_at_command{};
+
+int command_noting_the_limits()
+{
+    limits_at_command = plat::mouse_limits();
+    return test_command();
+}
+
+}  // namespace
+
+// A click that moves the highlight and chooses the row in one pass (a quick
+// hand) runs the row with the mouse free over the whole screen again: the
+// boxes the row opens must be reachable.
+TEST_F(MenuTest, ARowChosenByAClickRunsWithTheMouseFree)
+{
+    int (*const exit_handler)() = menu0[4].handler;
+    menu0[4].handler = command_noting_the_limits;
+    limits_at_command = {};
+    fgf_select(boldsys);
+    // The pointer away from the rows; the click lands on "Exit to DOS", the
+    // last of five rows, while "Campaign" is highlighted.
+    hb.move(300, 200).polls(4).click(30, 20 + 4 * row_h() + row_h() / 2).polls(2);
+    EXPECT_EQ(do_menu(0), -2);
+    menu0[4].handler = exit_handler;
+    EXPECT_EQ(command_calls, 1);
+    EXPECT_EQ(limits_at_command.minx, 1);
+    EXPECT_EQ(limits_at_command.maxx, fg_getmaxx());
+    EXPECT_EQ(limits_at_command.miny, 1);
+    EXPECT_EQ(limits_at_command.maxy, fg_getmaxy());
+}
+
+namespace {
+
 const plat::headless::HeadlessBackend* counting = nullptr;
 long pumps_at_command = 0;
 
