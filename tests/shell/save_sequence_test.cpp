@@ -364,6 +364,7 @@ TEST_F(SaveSequenceTest, TheCutAndTheReviewKeepEveryStagingWaypointOnItsRoute)
         {5, 1, 201, 0},   // one past the route
         {-1, 0, 50, 0},   // below the route: its start
         {4, 0, 200, 4},   // a route back to its start: waypoint 0 is nearest
+        {2, 0, 200, 2},   // the first one cut, beside waypoint 0: that one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "staging " << c.staging << " turn back " << c.turn_back);
