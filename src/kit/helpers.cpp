@@ -52,11 +52,28 @@ void time_text(long seconds, int with_seconds, char* out)
         std::snprintf(out, 9, "%02d:%02d", h, minute);
 }
 
-void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
-                int with_seconds)
+std::string time_day_text(long seconds, int with_seconds)
 {
     char text[9];
     time_text(seconds, with_seconds, text);
+    const std::string day = day_text(day_of(seconds));
+    return day.empty() ? std::string(text) : std::string(text) + " " + day;
+}
+
+std::string hour_mark_text(long seconds)
+{
+    const int day = day_of(seconds);
+    if (day != 0 && seconds == static_cast<long>(day) * 86400)
+        return day_text(day);
+    char text[9];
+    time_text(seconds, 0, text);
+    return text;
+}
+
+namespace {
+
+void print_time_text(const char* text, int x, int y, int style, int justify_x, int justify_y)
+{
     set_mouse(0);
     fgf_justify(justify_x, justify_y);
     if (style == 4)
@@ -65,6 +82,23 @@ void print_time(long seconds, int x, int y, int style, int justify_x, int justif
         printflat(x, y, text, 15);
     else
         print3d(x, y, text, 1);
+}
+
+}  // namespace
+
+void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
+                int with_seconds)
+{
+    char text[9];
+    time_text(seconds, with_seconds, text);
+    print_time_text(text, x, y, style, justify_x, justify_y);
+}
+
+void print_route_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
+                      int with_seconds)
+{
+    print_time_text(upper_case(time_day_text(seconds, with_seconds).c_str()).c_str(), x, y, style,
+                    justify_x, justify_y);
 }
 
 void print_time(long seconds, int x, int y, int style)

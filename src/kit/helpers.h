@@ -25,9 +25,22 @@ std::string day_text(int days);
 // room for 9 characters.
 void time_text(long seconds, int with_seconds, char* out);
 
+// The time of day and, when the moment falls on another day, that day
+// after it: "23:59", "00:00 +1 day", "23:00 -1 day".
+std::string time_day_text(long seconds, int with_seconds);
+// An hour mark of a time axis: the time of day, except that the midnight
+// starting a day other than the first reads as that day ("+1 day"), so an
+// axis across midnight tells which day its hours fall on.
+std::string hour_mark_text(long seconds);
+
 // Prints the time of day at (x, y) in the selected font.
 void print_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
                 int with_seconds);
+// Prints a time of a route as print_time does, with the day it falls on
+// after it when that is not the first day (time_day_text), upper-cased for
+// the strips' tiny labels, whose last row leaves no room for a descender.
+void print_route_time(long seconds, int x, int y, int style, int justify_x, int justify_y,
+                      int with_seconds);
 void print_time(long seconds, int x, int y, int style);
 void print_time(long seconds, int x, int y);
 

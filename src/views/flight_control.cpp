@@ -236,7 +236,7 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
             fgf_select(tiny);
             for (int i = 0; i < f->wpt_count; ++i)
                 if (f->wpts[i]->action == 1 || f->wpts[i]->action == 2)
-                    print_time(f->Get_waypoint_time_digital(i), pts[i].x, y + 109, 1, -1, 1, 0);
+                    print_route_time(f->Get_waypoint_time_digital(i), pts[i].x, y + 109, 1, -1, 1, 0);
             if (W < static_cast<int>(pts.size()))
                 draw_cross(pts[W].x, pts[W].y, 4);
         } else if (W != 0 && W < static_cast<int>(pts.size())) {

@@ -171,15 +171,14 @@ void paint_flight(mwindow& win, flight* f, int quiet)
     if (f->show_style > 0) {
         fg_vbopen(win.src_vb);
         const int old = fgf_select(tiny);
-        char text[9];
         // The hours flat in the label colour, left-justified and centred on
         // row 95 (print_time's own justification), so they sit wholly in the
-        // band under the axis.
+        // band under the axis; a midnight into another day reads as that day
+        // ("+1 DAY": a descender would fall below the picture).
         fg_setclip(1, kAxis, 0, 98);
         for (long h = flight::starttime; h < flight::endtime; h += 3600) {
-            time_text(h, 0, text);
             fgf_justify(-1, 0);
-            printflat(static_cast<int>(buffer_x(h)), 95, text, 17);
+            printflat(static_cast<int>(buffer_x(h)), 95, upper_case(hour_mark_text(h).c_str()).c_str(), 17);
         }
         // The take-off time left-justified at its waypoint, the landing time
         // ending two pixels right of its waypoint, both centred on row 96.
@@ -191,7 +190,7 @@ void paint_flight(mwindow& win, flight* f, int quiet)
             const int a = f->wpts[i]->action;
             if (a != 1 && a != 2)
                 continue;
-            print_time(t[i], at[i].x + (a == 1 ? 0 : 2), 96, 1, a == 1 ? -1 : 1, 0, 0);
+            print_route_time(t[i], at[i].x + (a == 1 ? 0 : 2), 96, 1, a == 1 ? -1 : 1, 0, 0);
         }
         fgf_select(old);
         fgf_justify(-1, 1);

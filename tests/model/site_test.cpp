@@ -399,6 +399,21 @@ TEST(Helpers, TimesAndDistances)
         EXPECT_EQ(day_of(c.seconds), c.day) << c.seconds;
         EXPECT_EQ(day_text(day_of(c.seconds)), c.text) << c.seconds;
     }
+    // A route's time with its day; an axis's hour mark, which names the day
+    // only at a midnight into another day.
+    struct Both {
+        long seconds;
+        const char *route, *mark;
+    };
+    for (const Both& c : {Both{86399, "23:59", "23:59"}, Both{86400, "00:00 +1 day", "+1 day"},
+                          Both{86400 + 3600, "01:00 +1 day", "01:00"}, Both{0, "00:00", "00:00"},
+                          Both{-1, "23:59 -1 day", "23:59"}, Both{-86400, "00:00 -1 day", "-1 day"},
+                          Both{-3600, "23:00 -1 day", "23:00"},
+                          Both{2 * 86400, "00:00 +2 days", "+2 days"}}) {
+        EXPECT_EQ(time_day_text(c.seconds, 0), c.route) << c.seconds;
+        EXPECT_EQ(hour_mark_text(c.seconds), c.mark) << c.seconds;
+    }
+    EXPECT_EQ(time_day_text(86400, 1), "00:00:00 +1 day");
 
     THR_POS_TYPE a{10, 10, 0, 0, 0, 0};
     THR_POS_TYPE b{13, 14, 50, 2047, 2047, 9};

@@ -162,7 +162,7 @@ struct text_pixel {
 };
 std::vector<text_pixel> tiny_text_pixels(const std::function<void(int, int)>& draw)
 {
-    constexpr int W = 80, H = 30, X = 40, Y = 15, kBlank = 250;
+    constexpr int W = 160, H = 30, X = 80, Y = 15, kBlank = 250;
     std::vector<unsigned char> mem(W * H, kBlank);
     const int vb = fg_vbdefine(mem.data(), W, H);
     fg_vbopen(vb);
@@ -249,6 +249,82 @@ TEST_F(FlightLayout, MissionProfileHoursAndTimesShowWhole)
     }
     plan_test::clear_test_plan();
 }
+
+// Take-off and landing times off the first day carry their day, at the
+// exact turn of the day and before it; the axis's midnight into another day
+// reads as that day. Upper case: a descender would fall below the picture.
+struct ProfileDayCase {
+    int up_h, up_m, down_h, down_m, down_s;
+    const char *up, *down;
+    long mark;              // an hour mark of the axis clear of the labels, or -1
+    const char* mark_text;
+};
+
+class ProfileDays : public FlightLayout, public ::testing::WithParamInterface<ProfileDayCase> {};
+
+TEST_P(ProfileDays, TimesOffTheFirstDayShowTheirDay)
+{
+    const ProfileDayCase& c = GetParam();
+    plan_test::clear_test_plan();
+    plan_test::fill_builtin_tables();
+    auto* m = new plane_mission();
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    flight* f = m->flights[0];
+    f->task = TASK_STRIKE;
+    f->ac_type = 7;
+    f->count = 2;
+    const FULL_WYPT_TYPE route[] = {wp(100, 100, 0, ACT_TAKEOFF, c.up_h, c.up_m),
+                                    wp(104, 100, 50, ACT_NONE, c.up_h, c.up_m + 10),
+                                    wp(100, 100, 0, ACT_LANDING, c.down_h, c.down_m, c.down_s)};
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w = route[i];
+        w.index = i;
+        f->Add_waypoint(w);
+    }
+    GAM_Subscript = 0;
+    Global_Air_Mission = m->number;
+    Global_Air_Flight = 0;
+    Global_Air_Wypt = 1;
+    show_alone(WIN_PROFILE);
+    const mwindow& w = *Window[WIN_PROFILE];
+    const int sx = w.x + 35, sy = w.y + 21;
+    auto shown = [&](const std::vector<text_pixel>& text, int bx, int by, const char* what) {
+        int misses = 0;
+        for (const text_pixel& p : text)
+            misses += pixel(sx + bx + p.dx, sy + by + p.dy) != p.colour;
+        EXPECT_GT(text.size(), 10u) << what;
+        EXPECT_EQ(misses, 0) << what;
+    };
+    for (int i : {0, 2}) {
+        const int jx = i == 0 ? -1 : 1;
+        const int bx = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER).x + (i == 0 ? 0 : 2);
+        const char* text = i == 0 ? c.up : c.down;
+        shown(tiny_text_pixels([&](int x, int y) {
+                  fgf_justify(jx, 0);
+                  print3d(x, y, text, 1);
+              }),
+              bx, 96, text);
+    }
+    if (c.mark >= 0) {
+        ASSERT_GT(c.mark, flight::starttime);
+        ASSERT_LT(c.mark, flight::endtime);
+        const long span = flight::endtime - flight::starttime;
+        shown(tiny_text_pixels([&](int x, int y) {
+                  fgf_justify(-1, 0);
+                  printflat(x, y, c.mark_text, 17);
+              }),
+              static_cast<int>((c.mark - flight::starttime) * 562 / span), 95, c.mark_text);
+    }
+    plan_test::clear_test_plan();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlightLayout, ProfileDays,
+    ::testing::Values(ProfileDayCase{22, 40, 23, 59, 59, "22:40", "23:59", -1, ""},
+                      ProfileDayCase{22, 40, 24, 0, 0, "22:40", "00:00 +1 DAY", -1, ""},
+                      ProfileDayCase{21, 0, 25, 30, 0, "21:00", "01:30 +1 DAY", 86400, "+1 DAY"},
+                      ProfileDayCase{-1, 0, 2, 30, 0, "23:00 -1 DAY", "02:30", 0, "00:00"}));
 
 // Each window's fixed contents (no mission selected) against the picture
 // kept beside this test, the content area and its one-pixel margin.
