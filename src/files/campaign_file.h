@@ -66,10 +66,12 @@ int save_player_flight();
 // "CAMPAIGN.CG" and "MISSION.CFG"; both are replaced only when both
 // expansions succeeded. ask 0 takes difficulty 6, performance 1 and scenario
 // 0 without a word. 1 when both files were produced; 0 when declined or
-// failed (nothing replaced); with ask 1, 2 when a campaign's file appeared
-// in the folder while the user was asked (another program made one): it is
-// not replaced, and the caller reads it. The choices go to *difficulty and
-// *performance.
+// failed (nothing replaced; also when another copy of the program held the
+// folder, which is told); with ask 1, 2 when, the questions answered, the
+// folder holds a campaign (both files), or one of its files is no longer as
+// it was when the user was asked (another program wrote, removed or
+// changed it): nothing is replaced, and the caller looks again. The
+// choices go to *difficulty and *performance.
 int generate_new_campaign(int ask, int* difficulty, int* performance);
 // Every mission whose first flight or group has not started gets its start
 // and end hour counted from hour 0 of campaign day 0; in a new campaign

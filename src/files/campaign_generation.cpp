@@ -26,9 +26,9 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     int diff = 6;
     int perf = 1;
     int scenario = 0;
-    // What the folder held when the user was asked.
-    const bool had_campaign = plat::file_exists_any_case("CAMPAIGN.CG");
-    const bool had_mission = plat::file_exists_any_case("MISSION.CFG");
+    // The campaign's two files as they were when the user was asked.
+    const std::string had_campaign = plat::file_state("CAMPAIGN.CG");
+    const std::string had_mission = plat::file_state("MISSION.CFG");
     if (ask != 0) {
         if (ask == 1 && file_question_box({"No Active Campaign!", "There appears to be no active",
                                            "campaign. Do you want to generate", "a new one?"},
@@ -58,14 +58,21 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
     }
     // Both files or neither: a failed expansion leaves the old pair alone.
     // A folder that had no campaign when the user was asked is looked at
-    // again, held, once the questions are answered: a campaign another
-    // program made there meanwhile is never replaced (2: the caller loads
-    // it). The folder stays held until the new files are in place.
+    // again, held, once the questions are answered: a campaign there now,
+    // or a file of one that another program wrote, removed or changed
+    // meanwhile, is never replaced (2: the caller looks again). The folder
+    // stays held until the new files are in place; while another copy of
+    // the program holds it, nothing is made.
+    const std::string unchanged = "No new campaign was made, and no file changed.";
     plat::FolderHold hold;
     if (ask == 1) {
-        hold.take("");
-        if (plat::file_exists_any_case("CAMPAIGN.CG") != had_campaign ||
-            plat::file_exists_any_case("MISSION.CFG") != had_mission)
+        if (!hold.take("")) {
+            file_message_box(not_written_box("Generation Failed!", plat::SAVING_ELSEWHERE, unchanged));
+            return 0;
+        }
+        const bool whole = plat::file_exists_any_case("CAMPAIGN.CG") && plat::file_exists_any_case("MISSION.CFG");
+        if (whole || plat::file_state("CAMPAIGN.CG") != had_campaign ||
+            plat::file_state("MISSION.CFG") != had_mission)
             return 2;
     }
     std::string why;
@@ -79,7 +86,7 @@ int generate_new_campaign(int ask, int* difficulty, int* performance)
             file_message_box({"Generation Failed!", "The campaign's files were not all",
                               "replaced; the next load or save", "tries to put the rest in place.", why});
         else if (not_written)
-            file_message_box(not_written_box("Generation Failed!", why, "No new campaign was made, and no file changed."));
+            file_message_box(not_written_box("Generation Failed!", why, unchanged));
         else
             file_message_box({"Generation Failed!", "The scenario data could not be expanded.", why});
         return 0;

@@ -5,9 +5,12 @@
 // oldest version, its device and inode.
 #include "platform/save_set_internal.h"
 
+#include "platform/dos.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -285,3 +288,13 @@ bool temporary_is_ready(int version, const std::string& temp, const JournalEntry
 }
 
 }  // namespace plat::saving
+
+namespace plat {
+
+std::string file_state(const std::string& dos_path)
+{
+    const std::optional<std::string> path = resolve_existing(dos_path);
+    return path ? saving::old_identity(*path) : "-";
+}
+
+}  // namespace plat

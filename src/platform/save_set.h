@@ -153,6 +153,12 @@ enum class SetKind { save, replacement };
 // touch.
 bool saved_in_sets(const std::string& name);
 
+// The file at dos_path (any case) as it is now: its size, time and a hash
+// of its bytes; "-" when nothing is there, "?" when it is no plain file.
+// Two looks that differ saw it change between them, also within a coarse
+// time step of the disk.
+std::string file_state(const std::string& dos_path);
+
 class SaveSet {
 public:
     explicit SaveSet(SetKind kind = SetKind::save);

@@ -419,10 +419,15 @@ int Read_Cmpn_Data()
             if (made == 2) {
                 // Another program made a campaign here while the user was
                 // asked: it is read, not replaced, with the choices it has.
+                // A file of one it changed without leaving a campaign is
+                // asked about again, as the folder is now.
                 difficulty = performance = -1;
-                file_message_box({"Campaign Found!", "Another program made a campaign in",
-                                  "this folder while you were asked:", "it is loaded, and no new campaign",
-                                  "was made."});
+                if (plat::file_exists_any_case("CAMPAIGN.CG") && plat::file_exists_any_case("MISSION.CFG"))
+                    file_message_box({"Campaign Found!", "Another program made a campaign in",
+                                      "this folder while you were asked:", "it is loaded, and no new campaign",
+                                      "was made."});
+                else
+                    asked_new = false;
             }
             continue;
         }

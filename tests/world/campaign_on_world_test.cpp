@@ -54,6 +54,7 @@
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/random.h"
+#include "platform/save_set.h"
 #include "shell/campaign_load.h"
 #include "shell/save_sequence.h"
 #include "support/headless_test.h"
@@ -1351,6 +1352,82 @@ TEST_F(CampaignProgramOnWorld, ACampaignMadeWhileNoActiveCampaignIsAskedIsLoaded
     EXPECT_EQ(boxes[0].title, "No Active Campaign!");
     EXPECT_EQ(boxes[2].title, "Campaign Found!");
     EXPECT_EQ((std::vector<std::string>{read_text_file("MISSION.CFG"), read_text_file("CAMPAIGN.CG")}), theirs);
+}
+
+// While another copy of the program holds the folder once the questions
+// after "No Active Campaign!" are answered, the user is told so, and no
+// campaign is made over it: nothing is expanded, not even aside, and the
+// folder is waited for once.
+TEST_F(CampaignProgramOnWorld, ANewCampaignIntoAFolderHeldAfterItsQuestionsSaysSoAndMakesNothing)
+{
+    int written = 0, waits = 0;
+    hb.wait_for(plat::kEventBox)
+        .marker([&] {
+            plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
+                written += step == plat::WriteStep::open;
+                waits += step == plat::WriteStep::wait;
+                return step == plat::WriteStep::lock ? EWOULDBLOCK : step == plat::WriteStep::wait ? 1 : 0;
+            });
+        })
+        .key(ENTER, 0);  // No Active Campaign!: generate one
+    for (int i = 0; i < 3; ++i)
+        answer(ENTER);  // difficulty 6, performance, Standard
+    hb.wait_for(plat::kEventBox).marker([] { plat::set_write_step_hook(nullptr); }).key(ENTER, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run(), 0);
+    plat::set_write_step_hook(nullptr);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].title, "Folder In Use!");
+    std::string text;
+    for (const std::string& l : boxes[2].lines)
+        text += l + " ";
+    EXPECT_NE(text.find("No new campaign was made, and no file changed."), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists("CAMPAIGN.CG"));
+    EXPECT_FALSE(fs::exists("MISSION.CFG"));
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(waits, 1);
+}
+
+// A folder with a campaign file and no mission file: while "No Active
+// Campaign!" and its questions are asked, another program writes the
+// campaign file again. Bytes that differ, at the same size and time, are a
+// change: no campaign is made over it, and the user is asked again, the
+// file left as that program wrote it. The same bytes back are none: the new
+// campaign is made.
+TEST_F(CampaignProgramOnWorld, ACampaignFileRewrittenWhileNoActiveCampaignIsAskedIsReplacedOnlyWhenUnchanged)
+{
+    for (const bool differs : {true, false}) {
+        SCOPED_TRACE(differs ? "other bytes" : "the same bytes");
+        ASSERT_EQ(expand_files_together({{"3cdata.dat", "CAMPAIGN.CG"}}), 1);
+        std::string theirs;
+        hb.wait_for(plat::kEventBox)
+            .marker([&] {
+                theirs = read_text_file("CAMPAIGN.CG");
+                const fs::file_time_type when = fs::last_write_time("CAMPAIGN.CG");
+                if (differs) {
+                    const size_t at = theirs.find_first_of("0123456789");
+                    ASSERT_NE(at, std::string::npos);
+                    theirs[at] = theirs[at] == '1' ? '2' : '1';
+                }
+                write_text_file("CAMPAIGN.CG", theirs);
+                fs::last_write_time("CAMPAIGN.CG", when);
+            })
+            .key(ENTER, 0);  // No Active Campaign!: generate one
+        for (int i = 0; i < 3; ++i)
+            answer(ENTER);  // difficulty 6, performance, Standard
+        if (differs)
+            answer(ESC);  // No Active Campaign!, asked again: no
+        hb.wait_for(plat::kEventMainLoop).marker([&] { EXPECT_EQ(cmpn_loaded, differs ? 0 : 1); });
+        hb.polls(2).press('x', plat::kAlt);
+        EXPECT_EQ(run(), 0);
+        ASSERT_EQ(boxes.size(), differs ? 3u : 2u);
+        EXPECT_EQ(boxes.back().title, differs ? "No Active Campaign!" : "Campaign Generation");
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG") == theirs, differs);
+        EXPECT_EQ(fs::exists("MISSION.CFG"), !differs);
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        boxes.clear();
+    }
 }
 
 // A new "Standard" campaign's Victory Conditions: NATO's list names the
