@@ -181,12 +181,7 @@ bool handle_keys()
         case scan::AltT: menu_hot_key(3); break;
         case scan::AltW: menu_hot_key(4); break;
         case scan::AltH: menu_hot_key(5); break;
-        case scan::AltE:
-            if (save_files(0) >= 1) {
-                rtn_2_kv = 1;
-                terminate_prog();
-            }
-            break;
+        case scan::AltE: return_to_simulator(); break;
         case scan::AltX:
             rtn_2_kv = 0;
             terminate_prog();

@@ -414,10 +414,7 @@ int level_click_outside(MenuLevel& m, int px, int py)
         // Back to the simulator, as from the bar: the mission is saved first
         // and the program ends only when the save succeeded.
         press_return_box_from_menu();
-        if (save_files(0) > 0) {
-            rtn_2_kv = 1;
-            terminate_prog();
-        }
+        return_to_simulator();
     }
     // Elsewhere on the strip: the menu is closed; the bar takes this like a
     // click outside.
@@ -877,10 +874,7 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
         wait_for_mouse_buttons();
         draw_return_box(2, false);
         in_box = false;
-        if (save_files(0) > 0) {
-            rtn_2_kv = 1;
-            terminate_prog();
-        }
+        return_to_simulator();
         return false;
     }
     if (player_btn.is_abled() && player_btn.hit(px, py)) {

@@ -113,11 +113,14 @@ int uk_spellings()
 int menu_file_rtnkova()
 {
     Hide_Menu();
-    saving_to_leave = true;
-    const int saved = save_files(0);
-    saving_to_leave = false;
-    if (saved < 1)
-        return -2;
+    return_to_simulator();
+    return -2;
+}
+
+void return_to_simulator()
+{
+    if (save_files_to_leave() < 1)
+        return;
     rtn_2_kv = 1;
     terminate_prog();
 }
@@ -137,10 +140,7 @@ int menu_file_2dos()
         if (answer == 0)
             return 0;
         if (answer == 1) {
-            saving_to_leave = true;
-            const int saved = save_files(0);
-            saving_to_leave = false;
-            if (saved < 1)
+            if (save_files_to_leave() < 1)
                 return 0;
         }
     }

@@ -10,6 +10,11 @@
 int menu_file_rtnkova();
 int menu_file_pref();
 int menu_file_2dos();
+// Back to the simulator (File's row, Alt+E, the menu bar's Return box): the
+// work is saved first, and the program ends only when every file was
+// written; otherwise it returns, the program staying open, as a question
+// that kept the files has said.
+void return_to_simulator();
 // Campaign.
 int menu_cmpn_open();
 int menu_cmpn_save();

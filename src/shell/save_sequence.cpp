@@ -44,7 +44,6 @@
 #include "views/dialogs/sim_victory.h"
 
 int save_as = 0;
-bool saving_to_leave = false;
 
 namespace {
 
@@ -52,6 +51,8 @@ constexpr int PLAYER_AC_TYPE = 5;
 constexpr int STRIKE_TASK = 2;
 // The longest name before ".CFG": the simulator's files have DOS names.
 constexpr size_t MAX_SIM_STEM = 8;
+// Set while a save runs on the way out of the program (save_files_to_leave).
+bool saving_to_leave = false;
 
 void hourglass()
 {
@@ -619,6 +620,15 @@ int save_campaign(int backup)
 }
 
 }  // namespace
+
+int save_files_to_leave()
+{
+    struct Leaving {
+        Leaving() { saving_to_leave = true; }
+        ~Leaving() { saving_to_leave = false; }
+    } leaving;
+    return save_files(0);
+}
 
 int save_files(int backup)
 {

@@ -7,10 +7,6 @@
 
 // 1 asks the next simulator save for a file name; the menu commands clear it.
 extern int save_as;
-// Set while a save runs on the way out of the program (Exit to DOS, Return
-// to the simulator): a question that keeps the files then says that the
-// program stays open.
-extern bool saving_to_leave;
 
 // Saves the work of the current mode: -2 when the user cancelled or the save
 // was refused (nothing written), 0 when a file failed to be written (the
@@ -18,6 +14,10 @@ extern bool saving_to_leave;
 // are cleared only after a save that wrote every file. A non-zero backup
 // adds compressed copies of the campaign's files.
 int save_files(int backup);
+// save_files(0) on the way out of the program (Exit to DOS, Return to the
+// simulator): a question whose answer keeps the files then says that the
+// program stays open.
+int save_files_to_leave();
 
 // The simulator file name a typed name gives: upper-cased, ".CFG" in place
 // of any extension; "" when it is refused (a directory part, nothing before

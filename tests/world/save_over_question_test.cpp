@@ -165,6 +165,61 @@ TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
 }
 
+// Every way back to the simulator saves first; Enter on the question keeps
+// the sortie, and the question has said that the program then stays open,
+// as it does: the main loop runs on, nothing saved, and the next way is
+// asked again. Ctrl+S, which leaves nothing, does not say it.
+TEST_F(SaveOverQuestion, EveryWayBackToTheSimulatorThatKeepsTheSortieSaysTheProgramStaysOpen)
+{
+    new_campaign();
+    const struct {
+        const char* way;
+        std::function<void()> go;
+    } ways[] = {
+        {"File, Rtn to KORVAN", [this] { file_item(2); }},
+        {"Alt+E", [this] { hb.press('e', plat::kAlt); }},
+        {"the Return box", [this] { hb.move(600, 2).polls(5).click(600, 10); }},
+        {"the Return box, a menu open", [this] { hb.press('f', plat::kAlt).polls(5).click(600, 10); }},
+        {"Ctrl+S", [this] { hb.press('s', plat::kCtrl); }},
+    };
+    std::vector<std::vector<uint8_t>> flown;
+    std::vector<std::string> ran_on;
+    std::function<void(size_t)> try_way = [&](size_t i) {
+        if (i == std::size(ways)) {
+            hb.press('x', plat::kAlt);
+            return;
+        }
+        ways[i].go();
+        answer(ENTER);  // Sortie Flown!: keep it
+        then([&, i] {
+            if (Global_Mode == 1 && changes[0] == 1)
+                ran_on.push_back(ways[i].way);
+            hb.move(300, 200);
+            try_way(i + 1);
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+        flown = campaign_files();
+        changes[0] = 1;
+        boxes.clear();
+        try_way(0);
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(campaign_files() == flown);
+    ASSERT_EQ(boxes.size(), std::size(ways));
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(ways[i].way);
+        EXPECT_EQ(i < ran_on.size() ? ran_on[i] : "", ways[i].way);
+        EXPECT_EQ(boxes[i].title, "Sortie Flown!");
+        std::string text;
+        for (const std::string& l : boxes[i].lines)
+            text += l + " ";
+        const bool leaving = std::string(ways[i].way) != "Ctrl+S";
+        EXPECT_EQ(text.find("keeps the sortie. The program stays open.") != std::string::npos, leaving) << text;
+    }
+}
+
 // A click on OK saves the plan over the sortie; the next save is of this
 // program's own files and asks nothing.
 TEST_F(SaveOverQuestion, AClickSavesOverTheSortieAndTheNextSaveDoesNotAsk)
