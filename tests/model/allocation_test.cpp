@@ -146,6 +146,24 @@ TEST_F(Allocation, TheReachIsWhereGetAcStopsTakingAircraft)
     EXPECT_EQ(r.reach, 2879);
 }
 
+// A flight holds six aircraft: asked for more, the reach is the one for six,
+// as Get_AC takes them.
+TEST_F(Allocation, TheReachAsksForSixAircraftAtMost)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    Global_Reserved_Sanctity = 0;
+    base* b = airbase_at(1, 100, 100);
+    for (int i = 0; i < 6; ++i)
+        unit_at(0, 7, 0, 1, 100, 100);  // six free F-15 (2879)
+    unit_at(0, 5, 0, 1, 100, 100);      // and one SLX (1090)
+    const ac_reach_figure six = ac_reach(b, 0, 6);
+    EXPECT_EQ(six.reach, 2879);
+    const ac_reach_figure seven = ac_reach(b, 0, 7);
+    EXPECT_EQ(seven.reach, six.reach);
+    EXPECT_EQ(seven.type, six.type);
+}
+
 TEST_F(Allocation, FewerAircraftThanWanted)
 {
     // One free F-16 in range, two wanted. Policy 1 takes it. Under policy 0

@@ -742,6 +742,7 @@ TEST_F(AddTest, GroundGroupGetsTheFirstWaypointOnly)
     EXPECT_EQ(g->wpts[0]->x, 200);
     EXPECT_EQ(g->wpts[0]->reserved1, 0);
     EXPECT_EQ(Total_Grd_Groups, 1);
+    EXPECT_EQ(changes[5], 1);  // unsaved work, counted with the sea groups'
 
     // Nothing near: nothing left behind.
     set_zone(200, 100, 0);
