@@ -33,6 +33,20 @@ namespace {
 
 SaveSet* open_set = nullptr;
 
+// A name of this process's own for the file name, as its temporaries have:
+// ".NAME.varnok-PID-XXXXXX", a new one at each call.
+std::string own_name(const std::string& name)
+{
+    static unsigned long long serial = 0;
+    static const char ALNUM[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    unsigned long long mix =
+        (++serial * 0x9E3779B97F4A7C15ull) ^
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string suffix;
+    for (int i = 0; i < 6; ++i, mix /= 62) suffix += ALNUM[mix % 62];
+    return "." + name + saving::TEMP_MARK + std::to_string(::getpid()) + "-" + suffix;
+}
+
 // Keeps the file at path (in dir) under a keep-name of its own until the
 // set is whole: a second link, or, where the file system has no links, a
 // copy of its bytes and time synced. 0 and *keep (the name), or an errno.
@@ -41,15 +55,8 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
 {
     const std::string name = base_name(path);
     int e = step_fault(display_name, WriteStep::keep);
-    static unsigned long long serial = 0;
     for (int tries = 0; e == 0 && tries < 100; ++tries) {
-        static const char ALNUM[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        unsigned long long mix = (++serial * 0x9E3779B97F4A7C15ull) ^
-                                 static_cast<unsigned long long>(
-                                     std::chrono::steady_clock::now().time_since_epoch().count());
-        std::string suffix;
-        for (int i = 0; i < 6; ++i, mix /= 62) suffix += ALNUM[mix % 62];
-        const std::string candidate = "." + name + saving::TEMP_MARK + std::to_string(::getpid()) + "-" + suffix;
+        const std::string candidate = own_name(name);
         if (::link(path.c_str(), join(dir, candidate).c_str()) == 0) {
             *keep = candidate;
             return 0;
@@ -199,76 +206,133 @@ bool SaveSet::publish()
             }
         // From here on the new set holds: the temporaries are the journal's.
         if (!replaced_journal.empty()) ::unlink(replaced_journal.c_str());
-        // Each temporary takes its file's place by an exchange where the
-        // file system has one (Linux: renameat2 RENAME_EXCHANGE): the file
-        // taken out then lies under the temporary's name, and is checked to
-        // be the one the check above saw (its inode, size and time): a file
-        // another program put in place since, or wrote into, is put back,
-        // and so is every file this save replaced before it, and the save
-        // gives up as above. Where there is no exchange (FAT), a plain
-        // rename replaces the file: a write by another program between the
-        // check and the rename, a few system calls, is not seen.
+        // The set's files go in place with no file another program wrote
+        // since the check lost unseen. Each temporary takes its file's
+        // place by an exchange where the file system has one (renameat2
+        // RENAME_EXCHANGE), which leaves the file taken out under the
+        // temporary's name; a file the set makes where there was none goes
+        // in place only where nothing is yet (RENAME_NOREPLACE); a file the
+        // set removes is taken out under a name of this process's own
+        // where nothing is, before it goes. A file taken out that is not
+        // the one the check saw (its inode, size and time), or one found
+        // where the set makes a file, is another program's: it is put
+        // back, and so is every file this save took out or put in place
+        // before, and the save gives up as above. Where the file system
+        // has no exchange, a plain rename replaces a file: a write by
+        // another program between the check and that rename, a few system
+        // calls, is not seen, and such a rename cannot be undone: a file
+        // of another program's met after it stays, and the rest of the
+        // save is left to its journal, as a save stopped on the way. Where
+        // it has no rename that never replaces, a plain rename makes a file
+        // and a plain unlink removes one, unseen in the same way.
         const std::string taken_out = [&]() -> std::string {
+            const size_t n = staged_.size();
             std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name
-            std::vector<struct stat> ours(staged_.size());
+            std::vector<size_t> made;       // staged files put where there was none
+            std::vector<std::string> held(removed_.size());  // where a removed file lies meanwhile
+            std::vector<struct stat> ours(n);
+            bool undoable = true;  // no plain rename replaced a file
             auto same_file = [](const struct stat& a, const struct stat& b) {
                 return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
             };
-            // Every exchange undone, last first: a file of this save's still
-            // in place goes back out; whatever another program put there
-            // since stays.
-            auto undo = [&] {
-                for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
-                    const Staged& s = staged_[*k];
-                    struct stat now {};
-                    if (::lstat(s.target.c_str(), &now) != 0 || !same_file(now, ours[*k])) continue;
-                    if (saving::exchange(s.temp, s.target) != 0) continue;
-                    if (::lstat(s.temp.c_str(), &now) != 0 || !same_file(now, ours[*k]))
-                        saving::exchange(s.temp, s.target);
-                }
-                sync_directory(dir);
+            auto is_ours = [&](const std::string& path, size_t j) {
+                struct stat now {};
+                return ::lstat(path.c_str(), &now) == 0 && same_file(now, ours[j]);
             };
-            for (size_t j = 0; j < staged_.size(); ++j) {
-                const Staged& s = staged_[j];
-                if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) {
-                    error_ = s.display_name + ": " + std::strerror(e);
-                    break;
+            // The old files taken out go; their kept copies stay until the
+            // set is whole.
+            auto done = [&] {
+                for (const size_t k : exchanged)
+                    ::unlink(staged_[k].temp.c_str());
+                for (const std::string& h : held)
+                    if (!h.empty()) ::unlink(h.c_str());
+                return std::string();
+            };
+            auto failed = [&](const Staged& s, int e) {
+                error_ = s.display_name + ": " + std::strerror(e);
+                return done();
+            };
+            // Another program's file met: every step undone, last first (a
+            // file of this save's still in place goes back out, a removed
+            // one comes back where nothing took its place; whatever another
+            // program put there since stays), and the save gives up. After
+            // a plain rename that replaced a file, the steps stay and the
+            // journal is left to finish the set.
+            auto met = [&](const Staged& s) {
+                if (!undoable) {
+                    error_ = s.display_name + ": changed by another program while this save put its files in place";
+                    return done();
                 }
+                for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
+                    const Staged& x = staged_[*k];
+                    if (!is_ours(x.target, *k) || saving::exchange(x.temp, x.target) != 0) continue;
+                    if (!is_ours(x.temp, *k)) saving::exchange(x.temp, x.target);
+                }
+                for (auto k = made.rbegin(); k != made.rend(); ++k) {
+                    const Staged& x = staged_[*k];
+                    if (!is_ours(x.target, *k) || saving::rename_no_replace(x.target, x.temp) != 0) continue;
+                    if (!is_ours(x.temp, *k)) saving::rename_no_replace(x.temp, x.target);
+                }
+                for (size_t i = held.size(); i-- > 0;)
+                    if (!held[i].empty()) saving::rename_no_replace(held[i], removed_[i].target);
+                sync_directory(dir);
+                return s.display_name;
+            };
+            for (size_t j = 0; j < n; ++j) {
+                const Staged& s = staged_[j];
+                if (int e = step_fault(s.display_name, WriteStep::rename); e != 0) return failed(s, e);
                 ::lstat(s.temp.c_str(), &ours[j]);
-                const bool had_file = entries[j].old_id != "-";
-                const int x = had_file ? saving::exchange(s.temp, s.target) : ENOENT;
-                if (x == 0) {
+                // A file checked that is gone since: the temporary goes
+                // where nothing is, as a new file does.
+                int e = entries[j].old_id != "-" ? saving::exchange(s.temp, s.target) : ENOENT;
+                if (e == 0) {
                     struct stat out {};
                     if (::lstat(s.temp.c_str(), &out) != 0 || !same_file(out, seen[j])) {
                         saving::exchange(s.temp, s.target);
-                        undo();
-                        return s.display_name;
+                        return met(s);
                     }
                     exchanged.push_back(j);
                     continue;
                 }
-                if (::rename(s.temp.c_str(), s.target.c_str()) != 0) {
-                    const int e = errno;
-                    error_ = s.display_name + ": " + std::strerror(e);
-                    break;
+                if (e == ENOENT) {
+                    e = saving::rename_no_replace(s.temp, s.target);
+                    if (e == EEXIST) return met(s);
+                    if (e == 0) made.push_back(j);
+                } else if (saving::no_such_rename(e)) {
+                    undoable = false;
+                }
+                if (saving::no_such_rename(e)) e = ::rename(s.temp.c_str(), s.target.c_str()) == 0 ? 0 : errno;
+                if (e != 0) return failed(s, e);
+            }
+            for (size_t i = 0; i < removed_.size(); ++i) {
+                const Staged& r = removed_[i];
+                if (int e = step_fault(r.display_name, WriteStep::rename); e != 0) return failed(r, e);
+                int e = EEXIST;
+                for (int tries = 0; e == EEXIST && tries < 100; ++tries) {
+                    held[i] = join(dir, own_name(base_name(r.target)));
+                    e = saving::rename_no_replace(r.target, held[i]);
+                }
+                if (e != 0) held[i].clear();
+                if (e == ENOENT) continue;  // gone already
+                if (saving::no_such_rename(e)) e = ::unlink(r.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+                if (e != 0) return failed(r, e);
+                struct stat out {};
+                if (!held[i].empty() && (::lstat(held[i].c_str(), &out) != 0 || !same_file(out, seen[n + i]))) {
+                    // Another program's file goes back at once, and is
+                    // never removed: where a file took its place meanwhile
+                    // it stays under the name it was taken out to.
+                    saving::rename_no_replace(held[i], r.target);
+                    held[i].clear();
+                    return met(r);
                 }
             }
-            // The old files taken out go; their kept copies stay until the
-            // set is whole.
-            for (const size_t k : exchanged)
-                ::unlink(staged_[k].temp.c_str());
-            return "";
+            return done();
         }();
         if (!taken_out.empty()) {
             changed_elsewhere_ = true;
             return give_up(taken_out + ": changed by another program while this save put its files in place");
         }
-        for (size_t i = 0; i < removed_.size() && error_.empty(); ++i)
-            if (::unlink(removed_[i].target.c_str()) != 0 && errno != ENOENT) {
-                const int e = errno;
-                error_ = removed_[i].display_name + ": " + std::strerror(e);
-            }
         staged_.clear();
         removed_.clear();
         if (error_.empty())

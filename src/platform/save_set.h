@@ -393,9 +393,10 @@ enum class WriteStep {
     open,    // the temporary was made
     write,   // before a write
     commit,  // before the flush, sync and close
-    rename,  // before the temporary is renamed over the file (the save
-             // journal's own put in place included, and each rename that
-             // completes one or puts a kept file back)
+    rename,  // before the temporary is renamed over the file, or a file a
+             // set removes is taken out (the save journal's own put in
+             // place included, and each rename that completes one or puts
+             // a kept file back)
     sync,    // before the directory is synced that makes the save journal
              // hold (file SAVE_JOURNAL), or a put-back's renames (file
              // PUT_BACK_MARK)

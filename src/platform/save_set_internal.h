@@ -63,6 +63,12 @@ bool same_directory(const std::string& a, const std::string& b);
 // The two names swapped at once (renameat2 RENAME_EXCHANGE): 0, or the
 // errno (EINVAL where the file system cannot).
 int exchange(const std::string& a, const std::string& b);
+// from renamed to `to` only when nothing is there (renameat2
+// RENAME_NOREPLACE): 0, or the errno (EEXIST when something is there).
+int rename_no_replace(const std::string& from, const std::string& to);
+// Whether an errno of those renames means the file system has no such
+// rename (and not that it failed).
+bool no_such_rename(int e);
 std::string base_name(const std::string& path);
 std::string dir_name(const std::string& path);
 // "Folder NAME", NAME the last part of dir's absolute path.

@@ -139,7 +139,8 @@ TEST_F(SaveSetDir, ASaveSetReplacesItsFilesTogetherOrNotAtAll)
         hidden += e.path().filename().string()[0] == '.';
     EXPECT_EQ(hidden, 0);
 
-    // Each rename, and whether the journal stood there at that moment.
+    // Each rename (the removal's taking out of C.SBK last), and whether the
+    // journal stood there at that moment.
     std::vector<std::pair<std::string, bool>> renamed;
     plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
         if (step == plat::WriteStep::rename)
@@ -159,7 +160,7 @@ TEST_F(SaveSetDir, ASaveSetReplacesItsFilesTogetherOrNotAtAll)
     }
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(renamed, (std::vector<std::pair<std::string, bool>>{
-                           {plat::SAVE_JOURNAL, false}, {"B.MBK", true}, {"A.CBK", true}}));
+                           {plat::SAVE_JOURNAL, false}, {"B.MBK", true}, {"A.CBK", true}, {"C.SBK", true}}));
     EXPECT_EQ(get("A.CBK"), "new a");
     EXPECT_EQ(get("B.MBK"), "new b");
     EXPECT_FALSE(fs::exists("C.SBK"));
@@ -329,9 +330,9 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     // Two files of 3 steps each, the 3 files kept, the folder's lock and
     // the journal's 5 before it is in place (made, written, committed,
     // renamed, linked); its directory sync, the reads of the 3 files it
-    // checks, the 2 renames and the end after.
+    // checks, the 2 renames, the removal and the end after.
     EXPECT_EQ(old_sets, 15);
-    EXPECT_EQ(new_sets, 7);
+    EXPECT_EQ(new_sets, 8);
 }
 
 // Temporaries that no journal names go at a finish once their process is
@@ -1950,7 +1951,8 @@ TEST_F(SaveSetDir, ASetHoldsItsFolderAndWaitsForAnother)
                                                                 {"C.SBK", true},
                                                                 {plat::SAVE_JOURNAL, false},
                                                                 {"A.CBK", false},
-                                                                {"B.MBK", false}}));
+                                                                {"B.MBK", false},
+                                                                {"C.SBK", false}}));
     EXPECT_TRUE(folder_free());
 
     // Another program holds the folder: the wait ends (as past its time)

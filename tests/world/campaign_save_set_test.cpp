@@ -664,6 +664,66 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
     }
 }
 
+// Another program's file met where the save removes one (a sortie's
+// RESULTS.DAT or CAMPAIGN.SIT written between the check and the removal)
+// or makes one (a CAMPAIGN.SIT the check found absent): that file stays,
+// every file the save put in place before goes back, and the save gives up
+// naming it; the next save asks.
+TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
+{
+    const struct {
+        const char* file;  // written by the other program before the save's step on it
+        bool adjust;       // supplies adjusted: the situation is written, else removed
+        bool absent;       // the check found no such file
+    } cases[] = {{"RESULTS.DAT", false, false}, {"CAMPAIGN.SIT", false, false}, {"CAMPAIGN.SIT", true, true}};
+    int asked = 0;
+    set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.adjust)
+            File_Config.flags1 &= static_cast<uint8_t>(~CFG1_NO_SUPPLY_ADJUST);
+        else
+            File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+        Files before = old_set();
+        if (c.absent)
+            before.erase(c.file);
+        std::error_code ignored;
+        fs::remove(c.file, ignored);
+        put(before);
+        asked = 0;
+        const std::string sortie = std::string("SORTIE ") + c.file + "\r\n";
+        bool written = false;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            if (file == c.file && step == plat::WriteStep::rename && !written) {
+                write_text_file(c.file, sortie);
+                written = true;
+            }
+            return 0;
+        });
+        plan_test::messages().clear();
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        plat::set_write_step_hook(nullptr);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(read_text_file(c.file), sortie);
+        for (const auto& [name, bytes] : before) {
+            if (name != c.file) {
+                EXPECT_EQ(read_bytes(name), bytes) << name;
+            }
+        }
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        EXPECT_EQ(plan_test::messages()[0][2].rfind(std::string(c.file) + ": changed by another program", 0), 0u)
+            << plan_test::messages()[0][2];
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read_text_file(c.file), sortie);
+    }
+    File_Config.flags1 &= static_cast<uint8_t>(~CFG1_NO_SUPPLY_ADJUST);
+}
+
 // A save stopped at a rename, then the folder copied with its times (cp -a:
 // new device and inode numbers): the copy loads the whole new set, as the
 // original does.
