@@ -180,19 +180,6 @@ FolderLock::~FolderLock()
 
 namespace {
 
-// The first of the campaign's files in dir that is not as `read` records
-// it ("" when none), its name as spelled there.
-std::string first_changed(const std::string& dir, const ReadFiles& read)
-{
-    for (size_t i = 0; i < CAMPAIGN_FILE_COUNT; ++i) {
-        const std::string path = campaign_path(dir, CAMPAIGN_FILES[i]);
-        if (!in_old_state(path, read.ids[i], HashKind::xxh3) &&
-            (read.pending[i].empty() || !in_old_state(path, read.pending[i], HashKind::xxh3)))
-            return base_name(path);
-    }
-    return "";
-}
-
 // The files as the last look before a save found them (changed_before_save).
 std::optional<ReadFiles> looked;
 
@@ -477,11 +464,19 @@ std::string changed_before_save(const std::string& dos_dir, std::string* busy)
     }
     const saving::ReadFiles* read = saving::read_in(dir);
     if (read == nullptr) return "";
-    const std::string changed = saving::first_changed(dir, *read);
-    if (changed.empty()) return "";
+    // Each file is read once: what the look compares is what a user who
+    // saves over it takes as read.
     saving::ReadFiles now = *read;
-    saving::note_now(dir, &now);
-    saving::looked = now;
+    std::string changed;
+    for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i) {
+        const std::string path = saving::campaign_path(dir, saving::CAMPAIGN_FILES[i]);
+        now.ids[i] = saving::looked_identity(path);
+        now.pending[i].clear();
+        if (changed.empty() && !saving::in_state(now.ids[i], read->ids[i]) &&
+            (read->pending[i].empty() || !saving::in_state(now.ids[i], read->pending[i])))
+            changed = saving::base_name(path);
+    }
+    if (!changed.empty()) saving::looked = now;
     return changed;
 }
 

@@ -147,6 +147,10 @@ std::string file_identity(const std::string& path)
 
 std::string content_identity(uint64_t size, uint64_t hash) { return std::to_string(size) + "." + hex16(hash); }
 
+namespace {
+std::string read_identity(const std::string& path, bool hooked);
+}  // namespace
+
 // A file a set replaces or removes, as the journal records it: its
 // file_identity and the hash of its bytes ("SIZE.SEC.NSEC.HASH"), so that a
 // copy of the folder that loses the times still knows it. "-", "?" as for
@@ -156,9 +160,24 @@ std::string content_identity(uint64_t size, uint64_t hash) { return std::to_stri
 // step leaves everything the file system tells of it as it was.
 std::string old_identity(const std::string& path)
 {
+    return read_identity(path, false);
+}
+
+std::string looked_identity(const std::string& path)
+{
+    return read_identity(path, true);
+}
+
+namespace {
+
+// With hooked, the test hook's step before the read (a failure there is a
+// read that failed).
+std::string read_identity(const std::string& path, bool hooked)
+{
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) return "-";
     if (!S_ISREG(st.st_mode)) return "?";
+    if (hooked && step_fault(base_name(path), WriteStep::read) != 0) return stat_identity(st);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return stat_identity(st);
     uint64_t size = 0, hash = 0;
@@ -169,6 +188,8 @@ std::string old_identity(const std::string& path)
     ::close(fd);
     return id;
 }
+
+}  // namespace
 
 std::string identity_of(const struct stat& st, uint64_t hash) { return stat_identity(st) + "." + hex16(hash); }
 
@@ -256,6 +277,17 @@ bool in_old_state(const std::string& path, const std::string& old_id, HashKind k
     // sign that its bytes changed while its size and time are as noted: it
     // counts as unchanged, and whatever must read it says why it cannot.
     return now == old_time_part(old_id) && !readable(path);
+}
+
+// As in_old_state, of an identity in hand.
+bool in_state(const std::string& now, const std::string& old_id)
+{
+    if (old_id == "-") return now == "-";
+    const std::string content = old_content(old_id);
+    if (content.empty()) return old_time_part(now) == old_time_part(old_id);
+    if (now == "-" || now == "?") return false;
+    if (const std::string now_content = old_content(now); !now_content.empty()) return now_content == content;
+    return now == old_time_part(old_id);
 }
 
 // A file saved unchanged: its rename shows nothing of the set begun.

@@ -90,6 +90,10 @@ std::string file_identity(const std::string& path);
 std::string content_identity(uint64_t size, uint64_t hash);
 // "SIZE.SEC.NSEC.HASH" (file_identity with the hash of the bytes).
 std::string old_identity(const std::string& path);
+// old_identity of a file read for the look before a save: the test hook's
+// step WriteStep::read comes before its read, and a failure there is a
+// read that failed.
+std::string looked_identity(const std::string& path);
 // An old identity made of a file's stat (its size, time) and the XXH3 hash
 // of its bytes; of the bytes in hand, their own size.
 std::string identity_of(const struct stat& st, uint64_t hash);
@@ -108,6 +112,11 @@ bool holds_content(const std::string& path, const std::string& new_id, HashKind 
 // *seen (when given): the file as it was compared.
 bool in_old_state(const std::string& path, const std::string& old_id, HashKind kind, int* error = nullptr,
                   struct stat* seen = nullptr);
+
+// Whether a file whose identity is now (old_identity, in hand) is in the
+// state old_id records, as in_old_state tells it of a file that cannot be
+// read: one whose size and time are as noted counts as in it.
+bool in_state(const std::string& now, const std::string& old_id);
 
 // ---- The journal (save_journal.cpp) ----
 inline constexpr int JOURNAL_VERSION = 4;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <filesystem>
 #include <memory>
 #include <fstream>
@@ -2214,6 +2215,88 @@ TEST_F(SaveSetDir, ASaveComparesTheCampaignWithWhatThisProgramRead)
     // Without a look, nothing is taken as read.
     plat::take_changes_as_read("");
     EXPECT_EQ(changed(), "DKOVAFLT.DAT");
+}
+
+namespace {
+
+// The files of the current folder opened since the last call, by name, as
+// the kernel tells of them (inotify): every read counts, the program's own
+// hooks or not.
+class Opens {
+public:
+    Opens() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(::inotify_add_watch(fd_, ".", IN_OPEN), 0);
+    }
+    ~Opens() { ::close(fd_); }
+    std::map<std::string, int> since()
+    {
+        std::map<std::string, int> counts;
+        alignas(struct inotify_event) char buf[4096];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* ev = reinterpret_cast<const struct inotify_event*>(p);
+                if (ev->len > 0) ++counts[ev->name];
+                p += sizeof(struct inotify_event) + ev->len;
+            }
+        return counts;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+// The look before a save reads each of the campaign's files once, whether
+// it finds one changed or not: what a user who saves over that work takes
+// as read is what the look compared, and another program's write after the
+// look is still met by the save.
+TEST_F(SaveSetDir, TheLookBeforeASaveReadsEachFileOnce)
+{
+    const std::map<std::string, std::string> campaign = {{"MISSION.CFG", "m"},  {"CAMPAIGN.CG", "c"},
+                                                         {"CAMPAIGN.SIT", "s"}, {"RESULTS.DAT", "r"},
+                                                         {"KOVANODE.DAT", "k"}, {"DKOVAFLT.DAT", "d"}};
+    const struct {
+        const char* changed;  // "" none; else written by another program after the load
+        const char* bytes;    // its bytes then, nullptr: removed
+    } cases[] = {{"", nullptr}, {"CAMPAIGN.CG", "cc"}, {"DKOVAFLT.DAT", "dd"}, {"RESULTS.DAT", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("changed: ") + c.changed);
+        put_set(campaign);
+        {
+            plat::FolderHold hold;
+            ASSERT_TRUE(plat::finish_saved_set("", nullptr, nullptr, nullptr, &hold));
+            hold.note_read();
+        }
+        std::map<std::string, std::string> now = campaign;
+        if (*c.changed != 0) {
+            if (c.bytes != nullptr) {
+                put(c.changed, c.bytes);
+                now[c.changed] = c.bytes;
+            } else {
+                fs::remove(c.changed);
+                now.erase(c.changed);
+            }
+        }
+        Opens opens;
+        std::string busy;
+        EXPECT_EQ(plat::changed_before_save("", &busy), c.changed);
+        std::map<std::string, int> once;
+        for (const auto& [name, bytes] : now)
+            once[name] = 1;
+        EXPECT_EQ(opens.since(), once);
+        // Taken as read, the files the look read save over without a
+        // question; a write after the look is met.
+        plat::take_changes_as_read("");
+        EXPECT_EQ(plat::changed_before_save("", &busy), "");
+        put("MISSION.CFG", "mm");
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("CAMPAIGN.CG", "new", 3));
+        EXPECT_FALSE(set.publish());
+        EXPECT_EQ(set.error(), "MISSION.CFG: changed by another program since this program read it");
+    }
 }
 
 namespace {
