@@ -98,6 +98,8 @@ TEST_F(PlayerFlight, QuietChoiceAndTheAskedChoice)
     EXPECT_EQ(plane_mission::player_mission_subscrpt, 1);
     EXPECT_EQ(flight::player_flight, 0);
     EXPECT_EQ(player_ac_set, 1);
+    // Found by its mission's number, not by its place in the table.
+    EXPECT_EQ(current_player_flight(), zero->flights[0]);
 
     // Asked, on a flight of another type: the box, and the choice stays.
     plane_miss[0]->flights[1]->ac_type = 7;
