@@ -18,6 +18,7 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/mission_lists.h"
+#include "planning/range_checks.h"
 #include "planning/weapons.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -52,8 +53,6 @@ constexpr int MIS_REFUELLER_PATROL = 8;
 constexpr int COPIED_ATTACK_ALT = 10;
 // Reach of avail_in_area around its point, in sectors.
 constexpr int AREA_REACH = 3;
-// Each tanker search pass moves the take-off this much later.
-constexpr long TANKER_STEP = 1200;
 // The supply one aircraft costs its airbase.
 constexpr int AIRCRAFT_COST = 20;
 
@@ -453,86 +452,6 @@ int add_air_flight()
 // ---- add_flight --------------------------------------------------------------------------
 
 namespace {
-
-// The refuelling point of a tanker mission: waypoint 1 of its first flight
-// when that flight has more than two waypoints, else the flight's start.
-bool refuelling_point(const plane_mission* tanker, THR_POS_TYPE* at)
-{
-    const flight* f = tanker->count > 0 ? tanker->flights[0] : nullptr;
-    if (f == nullptr)
-        return false;
-    if (f->wpt_count > 2 && f->wpts[1] != nullptr)
-        *at = pos_of(*f->wpts[1]);
-    else
-        *at = f->pos;
-    return true;
-}
-
-// What the tanker search found: the tanker mission and its refuelling point.
-struct tanker_choice {
-    const plane_mission* mission = nullptr;
-    THR_POS_TYPE point;
-};
-
-// The window of a tanker's patrol: the times of its first flight's first
-// and last waypoints. False for a tanker without a route.
-bool patrol_window(const plane_mission* tanker, long* from, long* to)
-{
-    const flight* f = tanker->count > 0 ? tanker->flights[0] : nullptr;
-    if (f == nullptr || f->wpt_count < 1 || f->wpts[0] == nullptr ||
-        f->wpts[f->wpt_count - 1] == nullptr)
-        return false;
-    *from = wpt_digital(f->wpts[0]);
-    *to = wpt_digital(f->wpts[f->wpt_count - 1]);
-    return true;
-}
-
-// Searches the tankers of the side among the missions before `before` in
-// plane_miss: each pass first moves the take-off 20 minutes later, then
-// takes the tanker on station at that time whose refuelling point lies
-// nearest the farthest point. Passes go on while none was chosen and some
-// tanker's window was missed, and end once the take-off has passed the
-// latest window: a search against windows all in the past fails.
-bool search_tanker(int before, int side, THR_POS_TYPE farthest, long* takeoff, tanker_choice* out)
-{
-    long latest_end = -1;
-    for (int i = 0; i < before; ++i) {
-        const plane_mission* t = plane_miss[i];
-        long from = 0, to = 0;
-        if (t != nullptr && t->allegiance == side && t->mis_type == MIS_REFUELLER_PATROL &&
-            patrol_window(t, &from, &to) && to > latest_end)
-            latest_end = to;
-    }
-    bool out_of_time = false;
-    for (;;) {
-        *takeoff += TANKER_STEP;
-        long best = 10000;
-        for (int i = 0; i < before; ++i) {
-            const plane_mission* t = plane_miss[i];
-            long from = 0, to = 0;
-            if (t == nullptr || t->allegiance != side || t->mis_type != MIS_REFUELLER_PATROL ||
-                !patrol_window(t, &from, &to))
-                continue;
-            if (*takeoff < from || *takeoff > to) {
-                out_of_time = true;
-                continue;
-            }
-            THR_POS_TYPE point;
-            if (!refuelling_point(t, &point))
-                continue;
-            const long d = distance(point, farthest);
-            if (d < best) {
-                best = d;
-                out->mission = t;
-                out->point = point;
-            }
-        }
-        if (out->mission != nullptr)
-            return true;
-        if (!out_of_time || *takeoff > latest_end)
-            return false;
-    }
-}
 
 // The mission numbered `number` among the first `before` air missions; null
 // when none.

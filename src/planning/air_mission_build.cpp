@@ -16,6 +16,7 @@
 #include "model/units.h"
 #include "planning/group_missions.h"
 #include "planning/mission_lists.h"
+#include "planning/range_checks.h"
 #include "planning/weapons.h"
 #include "kit/helpers.h"
 #include "kit/msgbox.h"
@@ -292,21 +293,6 @@ mission_shape shape_of(int mis_type)
 
 namespace {
 
-// The station of a tanker mission: its first flight's position with two
-// waypoints or fewer, else the position of its waypoint 1.
-THR_POS_TYPE tanker_station(const flight* f)
-{
-    if (f->wpt_count <= 2 || f->wpts[1] == nullptr)
-        return f->pos;
-    THR_POS_TYPE p;
-    p.x = f->wpts[1]->x;
-    p.y = f->wpts[1]->y;
-    p.alt = f->wpts[1]->alt;
-    p.x_off = f->wpts[1]->x_off;
-    p.y_off = f->wpts[1]->y_off;
-    return p;
-}
-
 // The list row of a flight leaves air_mssns and is deleted.
 void drop_row(flight* f)
 {
@@ -417,47 +403,24 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         const int wanted = want;
         int got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots, &dist);
         if (got == -1 && m->partner_mission == -1) {
-            // The refuelling search.
+            // The refuelling search, on the figure of reach the target picker
+            // uses: how far Get_AC takes this flight's aircraft at all. (The
+            // range Get_AC writes back is its last pass's, 0 when the
+            // reserves' pass found nothing to refuse.)
             const long T = 2 * dSD;
-            const long R = dist;
+            const long R = ac_reach(sb, t, wanted).reach;
             if (T / 2 > R) {
                 refuse({"Mission Request Failed!", "The range is simply too great",
                         "for any of the available assets.", "(Even with a refueller.)"});
                 return fail();
             }
-            long best = 10000;
-            int chosen = -1;
-            THR_POS_TYPE station;
-            bool again = true;
-            while (again) {
-                t0 += 1200;
-                bool ahead = false;
-                for (int i = 0; i < Qty_Pl_Ms; ++i) {
-                    plane_mission* tm = plane_miss[i];
-                    if (tm == nullptr || tm == m || tm->allegiance != r.side ||
-                        tm->mis_type != MT_REFUELLER || tm->flights[0] == nullptr ||
-                        tm->flights[0]->wpt_count == 0)
-                        continue;
-                    flight* tf = tm->flights[0];
-                    const long from = tf->Get_waypoint_time_digital(0);
-                    const long to = tf->Get_waypoint_time_digital(tf->wpt_count - 1);
-                    if (t0 < from || t0 > to) {
-                        if (to >= t0)
-                            ahead = true;
-                        continue;
-                    }
-                    const THR_POS_TYPE p = tanker_station(tf);
-                    const long d = distance(p, r.D);
-                    if (d < best) {
-                        best = d;
-                        chosen = tm->number;
-                        station = p;
-                    }
-                }
-                again = chosen == -1 && ahead;
-            }
+            // The tanker the search finds, as the target picker finds it:
+            // out to the target and back to the tanker within the figure.
+            tanker_choice tanker;
+            const bool found = search_tanker(Qty_Pl_Ms, r.side, r.D, &t0, &tanker, m);
+            const long best = found ? distance(tanker.point, r.D) : 10000;
             got = 0;
-            if (chosen != -1 && dSD + best < R) {
+            if (found && reaches_through_tanker(dSD, best, R)) {
                 dist = dSD + best;
                 want = wanted;
                 got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots,
@@ -469,8 +432,8 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
                         "of the available assets within reach."});
                 return fail();
             }
-            m->partner_mission = chosen;
-            b.P = station;
+            m->partner_mission = tanker.mission->number;
+            b.P = tanker.point;
             const char* lines[] = {"A refuelling waypoint has been added",
                                    "to put the available assets within reach."};
             OK_Box(lines, 2, 0);

@@ -36,7 +36,6 @@ namespace {
 constexpr int ORIGIN_X = 116;
 constexpr int MAX_BASE_CANDIDATES = 600;
 constexpr int MAX_MARKERS = 50;
-constexpr int REFUEL_SLOTS = 10;
 constexpr int CODE_AIRBASE = 18;
 constexpr int CODE_SEA = 19;
 constexpr int CODE_TANKER = 20;
@@ -145,8 +144,6 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
             if (Airbase[i] != nullptr && Airbase[i]->site_id == m->start_site)
                 start = Airbase[i];
     THR_POS_TYPE start_pos = start != nullptr ? start->pos : (pos != nullptr ? *pos : THR_POS_TYPE{});
-    const FULL_WYPT_TYPE* table[REFUEL_SLOTS] = {};
-    int table_count = 0;
     int best_range = 0;
     if (target && check_range) {
         const purpose_fit fit = fit_for(mis_type, true);
@@ -202,13 +199,17 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         }
         if (best_type >= 0 && aircraft != nullptr)
             *aircraft = best_type;
-        if (best_type >= 0)
-            table_count = refuel_points(side, table, REFUEL_SLOTS, start_pos, best_type);
     }
-    WPT_THR_POS_TYPE scratch;
-    auto reach = [&](THR_POS_TYPE to) {
-        return within_range(start_pos, to, table, table_count, &scratch, best_range, check_range) == 1;
+    // The builder's own test of reach, from the earliest take-off the
+    // wizard offers: out and back, or out and back to the tanker its search
+    // would choose.
+    const long earliest = static_cast<long>(world_status_conf[1]) * 3600;
+    auto reach_via = [&](THR_POS_TYPE to, WPT_THR_POS_TYPE* found) {
+        WPT_THR_POS_TYPE scratch;
+        return !check_range ||
+               air_reach(start_pos, to, best_range, side, earliest, found ? found : &scratch) != 0;
     };
+    auto reach = [&](THR_POS_TYPE to) { return reach_via(to, nullptr); };
 
     // ---- Candidates ----
     auto list_sites = [&](int cat) {
@@ -602,8 +603,8 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     } else {
         const candidate& c = cands[chosen];
         answer = c.index;
-        if (target && check_range)
-            within_range(start_pos, c.site, table, table_count, via, best_range, true);
+        if (target && check_range && via != nullptr)
+            reach_via(c.site->pos, via);
     }
     set_help_context();
     wait_buttons_released(1);

@@ -2,6 +2,7 @@
 
 #include "model/flight.h"
 #include "model/lists.h"
+#include "model/mission.h"
 #include "model/site.h"
 #include "model/tables.h"
 #include "model/time_distance.h"
@@ -87,4 +88,105 @@ int within_range(THR_POS_TYPE from, const Target_Site* site, const FULL_WYPT_TYP
                  int count, WPT_THR_POS_TYPE* via, int range, bool check_range)
 {
     return within_range(from, site->pos, points, count, via, range, check_range);
+}
+
+namespace {
+
+// Each tanker search pass moves the take-off this much later.
+constexpr long kTankerStep = 1200;
+// The mission type of a tanker's patrol.
+constexpr int kRefuellerPatrol = 8;
+
+// The window of a tanker's patrol: the times of its first flight's first
+// and last waypoints. False for a tanker without a route.
+bool patrol_window(const plane_mission* tanker, long* from, long* to)
+{
+    const flight* f = tanker->count > 0 ? tanker->flights[0] : nullptr;
+    if (f == nullptr || f->wpt_count < 1 || f->wpts[0] == nullptr ||
+        f->wpts[f->wpt_count - 1] == nullptr)
+        return false;
+    *from = wpt_digital(f->wpts[0]);
+    *to = wpt_digital(f->wpts[f->wpt_count - 1]);
+    return true;
+}
+
+}  // namespace
+
+bool refuelling_point(const plane_mission* tanker, THR_POS_TYPE* at)
+{
+    const flight* f = tanker->count > 0 ? tanker->flights[0] : nullptr;
+    if (f == nullptr)
+        return false;
+    if (f->wpt_count > 2 && f->wpts[1] != nullptr)
+        *at = extract_pos(*f->wpts[1]);
+    else
+        *at = f->pos;
+    return true;
+}
+
+bool search_tanker(int before, int side, THR_POS_TYPE farthest, long* takeoff, tanker_choice* out,
+                   const plane_mission* except)
+{
+    auto candidate = [&](const plane_mission* t, long* from, long* to) {
+        return t != nullptr && t != except && t->allegiance == side &&
+               t->mis_type == kRefuellerPatrol && patrol_window(t, from, to);
+    };
+    long latest_end = -1;
+    for (int i = 0; i < before; ++i) {
+        long from = 0, to = 0;
+        if (candidate(plane_miss[i], &from, &to) && to > latest_end)
+            latest_end = to;
+    }
+    bool out_of_time = false;
+    for (;;) {
+        *takeoff += kTankerStep;
+        long best = 10000;
+        for (int i = 0; i < before; ++i) {
+            const plane_mission* t = plane_miss[i];
+            long from = 0, to = 0;
+            if (!candidate(t, &from, &to))
+                continue;
+            if (*takeoff < from || *takeoff > to) {
+                out_of_time = true;
+                continue;
+            }
+            THR_POS_TYPE point;
+            if (!refuelling_point(t, &point))
+                continue;
+            const long d = distance(point, farthest);
+            if (d < best) {
+                best = d;
+                out->mission = t;
+                out->point = point;
+            }
+        }
+        if (out->mission != nullptr)
+            return true;
+        if (!out_of_time || *takeoff > latest_end)
+            return false;
+    }
+}
+
+bool reaches_through_tanker(long out, long back, long reach)
+{
+    return out + back <= reach;
+}
+
+int air_reach(THR_POS_TYPE from, THR_POS_TYPE to, long reach, int side, long takeoff,
+              WPT_THR_POS_TYPE* via)
+{
+    const long out = distance(from, to);
+    if (2 * out <= reach) {
+        if (via != nullptr)
+            via->x = -1;
+        return 1;
+    }
+    tanker_choice tanker;
+    if (!search_tanker(Qty_Pl_Ms, side, to, &takeoff, &tanker) ||
+        !reaches_through_tanker(out, distance(tanker.point, to), reach))
+        return 0;
+    if (via != nullptr)
+        *via = WPT_THR_POS_TYPE{tanker.point.x, tanker.point.y, tanker.point.alt, tanker.point.x_off,
+                                tanker.point.y_off, 0};
+    return 2;
 }

@@ -11,6 +11,7 @@
 #include "windows/map_coords.h"
 
 class Target_Site;
+class plane_mission;
 
 // Fills points with the refuelling points of side's tanker flights (task 4)
 // that `aircraft` reaches from start with its range on full external tanks,
@@ -33,3 +34,39 @@ int within_range(THR_POS_TYPE from, const Target_Site* site, const FULL_WYPT_TYP
 
 // The range on full external tanks of an aircraft type; 0 outside the table.
 int ac_full_range(mobiletypes type);
+
+// ---- The reach the air mission builders and the target picker share ----
+
+// The refuelling point of a tanker mission: waypoint 1 of its first flight
+// when that flight has more than two waypoints, else the flight's start.
+// False when the mission has no first flight.
+bool refuelling_point(const plane_mission* tanker, THR_POS_TYPE* at);
+
+// What the tanker search found: the tanker mission and its refuelling point.
+struct tanker_choice {
+    const plane_mission* mission = nullptr;
+    THR_POS_TYPE point{};
+};
+
+// Searches the tankers of the side among the missions before `before` in
+// plane_miss (except `except`): each pass first moves the take-off 20
+// minutes later, then takes the tanker on station at that time whose
+// refuelling point lies nearest the farthest point. Passes go on while none
+// was chosen and some tanker's window was missed, and end once the take-off
+// has passed the latest window: a search against windows all in the past
+// fails.
+bool search_tanker(int before, int side, THR_POS_TYPE farthest, long* takeoff, tanker_choice* out,
+                   const plane_mission* except = nullptr);
+
+// Whether aircraft whose figure of reach is `reach` (base::Get_AC's range:
+// the miles the whole flight may fly) go out `out` miles to a target and
+// back `back` miles from it to a tanker's refuelling point.
+bool reaches_through_tanker(long out, long back, long reach);
+
+// How an air mission of side's aircraft with that figure of reach, taking
+// off from `from` at `takeoff`, reaches `to`, as the builder finds it: 1
+// directly (out and back within the figure), 2 through the tanker the
+// builder's search chooses, 0 not at all. via receives -1 in its first field
+// (direct) or the refuelling point.
+int air_reach(THR_POS_TYPE from, THR_POS_TYPE to, long reach, int side, long takeoff,
+              WPT_THR_POS_TYPE* via);

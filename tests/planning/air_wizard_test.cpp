@@ -541,6 +541,89 @@ TEST_F(AirWizard, TheTargetPickOffersWhatTheBuilderReaches)
     EXPECT_TRUE(shown("No Legs Long Enough!"));
 }
 
+// Through a tanker the pick offers what the builder builds, at the edge of
+// the figure of reach: free SLX (1090 miles) at the start base, an enemy
+// base 768 miles off, a NATO tanker on station all day. With its
+// refuelling point 322 miles from the target (768 + 322 = 1090) the target
+// is chosen first and built with the tanker; 325 miles off, it is not
+// offered at all.
+TEST_F(AirWizard, ThroughATankerThePickOffersWhatTheBuilderBuilds)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* B = add_airbase(0, "Bodo", 50, 100, 0);
+    base* T = add_airbase(1, "Farvik", 350, 100, 1);
+    ASSERT_EQ(distance(B->pos, T->pos), 768);
+    for (int i = 0; i < 6; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 5;  // SLX
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        u->mission = -1;
+        enter_mobile(u);
+    }
+    auto* tk = new plane_mission();
+    tk->number = 0;
+    tk->allegiance = 0;
+    tk->mis_type = 8;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, tk);
+    ++Num_Missions;
+    tk->create_new_flight();
+    flight* tf = tk->flights[0];
+    tf->task = 4;
+    tf->allegiance = 0;
+    const int hours[] = {8, 9, 20};
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w;
+        w.index = i;
+        w.x = i == 1 ? 350 - 126 : 50;
+        w.y = 100;
+        w.hour = hours[i];
+        tf->Add_waypoint(w);
+    }
+    ASSERT_EQ(distance(THR_POS_TYPE{224, 100, 0, 0, 0, 0}, T->pos), 322);
+
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // target: the first offered
+    enter();                                       // the start time as offered
+    enter();                                       // flights
+    enter();                                       // the refuelling waypoint
+    enter();                                       // success
+    ASSERT_EQ(add_miss_air(), 1);
+    EXPECT_TRUE(shown("A refuelling waypoint has been added"));
+    EXPECT_TRUE(shown("Mission Request Successful."));
+    ASSERT_EQ(Qty_Pl_Ms, 2);
+    const plane_mission* m = plane_miss[1];
+    EXPECT_EQ(m->partner_mission, tk->number);
+    // Every flight goes to the target.
+    for (int i = 0; i < m->count; ++i) {
+        const flight* f = m->flights[i];
+        bool at_target = false;
+        for (int k = 0; k < f->wpt_count; ++k)
+            at_target = at_target || (f->wpts[k]->x == T->pos.x && f->wpts[k]->y == T->pos.y);
+        EXPECT_TRUE(at_target) << i;
+    }
+
+    // The refuelling point three miles further off: out of reach, so the
+    // pick has no target and nothing is built.
+    tf->wpts[1]->x = 350 - 127;
+    boxes.clear();
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (Mobile[i]->mission == m->number)
+            Mobile[i]->mission = -1;
+    enter();                                       // NATO
+    step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+    enter();                                       // start
+    enter();                                       // the refusal
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_FALSE(shown("Mission Request Failed!"));  // refused by the pick
+    EXPECT_EQ(Qty_Pl_Ms, 2);
+}
+
 TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
 {
     // The sample world's theatre and its simulator mission, in this

@@ -122,3 +122,39 @@ TEST_F(RangeChecks, TankerPlacesFilteredByFullRangeAndCapacity)
     EXPECT_EQ(two[0]->x, edge.x);
     EXPECT_EQ(two[1]->x, 51);
 }
+
+// The reach the builder and the picker share, at its exact edges: out and
+// back within the figure, else out and back to the tanker the builder's
+// search takes, which must be on station at or after the take-off.
+TEST_F(RangeChecks, AirReachDirectOrThroughTheBuildersTanker)
+{
+    const THR_POS_TYPE base = at(50, 50);
+    const THR_POS_TYPE target = at_miles(base, 300);
+    const long morning = 8 * 3600L;
+    struct Case {
+        long reach;
+        int expected;
+    };
+    // No tanker: 600 covers 300 out and 300 back; a mile less does not.
+    for (const Case& c : {Case{600, 1}, Case{599, 0}, Case{400, 0}}) {
+        WPT_THR_POS_TYPE via;
+        via.x = 77;
+        EXPECT_EQ(air_reach(base, target, c.reach, 0, morning, &via), c.expected) << c.reach;
+        EXPECT_EQ(via.x, c.expected == 1 ? -1 : 77) << c.reach;
+    }
+
+    // A tanker on station 08:00 to 20:00 whose refuelling point (its second
+    // waypoint) lies 100 miles from the target: 300 out and 100 back to it.
+    const THR_POS_TYPE point = at_miles(target, 100);
+    tanker(0, {wp(base.x, base.y, 0, 1, 8), wp(point.x, point.y, 250, 5, 9), wp(base.x, base.y, 0, 2, 20)});
+    for (const Case& c : {Case{600, 1}, Case{400, 2}, Case{399, 0}}) {
+        WPT_THR_POS_TYPE via;
+        via.x = 77;
+        EXPECT_EQ(air_reach(base, target, c.reach, 0, morning, &via), c.expected) << c.reach;
+        EXPECT_EQ(via.x, c.expected == 2 ? point.x : c.expected == 1 ? -1 : 77) << c.reach;
+    }
+    // The other side's aircraft have no tanker; after 20:00 this one has left.
+    EXPECT_EQ(air_reach(base, target, 400, 1, morning, nullptr), 0);
+    EXPECT_EQ(air_reach(base, target, 400, 0, 20 * 3600L, nullptr), 0);
+    EXPECT_EQ(air_reach(base, target, 400, 0, 20 * 3600L - 1200, nullptr), 2);
+}
