@@ -145,7 +145,7 @@ TEST_F(FlightWindows, FlightControlShowsAndEditsTheStrikeLead)
     EXPECT_EQ(f != nullptr ? f->task : -1, 0);
 }
 
-// The Time counter's down arrow, on the first waypoint of mission 3's first
+// The Time counter's down arrow, on the first waypoint of the strike mission's first
 // flight, each time from 05:02:00: a left click steps 5 seconds, an instant
 // right click one minute; the right button held over 100 polls with the
 // clock standing still steps that one minute only; held while the clock
@@ -161,9 +161,9 @@ TEST_F(FlightWindows, FlightControlTimeHeldWithTheRightButtonStepsAtItsPace)
     };
     hb.wait_for(plat::kEventMainLoop).marker([&, take] {
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            if (plane_miss[i]->number == 2) {
+            if (plane_miss[i]->number == 0) {
                 GAM_Subscript = i;
-                Global_Air_Mission = 2;
+                Global_Air_Mission = 0;
                 f = plane_miss[i]->flights[0];
             }
         ASSERT_NE(f, nullptr);
@@ -218,7 +218,7 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
         }
         const held_case& c = cases[i];
         GAM_Subscript = m3;
-        Global_Air_Mission = 2;
+        Global_Air_Mission = 0;
         Global_Air_Flight = 0;
         Global_Air_Wypt = c.wypt;
         show_window(c.window);
@@ -235,10 +235,10 @@ TEST_F(FlightWindows, FlightCountersHeldWithTheClockStillStepOnce)
         });
     };
     hb.wait_for(plat::kEventMainLoop).marker([&] {
-        // Mission 3, given a third flight so that a second step of a
+        // The strike mission, given a third flight so that a second step of a
         // flight counter would show.
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            if (plane_miss[i]->number == 2)
+            if (plane_miss[i]->number == 0)
                 m3 = i;
         ASSERT_GE(m3, 0);
         GAM_Subscript = m3;
@@ -276,9 +276,9 @@ TEST_F(FlightWindows, ARightPressTheMapTookStepsNoAltitude)
     long before = -1, after = -2;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            if (plane_miss[i]->number == 2) {
+            if (plane_miss[i]->number == 0) {
                 GAM_Subscript = i;
-                Global_Air_Mission = 2;
+                Global_Air_Mission = 0;
                 f = plane_miss[i]->flights[0];
             }
         ASSERT_NE(f, nullptr);

@@ -198,20 +198,20 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     std::vector<shown_box> boxes;
     box_record = &boxes;
     std::string saved;
-    // The user selects the strike lead (mission 2, flight 0) in the Air
+    // The user selects the strike lead (mission 0, flight 0) in the Air
     // Mission Control window: the save takes the selected flight as the
     // player's.
     hb.wait_for(plat::kEventMainLoop).marker([] {
         global_regen_brf = 0;  // as a fresh start has it (earlier tests raise it)
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            if (plane_miss[i]->number == 2) {
+            if (plane_miss[i]->number == 0) {
                 GAM_Subscript = i;
-                Global_Air_Mission = 2;
+                Global_Air_Mission = 0;
                 Global_Air_Flight = 0;
             }
     });
-    // The player's flight moves to mission 0; the briefing says nothing of
-    // mission numbers, so the save asks nothing.
+    // The player's flight is already flight 0 of mission 0: nothing is
+    // renumbered and the save asks nothing.
     hb.press(plat::hk::F2).wait_for(plat::kEventMainLoop).marker([&] {
         // Saved: the player's flight is flight 0 of mission 0 and the
         // counters are clear.
@@ -225,7 +225,7 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     EXPECT_EQ(run({}), 2);
     box_record = nullptr;
     ASSERT_FALSE(saved.empty());
-    EXPECT_NE(saved, before);  // the player's flight moved to mission 0
+    EXPECT_EQ(saved, before);  // the sample is what a save writes
     EXPECT_EQ(read_text_file("KORVAN/ADDON1.CFG"), saved);
     EXPECT_TRUE(boxes.empty());  // Alt+E saved again without a question
     EXPECT_EQ(read_text_file("KORVAN/ADDON1.BRF"), read_text_file("SAMPLE.BRF"));

@@ -76,9 +76,9 @@ TEST_F(ListsOnWorld, AirListShowsTheNatoFlightsWithTheirStates)
         ASSERT_EQ(air().state, WIN_OPEN);
         ASSERT_EQ(air().x, X);
         ASSERT_EQ(air().y, Y);
-        // Mission 2 (the strike, whose first flight is the player's) and mission 3.
-        EXPECT_EQ(air_rows(), (std::vector<int>{20, 21, 30}));
-        EXPECT_EQ(Global_Air_Mission, 2);
+        // Mission 0 (the strike, whose first flight is the player's) and mission 3.
+        EXPECT_EQ(air_rows(), (std::vector<int>{0, 1, 30}));
+        EXPECT_EQ(Global_Air_Mission, 0);
         EXPECT_EQ(Global_Air_Flight, 0);
         // The player's flight as the current flight, its mate, another mission.
         const int want[3][2] = {{4, 15}, {1, 30}, {0, 29}};
@@ -107,10 +107,10 @@ TEST_F(ListsOnWorld, AirListShowsTheNatoFlightsWithTheirStates)
 
 TEST_F(ListsOnWorld, SideFilterSortAndUntickingTheSelectedSide)
 {
-    // Mission 2 turns Russian: only mission 3 stays listed.
+    // Mission 0 turns Russian: only mission 3 stays listed.
     hb.polls(20).marker([] {
         for (int i = 0; i < Qty_Pl_Ms; ++i)
-            if (plane_miss[i]->number == 2)
+            if (plane_miss[i]->number == 0)
                 plane_miss[i]->allegiance = 1;
         reset_scanner_wins();
         Broadcast();
@@ -119,14 +119,14 @@ TEST_F(ListsOnWorld, SideFilterSortAndUntickingTheSelectedSide)
     click_russian();
     hb.marker([] {
         EXPECT_TRUE(air().side_boxes[1]->is_checked());
-        EXPECT_EQ(air_rows(), (std::vector<int>{20, 21, 30}));
-        EXPECT_EQ(Global_Air_Mission, 2);  // the selection stays
+        EXPECT_EQ(air_rows(), (std::vector<int>{0, 1, 30}));
+        EXPECT_EQ(Global_Air_Mission, 0);  // the selection stays
     });
     click_allegiance_sort();
     hb.marker([] {
         EXPECT_TRUE(air().sort_boxes[1]->is_checked());
         EXPECT_FALSE(air().sort_boxes[0]->is_checked());
-        EXPECT_EQ(air_rows(), (std::vector<int>{30, 20, 21}));
+        EXPECT_EQ(air_rows(), (std::vector<int>{30, 0, 1}));
         EXPECT_EQ(face(1), row_face[4]);  // the player's flight, now second
     });
     // Unticking the selected mission's side selects the first listed row.
@@ -143,12 +143,12 @@ TEST_F(ListsOnWorld, SideFilterSortAndUntickingTheSelectedSide)
 
 TEST_F(ListsOnWorld, BookmarkLiftsTheMissionAndASecondClickClearsIt)
 {
-    // Rows by number: 2/1, 2/2, 3/1. The escort (row 1) is bookmarked, then
+    // Rows by number: 0/1, 0/2, 3/1. The escort (row 1) is bookmarked, then
     // mission 3's flight (row 2).
     hb.polls(20);
     click_bookmark(2);
     hb.marker([] {
-        EXPECT_EQ(air_rows(), (std::vector<int>{30, 20, 21}));
+        EXPECT_EQ(air_rows(), (std::vector<int>{30, 0, 1}));
         EXPECT_EQ(in_use_air_mssns[0]->mark, 2);
         EXPECT_EQ(Global_Air_Mission, 3);  // the clicked row is selected
         EXPECT_EQ(vpx(X + 138, Y + 2 + 6), 16);  // the ticked mark
@@ -156,7 +156,7 @@ TEST_F(ListsOnWorld, BookmarkLiftsTheMissionAndASecondClickClearsIt)
     click_bookmark(2);  // the escort, now third
     hb.marker([] {
         // Bookmarked rows first in number order, then their mates.
-        EXPECT_EQ(air_rows(), (std::vector<int>{21, 30, 20}));
+        EXPECT_EQ(air_rows(), (std::vector<int>{1, 30, 0}));
         const int marks[3] = {2, 2, 1};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(in_use_air_mssns[i]->mark, marks[i]) << i;
@@ -167,7 +167,7 @@ TEST_F(ListsOnWorld, BookmarkLiftsTheMissionAndASecondClickClearsIt)
     click_bookmark(0);  // the escort again: its mission's marks go
     hb.marker([] {
         // The number is the key: the flights of a mission keep their order.
-        EXPECT_EQ(air_rows(), (std::vector<int>{30, 21, 20}));
+        EXPECT_EQ(air_rows(), (std::vector<int>{30, 1, 0}));
         const int marks[3] = {2, 0, 0};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(in_use_air_mssns[i]->mark, marks[i]) << i;
@@ -195,7 +195,7 @@ TEST_F(ListsOnWorld, ButtonsFollowTheSelectionAndDelMissionChoosesAgain)
     });
     click_row(1);
     hb.marker([&] {
-        EXPECT_EQ(Global_Air_Mission, 2);
+        EXPECT_EQ(Global_Air_Mission, 0);
         EXPECT_EQ(Global_Air_Flight, 1);
         EXPECT_TRUE(able(3));
     });

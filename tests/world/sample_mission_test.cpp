@@ -124,9 +124,10 @@ TEST_F(SampleMission, LoadsWholeOnTheWorldsSites)
     for (int i = 1; i < ships->wpt_count; ++i)
         EXPECT_NE(land_at(ships->wpts[i]->x, ships->wpts[i]->y), 15) << "sea wpt " << i;
 
-    // The strike: four aircraft on structures of the Russian airfield, an
-    // attack pattern, and the escort linked to it.
+    // The strike, the player's mission 0: four aircraft on structures of the
+    // Russian airfield, an attack pattern, and the escort aimed at it.
     plane_mission* strike_m = plane_miss[0];
+    EXPECT_EQ(strike_m->number, 0);
     ASSERT_EQ(strike_m->count, 2);
     flight* strike = strike_m->flights[0];
     flight* escort = strike_m->flights[1];
@@ -147,7 +148,11 @@ TEST_F(SampleMission, LoadsWholeOnTheWorldsSites)
         EXPECT_TRUE(of_site) << a;
     }
     EXPECT_EQ(strike->attk_routes_qty, 6);
-    EXPECT_EQ(strike->flts_tgt_here[0], escort);
+    // The escort names the player's flight, member 0 of mission 0: in the
+    // file that pair also stands for no target, so nothing is linked to it.
+    EXPECT_EQ(escort->tgt_mission, 0);
+    EXPECT_EQ(escort->tgt_index, 0);
+    EXPECT_EQ(strike->flts_tgt_here[0], nullptr);
     EXPECT_EQ(strike->wpts[0]->action, 1);
     EXPECT_EQ(strike->wpts[strike->wpt_count - 1]->action, 2);
 

@@ -3,11 +3,12 @@
 // sites (read back from the world's target data by the program's loader) and
 // written by the program's mission-file writer.
 //
-//   0  Russian ground air defence at ALAKURTTI: a ZSU-23-4 battery and an SA-6
+//   2  Russian ground air defence at ALAKURTTI: a ZSU-23-4 battery and an SA-6
 //      battery (the first gives the file its flak area).
 //   1  Russian sea patrol: two destroyers out of SEVERMORSK along the coast.
-//   2  NATO airfield strike from RYGGE on ALAKURTTI, with an escort flight;
-//      the strike lead is the player's flight.
+//   0  NATO airfield strike from RYGGE on ALAKURTTI, with an escort flight;
+//      the strike lead is the player's flight, flight 0 of mission 0, where
+//      the simulator finds it and where the program's own save puts it.
 //   3  NATO combat air patrol from BERGEN over the northern coast.
 //
 // Victory: half the strike's targets destroyed, half the air-defence
@@ -223,9 +224,9 @@ void build_missions()
     base* const ak = Airbase[alakurtti];
     base* const sv = Port[severmorsk];
 
-    // 0: air defence of the target airfield, east of its runways.
+    // 2: air defence of the target airfield, east of its runways.
     {
-        auto* m = new_group_mission(ground_miss, Qty_Gr_Ms, 0, MEDIUM_GROUND, ak->allegiance, MT_AIR_DEFENSE, -1);
+        auto* m = new_group_mission(ground_miss, Qty_Gr_Ms, 2, MEDIUM_GROUND, ak->allegiance, MT_AIR_DEFENSE, -1);
         m->vc_gen = 1;
         const std::vector<int> types = ground_candidates(TASK_ESCORT, ak->allegiance, -1, MT_AIR_DEFENSE);
         int gun = -1;
@@ -268,10 +269,10 @@ void build_missions()
         m->synchronize(1);
     }
 
-    // 2: the airfield strike: low-level ingress from the west, out again
+    // 0: the airfield strike: low-level ingress from the west, out again
     // to the north-west; the escort flies the same route.
     {
-        auto* m = new_air_mission(2, ry->allegiance, MT_AF_KILL, ry);
+        auto* m = new_air_mission(0, ry->allegiance, MT_AF_KILL, ry);
         m->vc_gen = 2;
         const int tx = ak->pos.x, ty = ak->pos.y, bx = ry->pos.x, by = ry->pos.y;
         const std::vector<FULL_WYPT_TYPE> route = {
@@ -320,9 +321,9 @@ void build_missions()
             problem("the patrol could not be timed");
     }
 
-    add_condition(1, 2, 0, 50);  // TARGET: the strike destroys half its targets
-    add_condition(0, 0, 0, 50);  // KILLED: half the guns at the airfield
-    add_condition(2, 2, 0, 50);  // LANDED: half the strike flight home
+    add_condition(1, 0, 0, 50);  // TARGET: the strike destroys half its targets
+    add_condition(0, 2, 0, 50);  // KILLED: half the guns at the airfield
+    add_condition(2, 0, 0, 50);  // LANDED: half the strike flight home
     sim_vic_cond_set = 1;
     tmout_min = 120;
     tmout_sec = 0;
