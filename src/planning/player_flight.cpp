@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "files/briefing.h"
 #include "files/player_flight_file.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -216,10 +215,6 @@ int set_player_flight_zero()
     if (!player_ac_set || !valid)
         return 0;
     plane_mission* M = plane_miss[sub];
-    // The briefing names the conditions' members (and, in its plain form,
-    // their missions' numbers): it is due again when the renumbering changed
-    // a condition and with it the briefing's text.
-    const std::string briefing_before = num_cond > 0 ? briefing_text("", TEST != 0) : std::string();
 
     // The player's flight takes slot 0 of its mission, the flight there
     // takes the player's slot.
@@ -301,7 +296,9 @@ int set_player_flight_zero()
             pm->partner_mission = number(pm->partner_mission);
     Global_Sea_Mission = number(Global_Sea_Mission);
     Global_Grd_Mission = number(Global_Grd_Mission);
-    if (conditions_changed && briefing_text("", TEST != 0) != briefing_before)
+    // The briefing describes the conditions by their missions and members:
+    // a condition renumbered is a briefing to write again.
+    if (conditions_changed)
         global_regen_brf = 1;
 
     if (!renumbered) {

@@ -16,6 +16,7 @@
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/mission_rows.h"
 #include "platform/fg.h"
 #include "planning/mission_lists.h"
 #include "platform/input.h"
@@ -224,11 +225,14 @@ TEST_F(MenuCommands, SaveAsCancelledKeepsTheNameAndAsksAgain)
     EXPECT_EQ(run({}), 0);
 }
 
-// The sample's player flight is in mission 2: the save makes it mission 0
-// and the conditions follow, naming the same members, so nothing is asked.
-// Deleting the player's mission then makes the briefing due again.
+// The sample's player flight is flight 0 of mission 0: its save renumbers
+// nothing and asks nothing. With the patrol's flight as the player's, the
+// save makes its mission 0, the conditions on the strike and on mission 0
+// follow, and the briefing is asked about; so it is after deleting the
+// player's mission.
 TEST_F(MenuCommands, SavingAsksAboutTheBriefingOnlyWhenItsPlayerFlightOrConditionsChange)
 {
+    const std::string sample = read_sim_file(dir / "SAMPLE.CFG");
     const std::string briefing = read_sim_file(dir / "SAMPLE.BRF");
     auto asked = [this] {
         int n = 0;
@@ -241,22 +245,40 @@ TEST_F(MenuCommands, SavingAsksAboutTheBriefingOnlyWhenItsPlayerFlightOrConditio
         hb.key(0, 60);         // F2
         then([&] {
             EXPECT_EQ(asked(), 0);
+            EXPECT_EQ(read_sim_file(dir / "SAMPLE.CFG"), sample);
             EXPECT_EQ(read_sim_file(dir / "SAMPLE.BRF"), briefing);
             EXPECT_EQ(plane_mission::player_mission, 0);
-            // Del Mission on the player's mission; the other air
-            // mission's row is then chosen.
-            EXPECT_EQ(del_air_miss(plane_mission::player_mission_subscrpt), -1);
-            EXPECT_EQ(player_ac_set, 0);
-            reset_scanner_wins();
-            GAM_Subscript = 0;
-            Global_Air_Mission = plane_miss[0]->number;
-            Global_Air_Flight = 0;
+            // The patrol's flight, flight 0 of mission 3, as a quiet
+            // choice takes it.
+            const int patrol = mission_subscript(ROWS_AIR, 3);
+            ASSERT_GE(patrol, 0);
+            plane_mission::player_mission = 3;
+            plane_mission::player_mission_subscrpt = patrol;
+            flight::player_flight = 0;
             hb.key(0, 60);
             hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
             then([&] {
                 EXPECT_EQ(asked(), 1);
-                EXPECT_EQ(work_pending(), 0);
-                quit();
+                EXPECT_EQ(plane_mission::player_mission, 0);
+                const std::string saved = read_sim_file(dir / "SAMPLE.CFG");
+                for (const char* line : {"CONDITION TARGET 3 0 50\r\n", "CONDITION KILLED 2 0 50\r\n",
+                                         "CONDITION LANDED 3 0 50\r\n", "MISSION PLANE NATO CAP OK 1 0 1\r\n"})
+                    EXPECT_NE(saved.find(line), std::string::npos) << line;
+                // Del Mission on the player's mission; the other air
+                // mission's row is then chosen.
+                EXPECT_EQ(del_air_miss(plane_mission::player_mission_subscrpt), -1);
+                EXPECT_EQ(player_ac_set, 0);
+                reset_scanner_wins();
+                GAM_Subscript = 0;
+                Global_Air_Mission = plane_miss[0]->number;
+                Global_Air_Flight = 0;
+                hb.key(0, 60);
+                hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
+                then([&] {
+                    EXPECT_EQ(asked(), 2);
+                    EXPECT_EQ(work_pending(), 0);
+                    quit();
+                });
             });
         });
     });
@@ -333,8 +355,8 @@ TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
     };
     std::vector<unsigned char> after;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
-        // The first save puts the player's flight in front, which redraws
-        // the desktop; the second has nothing else to redraw.
+        // A first save, then a second under another name, which has
+        // nothing else to redraw than the name.
         save_as_named("first");
         then([&] {
             save_as_named("newname");

@@ -1,9 +1,9 @@
 // Choosing the player's flight and moving it to flight 0 of mission 0.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
-#include "files/briefing.h"
 #include "model/mission_rows.h"
 #include "support/plan_fixture.h"
 #include "model/sim_conditions.h"
@@ -182,15 +182,15 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(field->tslots[1]->index, 0);
     EXPECT_EQ(field->tslots[2]->mission, 7);
     EXPECT_EQ(field->tslots[2]->index, 0);
-    // So do the victory conditions: they name the same flights, so the
-    // briefing (padded, without mission numbers) is not due again.
+    // So do the victory conditions, and the briefing that describes them
+    // is due again.
     EXPECT_EQ(sim_cond[0]->mission, 0);
     EXPECT_EQ(sim_cond[0]->index, 0);
     EXPECT_EQ(sim_cond[1]->mission, 0);
     EXPECT_EQ(sim_cond[1]->index, 2);
     EXPECT_EQ(sim_cond[2]->mission, 7);
     EXPECT_EQ(sim_cond[2]->index, 0);
-    EXPECT_EQ(global_regen_brf, 0);
+    EXPECT_EQ(global_regen_brf, 1);
     // Target references.
     EXPECT_EQ(g->groups[0]->tgt_mission, 0);
     EXPECT_EQ(g->groups[0]->tgt_index, 0);
@@ -206,30 +206,51 @@ TEST_F(PlayerFlight, FlightTwoOfMissionSevenBecomesFlightZeroOfMissionZero)
     EXPECT_EQ(player->get_desc_ptr()->index, 0);
 }
 
-TEST_F(PlayerFlight, RenumberingAsksForTheBriefingOnlyWhenItsTextChanges)
+// The briefing is due exactly when a condition's mission or member changes:
+// one naming the player's mission or mission 0 does, one naming another
+// mission (or another member of mission 0 when only the flights exchange)
+// does not, and neither does a plan without conditions.
+TEST_F(PlayerFlight, ARenumberedConditionMakesTheBriefingDue)
 {
-    const int test_flag = TEST;
-    // The padded briefing names no mission numbers; the plain one does.
-    for (int padded : {1, 0}) {
+    struct Case {
+        const char* what;
+        int player_mission;   // the player's mission's number (mission 0 is another)
+        int player_index;     // the player's flight in it (of three)
+        std::vector<std::pair<int, int>> conditions;  // (mission, index)
+        int due;
+    };
+    const Case cases[] = {
+        {"a condition on the player's mission", 5, 0, {{9, 0}, {5, 2}}, 1},
+        {"a condition on mission 0", 5, 0, {{0, 0}}, 1},
+        {"conditions on other missions only", 5, 0, {{9, 0}, {4, 1}}, 0},
+        {"no condition", 5, 0, {}, 0},
+        {"flights exchanged: a condition on the player's flight", 0, 2, {{0, 2}}, 1},
+        {"flights exchanged: a condition on flight 0", 0, 2, {{0, 0}}, 1},
+        {"flights exchanged: another member of mission 0", 0, 2, {{0, 1}, {5, 2}}, 0},
+    };
+    for (const Case& c : cases) {
         plan_test::clear_test_plan();
-        Global_Mode = 2;
         for (int i = 0; i < num_cond; ++i) {
             delete sim_cond[i];
             sim_cond[i] = nullptr;
         }
         num_cond = 0;
         global_regen_brf = 0;
-        TEST = padded;
+        Global_Mode = 2;
         airfield(10);
-        air(0, 1);
-        plane_mission* five = air(5, 1);
-        cond(0, 0, 0);
-        choose(five, 1, 0);
-        EXPECT_EQ(set_player_flight_zero(), 1);
-        EXPECT_EQ(sim_cond[0]->mission, 5);
-        EXPECT_EQ(global_regen_brf, padded ? 0 : 1) << padded;
+        plane_mission* player = air(c.player_mission, 3);
+        if (c.player_mission != 0)
+            air(0, 1);
+        else
+            air(5, 3);
+        for (const auto& [mission, index] : c.conditions)
+            cond(1, mission, index);
+        choose(player, 0, c.player_index);
+        EXPECT_EQ(set_player_flight_zero(), 1) << c.what;
+        EXPECT_EQ(player->number, 0) << c.what;
+        EXPECT_EQ(player->flights[0]->index, 0) << c.what;
+        EXPECT_EQ(global_regen_brf, c.due) << c.what;
     }
-    TEST = test_flag;
 }
 
 // Every reference names the mission and member it named before: member 0
