@@ -15,6 +15,7 @@
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/lists.h"
+#include "model/group.h"
 #include "model/mission.h"
 #include "model/mission_rows.h"
 #include "platform/fg.h"
@@ -374,6 +375,106 @@ TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
     });
     EXPECT_EQ(run({}), 0);
     EXPECT_TRUE(fs::exists(dir / "NEWNAME.CFG"));
+}
+
+// The members' lines of a mission file in order: each mission, each
+// flight's or group's line with its task, and the target it names.
+std::vector<std::string> member_lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        for (const char* word : {"MISSION ", "FLIGHT ", "GROUP ", "TARGET ", "TARGET_AREA ", "CONDITION "})
+            if (line.rfind(word, 0) == 0)
+                out.push_back(line.substr(0, line.find_last_not_of("\r ") + 1));
+    }
+    return out;
+}
+
+// A plan whose player's flight is not in mission 0 and whose members aim
+// across missions: Save As renumbers it once (the patrol becomes mission 0,
+// the strike mission 3, every reference with them), and the file opened and
+// saved again is the same file, every task and target as written first.
+TEST_F(MenuCommands, ASaveAsThatRenumbersOpensAndSavesAgainUnchanged)
+{
+    std::string first;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        auto air = [](int number) { return plane_miss[mission_subscript(ROWS_AIR, number)]; };
+        ASSERT_EQ(Qty_Gr_Ms, 1);
+        ASSERT_EQ(Qty_Sh_Ms, 1);
+        group* const ships = ship_miss[0]->groups[0];
+        group* const guns = ground_miss[0]->groups[0];
+        group* const sam = ground_miss[0]->groups[1];
+        flight* const strike = air(0)->flights[0];
+        flight* const escort = air(0)->flights[1];
+        flight* const patrol = air(3)->flights[0];
+        // A SEAD strike, a Wild Weasel on the SAM battery, the destroyers
+        // on the strike lead and the guns on the patrol.
+        strike->task = TASK_SEAD_STRIKE;
+        escort->task = TASK_WW;
+        escort->tgt_mission = 2;
+        escort->tgt_index = 1;
+        sam->set_flts_targeted_here(escort);
+        ships->tgt_mission = 0;
+        ships->tgt_index = 0;
+        strike->set_grps_targeted_here(ships);
+        guns->tgt_mission = 3;
+        guns->tgt_index = 0;
+        patrol->set_grps_targeted_here(guns);
+        // The patrol's flight is the player's.
+        plane_mission::player_mission = 3;
+        plane_mission::player_mission_subscrpt = mission_subscript(ROWS_AIR, 3);
+        flight::player_flight = 0;
+        note_change();
+        simulator_item(3);
+        hb.wait_for(plat::kEventBox).key('R', 0).polls(3);
+        for (const char c : std::string("OUND"))
+            hb.key(static_cast<unsigned char>(c), 0);
+        hb.key(SIM_ENTER, 0).polls(3).key(SIM_ENTER, 0);
+        then([&] {
+            ASSERT_STREQ(simfile, "ROUND.CFG");
+            first = read_sim_file(dir / "ROUND.CFG");
+            // Open it, and save it again.
+            simulator_item(1);
+            hb.wait_for(plat::kEventBox).key('R', 0).key(SIM_ENTER, 0);
+            then([&] {
+                EXPECT_STREQ(simfile, "ROUND.CFG");
+                EXPECT_EQ(plane_mission::player_mission, 0);
+                EXPECT_EQ(work_pending(), 0);
+                note_change();
+                hb.key(0, 60);  // F2
+                then([&] { quit(); });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    const std::vector<std::string> want = {
+        "CONDITION TARGET 3 0 50",
+        "CONDITION KILLED 2 0 50",
+        "CONDITION LANDED 3 0 50",
+        "MISSION PLANE NATO CAP OK 1 0 1",
+        "FLIGHT 2 SLX INTERCEPT OK",
+        "TARGET MISSION 0 GROUP 0",
+        "MISSION SHIP RUSSIAN AIR_DEFENSE OK 2 1 1",
+        "GROUP 2 UDALOY_CLASS ESCORT OK",
+        "TARGET MISSION 3 GROUP 0",
+        "MISSION GBASED RUSSIAN AIR_DEFENSE OK -1 2 2",
+        "GROUP 4 ZSU_23_4_SHILKA ESCORT OK",
+        "TARGET MISSION 0 GROUP 0",
+        "GROUP 3 SA_6 ESCORT OK",
+        "TARGET MISSION 0 GROUP 0",
+        "MISSION PLANE NATO AF_KILL OK 0 3 2",
+        "FLIGHT 4 SLX SEAD_STRIKE OK",
+        "TARGET MISSION 0 GROUP 0",
+        "TARGET_AREA AIRFIELD ALAKURTTI",
+        "FLIGHT 2 SLX WW OK",
+        "TARGET MISSION 2 GROUP 1",
+    };
+    EXPECT_EQ(member_lines(first), want);
+    EXPECT_EQ(read_sim_file(dir / "ROUND.CFG"), first);
 }
 
 // Beside a campaign (its CAMPAIGN.CG and MISSION.CFG), Save Simulation As
