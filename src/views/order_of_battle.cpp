@@ -16,6 +16,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/oob_units.h"
+#include "model/sim_conditions.h"
 #include "model/units.h"
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -491,7 +492,7 @@ int class_box(mwindow& win, int side, int a, int b)
                 flight::player_flight = -1;
                 plane_mission::player_mission = -1;
                 plane_mission::player_mission_subscrpt = -1;
-                player_ac_set = 0;
+                player_flight_lost();
                 Set_Player_AC_Dlg(0);
                 player_dropped = true;
             }
