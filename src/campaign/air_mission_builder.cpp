@@ -19,6 +19,7 @@
 #include "model/time_distance.h"
 #include "model/units.h"
 #include "model/zone.h"
+#include "planning/range_checks.h"
 #include "planning/weapons.h"
 #include "kit/helpers.h"
 
@@ -314,28 +315,14 @@ int air_build::tanker_search(int task, int fi, int* ac_type, int* count, long* t
             const plane_mission* t = plane_miss[i];
             if (t == nullptr || t == m_ || t->allegiance != c_.side || t->mis_type != MT_REFUELLER_PATROL)
                 continue;
-            const flight* f0 = t->flights[0];
-            if (f0 == nullptr || f0->wpt_count < 1)
+            long from = 0, to = 0;
+            if (!patrol_window(t, &from, &to))
                 continue;
-            const long from = wpt_digital(f0->wpts[0]);
-            long to = wpt_digital(f0->wpts[f0->wpt_count - 1]);
-            // A patrol that lands past midnight keeps its landing as a time
-            // of the next day: it is on station until then, not never.
-            if (to < from)
-                to += 86400;
             if (*time < from)
                 waiting = true;
-            if (*time < from || *time > to)
+            THR_POS_TYPE point;
+            if (*time < from || *time > to || !refuelling_point(t, &point))
                 continue;
-            THR_POS_TYPE point = f0->pos;
-            if (f0->wpt_count >= 3) {
-                point.x = f0->wpts[1]->x;
-                point.y = f0->wpts[1]->y;
-                point.alt = f0->wpts[1]->alt;
-                point.x_off = f0->wpts[1]->x_off;
-                point.y_off = f0->wpts[1]->y_off;
-                point.extra = 0;
-            }
             const long d = distance(point, c_.to);
             if (d < best) {
                 best = d;

@@ -97,8 +97,8 @@ constexpr long kTankerStep = 1200;
 // The mission type of a tanker's patrol.
 constexpr int kRefuellerPatrol = 8;
 
-// The window of a tanker's patrol: the times of its first flight's first
-// and last waypoints. False for a tanker without a route.
+}  // namespace
+
 bool patrol_window(const plane_mission* tanker, long* from, long* to)
 {
     const flight* f = tanker->count > 0 ? tanker->flights[0] : nullptr;
@@ -107,10 +107,12 @@ bool patrol_window(const plane_mission* tanker, long* from, long* to)
         return false;
     *from = wpt_digital(f->wpts[0]);
     *to = wpt_digital(f->wpts[f->wpt_count - 1]);
+    // A patrol that lands past midnight keeps its landing as a time of the
+    // next day, below its take-off: it is on station until then, not never.
+    if (*to < *from)
+        *to += 86400;
     return true;
 }
-
-}  // namespace
 
 bool refuelling_point(const plane_mission* tanker, THR_POS_TYPE* at)
 {

@@ -1,8 +1,11 @@
 // Reach of a new air mission: the refuelling points of a side's tankers that
 // an aircraft can reach from its base, and whether a target lies within
 // reach, straight from the base or through one of those points. The rule is
-// out and back: a target is in reach closer than half the aircraft's range;
-// a tanker place counts within the full range of the base.
+// out and back: within_range takes a target closer than half the aircraft's
+// range (exactly half is out), air_reach, which the builders and the target
+// picker share, one whose way out and back is within the figure of reach
+// (exactly half of it is in); a tanker place counts within the full range of
+// the base.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +44,14 @@ int ac_full_range(mobiletypes type);
 // when that flight has more than two waypoints, else the flight's start.
 // False when the mission has no first flight.
 bool refuelling_point(const plane_mission* tanker, THR_POS_TYPE* at);
+
+// The time a tanker mission is on station, in seconds from the midnight of
+// its take-off: from its first flight's first waypoint to its last. A
+// landing stored below the take-off is a time of the next day and comes
+// back 86400 later; one stored equal to the take-off is a patrol of no
+// length, on station at that second only. False when the mission has no
+// first flight or that flight no route.
+bool patrol_window(const plane_mission* tanker, long* from, long* to);
 
 // What the tanker search found: the tanker mission and its refuelling point.
 struct tanker_choice {

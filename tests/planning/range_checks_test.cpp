@@ -158,3 +158,56 @@ TEST_F(RangeChecks, AirReachDirectOrThroughTheBuildersTanker)
     EXPECT_EQ(air_reach(base, target, 400, 0, 20 * 3600L, nullptr), 0);
     EXPECT_EQ(air_reach(base, target, 400, 0, 20 * 3600L - 1200, nullptr), 2);
 }
+
+// A tanker patrol that takes off at 23:00 and lands at 01:30 keeps its
+// landing as 1:30, below its take-off: the search takes it on station until
+// 01:30 of the next day (a time past 86 400 on the search's clock), to the
+// second. Each case starts the search one step (20 minutes) before the time
+// its first pass tries.
+TEST_F(RangeChecks, TankerSearchCountsAPatrolLandingPastMidnight)
+{
+    const THR_POS_TYPE point = at(70, 70);
+    tanker(0, {wp(50, 50, 0, 1, 23), wp(point.x, point.y, 250, 5, 23, 30), wp(50, 50, 0, 2, 1, 30)});
+    plane_mission* const patrol = plane_miss[Qty_Pl_Ms - 1];
+    long from = 0, to = 0;
+    ASSERT_TRUE(patrol_window(patrol, &from, &to));
+    EXPECT_EQ(from, 23 * 3600L);
+    EXPECT_EQ(to, 86400L + 1 * 3600 + 30 * 60);
+
+    const long day = 86400;
+    struct Case {
+        long first_pass;
+        bool found;
+        long takeoff_after;
+    } cases[] = {
+        {22 * 3600L + 40 * 60, true, 23 * 3600L},   // waits one pass for the take-off
+        {23 * 3600L, true, 23 * 3600L},             // from its take-off
+        {day + 30 * 60, true, day + 30 * 60},       // 00:30
+        {day + 90 * 60, true, day + 90 * 60},       // 01:30, its landing
+        {day + 90 * 60 + 60, false, day + 91 * 60}, // 01:31: gone
+    };
+    for (const Case& c : cases) {
+        long takeoff = c.first_pass - 1200;
+        tanker_choice got;
+        EXPECT_EQ(search_tanker(Qty_Pl_Ms, 0, at(90, 90), &takeoff, &got), c.found) << c.first_pass;
+        EXPECT_EQ(takeoff, c.takeoff_after) << c.first_pass;
+        EXPECT_EQ(got.mission, c.found ? patrol : nullptr) << c.first_pass;
+        EXPECT_EQ(got.point.x, c.found ? point.x : 0) << c.first_pass;
+    }
+}
+
+// A landing stored equal to the take-off is a patrol of no length, not one
+// of a whole day: on station at that second and no other.
+TEST_F(RangeChecks, TankerPatrolLandingAtItsTakeOffLastsNoTime)
+{
+    tanker(0, {wp(50, 50, 0, 1, 23), wp(70, 70, 250, 5, 23), wp(50, 50, 0, 2, 23)});
+    long from = 0, to = 0;
+    ASSERT_TRUE(patrol_window(plane_miss[Qty_Pl_Ms - 1], &from, &to));
+    EXPECT_EQ(to, from);
+    for (const long first_pass : {23 * 3600L, 23 * 3600L + 1}) {
+        long takeoff = first_pass - 1200;
+        tanker_choice got;
+        EXPECT_EQ(search_tanker(Qty_Pl_Ms, 0, at(90, 90), &takeoff, &got), first_pass == 23 * 3600L)
+            << first_pass;
+    }
+}
