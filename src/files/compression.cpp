@@ -250,6 +250,11 @@ std::vector<std::string> not_written_box(const std::string& title, const std::st
                                       "this folder, so nothing was written:"},
                                      box_lines(unchanged, 36)),
                           {"Close that copy's box, or let it", "finish, then try again."});
+    if (why.find(plat::CHANGED_ELSEWHERE) != std::string::npos)
+        return with_lines(
+            with_lines({title, "Another program changed a file here", "meanwhile, so nothing was replaced:"},
+                       box_lines(why, 36)),
+            with_lines(box_lines(unchanged, 36), {"Look at the folder, then try again."}));
     if (why.ends_with(std::strerror(EROFS)))
         return with_lines(with_lines({title, "This folder is on a read-only disk:", "nothing can be written here."},
                                      box_lines(unchanged, 36)),

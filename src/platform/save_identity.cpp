@@ -214,7 +214,7 @@ bool holds_content(const std::string& path, const std::string& new_id, HashKind 
         if (error && e != ENOENT && e != ELOOP && e != ENOTDIR) *error = e;
         return false;
     }
-    struct stat st;
+    struct stat st {};
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                 std::to_string(static_cast<long long>(st.st_size)) == new_id.substr(0, new_id.find('.'));
     if (same) {

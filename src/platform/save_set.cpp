@@ -192,7 +192,7 @@ bool SaveSet::publish()
                 // changed since then, or only since it was staged.
                 if (!replaces_files() && entries[i].old_id == saving::noted_identity(files[i]->target))
                     return give_up(entries[i].target + ": changed by another program since this program read it");
-                return give_up(files[i]->display_name + ": changed by another program while this save was written");
+                return give_up(files[i]->display_name + ": " + CHANGED_ELSEWHERE + " while this save was written");
             }
         }
         // A save from a plan read before another program saved here would
@@ -261,7 +261,7 @@ bool SaveSet::publish()
             // journal is left to finish the set.
             auto met = [&](const Staged& s) {
                 if (!undoable) {
-                    error_ = s.display_name + ": changed by another program while this save put its files in place";
+                    error_ = s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
                     return done();
                 }
                 for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
@@ -331,7 +331,7 @@ bool SaveSet::publish()
         }();
         if (!taken_out.empty()) {
             changed_elsewhere_ = true;
-            return give_up(taken_out + ": changed by another program while this save put its files in place");
+            return give_up(taken_out + ": " + CHANGED_ELSEWHERE + " while this save put its files in place");
         }
         staged_.clear();
         removed_.clear();

@@ -126,6 +126,8 @@ inline constexpr const char* PUT_BACK_MARK = ".varnok-save-put-back";
 // simulator takes none): it holds the folder while it reads or saves the
 // campaign's files.
 inline constexpr const char* SAVING_ELSEWHERE = "another copy of the program is using this folder";
+// How a save that met another program's change tells it (after the file's name).
+inline constexpr const char* CHANGED_ELSEWHERE = "changed by another program";
 // The torn set's reason ends in the name of the file whose kept copy is
 // gone: "NEW: TORN_SET KEPT".
 inline constexpr const char* TORN_SET = "its new copy is gone, and so is the copy kept of the old";

@@ -11,6 +11,7 @@
 
 #include "files/compression.h"
 #include "platform/dos.h"
+#include "platform/save_set.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -155,4 +156,34 @@ TEST(Compression, FilesExpandedTogetherArePutInPlaceAsOneSet)
     EXPECT_EQ(read_text_file(dir.file("MISSION.CFG")), "new b");
     EXPECT_FALSE(fs::exists(dir.file("RESULTS.DAT")));
     EXPECT_FALSE(fs::exists(dir.file(plat::SAVE_JOURNAL)));
+}
+
+// The box of a set that was not put in place says why in the user's terms:
+// another copy holding the folder, another program's change met, a
+// read-only disk, or the file's own error.
+TEST(Compression, TheNotWrittenBoxSaysWhyInTheUsersTerms)
+{
+    const std::string unchanged = "No campaign file changed.";
+    const struct {
+        std::string why, title, first, last;
+    } cases[] = {
+        {std::string(". : ") + plat::SAVING_ELSEWHERE, "Folder In Use!", "Another copy of the program is using",
+         "finish, then try again."},
+        {std::string("CAMPAIGN.CG: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place",
+         "Problem!", "Another program changed a file here", "Look at the folder, then try again."},
+        {std::string("CAMPAIGN.CG: ") + std::strerror(EROFS), "Problem!", "This folder is on a read-only disk:",
+         "be written, and work there."},
+        {std::string("CAMPAIGN.CG: ") + std::strerror(ENOSPC), "Problem!", "The files could not be written here:",
+         unchanged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const std::vector<std::string> box = not_written_box("Problem!", c.why, unchanged);
+        ASSERT_GE(box.size(), 3u);
+        EXPECT_EQ(box[0], c.title);
+        EXPECT_EQ(box[1], c.first);
+        EXPECT_EQ(box.back(), c.last);
+        for (const std::string& line : box)
+            EXPECT_LE(line.size(), 36u) << line;
+    }
 }
