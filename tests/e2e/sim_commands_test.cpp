@@ -1,12 +1,15 @@
 // The Simulator, File and Help menu commands on the sample world, through
 // the menus of the running program: Open and New Simulation, Save As, Exit
 // to DOS with unsaved work, the Preferences dialog and the About box.
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/briefing.h"
@@ -23,14 +26,18 @@
 #include "platform/input.h"
 #include "shell/modes.h"
 #include "shell/save_sequence.h"
+#include "kit/button.h"
 #include "kit/checkbox.h"
+#include "kit/countbox.h"
 #include "kit/file_box.h"
 #include "kit/help.h"
 #include "kit/kit_globals.h"
 #include "kit/modal.h"
 #include "kit/msgbox.h"
 #include "support/program_run.h"
+#include "windows/content_widgets.h"
 #include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -338,6 +345,179 @@ TEST_F(MenuCommands, ExitToDosAfterAnEditYesSavesIt)
     EXPECT_TRUE(shown("Changes Made!"));
     EXPECT_EQ(flight_lines(read_sim_file(dir / "SAMPLE.CFG")), flight_lines(sample) - 1);
 }
+
+// A member whose route is cut below its staging waypoint, through the
+// windows in simulator mode: the strike lead (Flight Control, Set Start),
+// the first ground group and the first sea group (Mission Details, Strt
+// Wpt). Its start is set on its last waypoint, the second waypoint is
+// deleted, Ctrl+S saves, and the file opens again with the start on the
+// route's last waypoint: the same one, now one lower, or, for the ground
+// group (two waypoints in simulator mode), the one before the start deleted.
+enum class staged_kind { flight, ground, sea };
+
+struct staged_case {
+    const char* name;
+    staged_kind kind;
+};
+
+void PrintTo(const staged_case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The member's route length and staging waypoint in the plan as it is.
+std::pair<int, int> staged_route(staged_kind kind)
+{
+    if (kind == staged_kind::flight) {
+        const flight* f = plane_miss[mission_subscript(ROWS_AIR, 0)]->flights[0];
+        return {f->wpt_count, f->cur_wpt};
+    }
+    const group* g = kind == staged_kind::ground ? ground_miss[0]->groups[0] : ship_miss[0]->groups[0];
+    return {g->wpt_count, g->cur_wpt};
+}
+
+// Every WP_ROUTE line of a mission file whose staging waypoint (its third
+// value) is not one of the route's waypoints (the first value counts them).
+std::vector<std::string> staging_outside(const std::string& text)
+{
+    std::vector<std::string> bad;
+    for (size_t at = 0; (at = text.find("WP_ROUTE ", at)) != std::string::npos; ++at) {
+        const std::string line = text.substr(at, text.find('\r', at) - at);
+        int count = 0, zero = 0, staging = 0;
+        if (std::sscanf(line.c_str(), "WP_ROUTE %d %d %d", &count, &zero, &staging) != 3 || staging < 0 ||
+            staging >= count)
+            bad.push_back(line);
+    }
+    return bad;
+}
+
+coord button_centre(const Button& b) { return {b.x + b.get_width() / 2, b.y + b.get_height() / 2}; }
+
+class StagingAfterACut : public MenuCommands, public ::testing::WithParamInterface<staged_case> {
+protected:
+    // n clicks on a counter's up arrow, each let through the dialog.
+    void step_up(const CountBox& c, int n)
+    {
+        const coord up = button_centre(c.get_increment());
+        for (int i = 0; i < n; ++i)
+            hb.click(up.x, up.y).polls(4);
+    }
+
+    // Flight Control on the strike lead: Set Start on its last waypoint,
+    // then Del on its second.
+    void cut_flight_route(std::function<void()> next)
+    {
+        GAM_Subscript = mission_subscript(ROWS_AIR, 0);
+        Global_Air_Mission = 0;
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = 0;
+        show_window(WIN_FLIGHT_CONTROL);
+        Broadcast();
+        const int count = staged_route(staged_kind::flight).first;
+        hb.polls(10).marker([this, count, next] {
+            kind_widgets& k = *Window[WIN_FLIGHT_CONTROL]->widgets;
+            const coord start = button_centre(*k.buttons[3]);
+            hb.click(start.x, start.y).wait_for(plat::kEventBox).marker([this, count, next] {
+                // The dialog's counter as it places it.
+                fgf_select(regsys);
+                CountBox c;
+                c.init(1, 319 + 40, 249 - 71, 249, "Start Flight at Wypt: ", count, CB_SIGNED_BIG);
+                step_up(c, count - 1);
+                hb.key(SIM_ENTER, 0).polls(10).marker([this, next] {
+                    kind_widgets& k = *Window[WIN_FLIGHT_CONTROL]->widgets;
+                    step_up(*k.counters[2], 1);  // "Wypt:" on the second
+                    hb.polls(5).marker([this, next] {
+                        const coord del = button_centre(*Window[WIN_FLIGHT_CONTROL]->widgets->buttons[1]);
+                        hb.click(del.x, del.y);
+                        then(next);
+                    });
+                });
+            });
+        });
+    }
+
+    // Mission Details on the first group of the first ground or sea
+    // mission: Strt Wpt on its last waypoint, then Del Wypt on its second.
+    void cut_group_route(bool ground, std::function<void()> next)
+    {
+        const int window = ground ? WIN_GROUND_MISSIONS : WIN_SEA_MISSIONS;
+        if (ground) {
+            GGM_Subscript = 0;
+            Global_Grd_Mission = ground_miss[0]->number;
+            Global_Grd_Group = 0;
+            Global_Grd_Wypt = 0;
+        } else {
+            GSM_Subscript = 0;
+            Global_Sea_Mission = ship_miss[0]->number;
+            Global_Sea_Group = 0;
+            Global_Sea_Wypt = 0;
+        }
+        show_window(window);
+        Broadcast();
+        const int count = staged_route(ground ? staged_kind::ground : staged_kind::sea).first;
+        hb.polls(10).marker([this, window, count, next] {
+            const coord details = button_centre(*Window[window]->widgets->buttons[4]);
+            hb.click(details.x, details.y).wait_for(plat::kEventBox).marker([this, count, next] {
+                // The dialog's counters and Del Wypt as it places them.
+                const int X = 30, Y = fg_getmaxy() / 2 - 63;
+                fgf_select(regsys);
+                CountBox start, wpt;
+                start.init(1, X + 121, Y + 77, 249, "Strt Wpt:", MAX_WPTS, CB_SIGNED_BIG, 0);
+                wpt.init(1, X + 218, Y + 47, 151, "Waypoint:", MAX_WPTS, CB_SIGNED_BIG, 0);
+                step_up(start, count - 1);
+                step_up(wpt, 1);
+                hb.click(X + 240, Y + 103).polls(4).key(SIM_ENTER, 0);
+                then(next);
+            });
+        });
+    }
+};
+
+TEST_P(StagingAfterACut, TheSavedFileOpensWithTheStartOnTheSameWaypoint)
+{
+    const staged_kind kind = GetParam().kind;
+    int count = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        count = staged_route(kind).first;
+        ASSERT_GE(count, 2);
+        ASSERT_EQ(staged_route(kind).second, 0);
+        auto saved_and_opened = [&] {
+            // The start followed its waypoint down by one.
+            EXPECT_EQ(staged_route(kind), std::make_pair(count - 1, count - 2));
+            hb.press('s', plat::kCtrl);
+            then([&] {
+                const std::string saved = read_sim_file(dir / "SAMPLE.CFG");
+                const std::string line = "WP_ROUTE " + std::to_string(count - 1) + " 0 " +
+                                         std::to_string(count - 2) + "\r\n";
+                EXPECT_NE(saved.find(line), std::string::npos) << line;
+                EXPECT_EQ(staging_outside(saved), std::vector<std::string>{});
+                // File > Simulator > Open, SAMPLE.CFG.
+                boxes.clear();
+                simulator_item(1);
+                hb.wait_for(plat::kEventBox).key('S', 0).key(SIM_ENTER, 0);
+                then([&] {
+                    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+                    EXPECT_STREQ(simfile, "SAMPLE.CFG");
+                    EXPECT_EQ(Qty_Gr_Ms, 1);
+                    EXPECT_EQ(Qty_Sh_Ms, 1);
+                    EXPECT_EQ(staged_route(kind), std::make_pair(count - 1, count - 2));
+                    quit();
+                });
+            });
+        };
+        if (kind == staged_kind::flight)
+            cut_flight_route(saved_and_opened);
+        else
+            cut_group_route(kind == staged_kind::ground, saved_and_opened);
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, StagingAfterACut,
+                         ::testing::Values(staged_case{"flight", staged_kind::flight},
+                                           staged_case{"ground_group", staged_kind::ground},
+                                           staged_case{"sea_group", staged_kind::sea}),
+                         [](const ::testing::TestParamInfo<staged_case>& info) { return info.param.name; });
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
 {
