@@ -455,7 +455,7 @@ int save_simulation()
     if (last_save_unfinished(simfile))
         return unnamed(0);
     if (verify_player_mission() == 0)
-        player_ac_set = 0;
+        player_flight_lost();
     if (player_ac_set == 0) {
         if (Set_Player_AC_Dlg(0) < 1)
             return unnamed(-2);

@@ -292,6 +292,35 @@ TEST_F(SaveSequenceTest, ABriefingWrittenByASaveThatWasRefusedIsAskedForAgain)
     EXPECT_EQ(global_regen_brf, 1);
 }
 
+// A player's flight that can no longer be flown gives way to another at the
+// save: the briefing, written for the old one, is asked about, though no
+// condition changed.
+TEST_F(SaveSequenceTest, APlayersFlightThatCannotFlyAnyMoreMakesTheBriefingDue)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    plane_mission* m = plane_miss[0];
+    flight* lost = m->flights[0];
+    m->create_new_flight();
+    flight* other = m->flights[1];
+    other->ac_type = lost->ac_type;
+    other->count = lost->count;
+    other->task = lost->task;
+    for (int i = 0; i < lost->wpt_count; ++i)
+        other->Add_waypoint(*lost->wpts[i]);
+    sim_cond[0]->mission = 1;  // the ground mission: the exchange of flights leaves it
+    write_text_file("MINE.BRF", "OLD");
+    lost->allegiance = 1;  // not the player's side any more
+    rec.answers = {0};     // Cancel the update
+    GAM_Subscript = 0;     // the other flight selected
+    Global_Air_Flight = 1;
+    save_files(0);
+    EXPECT_EQ(m->flights[0], other);
+    ASSERT_FALSE(rec.questions.empty());
+    EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
+    EXPECT_EQ(read_text_file("MINE.BRF"), "OLD");
+    EXPECT_EQ(global_regen_brf, 1);
+}
+
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
 {
     save_test::make_saveable_sim("MINE.CFG");
