@@ -24,6 +24,7 @@
 #include "platform/fg.h"
 #include "planning/mission_lists.h"
 #include "platform/input.h"
+#include "shell/menu.h"
 #include "shell/modes.h"
 #include "shell/save_sequence.h"
 #include "kit/button.h"
@@ -518,6 +519,77 @@ INSTANTIATE_TEST_SUITE_P(Members, StagingAfterACut,
                                            staged_case{"ground_group", staged_kind::ground},
                                            staged_case{"sea_group", staged_kind::sea}),
                          [](const ::testing::TestParamInfo<staged_case>& info) { return info.param.name; });
+
+// A left click on row `row` of the drop-down whose frame is r.
+void click_menu_row(plat::headless::HeadlessBackend& hb, const menu_rect& r, int row)
+{
+    fgf_select(boldsys);
+    const int row_h = fgf_height("X", 1) + 5;
+    hb.click((r.left + r.right) / 2, r.top + row * row_h + row_h / 2);
+}
+
+// In campaign mode the Simulator cascade greys Save Simulation: a click on
+// it runs nothing (no new simulation, no box), and the campaign stays as
+// it was loaded.
+TEST_F(MenuCommands, AClickOnTheGreyedSaveSimulationLeavesTheCampaignAsItWas)
+{
+    campaign(0);
+    int missions = -1, mode = -1;
+    std::string name;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        mode = Global_Mode;
+        ASSERT_EQ(mode, 1);
+        missions = Num_Missions;
+        name = simfile;
+        boxes.clear();
+        hb.polls(5).press('f', plat::kAlt).polls(5).key(0, SIM_DOWN).key(0, SIM_RIGHT).polls(5).marker([&] {
+            ASSERT_EQ(menu0b[2].state, inactive);  // "Save Simulation"
+            click_menu_row(hb, cas, 2);
+            hb.polls(10).marker([&] {
+                EXPECT_EQ(Global_Mode, mode);
+                EXPECT_EQ(Num_Missions, missions);
+                EXPECT_EQ(simfile, name);
+                hb.key(ESC, 0).polls(3).key(ESC, 0);
+                then([&] {
+                    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+                    EXPECT_EQ(Global_Mode, mode);
+                    EXPECT_EQ(Num_Missions, missions);
+                    EXPECT_EQ(work_pending(), 0);
+                    quit();
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
+
+// In simulator mode Theater greys Bases: a click on it opens no window.
+TEST_F(MenuCommands, AClickOnTheGreyedBasesOpensNoWindow)
+{
+    std::vector<int> states;
+    auto window_states = [] {
+        std::vector<int> out;
+        for (int i = 0; i < NUM_WINDOWS; ++i)
+            out.push_back(Window[i] != nullptr ? Window[i]->state : -1);
+        return out;
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(Global_Mode, 2);
+        states = window_states();
+        boxes.clear();
+        hb.polls(5).press('t', plat::kAlt).polls(5).marker([&] {
+            ASSERT_EQ(menu3[0].state, inactive);  // "Bases"
+            click_menu_row(hb, ver, 0);
+            hb.polls(10).key(ESC, 0);
+            then([&] {
+                EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+                EXPECT_EQ(window_states(), states);
+                quit();
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+}
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
 {
