@@ -675,7 +675,11 @@ TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
         const char* file;  // written by the other program before the save's step on it
         bool adjust;       // supplies adjusted: the situation is written, else removed
         bool absent;       // the check found no such file
-    } cases[] = {{"RESULTS.DAT", false, false}, {"CAMPAIGN.SIT", false, false}, {"CAMPAIGN.SIT", true, true}};
+        const char* made = nullptr;  // absent at the check, made by the save before the file is met
+    } cases[] = {{"RESULTS.DAT", false, false},
+                 {"CAMPAIGN.SIT", false, false},
+                 {"CAMPAIGN.SIT", true, true},
+                 {"RESULTS.DAT", true, false, "CAMPAIGN.SIT"}};
     int asked = 0;
     set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
     for (const auto& c : cases) {
@@ -689,6 +693,10 @@ TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
             before.erase(c.file);
         std::error_code ignored;
         fs::remove(c.file, ignored);
+        if (c.made != nullptr) {
+            before.erase(c.made);
+            fs::remove(c.made, ignored);
+        }
         put(before);
         asked = 0;
         const std::string sortie = std::string("SORTIE ") + c.file + "\r\n";
@@ -710,6 +718,9 @@ TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
             if (name != c.file) {
                 EXPECT_EQ(read_bytes(name), bytes) << name;
             }
+        }
+        if (c.made != nullptr) {
+            EXPECT_FALSE(fs::exists(c.made)) << "the file the save made is taken back";
         }
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         EXPECT_TRUE(temporaries().empty());
