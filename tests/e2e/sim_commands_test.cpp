@@ -7,14 +7,17 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "files/briefing.h"
+#include "files/campaign_file.h"
 #include "files/config_file.h"
 #include "files/mission_file.h"
+#include "model/alleg_array.h"
 #include "model/delete_missions.h"
 #include "model/flight.h"
 #include "model/lists.h"
@@ -589,6 +592,73 @@ TEST_F(MenuCommands, AClickOnTheGreyedBasesOpensNoWindow)
         });
     });
     EXPECT_EQ(run({}), 0);
+}
+
+// Every file under dir with its bytes.
+std::map<fs::path, std::string> files_under(const fs::path& dir)
+{
+    std::map<fs::path, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            out[fs::relative(e.path(), dir)] = read_sim_file(e.path());
+    return out;
+}
+
+// In a new campaign, Theater > Alliances and one left click on the grid's
+// NATO-toward-Russia cell (a step of the attitude), then File > Exit to
+// DOS: "Changes Made!" is asked, and the answer runs. The attitude the
+// click made, and the files as they stood before the run.
+class AllianceEditAtExit : public MenuCommands {
+protected:
+    void edit_then_exit(bool yes)
+    {
+        campaign(0);
+        before = files_under(dir);
+        hb.wait_for(plat::kEventMainLoop).marker([this, yes] {
+            ASSERT_EQ(Global_Mode, 1);
+            ASSERT_NE(Alleg_Array[0], nullptr);
+            was = Alleg_Array[0][2];
+            hb.polls(5).press('t', plat::kAlt).polls(5).marker([this, yes] {
+                click_menu_row(hb, ver, 4);  // "Alliances"
+                hb.polls(10).marker([this, yes] {
+                    const mwindow& w = *Window[WIN_ALLIANCES];
+                    ASSERT_EQ(w.state, WIN_OPEN);
+                    hb.click(w.x + 75 + 64 + 10, w.y + 35 + 10).polls(10).marker([this, yes] {
+                        made = Alleg_Array[0][2];
+                        ASSERT_NE(made, was);
+                        file_item(4);
+                        if (yes)
+                            hb.wait_for(plat::kEventBox).key(SIM_ENTER, 0);
+                        else
+                            hb.wait_for(plat::kEventBox).marker([this] { click_no(hb); });
+                    });
+                });
+            });
+        });
+        EXPECT_EQ(run({}), 0);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].title, "Changes Made!");
+    }
+
+    std::map<fs::path, std::string> before;
+    int was = 0, made = 0;
+};
+
+TEST_F(AllianceEditAtExit, NoLeavesEveryFileAsItWas)
+{
+    edit_then_exit(false);
+    EXPECT_TRUE(files_under(dir) == before);
+}
+
+TEST_F(AllianceEditAtExit, YesSavesTheAttitudeTheClickMade)
+{
+    edit_then_exit(true);
+    EXPECT_NE(read_sim_file(dir / "CAMPAIGN.CG"), before[fs::path("CAMPAIGN.CG")]);
+    // The campaign read back holds the click's attitude.
+    Alleg_Array[0][2] = static_cast<signed char>(was);
+    ASSERT_NE(read_campaign_file("CAMPAIGN.CG"), 0);
+    ASSERT_NE(Alleg_Array[0], nullptr);
+    EXPECT_EQ(Alleg_Array[0][2], made);
 }
 
 TEST_F(MenuCommands, SaveAsShowsTheNewNameOnTheDesktopAtOnce)
