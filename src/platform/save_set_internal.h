@@ -69,6 +69,9 @@ int rename_no_replace(const std::string& from, const std::string& to);
 // Whether an errno of those renames means the file system has no such
 // rename (and not that it failed).
 bool no_such_rename(int e);
+// For tests: while set, the two renames above fail with EINVAL as on a file
+// system that has neither.
+extern bool renames_unsupported;
 std::string base_name(const std::string& path);
 std::string dir_name(const std::string& path);
 // "Folder NAME", NAME the last part of dir's absolute path.

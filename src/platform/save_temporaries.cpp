@@ -175,13 +175,17 @@ int sync_directory(const std::string& dir)
     return e == EINVAL || e == EROFS ? 0 : e;
 }
 
+bool renames_unsupported = false;
+
 int exchange(const std::string& a, const std::string& b)
 {
+    if (renames_unsupported) return errno = EINVAL;
     return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
 }
 
 int rename_no_replace(const std::string& from, const std::string& to)
 {
+    if (renames_unsupported) return errno = EINVAL;
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
 }
 

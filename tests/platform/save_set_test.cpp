@@ -245,6 +245,35 @@ pid_t dead_pid()
 // old files stay whole until the journal is in place, and from then on the
 // next finish (a load, or the next file written there) puts the new set in
 // place whole. The journal is never left once that finish is done.
+// On a file system with neither exchanging nor non-replacing renames (FAT
+// before Linux 6.0), a set still replaces, makes and removes its files, by
+// plain renames and unlinks.
+TEST_F(SaveSetDir, WithoutFlaggedRenamesASetStillReplacesMakesAndRemoves)
+{
+    put("A.CBK", "old a");
+    put("C.SBK", "old c");
+    plat::saving::renames_unsupported = true;
+    bool published = false;
+    {
+        plat::SaveSet set;
+        EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+        EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+        plat::remove_when_published("C.SBK");
+        published = set.publish();
+        EXPECT_EQ(set.error(), "");
+    }
+    plat::saving::renames_unsupported = false;
+    EXPECT_TRUE(published);
+    EXPECT_EQ(get("A.CBK"), "new a");
+    EXPECT_EQ(get("B.MBK"), "new b");
+    EXPECT_FALSE(fs::exists("C.SBK"));
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    int hidden = 0;
+    for (auto& e : fs::directory_iterator("."))
+        hidden += e.path().filename().string()[0] == '.';
+    EXPECT_EQ(hidden, 0) << "no temporary or kept file left";
+}
+
 TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
 {
     const struct {
