@@ -1,7 +1,8 @@
 // The sample world gives the commands of a new campaign something to do:
 // the supply advisor finds a harbour outside the theatre with supply and
 // ships for NATO's and the Russians' ports, and its missions save and load;
-// the sea and ground wizards build a mission with every first choice.
+// the sea and ground wizards build a mission with every first choice, and
+// the air wizard its strikes from RYGGE with every choice as offered.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "planning/air_wizard.h"
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
 #include "platform/input.h"
@@ -131,13 +133,21 @@ protected:
         ASSERT_TRUE(std::filesystem::exists(world));
         std::filesystem::copy(world, ".",
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+        // The aircraft and weapon tables, as the program fills them at
+        // start-up: the air wizard's reach is read from them.
+        plan_test::fill_builtin_tables();
+        load_new_campaign();
+        box_record = &boxes;
+    }
+    // The campaign a new one starts from, read afresh into an empty plan.
+    void load_new_campaign()
+    {
         clear_plan();
         map_picker::forget_water_mask();
         Global_Veskaro = 1;
         ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
         Global_Mode = 1;
         ASSERT_EQ(Read_Cmpn_Data(), 1);
-        box_record = &boxes;
     }
     void TearDown() override
     {
@@ -151,6 +161,14 @@ protected:
     {
         for (int i = 0; i < steps + 1; ++i)
             hb.wait_for(plat::kEventBox).key(WS_ENTER, 0);
+    }
+    // Down `downs` times in the next box or picker, then Enter.
+    void choose(int downs)
+    {
+        hb.wait_for(plat::kEventBox);
+        for (int i = 0; i < downs; ++i)
+            hb.key(0, WS_DOWN);
+        hb.key(WS_ENTER, 0);
     }
     std::vector<shown_box> boxes;
 };
@@ -190,6 +208,71 @@ TEST_F(WizardsFirstChoices, TheGroundWizardsFirstChoicesBuildANatoAirDefencePatr
     EXPECT_EQ(m->mis_type, 1);
     ASSERT_GT(m->count, 0);
     EXPECT_EQ(m->groups[0]->count, 2);
+}
+
+// Add Mission in Air Mission Control on a new campaign: NATO, the strike
+// type, and every later question as offered (the start base, RYGGE, the
+// target the picker chooses, the start time, the flights).
+TEST_F(WizardsFirstChoices, TheAirWizardBuildsNatoStrikesFromRyggeWithEveryDefault)
+{
+    struct Case {
+        const char* type;
+        int mis_type;
+    } cases[] = {{"INTERDICTION", 4}, {"SEAD", 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // Each on the new campaign: the other's aircraft are not taken.
+        load_new_campaign();
+        int counts[NUM_MISTYPES] = {};
+        count_available(0, counts);
+        const std::vector<offered_type> types = offered_types(0, counts);
+        int downs = -1;
+        for (size_t i = 0; i < types.size(); ++i)
+            if (std::string(types[i].label) == c.type)
+                downs = static_cast<int>(i);
+        ASSERT_GE(downs, 0) << "not offered";
+
+        boxes.clear();
+        const int before = Qty_Pl_Ms;
+        enters(0);      // the side: NATO
+        choose(downs);  // the type
+        enters(3);      // the start base, the target, the start time, the flights
+        enters(0);      // the outcome
+        ASSERT_EQ(add_miss_air(), 1);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+        ASSERT_EQ(Qty_Pl_Ms, before + 1);
+        plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
+        EXPECT_EQ(boxes.back().lines.back(), "Mission Number " + std::to_string(m->number + 1) + " has been created.");
+        EXPECT_EQ(m->allegiance, 0);
+        EXPECT_EQ(m->mis_type, c.mis_type);
+        const base* start = nullptr;
+        for (int i = 0; i < airbase_qty; ++i)
+            if (Airbase[i]->site_id == m->start_site)
+                start = Airbase[i];
+        ASSERT_NE(start, nullptr);
+        EXPECT_STREQ(start->name, "RYGGE");
+        // Every flight timed: it takes off at or after the campaign's clock
+        // with its take-off reserved at RYGGE, and its route runs forward to
+        // a landing later than its take-off.
+        ASSERT_GT(m->count, 0);
+        const long clock = world_status_conf[1] * 3600L;
+        for (int i = 0; i < m->count; ++i) {
+            flight* f = m->flights[i];
+            ASSERT_GE(f->wpt_count, 2) << i;
+            EXPECT_GE(f->Get_waypoint_time_digital(0), clock) << i;
+            bool reserved = false;
+            for (int k = 0; k < start->tslot_qty; ++k) {
+                const TIMESLOT_TYPE* t = start->tslots[k];
+                reserved = reserved || (t->mission == m->number && t->index == i &&
+                                        t->hour == f->wpts[0]->hour && t->minute == f->wpts[0]->minute);
+            }
+            EXPECT_TRUE(reserved) << i;
+            for (int k = 1; k < f->wpt_count; ++k)
+                EXPECT_GE(f->Get_waypoint_time_digital(k), f->Get_waypoint_time_digital(k - 1)) << i << " " << k;
+            EXPECT_GT(f->Get_waypoint_time_digital(f->wpt_count - 1), f->Get_waypoint_time_digital(0)) << i;
+        }
+    }
 }
 
 }  // namespace
