@@ -274,6 +274,16 @@ TEST_F(SaveSetDir, WithoutFlaggedRenamesASetStillReplacesMakesAndRemoves)
     EXPECT_EQ(hidden, 0) << "no temporary or kept file left";
 }
 
+// Which failures of the flagged renames mean the file system has none (the
+// plain rename takes over) and which are the rename's own failure.
+TEST(SaveRenames, OnlyTheErrorsOfAMissingRenameMeanThereIsNone)
+{
+    for (const int e : {EINVAL, ENOSYS, EOPNOTSUPP})
+        EXPECT_TRUE(plat::saving::no_such_rename(e)) << std::strerror(e);
+    for (const int e : {0, EEXIST, ENOENT, EXDEV, EACCES, EIO})
+        EXPECT_FALSE(plat::saving::no_such_rename(e)) << std::strerror(e);
+}
+
 TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
 {
     const struct {
