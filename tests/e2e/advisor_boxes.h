@@ -74,22 +74,14 @@ inline void click_no(plat::headless::HeadlessBackend& hb, int lines)
 
 // A run of the program on a fresh sample world that records every box shown;
 // a script left without input ends with the last box's text.
-class BoxRecordingRunTest : public shell_test::SampleWorldRunTest {
+class ReviewRunTest : public shell_test::BoxRecordingRunTest {
 protected:
-    using SampleWorldRunTest::SampleWorldRunTest;
+    using BoxRecordingRunTest::BoxRecordingRunTest;
     void SetUp() override
     {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
+        BoxRecordingRunTest::SetUp();
         tell_last_box(hb, boxes);
     }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
-
-    std::vector<shown_box> boxes;
 };
 
 }  // namespace advisor_boxes

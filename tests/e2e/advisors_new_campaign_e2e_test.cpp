@@ -24,9 +24,9 @@ using namespace advisor_boxes;
 
 constexpr int SIDES = 6;
 
-class AdvisorsOnNewCampaign : public BoxRecordingRunTest {
+class AdvisorsOnNewCampaign : public ReviewRunTest {
 protected:
-    AdvisorsOnNewCampaign() : BoxRecordingRunTest("vk_e2e_adv_new_") {}
+    AdvisorsOnNewCampaign() : ReviewRunTest("vk_e2e_adv_new_") {}
 
     void advisor(int item, std::function<void()> then)
     {

@@ -24,19 +24,9 @@
 
 namespace {
 
-class ArmamentsWindow : public shell_test::SampleWorldRunTest {
+class ArmamentsWindow : public shell_test::BoxRecordingRunTest {
 protected:
-    ArmamentsWindow() : SampleWorldRunTest("vk_e2e_arm_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    ArmamentsWindow() : BoxRecordingRunTest("vk_e2e_arm_") {}
 
     static int vpx(int x, int y) { return plat::page_pixels(plat::visual_page())[y * 640 + x]; }
 
@@ -77,7 +67,6 @@ protected:
     }
 
     flight* f = nullptr;
-    std::vector<shown_box> boxes;
 };
 
 TEST_F(ArmamentsWindow, TheStrikeLeadsStoresAreShownAndLoadedWithTheirPartners)

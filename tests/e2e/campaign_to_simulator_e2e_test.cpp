@@ -20,19 +20,9 @@
 
 namespace {
 
-class CampaignToSimulator : public shell_test::SampleWorldRunTest {
+class CampaignToSimulator : public shell_test::BoxRecordingRunTest {
 protected:
-    CampaignToSimulator() : SampleWorldRunTest("vk_cmpn2sim_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    CampaignToSimulator() : BoxRecordingRunTest("vk_cmpn2sim_") {}
 
     static int missions_listed()
     {
@@ -93,7 +83,6 @@ protected:
         EXPECT_TRUE(later.empty()) << later.front();
     }
 
-    std::vector<shown_box> boxes;
 };
 
 TEST_F(CampaignToSimulator, ANewCampaignConvertsInEverySitting)

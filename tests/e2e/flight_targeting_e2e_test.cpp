@@ -22,25 +22,14 @@
 
 namespace {
 
-class TargetsOnWorld : public shell_test::SampleWorldRunTest {
+class TargetsOnWorld : public shell_test::BoxRecordingRunTest {
 protected:
-    TargetsOnWorld() : SampleWorldRunTest("vk_e2e_tgts_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    TargetsOnWorld() : BoxRecordingRunTest("vk_e2e_tgts_") {}
     static std::vector<unsigned char> page()
     {
         const unsigned char* p = plat::page_pixels(plat::visual_page());
         return std::vector<unsigned char>(p, p + 640 * 400);
     }
-    std::vector<shown_box> boxes;
 };
 
 TEST_F(TargetsOnWorld, FlightControlsTgtsOpensTheDialogOnTheStrikeLeadsSite)

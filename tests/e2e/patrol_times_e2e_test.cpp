@@ -30,9 +30,9 @@ struct patrol_seen {
     bool landing_reserved = false;            // on its day and minute
 };
 
-class PatrolTimesOnWorld : public BoxRecordingRunTest {
+class PatrolTimesOnWorld : public ReviewRunTest {
 protected:
-    PatrolTimesOnWorld() : BoxRecordingRunTest("vk_e2e_patrol_") {}
+    PatrolTimesOnWorld() : ReviewRunTest("vk_e2e_patrol_") {}
 
     // Advisors > Air for "All", Yes to every proposal (No where a box offers
     // a window), every other box answered with Enter, up to the sixth

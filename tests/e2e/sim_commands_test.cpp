@@ -69,19 +69,9 @@ std::vector<unsigned char> page()
     return std::vector<unsigned char>(p, p + 640 * 400);
 }
 
-class MenuCommands : public shell_test::SampleWorldRunTest {
+class MenuCommands : public shell_test::BoxRecordingRunTest {
 protected:
-    MenuCommands() : SampleWorldRunTest("vk_simcmd_") {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    MenuCommands() : BoxRecordingRunTest("vk_simcmd_") {}
 
     // File > item, and File > Simulator > item, by keys.
     void file_item(int item)
@@ -122,7 +112,6 @@ protected:
         return false;
     }
 
-    std::vector<shown_box> boxes;
 };
 
 TEST_F(MenuCommands, OpenSimulationNamesThePlanOnlyAfterARead)

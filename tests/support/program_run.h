@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "files/config_file.h"
+#include "kit/msgbox.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "shell/startup.h"
@@ -187,6 +188,24 @@ protected:
 
 private:
     std::string tag_;
+};
+
+// A run on a fresh sample world that records every message box shown.
+class BoxRecordingRunTest : public SampleWorldRunTest {
+protected:
+    using SampleWorldRunTest::SampleWorldRunTest;
+    void SetUp() override
+    {
+        SampleWorldRunTest::SetUp();
+        box_record = &boxes;
+    }
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    std::vector<shown_box> boxes;
 };
 
 }  // namespace shell_test

@@ -15,21 +15,11 @@
 #include "platform/input.h"
 #include "support/program_run.h"
 
-class CampaignSitting : public shell_test::SampleWorldRunTest {
+class CampaignSitting : public shell_test::BoxRecordingRunTest {
 protected:
     static constexpr unsigned char ENTER = 13, ESC = 27, DOWN = 80, RIGHT = 77;
 
-    explicit CampaignSitting(std::string tag) : SampleWorldRunTest(std::move(tag)) {}
-    void SetUp() override
-    {
-        SampleWorldRunTest::SetUp();
-        box_record = &boxes;
-    }
-    void TearDown() override
-    {
-        box_record = nullptr;
-        SampleWorldRunTest::TearDown();
-    }
+    explicit CampaignSitting(std::string tag) : BoxRecordingRunTest(std::move(tag)) {}
 
     void answer(unsigned char key) { hb.wait_for(plat::kEventBox).key(key, 0); }
     // The program released, ready to run again; the boxes forgotten.
@@ -69,5 +59,4 @@ protected:
     // f, once the program has had 20 polls to answer what came before.
     void then(std::function<void()> f) { hb.polls(20).marker(std::move(f)); }
 
-    std::vector<shown_box> boxes;
 };
