@@ -45,11 +45,13 @@ void time_text(long seconds, int with_seconds, char* out)
     long hour = 0;
     int minute = 0, second = 0;
     split_seconds(seconds - static_cast<long>(day_of(seconds)) * 86400, hour, minute, second);
-    const int h = static_cast<int>(hour);
+    // Two digits each: the hour of the day is 0 to 23.
+    const unsigned h = static_cast<unsigned>(hour) % 100u, m = static_cast<unsigned>(minute) % 100u,
+                   s = static_cast<unsigned>(second) % 100u;
     if (with_seconds)
-        std::snprintf(out, 9, "%02d:%02d:%02d", h, minute, second);
+        std::snprintf(out, 9, "%02u:%02u:%02u", h, m, s);
     else
-        std::snprintf(out, 9, "%02d:%02d", h, minute);
+        std::snprintf(out, 9, "%02u:%02u", h, m);
 }
 
 std::string time_day_text(long seconds, int with_seconds)

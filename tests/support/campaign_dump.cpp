@@ -25,8 +25,11 @@ std::string fmt(const char* f, A... a)
 std::string slots(::mission* const (&s)[MAX_SUPPLY_SLOTS])
 {
     std::string out;
-    for (const ::mission* m : s)
-        out += (out.empty() ? "" : ",") + (m != nullptr ? std::to_string(m->number) : std::string("-"));
+    for (const ::mission* m : s) {
+        if (!out.empty())
+            out += ',';
+        out += m != nullptr ? std::to_string(m->number) : std::string("-");
+    }
     return out;
 }
 
