@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,25 @@
 int save_as = 0;
 
 namespace {
+
+// The bytes of an existing briefing, or nothing when there is none or it
+// cannot be read whole.
+std::optional<std::string> briefing_bytes(const std::string& name)
+{
+    FILE* in = plat::open_existing(name, "rb");
+    if (in == nullptr)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, n);
+    const bool whole = std::ferror(in) == 0;
+    std::fclose(in);
+    if (!whole)
+        return std::nullopt;
+    return bytes;
+}
 
 constexpr int PLAYER_AC_TYPE = 5;
 constexpr int STRIKE_TASK = 2;
@@ -463,6 +483,12 @@ int save_simulation()
     }
     set_player_flight_zero();
     verify_sim_conds();
+    // The briefing of the file's name as it stands: a save that writes a
+    // new one and then is not made puts it back, so that the briefing on
+    // the disk stays the one of the mission file there.
+    const brf_name brf_before = brf_name_for("UNKNOWN");
+    const std::optional<std::string> brf_kept =
+        brf_before.from_cfg ? briefing_bytes(brf_before.name) : std::nullopt;
     brf_result briefing = BRF_NOT_WRITTEN;
     if (sim_vic_cond_set == 0) {
         arrow();
@@ -475,11 +501,14 @@ int save_simulation()
     } else if (global_regen_brf != 0) {
         briefing = generate_sim_brf("UNKNOWN", 2);
     }
-    // A briefing written for a mission that then is not saved stays due:
-    // the next save asks for it again.
-    auto not_saved = [briefing, &unnamed](int result) {
-        if (briefing == BRF_WRITTEN)
+    // A briefing written for a mission that then is not saved goes back
+    // to the one before and stays due: the next save asks for it again.
+    auto not_saved = [briefing, &unnamed, &brf_before, &brf_kept](int result) {
+        if (briefing == BRF_WRITTEN) {
             global_regen_brf = 1;
+            if (brf_kept)
+                plat::write_file_safely(brf_before.name, brf_kept->data(), brf_kept->size());
+        }
         return unnamed(result);
     };
     // A refused zone trim is a refusal too: it comes before the reviews.

@@ -321,6 +321,34 @@ TEST_F(SaveSequenceTest, APlayersFlightThatCannotFlyAnyMoreMakesTheBriefingDue)
     EXPECT_EQ(global_regen_brf, 1);
 }
 
+// A save refused after it wrote the new briefing (here at the zone trim)
+// puts the briefing before back: the briefing on the disk stays the one of
+// the mission file there, and the new one stays due.
+TEST_F(SaveSequenceTest, ASaveRefusedAfterTheBriefingPutsTheOldBriefingBack)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    write_text_file("MINE.CFG", "OLD CFG");
+    write_text_file("MINE.BRF", "OLD BRF");
+    fill_airbase_zone();
+    global_regen_brf = 1;
+    rec.answers = {1, -1};  // OK to the update, No to the zone trim
+    EXPECT_EQ(save_files(0), 0);
+    ASSERT_EQ(rec.questions.size(), 2u);
+    EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
+    EXPECT_EQ(rec.questions[1][0], "Area Over Capacity!");
+    EXPECT_EQ(read_text_file("MINE.BRF"), "OLD BRF");
+    EXPECT_EQ(read_text_file("MINE.CFG"), "OLD CFG");
+    EXPECT_EQ(global_regen_brf, 1);
+
+    // Made, the save writes both.
+    rec.questions.clear();
+    rec.answers = {1, 1};  // OK to the update, Yes to the zone trim
+    EXPECT_EQ(save_files(0), 1);
+    EXPECT_NE(read_text_file("MINE.BRF"), "OLD BRF");
+    EXPECT_NE(read_text_file("MINE.CFG"), "OLD CFG");
+    EXPECT_EQ(global_regen_brf, 0);
+}
+
 TEST_F(SaveSequenceTest, AFailedWriteGivesZeroTellsTheUserAndKeepsTheOldFile)
 {
     save_test::make_saveable_sim("MINE.CFG");
