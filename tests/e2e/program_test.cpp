@@ -56,6 +56,17 @@ protected:
     // Enter comes after enough polls for start-up to reach the box; the box
     // polls away the rest.
     void answer_start_box() { hb.polls(300).key(13, 0); }
+
+    // The folder's files by name with their times: a save changes it.
+    using listed_file = std::pair<std::string, std::filesystem::file_time_type>;
+    std::vector<listed_file> files_listed() const
+    {
+        std::vector<listed_file> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            files.emplace_back(e.path().filename().string(), e.last_write_time());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
 };
 
 }  // namespace
@@ -328,14 +339,7 @@ TEST_F(ProgramTest, ClicksOnChangesMadeAnswerAsTheirButtonsSay)
 {
     // The box's buttons stand in one row: Yes, No, Cancel.
     constexpr int kRow = 221, kNo = 311, kCancel = 373;
-    auto listing = [this] {
-        std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
-        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
-            files.emplace_back(e.path().filename().string(), e.last_write_time());
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    decltype(listing()) before;
+    std::vector<listed_file> before;
     bool still_running = false;
     at_main_loop([] {
         changes[2] = 1;
@@ -343,13 +347,13 @@ TEST_F(ProgramTest, ClicksOnChangesMadeAnswerAsTheirButtonsSay)
     });
     hb.wait_for(plat::kEventBox).click(kCancel, kRow).polls(30).marker([&] {
         still_running = true;
-        before = listing();
+        before = files_listed();
         plat::request_close();
     });
     hb.wait_for(plat::kEventBox).click(kNo, kRow);
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_TRUE(still_running);
-    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(files_listed(), before);
 }
 
 // File > Exit to DOS chosen by clicks, as a hand does it: the click on the
@@ -360,22 +364,15 @@ TEST_F(ProgramTest, ExitToDosChosenByClicksIsAnsweredByAClickOnNo)
     // The File drop-down's "Exit to DOS", the last of its five rows; the
     // box's No, as above.
     constexpr int kExitRow = 89, kRow = 221, kNo = 311;
-    auto listing = [this] {
-        std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
-        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
-            files.emplace_back(e.path().filename().string(), e.last_write_time());
-        std::sort(files.begin(), files.end());
-        return files;
-    };
-    decltype(listing()) before;
+    std::vector<listed_file> before;
     at_main_loop([&] {
         changes[2] = 1;
-        before = listing();
+        before = files_listed();
     });
     hb.move(30, 1).polls(5).click(30, 10).polls(5).move(300, 200).polls(5);
     hb.click(30, kExitRow).wait_for(plat::kEventBox).click(kNo, kRow);
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
-    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(files_listed(), before);
 }
 
 TEST_F(ProgramTest, CtrlSAndF2RunTheSaveSequenceAndARefusedSaveKeepsTheProgramRunning)
