@@ -2,6 +2,7 @@
 // tell the review's boxes apart, and the click on a three-button box's No.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,33 @@ protected:
         BoxRecordingRunTest::SetUp();
         tell_last_box(hb, boxes);
     }
+
+    // Answers a review's boxes as a user saying Yes to every proposal (No
+    // where a box offers a window, Enter to every other box) up to the
+    // summary of the last of `sides` sides; then runs `then`.
+    void answer_review(int sides, std::function<void()> then)
+    {
+        hb.wait_for(plat::kEventBox).marker([this, sides, then] {
+            const shown_box& b = boxes.back();
+            if (summary(b)) {
+                hb.key(ENTER, 0);
+                if (++summaries == sides) {
+                    hb.polls(10).marker(then);
+                    return;
+                }
+            } else if (b.buttons == 3 && offers_a_window(b)) {
+                click_no(hb, static_cast<int>(b.lines.size()) + 1);
+            } else {
+                if (b.buttons == 3)
+                    ++yes;
+                hb.key(ENTER, 0);
+            }
+            answer_review(sides, then);
+        });
+    }
+
+    int summaries = 0;  // summaries answered
+    int yes = 0;        // proposals answered Yes
 };
 
 }  // namespace advisor_boxes

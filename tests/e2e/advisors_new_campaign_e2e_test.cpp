@@ -32,29 +32,8 @@ protected:
     {
         open_advisor(hb, item, true);
         summaries = 0;
-        answer(std::move(then));
+        answer_review(SIDES, std::move(then));
     }
-    void answer(std::function<void()> then)
-    {
-        hb.wait_for(plat::kEventBox).marker([this, then] {
-            const shown_box& b = boxes.back();
-            if (summary(b)) {
-                hb.key(ENTER, 0);
-                if (++summaries == SIDES) {
-                    hb.polls(10).marker(then);
-                    return;
-                }
-            } else if (b.buttons == 3 && offers_a_window(b)) {
-                click_no(hb, static_cast<int>(b.lines.size()) + 1);
-            } else {
-                if (b.buttons == 3)
-                    ++yes;
-                hb.key(ENTER, 0);
-            }
-            answer(then);
-        });
-    }
-
     // Every box shown from `from` on, as text.
     std::vector<std::string> shown_since(size_t from) const
     {
@@ -64,8 +43,6 @@ protected:
         return out;
     }
 
-    int summaries = 0;
-    int yes = 0;
 };
 
 TEST_F(AdvisorsOnNewCampaign, YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTurn)

@@ -43,34 +43,13 @@ protected:
             day = world_status_conf[0];
             hour = world_status_conf[1];
             open_advisor(hb, 0, true);
-            answer();
+            answer_review(6, [this] {
+                look();
+                hb.polls(5).press('x', plat::kAlt);
+                hb.wait_for(plat::kEventBox).marker([this] { click_no(hb, 3); });  // "Changes Made!"
+            });
         });
     }
-    void answer()
-    {
-        hb.wait_for(plat::kEventBox).marker([this] {
-            const shown_box& b = boxes.back();
-            if (summary(b)) {
-                hb.key(ENTER, 0);
-                if (++summaries == 6) {
-                    hb.polls(10).marker([this] {
-                        look();
-                        hb.polls(5).press('x', plat::kAlt);
-                        hb.wait_for(plat::kEventBox).marker([this] { click_no(hb, 3); });  // "Changes Made!"
-                    });
-                    return;
-                }
-            } else if (b.buttons == 3 && offers_a_window(b)) {
-                click_no(hb, static_cast<int>(b.lines.size()) + 1);
-            } else {
-                if (b.buttons == 3)
-                    ++yes;
-                hb.key(ENTER, 0);
-            }
-            answer();
-        });
-    }
-
     void look()
     {
         for (int i = 0; i < Qty_Pl_Ms; ++i) {
@@ -102,7 +81,7 @@ protected:
         }
     }
 
-    int summaries = 0, yes = 0, day = -1, hour = -1;
+    int day = -1, hour = -1;
     std::vector<patrol_seen> patrols;
 };
 
