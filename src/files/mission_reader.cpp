@@ -1283,11 +1283,18 @@ void mission_reader::commit()
         std::snprintf(mis_file_rems[mis_file_rems_used], REMARK_SIZE, "%s", r.c_str());
         ++mis_file_rems_used;
     }
+    // The base records are indexed by a base's id, the number a campaign
+    // file gives its bases. A simulator file numbers its bases its own way
+    // (the missions name them by that number only until the file's bases
+    // are matched with the theatre's), so its numbers would put one base's
+    // name in another's record: the theatre's records stay.
     for (const auto& [number, bname] : base_refs_) {
-        delete base_ref[number];
-        base_ref[number] = new BASE_REF_TYPE();
-        base_ref[number]->number = number;
-        std::snprintf(base_ref[number]->name, sizeof base_ref[number]->name, "%s", bname.c_str());
+        if (Global_Mode != 2) {
+            delete base_ref[number];
+            base_ref[number] = new BASE_REF_TYPE();
+            base_ref[number]->number = number;
+            std::snprintf(base_ref[number]->name, sizeof base_ref[number]->name, "%s", bname.c_str());
+        }
     }
     if (num_bases_set_)
         Num_Bases = num_bases_;

@@ -702,6 +702,39 @@ TEST_F(MissionFileRead, OccupationBlockMarksAChangedMatrix)
     EXPECT_EQ(Alleg_Mtx[39][39], 1);
 }
 
+// A simulator file numbers its bases its own way: a mission starting at
+// the file's base 1, which lies where the theatre's BODO (id 0) lies, starts
+// at BODO, and the base records, indexed by id, still name each base by its
+// own name.
+TEST_F(MissionFileRead, ASimulatorFilesBaseNumbersLeaveTheBaseRecordsAlone)
+{
+    const std::string text = "NUM_MISSIONS 1\n"
+                             "MISSION PLANE NATO INTC OK 1 0 1\n"
+                             "FLIGHT 1 F16 ESCORT OK \n" +
+                             pylons() +
+                             "3DP 100 200 0 1024 1024 0\n"
+                             "WP_ROUTE 1 0 0\n"
+                             "WAYPOINT 0 100 200 0 1024 1024 TAKE_OFF 1 0 0\n"
+                             "TARGET MISSION 0 GROUP 0\n"
+                             "NUM_BASES 1\n"
+                             "BASE NATO AIRFIELD BODO 1 100 1 10 \n"
+                             "3DP 100 200 0 1024 1024 0\n"
+                             "TIMESLOTS 0\n";
+    reset_plan();
+    build_theatre();
+    base_ref[0] = new BASE_REF_TYPE{0, "BODO"};
+    base_ref[1] = new BASE_REF_TYPE{1, "ROVIK"};
+    ASSERT_EQ(read_mission_text(text, 2), 1);
+    ASSERT_EQ(Qty_Pl_Ms, 1);
+    EXPECT_EQ(plane_miss[0]->start_site, 0);
+    EXPECT_EQ(plane_miss[0]->flights[0]->home_base, 0);
+    EXPECT_EQ(Airbase[0]->sim_num, 1);
+    EXPECT_EQ(base_ref[0]->number, 0);
+    EXPECT_STREQ(base_ref[0]->name, "BODO");
+    EXPECT_EQ(base_ref[1]->number, 1);
+    EXPECT_STREQ(base_ref[1]->name, "ROVIK");
+}
+
 TEST_F(MissionFileRead, LossyRulesShowInTheNextWrite)
 {
     // What a simulator mission file carries that the plan does not keep: a
@@ -737,6 +770,7 @@ TEST_F(MissionFileRead, LossyRulesShowInTheNextWrite)
         "100 210 110 200\n";
     reset_plan();
     build_theatre();
+    base_ref[1] = new BASE_REF_TYPE{1, "ROVIK"};
     const int rovik_sim_num = Airbase[1]->sim_num;
     ASSERT_EQ(read_mission_text(text, 2), 1);
     EXPECT_EQ(Num_Missions, 2);
@@ -747,7 +781,7 @@ TEST_F(MissionFileRead, LossyRulesShowInTheNextWrite)
     EXPECT_EQ(flak_zone[0]->center_x, 105);
     EXPECT_EQ(flak_zone[0]->center_y, 205);
     EXPECT_EQ(Airbase[1]->sim_num, rovik_sim_num);  // FARAWAY matched no theatre base
-    EXPECT_STREQ(base_ref[1]->name, "FARAWAY");
+    EXPECT_STREQ(base_ref[1]->name, "ROVIK");  // the file's numbers are not base ids
 
     TempDir dir;
     sim_translate_bases(0);

@@ -206,8 +206,9 @@ TEST_F(MissionFileRead, SimulatorFixtureValues)
     EXPECT_EQ(Alleg_Mtx[0][3], 6);  // a value outside 0 to 6 means no side
     EXPECT_EQ(Alleg_Mtx[5][1], 6);
     EXPECT_EQ(redo_allegiances, 1);
-    EXPECT_NE(base_ref[2], nullptr);
-    EXPECT_STREQ(base_ref[2]->name, "ROVIK");
+    // The file's base numbers are not the theatre's base ids: they make no
+    // base records.
+    EXPECT_EQ(base_ref[2], nullptr);
 }
 
 // A flight keeps the task its FLIGHT line names, also with a target area;
