@@ -667,19 +667,6 @@ int save_files(int backup)
     return r;
 }
 
-namespace {
-
-// The square of the gap between two waypoints, in offset units (a sector
-// is 2048 of them).
-long long cut_route_gap(const FULL_WYPT_TYPE& a, const FULL_WYPT_TYPE& b)
-{
-    const long long dx = (a.x - b.x) * 2048LL + (a.x_off - b.x_off);
-    const long long dy = (a.y - b.y) * 2048LL + (a.y_off - b.y_off);
-    return dx * dx + dy * dy;
-}
-
-}  // namespace
-
 void Delete_Xtra_Grd_Wypts()
 {
     if (Global_Mode != 2)
@@ -688,21 +675,17 @@ void Delete_Xtra_Grd_Wypts()
         auto* g = static_cast<group*>(n);
         if (g->get_medium() != MEDIUM_GROUND || g->wpt_count < 3)
             continue;
-        // A group under way past waypoint 1 loses the waypoint it stands
-        // at. It then stands at the kept waypoint nearest to that one (the
-        // later, waypoint 1, when both are as near): as near to where it
-        // stood as a route of two waypoints allows, and on the route, which
-        // the mission file requires of a staging waypoint.
-        const int staging = g->cur_wpt;
-        const bool cut = staging >= 2 && staging < g->wpt_count && g->wpts[staging] != nullptr;
-        const FULL_WYPT_TYPE stood = cut ? *g->wpts[staging] : FULL_WYPT_TYPE{};
-        for (int w = g->wpt_count - 1; w >= 2; --w)
+        // The group keeps the leg it is on: its staging waypoint and the
+        // next one (on its last waypoint, the one before it and that one),
+        // renumbered 0 and 1, the staging waypoint on 0. It stays where it
+        // stands, heading where it was going.
+        const int count = std::min(g->wpt_count, MAX_WPTS);
+        const int first = std::clamp(g->cur_wpt, 0, count - 1) == count - 1 ? count - 2 : std::max(g->cur_wpt, 0);
+        for (int w = count - 1; w > first + 1; --w)
             g->Del_waypoint(w);
-        if (cut && g->wpts[0] != nullptr && g->wpts[1] != nullptr) {
-            g->cur_wpt = cut_route_gap(*g->wpts[0], stood) < cut_route_gap(*g->wpts[1], stood) ? 0 : 1;
-            const FULL_WYPT_TYPE& w = *g->wpts[g->cur_wpt];
-            g->pos = THR_POS_TYPE{w.x, w.y, 0, w.x_off, w.y_off, 0};
-        }
+        for (int w = first - 1; w >= 0; --w)
+            g->Del_waypoint(w);
+        g->cur_wpt = 0;
         rebuild_screen = 1;
     }
 }

@@ -24,7 +24,10 @@ int save_files_to_leave();
 // the extension, or more than 8 characters before it).
 std::string sim_file_name(std::string typed);
 
-// Simulator-mission mode: ground groups keep only their first two waypoints.
+// Simulator-mission mode: a ground group of three waypoints or more keeps
+// two, the leg it is on: its staging waypoint and the next (on its last
+// waypoint, the one before it and that one), renumbered 0 and 1 with the
+// staging waypoint on 0. Its position is left where it stands.
 void Delete_Xtra_Grd_Wypts();
 // Simulator-mission mode: flights and groups stand at their staging
 // waypoint (altitude 0). 0 outside simulator-mission mode, else 1.

@@ -403,41 +403,53 @@ TEST_F(SaveSequenceTest, ReviewsMoveToStagingCutGroundRoutesAndCheckThePlayerMis
     EXPECT_EQ(Stg_Wpt_review(), 0);
 }
 
-// The save's cut of a ground route to two waypoints and the review that
-// stands every flight and group at its staging waypoint leave each staging
-// waypoint on its route, however far along the route or past it it was.
+// The save's cut of a ground route to two waypoints keeps the leg the group
+// is on, renumbered 0 and 1 with the staging waypoint on 0, and leaves the
+// group where it stands; the review that stands every flight at its staging
+// waypoint keeps each staging waypoint on its route, however far along the
+// route or past it it was.
 TEST_F(SaveSequenceTest, TheCutAndTheReviewKeepEveryStagingWaypointOnItsRoute)
 {
-    // The ground group's waypoints lie at x 200 to 204; it starts at x 50.
+    // The ground group's waypoints lie at x 200 to 204 (minute 0 to 4); it
+    // stands at x 50.
     struct Case {
-        int staging, after, x;  // x: where the group then stands
-        int turn_back;          // > 0: the waypoint moved back beside waypoint 0
+        int staging;
+        int first;  // the route's waypoint kept as waypoint 0
     };
     const Case cases[] = {
-        {0, 0, 50, 0},    // at its start: not moved
-        {1, 1, 201, 0},   // at a kept waypoint
-        {2, 1, 201, 0},   // the first one cut: the kept one nearest it
-        {4, 1, 201, 0},   // the last one
-        {5, 1, 201, 0},   // one past the route
-        {-1, 0, 50, 0},   // below the route: its start
-        {4, 0, 200, 4},   // a route back to its start: waypoint 0 is nearest
-        {2, 0, 200, 2},   // the first one cut, beside waypoint 0: that one
+        {0, 0},   // at its start
+        {1, 1},   // under way
+        {3, 3},   // on the one before the last: the last leg
+        {4, 3},   // on its last: that one and the one before it
+        {5, 3},   // one past the route: as on its last
+        {-1, 0},  // below the route: its start
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "staging " << c.staging << " turn back " << c.turn_back);
+        SCOPED_TRACE(testing::Message() << "staging " << c.staging);
         save_test::make_saveable_sim("MINE.CFG");
         group* g = ground_group();
         g->pos = THR_POS_TYPE{50, 200, 0, 0, 0, 0};
         g->cur_wpt = c.staging;
-        if (c.turn_back > 0)
-            g->wpts[c.turn_back]->x = 200;
         Delete_Xtra_Grd_Wypts();
         EXPECT_EQ(Stg_Wpt_review(), 1);
-        EXPECT_EQ(g->wpt_count, 2);
-        EXPECT_EQ(g->cur_wpt, c.after);
-        EXPECT_EQ(g->pos.x, c.x);
-        EXPECT_EQ(g->pos.alt, 0);
+        ASSERT_EQ(g->wpt_count, 2);
+        EXPECT_EQ(g->wpts[2], nullptr);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(g->wpts[k]->index, k);
+            EXPECT_EQ(g->wpts[k]->x, 200 + c.first + k);
+            EXPECT_EQ(g->wpts[k]->minute, c.first + k);
+        }
+        EXPECT_EQ(g->cur_wpt, 0);
+        EXPECT_EQ(g->pos.x, 50);
     }
+
+    // A sea group's route is not cut.
+    save_test::make_saveable_sim("MINE.CFG");
+    ground_group()->cur_wpt = 3;
+    ground_miss[0]->medium = MEDIUM_SEA;
+    Delete_Xtra_Grd_Wypts();
+    EXPECT_EQ(ground_group()->wpt_count, 5);
+    EXPECT_EQ(ground_group()->cur_wpt, 3);
 
     // A flight's staging waypoint past its route (three waypoints) is
     // brought back to the last one and the flight stands there; at the last
@@ -464,13 +476,14 @@ TEST_F(SaveSequenceTest, TheCutAndTheReviewKeepEveryStagingWaypointOnItsRoute)
     EXPECT_TRUE(rec.messages.empty());
     const std::string file = read_text_file("MINE.CFG");
     EXPECT_NE(file.find("WP_ROUTE 3 0 2\r\n"), std::string::npos);
-    EXPECT_NE(file.find("WP_ROUTE 3 0 1\r\nWAYPOINT 0 "), std::string::npos);
+    EXPECT_NE(file.find("WP_ROUTE 3 0 0\r\nWAYPOINT 0 203 "), std::string::npos) << file;
     delete_mission_tables();
     EXPECT_EQ(read_mission_file("MINE.CFG"), 1);
     for (const auto& m : rec.messages)
         ADD_FAILURE() << testing::PrintToString(m);
     ASSERT_EQ(Qty_Gr_Ms, 1);
-    EXPECT_EQ(ground_group()->cur_wpt, 1);
+    EXPECT_EQ(ground_group()->cur_wpt, 0);
+    EXPECT_EQ(ground_group()->wpt_count, 2);
 }
 
 TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWrittenAndReplacesNone)
@@ -1016,9 +1029,10 @@ TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
         SCOPED_TRACE(staging);
         save_test::make_saveable_sim("MINE.CFG");
         ground_miss[0]->mis_type = 1;  // a purpose the file can name
-        // The ground group under way, at a waypoint the cut takes away (at
-        // the route's last one, the second time).
+        // The ground group under way on its last leg (on the route's last
+        // waypoint, the second time), standing at that waypoint.
         ground_group()->cur_wpt = staging;
+        ground_group()->pos = extract_pos(*ground_group()->wpts[staging]);
         Global_Mode = 1;
         push_mis_qty = Num_Missions;
         rec.questions.clear();
@@ -1027,15 +1041,15 @@ TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
         EXPECT_TRUE(rec.messages.empty());
         EXPECT_EQ(Global_Mode, 2);
         EXPECT_STREQ(simfile, "TEMP2.CFG");
-        EXPECT_NE(read_text_file("TEMP2.CFG").find("WP_ROUTE 3 0 1\r\n"), std::string::npos);
+        EXPECT_NE(read_text_file("TEMP2.CFG").find("WP_ROUTE 3 0 0\r\nWAYPOINT 0 203 "), std::string::npos);
         // The plan was read back from the file just written.
         EXPECT_EQ(Num_Missions, 2);
         ASSERT_EQ(Qty_Pl_Ms, 1);
         ASSERT_EQ(Qty_Gr_Ms, 1);
         EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
         EXPECT_EQ(ground_group()->wpt_count, 2);
-        EXPECT_EQ(ground_group()->cur_wpt, 1);
-        EXPECT_EQ(ground_group()->pos.x, 201);
+        EXPECT_EQ(ground_group()->cur_wpt, 0);
+        EXPECT_EQ(ground_group()->pos.x, 200 + staging);
         EXPECT_EQ(player_ac_set, 1);
     }
 }
