@@ -100,8 +100,11 @@ void slim_2_cap(int row, int col)
     }
 }
 
+bool zone_trimmed = false;
+
 int certify_zone_capacities()
 {
+    zone_trimmed = false;
     report_bad_flights();
     reset_zone_array();
     bool asked = false;
@@ -128,6 +131,7 @@ int certify_zone_capacities()
                     return 0;
             }
             slim_2_cap(row, col);
+            zone_trimmed = true;
             Narrowcast({WIN_GROUND_MISSIONS, WIN_SEA_MISSIONS, WIN_AIR_MISSIONS, WIN_FLIGHT_CONTROL, WIN_PROFILE});
         }
     }

@@ -7,6 +7,8 @@
 // was within capacity or was trimmed, 0 when the user refused (nothing was
 // trimmed then).
 int certify_zone_capacities();
+// Whether the last certify_zone_capacities trimmed a zone.
+extern bool zone_trimmed;
 
 // Trims the zone at row, column: releases the last unit of the groups, then
 // the ships' groups, then the flights based at the zone's sites until the

@@ -38,6 +38,7 @@
 #include "shell/globals.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
+#include "shell/sim_conversion.h"
 #include "kit/file_box.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -436,14 +437,12 @@ int ask_sim_name()
 
 // How far the last simulator save went, for the conversion to a
 // simulation: whether the user refused the zone question (a choice, not a
-// failure), and whether the zone trims and reviews have changed the plan.
+// failure).
 bool zone_question_refused = false;
-bool sim_reviews_ran = false;
 
 int save_simulation()
 {
     zone_question_refused = false;
-    sim_reviews_ran = false;
     // The refusals come first: the reviews that change the plan (ground
     // routes cut, flights moved to their staging waypoints) run only once
     // the save goes ahead.
@@ -516,7 +515,6 @@ int save_simulation()
         zone_question_refused = true;
         return not_saved(0);
     }
-    sim_reviews_ran = true;
     WW_tgt_review();
     Attk_Pttn_review();
     Delete_Xtra_Grd_Wypts();
@@ -787,20 +785,23 @@ campaign_state keep_campaign_state()
     return s;
 }
 
-// Back to campaign mode with the campaign's plan as it was, the player's
-// flight exchange undone, its unsaved work still counted: the simulator
-// file is no save of the campaign. Zone trims and reviews that already
-// changed the plan count as unsaved work, so that they are saved or
-// dropped knowingly.
-int conversion_failed(const campaign_state& s, const player_flight_undo& undo)
+// Back to campaign mode with the campaign's plan as it was: the player's
+// flight exchange undone, the routes, positions, reservations and clocks
+// put back as they were before the move to the simulator's clock and the
+// save's reviews, its unsaved work still counted: the simulator file is no
+// save of the campaign. Units that a zone trim released are not taken
+// back: a trim counts as unsaved work, so that it is saved or dropped
+// knowingly.
+int conversion_failed(const campaign_state& s, const player_flight_undo& undo, const plan_routes_keep& routes)
 {
     Global_Mode = 1;
     undo.restore();
+    routes.restore();
     std::snprintf(simfile, sizeof simfile, "%s", s.simfile.c_str());
     std::copy(std::begin(s.changes), std::end(s.changes), changes);
     change_flag = s.change_flag;
     push_mis_qty = s.push_mis_qty;
-    if (sim_reviews_ran) {
+    if (zone_trimmed) {
         note_change(4);
         change_flag = 1;
     }
@@ -830,8 +831,10 @@ int cnvrt_cmpn_mis_2_sim()
     // TEMP2.CFG is the conversion's own working file: each conversion
     // replaces the one before without a question.
     const campaign_state kept = keep_campaign_state();
+    const plan_routes_keep routes;
     const player_flight_undo undo;
     const int old_save_as = save_as;
+    zone_trimmed = false;
     Global_Mode = 2;
     std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
     save_as = 0;
@@ -839,7 +842,7 @@ int cnvrt_cmpn_mis_2_sim()
     save_as = old_save_as;
     // Only the file this save wrote is read back, never an older one.
     if (saved < 1) {
-        conversion_failed(kept, undo);
+        conversion_failed(kept, undo, routes);
         if (saved == -2 || zone_question_refused)
             return 1;
         conversion_way = {"The campaign is loaded as it was.", "Change what the box before named,",
@@ -850,7 +853,7 @@ int cnvrt_cmpn_mis_2_sim()
         corner_write("Invalid sim file!");
         conversion_way = {"TEMP2.CFG does not read as a", "simulation; the campaign is loaded",
                           "as it was. Save it (Ctrl+S), then", "press Alt+6 again."};
-        return conversion_failed(kept, undo);
+        return conversion_failed(kept, undo, routes);
     }
     // The plan was just written whole; the switch has nothing left to ask.
     push_mis_qty = Num_Missions;

@@ -46,9 +46,9 @@ void chk_for_bad_pos();
 // Alt+6: saves the campaign's missions as the simulator mission "TEMP2.CFG"
 // and reopens it in simulator-mission mode. 0 when already in
 // simulator-mission mode or when the conversion failed (the campaign then
-// stays loaded in campaign mode, its plan as it was; zone trims and reviews
-// already made count as unsaved work); 1 otherwise, also when the user
-// stopped it (a refused zone question among the ways to stop it).
+// stays loaded in campaign mode, its plan as it was; only a zone trim
+// already made stays, and counts as unsaved work); 1 otherwise, also when
+// the user stopped it (a refused zone question among the ways to stop it).
 int cnvrt_cmpn_mis_2_sim();
 // The main loop's box after cnvrt_cmpn_mis_2_sim returned 0: its title,
 // "Did not properly convert Mission!" and what the user can do.

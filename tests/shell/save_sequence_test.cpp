@@ -940,6 +940,37 @@ void player_flight_off_zero()
     push_mis_qty = Num_Missions;
 }
 
+// The campaign's clock set to day, hour, and every waypoint time and
+// reservation of the plan moved on by that hour, so that the plan is as a
+// campaign at that clock plans it.
+void at_campaign_clock(int day, int hour)
+{
+    world_status_conf[0] = day;
+    world_status_conf[1] = hour;
+    for (dblink* n = flts_start; n != nullptr; n = n->next)
+        for (int k = 0; k < static_cast<flight*>(n)->wpt_count; ++k)
+            static_cast<flight*>(n)->wpts[k]->hour += hour;
+    for (dblink* n = grps_start; n != nullptr; n = n->next)
+        for (int k = 0; k < static_cast<group*>(n)->wpt_count; ++k)
+            static_cast<group*>(n)->wpts[k]->hour += hour;
+    for (int i = 0; i < Airbase[0]->tslot_qty; ++i) {
+        Airbase[0]->tslots[i]->day = static_cast<int8_t>(Airbase[0]->tslots[i]->day + day);
+        Airbase[0]->tslots[i]->hour = static_cast<int8_t>(Airbase[0]->tslots[i]->hour + hour);
+    }
+}
+
+// Every reservation of the first airbase, in table order.
+std::string reservations_text()
+{
+    std::string text;
+    for (int i = 0; i < Airbase[0]->tslot_qty; ++i) {
+        const TIMESLOT_TYPE* t = Airbase[0]->tslots[i];
+        text += std::to_string(t->day) + " " + std::to_string(t->hour) + ":" + std::to_string(t->minute) + " " +
+                std::to_string(t->mission) + "/" + std::to_string(t->index) + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
@@ -993,17 +1024,42 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
     EXPECT_EQ(change_flag, 0);
     EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
 
-    // A written file that fails its check: the exchange is undone, and the
-    // ground route cut by the reviews counts as unsaved work.
-    save_test::reset_save_state();
-    player_flight_off_zero();
-    std::snprintf(Airbase[0]->name, sizeof Airbase[0]->name, "%s", "BODO\nODD");
-    EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
-    EXPECT_TRUE(plat::file_exists_any_case("TEMP2.CFG"));
-    expect_as_before("");
-    EXPECT_EQ(ground_group()->wpt_count, 2);
-    EXPECT_EQ(work_pending(), 1);
-    EXPECT_EQ(change_flag, 1);
+    // A write refused (TEMP2.CFG a folder), and a written file that fails
+    // its check, of a campaign at DAY 2 16:00 with its ground group under
+    // way: the exchange, the move to the simulator's clock, the cut of the
+    // route and the reservation the writer dropped are all put back, and
+    // nothing is left to save.
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "TEMP2.CFG a folder" : "TEMP2.CFG unreadable");
+        save_test::reset_save_state();
+        player_flight_off_zero();
+        at_campaign_clock(1, 16);
+        group* g = ground_group();
+        g->cur_wpt = 2;
+        g->pos = extract_pos(*g->wpts[2]);
+        std::filesystem::remove_all("TEMP2.CFG");
+        if (folder)
+            std::filesystem::create_directory("TEMP2.CFG");
+        else
+            std::snprintf(Airbase[0]->name, sizeof Airbase[0]->name, "%s", "BODO\nODD");
+        const std::string dump = test_support::campaign_dump();
+        const std::string slots = reservations_text();
+        rec.messages.clear();
+        EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+        EXPECT_EQ(conversion_trouble().back(), folder ? "then press Alt+6 again." : "press Alt+6 again.");
+        EXPECT_EQ(std::filesystem::is_directory("TEMP2.CFG"), folder);
+        expect_as_before(dump);
+        EXPECT_EQ(reservations_text(), slots);
+        EXPECT_EQ(g->wpt_count, 5);
+        EXPECT_EQ(g->cur_wpt, 2);
+        EXPECT_EQ(g->pos.x, 202);
+        EXPECT_EQ(world_status_conf[0], 1);
+        EXPECT_EQ(world_status_conf[1], 16);
+        EXPECT_EQ(world_status_mssn[1], 0);
+        EXPECT_EQ(work_pending(), 0);
+        EXPECT_EQ(change_flag, 0);
+        std::filesystem::remove_all("TEMP2.CFG");
+    }
 
     // The plain briefing names mission numbers: the exchange asks for it
     // again, and the refused conversion takes that back with the rest.

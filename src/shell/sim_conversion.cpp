@@ -1,0 +1,120 @@
+#include "shell/sim_conversion.h"
+
+#include <algorithm>
+
+#include "files/mission_file.h"
+#include "kit/requests.h"
+#include "model/group.h"
+#include "model/lists.h"
+#include "model/site.h"
+#include "model/timeslots.h"
+
+namespace {
+
+template <class Member>
+void keep_route(std::vector<Member>& out, void* owner, bool is_flight, int count, int cur, const THR_POS_TYPE& pos,
+                FULL_WYPT_TYPE* const* wpts)
+{
+    Member r{};
+    r.owner = owner;
+    r.is_flight = is_flight;
+    r.wpt_count = count;
+    r.cur_wpt = cur;
+    r.pos = pos;
+    for (int i = 0; i < MAX_WPTS; ++i) {
+        r.present[i] = wpts[i] != nullptr;
+        if (wpts[i] != nullptr)
+            r.wpts[i] = *wpts[i];
+    }
+    out.push_back(r);
+}
+
+template <class Route>
+void put_route_back(const Route& r, int& count, int& cur, THR_POS_TYPE& pos, FULL_WYPT_TYPE** wpts)
+{
+    for (int i = 0; i < MAX_WPTS; ++i) {
+        if (r.present[i]) {
+            if (wpts[i] == nullptr)
+                wpts[i] = new FULL_WYPT_TYPE;
+            *wpts[i] = r.wpts[i];
+        } else if (wpts[i] != nullptr) {
+            delete wpts[i];
+            wpts[i] = nullptr;
+        }
+    }
+    count = r.wpt_count;
+    cur = r.cur_wpt;
+    pos = r.pos;
+}
+
+template <class Fn>
+void each_base(Fn fn)
+{
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        if (Airbase[i] != nullptr)
+            fn(Airbase[i]);
+    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
+        if (Port[i] != nullptr)
+            fn(Port[i]);
+}
+
+}  // namespace
+
+plan_routes_keep::plan_routes_keep()
+{
+    for (dblink* n = flts_start; n != nullptr; n = n->next) {
+        auto* f = static_cast<flight*>(n);
+        keep_route(routes_, f, true, f->wpt_count, f->cur_wpt, f->pos, f->wpts);
+    }
+    for (dblink* n = grps_start; n != nullptr; n = n->next) {
+        auto* g = static_cast<group*>(n);
+        keep_route(routes_, g, false, g->wpt_count, g->cur_wpt, g->pos, g->wpts);
+    }
+    each_base([this](base* b) {
+        reservations r{b, {}};
+        for (int i = 0; i < std::clamp(b->tslot_qty, 0, MAX_TSLOTS); ++i)
+            if (b->tslots[i] != nullptr)
+                r.slots.push_back(*b->tslots[i]);
+        bases_.push_back(std::move(r));
+    });
+    std::copy(std::begin(world_status_conf), std::end(world_status_conf), clock_.begin());
+    std::copy(std::begin(world_status_mssn), std::end(world_status_mssn), world_.begin());
+}
+
+void plan_routes_keep::restore() const
+{
+    auto kept = [this](void* owner) -> const route* {
+        for (const route& r : routes_)
+            if (r.owner == owner)
+                return &r;
+        return nullptr;
+    };
+    for (dblink* n = flts_start; n != nullptr; n = n->next) {
+        auto* f = static_cast<flight*>(n);
+        if (const route* r = kept(f); r != nullptr && r->is_flight) {
+            put_route_back(*r, f->wpt_count, f->cur_wpt, f->pos, f->wpts);
+            f->map_painted = f->prof_painted = 0;
+        }
+    }
+    for (dblink* n = grps_start; n != nullptr; n = n->next) {
+        auto* g = static_cast<group*>(n);
+        if (const route* r = kept(g); r != nullptr && !r->is_flight) {
+            put_route_back(*r, g->wpt_count, g->cur_wpt, g->pos, g->wpts);
+            g->map_painted = 0;
+        }
+    }
+    each_base([this](base* b) {
+        const auto it = std::find_if(bases_.begin(), bases_.end(), [b](const reservations& r) { return r.b == b; });
+        if (it == bases_.end())
+            return;
+        while (b->tslot_qty > 0)
+            b->Delete_Timeslot(b->tslot_qty - 1);
+        for (const TIMESLOT_TYPE& t : it->slots) {
+            b->tslots[b->tslot_qty] = new TIMESLOT_TYPE(t);
+            ++b->tslot_qty;
+        }
+    });
+    std::copy(clock_.begin(), clock_.end(), std::begin(world_status_conf));
+    std::copy(world_.begin(), world_.end(), std::begin(world_status_mssn));
+    rebuild_screen = 1;
+}
