@@ -836,6 +836,8 @@ int cnvrt_cmpn_mis_2_sim()
     const int old_save_as = save_as;
     zone_trimmed = false;
     Global_Mode = 2;
+    // The simulation runs on the simulator's clock, from 00:00.
+    move_plan_to_sim_clock();
     std::snprintf(simfile, sizeof simfile, "%s", TEMP_SIM);
     save_as = 0;
     const int saved = save_files(0);

@@ -1,12 +1,14 @@
 #include "shell/sim_conversion.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "files/mission_file.h"
 #include "kit/requests.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/site.h"
+#include "model/time_distance.h"
 #include "model/timeslots.h"
 
 namespace {
@@ -56,6 +58,16 @@ void each_base(Fn fn)
     for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
         if (Port[i] != nullptr)
             fn(Port[i]);
+}
+
+// A base's reservations in time order, as Add_Timeslot keeps them; equal
+// times keep their order.
+void sort_reservations(base* b)
+{
+    const int qty = std::clamp(b->tslot_qty, 0, MAX_TSLOTS);
+    std::stable_sort(b->tslots, b->tslots + qty, [](const TIMESLOT_TYPE* x, const TIMESLOT_TYPE* y) {
+        return tslot_time(*x) < tslot_time(*y);
+    });
 }
 
 }  // namespace
@@ -117,4 +129,56 @@ void plan_routes_keep::restore() const
     std::copy(clock_.begin(), clock_.end(), std::begin(world_status_conf));
     std::copy(world_.begin(), world_.end(), std::begin(world_status_mssn));
     rebuild_screen = 1;
+}
+
+void move_plan_to_sim_clock()
+{
+    const long day = world_status_conf[0];
+    const long hour = world_status_conf[1];
+    const long by = hour * 3600L;
+    auto move_route = [by](FULL_WYPT_TYPE* const* wpts, int count, bool flight_route) {
+        count = std::clamp(count, 0, MAX_WPTS);
+        const long first = count > 0 && wpts[0] != nullptr ? wpt_digital(wpts[0]) : 0;
+        for (int k = 0; k < count; ++k) {
+            FULL_WYPT_TYPE* w = wpts[k];
+            if (w == nullptr)
+                continue;
+            long t = wpt_digital(w);
+            if (k >= 1 && t == 0 && (w->action == ACT_PATROL || w->action == ACT_PATROL_LOOP))
+                continue;
+            if (flight_route && k >= 1 && t < first)
+                t += DAY_SECONDS;
+            set_wpt_digital(w, static_cast<unsigned long>(t - by));
+        }
+    };
+    for (dblink* n = flts_start; n != nullptr; n = n->next) {
+        auto* f = static_cast<flight*>(n);
+        move_route(f->wpts, f->wpt_count, true);
+    }
+    for (dblink* n = grps_start; n != nullptr; n = n->next) {
+        auto* g = static_cast<group*>(n);
+        move_route(g->wpts, g->wpt_count, false);
+    }
+    // A reservation's hour counts on from the simulation's 00:00 as the
+    // routes' times do, on day 0; one too far from it for the record's hour
+    // (days away) keeps the form of a day and an hour of that day.
+    each_base([day, hour](base* b) {
+        for (int i = 0; i < std::clamp(b->tslot_qty, 0, MAX_TSLOTS); ++i) {
+            TIMESLOT_TYPE* t = b->tslots[i];
+            if (t == nullptr)
+                continue;
+            const long rel = (t->day - day) * 24 + t->hour - hour;
+            long d = 0, h = rel;
+            if (rel < SCHAR_MIN || rel > SCHAR_MAX) {
+                d = rel >= 0 ? rel / 24 : -((-rel + 23) / 24);
+                h = rel - d * 24;
+            }
+            t->day = static_cast<int8_t>(std::clamp<long>(d, SCHAR_MIN, SCHAR_MAX));
+            t->hour = static_cast<int8_t>(h);
+        }
+        sort_reservations(b);
+    });
+    world_status_conf[0] = 0;
+    world_status_conf[1] = 0;
+    world_status_mssn[1] = static_cast<int>(hour);
 }

@@ -1,5 +1,6 @@
-// How turning a campaign's plan into a simulation (Alt+6) takes back what
-// it did to the plan when the conversion does not go through.
+// What turning a campaign's plan into a simulation (Alt+6) does to the plan
+// before it is written, and how a conversion that does not go through takes
+// all of it back.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@ class group;
 // campaign's and the mission file's world status), as they are when taken.
 // restore() puts them back exactly, whatever the save's reviews (ground
 // routes cut, members stood at their staging waypoints, reservations the
-// writer dropped) did to them since.
+// writer dropped) and the move to the simulator's clock did to them since.
 // Only flights, groups and bases still in the plan are put back.
 class plan_routes_keep {
 public:
@@ -42,3 +43,14 @@ private:
     std::array<int, 6> clock_;
     std::array<int, 4> world_;
 };
+
+// Puts the plan on the simulator's clock, which starts every simulation at
+// 00:00 of day 0: every waypoint time of every flight and group, and every
+// reservation at an airbase or a port, moves back by the campaign's clock
+// (day and hour), and the campaign clock becomes 0. A flight's time stored
+// before its take-off's (a landing or loop past midnight) is of the next
+// day. A time before the campaign's hour (a leg already gone by) becomes a
+// time before 00:00: a negative hour, minutes and seconds kept. A patrol
+// waypoint without a stored time stays without one: it is timed from its
+// loop. The simulation's time of day becomes the campaign's hour.
+void move_plan_to_sim_clock();

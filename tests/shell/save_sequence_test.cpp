@@ -27,6 +27,7 @@
 #include "save_fixture.h"
 #include "shell/globals.h"
 #include "shell/modes.h"
+#include "shell/sim_conversion.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
 #include "support/campaign_dump.h"
@@ -1075,29 +1076,119 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
     expect_as_before("");
 }
 
+// The move to the simulator's clock at DAY 3 16:00: times from the
+// campaign's hour on count from 00:00, a time before it (a leg gone by)
+// becomes a negative hour with its minutes and seconds, a flight's time
+// stored before its take-off's is of the next day, and a patrol waypoint
+// without a time keeps none.
+TEST_F(SaveSequenceTest, TheSimulatorsClockStartsAtTheCampaignsHour)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    Global_Mode = 1;
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 16;
+    world_status_conf[2] = 5;
+    flight* f = plane_miss[0]->flights[0];
+    struct Time {
+        int h, m, s;
+    };
+    auto set = [](FULL_WYPT_TYPE* w, Time t) {
+        w->hour = t.h;
+        w->minute = t.m;
+        w->second = t.s;
+    };
+    auto time_of = [](const FULL_WYPT_TYPE* w) { return std::vector<int>{w->hour, w->minute, w->second}; };
+    // The flight: take-off at the hour, a patrol without a time, its last
+    // waypoint a second before the simulation's eighth hour, its landing
+    // past midnight.
+    set(f->wpts[0], {16, 0, 0});
+    set(f->wpts[2], {23, 59, 59});
+    f->wpts[2]->action = ACT_NONE;
+    FULL_WYPT_TYPE landing = wp(100, 200, 0, ACT_LANDING, 1, 46, 0);
+    landing.index = f->wpt_count;
+    f->Add_waypoint(landing);
+    f->wpts[1]->action = ACT_PATROL;
+    set(f->wpts[1], {0, 0, 0});
+    // The ground group: a leg gone by a second before the hour, hours past
+    // midnight counted on.
+    group* g = ground_group();
+    set(g->wpts[0], {15, 59, 59});
+    set(g->wpts[1], {16, 0, 0});
+    set(g->wpts[2], {40, 30, 0});
+    // Reservations of the day before, the day, the next day, and one days
+    // away whose hour the record cannot hold.
+    const TIMESLOT_TYPE slots[] = {{2, 16, 0}, {2, 15, 59}, {3, 1, 46}, {2, 4, 15}, {1, 0, 0}, {8, 0, 0}};
+    for (const TIMESLOT_TYPE& t : slots)
+        Airbase[0]->Add_Timeslot(t);
+
+    move_plan_to_sim_clock();
+
+    EXPECT_EQ(time_of(f->wpts[0]), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(time_of(f->wpts[1]), (std::vector<int>{0, 0, 0}));  // still timed from its loop
+    EXPECT_EQ(time_of(f->wpts[2]), (std::vector<int>{7, 59, 59}));
+    EXPECT_EQ(time_of(f->wpts[3]), (std::vector<int>{9, 46, 0}));
+    EXPECT_EQ(time_of(g->wpts[0]), (std::vector<int>{-1, 59, 59}));
+    EXPECT_EQ(time_of(g->wpts[1]), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(time_of(g->wpts[2]), (std::vector<int>{24, 30, 0}));
+    std::vector<std::vector<int>> after;
+    for (int i = 0; i < Airbase[0]->tslot_qty; ++i)
+        after.push_back({Airbase[0]->tslots[i]->day, Airbase[0]->tslots[i]->hour, Airbase[0]->tslots[i]->minute});
+    // In time order: day 0's hours as the routes' times, the record days
+    // away as a day and an hour of it.
+    EXPECT_EQ(after, (std::vector<std::vector<int>>{
+                         {0, -40, 0}, {0, -12, 15}, {0, -1, 59}, {0, 0, 0}, {5, 8, 0}, {0, 9, 46}}));
+    EXPECT_EQ(world_status_conf[0], 0);
+    EXPECT_EQ(world_status_conf[1], 0);
+    EXPECT_EQ(world_status_conf[2], 5);
+    EXPECT_EQ(world_status_mssn[1], 16);  // the time of day the victory dialog offers first
+}
+
 TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
 {
     // The conversion's own working file from an earlier one is replaced
     // without a question, each time: a second conversion in the folder
     // (a later sitting) converts as the first.
     write_text_file("TEMP2.CFG", "AN EARLIER CONVERSION");
-    for (const int staging : {3, 4}) {
-        SCOPED_TRACE(staging);
+    for (const int hour : {0, 8, 16}) {
+        SCOPED_TRACE(hour);
         save_test::make_saveable_sim("MINE.CFG");
-        ground_miss[0]->mis_type = 1;  // a purpose the file can name
-        // The ground group under way on its last leg (on the route's last
-        // waypoint, the second time), standing at that waypoint.
-        ground_group()->cur_wpt = staging;
-        ground_group()->pos = extract_pos(*ground_group()->wpts[staging]);
         Global_Mode = 1;
+        ground_miss[0]->mis_type = 1;  // a purpose the file can name
+        at_campaign_clock(2, hour);
+        // Reservations a minute before the campaign's hour, at the last
+        // minute of its period, and at the first after it.
+        for (const int minutes : {-1, 8 * 60 - 1, 8 * 60}) {
+            const int at = hour * 60 + minutes;
+            TIMESLOT_TYPE t{static_cast<int8_t>(2 + (at + 1440) / 1440 - 1),
+                            static_cast<int8_t>(((at + 1440) % 1440) / 60), static_cast<int8_t>((at + 1440) % 60)};
+            t.action = 2;
+            Airbase[0]->Add_Timeslot(t);
+        }
+        // The ground group under way on its third waypoint.
+        group* g = ground_group();
+        g->cur_wpt = 2;
+        g->pos = extract_pos(*g->wpts[2]);
         push_mis_qty = Num_Missions;
         rec.questions.clear();
         EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 1);
         EXPECT_TRUE(rec.questions.empty());
         EXPECT_TRUE(rec.messages.empty());
-        EXPECT_EQ(Global_Mode, 2);
+        ASSERT_EQ(Global_Mode, 2);
         EXPECT_STREQ(simfile, "TEMP2.CFG");
-        EXPECT_NE(read_text_file("TEMP2.CFG").find("WP_ROUTE 3 0 0\r\nWAYPOINT 0 203 "), std::string::npos);
+        const std::string file = read_text_file("TEMP2.CFG");
+        // On the simulator's clock, from 00:00; its time of day the
+        // campaign's hour.
+        EXPECT_NE(file.find("WORLD_STATUS 0 " + std::to_string(hour) + " 0 0 "), std::string::npos);
+        EXPECT_NE(file.find("WAYPOINT 0 100 200 0 1024 1024 NO_ACTION 1 0 0\r\n"), std::string::npos) << file;
+        // The group where it stood, on the leg it was on.
+        const std::string cut = "WP_ROUTE 3 0 0\r\nWAYPOINT 0 202 200 0 1024 1024 NO_ACTION 1 2 0\r\n"
+                                "WAYPOINT 1 203 200 0 1024 1024 NO_ACTION 1 3 0\r\n";
+        EXPECT_NE(file.find(cut), std::string::npos);
+        // The period's reservations kept; the one past it left out, as every
+        // simulation's.
+        EXPECT_NE(file.find("TIMESLOTS 2\r\nTIMESLOT 0 -1 59 LANDING NO_MISSION 0 0\r\n"
+                            "TIMESLOT 0 7 59 LANDING NO_MISSION 0 0\r\n"),
+                  std::string::npos);
         // The plan was read back from the file just written.
         EXPECT_EQ(Num_Missions, 2);
         ASSERT_EQ(Qty_Pl_Ms, 1);
@@ -1105,7 +1196,11 @@ TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
         EXPECT_EQ(plane_miss[0]->flights[0]->ac_type, 5);
         EXPECT_EQ(ground_group()->wpt_count, 2);
         EXPECT_EQ(ground_group()->cur_wpt, 0);
-        EXPECT_EQ(ground_group()->pos.x, 200 + staging);
+        EXPECT_EQ(ground_group()->pos.x, 202);
         EXPECT_EQ(player_ac_set, 1);
+        // The simulation saves again, without a word, its routes unchanged.
+        EXPECT_EQ(save_files(0), 1);
+        EXPECT_TRUE(rec.messages.empty());
+        EXPECT_NE(read_text_file("TEMP2.CFG").find(cut), std::string::npos);
     }
 }
