@@ -57,6 +57,23 @@ int reservations_held()
     return n;
 }
 
+// The mission lists name an air mission's base by the base record of its
+// start site: every one names the base the mission starts at.
+void expect_bases_named_by_their_records()
+{
+    int named = 0;
+    for (int i = 0; i < Qty_Pl_Ms; ++i) {
+        const int site = plane_miss[i]->start_site;
+        const base* b = site >= 0 ? find_airbase(site) : nullptr;
+        if (b == nullptr)
+            continue;
+        ASSERT_NE(base_ref[site], nullptr);
+        EXPECT_STREQ(base_ref[site]->name, b->name) << "mission " << plane_miss[i]->number;
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+}
+
 int lines_starting(const std::string& text, const std::string& word)
 {
     int n = 0;
@@ -111,13 +128,7 @@ protected:
                 EXPECT_EQ(verify_player_mission(), 1);
                 EXPECT_EQ(ground_positions(), stood);
                 EXPECT_EQ(reservations_held(), reserved);
-                // Every base is named by its own record.
-                for (int i = 0; i < Qty_Pl_Ms; ++i) {
-                    const int site = plane_miss[i]->start_site;
-                    const base* b = site >= 0 ? find_airbase(site) : nullptr;
-                    if (b != nullptr && base_ref[site] != nullptr)
-                        EXPECT_STREQ(base_ref[site]->name, b->name) << "mission " << plane_miss[i]->number;
-                }
+                expect_bases_named_by_their_records();
                 hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
                     EXPECT_EQ(work_pending(), 0);
                     saved = read_text_file("TEMP2.CFG");
@@ -139,6 +150,7 @@ protected:
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             EXPECT_EQ(Global_Mode, 2);
             EXPECT_STREQ(simfile, "TEMP2.CFG");
+            expect_bases_named_by_their_records();
             hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
                 again = read_text_file("TEMP2.CFG");
                 hb.press('e', plat::kAlt).polls(20);
