@@ -243,3 +243,22 @@ void table_list_once(T* (&table)[N], int& count, T* obj, bool listed)
     else if (table_find(table, count, obj) < 0)
         table_append(table, count, N, obj);
 }
+
+// Calls f on every base of the airbase, port and extra-base tables, each
+// base once even where two tables hold it.
+template <class F>
+void each_base(F&& f)
+{
+    base* seen[3 * MAX_BASE_TABLE];
+    int seen_qty = 0;
+    auto walk = [&](base* const* table, int qty) {
+        for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
+            if (base* b = table[i]; b != nullptr && table_find(seen, seen_qty, b) < 0) {
+                seen[seen_qty++] = b;
+                f(b);
+            }
+    };
+    walk(Airbase, airbase_qty);
+    walk(Port, port_qty);
+    walk(phantom_base, ttl_phantom_bases);
+}

@@ -172,23 +172,6 @@ void each_target_reference(F&& f)
     groups(ground_miss, Qty_Gr_Ms);
 }
 
-// Every base of the airbase, port and extra-base tables, each once.
-template <class F>
-void each_base(F&& f)
-{
-    std::vector<base*> seen;
-    auto walk = [&](base* const* table, int qty) {
-        for (int i = 0; i < qty && i < MAX_BASE_TABLE; ++i)
-            if (base* b = table[i]; b != nullptr && std::find(seen.begin(), seen.end(), b) == seen.end()) {
-                seen.push_back(b);
-                f(b);
-            }
-    };
-    walk(Airbase, airbase_qty);
-    walk(Port, port_qty);
-    walk(phantom_base, ttl_phantom_bases);
-}
-
 // The selection follows the player's flight, and every window shows it.
 int rebuild_on_player_flight(int subscript)
 {

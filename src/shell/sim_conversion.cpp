@@ -49,17 +49,6 @@ void put_route_back(const Route& r, int& count, int& cur, THR_POS_TYPE& pos, FUL
     pos = r.pos;
 }
 
-template <class Fn>
-void each_base(Fn fn)
-{
-    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
-        if (Airbase[i] != nullptr)
-            fn(Airbase[i]);
-    for (int i = 0; i < port_qty && i < MAX_BASE_TABLE; ++i)
-        if (Port[i] != nullptr)
-            fn(Port[i]);
-}
-
 // A base's reservations in time order, as Add_Timeslot keeps them; equal
 // times keep their order.
 void sort_reservations(base* b)
