@@ -117,7 +117,9 @@ void plan_routes_keep::restore() const
     });
     std::copy(clock_.begin(), clock_.end(), std::begin(world_status_conf));
     std::copy(world_.begin(), world_.end(), std::begin(world_status_mssn));
-    rebuild_screen = 1;
+    // Every window shows the plan as it is again, the times and places its
+    // panels took from the plan while it was on the simulator's clock too.
+    Broadcast();
 }
 
 void move_plan_to_sim_clock()

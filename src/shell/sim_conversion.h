@@ -18,7 +18,8 @@ class group;
 // restore() puts them back exactly, whatever the save's reviews (ground
 // routes cut, members stood at their staging waypoints, reservations the
 // writer dropped) and the move to the simulator's clock did to them since.
-// Only flights, groups and bases still in the plan are put back.
+// Only flights, groups and bases still in the plan are put back. Every
+// window is then drawn again from the plan.
 class plan_routes_keep {
 public:
     plan_routes_keep();

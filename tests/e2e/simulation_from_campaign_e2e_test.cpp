@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "files/mission_file.h"
+#include "kit/countbox.h"
 #include "kit/kit_globals.h"
 #include "kit/msgbox.h"
+#include "kit/requests.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
@@ -29,6 +31,8 @@
 #include "shell/save_sequence.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
 
 namespace {
 
@@ -72,6 +76,16 @@ void expect_bases_named_by_their_records()
         ++named;
     }
     EXPECT_GT(named, 0);
+}
+
+// The time Flight Control's Time counter holds for the selected waypoint:
+// what a click on its arrows counts on from.
+long flight_control_time()
+{
+    const mwindow* w = Window[WIN_FLIGHT_CONTROL];
+    return w != nullptr && w->widgets != nullptr && w->widgets->counters.size() > 4
+               ? w->widgets->counters[4]->get_current()
+               : -1;
 }
 
 int lines_starting(const std::string& text, const std::string& word)
@@ -180,15 +194,19 @@ TEST_F(SimulationFromCampaign, AfterTwoSortiesAt0000)
 
 // TEMP2.CFG a folder: the write is refused, its box and the conversion's
 // box are shown, and the campaign is as it was: saved again, its mission
-// file is the one saved before the Alt+6, and nothing is left unsaved.
+// file is the one saved before the Alt+6, nothing is left unsaved, and
+// Flight Control shows the campaign's time again, not the simulator's.
 TEST_F(SimulationFromCampaign, ARefusedWriteLeavesTheCampaignAsItWas)
 {
     campaign(1);
     std::string before, after;
+    long time_shown = -1;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
             ASSERT_EQ(work_pending(), 0);
             before = read_text_file("MISSION.CFG");
+            time_shown = flight_control_time();
+            ASSERT_GE(time_shown, 16 * 3600L);
             std::filesystem::create_directory("TEMP2.CFG");
             boxes.clear();
             hb.press('6', plat::kAlt);
@@ -198,6 +216,7 @@ TEST_F(SimulationFromCampaign, ARefusedWriteLeavesTheCampaignAsItWas)
             hb.polls(20).wait_for(plat::kEventMainLoop).marker([&] {
                 EXPECT_EQ(Global_Mode, 1);
                 EXPECT_EQ(work_pending(), 0);
+                EXPECT_EQ(flight_control_time(), time_shown);
                 hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
                     after = read_text_file("MISSION.CFG");
                     hb.press('x', plat::kAlt);
