@@ -68,6 +68,13 @@ private:
     int win_h() const { return g_.win_y2 - g_.win_y1 + 1; }
     int col_w() const { return g_.win_x2 - g_.win_x1 + 1; }
     int max_offset() const { return std::max(0, pic_h_ - win_h()); }
+    // The entry drawn at screen row y of the window (may be past the last
+    // entry). The scroll offset counts pixels and need not be a whole number
+    // of rows (scrolled to the end it is the picture's height less the
+    // window's), so the row is found from the picture row under y.
+    int row_at(int y) const { return (offset_ + y - g_.win_y1) / g_.row_h; }
+    // The first entry whose row is shown whole at the window's top.
+    int top_row() const { return (offset_ + g_.row_h - 1) / g_.row_h; }
     void make_picture();
     void draw_window();
     void draw_bar();
@@ -188,9 +195,8 @@ void ListDialog::scroll_to(int offset)
 
 void ListDialog::keep_visible()
 {
-    int top_row = offset_ / g_.row_h;
-    if (sel_ < top_row) scroll_to(sel_ * g_.row_h);
-    else if (sel_ >= top_row + g_.page) scroll_to((sel_ - g_.page + 1) * g_.row_h);
+    if (sel_ < top_row()) scroll_to(sel_ * g_.row_h);
+    else if (sel_ >= top_row() + g_.page) scroll_to((sel_ - g_.page + 1) * g_.row_h);
 }
 
 void ListDialog::select(int s)
@@ -344,7 +350,7 @@ bool ListDialog::run(std::string& field_text)
                 move_by(mousey < thumb_y() ? -g_.page : g_.page);
             } else if (count() > 0 && mousex >= g_.win_x1 && mousex <= g_.win_x2 &&
                        mousey >= g_.win_y1 && mousey <= g_.win_y2) {
-                int row = offset_ / g_.row_h + (mousey - g_.win_y1) / g_.row_h;
+                int row = row_at(mousey);
                 if (row < count()) select(row);
             }
             wait_buttons_released(1);
@@ -390,11 +396,11 @@ bool ListDialog::run(std::string& field_text)
                 break;
             case 79:    // End: the last row of the visible page
                 press_arrow(down_);
-                select(std::min(offset_ / g_.row_h + g_.page - 1, count() - 1));
+                select(std::min(top_row() + g_.page - 1, count() - 1));
                 break;
             case 71:    // Home: the top visible row
                 press_arrow(up_);
-                select(offset_ / g_.row_h);
+                select(top_row());
                 break;
             case 80:
                 press_arrow(down_);

@@ -2,6 +2,7 @@
 // typing, clicks into the list, the answers and the screen put back.
 #include <cstring>
 #include <fstream>
+#include <tuple>
 #include <utility>
 
 #include "kit/file_box.h"
@@ -82,6 +83,41 @@ TEST_F(FileBoxTest, TheLastOfALongListIsShownAndChosen)
     EXPECT_STREQ(name, "S124526.CBK");
     expect_restored();
     EXPECT_TRUE(hb.script_done());
+}
+
+// Scrolled to its end the list's offset is no whole number of rows, and a
+// click takes the row drawn under the pointer. 36 backups: the offset is
+// 299, so the window's row 0 shows the last of row 24, rows 1 to 12 row 25
+// and rows 121 to 132 the last name; below it nothing is chosen (the last
+// stays, as Ctrl+PgDn chose it). Home and End take the rows shown whole.
+TEST_F(FileBoxTest, AClickAtTheListsEndTakesTheRowUnderThePointer)
+{
+    for (int i = 0; i < 36; ++i) touch("S12" + std::to_string(10 + i) + "26.CBK");
+    const int L = 319 - 65, T = 199 - 110, C = L + 65;
+    auto backup = [](int i) { return "S12" + std::to_string(10 + i) + "26.CBK"; };
+    for (const auto& [y, want] : {std::pair{0, 24}, {1, 25}, {12, 25}, {13, 26}, {120, 34},
+                                  {121, 35}, {132, 35}, {135, 35}}) {
+        char name[260] = "NONE";
+        start().key(0, 118).polls(3).click(L + 50, T + 50 + y).polls(3).click(C - 49 + 3, T + 196 + 3);
+        File_Box("*.CBK", name, "File to Restore?");
+        EXPECT_EQ(name, backup(want)) << y;
+        EXPECT_TRUE(hb.script_done());
+    }
+    // Home: row 25, the first shown whole; End: the page's last, row 34;
+    // Home then Up: row 24, scrolled into view (raised on the window's top).
+    for (const auto& [keys, want] : {std::pair{std::vector<int>{71}, 25}, {{79}, 34}, {{71, 72}, 24}}) {
+        char name[260] = "NONE";
+        auto& script = start().key(0, 118);
+        for (int k : keys) script.key(0, static_cast<unsigned char>(k));
+        script.polls(3).marker([&, want = want] {
+            if (want == 24) {
+                EXPECT_GT(count(fg_getvpage(), L + 15, L + 106, T + 50, T + 61, 15), 0);
+            }
+        }).key(13, 0);
+        File_Box("*.CBK", name, "File to Restore?");
+        EXPECT_EQ(name, backup(want)) << keys.size();
+        EXPECT_TRUE(hb.script_done());
+    }
 }
 
 TEST_F(FileBoxTest, ProposalEnterAndCancel)
@@ -250,6 +286,17 @@ TEST_F(FileBoxTest, PickListRowsAndAnswers)
     for (const int row : {3, 4}) {
         hb.polls(8).click(L + 20, T + 50 + 4 * 12 - (row == 3 ? 1 : 0)).polls(3).key(13, 0);
         EXPECT_EQ(pick_list_dlg("Topics", buffer, 5, items.data(), 0), row);
+    }
+
+    // Scrolled to the end, a click takes the row under the pointer. 29
+    // items (the help topics): a picture of 351 rows over a window of 136,
+    // offset 215 = 17 rows and 11, so the window's rows 1 to 12 are row 18;
+    // 37 items: 373 over 132, offset 241 = 24 rows and 1 (rows 10 high), so
+    // row 25 starts on the window's row 9.
+    for (const auto& [n, y, want] : {std::tuple{29, 1, 18}, {29, 0, 17}, {29, 124, 28},
+                                     {37, 9, 25}, {37, 10, 25}, {37, 8, 24}, {37, 128, 36}}) {
+        hb.polls(8).key(0, 118).polls(3).click(L + 20, T + 50 + y).polls(3).key(13, 0);
+        EXPECT_EQ(pick_list_dlg("Topics", buffer, n, items.data(), 0), want) << n << " " << y;
     }
 
     // 40 items break the limit: reported, and the list is not shown.
