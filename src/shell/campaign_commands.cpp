@@ -237,8 +237,13 @@ int menu_cmpn_rstr()
         box(true, {"Problem!", "Cannot locate the mission backup", "file in the current directory."});
         return -2;
     }
+    // Unsaved work is offered for saving before anything is replaced: once
+    // the restore has begun, the plan in memory is no longer the folder's.
+    if (!offer_to_save_work())
+        return -2;
+    // The question names the backup, so that the one chosen is the one seen.
     if (plat::file_exists_any_case("CAMPAIGN.CG") &&
-        !ask_to_go_on({"Warning!", "By proceeding you will overwrite", "the existing campaign files!"}))
+        !ask_to_go_on({"Warning!", "By proceeding you will overwrite", "the existing campaign files!", name}))
         return -2;
     // Every copy is expanded before any campaign file is replaced: a damaged
     // backup changes nothing. Each shows its progress.

@@ -93,19 +93,8 @@ void forget_map(bool painted_first)
 bool ask_before_switch()
 {
     if (Global_Mode != 0) {
-        if (work_pending()) {
-            beep();
-            const int shape = mouse_shape;
-            mouse_to(1);
-            const char* lines[] = {"Changes Made!", "Do you want to save this",
-                                   "mission before continuing?"};
-            const int answer = OK_Cancel_Box(lines, 3, 1, 1, -1);
-            mouse_to(shape);
-            if (answer == 0)
-                return false;
-            if (answer == 1 && save_files(0) < 1)
-                return false;
-        }
+        if (!offer_to_save_work())
+            return false;
         if (Window[6] != nullptr) {
             Window[6]->drawn_once = 0;
             Window[6]->redraw_flag = 1;
@@ -187,6 +176,21 @@ int work_pending()
         if (c != 0)
             return 1;
     return 0;
+}
+
+bool offer_to_save_work()
+{
+    if (!work_pending())
+        return true;
+    beep();
+    const int shape = mouse_shape;
+    mouse_to(1);
+    const char* lines[] = {"Changes Made!", "Do you want to save this", "mission before continuing?"};
+    const int answer = OK_Cancel_Box(lines, 3, 1, 1, -1);
+    mouse_to(shape);
+    if (answer == 0)
+        return false;
+    return answer != 1 || save_files(0) >= 1;
 }
 
 namespace {

@@ -19,7 +19,11 @@ int delete_all_missions(int ask, int show);
 // about unsaved work (Exit to DOS, the switches of mode) and for the
 // hand-over of the mission at the end.
 int work_pending();
-
+// With work pending, asks "Changes Made!" before something replaces the
+// plan: Yes saves, No lets it go. False when the plan must stay (Cancel, or
+// a save that did not succeed); true without a question when nothing is
+// pending.
+bool offer_to_save_work();
 
 // Byte-for-byte copy through the safe writer; 1 done, 0 failed (with the
 // reason, naming the file, in *why when given).

@@ -19,8 +19,10 @@
 #include "shell/campaign_load.h"
 #include "shell/menu.h"
 #include "shell/menu_commands.h"
+#include "shell/modes.h"
 #include "platform/save_set.h"
 #include "shell/save_sequence.h"
+#include "kit/modal.h"
 #include "kit/msgbox.h"
 #include "kit/screen.h"
 #include "shell_fixture.h"
@@ -53,6 +55,13 @@ protected:
     {
         for (int i = 0; i < n; ++i)
             hb.wait_for(plat::kEventBox).key(13, 0);
+    }
+    // Clicks " No " on the next "Changes Made!" box (a title and two lines).
+    void answer_no()
+    {
+        fgf_select(regsys);
+        const int H = box_row() * 8;
+        hb.wait_for(plat::kEventBox).click(fg_getmaxx() / 2 - 24 + 8, fg_getmaxy() / 2 - H / 2 + H - 25 + 4);
     }
     std::vector<std::string> files()
     {
@@ -309,6 +318,8 @@ TEST_F(CampaignCommandsTest, ARestoreThatFailsSaysWhetherFilesWereReplaced)
 TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
 {
     dir->write_text("CAMPAIGN.SIT", "situation");
+    const plat::DosDate d = plat::current_date();
+    const std::string backup = default_backup_name(d.year, d.month, d.day);
     enters(2);  // the offered name; "Process Completed."
     menu_cmpn_bkp();
     const std::vector<std::string> backed_up = files();
@@ -317,18 +328,37 @@ TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
     menu_cmpn_open();
     ASSERT_EQ(cmpn_loaded, 1);
 
-    // Unsaved work in the campaign being replaced: no "Changes Made!"
-    // question offers to save it over the restored files.
+    // Unsaved work in the campaign being replaced: "Changes Made!" asks
+    // before anything is replaced. Cancel keeps the plan and its work and
+    // restores nothing; No lets the work go, and the restore is not asked
+    // again (its switch of mode finds nothing pending). The "Warning!" names
+    // the backup chosen.
     spoil();
+    const std::vector<std::string> spoilt_first = files();
     changes[0] = 1;
     boxes.clear();
-    enters(3);  // the backup; "Warning!"; "Process Completed."
+    enters(1);  // the backup
+    hb.wait_for(plat::kEventBox).key(27, 0);  // "Changes Made!": Cancel
     EXPECT_EQ(menu_cmpn_rstr(), -2);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Warning!");
-    EXPECT_EQ(boxes[1].title, "Process Completed.");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    EXPECT_EQ(files(), spoilt_first);
+    EXPECT_EQ(work_pending(), 1);
+
+    boxes.clear();
+    enters(1);    // the backup
+    answer_no();  // "Changes Made!"
+    enters(2);    // "Warning!"; "Process Completed."
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    EXPECT_EQ(boxes[1].title, "Warning!");
+    ASSERT_FALSE(boxes[1].lines.empty());
+    EXPECT_EQ(boxes[1].lines.back(), backup + ".CBK");
+    EXPECT_EQ(boxes[2].title, "Process Completed.");
     EXPECT_EQ(files(), backed_up);
     ASSERT_EQ(cmpn_loaded, 1);
+    EXPECT_EQ(work_pending(), 0);
 
     // A restore that stops after its journal: the program is left with no
     // campaign, so a save writes nothing and says why.
@@ -336,14 +366,16 @@ TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
     const std::vector<std::string> spoilt = files();
     changes[0] = 1;
     boxes.clear();
-    enters(3);  // the backup; "Warning!"; "Problem!"
+    enters(1);    // the backup
+    answer_no();  // "Changes Made!"
+    enters(2);    // "Warning!"; "Problem!"
     plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
         return file == "MISSION.CFG" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(menu_cmpn_rstr(), -2);
     plat::set_write_step_hook(nullptr);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Problem!");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].title, "Problem!");
     EXPECT_EQ(Global_Mode, 0);
     EXPECT_EQ(cmpn_loaded, 0);
     EXPECT_EQ(Num_Missions, 0);
