@@ -111,6 +111,16 @@ void note_change(int counter)
     if (counter >= 0 && counter < 15)
         ++changes[counter];
 }
+change_counts::change_counts()
+{
+    for (int i = 0; i < 15; ++i)
+        kept[i] = changes[i];
+}
+void change_counts::put_back() const
+{
+    for (int i = 0; i < 15; ++i)
+        changes[i] = kept[i];
+}
 int global_pref = 0;
 char simfile[260] = "NONE";
 

@@ -141,6 +141,14 @@ inline constexpr int CHANGE_EDITS = 0;
 // Counts one change of the plan or the campaign's data as unsaved work, on
 // the given counter.
 void note_change(int counter = CHANGE_EDITS);
+// The change counters as they stood when it was made; put_back() returns
+// them to that, for work begun and then given up with nothing of it kept
+// (a wizard cancelled), which is no change.
+struct change_counts {
+    int kept[15];
+    change_counts();
+    void put_back() const;
+};
 // The current simulator mission file ("NONE" when none).
 extern char simfile[260];
 

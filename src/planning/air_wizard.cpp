@@ -208,9 +208,12 @@ int add_miss_air()
     plane_mission* m = make_half_built_mission(r);
     if (m == nullptr)
         return 0;
+    // A wizard given up makes nothing: it leaves no unsaved work behind.
+    const change_counts before;
     note_change(3);
-    auto leave = [m]() {
+    auto leave = [m, &before]() {
         discard_half_built(m);
+        before.put_back();
         return 0;
     };
 
@@ -353,5 +356,8 @@ int add_miss_air()
         return leave();
 
     // 10. The mission.
-    return build_air_mission(m, r);
+    const int built = build_air_mission(m, r);
+    if (built == 0)
+        before.put_back();
+    return built;
 }

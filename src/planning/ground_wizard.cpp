@@ -116,6 +116,8 @@ int add_miss_grd()
 
     auto* m = new ground_mission();
     ground_miss[Qty_Gr_Ms] = m;
+    // A wizard given up makes nothing: it leaves no unsaved work behind.
+    const change_counts before;
     note_change(3);
     m->number = get_next_miss_num();
     m->medium = MEDIUM_GROUND;
@@ -126,6 +128,7 @@ int add_miss_grd()
     auto leave = [&]() {
         discard_group_mission(m);
         undo.restore();
+        before.put_back();
         return 0;
     };
 

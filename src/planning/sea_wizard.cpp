@@ -133,6 +133,8 @@ int add_miss_sea()
 
     auto* m = new ship_mission();
     ship_miss[Qty_Sh_Ms] = m;
+    // A wizard given up makes nothing: it leaves no unsaved work behind.
+    const change_counts before;
     note_change(3);
     m->number = get_next_miss_num();
     m->medium = MEDIUM_SEA;
@@ -142,6 +144,7 @@ int add_miss_sea()
     auto leave = [&]() {
         discard_group_mission(m);
         undo.restore();
+        before.put_back();
         set_help_context();
         return 0;
     };

@@ -222,7 +222,7 @@ TEST_F(AirWizard, EveryWayOutLeavesThePlanAsItWas)
         EXPECT_EQ(state(), before) << at;
         EXPECT_TRUE(visible_page() == page) << at;
     }
-    EXPECT_EQ(changes[3], 4);  // raised by every run, kept on a cancel
+    EXPECT_EQ(changes[3], 0);  // a cancel made nothing: no unsaved work
 
     // A target out of reach: the refusal, and nothing left behind.
     clear_plan();
@@ -237,6 +237,7 @@ TEST_F(AirWizard, EveryWayOutLeavesThePlanAsItWas)
     EXPECT_TRUE(shown("No Legs Long Enough!"));
     EXPECT_EQ(boxes.back().lines.back(), "All Airbases are out of range");
     EXPECT_EQ(state(), far);
+    EXPECT_EQ(changes[3], 0);
 }
 
 TEST_F(AirWizard, CountboxDialog)

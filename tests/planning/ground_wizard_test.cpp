@@ -176,6 +176,13 @@ TEST_F(GroundWizard, ZoneWithoutFreeUnitsLeavesNothingBehind)
     EXPECT_EQ(boxes.back().help, -1);   // no Help button
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(visible_page() == page);
+    // Nothing was made, so nothing is left to save; nor after Esc on the
+    // first question.
+    EXPECT_EQ(changes[3], 0);
+    hb.wait_for(plat::kEventBox).key(27, 0);
+    EXPECT_EQ(add_miss_grd(), 0);
+    EXPECT_EQ(changes[3], 0);
+    EXPECT_EQ(state(), before);
 }
 
 // A group takes its units from within 5 of its start each way: a free tank

@@ -279,13 +279,17 @@ TEST_F(SeaWizard, PortWithoutFreeShipsLeavesNothingBehind)
     const shown_box plain = refused_patrol();
     EXPECT_EQ(plain.title, "Mission Request Failed!");
     EXPECT_EQ(plain.lines.back(), "at this port to execute this task.");
-    // A cancel keeps the count of missions begun.
-    EXPECT_EQ(changes[3], 1);
+    // A refusal or a cancel made nothing: no unsaved work, and what was
+    // pending before stays so.
+    EXPECT_EQ(changes[3], 0);
+    changes[5] = 1;
     hb.wait_for(plat::kEventBox);
     hb.key(SW_ESC, 0);
     EXPECT_EQ(add_miss_sea(), 0);
     EXPECT_EQ(state(), before);
-    EXPECT_EQ(changes[3], 2);
+    EXPECT_EQ(changes[3], 0);
+    EXPECT_EQ(changes[5], 1);
+    changes[5] = 0;
     // Under sacred reserves the box points at them, without Help.
     Global_Reserved_Sanctity = 2;
     const shown_box hinted = refused_patrol();
