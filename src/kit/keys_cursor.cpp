@@ -65,6 +65,9 @@ constexpr CursorPic kHourglass = make_hourglass();
 
 // ---- Keyboard ---------------------------------------------------------------------
 
+// While Alt or Ctrl is held alone the loops below wait for the key that goes
+// with it; between two reads they rest until input comes or the clock ticks
+// on, so that a held modifier does not spin a processor.
 int check_spcl_keys(unsigned char* k, unsigned char* a)
 {
     *k = 0;
@@ -81,7 +84,7 @@ int check_spcl_keys(unsigned char* k, unsigned char* a)
                 return 4;
             if (*k != 0 || *a != 0)
                 return 0;
-            shift = shift_stat();
+            shift = held_shift_state() & 0xFF;
         }
         return 0;
     }
@@ -98,7 +101,7 @@ int check_spcl_keys(unsigned char* k, unsigned char* a)
                 return 8;
             if (*k != 0 || *a != 0)
                 return 0;
-            shift = shift_stat();
+            shift = held_shift_state() & 0xFF;
         }
         return 0;
     }

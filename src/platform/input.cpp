@@ -406,6 +406,12 @@ void held_mousepos(int* x, int* y, int* buttons)
     fg_mousepos(x, y, buttons);
 }
 
+int held_shift_state()
+{
+    plat::rest_until_input();
+    return bios_shift_state();
+}
+
 void fg_mousebut(int button, int* count, int* x, int* y)
 {
     backend().pump();

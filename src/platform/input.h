@@ -40,6 +40,11 @@ void wait_buttons_released(int buttons, bool alone = false, int* x = nullptr, in
 // before, and does not spin a processor in between, also while a key it does
 // not read waits in the queue.
 void held_mousepos(int* x, int* y, int* buttons);
+// The same for a loop that runs while a modifier is held alone and waits for
+// the key that goes with it: it first rests (rest_until_input) until input
+// comes or the clock ticks on, then reads as bios_shift_state. A key that
+// waits or comes ends the rest at once, so the loop reads it at once.
+int held_shift_state();
 
 // ---- Keyboard ------------------------------------------------------------------
 // One key without waiting: (ASCII, 0), (0, scan code), or (0, 0) for none.

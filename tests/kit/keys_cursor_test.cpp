@@ -44,6 +44,28 @@ TEST_F(KeysTest, ReleasingAltWithoutAKeyEndsTheWait)
     EXPECT_EQ(a, 0);
 }
 
+// While Alt or Ctrl is held alone the wait for its key rests between two
+// reads (until the clock ticks on or input comes), as a held button's loop
+// does, and the key that follows is read in the next pass.
+TEST_F(KeysTest, AHeldModifierRestsUntilItsKey)
+{
+    for (const int mod : {plat::kAlt, plat::kCtrl}) {
+        hb.hold(mod).polls(60).key(13, 0, mod).release(mod);
+        const long pumps = hb.pumps(), waits = hb.waits();
+        unsigned char k = 0, a = 0;
+        EXPECT_EQ(check_spcl_keys(&k, &a), mod == plat::kAlt ? 2 : 6);
+        // Each pass reads a key and the shift state (two polls) and rests
+        // once (the first rest returns at once for the modifier's press;
+        // the shift state read before the loop and the key's pass add four).
+        const long passes = hb.waits() - waits;
+        EXPECT_GE(passes, 25) << mod;
+        EXPECT_LE(hb.pumps() - pumps, 2 * passes + 4) << mod;
+        hb.polls(1);
+        EXPECT_EQ(check_spcl_keys(&k, &a), 0);
+        EXPECT_TRUE(hb.script_done());
+    }
+}
+
 TEST_F(KeysTest, FlushkeyEmptiesKeysAndPressCounts)
 {
     hb.click(100, 100).key('x', 0).key(0, 59);
