@@ -159,6 +159,7 @@ void box_closed()
 {
     wait_buttons_released(1);
     spend_presses();
+    plat::note_event(plat::kEventBoxClosed);
 }
 
 bool box_enter_key()

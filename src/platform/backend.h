@@ -78,6 +78,7 @@ uint64_t visual_serial();
 // in force, so that a scripted run can wait for them instead of counting
 // polls. The window backend ignores them.
 inline constexpr const char* kEventBox = "box";              // a modal box of the kit opened
+inline constexpr const char* kEventBoxClosed = "box_closed"; // and closed again
 inline constexpr const char* kEventMainLoop = "main_loop";   // the main loop made a pass
 void note_event(const char* name);
 

@@ -428,6 +428,82 @@ TEST_F(Mouse, WaitStepsHoldTheHeadUntilTheirMoment)
     EXPECT_THROW(poll_on(), plat::headless::ScriptExhausted);
 }
 
+// A wait for a box also ends while a box is waiting for the user: open
+// (announced, not closed since) and the program rested after the last input
+// played, whatever steps came before; a box closed since, or input played
+// and not yet followed by a rest, holds it.
+TEST_F(Mouse, AWaitForABoxEndsWhileABoxWaitsWhateverCameBefore)
+{
+    int x, y, b;
+    auto rest_idle = [] {
+        plat::rest_until_input();   // the pass that has work
+        plat::rest_until_input();   // a rest with nothing to do
+    };
+    plat::note_event(plat::kEventBox);
+    hb.polls(3).move(5, 5).wait_for(plat::kEventBox).move(7, 7).polls(200);
+    for (int i = 0; i < 8; ++i) fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 5);            // the move came after the box: it waits for a rest
+    rest_idle();
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 7);
+
+    // Closed: no box waits, however the program rests.
+    plat::note_event(plat::kEventBoxClosed);
+    hb.clear_script();
+    hb.wait_for(plat::kEventBox).move(9, 9).polls(200);
+    for (int i = 0; i < 4; ++i) {
+        rest_idle();
+        fg_mousepos(&x, &y, &b);
+    }
+    EXPECT_EQ(x, 7);
+    // Two boxes, one inside the other: the outer one still waits.
+    plat::note_event(plat::kEventBox);
+    plat::note_event(plat::kEventBox);
+    plat::note_event(plat::kEventBoxClosed);
+    hb.clear_script();
+    hb.polls(2).wait_for(plat::kEventBox).move(9, 9).polls(200);
+    for (int i = 0; i < 3; ++i) fg_mousepos(&x, &y, &b);
+    rest_idle();
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(x, 9);
+    // A pass of the main loop is made with no box open.
+    plat::note_event(plat::kEventMainLoop);
+    hb.clear_script();
+    hb.polls(1).wait_for(plat::kEventBox).move(11, 11).polls(200);
+    for (int i = 0; i < 4; ++i) {
+        rest_idle();
+        fg_mousepos(&x, &y, &b);
+    }
+    EXPECT_EQ(x, 9);
+    hb.clear_script();
+}
+
+// The hold of a modifier for a key after pointer input waits, as the key
+// does, until the program has rested: held at once, it would show alone
+// while the program still acts on the click. Held for a click, it goes
+// down at once.
+TEST_F(Keys, AModifierForAKeyAfterPointerInputWaitsForARest)
+{
+    int x, y, b;
+    hb.move(10, 10).hold(plat::kAlt).hold(plat::kCtrl).key('x', 0).polls(50);
+    fg_mousepos(&x, &y, &b);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kCtrl), 0) << i;
+    plat::rest_until_input();
+    plat::rest_until_input();
+    EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kCtrl), plat::kAlt);
+    EXPECT_EQ(bios_shift_state() & (plat::kAlt | plat::kCtrl), plat::kAlt | plat::kCtrl);
+    EXPECT_EQ(intkey(), (KeyCode{'x', 0}));
+    hb.clear_script();
+
+    hb.release(plat::kAlt | plat::kCtrl).move(20, 20).hold(plat::kShift).click(30, 30).polls(50);
+    fg_mousepos(&x, &y, &b);
+    fg_mousepos(&x, &y, &b);
+    EXPECT_EQ(bios_shift_state() & plat::kShift, plat::kShift);
+    hb.clear_script();
+}
+
 class Clock : public HeadlessTest {};
 
 TEST_F(Clock, VirtualClockMovesOnlyThroughWaits)

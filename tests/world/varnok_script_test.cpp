@@ -15,8 +15,9 @@
 
 namespace {
 
-// Runs the runner with the words; its exit code, or -1.
-int run_runner(std::vector<std::string> words)
+// Runs the runner with the words; its exit code, or -1. What it prints goes
+// to the file out when given.
+int run_runner(std::vector<std::string> words, const std::string& out = "")
 {
     words.insert(words.begin(), std::string(VARNOK_BINARY_DIR) + "/varnok_script");
     std::vector<char*> argv;
@@ -25,6 +26,7 @@ int run_runner(std::vector<std::string> words)
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (!out.empty()) posix_spawn_file_actions_addopen(&quiet, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int started = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
@@ -60,6 +62,69 @@ TEST(VarnokScript, RunsTheProgramOnTheSampleWorldAndSavesItsScreen)
         }
         ASSERT_GT(bytes.size(), 8u) << c.script;
         EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG") << c.script;
+    }
+}
+
+// Scripts answer the boxes that come of a user's change, by keys and by
+// clicks, with `wait box` after other steps (a box already on screen
+// waits for its answer, however many polls it took to appear). The sample
+// world's desktop: Del Flight at (570, 355), Del Mission at (587, 341); the
+// File menu's Exit to DOS at (40, 89); the exit's "Changes Made!" has
+// " No " at (311, 220), that of Alt+6 at (311, 227); Theater > Occupation
+// at (260, 74), in it Russian (465, 102) and Fill (466, 297), and the NATO
+// zone at (300, 130); "Missions Deleted!" has OK at (320, 244).
+TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
+{
+    TempDir tmp("answers");
+    const std::string sim = tmp.file("sim"), campaign = tmp.file("campaign");
+    ASSERT_EQ(shell_test::make_sample_world(sim), 0);
+    ASSERT_EQ(shell_test::make_sample_world(campaign), 0);
+    shell_test::start_in_campaign_mode(campaign);
+    write_text_file(tmp.file("new.txt"), shell_test::NEW_CAMPAIGN_SCRIPT);
+    ASSERT_EQ(run_runner({campaign, tmp.file("new.txt"), tmp.file("new.png")}), 0);
+
+    const std::string del_flight = "wait main_loop\nclick 570 355\npolls 20\n";
+    const std::string del_mission = "wait main_loop\nclick 587 341\npolls 20\n";
+    const std::string exit_box = "key alt+f\nclick 40 89\npolls 20\nwait box\n";
+    const std::string six_box = "key alt+6\npolls 20\nwait box\n";
+    // Victory conditions taken as offered, then out.
+    const std::string six_done = "polls 20\nwait box\nkey enter\npolls 20\nwait main_loop\nkey alt+x\n";
+    const std::string stroke = "wait main_loop\nkey alt+t\npolls 20\nclick 260 74\npolls 30\nclick 465 102\n"
+                               "polls 5\nclick 466 297\npolls 5\nclick 300 130\npolls 20\nwait box\n";
+    const std::string exit_no = "polls 20\n" + exit_box + "click 311 220\n";
+    struct Case {
+        const char* name;
+        bool on_campaign;
+        std::string script;
+        const char* file;   // changed by the run, or not
+        bool saved;
+        int code;
+    } cases[] = {
+        // Esc closes the box and the program stays: asked again, and Esc
+        // again, it waits in its main loop when the script has run out.
+        {"exit esc", false, del_flight + exit_box + "key esc\nwait main_loop\n" + exit_box + "key esc\n",
+         "SAMPLE.CFG", false, 125},
+        {"exit no by click", true, del_mission + exit_box + "click 311 220\n", "MISSION.CFG", false, 0},
+        {"exit yes by key", true, del_mission + exit_box + "key enter\n", "MISSION.CFG", true, 0},
+        {"alt+6 no by click", true, del_mission + six_box + "click 311 227\n" + six_done, "MISSION.CFG", false, 0},
+        {"alt+6 yes by key", true, del_mission + six_box + "key enter\n" + six_done, "MISSION.CFG", true, 0},
+        {"deleted ok by key", true, stroke + "key enter\n" + exit_no, "MISSION.CFG", false, 0},
+        {"deleted ok by click", true, stroke + "click 320 244\n" + exit_no, "MISSION.CFG", false, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string world = tmp.file("w" + std::to_string(n));
+        std::filesystem::copy(c.on_campaign ? campaign : sim, world, std::filesystem::copy_options::recursive);
+        const std::string before = read_text_file(world + "/" + c.file);
+        const std::string script = tmp.file("a" + std::to_string(n) + ".txt");
+        const std::string out = tmp.file("a" + std::to_string(n++) + ".out");
+        write_text_file(script, c.script);
+        EXPECT_EQ(run_runner({world, script, script + ".png"}, out), c.code) << c.name;
+        if (c.code == 125) {
+            EXPECT_NE(read_text_file(out).find("a rest or blocking read with nothing scripted"), std::string::npos)
+                << c.name << ": " << read_text_file(out);
+        }
+        EXPECT_EQ(read_text_file(world + "/" + c.file) != before, c.saved) << c.name;
     }
 }
 

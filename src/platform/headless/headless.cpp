@@ -14,6 +14,8 @@ void HeadlessBackend::install()
 {
     plat::reset_input();
     pointer_unrested_ = false;
+    boxes_open_ = 0;
+    input_unrested_ = false;
     plat::set_backend(this);
     pumps_ = waits_ = held_waits_ = 0;
     last_rest_deadline_ = 0;
@@ -141,7 +143,13 @@ HeadlessBackend& HeadlessBackend::wait_until(std::function<bool()> condition)
     return add(std::move(s));
 }
 
-void HeadlessBackend::event(const std::string& name) { events_.insert(name); }
+void HeadlessBackend::event(const std::string& name)
+{
+    events_.insert(name);
+    if (name == plat::kEventBox) ++boxes_open_;
+    else if (name == plat::kEventBoxClosed) boxes_open_ = std::max(0, boxes_open_ - 1);
+    else if (name == plat::kEventMainLoop) boxes_open_ = 0;   // its passes run with no box open
+}
 
 void HeadlessBackend::clear_script()
 {
@@ -159,6 +167,14 @@ void HeadlessBackend::publish_shift()
     int bits = held_mods_;
     if (key_due()) bits |= script_.front().c;
     plat::host_shift_state(bits);
+}
+
+bool HeadlessBackend::held_for_key() const
+{
+    for (const Step& s : script_) {
+        if (s.kind != Kind::Hold) return s.kind == Kind::Key;
+    }
+    return false;
 }
 
 bool HeadlessBackend::key_due() const
@@ -202,7 +218,8 @@ void HeadlessBackend::pump()
     }
     Step& s = script_.front();
     if (s.kind == Kind::Wait) {
-        if (s.condition ? s.condition() : events_.count(s.event) > 0) {
+        const bool box_up = s.event == plat::kEventBox && box_waiting();
+        if (s.condition ? s.condition() : events_.count(s.event) > 0 || box_up) {
             idle_polls_ = 0;
             pop_step();
         } else {
@@ -219,7 +236,17 @@ void HeadlessBackend::pump()
         no_progress();
         return;
     }
+    // A modifier held for a key goes down with that key, which comes after
+    // the program has dealt with pointer input: held earlier, it would show
+    // alone while the program still acts on a click. (One held for a click
+    // or a drag goes down at once.)
+    if (s.kind == Kind::Hold && pointer_unrested_ && held_for_key()) {
+        publish_shift();
+        no_progress();
+        return;
+    }
     idle_polls_ = 0;
+    if (s.kind != Kind::Polls && s.kind != Kind::Ticks && s.kind != Kind::Marker) input_unrested_ = true;
     switch (s.kind) {
     case Kind::Hold: held_mods_ |= s.a; break;
     case Kind::Release: held_mods_ &= ~s.a; break;
@@ -306,6 +333,7 @@ void HeadlessBackend::want_key()
     const Step& s = script_.front();
     plat::host_key(static_cast<unsigned char>(s.a), static_cast<unsigned char>(s.b));
     idle_polls_ = 0;
+    input_unrested_ = true;
     pop_step();
 }
 
@@ -323,6 +351,7 @@ bool HeadlessBackend::wait_input()
 {
     ++waits_;
     came_to_rest();
+    input_unrested_ = false;
     if (plat::mouse_buttons() != 0) ++held_waits_;
     last_rest_deadline_ = plat::rest_deadline(clock_ms_);
     if (script_.empty()) {

@@ -9,8 +9,9 @@
 // - a key step is delivered only to a key read, and only when it is at the
 //   head; while it waits there its modifiers show in the shift state;
 // - after pointer input (a move, a button, a click, the close button) a key
-//   step waits until the program has rested with nothing to do or let time
-//   pass in a wait, as a
+//   step, and the hold of a modifier for the key step after it, waits until
+//   the program has rested with nothing to do or let time pass in a wait,
+//   as a
 //   user's next key comes after the program has dealt with the click: a
 //   flush of the keyboard while the program acts on the click does not
 //   take it, and its modifiers show only from then on;
@@ -85,7 +86,10 @@ public:
     // Holds the head of the script, while polls pass, until the named moment
     // (plat::kEventBox, plat::kEventMainLoop...) has been announced since the
     // step before it was played. Polls that pass meanwhile count towards the
-    // empty-poll limit, so a moment that never comes fails the run.
+    // empty-poll limit, so a moment that never comes fails the run. A wait
+    // for plat::kEventBox also ends while a box is waiting for the user: one
+    // is open (announced, and not closed since) and the program has rested
+    // since the last input played, whatever steps came before.
     HeadlessBackend& wait_for(const std::string& event);
     // The same, until the condition holds when a poll looks at it.
     HeadlessBackend& wait_until(std::function<bool()> condition);
@@ -151,6 +155,9 @@ private:
     void publish_shift();
     // A key step at the head that may be read now (and show its modifiers).
     bool key_due() const;
+    // The hold step at the head holds a modifier for a key: the next step
+    // that is no hold is a key step.
+    bool held_for_key() const;
     // The program waits (rests, or lets time pass): a key after pointer
     // input may come now.
     void came_to_rest();
@@ -164,6 +171,12 @@ private:
     // Pointer input (a move, a button, a click, the close button) was
     // played and the program has not rested since: a key step waits.
     bool pointer_unrested_ = false;
+    // Boxes open (announced and not yet closed), and whether input was
+    // played since the program last rested: a box open while the program
+    // rests with no input unseen is waiting for the user.
+    int boxes_open_ = 0;
+    bool input_unrested_ = false;
+    bool box_waiting() const { return boxes_open_ > 0 && !input_unrested_; }
     bool mouse_present_ = true;
     int presents_ = 0;
     long pumps_ = 0;
