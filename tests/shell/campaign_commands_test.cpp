@@ -179,6 +179,31 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     EXPECT_EQ(boxes[1].title, "Process Completed.");
 }
 
+// With 36 backups the chooser scrolls; at its end a click on a row chooses
+// that row's backup, and the warning names it: here the window's first whole
+// row (row 25, from its row 1) and its last (the newest backup, from row
+// 121).
+TEST_F(CampaignCommandsTest, TheWarningNamesTheBackupClickedAtTheListsEnd)
+{
+    for (int i = 0; i < 36; ++i)
+        for (const char* ext : {".CBK", ".MBK"})
+            dir->write_text("S12" + std::to_string(10 + i) + "26" + ext, "x");
+    const int L = fg_getmaxx() / 2 - 65, T = fg_getmaxy() / 2 - 110, C = L + 65;
+    for (const auto& [y, want] : {std::pair{1, "S123526.CBK"}, {121, "S124526.CBK"}}) {
+        boxes.clear();
+        hb.wait_for(plat::kEventBox).key(0, 118).polls(3).click(L + 50, T + 50 + y).polls(3).click(
+            C - 49 + 3, T + 196 + 3);
+        hb.wait_for(plat::kEventBox).key(27, 0);  // "Warning!": Cancel
+        const std::vector<std::string> before = files();
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Warning!");
+        EXPECT_EQ(boxes[0].lines.back(), want) << y;
+        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(hb.script_done());
+    }
+}
+
 // A backup is a .CBK: a name without an extension gets ".CBK"; every other
 // name is refused before anything is asked or written, so no campaign file
 // is compressed over and no backup is made that no restore lists.
