@@ -73,18 +73,26 @@ int save_player_flight();
 // changed it): nothing is replaced, and the caller looks again. The
 // choices go to *difficulty and *performance.
 int generate_new_campaign(int ask, int* difficulty, int* performance);
-// Every mission whose first flight or group has not started gets its start
-// and end hour counted from hour 0 of campaign day 0; in a new campaign
-// (no campaign marker) one already under way gets them as well. The routes
-// of the missions whose types `carried` names (none when null) count their
-// hours from the day their mission was made (`created_at`), the others'
-// from the clock's day.
+// Every mission gets its start and end hour, counted from hour 0 of
+// campaign day 0, from the first and last waypoint of its first flight or
+// group, whose hours count from the clock's day. The routes of the missions
+// whose types `carried` names (none when null) count from the day they were
+// made (`created_at`) instead, and those of them whose first flight or group
+// has started keep their hours in a campaign carried on from an earlier
+// save (in a new one, without a campaign marker, their routes give them).
 void mark_absolute_end_times(bool (*carried)(int mis_type) = nullptr);
 // The start and end hour of m from the first and last waypoint of its first
-// flight or group, whose hours count from hour 0 of campaign day `day`;
-// false (m as it was) when it has no route, or when keep_launched is set and
-// that flight or group is under way.
+// flight or group, whose hours count from hour 0 of campaign day `day`; a
+// last waypoint before the first (a landing stored as a time of the next
+// day) falls on the next day. False (m as it was) when it has no route, or
+// when keep_launched is set and that flight or group is under way.
 bool date_by_route(mission* m, bool keep_launched, int day);
+// When the route of m is over, in seconds from midnight of the day its hours
+// count from: the latest last waypoint of its flights or groups, each read
+// on the next day when it is before its own first waypoint (a landing
+// stored as a time of the next day). False when m has no member or a
+// member has no route.
+bool route_end_seconds(const mission* m, long long* end);
 
 // Each flight's airbase and each sea group's home site from the site at its
 // first waypoint.

@@ -17,6 +17,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/time_distance.h"
+#include "model/timeslots.h"
 #include "platform/dos.h"
 #include "platform/save_set.h"
 #include "kit/msgbox.h"
@@ -110,7 +111,46 @@ bool keeps_hours()
     return continuing_cmpn != 0;
 }
 
+// The first and last waypoint times of a route, in seconds of its own day. A
+// last time before the first is a landing stored as a time of the next day
+// (a patrol landing after midnight): it falls a day later.
+template <class Member>
+bool route_span(const Member* mb, long long* first, long long* last)
+{
+    if (mb == nullptr || mb->wpt_count < 1 || mb->wpt_count > MAX_WPTS || mb->wpts[0] == nullptr ||
+        mb->wpts[mb->wpt_count - 1] == nullptr)
+        return false;
+    *first = wpt_digital(mb->wpts[0]);
+    *last = wpt_digital(mb->wpts[mb->wpt_count - 1]);
+    if (*last < *first)
+        *last += DAY_SECONDS;
+    return true;
+}
+
+long long hour_of(long long seconds)
+{
+    return seconds >= 0 ? seconds / 3600 : -((-seconds + 3599) / 3600);
+}
+
 }  // namespace
+
+bool route_end_seconds(const mission* m, long long* end)
+{
+    if (m->count < 1 || m->count > MAX_MEMBERS)
+        return false;
+    long long latest = 0;
+    for (int j = 0; j < m->count; ++j) {
+        long long first = 0, last = 0;
+        const bool routed = m->medium == MEDIUM_AIR ? route_span(mission_flight(const_cast<mission*>(m), j), &first, &last)
+                                                    : route_span(mission_group(const_cast<mission*>(m), j), &first, &last);
+        if (!routed)
+            return false;
+        if (j == 0 || last > latest)
+            latest = last;
+    }
+    *end = latest;
+    return true;
+}
 
 bool date_by_route(mission* m, bool keep_launched, int day)
 {
@@ -119,28 +159,29 @@ bool date_by_route(mission* m, bool keep_launched, int day)
     long long first = 0, last = 0;
     if (m->medium == MEDIUM_AIR) {
         flight* f = mission_flight(m, 0);
-        if (f == nullptr || (f->launch_state != 0 && keep_launched) || f->wpt_count < 1)
+        if (f == nullptr || (f->launch_state != 0 && keep_launched) || !route_span(f, &first, &last))
             return false;
-        first = f->Get_waypoint_time(0).hour;
-        last = f->Get_waypoint_time(f->wpt_count - 1).hour;
     } else {
         const group* g = mission_group(m, 0);
-        if (g == nullptr || (g->launch_state != 0 && keep_launched) || g->wpt_count < 1)
+        if (g == nullptr || (g->launch_state != 0 && keep_launched) || !route_span(g, &first, &last))
             return false;
-        first = wpt_time(g->Get_waypoint_time_digital(0)).hour;
-        last = wpt_time(g->Get_waypoint_time_digital(g->wpt_count - 1)).hour;
     }
     auto held = [](long long h) { return static_cast<int>(std::clamp<long long>(h, INT32_MIN, INT32_MAX)); };
-    m->start_hour = held(day_hours + first);
-    m->end_hour = held(day_hours + last);
+    m->start_hour = held(day_hours + hour_of(first));
+    m->end_hour = held(day_hours + hour_of(last));
     return true;
 }
 
 void mark_absolute_end_times(bool (*carried)(int mis_type))
 {
+    // A carried mission under way keeps the hours its turn gave it; every
+    // other mission runs for the hours of its route, whose hours count from
+    // the clock's day, whether or not it has started.
     for (dblink* d = mis_start; d != nullptr; d = d->next) {
         auto* m = static_cast<mission*>(d);
-        const bool own_day = carried != nullptr && carried(m->mis_type);
-        date_by_route(m, keeps_hours(), own_day ? m->created_at[0] : world_status_conf[0]);
+        if (carried != nullptr && carried(m->mis_type))
+            date_by_route(m, keeps_hours(), m->created_at[0]);
+        else
+            date_by_route(m, false, world_status_conf[0]);
     }
 }

@@ -34,6 +34,7 @@
 #include "model/site.h"
 #include "model/site_grid.h"
 #include "model/site_supply.h"
+#include "model/time_distance.h"
 #include "model/supply_ledger.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
@@ -67,6 +68,31 @@ std::string not_a_file(const char* name)
     return std::string(name) + (std::filesystem::is_directory(*path, ec) ? " is a directory." : " is not a plain file.");
 }
 
+// Every route hour of m lowered by `back` hours, held to the hours a route
+// carries. A waypoint stored as a time of the next day (before the
+// take-off's: a patrol's landing after midnight) is first read on that day,
+// so that it keeps its time.
+void lower_route_hours(mission* m, long long back)
+{
+    auto lower = [back](FULL_WYPT_TYPE* const* wpts, int count) {
+        const long take_off = count > 0 && wpts[0] != nullptr ? wpt_digital(wpts[0]) : 0;
+        for (int k = 0; k < count && k < MAX_WPTS; ++k)
+            if (FULL_WYPT_TYPE* w = wpts[k]) {
+                const long long next_day = k > 0 && wpt_digital(w) < take_off ? 24 : 0;
+                w->hour = static_cast<int32_t>(
+                    std::clamp<long long>(w->hour + next_day - back, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
+            }
+    };
+    for (int j = 0; j < m->count && j < MAX_MEMBERS; ++j) {
+        if (m->medium == MEDIUM_AIR) {
+            if (flight* f = mission_flight(m, j))
+                lower(f->wpts, f->wpt_count);
+        } else if (group* g = mission_group(m, j)) {
+            lower(g->wpts, g->wpt_count);
+        }
+    }
+}
+
 // A carried mission's route counted from the clock's day, as the turn
 // counts the routes it takes from the situation: its waypoint hours lowered
 // by the days from its own day to the clock's, which becomes its day. Its
@@ -81,21 +107,78 @@ void count_route_from_clock_day(mission* m)
     const long long back = 24LL * (static_cast<long long>(day) - m->created_at[0]);
     if (back <= 0)
         return;
-    auto lower = [back](FULL_WYPT_TYPE* const* wpts, int count) {
-        for (int k = 0; k < count && k < MAX_WPTS; ++k)
-            if (FULL_WYPT_TYPE* w = wpts[k])
-                w->hour = static_cast<int32_t>(std::clamp<long long>(w->hour - back, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
-    };
-    for (int j = 0; j < m->count && j < MAX_MEMBERS; ++j) {
-        if (m->medium == MEDIUM_AIR) {
-            if (flight* f = mission_flight(m, j))
-                lower(f->wpts, f->wpt_count);
-        } else if (group* g = mission_group(m, j)) {
-            lower(g->wpts, g->wpt_count);
-        }
-    }
+    lower_route_hours(m, back);
     m->created_at[0] = day;
     m->created_at[1] = static_cast<int>(std::clamp<long long>(m->created_at[1] - back, -MAX_ROUTE_HOUR, MAX_ROUTE_HOUR));
+}
+
+// Whether the campaign's last save was made at the clock: no sortie has
+// flown since.
+bool saved_at_clock()
+{
+    const int i = dead_swede_subsc;
+    if (i < 0 || i >= Num_Mobiles || i >= MAX_MOBILES || !is_campaign_marker(Mobile[i]))
+        return false;
+    return last_save_day() == world_status_conf[0] &&
+           (Mobile[i]->pilot.values[1] & 0xFF) == (world_status_conf[1] & 0xFF);
+}
+
+// In a campaign carried on from an earlier save, the missions of the file
+// that no turn carries, whose route is over by the clock (its last landing
+// at or before it, read on its own day), end as the sortie ends a mission
+// flown to its end: their units free, an aircraft at the airbase of its
+// flight (homed there when the launch left it without a home), a ship or
+// vehicle where its route ends; their reservations go. What they cost and
+// carried stays spent. The mission numbers above them follow.
+void end_missions_over_by_clock()
+{
+    // A new campaign's missions are the scenario's, placed as they stand; a
+    // campaign loaded again at the clock it was saved at (no sortie since)
+    // is the plan as saved.
+    if (continuing_cmpn == 0 || saved_at_clock())
+        return;
+    const long long now = world_status_conf[1] * 3600LL + world_status_conf[2] * 60LL;
+    std::vector<mission*> over;
+    for (dblink* d = mis_start; d != nullptr; d = d->next) {
+        auto* m = static_cast<mission*>(d);
+        long long end = 0;
+        if (!keeps_moving(m->mis_type) && route_end_seconds(m, &end) && end <= now)
+            over.push_back(m);
+    }
+    // Where each unit stands once free; placed after the ending, which takes
+    // the units' weight off the zones they stand in now, counted as they
+    // stand.
+    std::vector<std::pair<FULL_MOBILE_TYPE*, std::pair<int, int>>> places;
+    for (mission* m : over) {
+        for (int j = 0; j < m->count && j < MAX_MEMBERS; ++j) {
+            if (m->medium == MEDIUM_AIR) {
+                flight* f = mission_flight(m, j);
+                const base* home = f != nullptr ? f->home_base_ptr : nullptr;
+                for (int i = 0; f != nullptr && home != nullptr && i < f->count && i < 6; ++i) {
+                    FULL_MOBILE_TYPE* u = f->aircraft[i];
+                    if (u == nullptr || u->status == UNIT_DEAD)
+                        continue;
+                    if (static_cast<uint8_t>(u->home_site) == 0xFF && home->allegiance == u->allegiance)
+                        u->home_site = static_cast<int8_t>(home->site_id);
+                    if (homed_at(*u, home->site_id))
+                        places.push_back({u, {home->pos.x, home->pos.y}});
+                }
+            } else if (group* g = mission_group(m, j); g != nullptr && g->wpt_count > 0) {
+                const FULL_WYPT_TYPE* w = g->wpts[g->wpt_count - 1];
+                for (int i = 0; w != nullptr && i < g->count && i < MAX_GROUP_UNITS; ++i)
+                    if (FULL_MOBILE_TYPE* u = g->units[i]; u != nullptr && u->status != UNIT_DEAD)
+                        places.push_back({u, {w->x, w->y}});
+            }
+        }
+    }
+    if (over.empty())
+        return;
+    reset_zone_array();
+    end_missions(over);
+    for (const auto& [u, at] : places) {
+        u->pilot.pos.x = at.first;
+        u->pilot.pos.y = at.second;
+    }
 }
 
 // A situation file beside a campaign that carries no marker belongs to no
@@ -276,6 +359,11 @@ std::optional<std::vector<std::string>> read_and_tie_files(int difficulty, int p
             if (!situation_dates)
                 count_route_from_clock_day(m);
             date_by_route(m, false, m->created_at[0]);
+        } else if (saved_day < world_status_conf[0]) {
+            // Its route's hours count from the day of the save that wrote
+            // the file: counted from the clock's day, they keep the times
+            // they fall on (a mission due before midnight stays due then).
+            lower_route_hours(m, 24LL * (world_status_conf[0] - saved_day));
         }
     }
     {
@@ -512,6 +600,7 @@ int Read_Cmpn_Data()
     } else {
         set_site_capacities(1);
     }
+    end_missions_over_by_clock();
     mark_absolute_end_times(keeps_moving);
     Read_Vctry_Data();
     // A file the turn could not read is told as at the read above.

@@ -378,10 +378,13 @@ TEST_F(MatchingTest, AFlightTakesTheAirfieldAtItsFirstWaypointAsItsAirbase)
     EXPECT_EQ(on_port->home_base_ptr, Airbase[0]);
 }
 
-TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarriedOnCampaign)
+TEST_F(MatchingTest, MissionHoursComeFromTheRouteUnlessACarriedLeadHasLaunchedInACarriedOnCampaign)
 {
-    // A launched lead keeps the mission's hours in a campaign carried on from
-    // an earlier save; in a new one it has no others than its waypoints'.
+    // A launched lead of a carried mission keeps the mission's hours in a
+    // campaign carried on from an earlier save; in a new one it has no
+    // others than its waypoints'. Any other mission, launched or not, runs
+    // for its route's hours.
+    const auto carried = [](int type) { return type == 13; };
     for (const int continuing : {1, 0}) {
         SCOPED_TRACE(continuing);
         plan_test::clear_test_plan();
@@ -394,22 +397,45 @@ TEST_F(MatchingTest, MissionHoursBecomeAbsoluteUnlessTheLeadHasLaunchedInACarrie
         landing.index = 1;
         lead->Add_waypoint(landing);
         plane_mission* flying = air_mission(1, 1);
-        flight* airborne = flying->flights[0];
-        airborne->launch_state = 1;
-        airborne->Add_waypoint(wp(100, 100, 0, 0, 2));
-        FULL_WYPT_TYPE home = wp(100, 100, 0, 0, 5);
-        home.index = 1;
-        airborne->Add_waypoint(home);
-        flying->start_hour = 7;
-        flying->end_hour = 9;
+        plane_mission* ferrying = air_mission(2, 1);
+        ferrying->mis_type = 13;
+        for (plane_mission* m : {flying, ferrying}) {
+            flight* airborne = m->flights[0];
+            airborne->launch_state = 1;
+            airborne->Add_waypoint(wp(100, 100, 0, 0, 2));
+            FULL_WYPT_TYPE home = wp(100, 100, 0, 0, 5);
+            home.index = 1;
+            airborne->Add_waypoint(home);
+            m->start_hour = 7;
+            m->end_hour = 9;
+            m->created_at[0] = 2;
+        }
 
-        mark_absolute_end_times();
+        mark_absolute_end_times(carried);
 
         EXPECT_EQ(waiting->start_hour, 58);
         EXPECT_EQ(waiting->end_hour, 61);
-        EXPECT_EQ(flying->start_hour, continuing ? 7 : 50);
-        EXPECT_EQ(flying->end_hour, continuing ? 9 : 53);
+        EXPECT_EQ(flying->start_hour, 50);
+        EXPECT_EQ(flying->end_hour, 53);
+        EXPECT_EQ(ferrying->start_hour, continuing ? 7 : 50);
+        EXPECT_EQ(ferrying->end_hour, continuing ? 9 : 53);
     }
+
+    // A patrol leaving at 23:45 whose landing at 07:37 of the next day is
+    // stored as hour 7 (before its take-off): it ends on the next day.
+    plan_test::clear_test_plan();
+    world_status_conf[0] = 1;
+    plane_mission* patrol = air_mission(0, 1);
+    patrol->flights[0]->Add_waypoint(wp(100, 100, 0, 0, 23, 45));
+    FULL_WYPT_TYPE after_midnight = wp(120, 100, 0, 0, 7, 37);
+    after_midnight.index = 1;
+    patrol->flights[0]->Add_waypoint(after_midnight);
+    mark_absolute_end_times(carried);
+    EXPECT_EQ(patrol->start_hour, 24 + 23);
+    EXPECT_EQ(patrol->end_hour, 24 + 31);
+    long long end = 0;
+    ASSERT_TRUE(route_end_seconds(patrol, &end));
+    EXPECT_EQ(end, 31 * 3600 + 37 * 60);
 
     // A last waypoint at the top of 32 bits, a day on the clock: the hour
     // is held at the top, never wrapped below the start.

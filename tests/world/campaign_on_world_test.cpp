@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -333,11 +334,28 @@ std::vector<int> route_hours(mission* m)
     return out;
 }
 
+// What names a mission across saves, whatever its number: its medium, side
+// and type, and the places of its members' waypoints.
+std::string mission_key(mission* m)
+{
+    std::string k = std::to_string(m->medium) + " " + std::to_string(m->allegiance) + " " + std::to_string(m->mis_type);
+    for (int j = 0; j < m->count; ++j) {
+        k += " |";
+        FULL_WYPT_TYPE* const* w = m->medium == MEDIUM_AIR ? mission_flight(m, j)->wpts : mission_group(m, j)->wpts;
+        const int n = m->medium == MEDIUM_AIR ? mission_flight(m, j)->wpt_count : mission_group(m, j)->wpt_count;
+        for (int i = 0; i < n; ++i)
+            k += " " + std::to_string(w[i]->x) + "," + std::to_string(w[i]->y);
+    }
+    return k;
+}
+
 // A sortie moved the clock from day 0, 8:00 to day 1, 0:00, and the
 // situation the turn needs is missing or damaged: no turn advances the
 // carried missions. Each keeps its start and end hour, and its routes count
 // from the clock's day, now its own: every waypoint hour a day lower than
-// saved, as the turn would have left them.
+// saved, as the turn would have left them. (The load ends the column, whose
+// route was over at 12:00 of day 0, and numbers the missions after it down:
+// each carried mission is known by its route.)
 TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDay)
 {
     for (const bool damaged : {false, true}) {
@@ -346,16 +364,19 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDa
         load_and_save();
         ASSERT_EQ(world_status_conf[0], 0);
         ASSERT_EQ(world_status_conf[1], 8);
-        std::map<int, std::pair<int, int>> hours;
-        std::map<int, std::vector<int>> routes;
+        // Each carried mission: what names it, its start and end hour and
+        // its route's hours a day lower. Two missions made on one road in one
+        // turn are alike.
+        using carried_view = std::tuple<std::string, int, int, std::vector<int>>;
+        std::vector<carried_view> before;
         for (dblink* d = mis_start; d != nullptr; d = d->next)
             if (auto* m = static_cast<mission*>(d); keeps_moving(m->mis_type)) {
-                hours[m->number] = {m->start_hour, m->end_hour};
-                routes[m->number] = route_hours(m);
-                for (int& h : routes[m->number])
+                std::vector<int> route = route_hours(m);
+                for (int& h : route)
                     h -= 24;
+                before.emplace_back(mission_key(m), m->start_hour, m->end_hour, route);
             }
-        ASSERT_GT(hours.size(), 5u);
+        ASSERT_GT(before.size(), 5u);
         std::string cg = read_text_file("CAMPAIGN.CG");
         const std::regex clock("WORLD_STATUS [0-9]+ [0-9]+ ");
         ASSERT_TRUE(std::regex_search(cg, clock));
@@ -372,22 +393,22 @@ TEST_F(CampaignOnWorld, WithoutAUsableSituationCarriedRoutesCountFromTheClocksDa
         ASSERT_EQ(Read_Cmpn_Data(), 1);
         ASSERT_EQ(world_status_conf[0], 1);
         ASSERT_EQ(continuing_cmpn, 1);
-        int carried = 0;
+        std::vector<carried_view> after;
         for (dblink* d = mis_start; d != nullptr; d = d->next) {
             auto* m = static_cast<mission*>(d);
-            const auto it = hours.find(m->number);
-            if (!keeps_moving(m->mis_type) || it == hours.end())
+            // Passed over: a mission the load's turn made now (on the road of
+            // one it ended).
+            if (!keeps_moving(m->mis_type) || (m->created_at[0] == 1 && m->created_at[1] == 0))
                 continue;
-            ++carried;
-            EXPECT_EQ(m->start_hour, it->second.first) << m->number;
-            EXPECT_EQ(m->end_hour, it->second.second) << m->number;
             EXPECT_EQ(m->created_at[0], 1) << m->number;
             // Dated at the clock's hour, 00:00, of the day before: not made
             // this hour, so the supply adjustment does not charge it again.
             EXPECT_EQ(m->created_at[1], -24) << m->number;
-            EXPECT_EQ(route_hours(m), routes[m->number]) << m->number;
+            after.emplace_back(mission_key(m), m->start_hour, m->end_hour, route_hours(m));
         }
-        EXPECT_EQ(carried, static_cast<int>(hours.size()));
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_TRUE(after == before);
         plan_test::clear_test_plan();
     }
 }

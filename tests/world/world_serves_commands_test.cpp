@@ -19,6 +19,8 @@
 #include "planning/sea_wizard.h"
 #include "platform/input.h"
 #include "files/compression.h"
+#include "files/mission_file.h"
+#include "model/delete_missions.h"
 #include "planning/map_picker.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
