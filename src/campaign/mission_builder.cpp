@@ -17,6 +17,7 @@
 #include "model/mission.h"
 #include "model/route_table.h"
 #include "model/site.h"
+#include "model/time_distance.h"
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/mission_lists.h"
@@ -50,8 +51,11 @@ void set_mission_hours(mission* m, FULL_WYPT_TYPE* const* wpts, int wpt_count)
     if (wpt_count < 1)
         return;
     const int day = world_status_conf[0];
+    // A last waypoint stored before the first (a patrol landing after
+    // midnight) is one of the next day.
+    const int next_day = wpt_digital(wpts[wpt_count - 1]) < wpt_digital(wpts[0]) ? 24 : 0;
     m->start_hour = day * 24 + wpts[0]->hour;
-    m->end_hour = day * 24 + wpts[wpt_count - 1]->hour;
+    m->end_hour = day * 24 + wpts[wpt_count - 1]->hour + next_day;
 }
 
 long clock_hour_secs()

@@ -614,8 +614,12 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     }
     const flight* f0 = m->flights[0];
     if (f0 != nullptr && f0->wpt_count > 0) {
+        // A landing stored before the take-off (a patrol landing after
+        // midnight) is one of the next day.
+        const FULL_WYPT_TYPE* last = f0->wpts[f0->wpt_count - 1];
+        const int next_day = wpt_digital(last) < wpt_digital(f0->wpts[0]) ? 24 : 0;
         m->start_hour = world_status_conf[0] * 24 + f0->wpts[0]->hour;
-        m->end_hour = world_status_conf[0] * 24 + f0->wpts[f0->wpt_count - 1]->hour;
+        m->end_hour = world_status_conf[0] * 24 + last->hour + next_day;
     }
     if (r.mis_type == MT_CAPTURE)
         reset_scanner_wins();
