@@ -14,7 +14,8 @@
 //   their mission (by its number as saved) and type, with the collision
 //   times of the period;
 // - a mission whose route is flown to its end by the new clock (the last
-//   waypoint of every flight or group at or before it) is not handed back:
+//   waypoint of every flight or group at or before it, a landing stored
+//   before its take-off read on the next day) is not handed back:
 //   it leaves "MISSION.CFG" by the program's own deletion, which numbers the
 //   rest densely again with every reference to them, and its surviving
 //   units are free in "CAMPAIGN.CG": aircraft at their home base, ships and
@@ -185,17 +186,13 @@ const FULL_WYPT_TYPE* last_waypoint(mission* m, int j)
 
 // Whether m has been flown to its end by time t (seconds from midnight of
 // the day of the old clock): it has flights or groups, and the last
-// waypoint of every one lies at or before t.
-bool flown_to_end(mission* m, long t)
+// waypoint of every one lies at or before t. A last waypoint stored before
+// its first (a patrol's landing after midnight) is read, as the program
+// reads it, on the next day.
+bool flown_to_end(const mission* m, long t)
 {
-    if (m->count < 1 || m->count > MAX_MEMBERS)
-        return false;
-    for (int j = 0; j < m->count; ++j) {
-        const FULL_WYPT_TYPE* w = last_waypoint(m, j);
-        if (w == nullptr || route_motion::seconds_of(*w) > t)
-            return false;
-    }
-    return true;
+    long long end = 0;
+    return route_end_seconds(m, &end) && end <= t;
 }
 
 // The airbase the unit is homed at; null when none.
@@ -203,6 +200,16 @@ const base* home_airbase(const FULL_MOBILE_TYPE* u)
 {
     for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
         if (Airbase[i] != nullptr && homed_at(*u, Airbase[i]->site_id))
+            return Airbase[i];
+    return nullptr;
+}
+
+// The airbase of the side standing at p's sector; null when none.
+const base* airbase_at(const THR_POS_TYPE& p, int side)
+{
+    for (int i = 0; i < airbase_qty && i < MAX_BASE_TABLE; ++i)
+        if (Airbase[i] != nullptr && Airbase[i]->allegiance == side && Airbase[i]->pos.x == p.x &&
+            Airbase[i]->pos.y == p.y)
             return Airbase[i];
     return nullptr;
 }
@@ -218,7 +225,8 @@ void place(FULL_MOBILE_TYPE* u, const THR_POS_TYPE& p)
 }
 
 // Where the surviving units of a flown mission stand after the sortie: an
-// aircraft at its home base (where its route ended when it has none), a
+// aircraft at its home base (one without, launched so, at the airbase of its
+// side where its route ends, homed there; else where its route ended), a
 // ship or ground unit where its route ended. The units are found by their
 // mission and index, as the pool's units are linked to no flight or group
 // here; freeing them is the deletion's work.
@@ -232,6 +240,13 @@ void land(mission* m, std::vector<landing>& out)
             if (u->mission != m->number || u->index != j || u->status == UNIT_DEAD)
                 continue;
             const base* home = u->medium == MEDIUM_AIR ? home_airbase(u) : nullptr;
+            if (u->medium == MEDIUM_AIR && home == nullptr) {
+                // Launched without a home: it lands at the airbase of its
+                // side where its route ends, and is homed there.
+                home = airbase_at(extract_pos(*end), u->allegiance);
+                if (home != nullptr)
+                    u->home_site = static_cast<int8_t>(home->site_id);
+            }
             out.emplace_back(u, home != nullptr ? home->pos : extract_pos(*end));
         }
     }
