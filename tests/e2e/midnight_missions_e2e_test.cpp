@@ -1,0 +1,257 @@
+// Missions asked for 23:45 on the sample world at day 2 16:00 (four periods
+// flown by the sortie stand-in): Air Mission Control > Add Mission > NATO,
+// an AIRFIELD DENIAL (landing after midnight, its hours past 24) and an
+// AWACS PATROL (landing next morning), saved; then three times the sortie
+// stand-in and a load with a save. At every load each mission is under way
+// on the hours it was asked for, or over and gone with its aircraft free at
+// a base; none is planned again for the same hours of a later day.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/flight.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "model/site.h"
+#include "model/time_distance.h"
+#include "model/timeslots.h"
+#include "model/units.h"
+#include "platform/fg.h"
+#include "platform/input.h"
+#include "planning/air_wizard.h"
+#include "kit/button.h"
+#include "kit/kit_globals.h"
+#include "support/program_run.h"
+#include "support/shell_world.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+
+namespace {
+
+constexpr unsigned char NIGHT_ENTER = 13;
+constexpr unsigned char NIGHT_DOWN = 80;
+
+// A mission the test asked for, as made.
+struct asked_mission {
+    const char* label = "";
+    int mis_type = -1;
+    int start_hour = 0, end_hour = 0;       // absolute hours
+    long takeoff = 0, landing = 0;          // seconds of day 2, the landing on one clock with the take-off
+    std::vector<std::string> pilots;        // its aircraft
+};
+
+// What one load found of it.
+struct mission_found {
+    bool under_way = false;                 // its aircraft still on it
+    int start_hour = 0, end_hour = 0;
+    long takeoff = 0, landing = 0;          // stored, seconds of the clock's day
+    int free_at_base = 0;                   // aircraft on no mission, homed at an airbase and standing there
+};
+
+class MidnightMissionsOnWorld : public shell_test::SampleWorldRunTest {
+protected:
+    MidnightMissionsOnWorld() : SampleWorldRunTest("vk_e2e_midnight_") {}
+
+    // The start-time box's up arrow, as the dialog places it.
+    static std::pair<int, int> up_arrow()
+    {
+        fgf_select(regsys);
+        const int x = 640 / 2 - 80 + 10 + fgf_width("TIME:", 5) + 30;
+        const int y = 400 / 2 - 80 + 10 + 20;
+        return {x + fgf_width("00:00:00", 8) + 6 + 3, y + 4};
+    }
+
+    // Air Mission Control > Add Mission > NATO > the type, the base and
+    // destination the pickers offer first, 23:45 (7:45 after the clock's
+    // 16:00: 232 steps of 2 minutes and 12 of 5 seconds), the flights
+    // offered; then `next`.
+    void ask(asked_mission& a, std::function<void()> next)
+    {
+        const Button& add = *Window[WIN_AIR_MISSIONS]->widgets->buttons[0];
+        const int before = Qty_Pl_Ms;
+        hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
+        hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // NATO
+        hb.wait_for(plat::kEventBox).marker([this, &a, before, next] {
+            int counts[NUM_MISTYPES];
+            count_available(0, counts);
+            const std::vector<offered_type> types = offered_types(0, counts);
+            size_t k = 0;
+            while (k < types.size() && std::string(types[k].label) != a.label)
+                ++k;
+            ASSERT_LT(k, types.size()) << a.label;
+            for (size_t i = 0; i < k; ++i)
+                hb.key(0, NIGHT_DOWN);
+            hb.key(NIGHT_ENTER, 0);
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the start base
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the target or patrol area
+            hb.wait_for(plat::kEventBox).marker([this, &a, before, next] {
+                const auto [ux, uy] = up_arrow();
+                for (int i = 0; i < 232; ++i)
+                    hb.click(ux, uy, 2).polls(2);
+                for (int i = 0; i < 12; ++i)
+                    hb.click(ux, uy).polls(2);
+                hb.key(NIGHT_ENTER, 0);                              // OK
+                hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);    // the flights
+                hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);    // "Mission Request Successful."
+                hb.polls(20).marker([&a, before, next] {
+                    if (Qty_Pl_Ms == before + 1)
+                        note_made(a, plane_miss[Qty_Pl_Ms - 1]);
+                    next();
+                });
+            });
+        });
+    }
+
+    static void note_made(asked_mission& a, plane_mission* m)
+    {
+        a.mis_type = m->mis_type;
+        a.start_hour = m->start_hour;
+        a.end_hour = m->end_hour;
+        const flight* f = m->flights[0];
+        if (f == nullptr || f->wpt_count < 2)
+            return;
+        a.takeoff = wpt_digital(f->wpts[0]);
+        a.landing = wpt_digital(f->wpts[f->wpt_count - 1]);
+        if (a.landing < a.takeoff)
+            a.landing += DAY_SECONDS;
+        for (int j = 0; j < m->count; ++j)
+            for (const FULL_MOBILE_TYPE* u : m->flights[j]->aircraft)
+                if (u != nullptr)
+                    a.pilots.emplace_back(u->pilot.name);
+    }
+
+    // The mission of the asked one's aircraft at this load, and where its
+    // aircraft are.
+    static mission_found find(const asked_mission& a)
+    {
+        mission_found s;
+        std::map<std::string, const FULL_MOBILE_TYPE*> by_name;
+        for (int i = 0; i < Num_Mobiles; ++i)
+            by_name[Mobile[i]->pilot.name] = Mobile[i];
+        for (const std::string& p : a.pilots) {
+            const auto it = by_name.find(p);
+            if (it == by_name.end())
+                continue;
+            const FULL_MOBILE_TYPE* u = it->second;
+            if (u->mission >= 0 && u->flight != nullptr && u->flight->mission != nullptr &&
+                u->flight->mission->mis_type == a.mis_type) {
+                const mission* m = u->flight->mission;
+                const flight* f = mission_flight(const_cast<mission*>(m), 0);
+                s.under_way = true;
+                s.start_hour = m->start_hour;
+                s.end_hour = m->end_hour;
+                s.takeoff = wpt_digital(f->wpts[0]);
+                s.landing = wpt_digital(f->wpts[f->wpt_count - 1]);
+            } else if (u->mission < 0) {
+                for (int b = 0; b < airbase_qty; ++b)
+                    if (homed_at(*u, Airbase[b]->site_id) && u->pilot.pos.x == Airbase[b]->pos.x &&
+                        u->pilot.pos.y == Airbase[b]->pos.y)
+                        ++s.free_at_base;
+            }
+        }
+        return s;
+    }
+
+    // Saves with Ctrl+S and leaves.
+    void save_and_leave()
+    {
+        hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).press('x', plat::kAlt);
+    }
+
+    // The stand-in flies a period; the program loads, the test looks, the
+    // program saves.
+    mission_found next_period(const asked_mission& a, int* day, int* hour)
+    {
+        EXPECT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        mission_found found;
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            *day = world_status_conf[0];
+            *hour = world_status_conf[1];
+            found = find(a);
+            save_and_leave();
+        });
+        EXPECT_EQ(run({}), 0);
+        return found;
+    }
+
+    void ask_then_fly(asked_mission& a, std::vector<mission_found>& loads);
+};
+
+// Asks for the mission at day 2 16:00 and saves; then three periods flown
+// and loaded. The mission, as made, first; then what each load found.
+void MidnightMissionsOnWorld::ask_then_fly(asked_mission& a, std::vector<mission_found>& loads)
+{
+    campaign(4);
+    int day = -1, hour = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        day = world_status_conf[0];
+        hour = world_status_conf[1];
+        ask(a, [this] { save_and_leave(); });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(day, 1);  // day 2 as shown
+    ASSERT_EQ(hour, 16);
+    ASSERT_FALSE(a.pilots.empty()) << a.label;
+    // It leaves after 23:45 and before midnight, and lands after midnight.
+    EXPECT_GE(a.takeoff, 23 * 3600 + 45 * 60);
+    EXPECT_LT(a.takeoff, DAY_SECONDS);
+    EXPECT_GT(a.landing, DAY_SECONDS);
+    EXPECT_EQ(a.start_hour, 24 + 23);
+    EXPECT_EQ(a.end_hour, 24 + static_cast<int>(a.landing / 3600));
+    for (const int expected_hour : {0, 8, 16}) {
+        loads.push_back(next_period(a, &day, &hour));
+        EXPECT_EQ(day, 2);
+        EXPECT_EQ(hour, expected_hour);
+    }
+}
+
+// At day 3 00:00 the mission is under way on the hours it was asked for, its
+// route now counted from the new day (its take-off one of the day before).
+void expect_under_way(const asked_mission& a, const mission_found& f)
+{
+    EXPECT_TRUE(f.under_way);
+    EXPECT_EQ(f.start_hour, a.start_hour);
+    EXPECT_EQ(f.end_hour, a.end_hour);
+    EXPECT_EQ(f.takeoff, a.takeoff - DAY_SECONDS);
+    EXPECT_EQ(f.landing, a.landing - DAY_SECONDS);
+}
+
+// Once over, it is gone and its aircraft are free at their base.
+void expect_over(const asked_mission& a, const mission_found& f)
+{
+    EXPECT_FALSE(f.under_way);
+    EXPECT_EQ(f.free_at_base, static_cast<int>(a.pilots.size()));
+}
+
+TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialAskedAtAQuarterToMidnightFliesOnItsOwnHoursThenEnds)
+{
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}};
+    std::vector<mission_found> loads;
+    ask_then_fly(denial, loads);
+    ASSERT_EQ(denial.mis_type, 3);
+    // Landing after 01:00 of day 3 (its hours past 24).
+    EXPECT_LT(denial.landing, DAY_SECONDS + 8 * 3600);
+    ASSERT_EQ(loads.size(), 3u);
+    expect_under_way(denial, loads[0]);
+    expect_over(denial, loads[1]);
+    expect_over(denial, loads[2]);
+}
+
+TEST_F(MidnightMissionsOnWorld, AnAwacsPatrolLandingNextMorningFliesPastMidnightAndIsOverByEight)
+{
+    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}};
+    std::vector<mission_found> loads;
+    ask_then_fly(awacs, loads);
+    ASSERT_EQ(awacs.mis_type, 6);
+    EXPECT_LE(awacs.landing, DAY_SECONDS + 8 * 3600);
+    ASSERT_EQ(loads.size(), 3u);
+    expect_under_way(awacs, loads[0]);
+    expect_over(awacs, loads[1]);
+    expect_over(awacs, loads[2]);
+}
+
+}  // namespace
