@@ -5,6 +5,7 @@
 // stand-in and a load with a save. At every load each mission is under way
 // on the hours it was asked for, or over and gone with its aircraft free at
 // a base; none is planned again for the same hours of a later day.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,7 @@ struct asked_mission {
     int start_hour = 0, end_hour = 0;       // absolute hours
     long takeoff = 0, landing = 0;          // seconds of day 2, the landing on one clock with the take-off
     std::vector<std::string> pilots;        // its aircraft
+    std::vector<std::string> slots;         // its reservations: base, day, time, action
 };
 
 // What one load found of it.
@@ -48,7 +50,22 @@ struct mission_found {
     int start_hour = 0, end_hour = 0;
     long takeoff = 0, landing = 0;          // stored, seconds of the clock's day
     int free_at_base = 0;                   // aircraft on no mission, homed at an airbase and standing there
+    std::vector<std::string> slots;         // the reservations of its mission
 };
+
+// The reservations of mission n at the airbases, sorted.
+std::vector<std::string> slots_of(int n)
+{
+    std::vector<std::string> out;
+    for (int b = 0; b < airbase_qty; ++b)
+        for (int k = 0; k < Airbase[b]->tslot_qty; ++k)
+            if (const TIMESLOT_TYPE* t = Airbase[b]->tslots[k]; t->mission == n)
+                out.push_back(std::string(Airbase[b]->name) + " " + std::to_string(t->day) + " " +
+                              std::to_string(t->hour) + ":" + std::to_string(t->minute) + " " +
+                              std::to_string(t->action) + " " + std::to_string(t->index));
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 class MidnightMissionsOnWorld : public shell_test::SampleWorldRunTest {
 protected:
@@ -120,6 +137,7 @@ protected:
             for (const FULL_MOBILE_TYPE* u : m->flights[j]->aircraft)
                 if (u != nullptr)
                     a.pilots.emplace_back(u->pilot.name);
+        a.slots = slots_of(m->number);
     }
 
     // The mission of the asked one's aircraft at this load, and where its
@@ -144,6 +162,7 @@ protected:
                 s.end_hour = m->end_hour;
                 s.takeoff = wpt_digital(f->wpts[0]);
                 s.landing = wpt_digital(f->wpts[f->wpt_count - 1]);
+                s.slots = slots_of(m->number);
             } else if (u->mission < 0) {
                 for (int b = 0; b < airbase_qty; ++b)
                     if (homed_at(*u, Airbase[b]->site_id) && u->pilot.pos.x == Airbase[b]->pos.x &&
@@ -211,9 +230,12 @@ void MidnightMissionsOnWorld::ask_then_fly(asked_mission& a, std::vector<mission
 
 // At day 3 00:00 the mission is under way on the hours it was asked for, its
 // route now counted from the new day (its take-off one of the day before).
+// Each reservation it still holds (the saves write those within eight hours
+// of their clock) is on the day and at the time it was made for.
 void expect_under_way(const asked_mission& a, const mission_found& f)
 {
     EXPECT_TRUE(f.under_way);
+    EXPECT_TRUE(std::includes(a.slots.begin(), a.slots.end(), f.slots.begin(), f.slots.end()));
     EXPECT_EQ(f.start_hour, a.start_hour);
     EXPECT_EQ(f.end_hour, a.end_hour);
     EXPECT_EQ(f.takeoff, a.takeoff - DAY_SECONDS);
@@ -229,7 +251,7 @@ void expect_over(const asked_mission& a, const mission_found& f)
 
 TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialAskedAtAQuarterToMidnightFliesOnItsOwnHoursThenEnds)
 {
-    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}};
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}};
     std::vector<mission_found> loads;
     ask_then_fly(denial, loads);
     ASSERT_EQ(denial.mis_type, 3);
@@ -243,13 +265,14 @@ TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialAskedAtAQuarterToMidnightFliesOn
 
 TEST_F(MidnightMissionsOnWorld, AnAwacsPatrolLandingNextMorningFliesPastMidnightAndIsOverByEight)
 {
-    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}};
+    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}, {}};
     std::vector<mission_found> loads;
     ask_then_fly(awacs, loads);
     ASSERT_EQ(awacs.mis_type, 6);
     EXPECT_LE(awacs.landing, DAY_SECONDS + 8 * 3600);
     ASSERT_EQ(loads.size(), 3u);
     expect_under_way(awacs, loads[0]);
+    EXPECT_FALSE(loads[0].slots.empty());  // its landing, on day 3
     expect_over(awacs, loads[1]);
     expect_over(awacs, loads[2]);
 }
