@@ -28,6 +28,7 @@
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
+#include "shell/modes.h"
 #include "shell/save_sequence.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
