@@ -353,6 +353,22 @@ TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
     menu_cmpn_open();
     ASSERT_EQ(cmpn_loaded, 1);
 
+    // Yes saves the work before anything is replaced: only a save that
+    // succeeds (it clears the pending work) lets the restore go on to its
+    // warning; cancelled there, nothing is replaced.
+    changes[0] = 1;
+    boxes.clear();
+    enters(2);  // the backup; "Changes Made!": Yes
+    hb.wait_for(plat::kEventBox).key(27, 0);  // "Warning!": Cancel
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.front().title, "Changes Made!");
+    EXPECT_EQ(boxes.back().title, "Warning!");
+    EXPECT_TRUE(plan_test::messages().empty());
+    EXPECT_EQ(work_pending(), 0);
+    EXPECT_EQ(cmpn_loaded, 1);
+    EXPECT_TRUE(hb.script_done());
+
     // Unsaved work in the campaign being replaced: "Changes Made!" asks
     // before anything is replaced. Cancel keeps the plan and its work and
     // restores nothing; No lets the work go, and the restore is not asked
@@ -369,6 +385,20 @@ TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
     EXPECT_EQ(boxes[0].title, "Changes Made!");
     EXPECT_EQ(files(), spoilt_first);
     EXPECT_EQ(work_pending(), 1);
+
+    // Yes with a save that is refused (the folder's files are no longer the
+    // ones loaded): the restore stops there, nothing replaced, work kept.
+    boxes.clear();
+    plan_test::messages().clear();
+    enters(2);  // the backup; "Changes Made!": Yes
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Campaign Saved Elsewhere!");
+    EXPECT_EQ(files(), spoilt_first);
+    EXPECT_EQ(work_pending(), 1);
+    EXPECT_TRUE(hb.script_done());
 
     boxes.clear();
     enters(1);    // the backup
