@@ -176,7 +176,8 @@ bool mission_reader::read_raw(std::string& out)
     out.clear();
     int c;
     bool any = false;
-    while ((c = std::fgetc(f_)) != EOF) {
+    // The stream is this reader's alone: no lock for each byte.
+    while ((c = getc_unlocked(f_)) != EOF) {
         any = true;
         if (c == '\n') {
             out.push_back('\n');

@@ -11,7 +11,10 @@ bool text_lines::next(std::string& out)
     out.clear();
     int c;
     bool any = false;
-    while ((c = std::fgetc(f_)) != EOF) {
+    // The stream is this reader's alone: its bytes are taken from its
+    // buffer without a lock for each (the campaign's files are read here
+    // character by character, and a load holds them in memory).
+    while ((c = getc_unlocked(f_)) != EOF) {
         any = true;
         if (c == '\n')
             break;
