@@ -19,6 +19,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
@@ -249,6 +250,11 @@ struct LoadWatch {
     std::string start[CAMPAIGN_FILE_COUNT];
     std::string ids[CAMPAIGN_FILE_COUNT];
     bool wrote[CAMPAIGN_FILE_COUNT] = {};  // written or removed by this process
+    // A file read: its stat as read, and whether it was settled then (last
+    // changed a time step before the read began, so that any later write
+    // gives it another time).
+    struct stat read_st[CAMPAIGN_FILE_COUNT] = {};
+    bool settled[CAMPAIGN_FILE_COUNT] = {};
     bool reread_other = false;  // a file read twice gave other bytes
     std::string failed;         // "FILE: why" of the first read that failed
 };
@@ -299,6 +305,33 @@ int held_bytes_close(void* cookie)
     return 0;
 }
 
+// How far apart two writes of a file may be and still leave it the same
+// time: the coarsest step of a disk the campaign may be kept on (FAT: 2 s).
+constexpr time_t TIME_STEP = 2;
+
+// Whether the file whose stat is st was last changed at least a time step
+// before `when` (and not at a time still to come): a write after `when`
+// then gives it another time.
+bool settled_before(const struct stat& st, const timespec& when)
+{
+    const timespec& m = st.st_mtim;
+    const timespec& c = st.st_ctim;
+    const timespec& last = m.tv_sec > c.tv_sec || (m.tv_sec == c.tv_sec && m.tv_nsec > c.tv_nsec) ? m : c;
+    return last.tv_sec + TIME_STEP < when.tv_sec ||
+           (last.tv_sec + TIME_STEP == when.tv_sec && last.tv_nsec <= when.tv_nsec);
+}
+
+// Whether the file at path is the very file a settled read saw: the same
+// inode, size and times.
+bool as_read(const std::string& path, const struct stat& read)
+{
+    struct stat now {};
+    return ::lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == read.st_dev &&
+           now.st_ino == read.st_ino && now.st_size == read.st_size &&
+           now.st_mtim.tv_sec == read.st_mtim.tv_sec && now.st_mtim.tv_nsec == read.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == read.st_ctim.tv_sec && now.st_ctim.tv_nsec == read.st_ctim.tv_nsec;
+}
+
 // The file read whole: 0 and its bytes and stat, or the errno.
 int read_watched_file(const std::string& path, std::string* bytes, struct stat* st)
 {
@@ -327,6 +360,8 @@ bool watched_open(const std::string& host_path, const char* mode, FILE** file)
     *file = nullptr;
     auto held = std::make_unique<HeldBytes>();
     struct stat st {};
+    timespec began {};
+    ::clock_gettime(CLOCK_REALTIME, &began);
     if (const int e = read_watched_file(host_path, &held->bytes, &st); e != 0) {
         if (load_watch->failed.empty()) load_watch->failed = base_name(host_path) + ": " + std::strerror(e);
         errno = e;
@@ -340,6 +375,8 @@ bool watched_open(const std::string& host_path, const char* mode, FILE** file)
         (!load_watch->wrote[i] && id.substr(0, id.rfind('.')) != load_watch->start[i]))
         load_watch->reread_other = true;
     load_watch->ids[i] = id;
+    load_watch->read_st[i] = st;
+    load_watch->settled[i] = settled_before(st, began);
     static const cookie_io_functions_t HELD_IO = {held_bytes_read, nullptr, held_bytes_seek, held_bytes_close};
     *file = ::fopencookie(held.get(), "r", HELD_IO);
     if (*file != nullptr) held.release();
@@ -405,7 +442,7 @@ void FolderHold::watch_reads()
     saving::load_watch.reset();
     const std::optional<saving::FolderKey> key = saving::key_of(dir_);
     if (!held() || !key) return;
-    saving::LoadWatch w{*key, dir_, {}, {}, {}, false, ""};
+    saving::LoadWatch w{*key, dir_, {}, {}, {}, {}, {}, false, ""};
     for (size_t i = 0; i < saving::CAMPAIGN_FILE_COUNT; ++i)
         w.start[i] = saving::file_identity(saving::campaign_path(dir_, saving::CAMPAIGN_FILES[i]));
     saving::load_watch = w;
@@ -427,6 +464,11 @@ bool FolderHold::changed_while_read()
             if (saving::file_identity(path) != w.start[i]) return true;
             continue;
         }
+        // A file read while it was settled that is still the same inode
+        // with the same size and times has had no write since: its bytes
+        // are not read again. One written within a time step of its read
+        // may have been rewritten keeping its time: it is read again.
+        if (!w.wrote[i] && w.settled[i] && saving::as_read(path, w.read_st[i])) continue;
         int e = 0;
         if (saving::in_old_state(path, w.ids[i], saving::HashKind::xxh3, &e)) continue;
         if (e == 0) return true;

@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/save_set.h"
@@ -2266,7 +2267,9 @@ public:
     Opens() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         EXPECT_GE(fd_, 0);
-        EXPECT_GE(::inotify_add_watch(fd_, ".", IN_OPEN), 0);
+        // The closes keep two opens of one file from being merged into
+        // one event.
+        EXPECT_GE(::inotify_add_watch(fd_, ".", IN_OPEN | IN_CLOSE), 0);
     }
     ~Opens() { ::close(fd_); }
     std::map<std::string, int> since()
@@ -2276,7 +2279,7 @@ public:
         for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
             for (char* p = buf; p < buf + n;) {
                 const auto* ev = reinterpret_cast<const struct inotify_event*>(p);
-                if (ev->len > 0) ++counts[ev->name];
+                if (ev->len > 0 && (ev->mask & IN_OPEN) != 0) ++counts[ev->name];
                 p += sizeof(struct inotify_event) + ev->len;
             }
         return counts;
@@ -2335,6 +2338,44 @@ TEST_F(SaveSetDir, TheLookBeforeASaveReadsEachFileOnce)
         EXPECT_TRUE(plat::write_file_safely("CAMPAIGN.CG", "new", 3));
         EXPECT_FALSE(set.publish());
         EXPECT_EQ(set.error(), "MISSION.CFG: changed by another program since this program read it");
+    }
+}
+
+// A load reads each of the campaign's files once when the file was last
+// changed a time step (2 s) before the read: its look at the end for a
+// write since compares the file's inode, size and times, which any later
+// write changes, even one that puts the modification time back. A file
+// changed within a time step of its read may be rewritten keeping every
+// time the disk shows: the look reads its bytes again.
+TEST_F(SaveSetDir, ALoadReadsASettledFileOnceAndStillSeesAWriteAfterIt)
+{
+    put_set({{"MISSION.CFG", "m"}, {"CAMPAIGN.CG", "campaign"}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const struct {
+        const char* when;
+        bool rewrite;     // rewritten after the read, its size and time kept
+        bool changed;     // what the look at the end finds
+        bool read_again;  // CAMPAIGN.CG's bytes read by the look at the end
+    } cases[] = {{"settled", false, false, false}, {"settled", true, true, true}, {"just written", false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + (c.rewrite ? ", rewritten" : ""));
+        plat::FolderHold hold;
+        ASSERT_TRUE(hold.take(""));
+        hold.watch_reads();
+        Opens opens;
+        FILE* f = plat::open_existing("CAMPAIGN.CG", "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[16] = {};
+        const std::string read(buf, std::fread(buf, 1, sizeof buf, f));
+        std::fclose(f);
+        EXPECT_EQ(read, "campaign");
+        EXPECT_EQ(opens.since()["CAMPAIGN.CG"], 1);
+        if (c.rewrite) rewrite_keeping_size_and_time("CAMPAIGN.CG", "campaigN");
+        opens.since();
+        EXPECT_EQ(hold.changed_while_read(), c.changed);
+        EXPECT_EQ(hold.read_failure(), "");
+        EXPECT_EQ(opens.since()["CAMPAIGN.CG"] > 0, c.read_again);
+        if (c.rewrite) put("CAMPAIGN.CG", "campaign");
     }
 }
 
