@@ -10,12 +10,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -405,6 +407,53 @@ void BM_SaveCampaignSet(benchmark::State& state)
     state.counters["MB_read"] = static_cast<double>(read) / 1e6 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SaveCampaignSet)->Unit(benchmark::kMillisecond);
+
+// The same read as the campaign's load makes it: the folder held, each file
+// read once with what was read noted for the next save, and the look at the
+// end for a file another program changed while they were read. The counter:
+// the bytes the load reads, in units of the two files' size.
+void BM_LoadCampaignFilesHeld(benchmark::State& state)
+{
+    campaign_for_files();
+    if (write_mission_file("MISSION.CFG") != 1 || save_campaign_file("CAMPAIGN.CG") != 1)
+        state.SkipWithError("not saved");
+    // Files saved more than a moment ago, as a load finds them after a
+    // sortie: the look at the end then need not read one again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const double files = static_cast<double>(std::filesystem::file_size("MISSION.CFG") +
+                                             std::filesystem::file_size("CAMPAIGN.CG"));
+    long long read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear_missions();
+        clear_units();
+        cmpn_file_rems_used = 0;
+        mis_file_rems_used = 0;
+        state.ResumeTiming();
+        const long long before = bytes_read_so_far();
+        plat::FolderHold hold;
+        if (!hold.take("")) {
+            state.SkipWithError("folder held");
+            break;
+        }
+        hold.watch_reads();
+        if (read_mission_file("MISSION.CFG") != 1 || read_campaign_file("CAMPAIGN.CG") != 1) {
+            state.SkipWithError("not read");
+            break;
+        }
+        match_flts_grps_2_bases();
+        if (match_missions_2_pilots(0) != 1)
+            state.SkipWithError("not matched");
+        if (hold.changed_while_read() || !hold.read_failure().empty()) {
+            state.SkipWithError("changed while read");
+            break;
+        }
+        hold.note_read();
+        read += bytes_read_so_far() - before;
+    }
+    state.counters["reads"] = static_cast<double>(read) / files / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadCampaignFilesHeld)->Unit(benchmark::kMillisecond);
 
 // The matching alone, for pools of growing size: linear in the units.
 void BM_MatchUnits(benchmark::State& state)
