@@ -33,6 +33,12 @@ void set_wpt_digital(FULL_WYPT_TYPE* w, unsigned long s)
     w->second = t.second;
 }
 
+long time_on_route(long t, long takeoff)
+{
+    // The first moment at that time of day that is not before the take-off.
+    return t < takeoff ? t + (takeoff - t + 86399) / 86400 * 86400 : t;
+}
+
 long wpt_digital(const FULL_WYPT_TYPE* w)
 {
     return w->hour * 3600L + w->minute * 60L + w->second;

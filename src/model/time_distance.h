@@ -16,6 +16,12 @@ long wpt_digital(const FULL_WYPT_TYPE* w);
 // route's hours reduced by the days gone by) keeps a negative hour, with
 // minutes and seconds counted forward from it, and reads back the same.
 void set_wpt_digital(FULL_WYPT_TYPE* w, unsigned long s);
+// A waypoint's time t as its route flies it, for a take-off at `takeoff`:
+// a time before the take-off's is a time past midnight kept as the hour of
+// the day it falls on, and is the first such time of day after the take-off
+// (a landing kept as 00:07 after a take-off at 16:21 lands at 24:07). Other
+// times are as they are.
+long time_on_route(long t, long takeoff);
 
 long distance(THR_POS_TYPE a, THR_POS_TYPE b);
 long distance(FULL_WYPT_TYPE a, FULL_WYPT_TYPE b);

@@ -463,7 +463,12 @@ int propagate_profile_drag(flight* f, int wypt, const FULL_WYPT_TYPE& before,
     if (f == nullptr || wypt < 0 || wypt >= f->wpt_count)
         return 0;
     FULL_WYPT_TYPE* dragged = f->wpts[wypt];
-    const long dt = wpt_digital(dragged) - wpt_digital(&before);
+    // The shift as the route flies it: a landing kept as the next day's
+    // hour (00:07) and dragged in the profile, which shows it after the
+    // day before's times, to 00:10 moved three minutes, not a day.
+    const long takeoff = wpt_digital(wypt == 0 ? &before : f->wpts[0]);
+    const long dt = wypt == 0 ? wpt_digital(dragged) - wpt_digital(&before)
+                              : time_on_route(wpt_digital(dragged), takeoff) - time_on_route(wpt_digital(&before), takeoff);
     const int dalt = dragged->alt - before.alt;
     if (dt != 0 || dalt != 0)
         note_change();

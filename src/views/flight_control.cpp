@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "model/enums.h"
 #include "model/flight.h"
@@ -216,11 +219,34 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
     const strip_band band = flight_strip_band(m);
     const int x0 = x + 42;
     const int old = fgf_select(tiny);
-    fg_setclip(x + 35, x + 355, y + 53, y + 114);
-    for (int i = 0; i <= 8; ++i) {
-        const long t = band.start + i * 3600L;
-        print_time(t, strip_x(t, band, x0), y + 108, 4, 0, 1, 0);
+    // The selected flight's take-off and landing times, each starting at
+    // its point (or ending there where it would pass the strip's end or
+    // meet another), and the hours, centred on theirs; an hour that would
+    // meet a time is left out, so that no label prints over another.
+    const std::vector<coord> sel_pts = strip_points(sel, band, x0, y + 104);
+    std::vector<row_label> labels;
+    std::vector<long> when;
+    auto add = [&](long t, int at, int justify, bool hour, const std::string& text) {
+        when.push_back(t);
+        labels.push_back({at, fgf_width(text.c_str(), static_cast<int>(text.size())), justify, hour});
+    };
+    for (int i = 0; i < sel->wpt_count; ++i)
+        if (sel->wpts[i]->action == 1 || sel->wpts[i]->action == 2) {
+            const long t = i == 0 ? sel->Get_waypoint_time_digital(0)
+                                  : time_on_route(sel->Get_waypoint_time_digital(i), sel->Get_waypoint_time_digital(0));
+            add(t, sel_pts[i].x, -1, false, upper_case(time_day_text(t, 0).c_str()));
+        }
+    const size_t times = labels.size();
+    for (long t = band.start; t <= band.end + 1; t += 3600) {
+        char text[9];
+        time_text(t, 0, text);
+        add(t, strip_x(t, band, x0), 0, true, text);
     }
+    const std::vector<std::optional<int>> laid = lay_out_labels(labels, x + 35, x + 355);
+    fg_setclip(x + 35, x + 355, y + 53, y + 114);
+    for (size_t k = times; k < labels.size(); ++k)
+        if (laid[k])
+            print_time(when[k], labels[k].x, y + 108, 4, 0, 1, 0);
     int colour = 23;
     auto draw_flight = [&](flight* f, int c, bool selected) {
         const std::vector<coord> pts = strip_points(f, band, x0, y + 104);
@@ -234,9 +260,9 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
         }
         if (selected) {
             fgf_select(tiny);
-            for (int i = 0; i < f->wpt_count; ++i)
-                if (f->wpts[i]->action == 1 || f->wpts[i]->action == 2)
-                    print_route_time(f->Get_waypoint_time_digital(i), pts[i].x, y + 109, 1, -1, 1, 0);
+            for (size_t k = 0; k < times; ++k)
+                if (laid[k])
+                    print_route_time(when[k], labels[k].x, y + 109, 1, *laid[k], 1, 0);
             if (W < static_cast<int>(pts.size()))
                 draw_cross(pts[W].x, pts[W].y, 4);
         } else if (W != 0 && W < static_cast<int>(pts.size())) {

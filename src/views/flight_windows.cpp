@@ -40,8 +40,6 @@ const std::vector<int> kTaskTable[24] = {
     {INTCPT, ESCORT, WW, MOB_STRK, EECM},
 };
 
-constexpr double kStripScale = 305.0 / 28799.0;
-
 }  // namespace
 
 int offered_tasks(int mis_type, int* flags)
@@ -86,43 +84,127 @@ int offered_actions(const flight* f, int w, int* flags)
     return static_cast<int>(acts.size());
 }
 
+namespace {
+
+// The times of a flight's waypoints as its route flies them, for the strip.
+std::vector<long> route_times(flight* f)
+{
+    const int n = f->wpt_count;
+    std::vector<long> t(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        t[i] = i == 0 ? f->Get_waypoint_time_digital(0) : time_on_route(f->Get_waypoint_time_digital(i), t[0]);
+    return t;
+}
+
+long hour_below(long t)
+{
+    return (t >= 0 ? t : t - 3599) / 3600 * 3600;
+}
+
+}  // namespace
+
 strip_band flight_strip_band(const plane_mission* m)
 {
     strip_band b;
+    long first = 0, last = 0;
+    bool any = false;
     for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i) {
         flight* f = m->flights[i];
         if (f == nullptr || f->wpt_count < 1)
             continue;
         const int hour = f->Get_waypoint_time(0).hour;
         b.start = hour < 8 ? 0 : hour < 16 ? 28800 : 57600;
+        for (long t : route_times(f)) {
+            first = any ? std::min(first, t) : t;
+            last = any ? std::max(last, t) : t;
+            any = true;
+        }
     }
     b.end = b.start + 28799;
+    // The routes' whole hours where they do not fit in the eight hours.
+    if (any && first < b.start)
+        b.start = hour_below(first);
+    if (any && last > b.end + 1)
+        b.end = hour_below(last - 1) + 3599;
     return b;
 }
 
 int strip_x(long t, const strip_band& b, int x0)
 {
-    return x0 + static_cast<int>((t - b.start) * kStripScale);
+    const long span = b.end - b.start > 0 ? b.end - b.start : 28799;
+    return x0 + static_cast<int>((t - b.start) * (305.0 / static_cast<double>(span)));
 }
 
 std::vector<coord> strip_points(flight* f, const strip_band& b, int x0, int y0)
 {
     const int n = f->wpt_count;
-    std::vector<long> t(n);
-    for (int i = 0; i < n; ++i) {
-        t[i] = f->Get_waypoint_time_digital(i);
-        if (i > 0 && t[i] < t[0])
-            t[i] = t[0] + 180;
-        if (i > 0 && t[i] < t[i - 1])
+    std::vector<long> t = route_times(f);
+    // A waypoint timed before the one after it is drawn at that one's time.
+    for (int i = 1; i < n; ++i)
+        if (t[i] < t[i - 1])
             t[i - 1] = t[i];
-    }
     std::vector<coord> pts(n);
     for (int i = 0; i < n; ++i) {
-        pts[i].x = (i == 0 || t[i] > t[0]) ? strip_x(t[i], b, x0) : pts[0].x;
+        pts[i].x = strip_x(t[i], b, x0);
         const double a = f->wpts[i]->alt * 100.0;
         pts[i].y = static_cast<int>(a < 1000 ? y0 - a * 0.026 : y0 - 26 - (a - 1000) * 0.0008333);
     }
     return pts;
+}
+
+namespace {
+
+// The columns a label takes, with the raised text's shadow a column either
+// side.
+struct label_span {
+    int left, right;
+};
+
+label_span span_of(const row_label& l, int justify)
+{
+    const int left = justify < 0 ? l.x : justify > 0 ? l.x - l.width + 1 : l.x - l.width / 2;
+    return {left - 1, left + l.width};
+}
+
+// Whether s leaves a column clear of every span laid out.
+bool clear_of(const std::vector<label_span>& laid, const label_span& s)
+{
+    return std::all_of(laid.begin(), laid.end(),
+                       [&s](const label_span& p) { return s.right + 1 < p.left || p.right + 1 < s.left; });
+}
+
+}  // namespace
+
+std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& labels, int lo, int hi)
+{
+    std::vector<std::optional<int>> out(labels.size());
+    std::vector<label_span> laid;
+    auto clear = [&laid](const label_span& s) { return clear_of(laid, s); };
+    auto inside = [lo, hi](const label_span& s) { return s.left >= lo && s.right <= hi; };
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const row_label& l = labels[i];
+        if (l.hour_mark)
+            continue;
+        const label_span own = span_of(l, l.justify), other = span_of(l, -l.justify);
+        if (clear(own) && inside(own))
+            out[i] = l.justify;
+        else if (clear(other) && inside(other))
+            out[i] = -l.justify;
+        else if (clear(own))
+            out[i] = l.justify;
+        else if (clear(other))
+            out[i] = -l.justify;
+        if (out[i])
+            laid.push_back(span_of(l, *out[i]));
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const row_label& l = labels[i];
+        if (!l.hour_mark || !clear(span_of(l, l.justify)))
+            continue;
+        out[i] = l.justify;
+        laid.push_back(span_of(l, l.justify));
+    }
+    return out;
 }
 
 gauge_scale fuel_gauge_scale(const flight* f)

@@ -4,6 +4,7 @@
 // time span and time-altitude scale.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "model/plan_types.h"
@@ -19,15 +20,36 @@ int offered_tasks(int mis_type, int* flags);
 int offered_actions(const flight* f, int w, int* flags);
 
 // The Flight Control strip: eight hours chosen by the take-off hour of the
-// mission's last flight, 305 pixels from x0.
+// mission's last flight, 305 pixels from x0. A mission whose routes do not
+// fit in them (a route past midnight, or a flight taking off before them)
+// gets the whole hours its routes take instead, over the same 305 pixels.
 struct strip_band {
     long start = 0;
     long end = 28799;
 };
 strip_band flight_strip_band(const plane_mission* m);
 int strip_x(long t, const strip_band& b, int x0);
-// The strip points of a flight's waypoints, y0 the strip's base row.
+// The strip points of a flight's waypoints, y0 the strip's base row; a time
+// past midnight kept as the next day's hour lies after the day before's.
 std::vector<coord> strip_points(flight* f, const strip_band& b, int x0, int y0);
+
+// One label of a strip's row of times: the point it belongs to, its text's
+// width in pixels, and how it is justified there (-1 starting at x, 1
+// ending at x, 0 centred). A route's time may go to the other side of its
+// point; an hour mark stays where it is.
+struct row_label {
+    int x = 0;
+    int width = 0;
+    int justify = -1;
+    bool hour_mark = false;
+};
+// Lays out a row of labels so that none prints over another: the route's
+// times first, in order, each on its own side of its point, or on the
+// other where its own meets a label laid out or passes lo..hi, or left out
+// where both meet one; then the hour marks in order, each left out where
+// it would meet a label laid out. Returns each label's justification,
+// nullopt for one left out.
+std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& labels, int lo, int hi);
 
 // The fuel gauges: the capacity (miles) and the bar's scale h, the rows of
 // the whole capacity (half the bar holds the internal fuel).

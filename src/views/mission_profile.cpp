@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/enums.h"
@@ -140,9 +142,7 @@ void paint_flight(mwindow& win, flight* f, int quiet)
     std::vector<long> t(n);
     for (int i = 0; i < n; ++i) {
         at[i] = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER);
-        t[i] = f->Get_waypoint_time_digital(i);
-        if (i > 0 && t[i] < t[0])
-            t[i] = t[0] + 180;
+        t[i] = i == 0 ? f->Get_waypoint_time_digital(0) : time_on_route(f->Get_waypoint_time_digital(i), t[0]);
         if (i > 0 && t[i] < t[i - 1])
             t[i - 1] = t[i];
     }
@@ -171,26 +171,48 @@ void paint_flight(mwindow& win, flight* f, int quiet)
     if (f->show_style > 0) {
         fg_vbopen(win.src_vb);
         const int old = fgf_select(tiny);
-        // The hours flat in the label colour, left-justified and centred on
-        // row 95 (print_time's own justification), so they sit wholly in the
-        // band under the axis; a midnight into another day reads as that day
-        // ("+1 DAY": a descender would fall below the picture).
-        fg_setclip(1, kAxis, 0, 98);
-        for (long h = flight::starttime; h < flight::endtime; h += 3600) {
-            fgf_justify(-1, 0);
-            printflat(static_cast<int>(buffer_x(h)), 95, upper_case(hour_mark_text(h).c_str()).c_str(), 17);
-        }
         // The take-off time left-justified at its waypoint, the landing time
-        // ending two pixels right of its waypoint, both centred on row 96.
-        // Their raised shadow reaches one row lower than the hours, down to
-        // the picture's last row, which the clip takes in so that they show
-        // whole.
-        fg_setclip(1, kAxis, 0, 99);
+        // ending two pixels right of its waypoint, both raised and centred on
+        // row 96; the hours flat in the label colour, left-justified and
+        // centred on row 95 (print_time's own justification), so that they
+        // sit wholly in the band under the axis. A midnight into another day
+        // reads as that day ("+1 DAY": a descender would fall below the
+        // picture). No label prints over another: a time that would meet
+        // one goes to the other side of its waypoint, and an hour mark that
+        // would meet a time is left out.
+        std::vector<row_label> labels;
+        std::vector<std::string> texts;
+        std::vector<long> when;
+        auto add = [&](long time, int x, int justify, bool hour, const std::string& text) {
+            texts.push_back(text);
+            when.push_back(time);
+            labels.push_back({x, fgf_width(text.c_str(), static_cast<int>(text.size())), justify, hour});
+        };
         for (int i = 0; i < n; ++i) {
             const int a = f->wpts[i]->action;
-            if (a != 1 && a != 2)
+            if (a == 1 || a == 2)
+                add(t[i], at[i].x + (a == 1 ? 0 : 2), a == 1 ? -1 : 1, false,
+                    upper_case(time_day_text(t[i], 0).c_str()));
+        }
+        const size_t times = labels.size();
+        for (long h = flight::starttime; h < flight::endtime; h += 3600)
+            add(h, static_cast<int>(buffer_x(h)), -1, true, upper_case(hour_mark_text(h).c_str()));
+        const std::vector<std::optional<int>> laid = lay_out_labels(labels, 1, kAxis);
+        fg_setclip(1, kAxis, 0, 98);
+        for (size_t k = times; k < labels.size(); ++k) {
+            if (!laid[k])
                 continue;
-            print_route_time(t[i], at[i].x + (a == 1 ? 0 : 2), 96, 1, a == 1 ? -1 : 1, 0, 0);
+            fgf_justify(-1, 0);
+            printflat(labels[k].x, 95, texts[k].c_str(), 17);
+        }
+        // The times' raised shadow reaches one row lower than the hours,
+        // down to the picture's last row, which the clip takes in so that
+        // they show whole.
+        fg_setclip(1, kAxis, 0, 99);
+        for (size_t k = 0; k < times; ++k) {
+            if (!laid[k])
+                continue;
+            print_route_time(when[k], labels[k].x, 96, 1, *laid[k], 0, 0);
         }
         fgf_select(old);
         fgf_justify(-1, 1);
@@ -258,8 +280,9 @@ int update_prof(mwindow& win, int emphasis, int force)
         each_flight([&](flight* f) {
             if (f->show_style == 0 || f->wpt_count < 1)
                 return;
-            start = std::min(start, f->Get_waypoint_time_digital(0));
-            end = std::max(end, f->Get_waypoint_time_digital(30));
+            const long takeoff = f->Get_waypoint_time_digital(0);
+            start = std::min(start, takeoff);
+            end = std::max(end, time_on_route(f->Get_waypoint_time_digital(30), takeoff));
         });
         if (end > 0 || start < 86401) {
             long s = 0, e = 0;

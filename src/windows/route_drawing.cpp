@@ -6,6 +6,7 @@
 #include "model/group.h"
 #include "model/mission.h"
 #include "model/site.h"
+#include "model/time_distance.h"
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "kit/helpers.h"
@@ -675,8 +676,11 @@ coord flight::Get_screenpos(int n, int window, map_plot_type where)
         }
         return c;
     }
-    const long t = where == PLOT_PROFILE && w.action == 7 ? Get_waypoint_time_digital(n, 4)
-                                                           : Get_waypoint_time_digital(n);
+    // A time past midnight kept as the next day's hour is drawn after the
+    // times of the day before.
+    const long kept = where == PLOT_PROFILE && w.action == 7 ? Get_waypoint_time_digital(n, 4)
+                                                              : Get_waypoint_time_digital(n);
+    const long t = n > 0 ? time_on_route(kept, Get_waypoint_time_digital(0)) : kept;
     const bool source = where == PLOT_BUFFER || where == PLOT_PROFILE;
     c.x = static_cast<int>(profile_x(t, starttime, endtime, source ? 0 : win.x + 36));
     c.y = static_cast<int>(profile_y(w.alt, source ? 90 : win.y + 111));

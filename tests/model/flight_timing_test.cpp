@@ -50,6 +50,28 @@ TEST_F(Timing, TimesBeforeTheDayReadBackAsStored)
     delete g;
 }
 
+// Read along its route, a time before the take-off's is one past midnight
+// kept as the hour of the day it falls on: it comes after the take-off, at
+// the first such time of day. At the take-off's own time and after it, and
+// as an hour past 23, a time is as kept.
+TEST(TimeOnRoute, ATimeBeforeTheTakeOffsFallsAfterIt)
+{
+    constexpr long D = 86400, H = 3600, M = 60;
+    const struct {
+        long t, takeoff, on_route;
+    } cases[] = {
+        {7 * M, 16 * H + 21 * M, D + 7 * M},                 // the early-warning patrol's landing
+        {0, 22 * H + 40 * M, D},                             // exactly midnight
+        {16 * H + 21 * M - 1, 16 * H + 21 * M, D + 16 * H + 21 * M - 1},
+        {16 * H + 21 * M, 16 * H + 21 * M, 16 * H + 21 * M},
+        {25 * H + 20 * M, 23 * H + 55 * M, 25 * H + 20 * M},  // kept past 23
+        {2 * H, 25 * H, D + 2 * H},                          // after a take-off kept past 23
+        {7 * M - D, 16 * H + 21 * M - D, 7 * M},             // a carried route, a day back
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(time_on_route(c.t, c.takeoff), c.on_route) << c.t << " after " << c.takeoff;
+}
+
 TEST_F(Timing, PatrolLoopsFitBetweenArrivalAndPatrolEnd)
 {
     ASSERT_EQ(AC[8].mission_speed, 450);

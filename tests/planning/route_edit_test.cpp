@@ -262,6 +262,20 @@ TEST_F(ProfileDrag, MarkedWaypointsMoveByTheSameTimeAndAltitude)
     EXPECT_EQ(f->wpts[1]->alt, 150);
 }
 
+// A landing kept as the next day's hour (00:07), which the profile shows
+// after the day before's times and stores dragged as 24:10, moved three
+// minutes: the marked waypoints move three minutes, not a day.
+TEST_F(ProfileDrag, ALandingPastMidnightMovesTheMarkedByItsOwnShift)
+{
+    flight* f = route({wp(0, 10, 0, 1, 16, 21), wp(5, 10, 100, 0, 17, 0), wp(0, 10, 0, 2, 0, 7)});
+    flight* g = route({wp(0, 10, 0, 1, 16, 30), wp(5, 10, 100, 0, 17, 10), wp(0, 10, 0, 2, 20, 0)});
+    const FULL_WYPT_TYPE before = *f->wpts[2];
+    set_wpt_digital(f->wpts[2], 86400 + hms(0, 10));
+    propagate_profile_drag(f, 2, before, {{g, g->wpts[1]}});
+    EXPECT_EQ(t(g, 1), hms(17, 13));
+    EXPECT_EQ(t(f, 2), 86400 + hms(0, 10));
+}
+
 TEST_F(ProfileDrag, ATakeOffMovedLaterRenewsItsSlot)
 {
     flight* f = route({wp(100, 100, 0, 1, 7, 0), wp(105, 100, 100, 0, 8, 0), wp(100, 100, 0, 2, 10, 0)});

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/flight.h"
@@ -20,6 +22,7 @@
 #include "model/mission.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
+#include "views/flight_windows.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
 
@@ -325,6 +328,195 @@ INSTANTIATE_TEST_SUITE_P(
                       ProfileDayCase{22, 40, 24, 0, 0, "22:40", "00:00 +1 DAY", -1, ""},
                       ProfileDayCase{21, 0, 25, 30, 0, "21:00", "01:30 +1 DAY", 86400, "+1 DAY"},
                       ProfileDayCase{-1, 0, 2, 30, 0, "23:00 -1 DAY", "02:30", 0, "00:00"}));
+
+// A route past midnight whose landing is kept as the next day's hour (an
+// hour before the take-off's), in the Mission Profile and in Flight
+// Control's strip: the landing is drawn after the day before's times, the
+// whole route within the window, and no label prints over another: a time
+// shows whole with no hour mark in its place, and an hour mark it meets is
+// left out.
+struct MidnightCase {
+    const char* what;
+    int up_h, up_m, late_h, late_m, down_h, down_m;  // take-off, the waypoint before the landing, landing as kept
+    const char *up, *down;                           // their labels
+    long prof_start, prof_end;                       // the profile's span
+    long strip_start, strip_end;                     // the strip's band
+    long left_out;                                   // an hour whose mark meets a time
+};
+
+void PrintTo(const MidnightCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class MidnightRoutes : public FlightLayout, public ::testing::WithParamInterface<MidnightCase> {
+protected:
+    void SetUp() override
+    {
+        FlightLayout::SetUp();
+        const MidnightCase& c = GetParam();
+        plan_test::clear_test_plan();
+        plan_test::fill_builtin_tables();
+        auto* m = new plane_mission();
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        m->create_new_flight();
+        f = m->flights[0];
+        f->task = TASK_STRIKE;
+        f->ac_type = 7;
+        f->count = 2;
+        const FULL_WYPT_TYPE route[] = {wp(100, 100, 0, ACT_TAKEOFF, c.up_h, c.up_m),
+                                        wp(104, 100, 50, ACT_NONE, c.up_h, c.up_m + 10),
+                                        wp(108, 100, 50, ACT_NONE, c.late_h, c.late_m),
+                                        wp(100, 100, 0, ACT_LANDING, c.down_h, c.down_m)};
+        for (int i = 0; i < 4; ++i) {
+            FULL_WYPT_TYPE w = route[i];
+            w.index = i;
+            f->Add_waypoint(w);
+        }
+        GAM_Subscript = 0;
+        Global_Air_Mission = m->number;
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = 1;
+    }
+    void TearDown() override
+    {
+        plan_test::clear_test_plan();
+        FlightLayout::TearDown();
+    }
+
+    // A text drawn by `draw` at (x, y) of the screen: whether it shows there
+    // whole down to the row its window's clip ends on, and the rectangle it
+    // takes.
+    struct placed_text {
+        bool whole = false;
+        int x1 = 9999, x2 = -9999, y1 = 9999, y2 = -9999;
+    };
+    int last_row = 9999;
+    placed_text text_at(const std::function<void(int, int)>& draw, int x, int y) const
+    {
+        placed_text p;
+        const std::vector<text_pixel> pixels = tiny_text_pixels(draw);
+        p.whole = pixels.size() > 10;
+        for (const text_pixel& t : pixels) {
+            if (y + t.dy > last_row)
+                continue;
+            p.whole = p.whole && pixel(x + t.dx, y + t.dy) == t.colour;
+            p.x1 = std::min(p.x1, x + t.dx);
+            p.x2 = std::max(p.x2, x + t.dx);
+            p.y1 = std::min(p.y1, y + t.dy);
+            p.y2 = std::max(p.y2, y + t.dy);
+        }
+        return p;
+    }
+    // A route's time label, raised, on either side of its point: where it
+    // shows whole (x2 < x1 when on neither).
+    placed_text time_label(const char* text, int x, int y, int justify, int justify_y, int other_x) const
+    {
+        for (const auto& [jx, at] : {std::pair{justify, x}, std::pair{-justify, other_x}}) {
+            const placed_text p = text_at(
+                [&](int px, int py) {
+                    fgf_justify(jx, justify_y);
+                    print3d(px, py, text, 1);
+                },
+                at, y);
+            if (p.whole)
+                return p;
+        }
+        return {};
+    }
+    // The pixels of a colour over a text's rectangle and a column either
+    // side, above the row the clip ends on (the strip's frame line there
+    // is of the hours' colour).
+    int count_colour(const placed_text& r, int colour) const
+    {
+        int n = 0;
+        for (int y = r.y1; y <= std::min(r.y2, last_row - 1); ++y)
+            for (int x = r.x1 - 1; x <= r.x2 + 1; ++x)
+                n += pixel(x, y) == colour;
+        return n;
+    }
+
+    flight* f = nullptr;
+};
+
+TEST_P(MidnightRoutes, TheProfileDrawsTheLandingAfterTheDayBeforeAndNoLabelOverAnother)
+{
+    const MidnightCase& c = GetParam();
+    show_alone(WIN_PROFILE);
+    ASSERT_EQ(flight::starttime, c.prof_start);
+    ASSERT_EQ(flight::endtime, c.prof_end);
+    const mwindow& w = *Window[WIN_PROFILE];
+    const int sx = w.x + 35, sy = w.y + 21;
+    const long span = c.prof_end - c.prof_start;
+    const long landing = c.down_h * 3600L + c.down_m * 60L + 86400;
+    const coord up = f->Get_screenpos(0, WIN_PROFILE, PLOT_BUFFER);
+    const coord down = f->Get_screenpos(3, WIN_PROFILE, PLOT_BUFFER);
+    EXPECT_EQ(down.x, static_cast<int>((landing - c.prof_start) * 562 / span));
+    EXPECT_GT(down.x, f->Get_screenpos(2, WIN_PROFILE, PLOT_BUFFER).x);
+    EXPECT_LE(down.x, 562);
+    const placed_text up_label = time_label(c.up, sx + up.x, sy + 96, -1, 0, sx + up.x);
+    const placed_text down_label = time_label(c.down, sx + down.x + 2, sy + 96, 1, 0, sx + down.x + 2);
+    ASSERT_LE(up_label.x1, up_label.x2) << c.up;
+    ASSERT_LE(down_label.x1, down_label.x2) << c.down;
+    EXPECT_EQ(count_colour(up_label, 17), 0);
+    EXPECT_EQ(count_colour(down_label, 17), 0);
+    // Every hour mark clear of the times shows whole (the first's first
+    // column is clipped away); the one that meets a time shows nothing.
+    for (long h = c.prof_start + 3600; h < c.prof_end; h += 3600) {
+        const std::string text = upper_case(hour_mark_text(h).c_str());
+        const placed_text mark = text_at(
+            [&](int x, int y) {
+                fgf_justify(-1, 0);
+                printflat(x, y, text.c_str(), 17);
+            },
+            sx + static_cast<int>((h - c.prof_start) * 562 / span), sy + 95);
+        const bool meets = [&](const placed_text& t) { return mark.x2 + 1 >= t.x1 - 1 && t.x2 + 1 >= mark.x1 - 1; }(up_label) ||
+                           [&](const placed_text& t) { return mark.x2 + 1 >= t.x1 - 1 && t.x2 + 1 >= mark.x1 - 1; }(down_label);
+        EXPECT_EQ(mark.whole, !meets) << text;
+        if (h == c.left_out) {
+            EXPECT_TRUE(meets) << text;
+            EXPECT_EQ(count_colour(mark, 17), 0) << text;
+        }
+    }
+}
+
+TEST_P(MidnightRoutes, FlightControlsStripDrawsTheWholeRouteAndNoLabelOverAnother)
+{
+    const MidnightCase& c = GetParam();
+    show_alone(WIN_FLIGHT_CONTROL);
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const int x = w.x, y = w.y, x0 = x + 42;
+    last_row = y + 114;  // the strip's labels are clipped there
+    const strip_band band = flight_strip_band(plane_miss[0]);
+    ASSERT_EQ(band.start, c.strip_start);
+    ASSERT_EQ(band.end, c.strip_end);
+    const std::vector<coord> pts = strip_points(f, band, x0, y + 104);
+    const long landing = c.down_h * 3600L + c.down_m * 60L + 86400;
+    EXPECT_EQ(pts[3].x, x0 + static_cast<int>((landing - band.start) * (305.0 / (band.end - band.start))));
+    EXPECT_GT(pts[3].x, pts[2].x);
+    EXPECT_LE(pts[3].x, x + 355);
+    // The selected flight's line reaches its landing.
+    EXPECT_TRUE(any(pts[3].x - 1, pts[3].x, pts[3].y - 1, pts[3].y, 1));
+    const placed_text up_label = time_label(c.up, pts[0].x, y + 109, -1, 1, pts[0].x);
+    const placed_text down_label = time_label(c.down, pts[3].x, y + 109, -1, 1, pts[3].x);
+    ASSERT_LE(up_label.x1, up_label.x2) << c.up;
+    ASSERT_LE(down_label.x1, down_label.x2) << c.down;
+    EXPECT_LE(down_label.x2, x + 355);
+    EXPECT_EQ(count_colour(up_label, 25), 0);
+    EXPECT_EQ(count_colour(down_label, 25), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlightLayout, MidnightRoutes,
+    ::testing::Values(
+        // The early-warning patrol asked at 16:15: 16:21 to 00:07 the next day.
+        MidnightCase{"patrol", 16, 21, 23, 50, 0, 7, "16:21", "00:07 +1 DAY", 57600, 90000, 57600, 89999, 86400},
+        // A landing exactly at midnight, kept as 00:00:00: the strip's own
+        // eight hours end there.
+        MidnightCase{"midnight", 21, 30, 23, 50, 0, 0, "21:30", "00:00 +1 DAY", 75600, 90000, 57600, 86399, 86400},
+        // A take-off and a landing exactly a quarter hour after an hour.
+        MidnightCase{"quarter", 22, 15, 23, 55, 1, 15, "22:15", "01:15 +1 DAY", 79200, 93600, 57600, 93599, 90000}),
+    [](const ::testing::TestParamInfo<MidnightCase>& i) { return std::string(i.param.what); });
 
 // Each window's fixed contents (no mission selected) against the picture
 // kept beside this test, the content area and its one-pixel margin.
