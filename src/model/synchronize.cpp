@@ -20,8 +20,11 @@ namespace {
 
 constexpr int AIR_SPACING = 120;
 constexpr int SEA_SPACING = 900;
-// Bound of the air arrival search, which can otherwise alternate near the
-// window end (pulled back 900 s, pushed on 120 s at a time).
+// A patrol pulled back into the planning window lands on a quarter hour.
+constexpr long QUARTER_HOUR = 900;
+// Bound of the arrival search of the other missions, which can otherwise
+// alternate near the window end (pulled back 900 s, pushed on 120 s at a
+// time).
 constexpr int ARRIVAL_SEARCH_LIMIT = 20000;
 
 const int AIR_RANKING[] = {0, 1, 2, 11, 3, 4, 5, 6, 7, 8, 9, 10, 12};
@@ -339,29 +342,72 @@ int plane_mission::synchronize(int from_master)
         set_loop_times();
     }
 
-    // Arrival search: pulled back by 900 s at the window end, pushed on by
-    // 120 s at a clash; bounded.
-    int steps = 0;
+    // Arrival search: a clash moves the landing on by 120 s.
     bool found = false;
-    while (steps < ARRIVAL_SEARCH_LIMIT) {
-        bool clash = false;
-        for (int i = 0; i < land->tslot_qty && steps < ARRIVAL_SEARCH_LIMIT; ++i) {
-            if (E < ta) {
-                ta -= 900;
-                ++steps;
-                set_loop_times();
+    if (patrol) {
+        auto clashes = [&](long at) {
+            for (int i = 0; i < land->tslot_qty; ++i) {
+                const long u = tslot_time(*land->tslots[i]);
+                if (at - AIR_SPACING <= u && u <= at + w)
+                    return true;
             }
-            const long u = tslot_time(*land->tslots[i]);
-            if (ta - AIR_SPACING <= u && u <= ta + w) {
-                ta += AIR_SPACING;
-                ++steps;
-                clash = true;
+            return false;
+        };
+        // A patrol whose end comes past the window's end while the base has
+        // reservations to test against is pulled back into the window, only
+        // as far as it must be: to the latest quarter hour at or before the
+        // end whose block is free and that comes after the take-off. How far
+        // it moves depends on the slots it meets, not on how many records
+        // the base holds. With no free quarter hour nothing is timed.
+        bool pulled = false;
+        for (;;) {
+            if (land->tslot_qty > 0 && E < ta) {
+                pulled = true;
                 break;
             }
+            if (!clashes(ta)) {
+                found = true;
+                break;
+            }
+            ta += AIR_SPACING;
         }
-        if (!clash) {
-            found = steps < ARRIVAL_SEARCH_LIMIT;
-            break;
+        if (pulled) {
+            for (long q = E - ((E % QUARTER_HOUR) + QUARTER_HOUR) % QUARTER_HOUR; q > t; q -= QUARTER_HOUR) {
+                if (!clashes(q)) {
+                    ta = q;
+                    found = true;
+                    break;
+                }
+            }
+            if (found)
+                set_loop_times();
+        }
+    } else {
+        // Other missions land no earlier than their own routes do (the
+        // arrivals below): the search is pulled back by 900 s at the window
+        // end and pushed on by 120 s at a clash; bounded, as it can
+        // alternate near the end.
+        int steps = 0;
+        while (steps < ARRIVAL_SEARCH_LIMIT) {
+            bool clash = false;
+            for (int i = 0; i < land->tslot_qty && steps < ARRIVAL_SEARCH_LIMIT; ++i) {
+                if (E < ta) {
+                    ta -= 900;
+                    ++steps;
+                    set_loop_times();
+                }
+                const long u = tslot_time(*land->tslots[i]);
+                if (ta - AIR_SPACING <= u && u <= ta + w) {
+                    ta += AIR_SPACING;
+                    ++steps;
+                    clash = true;
+                    break;
+                }
+            }
+            if (!clash) {
+                found = steps < ARRIVAL_SEARCH_LIMIT;
+                break;
+            }
         }
     }
     // The loop comes after the arrival at the patrol area: a landing pulled

@@ -355,6 +355,64 @@ TEST_F(Sync, APatrolLandingPulledBeforeItsPatrolIsNotTimed)
     EXPECT_EQ(wpt_secs(f->wpts[3]), 0);
 }
 
+// At clock hour 0 of day 2 a refueller patrol lands by the window's end,
+// 08:00. One whose patrol would end later is pulled back only as far as it
+// must be: to the latest free quarter hour at or before the end, however
+// many other reservations its base holds. A patrol's natural end is its
+// take-off + 28000 s, never a whole minute: the one just inside the window
+// (07:59:40, from a take-off at 00:13) is kept, the one just past it
+// (08:00:40, from 00:14) comes back to 08:00. The patrol area lies close to
+// the base, so that the route fits a quarter of an hour.
+TEST_F(Sync, APatrolPulledBackLandsAtTheLatestFreeQuarterHour)
+{
+    struct Case {
+        int takeoff_h, takeoff_m;
+        std::vector<std::pair<int, int>> others;  // other missions' reservations
+        long patrol_end, landing;
+    };
+    std::vector<std::pair<int, int>> ten;
+    for (int i = 0; i < 10; ++i)
+        ten.push_back({i / 2, 30 * (i % 2)});
+    const Case cases[] = {
+        {7, 45, {}, hms(8, 0), hms(8, 0)},
+        {7, 45, {{1, 0}, {2, 0}, {3, 0}}, hms(8, 0), hms(8, 0)},
+        {7, 45, ten, hms(8, 0), hms(8, 0)},
+        // 08:00 is taken (its block reaches back to 07:58): 07:45 is free.
+        {7, 0, {{7, 59}}, hms(7, 45), hms(7, 45)},
+        // So are 08:00 and 07:45 (a landing at 07:46 lies in its block).
+        {7, 0, {{7, 59}, {7, 46}}, hms(7, 30), hms(7, 30)},
+        {0, 13, {{1, 0}}, hms(7, 59, 40), hms(7, 59)},
+        {0, 14, {{1, 0}}, hms(8, 0), hms(8, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.takeoff_h) + ":" + std::to_string(c.takeoff_m) + " with " +
+                     std::to_string(c.others.size()) + " others");
+        plan_test::clear_test_plan();
+        world_status_conf[0] = 2;
+        world_status_conf[1] = 0;
+        base* a = airbase_at(1, 100, 100);
+        for (const auto& o : c.others)
+            a->Add_Timeslot(slot(o.first, o.second));
+        plane_mission* m = air(0, 8, 1);
+        flight* f = add_flight(m, 4, 8, 1,
+                               {wp(100, 100, 0, 1, c.takeoff_h, c.takeoff_m), wp(102, 100, 50, 6),
+                                wp(104, 100, 50, 7), wp(100, 100, 0, 2)});
+        f->master = 1;
+        ASSERT_EQ(m->synchronize(1), 1);
+        EXPECT_EQ(wpt_secs(f->wpts[0]), hms(c.takeoff_h, c.takeoff_m));
+        EXPECT_EQ(wpt_secs(f->wpts[3]), c.landing);
+        // The loop is its last leg before the patrol's end.
+        const long last_leg = distance(*f->wpts[2], *f->wpts[3]) * 3600L / AC[8].mission_speed;
+        EXPECT_EQ(wpt_secs(f->wpts[2]), c.patrol_end - last_leg);
+        EXPECT_GT(f->Get_waypoint_time_digital(1, 1), 0);
+        const WPT_TIME_TYPE l = wpt_time(c.landing);
+        char landed[16];
+        std::snprintf(landed, sizeof landed, "%02d:%02d/2/0", l.hour, l.minute);
+        EXPECT_NE(slots_of(a, 0).find(landed), std::string::npos) << slots_of(a, 0);
+        EXPECT_EQ(a->tslot_qty, static_cast<int>(c.others.size()) + 2);
+    }
+}
+
 TEST_F(Sync, BaseCaptureSupplyLeavesLaterAndLandsAtTheCapturedBase)
 {
     world_status_conf[1] = 8;
