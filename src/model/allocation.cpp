@@ -371,7 +371,9 @@ ac_choice choose_aircraft(const std::vector<pool_entry>& pool, const std::vector
 
 }  // namespace
 
-ac_reach_figure ac_reach(const base* b, int task, int want)
+namespace {
+
+ac_reach_figure reach_in(const std::vector<pool_entry>& pool, const base* b, int task, int want)
 {
     ac_reach_figure r;
     if (b == nullptr)
@@ -381,7 +383,6 @@ ac_reach_figure ac_reach(const base* b, int task, int want)
     if (want < 1)
         return r;
     const std::vector<int> L = ac_candidates(task, b->allegiance);
-    const std::vector<pool_entry> pool = base_pool(b, 0);
     // Whether aircraft are taken at all changes only where a candidate
     // type's range stops reaching: the figure is the largest of those
     // ranges (or 0) at which the aircraft are taken.
@@ -402,6 +403,43 @@ ac_reach_figure ac_reach(const base* b, int task, int want)
         }
     }
     return r;
+}
+
+}  // namespace
+
+ac_reach_figure ac_reach(const base* b, int task, int want)
+{
+    if (b == nullptr)
+        return {};
+    return reach_in(base_pool(b, 0), b, task, want);
+}
+
+aircraft_trial::aircraft_trial(const base* b) : base_(b)
+{
+    if (b != nullptr)
+        left_ = base_pool(b, 0);
+}
+
+int aircraft_trial::take(int task, int want, long need)
+{
+    if (base_ == nullptr)
+        return 0;
+    if (want > 6)
+        want = 6;
+    if (want < 1)
+        return 0;
+    const ac_choice c = choose_aircraft(left_, ac_candidates(task, base_->allegiance), want, need);
+    if (c.result != 1)
+        return c.result;
+    for (const pool_entry& e : c.sel)
+        left_.erase(std::remove_if(left_.begin(), left_.end(), [&](const pool_entry& x) { return x.unit == e.unit; }),
+                    left_.end());
+    return 1;
+}
+
+ac_reach_figure aircraft_trial::reach(int task, int want) const
+{
+    return reach_in(left_, base_, task, want);
 }
 
 int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, int* ac_type,

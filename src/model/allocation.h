@@ -189,6 +189,24 @@ struct ac_reach_figure {
     int type = -1;
 };
 ac_reach_figure ac_reach(const base* b, int task, int want);
+
+// base::Get_AC asked for a mission's flights one after another at an
+// airbase, nothing marked: each flight's aircraft are taken from what the
+// flights before it left, as the builder's calls take them.
+class aircraft_trial {
+public:
+    explicit aircraft_trial(const base* b);
+    // As Get_AC for `want` aircraft of `task` at the distance figure `need`:
+    // 1 taken (they are no longer there for the next flight), -1 some are
+    // there but none reaches, 0 none of the task's types is there.
+    int take(int task, int want, long need);
+    // ac_reach's figure on what is left.
+    ac_reach_figure reach(int task, int want) const;
+
+private:
+    const base* base_;
+    std::vector<pool_entry> left_;
+};
 // The ship preference list of a task for a port of the given side.
 std::vector<int> ship_candidates(int task, int side);
 // The ground-unit preference list of a task for a zone of the given side.

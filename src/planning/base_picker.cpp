@@ -145,6 +145,7 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 start = Airbase[i];
     THR_POS_TYPE start_pos = start != nullptr ? start->pos : (pos != nullptr ? *pos : THR_POS_TYPE{});
     int best_range = 0;
+    std::vector<asked_flight> asked;
     if (target && check_range) {
         const purpose_fit fit = fit_for(mis_type, true);
         int numbers[NUM_AC_TYPES] = {};
@@ -173,11 +174,12 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
             }
         }
         // The builder takes the aircraft of every flight the mission has by
-        // default from the start base, each as far as Get_AC reaches: the
-        // figure of reach is the shortest of theirs (a flight with no
-        // aircraft there at all is refused whatever the target), so that
-        // every target offered, and the one chosen first, is one the mission
-        // can be built on.
+        // default from the start base, one flight after another in the
+        // order of their tasks, each from what the flights before it left
+        // (a flight with no aircraft there at all is refused whatever the
+        // target, and is not asked about here). Every target offered, and
+        // the one chosen first, is tested so: one the mission can be built
+        // on. The shortest figure of reach names the aircraft shown.
         bool counted = false;
         long least = -1;
         int reach_type = -1;
@@ -186,12 +188,17 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
                 if (of.state == 0)
                     continue;
                 const ac_reach_figure r = ac_reach(start, of.task, aircraft_wanted(of.task));
-                if (r.aircraft && (!counted || r.reach < least)) {
+                if (!r.aircraft)
+                    continue;
+                asked.push_back({of.task, aircraft_wanted(of.task)});
+                if (!counted || r.reach < least) {
                     counted = true;
                     least = r.reach;
                     reach_type = r.type;
                 }
             }
+            std::stable_sort(asked.begin(), asked.end(),
+                             [](const asked_flight& a, const asked_flight& b) { return a.task < b.task; });
         }
         if (counted) {
             best_range = least > 0 ? static_cast<int>(least) : 0;
@@ -202,12 +209,15 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     }
     // The builder's own test of reach, from the earliest take-off the
     // wizard offers: out and back, or out and back to the tanker its search
-    // would choose.
+    // would choose, for each of the mission's flights in turn.
     const long earliest = static_cast<long>(world_status_conf[1]) * 3600;
     auto reach_via = [&](THR_POS_TYPE to, WPT_THR_POS_TYPE* found) {
         WPT_THR_POS_TYPE scratch;
-        return !check_range ||
-               air_reach(start_pos, to, best_range, side, earliest, found ? found : &scratch) != 0;
+        if (!check_range)
+            return true;
+        if (!asked.empty())
+            return mission_reach(start, to, asked, side, earliest, found ? found : &scratch) != 0;
+        return air_reach(start_pos, to, best_range, side, earliest, found ? found : &scratch) != 0;
     };
     auto reach = [&](THR_POS_TYPE to) { return reach_via(to, nullptr); };
 

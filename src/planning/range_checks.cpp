@@ -1,5 +1,6 @@
 #include "planning/range_checks.h"
 
+#include "model/allocation.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -191,4 +192,43 @@ int air_reach(THR_POS_TYPE from, THR_POS_TYPE to, long reach, int side, long tak
         *via = WPT_THR_POS_TYPE{tanker.point.x, tanker.point.y, tanker.point.alt, tanker.point.x_off,
                                 tanker.point.y_off, 0};
     return 2;
+}
+
+int mission_reach(const base* b, THR_POS_TYPE to, const std::vector<asked_flight>& flights, int side,
+                  long takeoff, WPT_THR_POS_TYPE* via)
+{
+    if (b == nullptr)
+        return 0;
+    aircraft_trial trial(b);
+    const long out = distance(b->pos, to);
+    bool refuelled = false;
+    THR_POS_TYPE point{};
+    for (const asked_flight& f : flights) {
+        const long need = refuelled ? out + distance(point, to) : 2 * out;
+        const int got = trial.take(f.task, f.want, need);
+        if (got == 1)
+            continue;
+        // No aircraft at all, or none that reaches while a tanker is
+        // already arranged: the builder refuses the flight.
+        if (got == 0 || refuelled)
+            return 0;
+        const long reach = trial.reach(f.task, f.want).reach;
+        if (out > reach)
+            return 0;
+        long t = takeoff;
+        tanker_choice tanker;
+        if (!search_tanker(Qty_Pl_Ms, side, to, &t, &tanker) ||
+            !reaches_through_tanker(out, distance(tanker.point, to), reach) ||
+            trial.take(f.task, f.want, out + distance(tanker.point, to)) != 1)
+            return 0;
+        refuelled = true;
+        point = tanker.point;
+    }
+    if (via != nullptr) {
+        if (refuelled)
+            *via = WPT_THR_POS_TYPE{point.x, point.y, point.alt, point.x_off, point.y_off, 0};
+        else
+            via->x = -1;
+    }
+    return refuelled ? 2 : 1;
 }

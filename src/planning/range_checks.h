@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/plan_types.h"
 #include "windows/map_coords.h"
 
 class Target_Site;
 class plane_mission;
+class base;
 
 // Fills points with the refuelling points of side's tanker flights (task 4)
 // that `aircraft` reaches from start with its range on full external tanks,
@@ -81,3 +83,21 @@ bool reaches_through_tanker(long out, long back, long reach);
 // (direct) or the refuelling point.
 int air_reach(THR_POS_TYPE from, THR_POS_TYPE to, long reach, int side, long takeoff,
               WPT_THR_POS_TYPE* via);
+
+// One flight of a new air mission as the builder asks for its aircraft:
+// its task and how many aircraft it wants.
+struct asked_flight {
+    int task;
+    int want;
+};
+
+// How the air builder, building `flights` in that order from airbase b at
+// `takeoff`, reaches `to`: each flight's aircraft come from what the
+// flights before it left, at the distance figure out and back, or, for a
+// flight none of whose aircraft reach that far, out and back to the tanker
+// the builder's search chooses within that flight's figure of reach (the
+// flights after it then fly by that tanker too). 1 every flight directly,
+// 2 through a tanker, 0 not at all: some flight gets no aircraft. via
+// receives -1 in its first field (direct) or the refuelling point.
+int mission_reach(const base* b, THR_POS_TYPE to, const std::vector<asked_flight>& flights, int side,
+                  long takeoff, WPT_THR_POS_TYPE* via);

@@ -2,6 +2,7 @@
 // test of a target, direct or through a tanker place.
 #include "planning/range_checks.h"
 
+#include "model/allocation.h"
 #include "model/time_distance.h"
 #include "support/plan_fixture.h"
 
@@ -210,4 +211,67 @@ TEST_F(RangeChecks, TankerPatrolLandingAtItsTakeOffLastsNoTime)
         EXPECT_EQ(search_tanker(Qty_Pl_Ms, 0, at(90, 90), &takeoff, &got), first_pass == 23 * 3600L)
             << first_pass;
     }
+}
+
+// A mission's flights take their aircraft one after another, each from what
+// the ones before it left, as the builder takes them. Two SLX (1090) and two
+// F-15 (2879) stand at the base; the escort asks first and prefers the SLX,
+// as does the strike after it. Out and back within 1090 the escort takes
+// the SLX and the strike the F-15. Farther, the escort must take the
+// F-15, leaving the strike the SLX that cannot fly it: not reached, though
+// each flight alone, on the whole base, reaches 2879. A tanker near the
+// target brings the SLX back within reach.
+TEST_F(RangeChecks, MissionReachTakesEachFlightsAircraftFromWhatIsLeft)
+{
+    Global_Mode = 1;
+    Global_Reserved_Sanctity = 0;
+    world_status_conf[1] = 8;
+    base* b = airbase_at(1, 50, 50);
+    for (int type : {5, 5, 7, 7})
+        unit_at(0, type, 0, 1, 50, 50);
+    const std::vector<asked_flight> escorted_strike = {{0, 2}, {2, 2}};
+    ASSERT_EQ(ac_reach(b, 2, 2).reach, 2879);
+    const long morning = 8 * 3600L;
+    struct Case {
+        long out;
+        int expected;
+    };
+    // The sectors nearest to and farthest from the base on either side of
+    // 545 miles out (whole sectors do not give every distance).
+    THR_POS_TYPE inside = b->pos, outside = b->pos;
+    for (int x = 0; x < 400; ++x)
+        for (int y = 0; y <= x; ++y) {
+            const THR_POS_TYPE p = at(b->pos.x + x, b->pos.y + y);
+            const long d = distance(b->pos, p);
+            if (d <= 545 && d > distance(b->pos, inside))
+                inside = p;
+            if (d > 545 && (outside.x == b->pos.x || d < distance(b->pos, outside)))
+                outside = p;
+        }
+    ASSERT_GE(distance(b->pos, inside), 540);
+    ASSERT_LE(distance(b->pos, outside), 550);
+    for (const Case& c : {Case{500, 1}, Case{distance(b->pos, inside), 1}, Case{distance(b->pos, outside), 0}}) {
+        const THR_POS_TYPE target = c.out == distance(b->pos, inside)    ? inside
+                                    : c.out == distance(b->pos, outside) ? outside
+                                                                         : at_miles(b->pos, c.out);
+        WPT_THR_POS_TYPE via;
+        via.x = 77;
+        EXPECT_EQ(mission_reach(b, target, escorted_strike, 0, morning, &via), c.expected) << c.out;
+        EXPECT_EQ(via.x, c.expected == 1 ? -1 : 77) << c.out;
+        // The strike alone reaches all of them.
+        EXPECT_EQ(mission_reach(b, target, {{2, 2}}, 0, morning, nullptr), 1) << c.out;
+    }
+    // Nothing was taken by the trials.
+    for (int i = 0; i < Num_Mobiles; ++i)
+        EXPECT_EQ(Mobile[i]->mission, -1) << i;
+
+    // Just past 545 out and 100 back from the tanker's point fit the SLX's
+    // 1090.
+    const THR_POS_TYPE target = outside;
+    const THR_POS_TYPE point = at_miles(target, 100);
+    tanker(0, {wp(50, 50, 0, 1, 8), wp(point.x, point.y, 250, 5, 9), wp(50, 50, 0, 2, 20)});
+    WPT_THR_POS_TYPE via;
+    EXPECT_EQ(mission_reach(b, target, escorted_strike, 0, morning, &via), 2);
+    EXPECT_EQ(via.x, point.x);
+    EXPECT_EQ(via.y, point.y);
 }

@@ -212,22 +212,30 @@ TEST_F(WizardsFirstChoices, TheGroundWizardsFirstChoicesBuildANatoAirDefencePatr
     EXPECT_EQ(m->groups[0]->count, 2);
 }
 
-// Add Mission in Air Mission Control on a new campaign: NATO, the strike
-// type, and every later question as offered (the start base, RYGGE, the
-// target the picker chooses, the start time, the flights).
-TEST_F(WizardsFirstChoices, TheAirWizardBuildsNatoStrikesFromRyggeWithEveryDefault)
+// Add Mission in Air Mission Control on a new campaign: NATO or the
+// Russians, the strike type, and every later question as offered (the start
+// base, RYGGE or APATITY, the target the picker chooses, the start time, the
+// flights), at the clock hours 0, 8 and 16: the target first offered is one
+// the builder reaches.
+TEST_F(WizardsFirstChoices, TheAirWizardBuildsStrikesWithEveryDefault)
 {
     struct Case {
+        int side;
+        const char* base;
         const char* type;
         int mis_type;
-    } cases[] = {{"INTERDICTION", 4}, {"SEAD", 11}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
+    } cases[] = {{0, "RYGGE", "INTERDICTION", 4},
+                 {0, "RYGGE", "SEAD", 11},
+                 {1, "APATITY", "INTERDICTION", 4},
+                 {1, "APATITY", "SEAD", 11}};
+    for (const Case& c : cases) for (int hour : {0, 8, 16}) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.type + " at " + std::to_string(hour));
         // Each on the new campaign: the other's aircraft are not taken.
         load_new_campaign();
+        world_status_conf[1] = hour;
         int counts[NUM_MISTYPES] = {};
-        count_available(0, counts);
-        const std::vector<offered_type> types = offered_types(0, counts);
+        count_available(c.side, counts);
+        const std::vector<offered_type> types = offered_types(c.side, counts);
         int downs = -1;
         for (size_t i = 0; i < types.size(); ++i)
             if (std::string(types[i].label) == c.type)
@@ -236,26 +244,26 @@ TEST_F(WizardsFirstChoices, TheAirWizardBuildsNatoStrikesFromRyggeWithEveryDefau
 
         boxes.clear();
         const int before = Qty_Pl_Ms;
-        enters(0);      // the side: NATO
-        choose(downs);  // the type
-        enters(3);      // the start base, the target, the start time, the flights
-        enters(0);      // the outcome
+        choose(c.side);  // the side
+        choose(downs);   // the type
+        enters(3);       // the start base, the target, the start time, the flights
+        enters(0);       // the outcome
         ASSERT_EQ(add_miss_air(), 1);
         ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+        ASSERT_EQ(boxes.back().title, "Mission Request Successful.") << boxes.back().lines.front();
         ASSERT_EQ(Qty_Pl_Ms, before + 1);
         plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
         EXPECT_EQ(boxes.back().lines.back(), "Mission Number " + std::to_string(m->number + 1) + " has been created.");
-        EXPECT_EQ(m->allegiance, 0);
+        EXPECT_EQ(m->allegiance, c.side);
         EXPECT_EQ(m->mis_type, c.mis_type);
         const base* start = nullptr;
         for (int i = 0; i < airbase_qty; ++i)
             if (Airbase[i]->site_id == m->start_site)
                 start = Airbase[i];
         ASSERT_NE(start, nullptr);
-        EXPECT_STREQ(start->name, "RYGGE");
+        EXPECT_STREQ(start->name, c.base);
         // Every flight timed: it takes off at or after the campaign's clock
-        // with its take-off reserved at RYGGE, and its route runs forward to
+        // with its take-off reserved at its base, and its route runs forward to
         // a landing later than its take-off.
         ASSERT_GT(m->count, 0);
         const long clock = world_status_conf[1] * 3600L;
