@@ -5,6 +5,8 @@
 // the start airbase and the target, the companions flying the master's
 // route, the targets, the retiming and the time on target.
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "campaign/mission_builder.h"
@@ -117,6 +119,16 @@ site_ref target_site_at(const THR_POS_TYPE& p)
     return {};
 }
 
+// The refusal of a flight for want of aircraft, as the air wizard words it.
+const std::vector<std::string> NO_FREE_ASSETS = {"There are insufficient free assets", "at this base to execute this task."};
+
+// Records why the build is refused; 0, the build's refusal.
+int build_refused(std::vector<std::string> why)
+{
+    build_refusal() = std::move(why);
+    return 0;
+}
+
 // One build of the air branch.
 class air_build {
 public:
@@ -149,12 +161,12 @@ private:
 int air_build::run()
 {
     if (c_.side == -1)
-        return 0;
+        return build_refused({"No side was given for the mission."});
     m_->allegiance = c_.side;
     m_->mis_type = c_.type;
     plan_ = plan_of(c_.type);
     if (c_.type == -1 || plan_ == nullptr)
-        return 0;
+        return build_refused({"This mission type is not built", "by the computer."});
     m_->start_site = base_->site_id;
     if (c_.from.x == -1)
         corner_write("Trouble generating");
@@ -166,7 +178,7 @@ int air_build::run()
         target_kind_ = site.kind;
         if (target_value_ < 0) {
             corner_write("Trouble with auto mission build.1A");
-            return 0;
+            return build_refused({"No site stands at the target."});
         }
     } else if (plan_->plan <= 4) {
         target_value_ = c_.tgt_ref == -1 ? 0 : c_.tgt_ref;
@@ -197,7 +209,10 @@ int air_build::run()
     // A mission whose only flights were optional and all dropped has no
     // flight to fly: refused like a failed required flight.
     if (m_->count == 0)
-        return 0;
+        return build_refused(NO_FREE_ASSETS);
+    // A trial ends here: from now on nothing refuses the mission.
+    if (c_.trial)
+        return 1;
 
     copy_master();
     // The strikes attack the site found at the target's position, in the
@@ -247,24 +262,27 @@ int air_build::build_flight(int task)
     const int asked = count;
     int r = base_->Get_AC(c_.type, task, m_->number, fi, &seat, &ac_type, &count, &time, pilots, &range);
     if (r == 0)
-        return 0;
+        return build_refused(NO_FREE_ASSETS);
     if (r == -1) {
         if (dist_ > range)
-            return 0;
+            return build_refused({"The range is simply too great", "for any of the available assets.",
+                           "(Even with a refueller.)"});
         count = asked;
         if (!tanker_search(task, fi, &ac_type, &count, &time, pilots, range))
-            return 0;
+            return build_refused({"A refueller must be placed within",
+                           std::to_string(range - dist_) + " miles of the target to bring any",
+                           "of the available assets within reach."});
     }
 
     // Aircraft k is the unit the allocation marked for this flight and slot
     // k; a slot without one fails the flight.
     if (count < 1 || count > MAX_MEMBERS)
-        return 0;
+        return build_refused(NO_FREE_ASSETS);
     FULL_MOBILE_TYPE* units[MAX_MEMBERS];
     build_undo().allocated(m_->number, fi, units, MAX_MEMBERS);
     for (int k = 0; k < count; ++k)
         if (units[k] == nullptr)
-            return 0;
+            return build_refused(NO_FREE_ASSETS);
 
     f->count = count;
     f->ac_type = ac_type;
@@ -300,7 +318,9 @@ int air_build::build_flight(int task)
     provisional_route(f, time);
     if (f->master != 0)
         shape_master(f);
-    return append_row(m_, f);
+    if (append_row(m_, f) == 0)
+        return build_refused({"The list of flights is full."});
+    return 1;
 }
 
 int air_build::tanker_search(int task, int fi, int* ac_type, int* count, long* time, PILOT_MISSNFILE_TYPE** pilots,

@@ -34,6 +34,12 @@ unit_undo& build_undo()
     return undo;
 }
 
+std::vector<std::string>& build_refusal()
+{
+    static std::vector<std::string> why;
+    return why;
+}
+
 std::vector<planned_task> plan_order(unsigned required, unsigned optional)
 {
     std::vector<planned_task> order;
@@ -276,37 +282,44 @@ void announce_success(int number)
 
 }  // namespace
 
-int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE from, THR_POS_TYPE to,
-                   int base_index, int tgt_ref, int tgt_index, long tot, int announce)
+namespace {
+
+// One build of a mission, or a trial of one (build_call::trial): the
+// limits checked before any mission exists, the empty mission entered in
+// its table, the medium branch; a refusal, and every trial, take out again
+// everything the branch built and leave the plan as it was (a refusal but
+// for the raise of changes[3]). A refusal says why in build_refusal().
+int make_or_try(const build_call& c)
 {
-    if (Num_Missions >= MAX_MISSIONS)
+    std::vector<std::string>& why = build_refusal();
+    why = {"No mission has been created."};
+    const int medium = c.medium;
+    if (Num_Missions >= MAX_MISSIONS) {
+        why = {"The plan holds as many missions", "as it can."};
         return 0;
-    if (!safe_2_add_miss(from))
+    }
+    if (!safe_2_add_miss(c.from)) {
+        why = {"Too many units are under way", "in the area of the start."};
         return 0;
+    }
     if (medium != MEDIUM_AIR && medium != MEDIUM_GROUND && medium != MEDIUM_SEA)
         return 0;
-
-    build_call c;
-    c.medium = medium;
-    c.side = side;
-    c.type = type;
-    c.from = from;
-    c.to = to;
-    c.base_index = base_index;
-    c.tgt_ref = tgt_ref;
-    c.tgt_index = tgt_index;
-    c.tot = tot;
-    c.announce = announce;
 
     // Checks before any mission exists.
     base* airbase = nullptr;
     if (medium == MEDIUM_AIR) {
         airbase = start_airbase(c);
-        if (airbase == nullptr || airbase->supply < Unit_Cost(5) * 6 + 40)
+        if (airbase == nullptr) {
+            why = {"No airbase stands at the start."};
             return 0;
-    } else if (medium == MEDIUM_SEA && base_index != -1) {
-        if (base_index < 0 || base_index >= port_qty || Port[base_index] == nullptr ||
-            Port[base_index]->supply < Unit_Cost(38) * 3 + 10)
+        }
+        if (airbase->supply < Unit_Cost(5) * 6 + 40) {
+            why = {std::string(airbase->name) + " has too little supply", "to fly the mission."};
+            return 0;
+        }
+    } else if (medium == MEDIUM_SEA && c.base_index != -1) {
+        if (c.base_index < 0 || c.base_index >= port_qty || Port[c.base_index] == nullptr ||
+            Port[c.base_index]->supply < Unit_Cost(38) * 3 + 10)
             return 0;
     }
     if (medium == MEDIUM_GROUND && Global_Mode == 1)
@@ -325,8 +338,10 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
         m = gm = enter_empty(ground_miss, Qty_Gr_Ms);
     else
         m = sm = enter_empty(ship_miss, Qty_Sh_Ms);
-    if (m == nullptr)
+    if (m == nullptr) {
+        why = {"The plan holds as many missions", "as it can."};
         return 0;
+    }
     int kept_changes[15];
     std::memcpy(kept_changes, changes, sizeof kept_changes);
     note_change(3);
@@ -349,7 +364,7 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
     else
         built = build_sea(sm, c);
 
-    if (!built) {
+    if (!built || c.trial) {
         remove_members(m);
         if (pm != nullptr)
             plane_miss[Qty_Pl_Ms] = nullptr;
@@ -359,19 +374,61 @@ int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE 
             ship_miss[Qty_Sh_Ms] = nullptr;
         delete m;
         undo.restore();
-        // Only the raise of the mission's making stays.
+        // Only the raise of the mission's making stays, and after a trial
+        // not even that.
         std::memcpy(changes, kept_changes, sizeof kept_changes);
+        if (c.trial)
+            return built;
         note_change(3);
         return 0;
     }
 
-    if (announce != 0)
+    if (c.announce != 0)
         announce_success(number);
     if (medium == MEDIUM_SEA)
         set_help_context();
     note_change(3);
     reset_scanner_wins();
     return 1;
+}
+
+build_call call_of(missmedium medium, int side, mistype type, THR_POS_TYPE from, THR_POS_TYPE to, int base_index,
+                   int tgt_ref, int tgt_index, long tot)
+{
+    build_call c;
+    c.medium = medium;
+    c.side = side;
+    c.type = type;
+    c.from = from;
+    c.to = to;
+    c.base_index = base_index;
+    c.tgt_ref = tgt_ref;
+    c.tgt_index = tgt_index;
+    c.tot = tot;
+    return c;
+}
+
+}  // namespace
+
+int Create_Mission(missmedium medium, int side, mistype type, int, THR_POS_TYPE from, THR_POS_TYPE to,
+                   int base_index, int tgt_ref, int tgt_index, long tot, int announce)
+{
+    build_call c = call_of(medium, side, type, from, to, base_index, tgt_ref, tgt_index, tot);
+    c.announce = announce;
+    return make_or_try(c);
+}
+
+int Air_Mission_Builds(int side, mistype type, THR_POS_TYPE from, THR_POS_TYPE to, int base_index, int tgt_ref,
+                       int tgt_index, long tot)
+{
+    build_call c = call_of(MEDIUM_AIR, side, type, from, to, base_index, tgt_ref, tgt_index, tot);
+    c.trial = true;
+    return make_or_try(c);
+}
+
+const std::vector<std::string>& Mission_Refusal()
+{
+    return build_refusal();
 }
 
 int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS_TYPE from)

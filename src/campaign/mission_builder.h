@@ -5,6 +5,9 @@
 // list rows, supply charged and loaded), or nothing at all.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/plan_types.h"
 
 // Builds one mission of the medium (0 air, 1 ground, 2 sea) for the side.
@@ -16,10 +19,21 @@
 // for none (air only); announce: non-zero shows the success message, zero
 // lets a ground supply group size itself by its start site's idle supply
 // units. The spare value is never read. Result 1 when the mission is in the
-// plan, 0 when refused; a refusal leaves the plan as it was, except that
-// changes[3] stays raised by one once the mission object was made.
+// plan, 0 when refused (Mission_Refusal() says why); a refusal leaves the
+// plan as it was, except that changes[3] stays raised by one once the
+// mission object was made.
 int Create_Mission(missmedium medium, int side, mistype type, int spare, THR_POS_TYPE from, THR_POS_TYPE to,
                    int base_index, int tgt_ref, int tgt_index, long tot, int announce);
+// Whether Create_Mission would build this air mission now, asked without
+// building it: the builder's own build is run until every flight has its
+// aircraft and route, and then taken back, leaving the plan as it was.
+// Result 1 or 0; on 0, Mission_Refusal() says why.
+int Air_Mission_Builds(int side, mistype type, THR_POS_TYPE from, THR_POS_TYPE to, int base_index, int tgt_ref,
+                       int tgt_index, long tot);
+// Why the last refused Create_Mission or Air_Mission_Builds was refused:
+// the lines of a refusal box after its title, as the air wizard words them
+// ("No mission has been created." where nothing more is known).
+const std::vector<std::string>& Mission_Refusal();
 // The same with base index, target reference and index and time on target
 // -1, and the message shown. The destination is `from` for an air mission
 // (a combat air patrol over its start), sector (-1, -1) otherwise.

@@ -3,6 +3,7 @@
 // refusal has to put back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "model/allocation.h"
@@ -35,7 +36,14 @@ struct build_call {
     int tgt_index = -1;
     long tot = -1;
     int announce = 0;
+    // A trial: the build stops once every member has its units and route,
+    // and is then taken back as a refusal is.
+    bool trial = false;
 };
+
+// Why the build under way, or the last one, was refused: the lines of the
+// refusal box after its title.
+std::vector<std::string>& build_refusal();
 
 using unit_undo = allocation_undo;
 

@@ -713,6 +713,63 @@ TEST_F(MissionBuilder, RefusalsLeaveThePlanAsItWas)
     }
 }
 
+// Asking whether an air mission would be built runs the builder's own
+// tests and leaves everything as it was, change counters included; its
+// answer is the build's, and a refusal, asked or built, says why.
+TEST_F(MissionBuilder, AskingWhetherAnAirMissionBuildsLeavesThePlanAndSaysWhy)
+{
+    struct asked {
+        const char* name;
+        std::function<void(MissionBuilder&)> setup;
+        const char* why;  // the reason's first line; null when it builds
+    };
+    const asked cases[] = {
+        {"builds", [](MissionBuilder&) {}, nullptr},
+        {"mission limit", [](MissionBuilder&) { Num_Missions = 1000; }, "The plan holds as many missions"},
+        {"zone room", [](MissionBuilder&) { zone_array[(399 - 100) / 10][100 / 10] = ZONE_CAPACITY - 5; },
+         "Too many units are under way"},
+        {"base supply", [](MissionBuilder& t) { t.A->supply = 159; }, "has too little supply"},
+        {"no aircraft",
+         [](MissionBuilder&) {
+             for (int i = 0; i < Num_Mobiles; ++i)
+                 Mobile[i]->type = 4;  // an airborne radar flies no strike
+         },
+         "There are insufficient free assets"},
+        {"out of range",
+         [](MissionBuilder& t) {
+             Global_Reserved_Sanctity = 1;
+             Target_Site* far = t.site_at(5, 100, 320, 1, "FAR");
+             structures(far, {12});
+             t.T = far;
+         },
+         "A refueller must be placed within"},
+    };
+    for (const asked& c : cases) {
+        SCOPED_TRACE(c.name);
+        plan_test::clear_test_plan();
+        theatre(2);
+        changes[3] = 0;
+        boxes.clear();
+        c.setup(*this);
+        const std::string before = state();
+        const int builds = Air_Mission_Builds(0, 4, A->pos, T->pos, -1, -1, -1, -1);
+        EXPECT_EQ(builds, c.why == nullptr ? 1 : 0);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(changes[3], 0);
+        EXPECT_TRUE(boxes.empty());
+        if (c.why != nullptr) {
+            ASSERT_FALSE(Mission_Refusal().empty());
+            EXPECT_NE(Mission_Refusal()[0].find(c.why), std::string::npos) << Mission_Refusal()[0];
+            const std::vector<std::string> asked_why = Mission_Refusal();
+            EXPECT_EQ(air(4, T->pos), 0);
+            EXPECT_EQ(Mission_Refusal(), asked_why);
+        } else {
+            EXPECT_EQ(air(4, T->pos), 1);
+        }
+        Global_Reserved_Sanctity = 0;
+    }
+}
+
 TEST_F(MissionBuilder, LimitsOneShortOfRefusalStillBuild)
 {
     struct {
