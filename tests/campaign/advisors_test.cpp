@@ -708,7 +708,9 @@ TEST_F(Advisors, HuntedConvoysInterceptorsNeedTwoFighters)
 {
     // Two airbases within the 300 miles: the first in the table has one
     // homed fighter, so the second, with two, is offered; a reserve standing
-    // on the first makes its second fighter.
+    // on the first makes its second fighter (reserves used freely, so that
+    // the builder takes it too).
+    Global_Reserved_Sanctity = 1;
     base* first = airbase(5, "FIRST", 100, 100 + 100, 0);
     base* second = airbase(6, "SECOND", 100, 100 + 110, 0);
     unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y);
@@ -779,11 +781,21 @@ TEST_F(Advisors, AnAttackBaseNeedsTwoFightersInEitherSweep)
     EXPECT_EQ(offered(), "air assets at NEARB");
 
     // No homed fighters: those standing, reserves too, in the second sweep.
+    // Only reserves are taken by the builder from a base they are not homed
+    // at (used freely here): active fighters standing there without a home
+    // give a base it cannot build from, which is not offered.
+    Global_Reserved_Sanctity = 1;
     for (int i = 0; i < Num_Mobiles; ++i)
         Mobile[i]->home_site = -1;
     Mobile[2]->status = UNIT_RESERVED;
+    boxes.clear();
+    ok();
+    EXPECT_EQ(run(0, 0), 1);
+    EXPECT_TRUE(findings().empty());
+    Mobile[0]->status = UNIT_RESERVED;
+    Mobile[1]->status = UNIT_RESERVED;
     EXPECT_EQ(offered(), "air assets at NEARB");
-    unit(MEDIUM_AIR, SLX, 0, -1, 100, 250);
+    unit(MEDIUM_AIR, SLX, 0, -1, 100, 250, UNIT_RESERVED);
     EXPECT_EQ(offered(), "air assets at FARB");
 }
 
@@ -1004,7 +1016,9 @@ TEST_F(Advisors, TrapsWildWeaselFlightAtTheBasesExactMeans)
 
 // ---- Surveillance aloft --------------------------------------------------
 
-TEST_F(Advisors, SurveillanceAloftAndARefusedPatrolLeavesThePlan)
+// A patrol the builder would refuse is not proposed, and asking leaves the
+// plan as it was; once the base can pay, both are proposed.
+TEST_F(Advisors, SurveillancePatrolsTheBuilderWouldRefuseAreNotProposed)
 {
     base* home = airbase(0, "HOME", 100, 100, 0);
     unit(MEDIUM_AIR, JSTARS, 0, 0, 100, 100);
@@ -1012,53 +1026,43 @@ TEST_F(Advisors, SurveillanceAloftAndARefusedPatrolLeavesThePlan)
     home->supply = 100;  // below what an air mission needs: refused
     const std::string before = test_support::campaign_dump();
 
-    // Each refused request is told.
-    yes();
-    ok();
-    yes();
-    ok();
     ok();
     EXPECT_EQ(run(0, 0), 1);
-    std::vector<shown_box> f = findings();
-    ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Mission Request Failed!|1",
-                                                     "Nato Air Advisor|1"}));
-    EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"No mission has been created."}));
-    EXPECT_EQ(f[0].lines, (std::vector<std::string>{"No JSTARS aloft!", " ",
-                                                    "TAC AIR reports that no JSTARS mission has been",
-                                                    "tasked.  We have appropriate air assets at",
-                                                    "HOME to cover the mission.", "Would you like me to assign them?"}));
-    EXPECT_EQ(f[1].lines[0], "No AWACS aloft!");
+    EXPECT_TRUE(findings().empty());
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|3"}));  // nothing found
     EXPECT_EQ(a50->status, UNIT_RESERVED);
     EXPECT_EQ(test_support::campaign_dump(), before);
     EXPECT_EQ(Qty_Pl_Ms, 0);
 
     // Cancel in the JSTARS box ends the review before the AWACS box.
+    home->supply = 100000;
     boxes.clear();
     cancel();
     EXPECT_EQ(run(0, 0), 0);
-    EXPECT_EQ(findings().size(), 1u);
+    ASSERT_EQ(findings().size(), 1u);
+    EXPECT_EQ(findings()[0].lines, (std::vector<std::string>{"No JSTARS aloft!", " ",
+                                                             "TAC AIR reports that no JSTARS mission has been",
+                                                             "tasked.  We have appropriate air assets at",
+                                                             "HOME to cover the mission.", "Would you like me to assign them?"}));
     EXPECT_TRUE(summaries().empty());
+    EXPECT_EQ(Qty_Pl_Ms, 0);
 }
 
-TEST_F(Advisors, SurveillanceAircraftWithoutAHomeIsProposedAndTheRefusalTold)
+TEST_F(Advisors, SurveillanceAircraftWithoutAHomeIsNotProposed)
 {
     // The JSTARS aircraft stands on the airfield without being homed there:
-    // it is proposed with that base, whose allocation takes only its own
-    // aircraft. Yes builds nothing, says so, and leaves the aircraft as it
+    // that base's allocation takes only its own aircraft, so the builder
+    // would build nothing and nothing is proposed; the aircraft stays as it
     // was.
     airbase(0, "HOME", 100, 100, 0);
     FULL_MOBILE_TYPE* j = unit(MEDIUM_AIR, JSTARS, 0, -1, 100, 100);
     plane_mission* aw = air(6, 0, 0);
     flight_of(aw, TASK_AWACS, 1, {at(100, 100)});
     const std::string before = test_support::campaign_dump();
-    yes();
-    ok();
     ok();
     EXPECT_EQ(run(0, 0), 1);
-    ASSERT_EQ(findings().size(), 1u);
-    EXPECT_EQ(findings()[0].lines[0], "No JSTARS aloft!");
-    EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Nato Air Advisor|1"}));
+    EXPECT_TRUE(findings().empty());
+    EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|3"}));  // nothing found
     EXPECT_EQ(Qty_Pl_Ms, 1);
     EXPECT_EQ(j->status, UNIT_OK);
     EXPECT_EQ(test_support::campaign_dump(), before);
@@ -1138,13 +1142,15 @@ TEST_F(Advisors, ReserveFightersHomedAtABaseAreNotItsHomedFighters)
 {
     // NEARB holds one active fighter and one reserve, both homed there; only
     // the active one is homed, so NEARB is no attack base in the first
-    // sweep, and in the second the farther FARB with two standing wins.
+    // sweep, and in the second the farther FARB with two reserves standing
+    // wins (reserves used freely, so that the builder takes them too).
+    Global_Reserved_Sanctity = 1;
     airbase(0, "NEARB", 100, 100, 0);
     airbase(1, "FARB", 100, 250, 0);
     site(SITE_PORT, "DOCKS", 140, 110, 1, 14);
     unit(MEDIUM_AIR, SLX, 0, 0, 100, 100);
     unit(MEDIUM_AIR, SLX, 0, 0, 100, 100, UNIT_RESERVED);
-    units(2, MEDIUM_AIR, SLX, 0, -1, 100, 250);
+    units(2, MEDIUM_AIR, SLX, 0, -1, 100, 250, UNIT_RESERVED);
     no(8);
     ok();
     EXPECT_EQ(run(0, 0), 1);
@@ -1156,7 +1162,9 @@ TEST_F(Advisors, HuntedConvoysReserveHomedAtTheBaseCountsAsStanding)
 {
     // FIRST has one homed fighter and a reserve homed there: the reserve is
     // not homed (it is no active unit), so it is counted among those
-    // standing and FIRST has its two interceptors.
+    // standing and FIRST has its two interceptors (reserves used freely, so
+    // that the builder takes it too).
+    Global_Reserved_Sanctity = 1;
     base* first = airbase(5, "FIRST", 100, 100 + 100, 0);
     base* second = airbase(6, "SECOND", 100, 100 + 110, 0);
     unit(MEDIUM_AIR, SLX, 0, 5, first->pos.x, first->pos.y);

@@ -193,7 +193,7 @@ void review::requested(int result)
 {
     ++built;
     if (result == 0)
-        refusal("No mission has been created.");
+        refusal(Mission_Refusal());
     accepted();
 }
 
@@ -206,8 +206,15 @@ void review::added(bool anything, const char* nothing)
 
 void review::refusal(const char* what)
 {
-    const char* lines[2] = {"Mission Request Failed!", what};
-    OK_Box(lines, 2, 1);
+    refusal(std::vector<std::string>{what});
+}
+
+void review::refusal(const std::vector<std::string>& why)
+{
+    std::vector<const char*> lines{"Mission Request Failed!"};
+    for (const std::string& w : why)
+        lines.push_back(w.c_str());
+    OK_Box(lines.data(), static_cast<int>(lines.size()), 1);
     set_mouse(0);
 }
 

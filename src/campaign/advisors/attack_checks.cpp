@@ -77,6 +77,10 @@ bool review::untargeted_patrol(plane_mission* m)
             (m->flights[j]->task == TASK_REFUEL || m->flights[j]->task == TASK_AWACS ||
              m->flights[j]->task == TASK_JSTAR))
             fi = j;
+    // Offered only where the builder would build the attack.
+    const mistype k = m->mis_type == MT_REFUELLER_PATROL ? MT_REFUELLER_KILL : MT_AWACS_KILL;
+    if (!Air_Mission_Builds(side, k, Airbase[b]->pos, point, b, m->number, fi, -1))
+        return true;
     const char* heading = m->mis_type == MT_AWACS_PATROL    ? "Untargeted Enemy AEW Patrol!"
                           : m->mis_type == MT_JSTARS_PATROL ? "Untargeted Enemy JSTARS Patrol!"
                                                             : "Untargeted Enemy Refueller Patrol! ";
@@ -85,10 +89,8 @@ bool review::untargeted_patrol(plane_mission* m)
                        std::string("air assets at ") + Airbase[b]->name, OFFER_TAIL[0], OFFER_TAIL[1]});
     if (a == 0)
         return false;
-    if (a == 1) {
-        const mistype k = m->mis_type == MT_REFUELLER_PATROL ? MT_REFUELLER_KILL : MT_AWACS_KILL;
+    if (a == 1)
         requested(Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, point, b, m->number, fi, -1, 1));
-    }
     return true;
 }
 
@@ -124,16 +126,18 @@ bool review::untargeted_sites()
             const int b = choose_airbase(x->pos);
             if (b == -1)
                 continue;
+            // Offered only where the builder would build the strike.
+            const mistype k = x->kind == SITE_AIRFIELD ? MT_AF_KILL : MT_INTERD;
+            if (!Air_Mission_Builds(side, k, Airbase[b]->pos, x->pos, b, -1, -1, -1))
+                continue;
             const int a = ask({std::string("Untargeted Enemy ") + ps.word + tgt_area_type_long(x->kind) + "!", " ",
                                std::string("TAC AIR reports that ") + x->name,
                                "has not yet been targeted.  We have appropriate",
                                std::string("air assets at ") + Airbase[b]->name, OFFER_TAIL[0], OFFER_TAIL[1]});
             if (a == 0)
                 return false;
-            if (a == 1) {
-                const mistype k = x->kind == SITE_AIRFIELD ? MT_AF_KILL : MT_INTERD;
+            if (a == 1)
                 requested(Create_Mission(MEDIUM_AIR, side, k, -1, Airbase[b]->pos, x->pos, b, -1, -1, -1, 1));
-            }
         }
     }
     return true;
@@ -168,6 +172,9 @@ bool review::untargeted_convoys()
         if (b == -1)
             continue;
         if (static_cast<int>(convoys_seen.size()) >= MAX_CONVOYS_SEEN)
+            continue;
+        // Offered only where the builder would build the attack.
+        if (!Air_Mission_Builds(side, MT_NCONV_KILL, Airbase[b]->pos, p, b, c->number, gi, -1))
             continue;
         convoys_seen.push_back(c->number);
 
@@ -243,16 +250,23 @@ bool review::surveillance_aloft()
     }
 
     auto propose = [&](int unit, int base_index, const char* what, mistype type) {
+        // Offered only where the builder would build the patrol, with the
+        // aircraft counted active as it then is.
+        FULL_MOBILE_TYPE* u = Mobile[unit];
+        const int status = u->status;
+        const THR_POS_TYPE p = u->pilot.pos;
+        u->status = UNIT_OK;
+        const bool builds = Air_Mission_Builds(side, type, p, p, base_index, 0, 0, -1) != 0;
+        u->status = status;
+        if (!builds)
+            return true;
         const int a = ask({std::string("No ") + what + " aloft!", " ",
                            std::string("TAC AIR reports that no ") + what + " mission has been",
                            "tasked.  We have appropriate air assets at",
                            std::string(Airbase[base_index]->name) + " to cover the mission.",
                            "Would you like me to assign them?"});
         if (a == 1) {
-            FULL_MOBILE_TYPE* u = Mobile[unit];
-            const int status = u->status;
             u->status = UNIT_OK;
-            const THR_POS_TYPE p = u->pilot.pos;
             // A refused mission leaves the plan as it was: the aircraft goes
             // back to its earlier status.
             const int made = Create_Mission(MEDIUM_AIR, side, type, unit, p, p, base_index, 0, 0, -1, 1);

@@ -177,6 +177,10 @@ bool review::cap_path(Target_Site* x, int on_missions)
         }
     }
 
+    // Fighters the builder would not make a patrol of are no fighters to
+    // assign.
+    if (chosen != -1 && !Air_Mission_Builds(side, MT_CAP, x->pos, x->pos, -1, -1, -1, -1))
+        chosen = -1;
     const std::string kind = tgt_area_type_long(x->kind);
     const std::string our_site = std::string("Our site ") + x->name + " is poorly defended";
     if (chosen != -1) {
@@ -380,7 +384,8 @@ bool review::convoy_in_danger(plane_mission* m)
                     break;
             }
         }
-        if (found >= 2)
+        // Offered only where the builder would build the patrol.
+        if (found >= 2 && Air_Mission_Builds(side, MT_INTC, b->pos, meet, i, m->number, fi, t_meet))
             chosen = i;
     }
 

@@ -103,7 +103,8 @@ public:
     void accepted();
     // After an accepted proposal that asked for a mission, with the
     // builder's result: counted as built either way; a refused request is
-    // told to the user, so that a Yes never ends in a silent nothing.
+    // told to the user with the builder's reason, so that a Yes never ends
+    // in a silent nothing.
     void requested(int result);
     // After an accepted proposal that adds a flight or aircraft to a
     // mission, with whether anything was added: nothing added is told to
@@ -111,6 +112,8 @@ public:
     void added(bool anything, const char* nothing);
     // The refusal box: the request failed, and `what` was not built.
     static void refusal(const char* what);
+    // The refusal box with the lines that say why.
+    static void refusal(const std::vector<std::string>& why);
     // Index in Airbase of the first airbase with that site id; -1.
     static int airbase_index(int site_id);
     // The airbase for an attack on point p (farthest candidate in range
