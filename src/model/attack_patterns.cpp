@@ -102,11 +102,9 @@ void flight::reset_attack_pattern()
         delete r;
         r = nullptr;
     }
-    bool matched = false;
     for (const ATTK_PTTRN_TYPE* p : a_pttns) {
         if (p == nullptr || p->kind != attk_kind || p->variant != attk_variant)
             continue;
-        matched = true;
         attk_routes_qty = PATTERN_ROUTES;
         for (int i = 0; i < PATTERN_ROUTES; ++i) {
             if (attk_routes[i] == nullptr)
@@ -114,9 +112,9 @@ void flight::reset_attack_pattern()
             *attk_routes[i] = p->route[i];
         }
     }
-    // Without a matching pattern the flight holds no routes, and says so.
-    if (!matched)
-        attk_routes_qty = 0;
+    // Without a matching pattern the flight holds no route copies, and its
+    // route count stays as it was: the mission file then gives that many
+    // routes without nodes.
     attk_pattern_specified = 1;
 }
 

@@ -200,7 +200,9 @@ TEST_F(Targeting, GroundGroupsForWeaselsAndMobileStrikes)
         mob->set_target(0, at, 5);
         EXPECT_EQ(mob->tgt_index, index) << ac;
         EXPECT_EQ(mob->attk_variant, variant) << ac;
-        EXPECT_EQ(mob->attk_routes_qty, 0) << ac;  // reloaded from an empty library
+        // Reloaded from an empty library: the copies go, their count stays.
+        EXPECT_EQ(mob->attk_routes_qty, 6) << ac;
+        EXPECT_EQ(mob->attk_routes[0], nullptr) << ac;
     }
     // A second target for the weasel leaves no entry behind at the first.
     sa6->pos.x = 300;

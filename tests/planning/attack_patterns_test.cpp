@@ -100,13 +100,20 @@ TEST_F(Patterns, TheFileFillsTheLibrary)
     f->Determine_Pttrn_Variant();
     EXPECT_EQ(f->attk_variant, 2);
 
-    // No matching pattern: no routes, and the count says so.
+    // No matching pattern: no route copies, and the route count as it was.
     f->attk_variant = 5;
     f->reset_attack_pattern();
-    EXPECT_EQ(f->attk_routes_qty, 0);
-    EXPECT_EQ(f->attk_routes[0], nullptr);
+    EXPECT_EQ(f->attk_routes_qty, 6);
+    for (const ATTK_ROUTE_TYPE* r : f->attk_routes)
+        EXPECT_EQ(r, nullptr);
     f->Determine_Pttrn_Variant();
     EXPECT_EQ(f->attk_variant, 0);  // specified, but not recognised
+    flight* fresh = add_flight(m, 2, 8, 2);
+    fresh->attk_kind = 1;
+    fresh->attk_variant = 5;
+    fresh->reset_attack_pattern();
+    EXPECT_EQ(fresh->attk_routes_qty, 0);
+    EXPECT_EQ(fresh->attk_pattern_specified, 1);
 }
 
 TEST_F(Patterns, ARefusedLineEndsTheReadingAndKeepsThePatternsBefore)
