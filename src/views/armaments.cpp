@@ -447,7 +447,12 @@ void draw_changing(mwindow& win, int)
     std::snprintf(text, sizeof text, "%d", m->number + 1);
     print3d(x + 50, y + 8, text, 1);
     print3d(x + 106, y + 8, Mission_Type(m->mis_type), 1);
-    print3d(x + 289, y + 8, Flight_Type(f->task), 1);
+    // The role's field ends before "Target:": a name too wide for it
+    // ("Mob Strk", "SeadStrk") is given in its short form.
+    const char* role = Flight_Type(f->task);
+    if (x + 289 + fgf_width(role, static_cast<int>(std::strlen(role))) > x + 321)
+        role = Abbr_Flight_Type(f->task);
+    print3d(x + 289, y + 8, role, 1);
     fg_setclip(x + 370, x + w - 3, 0, 399);
     print3d(x + 373, y + 8, tgt_area_type(f->tgt_area_type), 1);
     fg_setclip(0, 639, 0, 399);

@@ -96,4 +96,27 @@ TEST_F(ArmamentsWeights, EmptyStateIsNotKeptAsThePicture)
     EXPECT_EQ(w.redraw_flag, 0);
 }
 
+// Every role fits its field, which ends before "Target:": nothing is drawn
+// between them, and the field shows the role.
+TEST_F(ArmamentsWeights, EveryRoleFitsItsField)
+{
+    loaded_flight();
+    open(WIN_ARMAMENTS, 1);
+    const mwindow& w = *Window[WIN_ARMAMENTS];
+    for (int task = 0; task < 13; ++task) {
+        SCOPED_TRACE(task);
+        plane_miss[0]->flights[0]->task = task;
+        Window[WIN_ARMAMENTS]->redraw_flag = 1;
+        screen_rebuild();
+        bool inked = false;
+        for (int y = w.y + 7; y <= w.y + 20; ++y) {
+            for (int x = w.x + 322; x < w.x + 330; ++x)
+                EXPECT_EQ(pixel(x, y), 249) << x - w.x << ", " << y - w.y;
+            for (int x = w.x + 287; x <= w.x + 321; ++x)
+                inked = inked || pixel(x, y) != 249;
+        }
+        EXPECT_TRUE(inked);
+    }
+}
+
 }  // namespace
