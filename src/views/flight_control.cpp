@@ -178,6 +178,17 @@ void draw_fixed(mwindow& win)
     fgf_select(regsys);
 }
 
+// Sets a button's state and draws it in that state every time: the window's
+// kept picture, put back before this drawing, shows each button as it was
+// when the picture was taken, which may be another flight's state.
+void able(Button& b, bool on)
+{
+    if (on)
+        b.en_able();
+    else
+        b.dis_able();
+}
+
 // The empty state: no air mission selected.
 void draw_empty(mwindow& win)
 {
@@ -191,24 +202,20 @@ void draw_empty(mwindow& win)
     const int none[Dropbox::kMaxItems] = {};
     for (int d : {D_TYPE, D_TASK, D_ACT})
         g.drop(d).update(0, none, -1);
-    for (int b : {B_ADD, B_DEL, B_TGTS, B_SET_START})
-        g.button(b).set_able(0);
+    // With no flight the buttons can do nothing, and show it: drawn greyed
+    // over the kept picture, which shows them as they were when it was
+    // taken. Set Start shows only in the simulator's mode.
+    for (int b : {B_ADD, B_DEL, B_TGTS})
+        able(g.button(b), false);
+    if (sim_mode())
+        able(g.button(B_SET_START), false);
+    else
+        g.button(B_SET_START).set_able(0);
     g.counter(C_ALT).update(-1);
     g.counter(C_TIME).update(-1);
     strip_background(x, y);
     fill(78, x + 366, x + 384, y + 53, y + 103);
     fill(78, x + 393, x + 411, y + 53, y + 103);
-}
-
-// Sets a button's state and draws it in that state every time: the window's
-// kept picture, put back before this drawing, shows each button as it was
-// when the picture was taken, which may be another flight's state.
-void able(Button& b, bool on)
-{
-    if (on)
-        b.en_able();
-    else
-        b.dis_able();
 }
 
 // The time-altitude strip of the mission's flights.

@@ -688,6 +688,38 @@ TEST_F(FlightControlStates, TgtsFollowsTheFlagAtEveryRedraw)
     }
 }
 
+// Without a flight to show, Add, Del and Tgts can do nothing and are drawn
+// greyed, also over a kept picture taken while a flight had them enabled;
+// Set Start too, in the simulator's mode, where it shows.
+TEST_F(FlightControlStates, AnEmptyWindowGreysItsButtons)
+{
+    Global_Mode = 2;
+    open_strike_flight(3, -1, 1);
+    mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    auto shows_enabled = [&](int b) {
+        const Button& k = *w.widgets->buttons[static_cast<size_t>(b)];
+        for (int r = k.y + 1; r < k.y + k.get_height(); ++r)
+            for (int c = k.x + 1; c < k.x + k.get_width(); ++c)
+                if (pixel(c, r) == KC_PLAIN)
+                    return true;
+        return false;
+    };
+    plane_miss[0]->flights[0]->tgt_area_specified = 1;
+    w.redraw_flag = 1;
+    screen_rebuild();
+    for (int b : {0, 1, 2, 3})
+        ASSERT_TRUE(shows_enabled(b)) << b;
+    GAM_Subscript = -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        w.redraw_flag = 1;
+        screen_rebuild();
+        for (int b : {0, 1, 2, 3}) {
+            EXPECT_FALSE(w.widgets->buttons[static_cast<size_t>(b)]->is_abled()) << b;
+            EXPECT_FALSE(shows_enabled(b)) << b << " pass " << pass;
+        }
+    }
+}
+
 TEST_F(FlightControlStates, TimeCounterOnPatrolIsGreyedAtEveryRedraw)
 {
     open_strike_flight(4, 1, 2);
