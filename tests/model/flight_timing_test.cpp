@@ -413,6 +413,35 @@ TEST_F(Sync, APatrolPulledBackLandsAtTheLatestFreeQuarterHour)
     }
 }
 
+// A patrol reaches its patrol area at the end of the leg into its first
+// patrol waypoint, and its loop must come after that. A combat air patrol
+// (14000 s at 450 mph) leaving at 09:00 out 640 miles east, then 640 north
+// to the patrol waypoint, loops 4096 s before its patrol ends: at 9904 s,
+// after the turn north (5120 s) but before the patrol area (10240 s), and
+// it is not timed. Out only 512 miles east it reaches the area at 9216 s,
+// and is.
+TEST_F(Sync, APatrolReachesItsAreaAtTheEndOfTheLegIntoIt)
+{
+    for (const auto& [east, timed] : {std::pair{350, 0}, std::pair{300, 1}}) {
+        SCOPED_TRACE(east);
+        plan_test::clear_test_plan();
+        world_status_conf[0] = 2;
+        world_status_conf[1] = 8;
+        airbase_at(1, 100, 100);
+        plane_mission* m = air(0, 2, 1);
+        flight* f = add_flight(m, 8, 8, 1,
+                               {wp(100, 100, 0, 1, 9, 0), wp(east, 100, 50), wp(east, 350, 50, 6),
+                                wp(100, 300, 50, 7), wp(100, 100, 0, 2)});
+        f->master = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(m->synchronize(1), timed);
+        testing::internal::GetCapturedStderr();
+        if (timed == 1) {
+            EXPECT_EQ(wpt_secs(f->wpts[3]), hms(9, 0) + 14000 - 4096);
+        }
+    }
+}
+
 TEST_F(Sync, BaseCaptureSupplyLeavesLaterAndLandsAtTheCapturedBase)
 {
     world_status_conf[1] = 8;

@@ -219,6 +219,28 @@ TEST_F(GroundWizard, AGroupTakesUnitsFromFiveAroundItsStartOnly)
     }
 }
 
+// While the start zone is picked, the map shows the side's free ground
+// units as white dots: a free tank in the second zone, away from the mark
+// at the first zone's centre.
+TEST_F(GroundWizard, TheStartZoneMapShowsTheSidesFreeUnits)
+{
+    Global_Mode = 1;
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_GROUND;
+    u->type = 57;
+    u->allegiance = 0;
+    u->status = UNIT_OK;
+    u->mission = -1;
+    u->pilot.pos.x = 115;
+    u->pilot.pos.y = 295;
+    enter_mobile(u);
+    int dot = -1;
+    hb.wait_for(plat::kEventBox).marker([&] { dot = pixel(115 + 115, 384 - 295); }).key(27, 0);
+    THR_POS_TYPE pos{};
+    EXPECT_EQ(Get_grd_zone(0, 0, 21, &pos), -1);
+    EXPECT_EQ(dot, 15);
+}
+
 TEST_F(GroundWizard, BlocsOfTheRoadNodes)
 {
     Global_Mode = 2;

@@ -310,13 +310,21 @@ TEST_F(StartupModesTest, OpenCampaignFindingNoneLeavesNothingToAskAbout)
     boldsys = regsys = tiny = 0;
 }
 
+// The selection and the simulator file's time-out, exit and completion
+// values all go with the missions.
 TEST_F(StartupModesTest, DeletingAllMissionsForgetsTheWholeSelection)
 {
     Global_Air_Mission = GAM_Subscript = Global_Sea_Mission = GSM_Subscript = 3;
     Global_Grd_Mission = GGM_Subscript = 3;
     Global_Air_Flight = Global_Air_Wypt = Global_Follow_Wypt = 1;
     Global_Sea_Group = Global_Sea_Wypt = Global_Grd_Group = Global_Grd_Wypt = 1;
+    tmout_min = 30;
+    tmout_sec = 15;
+    exit_on_cond = 1;
+    cmplt_pct = 75;
     EXPECT_EQ(delete_all_missions(0, 0), 1);
+    for (int v : {tmout_min, tmout_sec, exit_on_cond, cmplt_pct})
+        EXPECT_EQ(v, 0);
     for (int v : {Global_Air_Mission, GAM_Subscript, Global_Sea_Mission, GSM_Subscript,
                   Global_Grd_Mission, GGM_Subscript})
         EXPECT_EQ(v, -1);

@@ -133,6 +133,32 @@ TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack
     EXPECT_EQ(sim_cond[0]->mission, 1);
 }
 
+// OK counts as unsaved work only what it changed: the dialog closed at
+// once over conditions already set leaves no change; a row deleted, one.
+TEST_F(SimVictoryTest, OkCountsAChangeOnlyWhenAValueChanged)
+{
+    air(0, 0, 1);
+    air(1, 1, 1);
+    air(2, 1, 1);
+    cond(0, 1, 0, 40);
+    cond(0, 2, 0, 60);
+    sim_vic_cond_set = 1;
+    cmplt_pct = 100;
+    exit_on_cond = 1;
+    const int edits = changes[CHANGE_EDITS];
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(num_cond, 2);
+    EXPECT_EQ(changes[CHANGE_EDITS], edits);
+
+    hb.wait_for(plat::kEventBox);
+    connector(1);
+    hb.key(13, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), 1);
+    EXPECT_EQ(num_cond, 1);
+    EXPECT_EQ(changes[CHANGE_EDITS], edits + 1);
+}
+
 // A row's counters held with the right button step on the press, not again
 // while the clock stands still, then on every second tick; a left press
 // steps once.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kit/requests.h"
+#include "platform/fg.h"
 #include "support/window_fixture.h"
 #include "windows/minimised_slots.h"
 #include "windows/mwindow.h"
@@ -100,6 +101,26 @@ TEST_F(WindowDrawing, ACoveredWindowShowsItsFrameWhereverItShows)
     ss.redraw_flag = 1;
     ss.draw(0);
     EXPECT_EQ(visible_page(), before);
+}
+
+// A window drawn in full while a picture buffer is open closes it first, so
+// that it draws on the screen: also the buffer of the first handle, the
+// desktop's picture.
+TEST_F(WindowDrawing, AWindowDrawnInFullClosesAnOpenBufferFirstEvenTheFirstHandle)
+{
+    ASSERT_EQ(pcx_handle, 0);
+    mwindow& all = *Window[WIN_ALLIANCES];
+    open(WIN_ALLIANCES, 1);
+    const std::vector<unsigned char> desktop = desktop_pixels;
+    const std::vector<unsigned char> before = visible_page();
+    fg_vbopen(pcx_handle);
+    ASSERT_EQ(plat::open_vb(), 0);
+    all.redraw_flag = 1;
+    all.draw(0);
+    EXPECT_EQ(plat::open_vb(), -1);
+    EXPECT_TRUE(desktop_pixels == desktop) << "drawn into the desktop's picture";
+    EXPECT_NE(visible_page(), before);
+    EXPECT_EQ(pixel(all.x + 2, all.outer.y1 + 4), 200);  // the title bar
 }
 
 }  // namespace
