@@ -449,7 +449,10 @@ int class_box(mwindow& win, int side, int a, int b)
     // step for each counted aircraft; a flight with more aircraft than steps
     // are left is passed over, so the share does not overshoot.
     int left = n;
-    int player_type = -1;
+    // The player's flight as it was when the click began: after several
+    // conversions the box names its type as it ends, whatever flights took
+    // the player's role in between.
+    flight* players = nullptr;
     bool player_dropped = false;
     std::vector<int> tried;
     while (left > 0) {
@@ -487,7 +490,8 @@ int class_box(mwindow& win, int side, int a, int b)
         // no longer be flown gives way to another, and the stores and the
         // standard altitudes follow the new type.
         if (is_player_flight(fl)) {
-            player_type = type;
+            if (players == nullptr)
+                players = fl;
             if (!verify_flight_flyable(fl)) {
                 flight::player_flight = -1;
                 plane_mission::player_mission = -1;
@@ -503,8 +507,11 @@ int class_box(mwindow& win, int side, int a, int b)
             mark_windows(win, {WIN_FLIGHT_CONTROL, WIN_ARMAMENTS});
         }
     }
-    if (player_type >= 0)
-        tell_player_flight_converted(player_type, player_dropped);
+    // The box shows what the pool holds, also when a flight too large for
+    // the steps left kept some or all of the share from changing.
+    box(win, CLASS_BOX).update(oob_class1_percent(oob_count_forces()[static_cast<size_t>(side)]));
+    if (players != nullptr)
+        tell_player_flight_converted(players->ac_type, player_dropped);
     return 1;
 }
 

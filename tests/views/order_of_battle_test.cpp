@@ -21,6 +21,7 @@
 #include "model/unit_creation.h"
 #include "model/units.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "kit/countbox.h"
 #include "kit/kit_globals.h"
 #include "kit/msgbox.h"
@@ -497,6 +498,86 @@ TEST_F(OobWindow, ClassBoxConvertsAFlightWholeAndTellsOfThePlayersFlight)
     EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
     EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{std::string("The player's flight now flies ") +
                                                             Abbr_AC_Type(lead->type) + ".",
+                                                        "The player cannot fly that type.",
+                                                        "No flight the player can fly is left:",
+                                                        "choose one with Set Player Flight."}));
+}
+
+// A step that converts nothing, the side's only first-class fighters flying
+// as a pair where one step is left, leaves the box at what the pool holds
+// (2%, not the 1% stepped to) and counts no change; two steps convert the
+// pair.
+TEST_F(OobWindow, ClassBoxShowsThePoolWhenAFlightIsTooLargeForTheStep)
+{
+    base* b = airbase(2, 10, 10);
+    plane_mission* m = new plane_mission();
+    m->number = 0;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+    m->create_new_flight();
+    m->flights[0]->ac_type = SLX;
+    m->flights[0]->count = 2;
+    for (int i = 0; i < 2; ++i)
+        unit(SLX, 2, b, UNIT_OK, 0)->index = 0;
+    units(98, OOB_F16, 2, b);
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 2);
+
+    const int edits = changes[12];
+    press(CLASS_BOX, false);
+    EXPECT_EQ(oob_count_forces()[2].class1, 2);
+    EXPECT_EQ(counter(CLASS_BOX).get_current(), 2);
+    EXPECT_EQ(changes[12], edits);
+    press(CLASS_BOX, false, 2);
+    EXPECT_EQ(oob_count_forces()[2].class1, 0);
+    EXPECT_EQ(counter(CLASS_BOX).get_current(), 0);
+    EXPECT_EQ(changes[12], edits + 1);
+}
+
+// One right press from 2% to 0% of 200 fighters over two SLX pairs, the
+// player's flight first in the pool: the player's flight converts and
+// gives the role to the other pair, which converts too. The one box names
+// the type the player's flight has now, not the other pair's, and says
+// that no flight is left to fly.
+TEST_F(OobWindow, ClassBoxNamesThePlayersFlightAsItEnds)
+{
+    verify_flight_flyable_test_stand_in = [](flight* f) { return f->ac_type == SLX ? 1 : 0; };
+    plat::rand_reset();
+    base* b = airbase(2, 10, 10);
+    flight* pair[2] = {};
+    for (int n = 0; n < 2; ++n) {
+        plane_mission* m = new plane_mission();
+        m->number = n;
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        m->create_new_flight();
+        pair[n] = m->flights[0];
+        pair[n]->ac_type = SLX;
+        pair[n]->count = 2;
+        for (int i = 0; i < 2; ++i)
+            unit(SLX, 2, b, UNIT_OK, n)->index = 0;
+    }
+    units(196, OOB_F16, 2, b);
+    flight::player_flight = 0;
+    plane_mission::player_mission = 0;
+    plane_mission::player_mission_subscrpt = 0;
+    player_ac_set = 1;
+    GAM_Subscript = 1;  // the other pair takes the role when the first converts
+    Global_Air_Flight = 0;
+    draw();
+    choose_side(2);
+    ASSERT_EQ(counter(CLASS_BOX).get_current(), 2);
+
+    press(CLASS_BOX, false, 2, true);
+
+    EXPECT_EQ(counter(CLASS_BOX).get_current(), 0);
+    ASSERT_EQ(oob_aircraft_class(pair[0]->ac_type), 2);
+    ASSERT_EQ(oob_aircraft_class(pair[1]->ac_type), 2);
+    ASSERT_NE(pair[0]->ac_type, pair[1]->ac_type) << "the draws must tell the two pairs apart";
+    EXPECT_EQ(player_ac_set, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{std::string("The player's flight now flies ") +
+                                                            Abbr_AC_Type(pair[0]->ac_type) + ".",
                                                         "The player cannot fly that type.",
                                                         "No flight the player can fly is left:",
                                                         "choose one with Set Player Flight."}));
