@@ -140,7 +140,13 @@ TEST(TextBuffer, TypingWrapsAndTheTextNeverPassesTwentyLines)
     std::string nineteen;
     for (int i = 0; i < 19; ++i) nineteen += "l\n";
     b.load(nineteen);
-    EXPECT_FALSE(b.key(TE_ENTER, 0));  // 19 lines: no split
+    EXPECT_FALSE(b.key(TE_ENTER, 0));  // 19 lines: no split, and said to be full
+    EXPECT_TRUE(b.full());
+    EXPECT_EQ(b.lines().size(), 19u);
+    b.load(nineteen.substr(2));  // 18 lines: split
+    b.place(17, 1);
+    EXPECT_TRUE(b.key(TE_ENTER, 0));
+    EXPECT_FALSE(b.full());
     EXPECT_EQ(b.lines().size(), 19u);
     // A wrap that would make a 21st line is refused.
     b.load(nineteen + "abcdefghij");
@@ -185,10 +191,13 @@ TEST(TextBuffer, AWordThatDoesNotFitAFullTextIsLeftOutWhole)
     EXPECT_EQ(told, (std::vector<bool>{false, false, true, false, false}));
     EXPECT_EQ(b.lines().back(), "ab cde ");
     EXPECT_EQ(b.col(), 7);
-    // A blank ends the refused word; a letter that fits is taken again.
+    // A blank ends the refused word, without doubling the blank before it;
+    // a letter that fits is taken again, and a blank after it is typed.
     EXPECT_TRUE(b.key(' ', 0));
+    EXPECT_EQ(b.lines().back(), "ab cde ");
     EXPECT_TRUE(b.key('i', 0));
-    EXPECT_EQ(b.lines().back(), "ab cde  i");
+    EXPECT_TRUE(b.key(' ', 0));
+    EXPECT_EQ(b.lines().back(), "ab cde i ");
 }
 
 TEST(TextBuffer, ATextLongerThanTwentyLinesKeepsItsRestUnchanged)
@@ -352,6 +361,29 @@ TEST_F(EditorTest, AWordThatDoesNotFitIsLeftOutAndTheTextSaidToBeFull)
     const std::string saved = read_text_file("full.brf");
     EXPECT_EQ(saved.find('w'), std::string::npos);
     EXPECT_EQ(saved.substr(0, text.size() - 2), text.substr(0, text.size() - 2));
+}
+
+// Enter at the end of a full text is refused and told, as a refused word
+// is; the text is saved as it was.
+TEST_F(EditorTest, EnterOnAFullTextIsToldTheTextIsFull)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r\n";
+    std::ofstream("full.brf", std::ios::binary) << text;
+    char name[] = "full.brf";
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    const editor_geometry g;
+    hb.wait_for(plat::kEventBox).key(0, 81).key(0, 79).polls(2).key(TE_ENTER, 0);
+    hb.wait_for(plat::kEventBox).key(TE_ENTER, 0).polls(2);
+    hb.click(g.cx - 135 + 4, g.y1 - 25 + 3).polls(4);
+    EXPECT_EQ(edit_textfile(name), 1);
+    box_record = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Text Full!");
+    EXPECT_EQ(boxes[0].lines,
+              (std::vector<std::string>{"The briefing holds its 20 lines:", "no new line can be begun."}));
+    EXPECT_EQ(read_text_file("full.brf"), text);
 }
 
 // Left open, the editor rests in each pass that found nothing (as the

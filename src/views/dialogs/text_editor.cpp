@@ -246,6 +246,13 @@ bool buffer::key(int code, int ext)
     const bool appends = insert_ || col_ >= static_cast<int>(line().size());
     if (refusing_ && code > 32 && code != 127 && appends)
         return false;
+    // The blank that ends a refused word, typed after the blank the word
+    // followed, is not doubled: the next word stands one blank on.
+    if (refusing_ && code == ' ' && appends && col_ > 0 && line()[static_cast<size_t>(col_ - 1)] == ' ') {
+        refusing_ = false;
+        typed_ = 0;
+        return true;
+    }
     refusing_ = false;
     const int n = static_cast<int>(lines_.size());
     if (code == 8) {
@@ -272,8 +279,11 @@ bool buffer::key(int code, int ext)
             }
         }
     } else if (code == 13) {
-        if (n >= SPLIT_LIMIT)
+        if (n >= SPLIT_LIMIT) {
+            typed_ = 0;
+            full_ = true;
             return false;
+        }
         std::string rest = line().substr(static_cast<size_t>(col_));
         line().erase(static_cast<size_t>(col_));
         line() += '\n';
@@ -677,9 +687,15 @@ int edit_textfile(char* name)
             beep();
             if (text.full()) {
                 box.draw_text(text);
-                const char* told[] = {"Text Full!", "The briefing holds its 20 lines:",
-                                      "a word that does not fit whole", "is left out."};
-                OK_Box(told, 4, 1);
+                if (key == 13) {
+                    const char* told[] = {"Text Full!", "The briefing holds its 20 lines:",
+                                          "no new line can be begun."};
+                    OK_Box(told, 3, 1);
+                } else {
+                    const char* told[] = {"Text Full!", "The briefing holds its 20 lines:",
+                                          "a word that does not fit whole", "is left out."};
+                    OK_Box(told, 4, 1);
+                }
             }
         }
         box.draw_text(text);

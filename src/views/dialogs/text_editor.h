@@ -75,10 +75,12 @@ public:
     // make the text longer than 20 lines. A word is taken whole or not at
     // all: when a typed letter does not fit, the letters of its word typed
     // just before it go out again with it (full() tells), and the letters
-    // typed after it are refused too, up to the next key that is no letter.
+    // typed after it are refused too, up to the next key that is no letter;
+    // a blank that ends them after a blank is taken without being doubled.
     bool key(int code, int extended);
-    // True when the last key was refused because the text was full, and no
-    // letter of its word had been refused before.
+    // True when the last key was refused because the text was full: an
+    // Enter on 19 lines or more, or a letter none of whose word had been
+    // refused before.
     bool full() const { return full_; }
     // Puts the caret on a line and column (clamped into the text).
     void place(int row, int col);
