@@ -156,12 +156,13 @@ void make_units(int scenario)
     }
 }
 
-// A garrison of two air-defence units and two tanks in the first zone of
-// each side that the ground wizard offers (the zones in column order, each
-// column from the north), on the land nearest the zone's centre within the
-// five sectors round it from which the wizard gathers its units: the
-// wizard's first choices find units to take. A side whose first zone holds
-// no land there (an offshore platform's) gets none.
+// A garrison of two air-defence units, two tanks and two trucks in the
+// first zone of each side that the ground wizard offers (the zones in
+// column order, each column from the north), on the land nearest the zone's
+// centre within the five sectors round it from which the wizard gathers its
+// units: the wizard's first choices find units to take, the three groups of
+// a combat sortie among them. A side whose first zone holds no land there
+// (an offshore platform's) gets none.
 void make_garrisons(const World& w)
 {
     for (int side = 0; side < ALLEG_SIDES; ++side) {
@@ -193,6 +194,7 @@ void make_garrisons(const World& w)
         const int first = Num_Mobiles;
         create_units(home, static_cast<allegiances>(side), static_cast<mobiletypes>(east_ground ? 68 : 55), 2);
         create_units(home, static_cast<allegiances>(side), static_cast<mobiletypes>(east_ground ? 71 : 58), 2);
+        create_units(home, static_cast<allegiances>(side), static_cast<mobiletypes>(east_ground ? 63 : 49), 2);
         for (int i = first; i < Num_Mobiles; ++i) {
             Mobile[i]->pilot.pos.x = gx;
             Mobile[i]->pilot.pos.y = gy;
@@ -305,7 +307,9 @@ long squared_distance(const THR_POS_TYPE& a, const THR_POS_TYPE& b)
     return dx * dx + dy * dy;
 }
 
-// Supply ships from a port of the side to the next port on its lane.
+// Supply ships from a port of the side to the next port on its lane. The
+// run takes the port's supply ships; three more then come in, so that the
+// port still holds a supply run's ships for the sea wizard.
 mission* sea_supply(int side, int planned)
 {
     for (int i = 0; i < port_qty; ++i) {
@@ -314,8 +318,10 @@ mission* sea_supply(int side, int planned)
             continue;
         for (int j = 0; j < port_qty; ++j)
             if (j != i && on_map_port(Port[j], side) && Port[j]->circuit == p->circuit)
-                if (mission* m = build_at(planned, MEDIUM_SEA, side, MT_SEA_SUPPLY, p->pos, Port[j]->pos, i))
+                if (mission* m = build_at(planned, MEDIUM_SEA, side, MT_SEA_SUPPLY, p->pos, Port[j]->pos, i)) {
+                    create_units(p, static_cast<allegiances>(side), static_cast<mobiletypes>(36), 3);
                     return m;
+                }
     }
     problem("no sea supply mission for side " + std::to_string(side));
     return nullptr;
