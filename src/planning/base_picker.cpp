@@ -94,6 +94,29 @@ int purpose_of(FULL_MOBILE_TYPE* u)
     return u->purpose;
 }
 
+// In campaign mode the start pick first offers the first base that has as
+// many free aircraft of a fitting purpose as the mission type needs (its
+// others may all fly missions already), so that the first choice can be
+// built; the first base when none has, and in the simulator's mode.
+int first_with_free_aircraft(const std::vector<Target_Site*>& bases, int side, int mis_type)
+{
+    const purpose_fit fit = fit_for(mis_type, false);
+    if (Global_Mode != 1 || fit.need < 0)
+        return 0;
+    for (size_t k = 0; k < bases.size(); ++k) {
+        int n = 0;
+        for (int u = 0; u < Num_Mobiles && n < fit.need; ++u) {
+            FULL_MOBILE_TYPE* unit = Mobile[u];
+            if (unit != nullptr && unit->medium == 0 && unit->owning_site == bases[k] && unit->allegiance == side &&
+                unit->mission == -1 && unit->status != 0 && fit.fits(purpose_of(unit)))
+                ++n;
+        }
+        if (n >= fit.need)
+            return static_cast<int>(k);
+    }
+    return 0;
+}
+
 // One candidate site with its own table index, so that the answer never
 // depends on names.
 struct candidate {
@@ -466,8 +489,8 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
     } else if (marker_mode) {
         activate_marker(0);
     } else if (!sites.empty()) {
-        chosen = 0;
-        pk.select_site(sites, 0, pos);
+        chosen = target ? 0 : first_with_free_aircraft(sites, side, mis_type);
+        pk.select_site(sites, chosen, pos);
     }
     pk.show_drawn();
 

@@ -1,13 +1,17 @@
 #include "planning/zone_picker.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "files/mission_file.h"
 #include "model/alleg_array.h"
+#include "model/allocation.h"
 #include "model/enums.h"
+#include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/roads.h"
@@ -66,6 +70,25 @@ void side_sites(int side, std::vector<Target_Site*>& out, Skip skip)
 bool free_status(const FULL_MOBILE_TYPE* u)
 {
     return Global_Reserved_Sanctity == 2 ? u->status == 1 : u->status != 0;
+}
+
+// The first of the sites with a free unit of the side that can carry supply
+// within the five sectors round it from which a land supply takes its
+// trucks; the first site when none has one.
+int first_supply_source(const std::vector<Target_Site*>& sites, int side)
+{
+    const std::vector<int> carriers = ground_candidates(TASK_SUPPLY, side, -1, 17);
+    for (size_t k = 0; k < sites.size(); ++k) {
+        const THR_POS_TYPE at = sites[k]->pos;
+        for (int i = 0; i < Num_Mobiles; ++i) {
+            const FULL_MOBILE_TYPE* u = Mobile[i];
+            if (u != nullptr && u->medium == MEDIUM_GROUND && u->allegiance == side && u->mission == -1 &&
+                free_status(u) && std::abs(u->pilot.pos.x - at.x) <= 5 && std::abs(u->pilot.pos.y - at.y) <= 5 &&
+                std::find(carriers.begin(), carriers.end(), u->type) != carriers.end())
+                return static_cast<int>(k);
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -231,8 +254,10 @@ int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker)
         draw_group(1);
         draw_group(2);
         if (!sites.empty()) {
-            selection = 0;
-            pk.select_site(sites, 0, pos);
+            // A land supply's source is first offered where the side has a
+            // free truck to send, so that the first choice can be built.
+            selection = mode == 0 && kind == ZONE_KIND_SUPPLY && campaign ? first_supply_source(sites, side) : 0;
+            pk.select_site(sites, selection, pos);
         }
     }
     pk.show_drawn();

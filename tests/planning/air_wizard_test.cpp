@@ -625,6 +625,57 @@ TEST_F(AirWizard, ThroughATankerThePickOffersWhatTheBuilderBuilds)
     EXPECT_EQ(Qty_Pl_Ms, 2);
 }
 
+// In a campaign the start pick first offers the first base with as many
+// free aircraft as the type needs: a resupply (one transport) starts at
+// Evenes while Bodo's only transport flies a mission, at Bodo once it is
+// free again.
+TEST_F(AirWizard, TheStartPickFirstOffersABaseWithFreeAircraft)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* bases[2] = {add_airbase(0, "Bodo", 100, 100, 0), add_airbase(1, "Evenes", 200, 200, 0)};
+    FULL_MOBILE_TYPE* transport[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 1;  // C-17
+        u->allegiance = 0;
+        u->status = UNIT_OK;
+        u->home_site = static_cast<int8_t>(i);
+        u->owning_site = bases[i];
+        u->pilot.pos = bases[i]->pos;
+        u->mission = -1;
+        enter_mobile(u);
+        transport[i] = u;
+    }
+    for (const auto& [busy, first] : {std::pair{5, 1}, std::pair{-1, 0}}) {
+        SCOPED_TRACE(busy);
+        transport[0]->mission = busy;
+        int counts[NUM_MISTYPES] = {};
+        count_available(static_cast<allegiances>(0), counts);
+        const std::vector<offered_type> types = offered_types(static_cast<allegiances>(0), counts);
+        int place = -1;
+        for (size_t i = 0; i < types.size(); ++i)
+            if (std::string(types[i].label) == "RESUPPLY")
+                place = static_cast<int>(i);
+        ASSERT_GE(place, 0);
+        enter();  // NATO
+        hb.wait_for(plat::kEventBox);
+        for (int i = 0; i < place; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+        int marked[2] = {-1, -1};
+        hb.wait_for(plat::kEventBox).marker([&] {
+            for (int i = 0; i < 2; ++i)
+                marked[i] = bases[i]->pick_mark;
+        });
+        hb.key(ESC, 0);
+        EXPECT_EQ(add_miss_air(), 0);
+        EXPECT_EQ(marked[first], 1);
+        EXPECT_EQ(marked[1 - first], 0);
+    }
+}
+
 TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
 {
     // The sample world's theatre and its simulator mission, in this

@@ -241,6 +241,48 @@ TEST_F(GroundWizard, TheStartZoneMapShowsTheSidesFreeUnits)
     EXPECT_EQ(dot, 15);
 }
 
+// In a campaign a land supply's source is first offered where the side has
+// a free truck within five sectors: the airbase listed first has none, so
+// the port with one is offered first; a truck six sectors off, or one on a
+// mission, leaves the first site offered first.
+TEST_F(GroundWizard, ALandSupplyIsFirstOfferedWhereAFreeTruckStands)
+{
+    Global_Mode = 1;
+    auto* a = new base();
+    a->kind = SITE_AIRFIELD;
+    a->allegiance = 0;
+    a->pos.x = 105;
+    a->pos.y = 295;
+    table_append(Airbase, airbase_qty, MAX_BASE_TABLE, a);
+    auto* p = new base();
+    p->kind = SITE_PORT;
+    p->allegiance = 0;
+    p->pos.x = 150;
+    p->pos.y = 250;
+    table_append(Port, port_qty, MAX_BASE_TABLE, p);
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_GROUND;
+    u->type = 49;  // a truck
+    u->allegiance = 0;
+    u->status = UNIT_OK;
+    enter_mobile(u);
+    const struct {
+        int dx, mission;
+        const base* first;
+    } cases[] = {{5, -1, p}, {6, -1, a}, {0, 3, a}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + " " + std::to_string(c.mission));
+        u->pilot.pos.x = 150 + c.dx;
+        u->pilot.pos.y = 250 - c.dx;
+        u->mission = c.mission;
+        enter();
+        THR_POS_TYPE pos{};
+        EXPECT_NE(Get_grd_zone(0, 0, 26, &pos), -1);
+        EXPECT_EQ(pos.x, c.first->pos.x);
+        EXPECT_EQ(pos.y, c.first->pos.y);
+    }
+}
+
 TEST_F(GroundWizard, BlocsOfTheRoadNodes)
 {
     Global_Mode = 2;
