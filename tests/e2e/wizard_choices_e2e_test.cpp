@@ -1,0 +1,191 @@
+// The sample world's wizards on a campaign as the program makes it, new (at
+// 08:00) and after one and two periods flown by the sortie stand-in (16:00
+// and 00:00 of the next day), each question after the mission type answered
+// as offered: the first port, site, zone or airbase each wizard offers has
+// the free units its mission type needs. NATO's supply run from its first
+// port (whose ships of the running supply run are away), NATO's land supply
+// from the first site offered, its combat sortie of three groups from its
+// first zone, and the Russians' resupply by air (whose transports at the
+// first bases all fly the computer's supply) are each built.
+#include <string>
+#include <vector>
+
+#include "kit/button.h"
+#include "kit/msgbox.h"
+#include "kit/requests.h"
+#include "model/lists.h"
+#include "model/mission.h"
+#include "planning/air_wizard.h"
+#include "platform/input.h"
+#include "support/program_run.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
+
+namespace {
+
+constexpr unsigned char WC_ENTER = 13, WC_DOWN = 80;
+
+// One request: the window whose Add Mission opens the wizard, the side
+// (its place in the wizard's list) and the mission type by its label.
+struct wc_request {
+    const char* what;
+    int window;
+    int side;
+    const char* type;
+    int mis_type;
+};
+
+// What a request came to: the title of the box that ended it, and the type
+// of the newest mission of its medium then.
+struct wc_outcome {
+    std::string title = "no outcome";
+    std::string line;
+    int made_type = -1;
+};
+
+class WizardChoicesOnWorld : public shell_test::SampleWorldRunTest {
+protected:
+    WizardChoicesOnWorld() : SampleWorldRunTest("vk_e2e_wizards_") {}
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
+
+    const std::vector<wc_request> requests = {
+        {"NATO sea supply", WIN_SEA_MISSIONS, 0, "SEA SUPPLY", 5},
+        {"NATO land supply", WIN_GROUND_MISSIONS, 0, "LAND SUPPLY", 17},
+        {"NATO combat sortie", WIN_GROUND_MISSIONS, 0, "COMBAT SORTIE", 21},
+        {"Russian resupply", WIN_AIR_MISSIONS, 1, "RESUPPLY", 17},
+    };
+    std::vector<wc_outcome> outcomes = std::vector<wc_outcome>(requests.size());
+    std::vector<shown_box> boxes;
+    size_t boxes_before = 0;
+
+    // The type's place in the list the wizard offers; -1 when not offered.
+    static int type_place(const wc_request& r)
+    {
+        std::vector<std::string> labels;
+        if (r.window == WIN_SEA_MISSIONS) {
+            labels = {"PATROL", "SEA SUPPLY", "AIR DEFENSE", "FERRY"};
+        } else if (r.window == WIN_GROUND_MISSIONS) {
+            labels = {"AIR DEFENSE PATROL", "LAND SUPPLY", "POINT AIR DEFENSE", "RELOCATE UNITS", "COMBAT SORTIE"};
+        } else {
+            int counts[NUM_MISTYPES] = {};
+            count_available(static_cast<allegiances>(r.side), counts);
+            for (const offered_type& t : offered_types(static_cast<allegiances>(r.side), counts))
+                labels.emplace_back(t.label);
+        }
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (labels[i] == r.type)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    static int newest_type(int window)
+    {
+        const mission* m = nullptr;
+        if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0)
+            m = ship_miss[Qty_Sh_Ms - 1];
+        else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0)
+            m = ground_miss[Qty_Gr_Ms - 1];
+        else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0)
+            m = plane_miss[Qty_Pl_Ms - 1];
+        return m != nullptr ? m->mis_type : -1;
+    }
+
+    // Down `downs` times in the next box, then Enter.
+    void choose(int downs)
+    {
+        hb.wait_for(plat::kEventBox);
+        for (int i = 0; i < downs; ++i)
+            hb.key(0, WC_DOWN);
+        hb.key(WC_ENTER, 0);
+    }
+
+    // Request i from its window's Add Mission, then the next; after the last
+    // the program is left.
+    void ask(size_t i)
+    {
+        if (i == requests.size()) {
+            hb.polls(5).press('x', plat::kAlt);
+            return;
+        }
+        // The mission lists share one place: the one asked for is brought
+        // in front (opened when closed), unless it is there already.
+        const mwindow& list = *Window[requests[i].window];
+        if (list.state != WIN_OPEN || list.focus_level != 1)
+            Toggle_Window(requests[i].window);
+        hb.polls(10).marker([this, i] {
+            const wc_request& r = requests[i];
+            const int place = type_place(r);
+            if (place < 0) {
+                outcomes[i].title = "not offered";
+                ask(i + 1);
+                return;
+            }
+            boxes_before = boxes.size();
+            const Button& add = *Window[r.window]->widgets->buttons[0];
+            hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
+            choose(r.side);
+            choose(place);
+            answer(i, 0);
+        });
+    }
+
+    // Enter on each box and picker of the wizard, as offered, until the box
+    // that ends the request.
+    void answer(size_t i, int step)
+    {
+        hb.wait_for(plat::kEventBox).marker([this, i, step] {
+            const bool ended = boxes.size() > boxes_before &&
+                               (boxes.back().title == "Mission Request Successful." ||
+                                boxes.back().title == "Mission Request Failed!" ||
+                                boxes.back().title == "Cannot Add Mission!");
+            hb.key(WC_ENTER, 0);
+            if (ended || step > 12) {
+                if (ended) {
+                    outcomes[i].title = boxes.back().title;
+                    outcomes[i].line = boxes.back().lines.empty() ? "" : boxes.back().lines[0];
+                    outcomes[i].made_type = newest_type(requests[i].window);
+                }
+                hb.polls(20).marker([this, i] { ask(i + 1); });
+                return;
+            }
+            answer(i, step + 1);
+        });
+    }
+
+    void expect_every_request_built()
+    {
+        box_record = &boxes;
+        hb.wait_for(plat::kEventMainLoop).polls(30).marker([this] { ask(0); });
+        EXPECT_EQ(run({}), 0);
+        for (size_t i = 0; i < requests.size(); ++i) {
+            SCOPED_TRACE(requests[i].what);
+            EXPECT_EQ(outcomes[i].title, "Mission Request Successful.") << outcomes[i].line;
+            EXPECT_EQ(outcomes[i].made_type, requests[i].mis_type);
+        }
+    }
+};
+
+TEST_F(WizardChoicesOnWorld, FirstChoicesBuildOnANewCampaign)
+{
+    campaign(0);
+    expect_every_request_built();
+}
+
+TEST_F(WizardChoicesOnWorld, FirstChoicesBuildAfterOnePeriod)
+{
+    campaign(1);
+    expect_every_request_built();
+}
+
+TEST_F(WizardChoicesOnWorld, FirstChoicesBuildAfterTwoPeriods)
+{
+    campaign(2);
+    expect_every_request_built();
+}
+
+}  // namespace
