@@ -625,6 +625,61 @@ TEST_F(AirWizard, ThroughATankerThePickOffersWhatTheBuilderBuilds)
     EXPECT_EQ(Qty_Pl_Ms, 2);
 }
 
+// The target pick searches a tanker from the earliest take-off it offers,
+// the clock hour, whose first pass looks 20 minutes on: a target beyond
+// the SLX's reach but within it through a tanker on station for just that
+// second (08:20:00 at clock hour 8) is offered; on station a second
+// earlier or later only, it is not.
+TEST_F(AirWizard, TheTankerSearchStartsAtTheClockHoursFirstSecond)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* B = add_airbase(0, "Bodo", 50, 100, 0);
+    add_airbase(1, "Farvik", 350, 100, 1);
+    for (int i = 0; i < 6; ++i) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = 5;  // SLX
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        u->mission = -1;
+        enter_mobile(u);
+    }
+    auto* tk = new plane_mission();
+    tk->number = 0;
+    tk->allegiance = 0;
+    tk->mis_type = 8;
+    table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, tk);
+    ++Num_Missions;
+    tk->create_new_flight();
+    flight* tf = tk->flights[0];
+    tf->task = 4;
+    tf->allegiance = 0;
+    for (int i = 0; i < 3; ++i) {
+        FULL_WYPT_TYPE w;
+        w.index = i;
+        w.x = i == 1 ? 350 - 126 : 50;
+        w.y = 100;
+        tf->Add_waypoint(w);
+    }
+    for (const auto& [second, offered] : {std::pair{0, true}, std::pair{-1, false}, std::pair{1, false}}) {
+        SCOPED_TRACE(second);
+        for (int i : {0, 2}) {
+            tf->wpts[i]->hour = 8;
+            tf->wpts[i]->minute = 20 + (second < 0 ? -1 : 0);
+            tf->wpts[i]->second = second < 0 ? 59 : second;
+        }
+        boxes.clear();
+        enter();                                       // NATO
+        step({{0, DOWN}, {0, DOWN}, {ENTER, 0}});      // AIRFIELD DENIAL
+        enter();                                       // start
+        esc();                                         // the target pick, or the refusal
+        EXPECT_EQ(add_miss_air(), 0);
+        EXPECT_EQ(shown("No Legs Long Enough!"), !offered);
+    }
+}
+
 // In a campaign the start pick first offers the first base with as many
 // free aircraft as the type needs: a resupply (one transport) starts at
 // Evenes while Bodo's only transport flies a mission, at Bodo once it is

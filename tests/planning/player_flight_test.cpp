@@ -129,6 +129,27 @@ TEST_F(PlayerFlight, QuietChoiceAndTheAskedChoice)
     EXPECT_EQ(player_ac_set, 1);
 }
 
+// The player's flight is found only among its mission's flights: the first
+// and the last are found; an index at the count (its slot still holding a
+// flight) or below 0 finds none, and neither does a choice not set.
+TEST_F(PlayerFlight, FoundAmongItsMissionsFlightsOnly)
+{
+    plane_mission* m = air(4, 3);
+    m->count = 2;  // the third flight's slot kept, but not counted
+    const struct {
+        int index;
+        flight* found;
+    } cases[] = {{0, m->flights[0]}, {1, m->flights[1]}, {2, nullptr}, {-1, nullptr}};
+    for (const auto& c : cases) {
+        choose(m, 0, c.index);
+        EXPECT_EQ(current_player_flight(), c.found) << c.index;
+    }
+    choose(m, 0, 0);
+    player_ac_set = 0;
+    EXPECT_EQ(current_player_flight(), nullptr);
+    m->count = 3;
+}
+
 TEST_F(PlayerFlight, QuietSearchWalksAllFlights)
 {
     plane_mission* a = air(1, 2);
