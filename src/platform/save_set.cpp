@@ -218,20 +218,26 @@ bool SaveSet::publish()
         // where the set makes a file, is another program's: it is put
         // back, and so is every file this save took out or put in place
         // before, and the save gives up as above. Where the file system
-        // has no exchange, a plain rename replaces a file: a write by
-        // another program between the check and that rename, a few system
-        // calls, is not seen, and such a rename cannot be undone: a file
-        // of another program's met after it stays, and the rest of the
-        // save is left to its journal, as a save stopped on the way. Where
-        // it has no rename that never replaces, a plain rename makes a file
-        // and a plain unlink removes one, unseen in the same way.
+        // has neither rename (FAT, many FUSE file systems), a plain rename
+        // replaces or makes a file and a plain unlink removes one: each
+        // file is checked again (its bytes, or that nothing is there)
+        // just before its own rename or unlink, so that a write by another
+        // program goes unseen only within the few system calls between
+        // the two. A file met changed there is another program's: every
+        // file this save put in place that is still its own is put back
+        // from the copy kept of the old (a file it made goes back out, one
+        // it removed comes back where nothing took its place), and the
+        // save gives up as above. Only when that put-back fails is the
+        // rest left to the journal, as for a save stopped on the way.
         const std::string taken_out = [&]() -> std::string {
             const size_t n = staged_.size();
             std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name
             std::vector<size_t> made;       // staged files put where there was none
             std::vector<std::string> held(removed_.size());  // where a removed file lies meanwhile
             std::vector<struct stat> ours(n);
-            bool undoable = true;  // no plain rename replaced a file
+            std::vector<size_t> plain;      // staged files put over a file by a plain rename
+            std::vector<size_t> plain_made; // staged files put where there was none by one
+            std::vector<size_t> unlinked;   // removed files taken out by a plain unlink
             auto same_file = [](const struct stat& a, const struct stat& b) {
                 return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -256,13 +262,32 @@ bool SaveSet::publish()
             // Another program's file met: every step undone, last first (a
             // file of this save's still in place goes back out, a removed
             // one comes back where nothing took its place; whatever another
-            // program put there since stays), and the save gives up. After
-            // a plain rename that replaced a file, the steps stay and the
-            // journal is left to finish the set.
+            // program put there since stays), and the save gives up. A
+            // plain rename is undone from the old file's kept copy; when
+            // that fails, the steps stay and the journal is left to finish
+            // the set.
             auto met = [&](const Staged& s) {
-                if (!undoable) {
-                    error_ = s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
-                    return done();
+                for (auto k = plain.rbegin(); k != plain.rend(); ++k) {
+                    const Staged& x = staged_[*k];
+                    JournalEntry& e = entries[*k];
+                    if (!saving::in_old_state(x.target, x.placed_id, saving::HashKind::xxh3)) continue;
+                    if (::rename(join(dir, e.keep).c_str(), x.target.c_str()) != 0) {
+                        error_ = s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
+                        return done();
+                    }
+                    e.keep.clear();
+                }
+                for (auto k = plain_made.rbegin(); k != plain_made.rend(); ++k) {
+                    const Staged& x = staged_[*k];
+                    if (saving::in_old_state(x.target, x.placed_id, saving::HashKind::xxh3))
+                        ::rename(x.target.c_str(), x.temp.c_str());
+                }
+                for (auto i = unlinked.rbegin(); i != unlinked.rend(); ++i) {
+                    JournalEntry& e = entries[n + *i];
+                    struct stat there {};
+                    if (e.keep.empty() || ::lstat(removed_[*i].target.c_str(), &there) == 0 || errno != ENOENT)
+                        continue;
+                    if (::rename(join(dir, e.keep).c_str(), removed_[*i].target.c_str()) == 0) e.keep.clear();
                 }
                 for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
                     const Staged& x = staged_[*k];
@@ -299,10 +324,21 @@ bool SaveSet::publish()
                     e = saving::rename_no_replace(s.temp, s.target);
                     if (e == EEXIST) return met(s);
                     if (e == 0) made.push_back(j);
-                } else if (saving::no_such_rename(e)) {
-                    undoable = false;
                 }
-                if (saving::no_such_rename(e)) e = ::rename(s.temp.c_str(), s.target.c_str()) == 0 ? 0 : errno;
+                if (saving::no_such_rename(e)) {
+                    // Checked again just before the rename: the file as
+                    // the check saw it, or (as above) nothing there.
+                    int read_error = 0;
+                    const bool over = entries[j].old_id != "-" &&
+                                      saving::in_old_state(s.target, entries[j].old_id, saving::HashKind::xxh3,
+                                                           &read_error);
+                    if (!over && saving::file_identity(s.target) != "-") {
+                        if (read_error != 0) return failed(s, read_error);
+                        return met(s);
+                    }
+                    e = ::rename(s.temp.c_str(), s.target.c_str()) == 0 ? 0 : errno;
+                    if (e == 0) (over && !entries[j].keep.empty() ? plain : plain_made).push_back(j);
+                }
                 if (e != 0) return failed(s, e);
             }
             for (size_t i = 0; i < removed_.size(); ++i) {
@@ -315,7 +351,17 @@ bool SaveSet::publish()
                 }
                 if (e != 0) held[i].clear();
                 if (e == ENOENT) continue;  // gone already
-                if (saving::no_such_rename(e)) e = ::unlink(r.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+                if (saving::no_such_rename(e)) {
+                    // Checked again just before the unlink, as a rename is.
+                    int read_error = 0;
+                    if (!saving::in_old_state(r.target, entries[n + i].old_id, saving::HashKind::xxh3, &read_error)) {
+                        if (saving::file_identity(r.target) == "-") continue;  // gone already
+                        if (read_error != 0) return failed(r, read_error);
+                        return met(r);
+                    }
+                    e = ::unlink(r.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+                    if (e == 0) unlinked.push_back(i);
+                }
                 if (e != 0) return failed(r, e);
                 struct stat out {};
                 if (!held[i].empty() && (::lstat(held[i].c_str(), &out) != 0 || !same_file(out, seen[n + i]))) {

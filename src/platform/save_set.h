@@ -108,7 +108,11 @@ private:
 //      longer as this program read or last saved it (FolderHold::note_read),
 //      which the set would put older work over, or leave beside its own;
 //   5. the temporaries are renamed over their files in the order committed,
-//      the removed files removed, the directory synced;
+//      the removed files removed, the directory synced; where the file
+//      system has no exchanging rename, each file is checked again just
+//      before its own plain rename or unlink, and one another program wrote
+//      meanwhile makes the save put back what it replaced and give up as in
+//      step 4;
 //   6. the keep-names go, then the journal, when it is still this save's,
 //      and the directory is synced.
 // A journal left behind is completed by finish_saved_set, or, when that

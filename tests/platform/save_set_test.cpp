@@ -275,6 +275,71 @@ TEST_F(SaveSetDir, WithoutFlaggedRenamesASetStillReplacesMakesAndRemoves)
     EXPECT_EQ(hidden, 0) << "no temporary or kept file left";
 }
 
+// On such a file system each file is checked again just before its own
+// plain rename or unlink: another program's write landing at any of them
+// (after the check of the whole set) stays, every file this save put in
+// place before is put back from its kept copy, and the save gives up. A
+// write to a file already put in place stays too, and the save goes on.
+TEST_F(SaveSetDir, WithoutFlaggedRenamesAWriteAtAnyRenameStaysAndTheSaveGivesUp)
+{
+    const struct {
+        const char* at;      // the rename or unlink before which the other program writes
+        const char* writes;  // what it writes ("": removes C.SBK)
+        bool published;
+    } cases[] = {{"A.CBK", "A.CBK", false}, {"B.MBK", "B.MBK", false}, {"D.CBK", "D.CBK", false},
+                 {"C.SBK", "C.SBK", false}, {"C.SBK", "", true},        {"D.CBK", "A.CBK", true}};
+    const std::map<std::string, std::string> before = {{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " " + c.writes);
+        for (auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+        for (const auto& [name, text] : before) put(name, text);
+        plat::saving::renames_unsupported = true;
+        bool written = false;
+        plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+            if (f == c.at && step == plat::WriteStep::rename && !written) {
+                written = true;
+                if (*c.writes == 0) fs::remove("C.SBK");
+                else put(c.writes, "other program");
+            }
+            return 0;
+        });
+        bool published = false, changed = false;
+        {
+            plat::SaveSet set;
+            EXPECT_TRUE(plat::write_file_safely("A.CBK", "new a", 5));
+            EXPECT_TRUE(plat::write_file_safely("B.MBK", "new b", 5));
+            EXPECT_TRUE(plat::write_file_safely("D.CBK", "new d", 5));
+            plat::remove_when_published("C.SBK");
+            published = set.publish();
+            changed = set.changed_elsewhere();
+            if (!published) {
+                EXPECT_EQ(set.error(), std::string(c.writes) + ": changed by another program while this save put its "
+                                                               "files in place");
+            }
+        }
+        plat::set_write_step_hook(nullptr);
+        plat::saving::renames_unsupported = false;
+        ASSERT_TRUE(written);
+        EXPECT_EQ(published, c.published);
+        EXPECT_EQ(changed, !c.published);
+        if (*c.writes != 0) EXPECT_EQ(get(c.writes), "other program");
+        for (const char* name : {"A.CBK", "B.MBK", "C.SBK", "D.CBK"}) {
+            if (name == std::string(c.writes) || (*c.writes == 0 && name == std::string("C.SBK"))) continue;
+            if (published) {
+                if (name == std::string("C.SBK")) EXPECT_FALSE(fs::exists(name));
+                else EXPECT_EQ(get(name), std::string("new ") + static_cast<char>(std::tolower(name[0]))) << name;
+            } else if (before.count(name) != 0) {
+                EXPECT_EQ(get(name), before.at(name)) << name;
+            } else {
+                EXPECT_FALSE(fs::exists(name)) << name << ": the file the save made is taken back";
+            }
+        }
+        int hidden = 0;
+        for (auto& e : fs::directory_iterator(".")) hidden += e.path().filename().string()[0] == '.';
+        EXPECT_EQ(hidden, 0) << "no journal, temporary or kept file left";
+    }
+}
+
 // Which failures of the flagged renames mean the file system has none (the
 // plain rename takes over) and which are the rename's own failure.
 TEST(SaveRenames, OnlyTheErrorsOfAMissingRenameMeanThereIsNone)
