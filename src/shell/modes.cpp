@@ -190,7 +190,7 @@ bool offer_to_save_work()
     mouse_to(shape);
     if (answer == 0)
         return false;
-    return answer != 1 || save_files(0) >= 1;
+    return answer != 1 || save_files_to_switch() >= 1;
 }
 
 namespace {

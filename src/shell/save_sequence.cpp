@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "campaign/extrapolation.h"
 #include "campaign/situation_file.h"
 #include "files/briefing.h"
@@ -74,6 +76,9 @@ constexpr int STRIKE_TASK = 2;
 constexpr size_t MAX_SIM_STEM = 8;
 // Set while a save runs on the way out of the program (save_files_to_leave).
 bool saving_to_leave = false;
+// Set while a campaign save runs before a switch out of the campaign's plan
+// (save_files_to_switch).
+bool saving_to_switch = false;
 
 void hourglass()
 {
@@ -128,8 +133,8 @@ std::vector<std::string> simulation_way_out()
 // twelve lines holds a way on and what it costs.
 constexpr size_t WAY_WIDTH = 40;
 // The question before a save over another program's work: eleven lines
-// under its title at most.
-constexpr size_t SAVE_OVER_WIDTH = 42;
+// under its title at most, whichever question it is, however it came.
+constexpr size_t SAVE_OVER_WIDTH = 46;
 
 // In campaign mode, the ways on from a set of two saves: a backup restored,
 // or the new campaign that the load offers in their place (Open Campaign is
@@ -266,12 +271,30 @@ bool clock_in_campaign_file(int* day, int* hour)
     return found && *day >= 0 && *day <= MAX_CLOCK_DAY && *hour >= 0 && *hour <= 23;
 }
 
+// Whether the simulator's summary of a sortie ("SUM0.TXT") was written
+// after "CAMPAIGN.CG": the simulator writes its summary, then the
+// campaign's files one by one, so such a summary is a sortie whose
+// campaign file (and clock) is not written yet. Every save of the
+// campaign writes "CAMPAIGN.CG" after any summary before it.
+bool sortie_half_written()
+{
+    const auto summary = plat::resolve_existing("SUM0.TXT");
+    const auto campaign = plat::resolve_existing("CAMPAIGN.CG");
+    struct stat s {}, c {};
+    if (!summary || !campaign || ::stat(summary->c_str(), &s) != 0 || ::stat(campaign->c_str(), &c) != 0)
+        return false;
+    return s.st_mtim.tv_sec > c.st_mtim.tv_sec ||
+           (s.st_mtim.tv_sec == c.st_mtim.tv_sec && s.st_mtim.tv_nsec > c.st_mtim.tv_nsec);
+}
+
 // The question before a save replaces what another program wrote since
 // this program loaded or last saved the campaign (`changed`, the first of
 // its files that differs). When the files' clock has moved on from the
 // plan's, the simulator has flown a period in them: the question names its
-// clock as the title bar shows one; else it is another program's save. It
-// says what each answer costs and how to take that work in.
+// clock as the title bar shows one; a sortie caught between its writes,
+// its clock not yet written, is told as a sortie too; else it is another
+// program's save. It says what each answer costs and how to take that
+// work in.
 std::vector<std::string> save_over_question(const std::string& changed)
 {
     int day = 0, hour = 0;
@@ -280,7 +303,14 @@ std::vector<std::string> save_over_question(const std::string& changed)
                            static_cast<long long>(world_status_conf[0]) * 24 + world_status_conf[1];
     std::vector<std::string> lines;
     std::string costs;
-    if (flown) {
+    if (!flown && sortie_half_written()) {
+        lines = with_lines({"Sortie Flown!"},
+                           box_lines("The simulator has begun writing a sortie into this campaign (" + changed +
+                                         " so far) since it was loaded or last saved here.",
+                                     SAVE_OVER_WIDTH));
+        costs = "OK saves this plan over it: what was flown is lost. Cancel (Enter, Esc) saves nothing and keeps "
+                "the sortie.";
+    } else if (flown) {
         char clock[48];
         std::snprintf(clock, sizeof clock, "DAY %d HOUR %02d:00", day + 1, hour);
         lines = with_lines({"Sortie Flown!"},
@@ -297,9 +327,12 @@ std::vector<std::string> save_over_question(const std::string& changed)
         costs = "OK saves this plan over it: what that program saved is lost. Cancel (Enter, Esc) saves nothing "
                 "and keeps that save.";
     }
-    // On the way out the program does not end after a Cancel.
+    // On the way out the program does not end after a Cancel; before a
+    // switch it does not switch.
     if (saving_to_leave)
         costs += " The program stays open.";
+    else if (saving_to_switch)
+        costs += " The program stays in campaign mode.";
     return with_lines(lines, box_lines(costs + " To take it in: File, Simulator, New Simulation (No to saving), "
                                                "then File, Campaign, Open Campaign; or leave without saving and "
                                                "start again. What was planned since the last save is then lost.",
@@ -657,6 +690,15 @@ int save_files_to_leave()
     return save_files(0);
 }
 
+int save_files_to_switch()
+{
+    struct Switching {
+        Switching() { saving_to_switch = true; }
+        ~Switching() { saving_to_switch = false; }
+    } switching;
+    return save_files(0);
+}
+
 int save_files(int backup)
 {
     hourglass();
@@ -825,7 +867,7 @@ int cnvrt_cmpn_mis_2_sim()
         const int answer = file_question_box({"Changes Made!", "Do you want to save this", "campaign before continuing?"}, 1, -1);
         if (answer == 0)
             return 1;
-        if (answer == 1 && save_files(0) < 1)
+        if (answer == 1 && save_files_to_switch() < 1)
             return 1;
     }
     // TEMP2.CFG is the conversion's own working file: each conversion

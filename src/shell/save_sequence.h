@@ -18,6 +18,10 @@ int save_files(int backup);
 // simulator): a question whose answer keeps the files then says that the
 // program stays open.
 int save_files_to_leave();
+// save_files(0) before a switch out of the campaign's plan (a mode switch,
+// Alt+6): a question whose answer keeps the files then says that the
+// program stays in campaign mode.
+int save_files_to_switch();
 
 // The simulator file name a typed name gives: upper-cased, ".CFG" in place
 // of any extension; "" when it is refused (a directory part, nothing before

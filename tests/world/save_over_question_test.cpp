@@ -6,6 +6,7 @@
 // question.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -220,6 +221,106 @@ TEST_F(SaveOverQuestion, EveryWayBackToTheSimulatorThatKeepsTheSortieSaysTheProg
     }
 }
 
+// Before a switch out of the campaign's plan (Alt+6, New Simulation), the
+// save that "Changes Made!" Yes runs asks about the sortie; Enter keeps it,
+// and the question has said that the program then stays in campaign mode,
+// as it does, with its plan and its unsaved work.
+TEST_F(SaveOverQuestion, AKeptSortieBeforeASwitchSaysTheProgramStaysInCampaignMode)
+{
+    new_campaign();
+    const struct {
+        const char* way;
+        std::function<void()> go;
+    } ways[] = {
+        {"Alt+6", [this] { hb.press('6', plat::kAlt); }},
+        {"New Simulation",
+         [this] { hb.polls(5).press('f', plat::kAlt).polls(5).key(0, DOWN).key(0, RIGHT).polls(5).key(ENTER, 0); }},
+    };
+    std::vector<std::vector<uint8_t>> flown;
+    std::vector<std::string> stayed;
+    std::function<void(size_t)> try_way = [&](size_t i) {
+        if (i == std::size(ways)) {
+            hb.press('x', plat::kAlt);
+            return;
+        }
+        changes[0] = 1;
+        ways[i].go();
+        answer(ENTER);  // Changes Made!: Yes
+        answer(ENTER);  // Sortie Flown!: keep it
+        then([&, i] {
+            if (Global_Mode == 1 && cmpn_loaded == 1 && changes[0] == 1)
+                stayed.push_back(ways[i].way);
+            try_way(i + 1);
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+        flown = campaign_files();
+        boxes.clear();
+        try_way(0);
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(campaign_files() == flown);
+    ASSERT_EQ(boxes.size(), 2 * std::size(ways));
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(ways[i].way);
+        EXPECT_EQ(i < stayed.size() ? stayed[i] : "", ways[i].way);
+        EXPECT_EQ(boxes[2 * i].title, "Changes Made!");
+        EXPECT_EQ(boxes[2 * i + 1].title, "Sortie Flown!");
+        std::string text;
+        for (const std::string& l : boxes[2 * i + 1].lines)
+            text += l + " ";
+        EXPECT_LE(boxes[2 * i + 1].lines.size(), 11u);
+        EXPECT_NE(text.find("keeps the sortie. The program stays in campaign mode."),
+                  std::string::npos)
+            << text;
+    }
+}
+
+// A sortie caught between its writes (its summary and MISSION.CFG written,
+// CAMPAIGN.CG and its clock not yet) is named as a sortie; a summary older
+// than the campaign file is an earlier sortie's, and the same change is
+// then another program's save.
+TEST_F(SaveOverQuestion, ASortieCaughtBetweenItsWritesIsNamedAsASortie)
+{
+    new_campaign();
+    std::vector<std::string> titles;
+    std::vector<std::string> first_lines;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        // An earlier sortie's summary, older than the campaign file.
+        write_text_file("SUM0.TXT", "SORTIE SUMMARY\r\n");
+        const auto cg = fs::last_write_time("CAMPAIGN.CG");
+        fs::last_write_time("SUM0.TXT", cg - std::chrono::seconds(10));
+        write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
+        boxes.clear();
+        hb.press('s', plat::kCtrl);
+        answer(ENTER);
+        then([&, cg] {
+            // The sortie's summary, then its MISSION.CFG: its CAMPAIGN.CG
+            // is yet to come.
+            write_text_file("SUM0.TXT", "SORTIE SUMMARY\r\n");
+            fs::last_write_time("SUM0.TXT", cg + std::chrono::seconds(10));
+            write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
+            hb.press('s', plat::kCtrl);
+            answer(ENTER);
+            then([&] { hb.press('x', plat::kAlt); });
+        });
+    });
+    ASSERT_EQ(run({"CAMPAIGN"}), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Campaign Saved Elsewhere!");
+    EXPECT_EQ(boxes[1].title, "Sortie Flown!");
+    std::string text;
+    for (const std::string& l : boxes[1].lines)
+        text += l + " ";
+    EXPECT_EQ(text.rfind("The simulator has begun writing a sortie into this campaign (MISSION.CFG so far) since "
+                         "it was loaded or last saved here. OK saves this plan over it: what was flown is lost. Cancel "
+                         "(Enter, Esc) saves nothing and keeps the sortie.",
+                         0),
+              0u)
+        << text;
+}
+
 // A click on OK saves the plan over the sortie; the next save is of this
 // program's own files and asks nothing.
 TEST_F(SaveOverQuestion, AClickSavesOverTheSortieAndTheNextSaveDoesNotAsk)
@@ -232,7 +333,7 @@ TEST_F(SaveOverQuestion, AClickSavesOverTheSortieAndTheNextSaveDoesNotAsk)
         flown = campaign_files();
         boxes.clear();
         hb.press('s', plat::kCtrl);
-        click_ok(12, [&] {
+        click_ok(11, [&] {
             EXPECT_EQ(file_clock(), saved_clock);
             hb.press('s', plat::kCtrl);
             then([&] { hb.press('x', plat::kAlt); });
@@ -241,7 +342,7 @@ TEST_F(SaveOverQuestion, AClickSavesOverTheSortieAndTheNextSaveDoesNotAsk)
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Sortie Flown!");
-    EXPECT_EQ(boxes[0].lines.size(), 11u);  // what click_ok counts
+    EXPECT_EQ(boxes[0].lines.size(), 10u);  // what click_ok counts
     EXPECT_FALSE(campaign_files() == flown);
     EXPECT_EQ(file_clock(), saved_clock);
 }
@@ -268,15 +369,29 @@ TEST_F(SaveOverQuestion, AnotherCopysSaveIsNamedAsAnotherProgramsSave)
         boxes.clear();
         hb.press('s', plat::kCtrl);
         answer(ENTER);
-        then([&] { hb.press('x', plat::kAlt); });
+        then([&] {
+            // On the way out the same question says the program stays open,
+            // and still fits its box.
+            changes[0] = 1;
+            file_item(4);   // Exit to DOS
+            answer(ENTER);  // Changes Made!: Yes
+            answer(ENTER);  // the question: keep that save
+            then([&] { hb.press('x', plat::kAlt); });
+        });
     });
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_TRUE(campaign_files() == theirs);
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].title, "Campaign Saved Elsewhere!");
     EXPECT_EQ(boxes[0].enter, 0);
     ASSERT_FALSE(boxes[0].lines.empty());
     EXPECT_EQ(boxes[0].lines[0], "Another program has saved this campaign");
+    EXPECT_EQ(boxes[2].title, "Campaign Saved Elsewhere!");
+    EXPECT_LE(boxes[2].lines.size(), 11u);
+    std::string text;
+    for (const std::string& l : boxes[2].lines)
+        text += l + " ";
+    EXPECT_NE(text.find("keeps that save. The program stays open."), std::string::npos) << text;
 }
 
 // One program alone: a new campaign, saves, a save again, a backup and its
