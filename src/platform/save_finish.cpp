@@ -23,6 +23,10 @@ using paths::is_directory;
 using paths::join;
 
 namespace saving {
+
+// Set when the finish under way put a file of a stopped save in place.
+bool finish_placed = false;
+
 namespace {
 
 // Removes the temporaries of a journal's entries that still hold the bytes
@@ -193,6 +197,14 @@ private:
         return tell(FinishFault::failed);
     }
 
+    // The journal is there but cannot be opened or read: it is named as
+    // what it is to the user, the record of the last save.
+    Outcome unreadable_journal(int e)
+    {
+        *why_ = folder_label(dir_) + ": " + UNREADABLE_JOURNAL + " (" + SAVE_JOURNAL + "): " + std::strerror(e);
+        return tell(FinishFault::failed);
+    }
+
     // Closes the journal and fails with the fault given; *why_ is set.
     Outcome tell(FinishFault kind)
     {
@@ -222,11 +234,12 @@ private:
     // none, or none of the program's.
     Outcome open_locked()
     {
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fault = ::access(path_.c_str(), F_OK) == 0 ? step_fault(SAVE_JOURNAL, WriteStep::read) : 0;
+        const int fd = fault != 0 ? -1 : ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            const int e = errno;
+            const int e = fault != 0 ? fault : errno;
             if (e == ENOENT) return Outcome::done;
-            if (e != ELOOP) return fail(folder_label(dir_), e);
+            if (e != ELOOP) return unreadable_journal(e);
             // A link under the journal's name is no journal of the program's,
             // nor the program's to take away: it stays, and a save tells it.
             return Outcome::done;
@@ -261,7 +274,7 @@ private:
             const int e = errno;
             if (n < 0 && e == EINTR) continue;
             if (n < 0) {
-                fail(folder_label(dir_), e);
+                unreadable_journal(e);
                 return false;
             }
             if (n == 0 || text->size() > JOURNAL_MAX) return true;
@@ -404,6 +417,7 @@ private:
             if (int err = e.temp.empty() ? 0 : step_fault(e.target, WriteStep::rename); err != 0)
                 return fail(e.target, err);
             if (const int err = place(e, e.temp); err != 0) return fail(e.target, err);
+            finish_placed = true;
         }
         if (const int err = sync_directory(dir_); err != 0) return fail(folder_label(dir_), err);
         // A failure here leaves at worst the journal back after a crash,
@@ -487,6 +501,7 @@ void put_back_told(const std::string& dos_dir)
 bool finish_saved_set(const std::string& dos_dir, std::string* error, std::string* superseded, FinishFault* fault,
                       FolderHold* hold)
 {
+    saving::finish_placed = false;
     if (superseded) superseded->clear();
     if (fault) *fault = FinishFault::none;
     std::string dir;
@@ -504,6 +519,11 @@ bool finish_saved_set(const std::string& dos_dir, std::string* error, std::strin
     if (saving::finish_in(dir, true, &why, superseded, fault)) return true;
     if (error) *error = why;
     return false;
+}
+
+bool last_finish_placed_files()
+{
+    return saving::finish_placed;
 }
 
 }  // namespace plat

@@ -142,6 +142,9 @@ inline constexpr const char* RESTORED_SET =
     "its new copy is gone, so the last save was not finished: the files are as they were before it";
 // The reason a finish gives when the journal cannot be read beside files a
 // stopped save left (after the folder's name).
+// How a finish names the journal when it cannot be opened or read (after
+// the folder's name; then the journal's own name and why).
+inline constexpr const char* UNREADABLE_JOURNAL = "the record of the last save cannot be read";
 inline constexpr const char* DAMAGED_JOURNAL =
     "the journal of the last save is damaged, so the files may be of two saves";
 
@@ -386,6 +389,11 @@ enum class FinishFault {
 bool finish_saved_set(const std::string& dos_dir, std::string* error = nullptr,
                       std::string* superseded = nullptr, FinishFault* fault = nullptr,
                       FolderHold* hold = nullptr);
+
+// Whether the last finish_saved_set of this process put files of a stopped
+// save in place: the folder then holds that save's files, no longer the
+// ones it held before.
+bool last_finish_placed_files();
 
 // The put-back that finish_saved_set told (FinishFault::restored) was told
 // to the user: its mark in dos_dir ("" the current folder) goes.

@@ -248,6 +248,9 @@ void watched_remove(const std::string& host_path);
 void note_pending(const std::string& dir, const std::vector<JournalEntry>& entries);
 
 // ---- The finish (save_finish.cpp) ----
+// Set by a finish that put a file of a stopped save in place; cleared by
+// finish_saved_set before it looks.
+extern bool finish_placed;
 // With leave_mark (a lone file of none of the set's names), a put-back's
 // mark is not told: it stays for the campaign's load or the set's own
 // save. A put-back told (FinishFault::restored) leaves its mark too, for

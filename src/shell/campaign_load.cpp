@@ -259,6 +259,14 @@ public:
     // What was told so far is dropped: the files are read again, and what
     // that read finds is told instead.
     void forget() { told_.clear(); }
+    // How many messages were told so far, and what was told after the
+    // first `kept` of them dropped (a read that failed, told otherwise).
+    size_t told() const { return told_.size(); }
+    void forget_after(size_t kept)
+    {
+        if (told_.size() > kept)
+            told_.resize(kept);
+    }
     // More lines for the last message told, or a message of their own
     // where that has no room for them.
     void add_to_last(const std::vector<std::string>& lines)
@@ -317,7 +325,10 @@ std::optional<std::vector<std::string>> read_and_tie_files(int difficulty, int p
     mis_file_rems_used = 0;
     cmpn_file_rems_used = 0;
     hi_strt = -1;
-    read_tgt_data(Global_Veskaro != 0 ? "VESKARO.BIN" : "TGTDAT.BIN");
+    // Without the target data (told by its reader) every base of the
+    // campaign's files would be refused as unknown: the load stops here.
+    if (read_tgt_data(Global_Veskaro != 0 ? "VESKARO.BIN" : "TGTDAT.BIN") == 0)
+        return std::vector<std::string>{};
     set_airbase_rwys();
     if (read_mission_file("MISSION.CFG") == 0 || read_campaign_file("CAMPAIGN.CG") == 0)
         return std::vector<std::string>{};
@@ -421,10 +432,14 @@ int Read_Cmpn_Data()
         return refuse_load(lines);
     };
     bool told_restored = false, told_superseded = false, made_new = false, asked_new = false;
+    // Whether a finish here put a stopped save's files in place: a load
+    // refused after that has changed the folder, and says so.
+    bool finished_a_save = false;
     for (;;) {
         std::string why, superseded;
         plat::FinishFault fault = plat::FinishFault::none;
         const bool finished = plat::finish_saved_set("", &why, &superseded, &fault, held.hold());
+        finished_a_save = finished_a_save || plat::last_finish_placed_files();
         if (fault == plat::FinishFault::busy)
             return refuse({"Folder In Use!", why.substr(0, why.rfind(": ")) + ":",
                            "another copy of the program is using", "this campaign, so it was not loaded.",
@@ -536,20 +551,39 @@ int Read_Cmpn_Data()
     // it and why, and nothing is changed.
     constexpr int READS = 5;
     int player_mission = -1, player_flight = -1;
-    auto read_failed = [&held, &refuse]() -> std::optional<int> {
+    // A file that cannot be read refuses the load. The box says what the
+    // load changed before it: a stopped save it finished, files its turn
+    // removed (`removed`). What the turn told (the first `kept` messages
+    // held) is about the user's files and is shown with it; what the
+    // failed read told is dropped.
+    auto read_failed = [&held, &refuse, &finished_a_save](const std::vector<std::string>& removed,
+                                                          size_t kept) -> std::optional<int> {
         const std::string failed = held.read_failure();
         if (failed.empty())
             return std::nullopt;
-        held.forget();
-        return refuse(with_lines(with_lines({"Can't read file!"}, box_lines(failed, 36)),
-                                 {"Nothing was changed: mend the cause", "and load again."}));
+        held.forget_after(kept);
+        std::string done;
+        if (finished_a_save)
+            done = "The last save, stopped on the way, was finished first: its files are in place.";
+        if (!removed.empty()) {
+            std::string list;
+            for (size_t i = 0; i < removed.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == removed.size() ? " and " : ", ") + removed[i];
+            done += (done.empty() ? "" : " ") + ("The load's turn removed " + list + ".");
+        }
+        if (done.empty())
+            return refuse(with_lines(with_lines({"Can't read file!"}, box_lines(failed, 36)),
+                                     {"Nothing was changed: mend the cause", "and load again."}));
+        return refuse(with_lines(with_lines(with_lines({"Can't read file!"}, box_lines(failed, 36)),
+                                            box_lines(done, 36)),
+                                 {"Mend the cause and load again."}));
     };
     for (int read = 1;; ++read) {
         held.watch_reads();
         const std::optional<std::vector<std::string>> refused =
             read_and_tie_files(difficulty, performance, &player_mission, &player_flight);
         const bool changed = held.changed_while_read();
-        if (const std::optional<int> r = read_failed())
+        if (const std::optional<int> r = read_failed({}, 0))
             return *r;
         if (!refused && !changed)
             break;
@@ -582,6 +616,11 @@ int Read_Cmpn_Data()
     // follows as every stored mission number does. Chosen after, the old
     // number would name another flight.
     set_player_flight(player_mission, player_flight);
+    // The files a turn may remove, as they are before it.
+    const char* const removable[] = {"CAMPAIGN.SIT", "RESULTS.DAT"};
+    bool there_before[2] = {};
+    for (int i = 0; i < 2; ++i)
+        there_before[i] = plat::file_exists_any_case(removable[i]);
     if (adjust) {
         // A campaign the user has just had made (a difficulty was chosen)
         // is new by the user's word: its situation goes without a box.
@@ -602,9 +641,15 @@ int Read_Cmpn_Data()
     }
     end_missions_over_by_clock();
     mark_absolute_end_times(keeps_moving);
+    const size_t told_by_turn = held.told();
     Read_Vctry_Data();
-    // A file the turn could not read is told as at the read above.
-    if (const std::optional<int> r = read_failed())
+    // A file the turn could not read is told as at the read above, with
+    // what the turn has done to the files already.
+    std::vector<std::string> removed;
+    for (int i = 0; i < 2; ++i)
+        if (there_before[i] && !plat::file_exists_any_case(removable[i]))
+            removed.push_back(removable[i]);
+    if (const std::optional<int> r = read_failed(removed, told_by_turn))
         return *r;
     // A save of this plan compares the files with what the load read: a
     // file another program wrote since it was read is that program's work,

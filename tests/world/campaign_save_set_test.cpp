@@ -572,6 +572,115 @@ TEST_F(CampaignSaveSet, ALoadThatCannotReadACampaignFileNamesItAndWhy)
     EXPECT_EQ(Read_Cmpn_Data(), 1);
 }
 
+// A load refused by a file it cannot read after it has changed the folder
+// says what it changed, never "Nothing was changed": a stopped save it
+// finished, files its turn removed (with the turn's own box about them);
+// a journal it cannot read is named as the last save's record.
+TEST_F(CampaignSaveSet, ALoadRefusedAfterItChangedTheFilesSaysWhatItChanged)
+{
+    auto text_of = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines)
+            text += (text.empty() ? "" : " ") + l;
+        return text;
+    };
+    ASSERT_GE(save_files(0), 1);
+    // A save of a changed plan (its difficulty) stopped at CAMPAIGN.CG's
+    // rename.
+    auto stop_a_save = [] {
+        plat::set_write_step_hook([](const std::string& file, plat::WriteStep step) {
+            return file == "CAMPAIGN.CG" && step == plat::WriteStep::rename ? EIO : 0;
+        });
+        Global_Diff = Global_Diff == 1 ? 2 : 1;
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    };
+    auto load = [](std::function<int(const std::string&, plat::WriteStep)> hook) {
+        plat::set_write_step_hook(std::move(hook));
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 0);
+        plat::set_write_step_hook(nullptr);
+    };
+    // The load finishes it, then cannot read MISSION.CFG.
+    stop_a_save();
+    load([](const std::string& file, plat::WriteStep step) {
+        return file == "MISSION.CFG" && step == plat::WriteStep::read && !fs::exists(plat::SAVE_JOURNAL) ? EIO : 0;
+    });
+    EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+    EXPECT_TRUE(temporaries().empty());
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(text_of(plan_test::messages()[0]),
+              "Can't read file! MISSION.CFG: " + std::string(std::strerror(EIO)) +
+                  " The last save, stopped on the way, was finished first: its files are in place. Mend the cause "
+                  "and load again.");
+
+    // Its record unreadable: named as such, and nothing is changed.
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    stop_a_save();
+    const std::string journal = read_text_file(plat::SAVE_JOURNAL);
+    load([](const std::string& file, plat::WriteStep step) {
+        return file == plat::SAVE_JOURNAL && step == plat::WriteStep::read ? EIO : 0;
+    });
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    const std::string told = text_of(plan_test::messages()[0]);
+    EXPECT_NE(told.find("Folder " + dir.filename().string() +
+                        ": the record of the last save cannot be read (.varnok-save-journal): " + std::strerror(EIO)),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(read_text_file(plat::SAVE_JOURNAL), journal);
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+
+    // A campaign without its marker beside a situation and battle results:
+    // the turn removes both and says so, then the goals file cannot be
+    // read.
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    write_text_file("CAMPAIGN.SIT", "an older campaign's");
+    write_text_file("RESULTS.DAT", "an older campaign's");
+    load([](const std::string& file, plat::WriteStep step) {
+        return file == "KOVANODE.DAT" && step == plat::WriteStep::read ? EIO : 0;
+    });
+    EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
+    EXPECT_FALSE(fs::exists("RESULTS.DAT"));
+    ASSERT_EQ(plan_test::messages().size(), 2u);
+    EXPECT_EQ(plan_test::messages()[0].at(0), "Situation Passed Over!");
+    EXPECT_EQ(text_of(plan_test::messages()[1]),
+              "Can't read file! KOVANODE.DAT: " + std::string(std::strerror(EIO)) +
+                  " The load's turn removed CAMPAIGN.SIT and RESULTS.DAT. Mend the cause and load again.");
+}
+
+// Target data that cannot be read (gone, or cut short) is told by its
+// reader, and the load stops there: no box then blames the campaign's
+// files for bases the missing data would have named.
+TEST_F(CampaignSaveSet, ALoadWithoutItsTargetDataBlamesNoCampaignFile)
+{
+    const std::vector<uint8_t> data = read_bytes("VESKARO.BIN");
+    for (const size_t kept : {size_t{0}, data.size() / 2}) {
+        SCOPED_TRACE(kept);
+        if (kept == 0)
+            fs::remove("VESKARO.BIN");
+        else
+            write_bytes("VESKARO.BIN", std::vector<uint8_t>(data.begin(), data.begin() + static_cast<long>(kept)));
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 0);
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        std::string told;
+        for (const std::string& l : plan_test::messages()[0])
+            told += l + " ";
+        EXPECT_NE(told.find("VESKARO.BIN"), std::string::npos) << told;
+        EXPECT_EQ(told.find("MISSION.CFG"), std::string::npos) << told;
+    }
+    write_bytes("VESKARO.BIN", data);
+}
+
 // What a load notes as read is the bytes it read. Files changed while it
 // reads them are read again, also when old and new agree; a sortie that
 // lands once the load has read the campaign's files, before the load ends,
