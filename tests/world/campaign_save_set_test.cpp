@@ -34,6 +34,7 @@
 #include "model/units.h"
 #include "platform/dos.h"
 #include "platform/random.h"
+#include "platform/save_set_internal.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "shell/menu.h"
@@ -770,6 +771,89 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
         EXPECT_EQ(save_files(0), 0);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(read_text_file(c.writes), sortie);
+    }
+}
+
+// On a disk without exchanging renames (the test switch makes them fail as
+// there), a sortie that takes no lock lands whole (its summary, then
+// MISSION.CFG and CAMPAIGN.CG eight hours on, each put in by a plain
+// rename) while the save is held at any of its renames: the sortie is
+// kept, every file the save had put in place before goes back, and the
+// next save asks; a sortie landing after the save's renames of its files
+// is kept too. The next load takes the campaign in at the sortie's clock.
+TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedAbout)
+{
+    ASSERT_GE(save_files(0), 1);
+    const Files before = files();
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS ([0-9]+) ([0-9]+) ");
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(cg, at, clock));
+    const int day = std::stoi(at[1]), hour = std::stoi(at[2]);
+    const int flown_day = day + (hour + 8) / 24, flown_hour = (hour + 8) % 24;
+    const std::string sortie_cg =
+        std::regex_replace(cg, clock, "WORLD_STATUS " + std::to_string(flown_day) + " " + std::to_string(flown_hour) + " ",
+                           std::regex_constants::format_first_only);
+    const std::string sortie_mission = read_text_file("MISSION.CFG") + "\r\n";
+    int asked = 0;
+    set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
+    for (const std::string& held_at : SET) {
+        SCOPED_TRACE(held_at);
+        put(before);
+        fs::remove("SUM0.TXT");
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        put(before);  // as the load found them (its turn removes none here)
+        auto fly = [&] {
+            auto land = [](const std::string& name, const std::string& text) {
+                const std::string temp = ".sortie." + name;
+                write_text_file(temp, text);
+                return ::rename(temp.c_str(), name.c_str()) == 0;
+            };
+            return land("SUM0.TXT", "SORTIE SUMMARY\r\n") && land("MISSION.CFG", sortie_mission) &&
+                   land("CAMPAIGN.CG", sortie_cg);
+        };
+        OtherProgram sortie(fly, OtherProgram::GivesUp);
+        ASSERT_TRUE(sortie.running());
+        char word = 0;
+        plat::saving::renames_unsupported = true;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            if (file == held_at && step == plat::WriteStep::rename && word == 0)
+                word = sortie.start();
+            return 0;
+        });
+        plan_test::messages().clear();
+        asked = 0;
+        changes[0] = 1;
+        const int saved = save_files(0);
+        plat::set_write_step_hook(nullptr);
+        plat::saving::renames_unsupported = false;
+        EXPECT_EQ(word, 'S');
+        EXPECT_TRUE(sortie.finish());
+        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        if (saved == 0) {
+            // Nothing of the save stays.
+            for (const std::string& name : SET) {
+                if (name != "MISSION.CFG" && name != "CAMPAIGN.CG") {
+                    EXPECT_EQ(read_bytes(name), before.at(name)) << name;
+                }
+            }
+            ASSERT_EQ(plan_test::messages().size(), 1u);
+            EXPECT_NE(plan_test::messages()[0][2].find(": changed by another program"), std::string::npos)
+                << plan_test::messages()[0][2];
+        }
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
     }
 }
 
