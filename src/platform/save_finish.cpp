@@ -132,6 +132,16 @@ Survey survey(const std::string& dir, const Journal& journal)
             began = !same_bytes(e, version);
         } else if (unreadable(e_new)) {
             s.states.push_back(State::other);
+        } else if (!e.keep.empty() && e.old_id != "-" && file_identity(target) == "-" &&
+                   in_old_state(join(dir, e.keep), e.old_id, hash_of(version))) {
+            // A save on a disk without exchanging renames moves a file out
+            // under its keep-name just before its temporary comes in:
+            // stopped between the two, the file is still in its old state,
+            // and has begun to go: a put-back brings it back.
+            s.states.push_back(State::is_old);
+            s.pending = true;
+            began = true;
+            if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e)) s.missing = e.target;
         } else if (!target_is_old(version, target, e, &e_old)) {
             s.states.push_back(State::other);
             if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
@@ -378,7 +388,8 @@ private:
         for (size_t i = 0; i < entries.size(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i]) continue;
-            // A file the set made where there was none goes again.
+            // A file the set made where there was none goes again; one
+            // moved out comes back.
             int err = step_fault(e.target, WriteStep::rename);
             if (err == 0) err = place(e, e.old_id == "-" ? std::string() : e.keep);
             if (err != 0) return fail_put_back(e.target, err);

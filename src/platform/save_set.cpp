@@ -51,7 +51,7 @@ std::string own_name(const std::string& name)
 // set is whole: a second link, or, where the file system has no links, a
 // copy of its bytes and time synced. 0 and *keep (the name), or an errno.
 int keep_old_file(const std::string& dir, const std::string& path, const std::string& display_name,
-                  std::string* keep)
+                  std::string* keep, bool* copied)
 {
     const std::string name = base_name(path);
     int e = step_fault(display_name, WriteStep::keep);
@@ -70,7 +70,28 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
     std::string made;
     if (const int c = saving::copy_to_temporary(path, dir, name, &made); c != 0) return c;
     *keep = base_name(made);
+    *copied = true;
     return 0;
+}
+
+// The file at from put at `to` only where nothing is there: by a link,
+// which never replaces, and the name from then taken away; where the file
+// system has no links (or no_links: it is known to have none), by a plain
+// rename once nothing is seen there. 0, EEXIST when something is there, or
+// the errno of the failure.
+int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links)
+{
+    if (!no_links) {
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return 0;
+        }
+        const int e = errno;
+        if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV) return e;
+    }
+    struct stat there {};
+    if (::lstat(to.c_str(), &there) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // Whether this process may read the file at path (a refusal is what
@@ -133,9 +154,11 @@ bool SaveSet::publish()
             for (const JournalEntry& e : entries)
                 if (!e.keep.empty()) ::unlink(join(dir, e.keep).c_str());
         };
+        bool no_links = false;  // a file was kept as a copy: the folder takes no links
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].old_id == "-") continue;
-            if (int e = keep_old_file(dir, files[i]->target, files[i]->display_name, &entries[i].keep); e != 0) {
+            if (int e = keep_old_file(dir, files[i]->target, files[i]->display_name, &entries[i].keep, &no_links);
+                e != 0) {
                 error_ = files[i]->display_name + ": " + std::strerror(e);
                 if (e == EACCES && !readable(files[i]->target)) unreadable_ = files[i]->display_name;
                 remove_keeps();
@@ -218,26 +241,32 @@ bool SaveSet::publish()
         // where the set makes a file, is another program's: it is put
         // back, and so is every file this save took out or put in place
         // before, and the save gives up as above. Where the file system
-        // has neither rename (FAT, many FUSE file systems), a plain rename
-        // replaces or makes a file and a plain unlink removes one: each
-        // file is checked again (its bytes, or that nothing is there)
-        // just before its own rename or unlink, so that a write by another
-        // program goes unseen only within the few system calls between
-        // the two. A file met changed there is another program's: every
-        // file this save put in place that is still its own is put back
-        // from the copy kept of the old (a file it made goes back out, one
-        // it removed comes back where nothing took its place), and the
-        // save gives up as above. Only when that put-back fails is the
-        // rest left to the journal, as for a save stopped on the way.
+        // has neither rename (FAT, many FUSE file systems), each file is
+        // checked again (its bytes, or that nothing is there) just before
+        // it goes, then moved out under its keep-name (a rename to a name
+        // nothing else uses, which replaces nothing), and the temporary
+        // comes in where nothing is: by a link, which never replaces, or,
+        // without links, by a plain rename once nothing is seen there. A
+        // file another program wrote since the check is then seen whatever
+        // the instant (the file moved out is not the one checked, or a
+        // file is found where the temporary goes); only without links can
+        // a write landing between the move and the rename, two system
+        // calls, be replaced unseen. A file the set removes is moved out
+        // in the same way. A file met changed is another program's: every
+        // file this save put in place that is still its own goes back out,
+        // the file moved out comes back where nothing took its place, and
+        // the save gives up as above. Only when that fails is the rest
+        // left to the journal, as for a save stopped on the way (whose
+        // finish knows a file moved out with nothing in its place yet).
         const std::string taken_out = [&]() -> std::string {
             const size_t n = staged_.size();
             std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name
             std::vector<size_t> made;       // staged files put where there was none
             std::vector<std::string> held(removed_.size());  // where a removed file lies meanwhile
             std::vector<struct stat> ours(n);
-            std::vector<size_t> plain;      // staged files put over a file by a plain rename
-            std::vector<size_t> plain_made; // staged files put where there was none by one
-            std::vector<size_t> unlinked;   // removed files taken out by a plain unlink
+            std::vector<size_t> plain;      // staged files in place, the old file moved out first
+            std::vector<size_t> plain_made; // staged files put where there was none that way
+            std::vector<size_t> moved_out;  // removed files moved out under their keep-names
             auto same_file = [](const struct stat& a, const struct stat& b) {
                 return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -262,33 +291,36 @@ bool SaveSet::publish()
             // Another program's file met: every step undone, last first (a
             // file of this save's still in place goes back out, a removed
             // one comes back where nothing took its place; whatever another
-            // program put there since stays), and the save gives up. A
-            // plain rename is undone from the old file's kept copy; when
-            // that fails, the steps stay and the journal is left to finish
-            // the set.
+            // program put there since stays), and the save gives up. Where
+            // a file moved out cannot come back, the steps stay and the
+            // journal is left to finish the set.
             auto met = [&](const Staged& s) {
+                // A file of this save's taken out under its temporary's
+                // name, which nothing else uses: what another program put
+                // there meanwhile goes back where it was.
+                auto take_ours_out = [&](size_t k) {
+                    const Staged& x = staged_[k];
+                    if (!saving::in_old_state(x.target, x.placed_id, saving::HashKind::xxh3) ||
+                        ::rename(x.target.c_str(), x.temp.c_str()) != 0)
+                        return false;
+                    if (saving::in_old_state(x.temp, x.placed_id, saving::HashKind::xxh3)) return true;
+                    put_where_nothing_is(x.temp, x.target, no_links);
+                    return false;
+                };
                 for (auto k = plain.rbegin(); k != plain.rend(); ++k) {
-                    const Staged& x = staged_[*k];
                     JournalEntry& e = entries[*k];
-                    if (!saving::in_old_state(x.target, x.placed_id, saving::HashKind::xxh3)) continue;
-                    if (::rename(join(dir, e.keep).c_str(), x.target.c_str()) != 0) {
+                    if (!take_ours_out(*k)) continue;
+                    // Where another program's file came in meanwhile, it stays.
+                    if (const int r = put_where_nothing_is(join(dir, e.keep), staged_[*k].target, no_links);
+                        r != 0 && r != EEXIST) {
                         error_ = s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
                         return done();
                     }
-                    e.keep.clear();
                 }
-                for (auto k = plain_made.rbegin(); k != plain_made.rend(); ++k) {
-                    const Staged& x = staged_[*k];
-                    if (saving::in_old_state(x.target, x.placed_id, saving::HashKind::xxh3))
-                        ::rename(x.target.c_str(), x.temp.c_str());
-                }
-                for (auto i = unlinked.rbegin(); i != unlinked.rend(); ++i) {
-                    JournalEntry& e = entries[n + *i];
-                    struct stat there {};
-                    if (e.keep.empty() || ::lstat(removed_[*i].target.c_str(), &there) == 0 || errno != ENOENT)
-                        continue;
-                    if (::rename(join(dir, e.keep).c_str(), removed_[*i].target.c_str()) == 0) e.keep.clear();
-                }
+                for (auto k = plain_made.rbegin(); k != plain_made.rend(); ++k)
+                    take_ours_out(*k);
+                for (auto i = moved_out.rbegin(); i != moved_out.rend(); ++i)
+                    put_where_nothing_is(join(dir, entries[n + *i].keep), removed_[*i].target, no_links);
                 for (auto k = exchanged.rbegin(); k != exchanged.rend(); ++k) {
                     const Staged& x = staged_[*k];
                     if (!is_ours(x.target, *k) || saving::exchange(x.temp, x.target) != 0) continue;
@@ -326,18 +358,41 @@ bool SaveSet::publish()
                     if (e == 0) made.push_back(j);
                 }
                 if (saving::no_such_rename(e)) {
-                    // Checked again just before the rename: the file as
+                    // Checked again just before it is replaced: the file as
                     // the check saw it, or (as above) nothing there.
                     int read_error = 0;
-                    const bool over = entries[j].old_id != "-" &&
-                                      saving::in_old_state(s.target, entries[j].old_id, saving::HashKind::xxh3,
-                                                           &read_error);
+                    bool over = entries[j].old_id != "-" && !entries[j].keep.empty() &&
+                                saving::in_old_state(s.target, entries[j].old_id, saving::HashKind::xxh3,
+                                                     &read_error);
                     if (!over && saving::file_identity(s.target) != "-") {
                         if (read_error != 0) return failed(s, read_error);
                         return met(s);
                     }
-                    e = ::rename(s.temp.c_str(), s.target.c_str()) == 0 ? 0 : errno;
-                    if (e == 0) (over && !entries[j].keep.empty() ? plain : plain_made).push_back(j);
+                    // The file goes out under its keep-name first (a rename
+                    // to a name nothing else uses replaces nothing), and
+                    // the temporary comes in where nothing is: so whatever
+                    // another program writes meanwhile is never replaced,
+                    // and is seen, where links are, at any instant.
+                    const std::string kept = over ? join(dir, entries[j].keep) : std::string();
+                    if (int f = step_fault(s.display_name, WriteStep::move); f != 0) return failed(s, f);
+                    if (over) {
+                        ::unlink(kept.c_str());  // its second name, or its copy
+                        if (::rename(s.target.c_str(), kept.c_str()) != 0) {
+                            if (errno != ENOENT) return failed(s, errno);
+                            over = false;  // gone meanwhile: as above
+                        }
+                    }
+                    e = step_fault(s.display_name, WriteStep::move);
+                    if (e == 0) e = put_where_nothing_is(s.temp, s.target, no_links);
+                    if (e == EEXIST) return met(s);  // another program's file came in meanwhile: it stays
+                    if (e != 0) {
+                        if (over) put_where_nothing_is(kept, s.target, no_links);
+                        return failed(s, e);
+                    }
+                    (over ? plain : plain_made).push_back(j);
+                    // What went out is the file checked: else another
+                    // program wrote it just before, and it goes back.
+                    if (over && !saving::in_old_state(kept, entries[j].old_id, saving::HashKind::xxh3)) return met(s);
                 }
                 if (e != 0) return failed(s, e);
             }
@@ -352,15 +407,30 @@ bool SaveSet::publish()
                 if (e != 0) held[i].clear();
                 if (e == ENOENT) continue;  // gone already
                 if (saving::no_such_rename(e)) {
-                    // Checked again just before the unlink, as a rename is.
+                    // Checked again just before it goes, as a file replaced
+                    // is, and moved out under its keep-name rather than
+                    // unlinked: a file another program put there meanwhile
+                    // is seen, and goes back.
                     int read_error = 0;
                     if (!saving::in_old_state(r.target, entries[n + i].old_id, saving::HashKind::xxh3, &read_error)) {
                         if (saving::file_identity(r.target) == "-") continue;  // gone already
                         if (read_error != 0) return failed(r, read_error);
                         return met(r);
                     }
-                    e = ::unlink(r.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-                    if (e == 0) unlinked.push_back(i);
+                    if (entries[n + i].keep.empty()) {
+                        e = ::unlink(r.target.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+                    } else {
+                        const std::string kept = join(dir, entries[n + i].keep);
+                        if (int f = step_fault(r.display_name, WriteStep::move); f != 0) return failed(r, f);
+                        ::unlink(kept.c_str());
+                        e = ::rename(r.target.c_str(), kept.c_str()) == 0 ? 0 : errno;
+                        if (e == ENOENT) continue;  // gone already
+                        if (e == 0) {
+                            moved_out.push_back(i);
+                            if (!saving::in_old_state(kept, entries[n + i].old_id, saving::HashKind::xxh3))
+                                return met(r);
+                        }
+                    }
                 }
                 if (e != 0) return failed(r, e);
                 struct stat out {};

@@ -110,9 +110,9 @@ private:
 //   5. the temporaries are renamed over their files in the order committed,
 //      the removed files removed, the directory synced; where the file
 //      system has no exchanging rename, each file is checked again just
-//      before its own plain rename or unlink, and one another program wrote
-//      meanwhile makes the save put back what it replaced and give up as in
-//      step 4;
+//      before it goes, moved out under its keep-name, and its temporary
+//      put where nothing is; a file another program wrote meanwhile makes
+//      the save put back what it replaced and give up as in step 4;
 //   6. the keep-names go, then the journal, when it is still this save's,
 //      and the directory is synced.
 // A journal left behind is completed by finish_saved_set, or, when that
@@ -432,6 +432,10 @@ enum class WriteStep {
     read,    // before a file of the campaign or of a set is opened to read
              // its bytes, by a finish, a save's checks or a load (file: its
              // name in the folder): a result here is the read's own failure
+    move,    // on a file system without exchanging renames: after a file
+             // the set replaces or removes was checked, before it is moved
+             // out under its keep-name; and again before the temporary
+             // comes in where nothing is (file: its name, both times)
     wait,    // the folder's lock is held by another program (or its try
              // was interrupted, EINTR): before the wait for it, at each
              // try; a result here ends the wait as if it had lasted too

@@ -275,33 +275,51 @@ TEST_F(SaveSetDir, WithoutFlaggedRenamesASetStillReplacesMakesAndRemoves)
     EXPECT_EQ(hidden, 0) << "no temporary or kept file left";
 }
 
-// On such a file system each file is checked again just before its own
-// plain rename or unlink: another program's write landing at any of them
-// (after the check of the whole set) stays, every file this save put in
-// place before is put back from its kept copy, and the save gives up. A
+// On such a file system each file is checked again just before it goes,
+// moved out, and its temporary put where nothing is: another program's
+// write landing at any step of it (after the check of the whole set,
+// after the file's own check, after it was moved out) stays, every file
+// this save put in place before is put back, and the save gives up. A
 // write to a file already put in place stays too, and the save goes on.
 TEST_F(SaveSetDir, WithoutFlaggedRenamesAWriteAtAnyRenameStaysAndTheSaveGivesUp)
 {
+    using plat::WriteStep;
     const struct {
-        const char* at;      // the rename or unlink before which the other program writes
+        const char* at;      // the file at whose step the other program writes
         const char* writes;  // what it writes ("": removes C.SBK)
         bool published;
-    } cases[] = {{"A.CBK", "A.CBK", false}, {"B.MBK", "B.MBK", false}, {"D.CBK", "D.CBK", false},
-                 {"C.SBK", "C.SBK", false}, {"C.SBK", "", true},        {"D.CBK", "A.CBK", true}};
+        WriteStep step = WriteStep::rename;
+        int nth = 1;         // at the nth such step of that file
+    } cases[] = {{"A.CBK", "A.CBK", false},
+                 {"B.MBK", "B.MBK", false},
+                 {"D.CBK", "D.CBK", false},
+                 {"C.SBK", "C.SBK", false},
+                 {"C.SBK", "", true},
+                 {"D.CBK", "A.CBK", true},
+                 {"A.CBK", "A.CBK", false, WriteStep::move, 1},
+                 {"A.CBK", "A.CBK", false, WriteStep::move, 2},
+                 {"B.MBK", "B.MBK", false, WriteStep::move, 1},
+                 {"B.MBK", "B.MBK", false, WriteStep::move, 2},
+                 {"D.CBK", "D.CBK", false, WriteStep::move, 2},
+                 {"C.SBK", "C.SBK", false, WriteStep::move, 1}};
     const std::map<std::string, std::string> before = {{"A.CBK", "old a"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}};
+    // With links, and without them (FAT: the old files kept as copies).
+    for (const bool links : {true, false})
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.at) + " " + c.writes);
+        SCOPED_TRACE(std::string(c.at) + " " + c.writes + " step " + std::to_string(static_cast<int>(c.step)) + " " +
+                     std::to_string(c.nth) + (links ? "" : " without links"));
         for (auto& e : fs::directory_iterator(".")) fs::remove(e.path());
         for (const auto& [name, text] : before) put(name, text);
         plat::saving::renames_unsupported = true;
         bool written = false;
+        int steps = 0;
         plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
-            if (f == c.at && step == plat::WriteStep::rename && !written) {
+            if (f == c.at && step == c.step && ++steps == c.nth && !written) {
                 written = true;
                 if (*c.writes == 0) fs::remove("C.SBK");
                 else put(c.writes, "other program");
             }
-            return 0;
+            return !links && (step == plat::WriteStep::keep || step == plat::WriteStep::link) ? EPERM : 0;
         });
         bool published = false, changed = false;
         {
@@ -322,12 +340,15 @@ TEST_F(SaveSetDir, WithoutFlaggedRenamesAWriteAtAnyRenameStaysAndTheSaveGivesUp)
         ASSERT_TRUE(written);
         EXPECT_EQ(published, c.published);
         EXPECT_EQ(changed, !c.published);
-        if (*c.writes != 0) EXPECT_EQ(get(c.writes), "other program");
+        if (*c.writes != 0) {
+            EXPECT_EQ(get(c.writes), "other program");
+        }
         for (const char* name : {"A.CBK", "B.MBK", "C.SBK", "D.CBK"}) {
             if (name == std::string(c.writes) || (*c.writes == 0 && name == std::string("C.SBK"))) continue;
-            if (published) {
-                if (name == std::string("C.SBK")) EXPECT_FALSE(fs::exists(name));
-                else EXPECT_EQ(get(name), std::string("new ") + static_cast<char>(std::tolower(name[0]))) << name;
+            if (published && name == std::string("C.SBK")) {
+                EXPECT_FALSE(fs::exists(name));
+            } else if (published) {
+                EXPECT_EQ(get(name), std::string("new ") + static_cast<char>(std::tolower(name[0]))) << name;
             } else if (before.count(name) != 0) {
                 EXPECT_EQ(get(name), before.at(name)) << name;
             } else {
@@ -439,6 +460,58 @@ TEST_F(SaveSetDir, ASetStoppedAtAnyStepIsFinishedWholeByTheNextFinish)
     // checks, the 2 renames, the removal and the end after.
     EXPECT_EQ(old_sets, 15);
     EXPECT_EQ(new_sets, 8);
+}
+
+// Without exchanging renames as well: killed at any step, also between a
+// file moved out and its temporary come in (the second step `move` of a
+// file), the set's finish leaves the old set or the new one whole.
+TEST_F(SaveSetDir, WithoutFlaggedRenamesASetKilledAtAnyStepIsFinishedWhole)
+{
+    int moved_out_kills = 0;
+    for (int kill_at = 1;; ++kill_at) {
+        put_set(OLD_SET);
+        int pipe_fd[2];
+        ASSERT_EQ(::pipe(pipe_fd), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe_fd[0]);
+            plat::saving::renames_unsupported = true;
+            int step = 0, moves = 0;
+            plat::set_write_step_hook([&](const std::string&, plat::WriteStep s) {
+                moves += s == plat::WriteStep::move;
+                if (++step == kill_at) {
+                    const char between = s == plat::WriteStep::move && moves % 2 == 0 ? 'm' : '-';
+                    (void)!::write(pipe_fd[1], &between, 1);
+                    ::raise(SIGKILL);
+                }
+                return 0;
+            });
+            plat::SaveSet set;
+            ::_exit(publish_set(set) ? 0 : 1);
+        }
+        ::close(pipe_fd[1]);
+        char between = 0;
+        (void)!::read(pipe_fd[0], &between, 1);
+        ::close(pipe_fd[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << kill_at;
+        if (killed && between == 'm') {
+            ++moved_out_kills;
+            EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+        }
+        EXPECT_TRUE(plat::finish_saved_set(""));
+        const auto now = listing();
+        EXPECT_TRUE(now == OLD_SET || now == NEW_SET) << "killed at step " << kill_at;
+        if (killed && between == 'm') {
+            EXPECT_EQ(now, NEW_SET) << "killed at step " << kill_at;
+        }
+        if (!killed)
+            break;
+    }
+    // A.CBK and B.MBK each killed once with nothing in their place.
+    EXPECT_EQ(moved_out_kills, 2);
 }
 
 // Temporaries that no journal names go at a finish once their process is

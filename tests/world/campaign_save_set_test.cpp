@@ -777,10 +777,12 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
 // On a disk without exchanging renames (the test switch makes them fail as
 // there), a sortie that takes no lock lands whole (its summary, then
 // MISSION.CFG and CAMPAIGN.CG eight hours on, each put in by a plain
-// rename) while the save is held at any of its renames: the sortie is
-// kept, every file the save had put in place before goes back, and the
-// next save asks; a sortie landing after the save's renames of its files
-// is kept too. The next load takes the campaign in at the sortie's clock.
+// rename) while the save is held at any of its renames, or at either step
+// of its replacing one of the sortie's files (after its last look at it,
+// after moving it out): the sortie is kept, every file the save had put
+// in place before goes back, and the next save asks; a sortie landing
+// after the save's renames of its files is kept too. The next load takes
+// the campaign in at the sortie's clock.
 TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedAbout)
 {
     ASSERT_GE(save_files(0), 1);
@@ -797,8 +799,19 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
     const std::string sortie_mission = read_text_file("MISSION.CFG") + "\r\n";
     int asked = 0;
     set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
-    for (const std::string& held_at : SET) {
-        SCOPED_TRACE(held_at);
+    struct Hold {
+        std::string file;
+        plat::WriteStep step;
+        int nth;
+    };
+    std::vector<Hold> holds;
+    for (const std::string& name : SET)
+        holds.push_back({name, plat::WriteStep::rename, 1});
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG"})
+        for (const int nth : {1, 2})
+            holds.push_back({name, plat::WriteStep::move, nth});
+    for (const Hold& held : holds) {
+        SCOPED_TRACE(held.file + (held.step == plat::WriteStep::move ? " move " + std::to_string(held.nth) : ""));
         put(before);
         fs::remove("SUM0.TXT");
         plan_test::clear_test_plan();
@@ -817,9 +830,10 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
         OtherProgram sortie(fly, OtherProgram::GivesUp);
         ASSERT_TRUE(sortie.running());
         char word = 0;
+        int steps = 0;
         plat::saving::renames_unsupported = true;
         plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
-            if (file == held_at && step == plat::WriteStep::rename && word == 0)
+            if (file == held.file && step == held.step && ++steps == held.nth && word == 0)
                 word = sortie.start();
             return 0;
         });
