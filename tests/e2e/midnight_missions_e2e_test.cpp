@@ -25,6 +25,7 @@
 #include "kit/button.h"
 #include "kit/kit_globals.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 #include "support/shell_world.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
@@ -275,6 +276,43 @@ TEST_F(MidnightMissionsOnWorld, AnAwacsPatrolLandingNextMorningFliesPastMidnight
     EXPECT_FALSE(loads[0].slots.empty());  // its landing, on day 3
     expect_over(awacs, loads[1]);
     expect_over(awacs, loads[2]);
+}
+
+// The files a save writes are written again byte for byte by a load and a
+// save at the same clock: right after the patrol was asked (its landing
+// stored as an hour of the next day), and twice after the sortie over
+// midnight, where the first load counted the routes from the new day and
+// the second must not count them a day lower again.
+TEST_F(MidnightMissionsOnWorld, LoadedAndSavedAgainAtOneClockTheFilesStayAsTheyWere)
+{
+    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}, {}};
+    campaign(4);
+    hb.wait_for(plat::kEventMainLoop).marker([&] { ask(awacs, [this] { save_and_leave(); }); });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(awacs.pilots.empty());
+    auto load_and_save = [this](mission_found* found, const asked_mission& a) {
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            *found = find(a);
+            save_and_leave();
+        });
+        EXPECT_EQ(run({}), 0);
+    };
+    mission_found found;
+    const std::string cfg = read_text_file("MISSION.CFG"), cg = read_text_file("CAMPAIGN.CG");
+    load_and_save(&found, awacs);
+    EXPECT_EQ(read_text_file("MISSION.CFG"), cfg);
+    EXPECT_EQ(read_text_file("CAMPAIGN.CG"), cg);
+
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    load_and_save(&found, awacs);
+    const std::string cfg_next = read_text_file("MISSION.CFG"), cg_next = read_text_file("CAMPAIGN.CG");
+    load_and_save(&found, awacs);
+    EXPECT_TRUE(found.under_way);
+    EXPECT_EQ(found.takeoff, awacs.takeoff - DAY_SECONDS);
+    EXPECT_EQ(read_text_file("MISSION.CFG"), cfg_next);
+    EXPECT_EQ(read_text_file("CAMPAIGN.CG"), cg_next);
 }
 
 }  // namespace
