@@ -159,8 +159,10 @@ flight::~flight()
 
 int flight::Add_waypoint(FULL_WYPT_TYPE w)
 {
+    const int before = wpt_count;
     if (!insert_waypoint(wpts, wpt_count, w))
         return 0;
+    cur_wpt = staging_after_insertion(cur_wpt, w.index, before);
     map_painted = 0;
     return 1;
 }

@@ -108,7 +108,8 @@ public:
 
     void initialize();
 
-    // Inserts w at the place named by w.index; later waypoints move up.
+    // Inserts w at the place named by w.index; later waypoints move up, the
+    // staging waypoint cur_wpt with them (staging_after_insertion).
     // Result 1, or 0 (nothing changed) for a full route or an index outside
     // 0..wpt_count.
     int Add_waypoint(FULL_WYPT_TYPE w);

@@ -132,8 +132,10 @@ int group::get_medium() const { return mission != nullptr ? mission->medium : -1
 
 int group::Add_waypoint(FULL_WYPT_TYPE w)
 {
+    const int before = wpt_count;
     if (!insert_waypoint(wpts, wpt_count, w))
         return 0;
+    cur_wpt = staging_after_insertion(cur_wpt, w.index, before);
     map_painted = 0;
     return 1;
 }

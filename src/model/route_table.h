@@ -50,3 +50,11 @@ inline int staging_after_removal(int staging, int n, int count)
         --staging;
     return std::clamp(staging, 0, count > 0 ? count - 1 : 0);
 }
+
+// The staging waypoint after a waypoint was inserted at slot k of a route
+// of `count` waypoints before it: it stays the same waypoint, which moves
+// up one when the new one comes at or before it.
+inline int staging_after_insertion(int staging, int k, int count)
+{
+    return count > 0 && k <= staging && staging < count ? staging + 1 : staging;
+}

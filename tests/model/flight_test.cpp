@@ -209,6 +209,64 @@ TEST_F(Flights, DelWaypointKeepsTheStagingWaypointOnTheRoute)
     EXPECT_EQ(f->cur_wpt, 0);
 }
 
+// As on deletion, the staging waypoint stays on its waypoint when one is
+// added: a flight, a sea group and a ground group, each with five waypoints
+// (x 0 to 4), one added (x 9) at a slot before, at or after the staging
+// waypoint's.
+TEST_F(Flights, AddWaypointKeepsTheStagingWaypointOnItsWaypoint)
+{
+    struct Case {
+        int staging, added, after;
+    };
+    const Case cases[] = {
+        {4, 2, 5},  // the landing, one added before it: it moves up with it
+        {3, 3, 4},  // added exactly at its slot: it moves up with its waypoint
+        {3, 4, 3},  // added just after it: unchanged
+        {0, 0, 1},  // added before the first
+        {0, 5, 0},  // added at the end
+        {4, 5, 4},  // the last, one added after it
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << " staging " << c.staging << " added " << c.added);
+            plan_test::clear_test_plan();
+            int staging = 0;
+            std::vector<int> route;
+            if (kind == 0) {
+                flight* f = air_mission(0, 1)->flights[0];
+                for (int i = 0; i < 5; ++i)
+                    f->Add_waypoint(indexed_wp(i, i));
+                f->cur_wpt = c.staging;
+                ASSERT_EQ(f->Add_waypoint(indexed_wp(c.added, 9)), 1);
+                staging = f->cur_wpt;
+                route = xs(f);
+            } else {
+                group* g = kind == 1 ? group_mission(0, 1, ship_miss, Qty_Sh_Ms)->groups[0]
+                                     : group_mission(0, 1, ground_miss, Qty_Gr_Ms)->groups[0];
+                for (int i = 0; i < 5; ++i)
+                    g->Add_waypoint(indexed_wp(i, i));
+                g->cur_wpt = c.staging;
+                ASSERT_EQ(g->Add_waypoint(indexed_wp(c.added, 9)), 1);
+                staging = g->cur_wpt;
+                route = xs(g);
+            }
+            ASSERT_EQ(route.size(), 6u);
+            EXPECT_EQ(route[static_cast<size_t>(c.added)], 9);
+            EXPECT_EQ(staging, c.after);
+            EXPECT_EQ(route[static_cast<size_t>(staging)], c.staging);
+        }
+    }
+
+    // The first waypoint of an empty route leaves the staging waypoint 0,
+    // and an insert refused (past the end) changes nothing.
+    plan_test::clear_test_plan();
+    flight* f = air_mission(0, 1)->flights[0];
+    ASSERT_EQ(f->Add_waypoint(indexed_wp(0, 0)), 1);
+    EXPECT_EQ(f->cur_wpt, 0);
+    EXPECT_EQ(f->Add_waypoint(indexed_wp(3, 3)), 0);
+    EXPECT_EQ(f->cur_wpt, 0);
+}
+
 TEST_F(Flights, TargetedHereTables)
 {
     plane_mission* m = air_mission(0, 1);

@@ -392,8 +392,10 @@ TEST_F(SupplyWindow, RouteBoxesDrawTheirRoutes)
     f->task = TASK_SUPPLY;
     f->pos.x = 150;
     f->pos.y = 250;
-    for (const FULL_WYPT_TYPE& w : {wpt(150, 250, 1), wpt(200, 250, 0), wpt(250, 250, 2)})
+    for (FULL_WYPT_TYPE w : {wpt(150, 250, 1), wpt(200, 250, 0), wpt(250, 250, 2)}) {
+        w.index = f->wpt_count;
         f->Add_waypoint(w);
+    }
     // A supply group of a sea or ground mission from (150, y) to its
     // delivery at (250, y).
     auto supply_group = [&](auto* m, auto** table, int& qty, int number, int mis_type, int y) {
@@ -405,8 +407,10 @@ TEST_F(SupplyWindow, RouteBoxesDrawTheirRoutes)
         g->task = TASK_SUPPLY;
         g->pos.x = 150;
         g->pos.y = y;
-        for (const FULL_WYPT_TYPE& w : {wpt(150, y, 0), wpt(250, y, 9)})
+        for (FULL_WYPT_TYPE w : {wpt(150, y, 0), wpt(250, y, 9)}) {
+            w.index = g->wpt_count;
             g->Add_waypoint(w);
+        }
     };
     supply_group(new ship_mission(), ship_miss, Qty_Sh_Ms, 1, 5, 150);
     supply_group(new ground_mission(), ground_miss, Qty_Gr_Ms, 2, 17, 80);
