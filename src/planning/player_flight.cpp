@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "files/config_file.h"
+#include "files/file_services.h"
 #include "files/player_flight_file.h"
 #include "model/enums.h"
 #include "model/flight.h"
@@ -25,6 +27,13 @@
 
 namespace {
 
+// The aircraft and side of every player's flight (verify_flight_flyable).
+constexpr int PLAYER_AC = 5;
+constexpr const char* PLAYER_AC_NAME = "Stormlancer";
+constexpr int PLAYER_SIDE = 0;
+// The width of the boxes' longer texts, broken into lines.
+constexpr size_t PLAYER_BOX_WIDTH = 40;
+
 int take_player_flight(const flight* f, const plane_mission* m, int subscript)
 {
     flight::player_flight = f->index;
@@ -34,6 +43,21 @@ int take_player_flight(const flight* f, const plane_mission* m, int subscript)
     Narrowcast(WIN_AIR_MISSIONS);
     rebuild_screen = 1;
     return 1;
+}
+
+// Takes the first flight of the list of all flights that may be the
+// player's and whose mission is in the table: 1, or 0 when none is.
+int first_flyable_flight()
+{
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        auto* f = static_cast<flight*>(d);
+        if (!verify_flight_flyable(f))
+            continue;
+        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+            if (plane_miss[i] != nullptr && plane_miss[i] == f->mission)
+                return take_player_flight(f, plane_miss[i], i);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -60,15 +84,14 @@ int Set_Player_AC_Dlg(int ask)
         set_mouse(0);
         return 0;
     }
-    for (dblink* d = flts_start; d != nullptr; d = d->next) {
-        auto* f = static_cast<flight*>(d);
-        if (!verify_flight_flyable(f))
-            continue;
-        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
-            if (plane_miss[i] != nullptr && plane_miss[i] == f->mission)
-                return take_player_flight(f, plane_miss[i], i);
-    }
-    return player_ac_set ? 1 : 0;
+    return first_flyable_flight() ? 1 : player_ac_set ? 1 : 0;
+}
+
+int choose_player_flight()
+{
+    if (Set_Player_AC_Dlg(0) == 1)
+        return 1;
+    return first_flyable_flight();
 }
 
 flight* current_player_flight()
@@ -86,7 +109,11 @@ flight* current_player_flight()
 
 std::string player_flight_text()
 {
-    const flight* f = current_player_flight();
+    return flight_text(current_player_flight());
+}
+
+std::string flight_text(const flight* f)
+{
     if (f == nullptr || f->mission == nullptr)
         return {};
     return "Ms " + std::to_string(f->mission->number + 1) + " Flt " + std::to_string(f->index + 1) + ": " +
@@ -98,7 +125,40 @@ std::vector<std::string> player_flies_now_lines()
     const std::string now = player_flight_text();
     if (!now.empty())
         return {"The player now flies " + now + "."};
-    return {"No flight the player can fly is left:", "choose one with Set Player Flight."};
+    return box_lines(std::string("No flight the player can fly is left: plan a mission with a flight of ") +
+                         PLAYER_AC_NAME + "s (" + Abbr_AC_Type(PLAYER_AC) + "), then choose it with Set Player Flight.",
+                     PLAYER_BOX_WIDTH);
+}
+
+std::vector<std::string> no_player_flight_lines()
+{
+    const int hour = world_status_conf[1];
+    char hours[48];
+    std::snprintf(hours, sizeof hours, "at or after %02d:00 and lands by %02d:59", hour, hour + 7);
+    std::string rule = std::string("The player flies a ") + Alleg_Name(PLAYER_SIDE) + " flight of " + PLAYER_AC_NAME +
+                       "s (" + Abbr_AC_Type(PLAYER_AC) + ") that takes off " + hours;
+    if (File_Config.player_rule & 0x01)
+        rule += ", of at least " + std::to_string((File_Config.player_rule >> 1) & 0x07) + " aircraft";
+    return with_lines(with_lines({"No Player's Flight!"}, box_lines(rule + ", and no flight is one.", PLAYER_BOX_WIDTH)),
+                      box_lines(std::string("Select such a flight and press Set Player Flight, or set a ") +
+                                    PLAYER_AC_NAME + " flight's times within those hours.",
+                                PLAYER_BOX_WIDTH));
+}
+
+std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved)
+{
+    std::vector<std::string> lines = with_lines({"Player's Flight Changed!"}, what);
+    return role_moved ? with_lines(lines, player_flies_now_lines()) : lines;
+}
+
+void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved)
+{
+    const std::vector<std::string> lines = player_flight_changed_lines(what, role_moved);
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
 }
 
 namespace {

@@ -22,17 +22,34 @@ struct TIMESLOT_TYPE;
 // the selected flight or tells the user why not. Returns 1 when a player
 // flight is set afterwards, else 0.
 int Set_Player_AC_Dlg(int ask);
+// The quiet choice of Set_Player_AC_Dlg(0), which with no mission selected
+// (a deletion has just taken the selection away) looks no further, then the
+// first flight that may be the player's: 1 when a player flight is set
+// afterwards, 0 when no flight can be the player's.
+int choose_player_flight();
 
 // The player's flight as it is set now, null when none is (or the stored
 // numbers name no flight).
 flight* current_player_flight();
-// The player's flight named for a message, as the mission list shows it:
-// "Ms 3 Flt 1: 2 SLX Escort"; empty when no flight is the player's.
+// A flight named for a message, as the mission list shows it:
+// "Ms 3 Flt 1: 2 SLX Escort"; empty for none.
+std::string flight_text(const flight* f);
+// The player's flight so named; empty when no flight is the player's.
 std::string player_flight_text();
 // The lines that tell the user what the player flies after a change that
 // took the player's flight away: the flight chosen in its place, or that
-// none could be chosen and how to choose one.
+// none could be chosen and how to plan and choose one.
 std::vector<std::string> player_flies_now_lines();
+// Why no flight can be the player's (the aircraft, side, hours and size a
+// player's flight must have at the clock's hour) and the ways to one: Set
+// Player Flight, or a flight's times.
+std::vector<std::string> no_player_flight_lines();
+// The box "Player's Flight Changed!": what changed (the lines given), then,
+// when the player's role passed to another flight or to none, what the
+// player flies now (player_flies_now_lines). The lines, title first, and
+// the box shown.
+std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved);
+void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved);
 
 // In simulator-mission mode moves the player's flight to flight slot 0 of
 // mission number 0, and rebuilds the lists. Every stored mission number and

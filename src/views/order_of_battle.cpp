@@ -414,18 +414,10 @@ std::vector<FULL_MOBILE_TYPE*> converted_with(FULL_MOBILE_TYPE* u, flight** fl, 
 // and what the player flies when it can no longer be flown.
 void tell_player_flight_converted(int type, bool dropped)
 {
-    std::vector<std::string> lines = {"Player's Flight Changed!",
-                                      std::string("The player's flight now flies ") + Abbr_AC_Type(type) + "."};
-    if (dropped) {
+    std::vector<std::string> lines = {std::string("The player's flight now flies ") + Abbr_AC_Type(type) + "."};
+    if (dropped)
         lines.emplace_back("The player cannot fly that type.");
-        for (std::string& l : player_flies_now_lines())
-            lines.push_back(std::move(l));
-    }
-    std::vector<const char*> text;
-    for (const std::string& l : lines)
-        text.push_back(l.c_str());
-    OK_Box(text.data(), static_cast<int>(text.size()), 1);
-    set_mouse(0);
+    tell_player_flight_changed(lines, dropped);
 }
 
 // "Percent Class 1: ". Result 0 when no conversion is needed.

@@ -500,7 +500,9 @@ TEST_F(OobWindow, ClassBoxConvertsAFlightWholeAndTellsOfThePlayersFlight)
                                                             Abbr_AC_Type(lead->type) + ".",
                                                         "The player cannot fly that type.",
                                                         "No flight the player can fly is left:",
-                                                        "choose one with Set Player Flight."}));
+                                                        "plan a mission with a flight of",
+                                                        "Stormlancers (SLX), then choose it with",
+                                                        "Set Player Flight."}));
 }
 
 // A step that converts nothing, the side's only first-class fighters flying
