@@ -1,5 +1,6 @@
 #include "planning/sim_briefing.h"
 
+#include "files/file_services.h"
 #include "model/mission.h"
 #include "planning/player_flight.h"
 #include "kit/kit_globals.h"
@@ -8,8 +9,12 @@ namespace {
 
 brf_result write_for_player(const char* mission, int ask, bool padded)
 {
-    if (plane_mission::player_mission_subscrpt == -1 && Set_Player_AC_Dlg(0) == 0)
+    // The briefing describes the player's flight: with none to be had it
+    // is not written, and the box says why.
+    if (plane_mission::player_mission_subscrpt == -1 && choose_player_flight() == 0) {
+        file_message_box(with_lines(no_player_flight_lines(), {"No briefing was written."}));
         return BRF_NOT_WRITTEN;
+    }
     return write_sim_brf(mission, ask, padded);
 }
 

@@ -506,14 +506,29 @@ int save_simulation()
     }
     if (last_save_unfinished(simfile))
         return unnamed(0);
+    // A player's flight that can no longer be flown (its times moved out
+    // of the player's hours) gives way to another, and the user is told
+    // which; with none to take its place nothing is saved, and the box says
+    // why and how to make one.
+    const flight* player_before = current_player_flight();
+    bool role_moved = false;
     if (verify_player_mission() == 0)
         player_flight_lost();
     if (player_ac_set == 0) {
-        if (Set_Player_AC_Dlg(0) < 1)
+        if (choose_player_flight() < 1) {
+            tell(with_lines(no_player_flight_lines(),
+                            {saving_to_leave ? "Nothing was saved; the program stays open." : "Nothing was saved."}));
             return unnamed(-2);
+        }
         player_ac_set = 1;
+        role_moved = player_before != nullptr;
     }
     set_player_flight_zero();
+    // Both named as the lists show them now, the new one in the
+    // simulator's first slot (no flight is deleted on the way here).
+    if (role_moved)
+        tell(player_flight_changed_lines(
+            {"The player's flight, " + flight_text(player_before) + ",", "can no longer be flown."}, true));
     verify_sim_conds();
     // The briefing of the file's name as it stands: a save that writes a
     // new one and then is not made puts it back, so that the briefing on

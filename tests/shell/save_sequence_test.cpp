@@ -22,6 +22,7 @@
 #include "model/delete_missions.h"
 #include "model/group.h"
 #include "model/units.h"
+#include "planning/sim_briefing.h"
 #include "kit/kit_globals.h"
 #include "platform/fg.h"
 #include "save_fixture.h"
@@ -320,6 +321,102 @@ TEST_F(SaveSequenceTest, APlayersFlightThatCannotFlyAnyMoreMakesTheBriefingDue)
     EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
     EXPECT_EQ(read_text_file("MINE.BRF"), "OLD");
     EXPECT_EQ(global_regen_brf, 1);
+    // The user is told which flight the player flies now.
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Player's Flight Changed!",
+                                                         "The player's flight, Ms 1 Flt 2: 2 SLX Intcpt,",
+                                                         "can no longer be flown.",
+                                                         "The player now flies Ms 1 Flt 1: 2 SLX Intcpt."}));
+}
+
+// The player's flight must land within the eight hours from the clock's
+// (00:00 to 07:59 in a simulation). Landing at 07:59:59 it is kept without a
+// word; landing at 08:00 it gives way to another flight that may be
+// flown, and the box names that one; with none, nothing is saved and the
+// box says why and what to do, and on the way out that the program stays.
+TEST_F(SaveSequenceTest, APlayersFlightLandingPastTheHoursGivesWayOrTheSaveSaysWhyNot)
+{
+    struct Case {
+        int landing_h, landing_m, landing_s;
+        bool other_flyable, leaving;
+        int result;
+        const char* title;  // of the one box; none when null
+    };
+    const Case cases[] = {
+        {7, 59, 59, false, false, 1, nullptr},
+        {8, 0, 0, true, false, 1, "Player's Flight Changed!"},
+        {8, 0, 0, false, false, -2, "No Player's Flight!"},
+        {8, 0, 0, false, true, -2, "No Player's Flight!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "landing " << c.landing_h << ":" << c.landing_m << " other "
+                                        << c.other_flyable << " leaving " << c.leaving);
+        std::filesystem::remove("MINE.CFG");
+        rec.messages.clear();
+        save_test::make_saveable_sim("MINE.CFG");
+        plane_mission* m = plane_miss[0];
+        flight* player = m->flights[0];
+        m->create_new_flight();
+        flight* other = m->flights[1];
+        other->ac_type = c.other_flyable ? 5 : 7;
+        other->count = 2;
+        other->task = 8;
+        for (int i = 0; i < player->wpt_count; ++i)
+            other->Add_waypoint(*player->wpts[i]);
+        FULL_WYPT_TYPE* landing = player->wpts[player->wpt_count - 1];
+        landing->hour = static_cast<char>(c.landing_h);
+        landing->minute = static_cast<char>(c.landing_m);
+        landing->second = static_cast<char>(c.landing_s);
+        changes[2] = 1;
+        const int result = c.leaving ? save_files_to_leave() : save_files(0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(plat::file_exists_any_case("MINE.CFG"), c.result == 1);
+        if (c.title == nullptr) {
+            EXPECT_TRUE(rec.messages.empty());
+            EXPECT_EQ(m->flights[0], player);
+            continue;
+        }
+        ASSERT_EQ(rec.messages.size(), 1u);
+        const std::vector<std::string>& box = rec.messages[0];
+        EXPECT_EQ(box[0], c.title);
+        if (c.result == 1) {
+            EXPECT_EQ(box.back(), "The player now flies Ms 1 Flt 1: 2 SLX Intcpt.");
+            EXPECT_EQ(m->flights[0], other);  // the new player's flight, moved to slot 0
+            EXPECT_EQ(player_ac_set, 1);
+            continue;
+        }
+        // Why (the aircraft, side and hours) and the ways on; nothing saved.
+        EXPECT_EQ(box, (std::vector<std::string>{
+                           "No Player's Flight!", "The player flies a Nato flight of",
+                           "Stormlancers (SLX) that takes off at or", "after 00:00 and lands by 07:59, and no",
+                           "flight is one.", "Select such a flight and press Set", "Player Flight, or set a Stormlancer",
+                           "flight's times within those hours.",
+                           c.leaving ? "Nothing was saved; the program stays open." : "Nothing was saved."}));
+        EXPECT_EQ(changes[2], 1) << "the plan is still unsaved work";
+    }
+}
+
+// Generate Briefing with no flight the player can fly writes nothing and
+// says why; with one, it writes the briefing.
+TEST_F(SaveSequenceTest, GenerateBriefingWithoutAPlayersFlightSaysWhyNothingWasWritten)
+{
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->ac_type = 7;
+    player_ac_set = 0;
+    plane_mission::player_mission_subscrpt = -1;
+    EXPECT_EQ(generate_sim_brf(), BRF_NOT_WRITTEN);
+    EXPECT_FALSE(plat::file_exists_any_case("MINE.BRF"));
+    ASSERT_EQ(rec.messages.size(), 1u);
+    EXPECT_EQ(rec.messages[0].front(), "No Player's Flight!");
+    EXPECT_EQ(rec.messages[0].back(), "No briefing was written.");
+
+    rec.messages.clear();
+    f->ac_type = 5;
+    EXPECT_EQ(generate_sim_brf(), BRF_WRITTEN);
+    EXPECT_TRUE(rec.messages.empty());
+    EXPECT_TRUE(plat::file_exists_any_case("MINE.BRF"));
+    EXPECT_EQ(player_ac_set, 1);
 }
 
 // A save refused after it wrote the new briefing (here at the zone trim)
