@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "model/enums.h"
 #include "model/flight.h"
@@ -558,6 +560,27 @@ void side_box_click(mwindow& win, int side)
     wait_buttons_released(1, true);
 }
 
+// The player's flight before a deletion. Once the deletion took it away,
+// another flight is chosen in its place, and the user is told which (or
+// that none is left), as the deleted one is named.
+struct player_flight_before_deletion {
+    bool had = player_ac_set != 0;
+    std::string text = player_flight_text();
+
+    void tell_if_deleted(bool with_mission) const
+    {
+        if (player_ac_set != 0)
+            return;
+        choose_player_flight();
+        if (!had)
+            return;
+        const char* how = with_mission ? "was deleted with its mission." : "was deleted.";
+        tell_player_flight_changed(text.empty() ? std::vector<std::string>{std::string("The player's flight ") + how}
+                                                : std::vector<std::string>{"The player's flight, " + text + ",", how},
+                                   true);
+    }
+};
+
 // The buttons, the first hit one only; the result of what it ran.
 int button_click(mwindow& win, group* old_group)
 {
@@ -573,9 +596,10 @@ int button_click(mwindow& win, group* old_group)
     }
     if (hit(DEL_MISSION)) {
         button(win, DEL_MISSION)->react();
+        const player_flight_before_deletion before;
         const int code = medium == WIN_AIR_MISSIONS ? del_air_miss() : medium == WIN_SEA_MISSIONS ? del_sea_miss() : del_grd_miss();
-        if (medium == WIN_AIR_MISSIONS && player_ac_set == 0)
-            Set_Player_AC_Dlg(0);
+        if (medium == WIN_AIR_MISSIONS)
+            before.tell_if_deleted(true);
         return code;
     }
     if (hit(ADD_MEMBER)) {
@@ -606,10 +630,11 @@ int button_click(mwindow& win, group* old_group)
     }
     if (hit(DEL_MEMBER)) {
         button(win, DEL_MEMBER)->react();
+        const player_flight_before_deletion before;
         const int code = medium == WIN_AIR_MISSIONS ? del_air_flight() : medium == WIN_SEA_MISSIONS ? del_sea_group() : del_grd_group();
         show_able(win, DEL_MEMBER, member_count(win) >= 2 ? 1 : 0);
-        if (medium == WIN_AIR_MISSIONS && player_ac_set == 0)
-            Set_Player_AC_Dlg(0);
+        if (medium == WIN_AIR_MISSIONS)
+            before.tell_if_deleted(false);
         return code;
     }
     if (hit(DETAILS)) {

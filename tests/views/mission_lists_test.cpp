@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "files/player_flight_file.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/mission_rows.h"
 #include "planning/mission_lists.h"
+#include "planning/player_flight.h"
 #include "kit/button.h"
 #include "kit/checkbox.h"
 #include "kit/msgbox.h"
@@ -335,6 +337,76 @@ TEST_F(MissionLists, AddFlightGrowsTheMissionAndItsRowsAndMarksTheViews)
     EXPECT_EQ(Window[WIN_THEATRE_MAP]->redraw_flag, 1);
     EXPECT_EQ(Window[WIN_FLIGHT_CONTROL]->redraw_flag, 1);
     Global_Mode = mode;
+}
+
+// Del Flight and Del Mission on the player's flight: another flight the
+// player can fly takes its place, and the box names both; with none left,
+// the box says how to plan one. Deleting another flight tells nothing.
+TEST_F(MissionLists, DeletingThePlayersFlightNamesTheFlightInItsPlace)
+{
+    verify_flight_flyable_test_stand_in = [](flight* f) { return f != nullptr && f->ac_type == 5 ? 1 : 0; };
+    struct Case {
+        const char* what;
+        int button, deleted_flight;
+        bool other_flyable;
+        std::vector<std::string> said;  // the lines before what the player flies now; none when no box
+    };
+    const Case cases[] = {
+        {"Del Flight, another flyable", DEL_MEMBER, 0, true, {"The player's flight, Ms 1 Flt 1: 2 SLX Escort,", "was deleted."}},
+        {"Del Flight, none left", DEL_MEMBER, 0, false, {"The player's flight, Ms 1 Flt 1: 2 SLX Escort,", "was deleted."}},
+        {"Del Mission, another flyable", DEL_MISSION, 0, true,
+         {"The player's flight, Ms 1 Flt 1: 2 SLX Escort,", "was deleted with its mission."}},
+        {"Del Mission, none left", DEL_MISSION, 0, false,
+         {"The player's flight, Ms 1 Flt 1: 2 SLX Escort,", "was deleted with its mission."}},
+        {"Del Flight of another flight", DEL_MEMBER, 1, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        boxes.clear();
+        plane_mission* m = air(0, 0, 2);
+        plane_mission* other = air(1, 0, 1);
+        for (flight* f : {m->flights[0], m->flights[1], other->flights[0]}) {
+            f->ac_type = 5;
+            f->count = 2;
+            f->task = 0;
+        }
+        m->flights[1]->ac_type = 7;
+        if (!c.other_flyable)
+            other->flights[0]->ac_type = 7;
+        lists();
+        plane_mission::player_mission = 0;
+        plane_mission::player_mission_subscrpt = 0;
+        flight::player_flight = 0;
+        player_ac_set = 1;
+        show(WIN_AIR_MISSIONS);
+        GAM_Subscript = 0;
+        Global_Air_Mission = 0;
+        Global_Air_Flight = c.deleted_flight;
+        if (!c.said.empty())
+            answer_boxes(1);
+        EXPECT_EQ(press(WIN_AIR_MISSIONS, c.button), 1);
+        if (c.said.empty()) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(player_ac_set, 1);
+            EXPECT_EQ(current_player_flight(), m->flights[0]);
+            continue;
+        }
+        EXPECT_EQ(player_ac_set, c.other_flyable ? 1 : 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+        std::vector<std::string> said = c.said;
+        for (const std::string& l : player_flies_now_lines())
+            said.push_back(l);
+        EXPECT_EQ(boxes[0].lines, said);
+        if (c.other_flyable) {
+            EXPECT_EQ(current_player_flight(), other->flights[0]);
+            EXPECT_EQ(said.back(), "The player now flies " + player_flight_text() + ".");
+        } else {
+            EXPECT_EQ(said.back(), "Set Player Flight.");
+        }
+    }
+    verify_flight_flyable_test_stand_in = nullptr;
 }
 
 TEST_F(MissionLists, SeaAndGroundSortButtons)

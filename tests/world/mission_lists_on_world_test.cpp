@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "files/player_flight_file.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
@@ -14,6 +15,7 @@
 #include "planning/mission_lists.h"
 #include "kit/button.h"
 #include "kit/checkbox.h"
+#include "kit/msgbox.h"
 #include "kit/radio.h"
 #include "support/program_run.h"
 #include "views/mission_list_pictures.h"
@@ -58,7 +60,6 @@ protected:
     void click_bookmark(int r) { hb.click(X + 138, Y + 2 + 47 * r + 5).polls(10); }
     void click_russian() { hb.click(X + 8, Y + 340 - 78 + 4).polls(10); }
     void click_allegiance_sort() { hb.click(X + 9, Y + 303 - 4).polls(10); }
-    void click_del_mission() { hb.click(X + 86, Y + 311 + 4).polls(10); }
 
     void finish()
     {
@@ -200,18 +201,30 @@ TEST_F(ListsOnWorld, ButtonsFollowTheSelectionAndDelMissionChoosesAgain)
         EXPECT_TRUE(able(3));
     });
     // Deleting the player's mission: its rows go, mission 3 becomes 2 and is
-    // selected; with no flight selected no player flight is chosen again.
-    click_del_mission();
+    // selected; the player's flight is chosen again among the flights left,
+    // and a box tells what the player flies now.
+    const flight* left = nullptr;
+    hb.marker([&] {
+        for (dblink* d = flts_start; d != nullptr && left == nullptr; d = d->next)
+            if (auto* f = static_cast<flight*>(d); f->mission != nullptr && f->mission->number == 3)
+                left = f;
+    });
+    hb.click(X + 86, Y + 311 + 4).wait_for(plat::kEventBox).key(13, 0).polls(10);
     hb.marker([&] {
         EXPECT_EQ(Qty_Pl_Ms, 1);
         EXPECT_EQ(air_rows(), std::vector<int>{20});
         EXPECT_EQ(Global_Air_Mission, 2);
         EXPECT_EQ(GAM_Subscript, 0);
-        EXPECT_EQ(player_ac_set, 0);
-        EXPECT_EQ(face(0), row_face[2]);
+        EXPECT_EQ(player_ac_set, verify_flight_flyable(const_cast<flight*>(left)) != 0 ? 1 : 0);
+        EXPECT_EQ(face(0), row_face[player_ac_set != 0 ? 4 : 2]);  // the player's flight, selected
         EXPECT_FALSE(able(3));
     });
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
     finish();
+    box_record = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
 }
 
 }  // namespace
