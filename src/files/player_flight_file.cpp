@@ -109,8 +109,11 @@ int Read_Player_Flight()
 
 int save_player_flight()
 {
-    const std::string out = "DKOVA_MISSION " + std::to_string(plane_mission::player_mission) + "\r\nDKOVA_FLIGHT " +
-                            std::to_string(flight::player_flight) + "\r\n";
+    // With no player's flight set, the numbers left behind name no flight
+    // of the player's, and the file says so.
+    const bool set = player_ac_set != 0;
+    const std::string out = "DKOVA_MISSION " + std::to_string(set ? plane_mission::player_mission : -1) +
+                            "\r\nDKOVA_FLIGHT " + std::to_string(set ? flight::player_flight : -1) + "\r\n";
     std::string why;
     if (!plat::write_file_safely(PLAYER_FILE, out.data(), out.size(), &why)) {
         std::fputs("Cannot open save file.\n", stderr);

@@ -68,7 +68,11 @@ void after_load()
     set_node_controllers();
     reset_scanner_wins();
     Set_Mission_Globals();
-    Set_Player_AC_Dlg(0);
+    // The player's flight the files named stays the player's; only one
+    // lost is replaced, and the user told.
+    if (player_ac_set == 0)
+        choose_player_flight();
+    tell_player_flight_lost_at_load();
 }
 
 bool ends_in_cbk(const std::string& name)

@@ -31,6 +31,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/site_grid.h"
 #include "model/site_supply.h"
@@ -40,10 +41,18 @@
 #include "model/units.h"
 #include "model/zone.h"
 #include "planning/mission_lists.h"
+#include "planning/player_flight.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
 
 int cmpn_loaded = 0;
+
+namespace {
+
+// What the last load told of the player's flight it lost, until it is told.
+std::vector<std::string> player_flight_lost_at_load;
+
+}  // namespace
 
 namespace {
 
@@ -401,8 +410,18 @@ std::optional<std::vector<std::string>> read_and_tie_files(int difficulty, int p
 
 }  // namespace
 
+void tell_player_flight_lost_at_load()
+{
+    // Taken before it is shown: told once, whatever the box meets.
+    std::vector<std::string> lost;
+    lost.swap(player_flight_lost_at_load);
+    if (!lost.empty() && Global_Mode == 1)
+        file_message_box(player_flight_changed_lines(lost, true));
+}
+
 int Read_Cmpn_Data()
 {
+    player_flight_lost_at_load.clear();
     int difficulty = -1;
     int performance = -1;
     cmpn_loaded = 0;
@@ -621,6 +640,9 @@ int Read_Cmpn_Data()
     bool there_before[2] = {};
     for (int i = 0; i < 2; ++i)
         there_before[i] = plat::file_exists_any_case(removable[i]);
+    const std::string named_player_flight =
+        player_mission < 0 ? std::string()
+                           : flight_text(mission_flight(find_mission(player_mission), player_flight));
     if (adjust) {
         // A campaign the user has just had made (a difficulty was chosen)
         // is new by the user's word: its situation goes without a box.
@@ -657,6 +679,17 @@ int Read_Cmpn_Data()
     held.note_read();
     // What the turn told is shown once the folder is free.
     held.let_go();
+    // The player's flight the last save named is lost when it could not be
+    // set, or the turn ended it: the role goes to another flight, which is
+    // then told, and the briefing describes another flight.
+    if (player_mission >= 0 && player_ac_set == 0) {
+        player_flight_lost_at_load =
+            named_player_flight.empty()
+                ? std::vector<std::string>{"The player's flight of the last save", "can no longer be flown."}
+                : std::vector<std::string>{"The player's flight of the last save,", named_player_flight + ",",
+                                           "can no longer be flown."};
+        global_regen_brf = 1;
+    }
     reset_scanner_wins();
     cmpn_loaded = 1;
     return 1;

@@ -9,6 +9,13 @@
 // 0 when not, and then the plan is empty and the program in no mode.
 int Read_Cmpn_Data();
 
+// After a load and the choice of a player's flight in place of a lost one:
+// when the flight the last save named as the player's could not stay the
+// player's (it can no longer be flown, or its mission ended in the turn),
+// the box "Player's Flight Changed!" names the flight the player flies now,
+// or says that none is left and how to plan one. Told once per load.
+void tell_player_flight_lost_at_load();
+
 // 1 from a campaign load that succeeded until the plan is cleared again (a
 // refused load, any switch of mode): only then is there a campaign to save.
 extern int cmpn_loaded;

@@ -436,7 +436,8 @@ void program_main(int argc, char** argv)
     reset_scanner_wins();
     Set_Mission_Globals();
     if (Global_Mode != 0 && !player_ac_set)
-        Set_Player_AC_Dlg(0);
+        choose_player_flight();
+    tell_player_flight_lost_at_load();
     for (mwindow* w : Window)
         if (w != nullptr)
             w->redraw_flag = 1;

@@ -70,7 +70,8 @@ protected:
     }
 
     // Two sittings: the first converts (after "Changes Made!", Yes, when
-    // the load took in a sortie, whose turn is unsaved work); the later
+    // the load took in a sortie, whose turn is unsaved work, and its box of
+    // the player's flight); the later
     // one, over the TEMP2.CFG the first left, with Alt+6 and Enter alone.
     // No box asks to overwrite TEMP2.CFG or tells of trouble.
     void converts_in_two_sittings(bool sortie)
@@ -79,7 +80,10 @@ protected:
         convert(&first);
         ASSERT_TRUE(std::filesystem::exists("TEMP2.CFG"));
         convert(&later);
-        EXPECT_EQ(first, sortie ? std::vector<std::string>{"Changes Made!"} : std::vector<std::string>{});
+        // After a sortie the load first names the flight the player flies
+        // in place of the one that flew the period.
+        const std::vector<std::string> after_sortie = {"Player's Flight Changed!", "Changes Made!"};
+        EXPECT_EQ(first, sortie ? after_sortie : std::vector<std::string>{});
         EXPECT_TRUE(later.empty()) << later.front();
     }
 

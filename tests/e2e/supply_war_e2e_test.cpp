@@ -74,6 +74,9 @@ protected:
 
     int program(const std::string& script)
     {
+        // The load after a sortie answers the box of the player's flight.
+        if (script == "turn.txt")
+            tmp.write_text(script, shell_test::after_sortie(dir, shell_test::SAVE_SCRIPT));
         return shell_test::run_tool("varnok_script",
                                     {dir.string(), tmp.file(script), (tmp.path() / "screen.png").string()});
     }

@@ -119,6 +119,11 @@ TEST_F(WorldStart, ACampaignPastDay127SavesAndLoadsAtItsClock)
     shell_test::reset_program_state();
     std::string clock;
     bool drawn = false;
+    // The clock moved 130 days on: every mission of the first day is over,
+    // the player's among them, and the load names the flight in its place.
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    hb.wait_for(plat::kEventBox).key(13, 0);
     hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
         clock = cmpn_time_str;
         drawn = top_line_shows(cmpn_time_str);
@@ -127,8 +132,11 @@ TEST_F(WorldStart, ACampaignPastDay127SavesAndLoadsAtItsClock)
     });
     hb.polls(2).press('x', plat::kAlt);
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    box_record = nullptr;
     EXPECT_EQ(clock, "DAY 131   HOUR 08:00");
     EXPECT_TRUE(drawn);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
 }
 
 TEST_F(WorldStart, ReopensTheLastSimulatorMissionAtStart)

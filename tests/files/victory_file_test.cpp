@@ -324,8 +324,14 @@ TEST_F(VictoryFileTest, PlayerFlightIsChosenOnlyWhenItExistsAndMayBeFlown)
 
     plane_mission::player_mission = 4;
     flight::player_flight = 1;
+    player_ac_set = 1;
     ASSERT_EQ(save_player_flight(), 1);
     EXPECT_EQ(read_text_file(dir.file("DKOVAFLT.DAT")), "DKOVA_MISSION 4\r\nDKOVA_FLIGHT 1\r\n");
+    // With no player's flight set (the one named lost), the numbers left
+    // behind are not written as the player's.
+    player_ac_set = 0;
+    ASSERT_EQ(save_player_flight(), 1);
+    EXPECT_EQ(read_text_file(dir.file("DKOVAFLT.DAT")), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
 }
 
 TEST_F(VictoryFileTest, FilesThatCannotBeOpenedAreReportedAndTheLoadGoesOn)

@@ -80,6 +80,21 @@ inline constexpr const char* NEW_CAMPAIGN_SCRIPT =
     "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
 inline constexpr const char* SAVE_SCRIPT = "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
 
+// Whether the last save in dir named a player's flight (DKOVAFLT.DAT). After
+// a sortie that flight has flown its period: the next load tells which
+// flight the player flies in its place, in a box the script answers.
+inline bool names_player_flight(const std::filesystem::path& dir)
+{
+    const std::string text = read_text_file((dir / "DKOVAFLT.DAT").string());
+    return !text.empty() && text.find("DKOVA_MISSION -1") == std::string::npos;
+}
+// script, for a load after a sortie: the box of the player's flight
+// answered first when the last save named one.
+inline std::string after_sortie(const std::filesystem::path& dir, const std::string& script)
+{
+    return (names_player_flight(dir) ? "wait box\nkey enter\n" : "") + script;
+}
+
 // Runs the program from its entry with the words after its name: its exit
 // code, or -1000 should it ever return without exiting.
 inline int run_program(std::vector<std::string> words)
@@ -166,7 +181,8 @@ protected:
 
     // A new campaign made at 08:00 in dir, as a user makes it, and the given
     // number of periods flown by the sortie stand-in, each taken in and saved
-    // by the program but the last, which the test's own run takes in.
+    // by the program but the last, which the test's own run takes in (the
+    // box of the player's flight its load shows is answered first).
     void campaign(int periods)
     {
         start_in_campaign_mode(dir);
@@ -176,12 +192,15 @@ protected:
         for (int i = 0; i < periods; ++i) {
             ASSERT_EQ(run_tool("varnok_sortie", {dir.string()}), 0);
             if (i + 1 < periods) {
-                std::ofstream(script) << SAVE_SCRIPT;
+                std::ofstream(script) << after_sortie(dir, SAVE_SCRIPT);
                 ASSERT_EQ(run_tool("varnok_script", {dir.string(), script, picture}), 0);
             }
         }
         std::filesystem::remove(script);
         std::filesystem::remove(picture);
+        // The test's run loads after the last sortie.
+        if (periods > 0 && names_player_flight(dir))
+            hb.wait_for(plat::kEventBox).key(13, 0);
     }
 
     std::filesystem::path dir, old_cwd;

@@ -52,6 +52,7 @@
 #include "model/site_supply.h"
 #include "model/units.h"
 #include "model/victory.h"
+#include "planning/player_flight.h"
 #include "platform/dos.h"
 #include "platform/fg.h"
 #include "platform/random.h"
@@ -551,6 +552,7 @@ TEST_F(CampaignOnWorld, ThePlayersFlightStaysTheSameFlightWhenTheTurnEndsAMissio
     const int number = chosen->number;
     plane_mission::player_mission = number;
     flight::player_flight = player->index;
+    player_ac_set = 1;
     ASSERT_GE(save_files(0), 1);
     ASSERT_EQ(read_text_file("DKOVAFLT.DAT"),
               "DKOVA_MISSION " + std::to_string(number) + "\r\nDKOVA_FLIGHT " + std::to_string(player->index) + "\r\n");
@@ -581,6 +583,59 @@ TEST_F(CampaignOnWorld, ThePlayersFlightStaysTheSameFlightWhenTheTurnEndsAMissio
     Global_Mode = 1;
     ASSERT_EQ(Read_Cmpn_Data(), 1);
     EXPECT_EQ(players_lead(), lead);
+}
+
+// A load whose player's flight of the last save can no longer be flown
+// (its landing moved to the first hour past the player's eight) gives the
+// role to another flight and names it; with no flight left that the player
+// can fly, it says so and how to plan one. Told once.
+TEST_F(CampaignOnWorld, ALoadThatLosesThePlayersFlightTellsWhatThePlayerFliesNow)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_EQ(choose_player_flight(), 1);
+    flight* player = current_player_flight();
+    ASSERT_NE(player, nullptr);
+    const std::string was = flight_text(player);
+    FULL_WYPT_TYPE* landing = player->wpts[player->wpt_count - 1];
+    landing->hour = static_cast<char>(world_status_conf[1] + 8);
+    landing->minute = landing->second = 0;
+    ASSERT_GE(save_files(0), 1);
+    ASSERT_NE(read_text_file("DKOVAFLT.DAT").find("DKOVA_MISSION " + std::to_string(player->mission->number)),
+              std::string::npos);
+
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_TRUE(plan_test::messages().empty()) << "told once the player's flight is chosen";
+    ASSERT_EQ(choose_player_flight(), 1);
+    const std::string now = player_flight_text();
+    EXPECT_NE(now, was);
+    tell_player_flight_lost_at_load();
+    tell_player_flight_lost_at_load();
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0],
+              (std::vector<std::string>{"Player's Flight Changed!", "The player's flight of the last save,", was + ",",
+                                        "can no longer be flown.", "The player now flies " + now + "."}));
+
+    // No flight the player can fly: the way to one.
+    verify_flight_flyable_test_stand_in = [](flight*) { return 0; };
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(choose_player_flight(), 0);
+    tell_player_flight_lost_at_load();
+    verify_flight_flyable_test_stand_in = nullptr;
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    const std::vector<std::string>& told = plan_test::messages()[0];
+    ASSERT_GE(told.size(), 4u);
+    EXPECT_EQ(told[0], "Player's Flight Changed!");
+    EXPECT_EQ(std::vector<std::string>(told.end() - 4, told.end()),
+              (std::vector<std::string>{"No flight the player can fly is left:", "plan a mission with a flight of",
+                                        "Stormlancers (SLX), then choose it with", "Set Player Flight."}));
 }
 
 // A situation file beside a campaign file that carries no marker belongs

@@ -158,6 +158,7 @@ TEST_F(SaveOverQuestion, EnterAndEscapeKeepASortieFlownWhileTheProgramIsOpen)
         EXPECT_NE(text.find(said), std::string::npos) << said << "\nin: " << text;
     again();
 
+    answer(ENTER);  // the player's flight of the last save has flown its period
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         EXPECT_EQ(cmpn_loaded, 1);
         EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], saved_clock + 8);
@@ -426,6 +427,7 @@ TEST_F(SaveOverQuestion, ASittingOfThisProgramAloneNeverAsks)
     again();
 
     ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
+    answer(ENTER);  // the player's flight of the last save has flown its period
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         EXPECT_EQ(cmpn_loaded, 1);
         EXPECT_TRUE(fs::exists("RESULTS.DAT"));
@@ -433,8 +435,10 @@ TEST_F(SaveOverQuestion, ASittingOfThisProgramAloneNeverAsks)
     });
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_EQ(asked(), 0);
-    for (const shown_box& b : boxes)
-        ADD_FAILURE() << b.title;
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    for (size_t i = 1; i < boxes.size(); ++i)
+        ADD_FAILURE() << boxes[i].title;
 }
 
 }  // namespace
