@@ -153,7 +153,10 @@ protected:
         });
         EXPECT_EQ(run({"CAMPAIGN"}), 0);
         const std::vector<std::string> shown = titles();
-        EXPECT_EQ(shown, periods > 0 ? std::vector<std::string>{"Changes Made!"} : std::vector<std::string>{});
+        // After a sortie the load first names the flight the player flies
+        // in place of the one that flew the period.
+        const std::vector<std::string> after_sortie = {"Player's Flight Changed!", "Changes Made!"};
+        EXPECT_EQ(shown, periods > 0 ? after_sortie : std::vector<std::string>{});
         ASSERT_FALSE(saved.empty());
         EXPECT_NE(saved.find("WORLD_STATUS 0 " + std::to_string(hour) + " "), std::string::npos);
         EXPECT_EQ(lines_starting(saved, "TIMESLOT "), reserved);
