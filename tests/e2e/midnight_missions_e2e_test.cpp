@@ -188,6 +188,9 @@ protected:
         shell_test::release_program();
         shell_test::reset_program_state();
         mission_found found;
+        // The load tells of the player's flight the sortie flew.
+        if (shell_test::names_player_flight(dir))
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             *day = world_status_conf[0];
             *hour = world_status_conf[1];
@@ -290,9 +293,12 @@ TEST_F(MidnightMissionsOnWorld, LoadedAndSavedAgainAtOneClockTheFilesStayAsTheyW
     hb.wait_for(plat::kEventMainLoop).marker([&] { ask(awacs, [this] { save_and_leave(); }); });
     ASSERT_EQ(run({}), 0);
     ASSERT_FALSE(awacs.pilots.empty());
-    auto load_and_save = [this](mission_found* found, const asked_mission& a) {
+    // After a sortie the load first tells of the player's flight it flew.
+    auto load_and_save = [this](mission_found* found, const asked_mission& a, bool after_sortie) {
         shell_test::release_program();
         shell_test::reset_program_state();
+        if (after_sortie && shell_test::names_player_flight(dir))
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             *found = find(a);
             save_and_leave();
@@ -301,14 +307,14 @@ TEST_F(MidnightMissionsOnWorld, LoadedAndSavedAgainAtOneClockTheFilesStayAsTheyW
     };
     mission_found found;
     const std::string cfg = read_text_file("MISSION.CFG"), cg = read_text_file("CAMPAIGN.CG");
-    load_and_save(&found, awacs);
+    load_and_save(&found, awacs, false);
     EXPECT_EQ(read_text_file("MISSION.CFG"), cfg);
     EXPECT_EQ(read_text_file("CAMPAIGN.CG"), cg);
 
     ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
-    load_and_save(&found, awacs);
+    load_and_save(&found, awacs, true);
     const std::string cfg_next = read_text_file("MISSION.CFG"), cg_next = read_text_file("CAMPAIGN.CG");
-    load_and_save(&found, awacs);
+    load_and_save(&found, awacs, false);
     EXPECT_TRUE(found.under_way);
     EXPECT_EQ(found.takeoff, awacs.takeoff - DAY_SECONDS);
     EXPECT_EQ(read_text_file("MISSION.CFG"), cfg_next);

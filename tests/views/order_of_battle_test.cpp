@@ -582,7 +582,9 @@ TEST_F(OobWindow, ClassBoxNamesThePlayersFlightAsItEnds)
                                                             Abbr_AC_Type(pair[0]->ac_type) + ".",
                                                         "The player cannot fly that type.",
                                                         "No flight the player can fly is left:",
-                                                        "choose one with Set Player Flight."}));
+                                                        "plan a mission with a flight of",
+                                                        "Stormlancers (SLX), then choose it with",
+                                                        "Set Player Flight."}));
 }
 
 // A step onto a whole share converts exactly the fighters it names: from

@@ -72,7 +72,7 @@ TEST(VarnokScript, RunsTheProgramOnTheSampleWorldAndSavesItsScreen)
 // File menu's Exit to DOS at (40, 89); the exit's "Changes Made!" has
 // " No " at (311, 220), that of Alt+6 at (311, 227); Theater > Occupation
 // at (260, 74), in it Russian (465, 102) and Fill (466, 297), and the NATO
-// zone at (300, 130); "Missions Deleted!" has OK at (320, 244).
+// zone at (300, 130); "Missions Deleted!" has OK at (320, 257).
 TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
 {
     TempDir tmp("answers");
@@ -84,7 +84,9 @@ TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
     ASSERT_EQ(run_runner({campaign, tmp.file("new.txt"), tmp.file("new.png")}), 0);
 
     const std::string del_flight = "wait main_loop\nclick 570 355\npolls 20\n";
-    const std::string del_mission = "wait main_loop\nclick 587 341\npolls 20\n";
+    // The first mission is the player's: its deletion names the flight that
+    // takes the role.
+    const std::string del_mission = "wait main_loop\nclick 587 341\npolls 20\nwait box\nkey enter\npolls 20\n";
     const std::string exit_box = "key alt+f\nclick 40 89\npolls 20\nwait box\n";
     const std::string six_box = "key alt+6\npolls 20\nwait box\n";
     // Victory conditions taken as offered, then out.
@@ -109,7 +111,7 @@ TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
         {"alt+6 no by click", true, del_mission + six_box + "click 311 227\n" + six_done, "MISSION.CFG", false, 0},
         {"alt+6 yes by key", true, del_mission + six_box + "key enter\n" + six_done, "MISSION.CFG", true, 0},
         {"deleted ok by key", true, stroke + "key enter\n" + exit_no, "MISSION.CFG", false, 0},
-        {"deleted ok by click", true, stroke + "click 320 244\n" + exit_no, "MISSION.CFG", false, 0},
+        {"deleted ok by click", true, stroke + "click 320 257\n" + exit_no, "MISSION.CFG", false, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
