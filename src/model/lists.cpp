@@ -1,5 +1,8 @@
 #include "model/lists.h"
 
+#include <algorithm>
+#include <iterator>
+
 void dblink::store(dblink** head, dblink** tail)
 {
     if (*head == nullptr) {
@@ -108,18 +111,16 @@ int changes[15] = {};
 
 void note_change(int counter)
 {
-    if (counter >= 0 && counter < 15)
+    if (counter >= 0 && counter < static_cast<int>(std::size(changes)))
         ++changes[counter];
 }
 change_counts::change_counts()
 {
-    for (int i = 0; i < 15; ++i)
-        kept[i] = changes[i];
+    std::copy(std::begin(changes), std::end(changes), std::begin(kept));
 }
 void change_counts::put_back() const
 {
-    for (int i = 0; i < 15; ++i)
-        changes[i] = kept[i];
+    std::copy(std::begin(kept), std::end(kept), std::begin(changes));
 }
 int global_pref = 0;
 char simfile[260] = "NONE";

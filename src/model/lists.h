@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 class mission;
 class plane_mission;
@@ -145,7 +146,7 @@ void note_change(int counter = CHANGE_EDITS);
 // them to that, for work begun and then given up with nothing of it kept
 // (a wizard cancelled), which is no change.
 struct change_counts {
-    int kept[15];
+    int kept[std::size(changes)];
     change_counts();
     void put_back() const;
 };
