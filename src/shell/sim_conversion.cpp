@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 
 #include "files/mission_file.h"
 #include "kit/requests.h"
@@ -49,12 +50,18 @@ void put_route_back(const Route& r, int& count, int& cur, THR_POS_TYPE& pos, FUL
     pos = r.pos;
 }
 
+// The base's table up to its count of reservations, never past its end.
+std::span<TIMESLOT_TYPE*> reservations_of(base* b)
+{
+    return std::span(b->tslots).first(static_cast<std::size_t>(std::clamp(b->tslot_qty, 0, MAX_TSLOTS)));
+}
+
 // A base's reservations in time order, as Add_Timeslot keeps them; equal
 // times keep their order.
 void sort_reservations(base* b)
 {
-    const int qty = std::clamp(b->tslot_qty, 0, MAX_TSLOTS);
-    std::stable_sort(b->tslots, b->tslots + qty, [](const TIMESLOT_TYPE* x, const TIMESLOT_TYPE* y) {
+    const std::span<TIMESLOT_TYPE*> slots = reservations_of(b);
+    std::stable_sort(slots.begin(), slots.end(), [](const TIMESLOT_TYPE* x, const TIMESLOT_TYPE* y) {
         return tslot_time(*x) < tslot_time(*y);
     });
 }
@@ -73,9 +80,9 @@ plan_routes_keep::plan_routes_keep()
     }
     each_base([this](base* b) {
         reservations r{b, {}};
-        for (int i = 0; i < std::clamp(b->tslot_qty, 0, MAX_TSLOTS); ++i)
-            if (b->tslots[i] != nullptr)
-                r.slots.push_back(*b->tslots[i]);
+        for (const TIMESLOT_TYPE* t : reservations_of(b))
+            if (t != nullptr)
+                r.slots.push_back(*t);
         bases_.push_back(std::move(r));
     });
     std::copy(std::begin(world_status_conf), std::end(world_status_conf), clock_.begin());
@@ -154,8 +161,7 @@ void move_plan_to_sim_clock()
     // routes' times do, on day 0; one too far from it for the record's hour
     // (days away) keeps the form of a day and an hour of that day.
     each_base([day, hour](base* b) {
-        for (int i = 0; i < std::clamp(b->tslot_qty, 0, MAX_TSLOTS); ++i) {
-            TIMESLOT_TYPE* t = b->tslots[i];
+        for (TIMESLOT_TYPE* t : reservations_of(b)) {
             if (t == nullptr)
                 continue;
             const long rel = (t->day - day) * 24 + t->hour - hour;
