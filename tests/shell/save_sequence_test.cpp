@@ -1206,24 +1206,31 @@ TEST_F(SaveSequenceTest, TheSimulatorsClockStartsAtTheCampaignsHour)
     f->Add_waypoint(landing);
     f->wpts[1]->action = ACT_PATROL;
     set(f->wpts[1], {0, 0, 0});
+    // A waypoint timed at the take-off itself is of the take-off's day.
+    FULL_WYPT_TYPE at_take_off = wp(110, 210, 0, ACT_NONE, 16, 0, 0);
+    at_take_off.index = 1;
+    f->Add_waypoint(at_take_off);
     // The ground group: a leg gone by a second before the hour, hours past
     // midnight counted on.
     group* g = ground_group();
     set(g->wpts[0], {15, 59, 59});
     set(g->wpts[1], {16, 0, 0});
     set(g->wpts[2], {40, 30, 0});
-    // Reservations of the day before, the day, the next day, and one days
-    // away whose hour the record cannot hold.
-    const TIMESLOT_TYPE slots[] = {{2, 16, 0}, {2, 15, 59}, {3, 1, 46}, {2, 4, 15}, {1, 0, 0}, {8, 0, 0}};
+    // Reservations of the day before, the day, the next day, and days away
+    // whose hour the record cannot hold: one at a whole day's distance from
+    // the clock and one an hour short of it.
+    const TIMESLOT_TYPE slots[] = {{2, 16, 0}, {2, 15, 59}, {3, 1, 46}, {2, 4, 15},
+                                   {1, 0, 0},  {8, 0, 0},   {8, 16, 0}, {8, 15, 0}};
     for (const TIMESLOT_TYPE& t : slots)
         Airbase[0]->Add_Timeslot(t);
 
     move_plan_to_sim_clock();
 
     EXPECT_EQ(time_of(f->wpts[0]), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(time_of(f->wpts[1]), (std::vector<int>{0, 0, 0}));  // still timed from its loop
-    EXPECT_EQ(time_of(f->wpts[2]), (std::vector<int>{7, 59, 59}));
-    EXPECT_EQ(time_of(f->wpts[3]), (std::vector<int>{9, 46, 0}));
+    EXPECT_EQ(time_of(f->wpts[1]), (std::vector<int>{0, 0, 0}));  // at the take-off
+    EXPECT_EQ(time_of(f->wpts[2]), (std::vector<int>{0, 0, 0}));  // still timed from its loop
+    EXPECT_EQ(time_of(f->wpts[3]), (std::vector<int>{7, 59, 59}));
+    EXPECT_EQ(time_of(f->wpts[4]), (std::vector<int>{9, 46, 0}));
     EXPECT_EQ(time_of(g->wpts[0]), (std::vector<int>{-1, 59, 59}));
     EXPECT_EQ(time_of(g->wpts[1]), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(time_of(g->wpts[2]), (std::vector<int>{24, 30, 0}));
@@ -1233,7 +1240,7 @@ TEST_F(SaveSequenceTest, TheSimulatorsClockStartsAtTheCampaignsHour)
     // In time order: day 0's hours as the routes' times, the record days
     // away as a day and an hour of it.
     EXPECT_EQ(after, (std::vector<std::vector<int>>{
-                         {0, -40, 0}, {0, -12, 15}, {0, -1, 59}, {0, 0, 0}, {5, 8, 0}, {0, 9, 46}}));
+                         {0, -40, 0}, {0, -12, 15}, {0, -1, 59}, {6, 0, 0}, {0, 0, 0}, {5, 8, 0}, {0, 9, 46}, {5, 23, 0}}));
     EXPECT_EQ(world_status_conf[0], 0);
     EXPECT_EQ(world_status_conf[1], 0);
     EXPECT_EQ(world_status_conf[2], 5);
