@@ -694,24 +694,27 @@ int save_campaign(int backup)
     return r;
 }
 
+// The save run with one of its purpose flags set, cleared however it ends.
+int save_files_with(bool& purpose)
+{
+    struct Purpose {
+        bool& flag;
+        explicit Purpose(bool& f) : flag(f) { flag = true; }
+        ~Purpose() { flag = false; }
+    } raised(purpose);
+    return save_files(0);
+}
+
 }  // namespace
 
 int save_files_to_leave()
 {
-    struct Leaving {
-        Leaving() { saving_to_leave = true; }
-        ~Leaving() { saving_to_leave = false; }
-    } leaving;
-    return save_files(0);
+    return save_files_with(saving_to_leave);
 }
 
 int save_files_to_switch()
 {
-    struct Switching {
-        Switching() { saving_to_switch = true; }
-        ~Switching() { saving_to_switch = false; }
-    } switching;
-    return save_files(0);
+    return save_files_with(saving_to_switch);
 }
 
 int save_files(int backup)
