@@ -125,6 +125,7 @@ void write_startup_files()
 #include "shell/save_sequence.h"
 #include "kit/requests.h"
 #include "kit/kit_globals.h"
+#include "planning/base_picker.h"
 
 namespace shell_test {
 
@@ -157,6 +158,9 @@ void reset_program_state()
     // briefing's "update it?" flag; a program starts with both clear.
     mapo = 0;
     global_regen_brf = 0;
+    // The patrol point of a patrol pick starts in a direction that turns with
+    // every pick of the program's run; a program starts with it pointing right.
+    reset_patrol_offset();
     // A test that read files without a screen may have left its message or
     // question hook set; the program shows its boxes and asks the user.
     set_file_ui_hook(nullptr);
