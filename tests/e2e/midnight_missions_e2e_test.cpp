@@ -82,16 +82,16 @@ protected:
     }
 
     // Air Mission Control > Add Mission > NATO > the type, the base and
-    // destination the pickers offer first, 23:45 (7:45 after the clock's
-    // 16:00: 232 steps of 2 minutes and 12 of 5 seconds), the flights
-    // offered; then `next`.
-    void ask(asked_mission& a, std::function<void()> next)
+    // destination the pickers offer first, the start time `after` minutes
+    // past the clock (by default 7:45, 23:45 at the clock's 16:00: 232 steps
+    // of 2 minutes and 12 of 5 seconds), the flights offered; then `next`.
+    void ask(asked_mission& a, std::function<void()> next, int after = 7 * 60 + 45)
     {
         const Button& add = *Window[WIN_AIR_MISSIONS]->widgets->buttons[0];
         const int before = Qty_Pl_Ms;
         hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
         hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // NATO
-        hb.wait_for(plat::kEventBox).marker([this, &a, before, next] {
+        hb.wait_for(plat::kEventBox).marker([this, &a, before, next, after] {
             int counts[NUM_MISTYPES];
             count_available(0, counts);
             const std::vector<offered_type> types = offered_types(0, counts);
@@ -104,11 +104,11 @@ protected:
             hb.key(NIGHT_ENTER, 0);
             hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the start base
             hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the target or patrol area
-            hb.wait_for(plat::kEventBox).marker([this, &a, before, next] {
+            hb.wait_for(plat::kEventBox).marker([this, &a, before, next, after] {
                 const auto [ux, uy] = up_arrow();
-                for (int i = 0; i < 232; ++i)
+                for (int i = 0; i < after / 2; ++i)
                     hb.click(ux, uy, 2).polls(2);
-                for (int i = 0; i < 12; ++i)
+                for (int i = 0; i < (after % 2) * 12; ++i)
                     hb.click(ux, uy).polls(2);
                 hb.key(NIGHT_ENTER, 0);                              // OK
                 hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);    // the flights
@@ -319,6 +319,34 @@ TEST_F(MidnightMissionsOnWorld, LoadedAndSavedAgainAtOneClockTheFilesStayAsTheyW
     EXPECT_EQ(found.takeoff, awacs.takeoff - DAY_SECONDS);
     EXPECT_EQ(read_text_file("MISSION.CFG"), cfg_next);
     EXPECT_EQ(read_text_file("CAMPAIGN.CG"), cg_next);
+}
+
+// At day 2 00:00, on the campaign as the stand-in left it, a refueller
+// patrol asked for 07:00 from the first base offered (RYGGE, which holds
+// the take-offs of the missions built at the load) would patrol until
+// 14:46: it is pulled back to the window's end, 08:00, and no further.
+TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolPastTheWindowLandsAtItsEnd)
+{
+    campaign(2);
+    asked_mission patrol{"REFUELLER PATROL", -1, 0, 0, 0, 0, {}, {}};
+    int day = -1, hour = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        day = world_status_conf[0];
+        hour = world_status_conf[1];
+        ask(patrol, [this] { save_and_leave(); }, 7 * 60);
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(day, 1);
+    ASSERT_EQ(hour, 0);
+    ASSERT_FALSE(patrol.pilots.empty());
+    EXPECT_EQ(patrol.mis_type, 8);
+    EXPECT_GE(patrol.takeoff, 7 * 3600);
+    EXPECT_LT(patrol.takeoff, 7 * 3600 + 15 * 60);
+    EXPECT_EQ(patrol.landing, 8 * 3600);
+    ASSERT_FALSE(patrol.slots.empty());
+    for (const std::string& slot : patrol.slots)
+        EXPECT_EQ(slot.rfind("RYGGE 1 ", 0), 0u) << slot;
+    EXPECT_NE(std::find(patrol.slots.begin(), patrol.slots.end(), "RYGGE 1 8:0 2 0"), patrol.slots.end());
 }
 
 }  // namespace
