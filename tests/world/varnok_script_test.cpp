@@ -83,9 +83,9 @@ TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
     write_text_file(tmp.file("new.txt"), shell_test::NEW_CAMPAIGN_SCRIPT);
     ASSERT_EQ(run_runner({campaign, tmp.file("new.txt"), tmp.file("new.png")}), 0);
 
-    const std::string del_flight = "wait main_loop\nclick 570 355\npolls 20\n";
-    // The first mission is the player's: its deletion names the flight that
-    // takes the role.
+    // The first flight of the first mission is the player's: its deletion,
+    // and that of its mission, name the flight that takes the role.
+    const std::string del_flight = "wait main_loop\nclick 570 355\npolls 20\nwait box\nkey enter\npolls 20\n";
     const std::string del_mission = "wait main_loop\nclick 587 341\npolls 20\nwait box\nkey enter\npolls 20\n";
     const std::string exit_box = "key alt+f\nclick 40 89\npolls 20\nwait box\n";
     const std::string six_box = "key alt+6\npolls 20\nwait box\n";
