@@ -94,6 +94,20 @@ int choose_player_flight()
     return first_flyable_flight();
 }
 
+int choose_player_flight_of_file()
+{
+    flight* named = nullptr;
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_miss[i] != nullptr && plane_miss[i]->number == 0)
+            named = mission_flight(plane_miss[i], 0);
+    const int chosen = choose_player_flight();
+    if (named != nullptr && !verify_flight_flyable(named))
+        file_message_box(
+            player_flight_changed_lines({"The file's player's flight, " + flight_text(named) + ",", "cannot be flown."},
+                                        true));
+    return chosen;
+}
+
 flight* current_player_flight()
 {
     if (!player_ac_set)

@@ -28,6 +28,13 @@ int Set_Player_AC_Dlg(int ask);
 // afterwards, 0 when no flight can be the player's.
 int choose_player_flight();
 
+// The choice of the player's flight for a simulation just read, whose file
+// names it by its place: flight 0 of mission 0. When that flight cannot be
+// flown the role goes quietly to another, and the box "Player's Flight
+// Changed!" then names both, or says that none is left and how to plan one.
+// Returns choose_player_flight's result.
+int choose_player_flight_of_file();
+
 // The player's flight as it is set now, null when none is (or the stored
 // numbers name no flight).
 flight* current_player_flight();

@@ -87,7 +87,7 @@ int open_sim_mission(const char* name)
     global_regen_brf = 0;
     reset_scanner_wins();
     Set_Mission_Globals();
-    Set_Player_AC_Dlg(0);
+    choose_player_flight_of_file();
     return 1;
 }
 

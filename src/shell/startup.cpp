@@ -435,7 +435,9 @@ void program_main(int argc, char** argv)
     set_views();
     reset_scanner_wins();
     Set_Mission_Globals();
-    if (Global_Mode != 0 && !player_ac_set)
+    if (Global_Mode == 2 && !player_ac_set)
+        choose_player_flight_of_file();
+    else if (Global_Mode != 0 && !player_ac_set)
         choose_player_flight();
     tell_player_flight_lost_at_load();
     for (mwindow* w : Window)

@@ -18,6 +18,7 @@
 #include "shell/globals.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
+#include "shell/sim_commands.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +40,18 @@ protected:
             landing->hour = 18;
             landing->minute = landing->second = 0;
         }
+    }
+    // SAMPLE.CFG edited as a user edits it, before the program starts:
+    // each text replaced once.
+    static void edit_sample(const std::vector<std::pair<std::string, std::string>>& edits)
+    {
+        std::string text = read_text_file("SAMPLE.CFG");
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        write_text_file("SAMPLE.CFG", text);
     }
     // The first flight of the player's aircraft other than f.
     static const flight* another_player_type(const flight* f)
@@ -85,6 +98,63 @@ TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFl
     EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
     EXPECT_EQ(now.rfind("Ms 1 Flt 1: ", 0), 0u) << now;  // the simulator's first slot
     EXPECT_NE(read_text_file("SAMPLE.CFG").find("CONDITION"), std::string::npos);
+}
+
+// The strike's landing set to 18:00 in SAMPLE.CFG itself: the file's
+// player's flight (flight 0 of mission 0) cannot be flown, and the start-up
+// says so and names the escort that takes the role. Ctrl+S then only asks
+// for the briefing of the new player's flight, and writes the escort first.
+TEST_F(PlayerRoleOnWorld, AFileWhosePlayersFlightCannotBeFlownNamesTheFlightThatTakesItAtLoad)
+{
+    edit_sample({{"LANDING 6 20 0", "LANDING 18 0 0"}});
+    std::string now;
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_EQ(boxes.size(), 1u);
+        now = player_flight_text();
+        hb.press('s', plat::kCtrl);
+        hb.wait_for(plat::kEventBox).key(13, 0);  // the briefing's update
+        hb.wait_for(plat::kEventMainLoop).polls(5).press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(now, "Ms 1 Flt 2: 2 SLX Escort");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    const std::vector<std::string> told = {"The file's player's flight, Ms 1 Flt 1: 4 SLX Strike,", "cannot be flown.",
+                                           "The player now flies " + now + "."};
+    EXPECT_EQ(boxes[0].lines, told);
+    EXPECT_EQ(boxes[1].title, "Update Briefing File?");
+    const std::string saved = read_text_file("SAMPLE.CFG");
+    EXPECT_LT(saved.find("FLIGHT 2 SLX ESCORT"), saved.find("FLIGHT 4 SLX STRIKE"));
+}
+
+// No flight of the player's aircraft in SAMPLE.CFG can be flown (the strike
+// and its escort land at 18:00, the patrol takes off before 00:00): the
+// start-up says that none is left and how to plan one; an open of the file
+// as Open Simulation reads it says the same.
+TEST_F(PlayerRoleOnWorld, AFileWithNoFlightThePlayerCanFlySaysSoAtLoadAndAtOpen)
+{
+    edit_sample({{"LANDING 6 20 0", "LANDING 18 0 0"},
+                 {"LANDING 6 18 0", "LANDING 18 0 0"},
+                 {"TAKE_OFF 3 30 0", "TAKE_OFF -1 30 0"}});
+    bool opened = false;
+    hb.wait_for(plat::kEventBox).key(13, 0);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        EXPECT_EQ(current_player_flight(), nullptr);
+        hb.wait_for(plat::kEventBox).key(13, 0);
+        opened = open_sim_mission("SAMPLE.CFG") == 1;
+        EXPECT_EQ(current_player_flight(), nullptr);
+        hb.polls(5).press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const shown_box& b : boxes) {
+        EXPECT_EQ(b.title, "Player's Flight Changed!");
+        ASSERT_GE(b.lines.size(), 3u);
+        EXPECT_EQ(b.lines[0], "The file's player's flight, Ms 1 Flt 1: 4 SLX Strike,");
+        EXPECT_EQ(b.lines[2].rfind("No flight the player can fly is left", 0), 0u) << b.lines[2];
+    }
 }
 
 // No flight of the player's aircraft can be flown: Ctrl+S and the Yes of
