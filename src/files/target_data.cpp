@@ -1,5 +1,6 @@
 #include "files/target_data.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -209,7 +210,14 @@ bool read_tgt_data_file(const std::string& path, tgt_data_file& out, std::string
     // One byte more than the block tells a longer file from an exact one.
     std::vector<uint8_t> bytes(TGT_DATA_SIZE + 1);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    // A read that failed is told as the failure (an I/O error on a failing
+    // disk), not as a file cut short at the bytes read before it.
+    const int read_error = std::ferror(f) != 0 ? errno : 0;
     std::fclose(f);
+    if (read_error != 0) {
+        error = path + ": " + std::strerror(read_error);
+        return false;
+    }
     if (got != TGT_DATA_SIZE) {
         error = path + ": the file holds " + (got > TGT_DATA_SIZE ? "more than " : "") +
                 std::to_string(got > TGT_DATA_SIZE ? TGT_DATA_SIZE : got) + " bytes, not 534082";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -104,6 +105,12 @@ TEST(TargetData, FileOnDiskAndMissingFile)
     std::filesystem::remove(path);
     EXPECT_FALSE(read_tgt_data_file(path, back, err));
     EXPECT_EQ(err, "Can't open the file " + path);
+    // A file whose read fails (here one that answers every read at its
+    // start with an I/O error) is told by that error, not as a file that
+    // holds no bytes.
+    std::filesystem::create_symlink("/proc/self/mem", path);
+    EXPECT_FALSE(read_tgt_data_file(path, back, err));
+    EXPECT_EQ(err, path + ": " + std::strerror(EIO));
 }
 
 // Every bound is refused with a message, both on the way in and on the way out.
