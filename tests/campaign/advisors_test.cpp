@@ -576,24 +576,21 @@ TEST_F(Advisors, EscortStrengthenedByTheRoomLeftAtTheZonesExactRoom)
 // shown.
 TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
 {
-    constexpr int F16 = 8;  // a fighter of another type than the escort's
     struct row {
         const char* name;
         bool strengthen;  // an escort flight of five is there
         int supply;
         int zone_room;    // weight left in the base's zone
-        int fighter_type;
         int escort_after; // aircraft in the escort flight afterwards; 0 none
         const char* told; // the refusal's second line; nullptr none
     };
     const row rows[] = {
         // K reaches 7 against six hunters: a new flight of six, 6 x 20.
-        {"new flight, exact supply", false, 120, ZONE_CAPACITY, SLX, 6, nullptr},
-        {"new flight, one short", false, 119, ZONE_CAPACITY, SLX, 0, "No flight has been added."},
+        {"new flight, exact supply", false, 120, ZONE_CAPACITY, 6, nullptr},
+        {"new flight, one short", false, 119, ZONE_CAPACITY, 0, "No flight has been added."},
         // K stops at 2 against an escort of five; the flight takes one.
-        {"strengthened, exact room", true, 2000, 1, SLX, 6, nullptr},
-        {"strengthened, no room", true, 2000, 0, SLX, 5, "No aircraft have been added."},
-        {"strengthened, other type", true, 2000, ZONE_CAPACITY, F16, 5, "No aircraft have been added."},
+        {"strengthened, exact room", true, 2000, 1, 6, nullptr},
+        {"strengthened, no room", true, 2000, 0, 5, "No aircraft have been added."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -603,7 +600,7 @@ TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
         boxes.clear();
         base* home = airbase(4, "HOME", 100, 100, 0);
         home->supply = r.supply;
-        units(r.strengthen ? 4 : 10, MEDIUM_AIR, r.fighter_type, 0, 4, 100, 100);
+        units(r.strengthen ? 4 : 10, MEDIUM_AIR, SLX, 0, 4, 100, 100);
         plane_mission* awacs = air(6, 0, 4);
         flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
         if (r.strengthen)
@@ -635,6 +632,47 @@ TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
             EXPECT_EQ(awacs->flights[1]->task, TASK_ESCORT);
             EXPECT_EQ(awacs->flights[1]->count, r.escort_after);
         }
+    }
+}
+
+// An escort flight takes only aircraft of its own type. Fighters of another
+// type at the base count as none for it: the advisor offers to show the
+// patrol rather than an escort it cannot add, and a No leaves the plan as it
+// was. One fighter of the flight's type among them is counted and added.
+TEST_F(Advisors, EscortIsStrengthenedOnlyWithTheFlightsOwnType)
+{
+    constexpr int F16 = 8;  // a fighter of another type than the escort's
+    for (const int own : {0, 1}) {
+        SCOPED_TRACE(own ? "one of its type" : "none of its type");
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        boxes.clear();
+        airbase(4, "HOME", 100, 100, 0);
+        units(3, MEDIUM_AIR, F16, 0, 4, 100, 100);
+        if (own)
+            units(1, MEDIUM_AIR, SLX, 0, 4, 100, 100);
+        plane_mission* awacs = air(6, 0, 4);
+        flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+        flight_of(awacs, TASK_ESCORT, 4, {at(140, 140), at(150, 140)});
+        plane_mission* hunt = air(12, 1);
+        flight_of(hunt, TASK_INTCPT, 6, {at(300, 300), at(140, 140), at(300, 300)});
+        const std::string before = test_support::campaign_dump();
+        if (own) {
+            yes();
+        } else {
+            no(6);
+        }
+        ok();
+        EXPECT_EQ(run(0, 0), 1);
+        ASSERT_EQ(findings().size(), 1u);
+        EXPECT_EQ(findings()[0].lines[4], own ? "Would you like me to strengthen its escort?     "
+                                              : "Would you like to see this mission?");
+        EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|1"}));
+        ASSERT_EQ(awacs->count, 2);
+        EXPECT_EQ(awacs->flights[1]->count, own ? 5 : 4);
+        if (!own)
+            EXPECT_EQ(test_support::campaign_dump(), before);
     }
 }
 

@@ -243,13 +243,19 @@ bool review::flight_in_danger(plane_mission* m)
             return true;
 
         const int b = p->start_site;
+        // An escort flight takes only aircraft of its own type: with one to
+        // strengthen, fighters of other types cannot join it and count as
+        // none, so that the advisor never offers an escort it cannot add.
+        const int joining_type = g != -1 ? p->flights[g]->ac_type : -1;
+        auto joins = [joining_type](const FULL_MOBILE_TYPE& u) {
+            return is_fighter(u) && (joining_type == -1 || u.type == joining_type);
+        };
         joiners k;
-        k.walk(units.homed_at(b), [](const FULL_MOBILE_TYPE& u) { return is_fighter(u); }, escort, hunters + 1);
+        k.walk(units.homed_at(b), joins, escort, hunters + 1);
         if (k.k + escort <= hunters && reserves_allowed()) {
             const int ab = airbase_index(b);
             if (ab != -1)
-                k.walk(units.standing_at(Airbase[ab]->pos), [](const FULL_MOBILE_TYPE& u) { return is_fighter(u); },
-                       escort, hunters + 1);
+                k.walk(units.standing_at(Airbase[ab]->pos), joins, escort, hunters + 1);
         }
 
         const char* what = pt == MT_AWACS_PATROL ? "AEW" : pt == MT_JSTARS_PATROL ? "JSTARS" : "refueller";
