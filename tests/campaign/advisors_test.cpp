@@ -571,9 +571,9 @@ TEST_F(Advisors, EscortStrengthenedByTheRoomLeftAtTheZonesExactRoom)
     EXPECT_EQ(awacs->flights[1]->count, 6);
 }
 
-// A Yes whose escort the builder cannot add says so and leaves the plan as
-// it was; at the base's exact means the escort is added and nothing more is
-// shown.
+// A Yes whose escort the builder cannot add says so, and why where it
+// knows, and leaves the plan as it was; at the base's exact means the escort
+// is added and nothing more is shown.
 TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
 {
     struct row {
@@ -582,15 +582,16 @@ TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
         int supply;
         int zone_room;    // weight left in the base's zone
         int escort_after; // aircraft in the escort flight afterwards; 0 none
-        const char* told; // the refusal's second line; nullptr none
+        std::vector<std::string> told;  // the refusal's lines after its title; none
     };
     const row rows[] = {
         // K reaches 7 against six hunters: a new flight of six, 6 x 20.
-        {"new flight, exact supply", false, 120, ZONE_CAPACITY, 6, nullptr},
-        {"new flight, one short", false, 119, ZONE_CAPACITY, 0, "No flight has been added."},
+        {"new flight, exact supply", false, 120, ZONE_CAPACITY, 6, {}},
+        {"new flight, one short", false, 119, ZONE_CAPACITY, 0, {"No flight has been added."}},
         // K stops at 2 against an escort of five; the flight takes one.
-        {"strengthened, exact room", true, 2000, 1, 6, nullptr},
-        {"strengthened, no room", true, 2000, 0, 5, "No aircraft have been added."},
+        {"strengthened, exact room", true, 2000, 1, 6, {}},
+        {"strengthened, no room", true, 2000, 0, 5,
+         {"No aircraft have been added:", "too many units are under way", "in the area of the base."}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -613,14 +614,15 @@ TEST_F(Advisors, EscortThatCannotBeAddedIsTold)
         const std::string before = test_support::campaign_dump();
 
         yes();
-        if (r.told != nullptr)
+        if (!r.told.empty())
             ok();
         ok();
         EXPECT_EQ(run(0, 0), 1);
         ASSERT_EQ(findings().size(), 1u);
-        if (r.told != nullptr) {
-            EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|1", "Nato Air Advisor|1"}));
-            EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{r.told}));
+        if (!r.told.empty()) {
+            EXPECT_EQ(summaries(), (std::vector<std::string>{"Mission Request Failed!|" + std::to_string(r.told.size()),
+                                                             "Nato Air Advisor|1"}));
+            EXPECT_EQ(boxes[1].lines, r.told);
             EXPECT_EQ(test_support::campaign_dump(), before);
         } else {
             EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|1"}));

@@ -281,7 +281,14 @@ bool review::flight_in_danger(plane_mission* m)
                 const flight* escort_flight = p->flights[g];
                 const int before = escort_flight->count;
                 const int got = add_aircraft_to_flight(std::min(k.k, FLIGHT_LIMIT - before), side, b, pi, g);
-                added(got != 0 && escort_flight->count > before, "No aircraft have been added.");
+                // The add refuses only when the base's zone has no room for
+                // the aircraft.
+                if (got == 0)
+                    refusal({"No aircraft have been added:", "too many units are under way",
+                             "in the area of the base."});
+                else if (escort_flight->count <= before)
+                    refusal("No aircraft have been added.");
+                accepted();
             } else {
                 added(add_flight(std::min(k.k, FLIGHT_LIMIT), side, b, pi, TASK_ESCORT) != 0,
                       "No flight has been added.");
