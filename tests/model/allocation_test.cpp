@@ -164,6 +164,25 @@ TEST_F(Allocation, TheReachAsksForSixAircraftAtMost)
     EXPECT_EQ(seven.type, six.type);
 }
 
+// A trial flight asked for seven aircraft takes six, as Get_AC does: of
+// seven F-15 the seventh is left for the next flight, and only it.
+TEST_F(Allocation, ATrialFlightTakesSixAircraftAtMost)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    Global_Reserved_Sanctity = 0;
+    base* b = airbase_at(1, 100, 100);
+    for (int i = 0; i < 7; ++i)
+        unit_at(0, 7, 0, 1, 100, 100);  // seven free F-15 (2879)
+    aircraft_trial trial(b);
+    ASSERT_EQ(trial.take(0, 7, 2879), 1);
+    const ac_reach_figure left = trial.reach(0, 1);
+    EXPECT_EQ(left.reach, 2879);
+    EXPECT_EQ(left.type, 7);
+    EXPECT_EQ(trial.take(0, 1, 2879), 1);
+    EXPECT_EQ(trial.take(0, 1, 0), 0) << "nothing left after the seventh";
+}
+
 TEST_F(Allocation, FewerAircraftThanWanted)
 {
     // One free F-16 in range, two wanted. Policy 1 takes it. Under policy 0
