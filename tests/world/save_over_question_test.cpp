@@ -281,38 +281,42 @@ TEST_F(SaveOverQuestion, AKeptSortieBeforeASwitchSaysTheProgramStaysInCampaignMo
 // A sortie caught between its writes (its summary and MISSION.CFG written,
 // CAMPAIGN.CG and its clock not yet) is named as a sortie; a summary older
 // than the campaign file is an earlier sortie's, and the same change is
-// then another program's save.
+// then another program's save. A summary of the campaign file's very time
+// is no later than it: another program's save too; a nanosecond later, a
+// sortie.
 TEST_F(SaveOverQuestion, ASortieCaughtBetweenItsWritesIsNamedAsASortie)
 {
     new_campaign();
-    std::vector<std::string> titles;
-    std::vector<std::string> first_lines;
-    hb.wait_for(plat::kEventMainLoop).marker([&] {
-        // An earlier sortie's summary, older than the campaign file.
+    using std::chrono::nanoseconds;
+    const struct {
+        nanoseconds summary;  // the summary's time from the campaign file's
+        const char* title;
+    } cases[] = {{std::chrono::seconds(-10), "Campaign Saved Elsewhere!"},
+                 {nanoseconds(0), "Campaign Saved Elsewhere!"},
+                 {nanoseconds(1), "Sortie Flown!"},
+                 {std::chrono::seconds(10), "Sortie Flown!"}};
+    std::function<void(size_t)> save_with = [&](size_t k) {
+        if (k == std::size(cases)) {
+            hb.press('x', plat::kAlt);
+            return;
+        }
         write_text_file("SUM0.TXT", "SORTIE SUMMARY\r\n");
-        const auto cg = fs::last_write_time("CAMPAIGN.CG");
-        fs::last_write_time("SUM0.TXT", cg - std::chrono::seconds(10));
+        fs::last_write_time("SUM0.TXT", fs::last_write_time("CAMPAIGN.CG") + cases[k].summary);
         write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
-        boxes.clear();
         hb.press('s', plat::kCtrl);
         answer(ENTER);
-        then([&, cg] {
-            // The sortie's summary, then its MISSION.CFG: its CAMPAIGN.CG
-            // is yet to come.
-            write_text_file("SUM0.TXT", "SORTIE SUMMARY\r\n");
-            fs::last_write_time("SUM0.TXT", cg + std::chrono::seconds(10));
-            write_text_file("MISSION.CFG", read_text_file("MISSION.CFG") + "\r\n");
-            hb.press('s', plat::kCtrl);
-            answer(ENTER);
-            then([&] { hb.press('x', plat::kAlt); });
-        });
+        then([&, k] { save_with(k + 1); });
+    };
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        boxes.clear();
+        save_with(0);
     });
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].title, "Campaign Saved Elsewhere!");
-    EXPECT_EQ(boxes[1].title, "Sortie Flown!");
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(boxes[k].title, cases[k].title) << cases[k].summary.count() << " ns";
     std::string text;
-    for (const std::string& l : boxes[1].lines)
+    for (const std::string& l : boxes[2].lines)
         text += l + " ";
     EXPECT_EQ(text.rfind("The simulator has begun writing a sortie into this campaign (MISSION.CFG so far) since "
                          "it was loaded or last saved here. OK saves this plan over it: what was flown is lost. Cancel "
