@@ -40,6 +40,28 @@ TEST(ProfileScale, AltitudesTimesAndTheirInverse)
         EXPECT_EQ(profile_alt_at(heights[i]), alts[i]) << heights[i];
 }
 
+// A label is laid out only with a clear column between its span (its text
+// and the raised text's shadow a column either side) and every span laid
+// out before it, on either side. Here a time from 100, ten wide, takes
+// columns 99 to 110; an hour mark ten wide, centred, takes x - 6 to x + 5.
+TEST(RowLabels, AnHourMarkNeedsAClearColumnEitherSideOfATime)
+{
+    const struct {
+        int mark_x;
+        bool shown;
+    } cases[] = {{92, true}, {93, false}, {117, false}, {118, true}};
+    for (const auto& c : cases) {
+        const std::vector<row_label> labels = {{100, 10, -1, false}, {c.mark_x, 10, 0, true}};
+        const std::vector<std::optional<int>> laid = lay_out_labels(labels, 0, 300);
+        ASSERT_EQ(laid.size(), 2u);
+        EXPECT_EQ(laid[0], -1) << c.mark_x;
+        EXPECT_EQ(laid[1].has_value(), c.shown) << c.mark_x;
+        if (c.shown) {
+            EXPECT_EQ(*laid[1], 0) << c.mark_x;
+        }
+    }
+}
+
 class OfferedChoices : public PlanTest {};
 
 TEST_F(OfferedChoices, TasksByMissionType)
