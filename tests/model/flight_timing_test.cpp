@@ -525,6 +525,46 @@ TEST_F(Sync, AnArrivalSearchThatCannotSettleEnds)
     EXPECT_EQ(wpt_secs(f->wpts[1]), hms(13, 0));
 }
 
+// A landing past the window's end (16:00 at clock hour 8) is pulled back a
+// quarter hour before each reservation of the base is tested, while it is
+// still past the end (one pulled back onto the end stays there); a loop
+// waypoint takes the landing time so pulled back. The flight itself lands
+// after its own route, a minute on. Two legs of 1792 miles at the C-130's
+// 420 take 15360 s each: the route lands 8:32 after its take-off. Old
+// reservations before the window clash with nothing.
+TEST_F(Sync, ALandingPastTheWindowIsPulledBackAQuarterHourPerReservation)
+{
+    const struct {
+        int up_h, up_m;  // the master flight's take-off
+        int old;         // reservations at the base besides the take-off
+        long loop;       // the loop waypoint's time
+    } cases[] = {{8, 0, 0, hms(16, 17)},
+                 {8, 0, 1, hms(16, 2)},
+                 {8, 0, 2, hms(15, 47)},
+                 {8, 0, 3, hms(15, 47)},
+                 {7, 43, 1, hms(16, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.up_h) + ":" + std::to_string(c.up_m) + " " + std::to_string(c.old));
+        plan_test::clear_test_plan();
+        world_status_conf[1] = 8;
+        base* a = airbase_at(1, 100, 100);
+        for (int i = 0; i < c.old; ++i)
+            a->Add_Timeslot(slot(7, 10 * i));
+        plane_mission* m = air(0, 4, 1);
+        flight* f = add_flight(m, 12, 14, 1,
+                               {wp(100, 100, 0, 1, c.up_h, c.up_m), wp(800, 100, 0, 7), wp(100, 100, 0, 2)});
+        f->master = 1;
+        ASSERT_EQ(m->synchronize(1), 1);
+        EXPECT_EQ(wpt_secs(f->wpts[1]), c.loop);
+        const long lands = hms(c.up_h, c.up_m) + hms(8, 33);
+        EXPECT_EQ(wpt_secs(f->wpts[2]), lands);
+        char slots[32];
+        std::snprintf(slots, sizeof slots, "%02d:%02d/1/0 %02ld:%02ld/2/0", c.up_h, c.up_m, lands / 3600,
+                      lands / 60 % 60);
+        EXPECT_EQ(slots_of(a, 0), slots);
+    }
+}
+
 TEST_F(Sync, SeaArrivalsInsideTheWindowOnly)
 {
     world_status_conf[0] = 5;
