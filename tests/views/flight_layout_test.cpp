@@ -21,6 +21,7 @@
 #include "platform/fg.h"
 #include "model/mission.h"
 #include "support/plan_fixture.h"
+#include "support/text_probe.h"
 #include "support/window_fixture.h"
 #include "views/flight_windows.h"
 #include "windows/content_widgets.h"
@@ -598,6 +599,37 @@ TEST_F(FlightLayout, SetStartSpotStepsDownToTheFirstWaypoint)
     hb.wait_for(plat::kEventBox).click(down.x + 3, down.y + 4).polls(4).key(13, 0);
     EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 1);
     EXPECT_EQ(fl.cur_wpt, 0);
+}
+
+// Each step of the counter shows in its field at once: stepped up to the
+// last of three waypoints, the field reads 3 before the dialog closes, and
+// Enter stores that waypoint.
+TEST_F(FlightLayout, SetStartSpotShowsEachStepInItsCounter)
+{
+    Global_Mode = 2;
+    flight fl;
+    fl.wpt_count = 3;
+    fl.cur_wpt = 0;
+    fgf_select(regsys);
+    CountBox same;
+    same.init(1, fg_getmaxx() / 2 + 40, fg_getmaxy() / 2 - 50 + 100 - 71, 249, "Start Flight at Wypt: ", 3,
+              CB_SIGNED_BIG);
+    const Button& up = same.get_increment();
+    // The field's inside, as CountBox::update draws the value there.
+    const int fx = fg_getmaxx() / 2 + 40, fy = fg_getmaxy() / 2 - 50 + 100 - 71, fw = same.get_field_width();
+    const shell_test::probe_rect field{fx + 1, fx + fw - 1, fy + 1, fy + same.get_row_height() - 1};
+    bool shows_last = false, shows_first = true;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        shows_first = shell_test::shows_text(field, 249, regsys, 1, 1, fx + fw - 3, fy + 2, "1");
+    });
+    hb.click(up.x + 3, up.y + 4).polls(4).click(up.x + 3, up.y + 4).polls(4).marker([&] {
+        shows_last = shell_test::shows_text(field, 249, regsys, 1, 1, fx + fw - 3, fy + 2, "3");
+    });
+    hb.key(13, 0);
+    EXPECT_EQ(Set_Start_Spot_Dlg(&fl), 1);
+    EXPECT_TRUE(shows_first);
+    EXPECT_TRUE(shows_last);
+    EXPECT_EQ(fl.cur_wpt, 2);
 }
 
 }  // namespace

@@ -92,7 +92,10 @@ int Set_Start_Spot_Dlg(flight* f)
             } else if (counter.hit()) {
                 const int v = counter.react();
                 if (v != -1) {
+                    // The step only moves the value: the field shows it
+                    // once it is drawn again.
                     value = v;
+                    counter.update(value);
                     redraw = true;
                 }
             }
