@@ -6,8 +6,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/program_run.h"
@@ -127,6 +130,100 @@ TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
                 << c.name << ": " << read_text_file(out);
         }
         EXPECT_EQ(read_text_file(world + "/" + c.file) != before, c.saved) << c.name;
+    }
+}
+
+
+// The n-th route (from 0) of a mission file: its WP_ROUTE line and the
+// place and action of its staging waypoint ("x y ACTION"), or empty texts.
+std::pair<std::string, std::string> staged_route_of(const std::string& text, int n)
+{
+    std::istringstream in(text);
+    std::string line, route;
+    int seen = -1, staging = -1;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("WP_ROUTE ", 0) == 0 && ++seen == n) {
+            route = line;
+            int count = 0, zero = 0;
+            if (std::sscanf(line.c_str(), "WP_ROUTE %d %d %d", &count, &zero, &staging) != 3)
+                return {route, ""};
+        } else if (seen == n && staging >= 0 && line.rfind("WAYPOINT ", 0) == 0) {
+            std::istringstream w(line);
+            std::string word, x, y, alt, a, b, action;
+            int index = -1;
+            w >> word >> index >> x >> y >> alt >> a >> b >> action;
+            if (index == staging)
+                return {route, x + " " + y + " " + action};
+        }
+    }
+    return {route, ""};
+}
+
+// The start set on a route's last waypoint, then a waypoint added on an
+// earlier leg, all by clicks and keys: the saved route has the new waypoint
+// and its start on the same waypoint. On the sample world's desktop Flight
+// Control shows the strike: Set Start at (395, 246), in its dialog the
+// counter's up arrow at (374, 183); Flight Control's "Wypt:" up arrow at
+// (71, 279) and Add at (104, 280). Missions > Sea Mission Control at
+// (200, 59), Ground at (200, 44), "Russian" at (470, 287), Mission Details
+// at (535, 323) (the ground window's at (535, 320)); in the details "Strt
+// Wpt:" up at (172, 218), "Waypoint:" up at (269, 188), Add Wypt at
+// (230, 239), OK at (86, 239). A campaign's armoured column starts on a
+// later waypoint of its route already: its start stays on that waypoint.
+TEST(VarnokScript, AWaypointAddedBeforeTheStartKeepsTheSavedStart)
+{
+    TempDir tmp("setstart");
+    const std::string sim = tmp.file("sim"), campaign = tmp.file("campaign");
+    ASSERT_EQ(shell_test::make_sample_world(sim), 0);
+    ASSERT_EQ(shell_test::make_sample_world(campaign), 0);
+    shell_test::start_in_campaign_mode(campaign);
+    write_text_file(tmp.file("new.txt"), shell_test::NEW_CAMPAIGN_SCRIPT);
+    ASSERT_EQ(run_runner({campaign, tmp.file("new.txt"), tmp.file("new.png")}), 0);
+
+    auto clicks = [](int x, int y, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += "click " + std::to_string(x) + " " + std::to_string(y) + "\npolls 4\n";
+        return s;
+    };
+    // More clicks than the route has waypoints: the counter stops at the last.
+    const std::string flight = "click 395 246\npolls 20\nwait box\n" + clicks(374, 183, 12) +
+                               "key enter\npolls 20\nwait main_loop\n" + clicks(71, 279, 2) + clicks(104, 280, 1);
+    const std::string details = "polls 30\nwait main_loop\n";
+    const std::string sea = "key alt+m\npolls 20\nclick 200 59\n" + details + "click 470 287\npolls 20\n" +
+                            "click 535 323\npolls 20\nwait box\n" + clicks(172, 218, 12) + clicks(269, 188, 2) +
+                            clicks(230, 239, 1) + "click 86 239\npolls 20\n";
+    const std::string ground = "key alt+m\npolls 20\nclick 200 44\n" + details + "click 535 320\npolls 20\n" +
+                               "wait box\n" + clicks(269, 188, 1) + clicks(230, 239, 1) + "click 86 239\npolls 20\n";
+    const std::string six = "key alt+6\npolls 20\nwait box\nkey enter\npolls 20\n";
+    const std::string save = "wait main_loop\nkey ctrl+s\npolls 20\nwait main_loop\nkey alt+x\n";
+    struct Case {
+        const char* name;
+        bool on_campaign;
+        std::string steps;
+        const char* file;
+        int route;              // which route of the file, from 0
+        const char* start_on;   // the waypoint its start was on: "x y ACTION"
+        const char* after;      // its WP_ROUTE line after
+    } cases[] = {
+        {"flight", false, flight, "SAMPLE.CFG", 0, "229 296 LANDING", "WP_ROUTE 8 0 7"},
+        {"sea group", false, sea, "SAMPLE.CFG", 2, "355 338 PATROL_LOOP", "WP_ROUTE 6 0 5"},
+        {"flight of a converted campaign", true, six + "wait main_loop\n" + flight, "TEMP2.CFG", 0,
+         "175 211 LANDING", "WP_ROUTE 5 0 4"},
+        {"campaign ground group", true, ground, "MISSION.CFG", 0, "193 240 NO_ACTION", "WP_ROUTE 8 0 5"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string world = tmp.file("s" + std::to_string(n));
+        std::filesystem::copy(c.on_campaign ? campaign : sim, world, std::filesystem::copy_options::recursive);
+        const std::string script = tmp.file("s" + std::to_string(n++) + ".txt");
+        write_text_file(script, "wait main_loop\n" + c.steps + save);
+        ASSERT_EQ(run_runner({world, script, script + ".png"}, script + ".out"), 0) << c.name;
+        const auto [route, start] = staged_route_of(read_text_file(world + "/" + c.file), c.route);
+        EXPECT_EQ(route, c.after) << c.name;
+        EXPECT_EQ(start, c.start_on) << c.name;
     }
 }
 
