@@ -1,6 +1,7 @@
 // The simulation victory conditions dialog: the default condition, the
 // rows' rules, OK, Cancel that puts everything back, rows added and
 // deleted by their connector boxes, and the failures.
+#include <string>
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -9,6 +10,7 @@
 #include "platform/input.h"
 #include "kit/countbox.h"
 #include "kit/msgbox.h"
+#include "support/text_probe.h"
 #include "views/dialogs/sim_victory.h"
 
 namespace {
@@ -161,24 +163,36 @@ TEST_F(SimVictoryTest, OkCountsAChangeOnlyWhenAValueChanged)
 
 // A row's counters held with the right button step on the press, not again
 // while the clock stands still, then on every second tick; a left press
-// steps once.
+// steps once; the percentage's field shows each step.
 TEST_F(SimVictoryTest, CountersHeldWithTheRightButtonStepAtTheirPace)
 {
     for (int i = 0; i < 5; ++i)
         air(i, i == 0 ? 0 : 1, 1);
     cond(0, 1, 0, 40);
     sim_vic_cond_set = 1;
+    // The program's own font, whose digits differ: each step shows in the
+    // percentage's field at once.
+    regsys = boldsys = fgf_load((std::string(VARNOK_SOURCE_DIR) + "/data/fonts/NORMAL.FGF").c_str());
+    ASSERT_GT(regsys, 0);
     fgf_select(regsys);
     CountBox percent, mission;  // where the dialog puts row 0's counters
     percent.init(0, X0 + 47, Y0 + 30, 0, " ", 101, CB_SIGNED, 0);
     mission.init(1, X0 + 170, Y0 + 30, 0, "pct of Mission ", 5, CB_SIGNED);
     const Button& up = percent.get_increment();
+    const int fx = X0 + 47, fy = Y0 + 30, fw = percent.get_field_width();
+    auto field_shows = [&](const char* text) {
+        const shell_test::probe_rect r{fx + 1, fx + fw - 1, fy + 1, fy + percent.get_row_height() - 1};
+        return shell_test::shows_text(r, 249, regsys, 1, 1, fx + fw - 3, fy + 2, text);
+    };
     hb.wait_for(plat::kEventBox).click(up.x + 3, up.y + 4).polls(5);
-    hb.marker([] { EXPECT_EQ(sim_cond[0]->percent, 41); });
+    hb.marker([&] {
+        EXPECT_EQ(sim_cond[0]->percent, 41);
+        EXPECT_TRUE(field_shows("41"));
+    });
     hb.move(up.x + 3, up.y + 4).down(2).polls(50);
     for (int t = 0; t < 5; ++t)
         hb.ticks(1).polls(5);
-    hb.up(2).polls(5);
+    hb.up(2).polls(5).marker([&] { EXPECT_TRUE(field_shows("44")); });
     const Button& next = mission.get_increment();
     hb.move(next.x + 3, next.y + 4).down(2).polls(50).up(2).polls(5).key(13, 0);
     EXPECT_EQ(Sim_Vict_Dlg(), 1);

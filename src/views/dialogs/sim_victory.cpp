@@ -430,6 +430,8 @@ struct dialog {
                 if (!pct[i].step_due(mousebuts))
                     return true;
                 sim_cond[i]->percent = pct[i].react();
+                // The step moves the value only; the field is drawn again.
+                pct[i].update(sim_cond[i]->percent);
                 global_regen_brf = 1;
                 return true;
             }
