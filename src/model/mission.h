@@ -65,6 +65,17 @@ public:
 using mission_gone_hook = void (*)(const mission*);
 mission_gone_hook set_mission_gone_hook(mission_gone_hook hook);
 
+// What the synchronisation of a patrol met at the planning window's end,
+// for a caller that must tell the user why a patrol cannot be made. Times
+// are seconds on the routes' clock, counted from the campaign day's
+// midnight.
+struct patrol_fit {
+    bool pulled_back = false;  // its end lay past the window's end and was brought back into it
+    long window_end = 0;       // the planning window's end
+    long route_landing = -1;   // the latest landing of a flight's route flown once (its patrol points once)
+    long route_seconds = 0;    // how long that flight's route flown once takes from its take-off
+};
+
 class plane_mission : public mission {
 public:
     int partner_mission = -1;
@@ -84,7 +95,9 @@ public:
 
     // Re-times the flights as one block (synchronize.cpp): 1 done, 0 when no
     // departure or arrival block was found (the mission is left as it was).
-    int synchronize(int from_master);
+    // When `fit` is given, it is told what a patrol met at the window's end,
+    // whether the synchronisation succeeded or not.
+    int synchronize(int from_master, patrol_fit* fit = nullptr);
     // Paints every flight but the selected one, then the selected one with
     // drag; returns 0 (windows/route_drawing.cpp).
     int Show(int window, int drag);

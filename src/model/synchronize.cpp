@@ -218,8 +218,19 @@ bool departure_search(const base* b, long& t, long before, long w, long step, lo
 
 }  // namespace
 
-int plane_mission::synchronize(int from_master)
+int plane_mission::synchronize(int from_master, patrol_fit* fit)
 {
+    // The caller hears what was seen however the synchronisation ends.
+    patrol_fit seen;
+    struct tell_on_return {
+        patrol_fit* to;
+        const patrol_fit& seen;
+        ~tell_on_return()
+        {
+            if (to != nullptr)
+                *to = seen;
+        }
+    } tell{fit, seen};
     if (mis_type == 1)
         return 1;
     const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
@@ -249,6 +260,7 @@ int plane_mission::synchronize(int from_master)
     const int d = world_status_conf[0];
     const long E = world_status_conf[1] * 3600L + WINDOW_SECONDS;
     const long w = static_cast<long>(order.size()) * AIR_SPACING;
+    seen.window_end = E;
 
     base* start = find_airbase(start_site);
 
@@ -283,6 +295,17 @@ int plane_mission::synchronize(int from_master)
     for (int i = 0; i < n_members; ++i)
         if (flights[i] != nullptr)
             time_route(flights[i], legs, v, false);
+    // The latest landing of a flight's route flown once, as just timed: no
+    // flight lands before its own route does (the arrivals below).
+    for (flight* F : order) {
+        if (F->wpt_count < 1)
+            continue;
+        const long own = F->Get_waypoint_time_digital(F->wpt_count - 1);
+        if (own > seen.route_landing) {
+            seen.route_landing = own;
+            seen.route_seconds = own - wpt_digital(F->wpts[0]);
+        }
+    }
 
     // A mission without a start airbase keeps its re-timed routes and makes
     // no reservations.
@@ -363,6 +386,7 @@ int plane_mission::synchronize(int from_master)
         for (;;) {
             if (land->tslot_qty > 0 && E < ta) {
                 pulled = true;
+                seen.pulled_back = true;
                 break;
             }
             if (!clashes(ta)) {
