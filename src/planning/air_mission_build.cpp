@@ -590,13 +590,29 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     }
 
     // Flights that cannot be given take-off and landing times inside the
-    // planning window make no mission; the box says what to change.
-    if (m->synchronize(r.start_offset != 0 ? 1 : 0) == 0) {
+    // planning window make no mission; the box says what to change. A patrol
+    // brought back to land by the window's end must still fly its route
+    // once, out through its patrol points and home, before that end: when it
+    // cannot, the route is the cause, however free the base's slots are.
+    patrol_fit fit;
+    const int timed = m->synchronize(r.start_offset != 0 ? 1 : 0, &fit);
+    const bool patrol = r.mis_type == MT_CAP || patrol_type(r.mis_type);
+    const bool route_too_long = patrol && fit.pulled_back && fit.route_landing > fit.window_end;
+    if (timed == 0 || route_too_long) {
         const long end = (world_status_conf[1] * 3600L + 28800) % 86400;
-        char ends[32];
-        std::snprintf(ends, sizeof ends, "window ends at %02ld:%02ld.", end / 3600, end / 60 % 60);
-        refuse({"Mission Request Failed!", "No free take-off and landing times", "at this base before the planning", ends,
-                r.start_offset != 0 ? "Choose an earlier start time." : "Another base may have room."});
+        char ends[64];
+        const char* change = r.start_offset != 0 ? "Choose an earlier start time." : "Another base may have room.";
+        if (route_too_long) {
+            char takes[64];
+            std::snprintf(takes, sizeof takes, "The patrol's route takes %ld min:", (fit.route_seconds + 59) / 60);
+            std::snprintf(ends, sizeof ends, "before the planning window ends at %02ld:%02ld.", end / 3600,
+                          end / 60 % 60);
+            refuse({"Mission Request Failed!", takes, "it cannot reach its area and land", ends, change});
+        } else {
+            std::snprintf(ends, sizeof ends, "window ends at %02ld:%02ld.", end / 3600, end / 60 % 60);
+            refuse({"Mission Request Failed!", "No free take-off and landing times", "at this base before the planning",
+                    ends, change});
+        }
         return fail();
     }
 

@@ -24,6 +24,8 @@
 #include "planning/air_wizard.h"
 #include "kit/button.h"
 #include "kit/kit_globals.h"
+#include "kit/msgbox.h"
+#include "support/campaign_dump.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
 #include "support/shell_world.h"
@@ -71,6 +73,11 @@ std::vector<std::string> slots_of(int n)
 class MidnightMissionsOnWorld : public shell_test::SampleWorldRunTest {
 protected:
     MidnightMissionsOnWorld() : SampleWorldRunTest("vk_e2e_midnight_") {}
+    void TearDown() override
+    {
+        box_record = nullptr;
+        SampleWorldRunTest::TearDown();
+    }
 
     // The start-time box's up arrow, as the dialog places it.
     static std::pair<int, int> up_arrow()
@@ -347,6 +354,72 @@ TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolPastTheWindowLandsAtItsEnd)
     for (const std::string& slot : patrol.slots)
         EXPECT_EQ(slot.rfind("RYGGE 1 ", 0), 0u) << slot;
     EXPECT_NE(std::find(patrol.slots.begin(), patrol.slots.end(), "RYGGE 1 8:0 2 0"), patrol.slots.end());
+}
+
+// Everything a refused request must leave as it was: the plan, every
+// airbase's reservations and the change counts.
+std::string plan_state()
+{
+    std::string s = test_support::campaign_dump();
+    s += " missions=" + std::to_string(Qty_Pl_Ms) + " rows=" + std::to_string(Total_Air_Flights);
+    for (int b = 0; b < airbase_qty; ++b)
+        for (int k = 0; k < Airbase[b]->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *Airbase[b]->tslots[k];
+            s += " " + std::to_string(b) + ":" + std::to_string(t.day) + "/" + std::to_string(t.hour) + ":" +
+                 std::to_string(t.minute) + "/" + std::to_string(t.action) + "/" + std::to_string(t.mis_type) +
+                 "/" + std::to_string(t.mission) + "/" + std::to_string(t.index);
+        }
+    for (const int c : changes)
+        s += " " + std::to_string(c);
+    return s;
+}
+
+// At day 2 00:00 the same patrol's route, out through its patrol area and
+// home, takes 45 minutes. Asked at 07:30 it would leave at 07:36 and could
+// not be home before 08:21; asked at 07:45 it could not reach its area
+// before it must turn home. Both are refused for that reason, though
+// RYGGE's slots are free, and leave the plan as it was; asked at 07:00 it
+// is made and lands at 08:00. Each is asked on the campaign as loaded, so
+// that the picker offers the same patrol area.
+TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolWhoseRouteCannotLandByTheWindowsEndIsRefused)
+{
+    campaign(2);
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    const int after[] = {7 * 60 + 30, 7 * 60 + 45, 7 * 60};
+    asked_mission asked[3];
+    std::string before[3], left[3];
+    shown_box told[3];
+    for (int i = 0; i < 3; ++i) {
+        asked[i].label = "REFUELLER PATROL";
+        if (i > 0) {
+            shell_test::release_program();
+            shell_test::reset_program_state();
+        }
+        hb.wait_for(plat::kEventMainLoop).marker([&, i] {
+            before[i] = plan_state();
+            ask(asked[i], [&, i] {
+                left[i] = plan_state();
+                told[i] = boxes.back();
+                save_and_leave();
+            }, after[i]);
+        });
+        ASSERT_EQ(run({}), 0) << after[i];
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(after[i]);
+        EXPECT_TRUE(asked[i].pilots.empty());
+        EXPECT_EQ(told[i].title, "Mission Request Failed!");
+        EXPECT_EQ(told[i].lines, (std::vector<std::string>{"The patrol's route takes 45 min:",
+                                                           "it cannot reach its area and land",
+                                                           "before the planning window ends at 08:00.",
+                                                           "Choose an earlier start time."}));
+        EXPECT_EQ(left[i], before[i]);
+    }
+    ASSERT_FALSE(asked[2].pilots.empty());
+    EXPECT_EQ(told[2].title, "Mission Request Successful.");
+    EXPECT_EQ(asked[2].landing, 8 * 3600);
+    EXPECT_NE(std::find(asked[2].slots.begin(), asked[2].slots.end(), "RYGGE 1 8:0 2 0"), asked[2].slots.end());
 }
 
 }  // namespace

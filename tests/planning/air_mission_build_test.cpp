@@ -579,3 +579,89 @@ TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
         EXPECT_EQ(B->tslot_qty, 7) << at;
     }
 }
+
+// A refueller patrol whose natural end (28000 s after its take-off) comes
+// past the planning window's end is brought back to land by that end, so it
+// must fly its route once, out through its patrol points and home, before
+// it. The patrol area at (111, 106) makes that route 45 min exactly, at the
+// tanker's 310 mph: leaving 45 min before the end it is made and lands at
+// the end; a minute later, or so late that it would turn home before
+// reaching its area, it is refused for its route, leaving the plan as it
+// was. With every landing slot after the take-off taken the base is the
+// cause, and the box says so. At 16:00 the window ends at midnight, and a
+// patrol ending after it is not brought back: it keeps its landing of the
+// next morning.
+TEST_F(AirMissionBuild, APatrolBroughtBackIntoTheWindowMustFlyItsRouteBeforeItsEnd)
+{
+    struct Case {
+        int hour, takeoff;      // clock hour; take-off, minutes of the day
+        std::vector<int> taken; // other missions' reservations, minutes of the day
+        const char* first_line; // of the refusal; empty when made
+        long landing;           // seconds, of the landing's own day
+        int landing_day;
+    };
+    const std::string route = "The patrol's route takes 45 min:";
+    const std::string slots = "No free take-off and landing times";
+    const Case cases[] = {
+        {0, 7 * 60 + 15, {}, "", 8 * 3600L, 2},
+        {0, 7 * 60 + 16, {}, route.c_str(), 0, 0},
+        // Later still it would turn home before it reached its area.
+        {0, 7 * 60 + 55, {}, route.c_str(), 0, 0},
+        {0, 7 * 60, {7 * 60 + 15, 7 * 60 + 30, 7 * 60 + 45, 8 * 60}, slots.c_str(), 0, 0},
+        {8, 15 * 60 + 15, {}, "", 16 * 3600L, 2},
+        {8, 15 * 60 + 16, {}, route.c_str(), 0, 0},
+        {16, 23 * 60 + 16, {}, "", 7 * 3600L + 2 * 60, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hour) + ":00, take-off " + std::to_string(c.takeoff / 60) + ":" +
+                     std::to_string(c.takeoff % 60));
+        plan_test::clear_test_plan();
+        boxes.clear();
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = 1;
+        world_status_conf[0] = 2;
+        world_status_conf[1] = c.hour;
+        base* B = airbase_at(0, 100, 100, 0);
+        unit_at(0, 17, 0, 0, 100, 100);
+        for (const int t : c.taken)
+            B->Add_Timeslot(timeslot_at(2, t * 60L, 2, 3, 40, 0));
+        const std::string before = state();
+
+        // The route's take-off is 2 min after the start asked.
+        air_mission_request r = request(8, B, pos(111, 106), {4});
+        r.start_offset = (c.takeoff - 2) * 60L - c.hour * 3600L;
+        const int made = build(r);
+        ASSERT_FALSE(boxes.empty());
+        if (*c.first_line != '\0') {
+            EXPECT_EQ(made, 0);
+            const std::string end = c.hour == 0 ? "08:00." : "16:00.";
+            EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
+            if (c.first_line == route)
+                EXPECT_EQ(boxes.back().lines,
+                          (std::vector<std::string>{route, "it cannot reach its area and land",
+                                                    "before the planning window ends at " + end,
+                                                    "Choose an earlier start time."}));
+            else
+                EXPECT_EQ(boxes.back().lines,
+                          (std::vector<std::string>{slots, "at this base before the planning",
+                                                    "window ends at " + end, "Choose an earlier start time."}));
+            EXPECT_EQ(state(), before);
+            continue;
+        }
+        ASSERT_EQ(made, 1);
+        const flight* f = plane_miss[Qty_Pl_Ms - 1]->flights[0];
+        EXPECT_EQ(wpt_digital(f->wpts[0]), c.takeoff * 60L);
+        EXPECT_EQ(wpt_digital(f->wpts[f->wpt_count - 1]), c.landing);
+        int landings = 0;
+        for (int k = 0; k < B->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *B->tslots[k];
+            if (t.action == 2 && t.mission == plane_miss[Qty_Pl_Ms - 1]->number) {
+                EXPECT_EQ(tslot_time(t), c.landing);
+                EXPECT_EQ(t.day, c.landing_day);
+                ++landings;
+            }
+        }
+        EXPECT_EQ(landings, 1);
+        EXPECT_EQ(B->tslot_qty, 2);
+    }
+}
