@@ -673,8 +673,9 @@ TEST_F(Advisors, EscortIsStrengthenedOnlyWithTheFlightsOwnType)
         EXPECT_EQ(summaries(), (std::vector<std::string>{"Nato Air Advisor|1"}));
         ASSERT_EQ(awacs->count, 2);
         EXPECT_EQ(awacs->flights[1]->count, own ? 5 : 4);
-        if (!own)
+        if (!own) {
             EXPECT_EQ(test_support::campaign_dump(), before);
+        }
     }
 }
 

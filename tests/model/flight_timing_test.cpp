@@ -558,7 +558,7 @@ TEST_F(Sync, ALandingPastTheWindowIsPulledBackAQuarterHourPerReservation)
         EXPECT_EQ(wpt_secs(f->wpts[1]), c.loop);
         const long lands = hms(c.up_h, c.up_m) + hms(8, 33);
         EXPECT_EQ(wpt_secs(f->wpts[2]), lands);
-        char slots[32];
+        char slots[64];
         std::snprintf(slots, sizeof slots, "%02d:%02d/1/0 %02ld:%02ld/2/0", c.up_h, c.up_m, lands / 3600,
                       lands / 60 % 60);
         EXPECT_EQ(slots_of(a, 0), slots);
