@@ -679,6 +679,37 @@ TEST_F(Advisors, EscortIsStrengthenedOnlyWithTheFlightsOwnType)
     }
 }
 
+// With fighters enough at the base, the escort is strengthened until it
+// outnumbers the hunters by exactly one: 2 escorts against 4 hunters take
+// 3 of the 6 fighters based there, not all the room left in the flight;
+// and as many when reserves may never be drawn on, where the fighters
+// based there are the only ones counted.
+TEST_F(Advisors, EscortIsStrengthenedToOneMoreThanTheHunters)
+{
+    for (const int policy : {0, 2}) {
+        SCOPED_TRACE(policy);
+        plan_test::clear_test_plan();
+        boxes.clear();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        Global_Reserved_Sanctity = policy;
+        airbase(4, "HOME", 100, 100, 0);
+        units(6, MEDIUM_AIR, SLX, 0, 4, 100, 100);
+        plane_mission* awacs = air(6, 0, 4);
+        flight_of(awacs, TASK_AWACS, 1, {at(140, 140), at(150, 140)});
+        flight_of(awacs, TASK_ESCORT, 2, {at(140, 140), at(150, 140)});
+        plane_mission* hunt = air(12, 1);
+        flight_of(hunt, TASK_INTCPT, 4, {at(300, 300), at(140, 140), at(300, 300)});
+        yes();
+        ok();
+        EXPECT_EQ(run(0, 0), 1);
+        ASSERT_EQ(findings().size(), 1u);
+        EXPECT_EQ(findings()[0].lines[4], "Would you like me to strengthen its escort?     ");
+        ASSERT_EQ(awacs->count, 2);
+        EXPECT_EQ(awacs->flights[1]->count, 5);
+    }
+}
+
 TEST_F(Advisors, EscortOutnumberingTheHuntersOrAnotherSidesPatrol)
 {
     airbase(4, "HOME", 100, 100, 0);
