@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/player_flight_file.h"
 #include "kit/msgbox.h"
 #include "model/flight.h"
 #include "model/lists.h"
@@ -212,6 +213,30 @@ TEST_F(PlayerRoleOnWorld, AWaypointAddedBeforeTheStartKeepsTheStartOnTheLanding)
     const std::string route = "WP_ROUTE " + std::to_string(count) + " 0 " + std::to_string(count - 1) + "\r\n";
     EXPECT_NE(saved.find(route), std::string::npos) << route;
     EXPECT_TRUE(boxes.empty());
+}
+
+// A campaign's start-up keeps the player's flight its last save named when
+// that flight can still be flown, though other flights could be flown too
+// and the role would otherwise go to the first of them.
+TEST_F(PlayerRoleOnWorld, ACampaignStartKeepsThePlayersFlightItsLastSaveNamed)
+{
+    campaign(0);
+    ASSERT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION 3\r\nDKOVA_FLIGHT 1\r\n");
+    // Every flight of the player's side may be flown.
+    verify_flight_flyable_test_stand_in = [](flight* f) {
+        return f != nullptr && f->allegiance == 0 && f->wpt_count >= 2 ? 1 : 0;
+    };
+    struct stand_in_reset {
+        ~stand_in_reset() { verify_flight_flyable_test_stand_in = nullptr; }
+    } reset;
+    std::string now;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        now = player_flight_text();
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(now, "Ms 4 Flt 2: 2 SLX Escort");
+    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
 }
 
 }  // namespace
