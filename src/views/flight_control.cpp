@@ -237,12 +237,10 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
         when.push_back(t);
         labels.push_back({at, fgf_width(text.c_str(), static_cast<int>(text.size())), justify, hour});
     };
+    const std::vector<long> sel_times = route_times(sel);
     for (int i = 0; i < sel->wpt_count; ++i)
-        if (sel->wpts[i]->action == 1 || sel->wpts[i]->action == 2) {
-            const long t = i == 0 ? sel->Get_waypoint_time_digital(0)
-                                  : time_on_route(sel->Get_waypoint_time_digital(i), sel->Get_waypoint_time_digital(0));
-            add(t, sel_pts[i].x, -1, false, upper_case(time_day_text(t, 0).c_str()));
-        }
+        if (sel->wpts[i]->action == 1 || sel->wpts[i]->action == 2)
+            add(sel_times[i], sel_pts[i].x, -1, false, upper_case(time_day_text(sel_times[i], 0).c_str()));
     const size_t times = labels.size();
     for (long t = band.start; t <= band.end + 1; t += 3600) {
         char text[9];

@@ -84,9 +84,6 @@ int offered_actions(const flight* f, int w, int* flags)
     return static_cast<int>(acts.size());
 }
 
-namespace {
-
-// The times of a flight's waypoints as its route flies them, for the strip.
 std::vector<long> route_times(flight* f)
 {
     const int n = f->wpt_count;
@@ -95,6 +92,8 @@ std::vector<long> route_times(flight* f)
         t[i] = i == 0 ? f->Get_waypoint_time_digital(0) : time_on_route(f->Get_waypoint_time_digital(i), t[0]);
     return t;
 }
+
+namespace {
 
 long hour_below(long t)
 {

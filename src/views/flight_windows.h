@@ -27,6 +27,9 @@ struct strip_band {
     long start = 0;
     long end = 28799;
 };
+// The times of a flight's waypoints as its route flies them: a time past
+// midnight kept as the next day's hour lies after the take-off.
+std::vector<long> route_times(flight* f);
 strip_band flight_strip_band(const plane_mission* m);
 int strip_x(long t, const strip_band& b, int x0);
 // The strip points of a flight's waypoints, y0 the strip's base row; a time

@@ -139,10 +139,9 @@ void paint_flight(mwindow& win, flight* f, int quiet)
         return;
     const int n = f->wpt_count;
     std::vector<coord> at(n);
-    std::vector<long> t(n);
+    std::vector<long> t = route_times(f);
     for (int i = 0; i < n; ++i) {
         at[i] = f->Get_screenpos(i, WIN_PROFILE, PLOT_BUFFER);
-        t[i] = i == 0 ? f->Get_waypoint_time_digital(0) : time_on_route(f->Get_waypoint_time_digital(i), t[0]);
         if (i > 0 && t[i] < t[i - 1])
             t[i - 1] = t[i];
     }
