@@ -596,8 +596,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     // cannot, the route is the cause, however free the base's slots are.
     patrol_fit fit;
     const int timed = m->synchronize(r.start_offset != 0 ? 1 : 0, &fit);
-    const bool patrol = r.mis_type == MT_CAP || patrol_type(r.mis_type);
-    const bool route_too_long = patrol && fit.pulled_back && fit.route_landing > fit.window_end;
+    const bool route_too_long = fit.pulled_back && fit.route_landing > fit.window_end;
     if (timed == 0 || route_too_long) {
         const long end = (world_status_conf[1] * 3600L + 28800) % 86400;
         char ends[64];
