@@ -140,11 +140,11 @@ inline constexpr const char* OTHER_JOURNAL =
 // The reason a finish gives when it put the old set back.
 inline constexpr const char* RESTORED_SET =
     "its new copy is gone, so the last save was not finished: the files are as they were before it";
-// The reason a finish gives when the journal cannot be read beside files a
-// stopped save left (after the folder's name).
 // How a finish names the journal when it cannot be opened or read (after
 // the folder's name; then the journal's own name and why).
 inline constexpr const char* UNREADABLE_JOURNAL = "the record of the last save cannot be read";
+// The reason a finish gives when the journal cannot be read beside files a
+// stopped save left (after the folder's name).
 inline constexpr const char* DAMAGED_JOURNAL =
     "the journal of the last save is damaged, so the files may be of two saves";
 
