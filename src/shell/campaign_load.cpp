@@ -52,10 +52,6 @@ namespace {
 // What the last load told of the player's flight it lost, until it is told.
 std::vector<std::string> player_flight_lost_at_load;
 
-}  // namespace
-
-namespace {
-
 int refuse_load(const std::vector<std::string>& lines)
 {
     if (!lines.empty())
