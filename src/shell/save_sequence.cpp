@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -748,16 +749,63 @@ void Delete_Xtra_Grd_Wypts()
     }
 }
 
+namespace {
+
+// A place in sectors, its offset (2048 to the sector) as the fraction.
+struct sector_point {
+    double x, y;
+};
+
+sector_point in_sectors(int x, int x_off, int y, int y_off)
+{
+    return {x + x_off / 2048.0, y + y_off / 2048.0};
+}
+
+// How far p lies from the segment a-b, in sectors.
+double sectors_off_leg(sector_point p, sector_point a, sector_point b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// How far from the leg between its staging waypoint and the next a flight
+// or group may stand and still count as under way on it, in sectors: the
+// campaign places a member on the straight line between the two, and its
+// place is rounded to whole offsets.
+constexpr double STAGING_LEG_SECTORS = 1.0;
+
+// Whether pos lies within STAGING_LEG_SECTORS of the leg from waypoint cur
+// to the next one (on the route's last waypoint, of that waypoint).
+bool on_staging_leg(const THR_POS_TYPE& pos, int cur, int count, FULL_WYPT_TYPE* const* wpts)
+{
+    count = std::clamp(count, 0, MAX_WPTS);
+    if (cur < 0 || cur >= count || wpts[cur] == nullptr)
+        return false;
+    const FULL_WYPT_TYPE& a = *wpts[cur];
+    const FULL_WYPT_TYPE& b = cur + 1 < count && wpts[cur + 1] != nullptr ? *wpts[cur + 1] : a;
+    return sectors_off_leg(in_sectors(pos.x, pos.x_off, pos.y, pos.y_off), in_sectors(a.x, a.x_off, a.y, a.y_off),
+                           in_sectors(b.x, b.x_off, b.y, b.y_off)) <= STAGING_LEG_SECTORS;
+}
+
+}  // namespace
+
 int Stg_Wpt_review()
 {
     if (Global_Mode != 2)
         return 0;
     // A staging waypoint outside the route (which no file may hold) is
-    // brought onto it first: past the end, the route's last waypoint.
+    // brought onto it first: past the end, the route's last waypoint. A
+    // member under way on the leg from its staging waypoint to the next (a
+    // campaign's group or flight between the waypoint it last passed and
+    // the one it heads for) stays where it stands: its route's times put it
+    // there, and the simulation goes on from there. Any other stands on its
+    // staging waypoint.
     auto to_staging = [](THR_POS_TYPE& pos, int& cur, int count, FULL_WYPT_TYPE* const* wpts) {
         count = std::clamp(count, 0, MAX_WPTS);
         cur = std::clamp(cur, 0, count > 0 ? count - 1 : 0);
-        if (cur <= 0 || wpts[cur] == nullptr)
+        if (cur <= 0 || wpts[cur] == nullptr || on_staging_leg(pos, cur, count, wpts))
             return;
         const FULL_WYPT_TYPE& w = *wpts[cur];
         pos = THR_POS_TYPE{w.x, w.y, 0, w.x_off, w.y_off, 0};

@@ -33,8 +33,11 @@ std::string sim_file_name(std::string typed);
 // waypoint, the one before it and that one), renumbered 0 and 1 with the
 // staging waypoint on 0. Its position is left where it stands.
 void Delete_Xtra_Grd_Wypts();
-// Simulator-mission mode: flights and groups stand at their staging
-// waypoint (altitude 0). 0 outside simulator-mission mode, else 1.
+// Simulator-mission mode: a flight or group whose staging waypoint is above
+// 0 and that stands within a sector of the leg from it to the next (on the
+// route's last waypoint, of that waypoint) keeps its position; any other
+// stands at its staging waypoint (altitude 0). 0 outside simulator-mission
+// mode, else 1.
 int Stg_Wpt_review();
 // Re-targets the strike flights without a specified attack pattern of one
 // side (-1 all sides). 1.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -582,6 +583,68 @@ TEST_F(SaveSequenceTest, TheCutAndTheReviewKeepEveryStagingWaypointOnItsRoute)
     ASSERT_EQ(Qty_Gr_Ms, 1);
     EXPECT_EQ(ground_group()->cur_wpt, 0);
     EXPECT_EQ(ground_group()->wpt_count, 2);
+}
+
+// A sea group or a flight under way keeps its position when it stands
+// within a sector of the leg from its staging waypoint to the next (on its
+// last waypoint, of that waypoint); one standing farther off stands on its
+// staging waypoint.
+TEST_F(SaveSequenceTest, TheReviewKeepsWhatIsUnderWayOnItsStagingLeg)
+{
+    // The sea group's waypoints lie at x 300, 310 and 320 of row 100.
+    struct Case {
+        const char* what;
+        int staging;
+        THR_POS_TYPE pos;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"on its staging waypoint", 1, {310, 100, 0, 0, 0, 0}, true},
+        {"half way along the leg", 1, {315, 100, 0, 1024, 0, 0}, true},
+        {"a sector beside the leg", 1, {315, 101, 0, 0, 0, 0}, true},
+        {"just past a sector beside it", 1, {315, 101, 0, 0, 1, 0}, false},
+        {"two sectors beside it", 1, {315, 98, 0, 0, 0, 0}, false},
+        {"a sector past the leg's end", 1, {321, 100, 0, 0, 0, 0}, true},
+        {"back on the leg before", 1, {305, 100, 0, 0, 0, 0}, false},
+        {"a sector from its last waypoint", 2, {320, 101, 0, 0, 0, 0}, true},
+        {"two sectors short of its last", 2, {318, 100, 0, 0, 0, 0}, false},
+    };
+    auto fields = [](const THR_POS_TYPE& p) { return std::make_tuple(p.x, p.y, p.alt, p.x_off, p.y_off, p.extra); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_test::make_saveable_sim("MINE.CFG");
+        auto* m = new ship_mission();
+        m->number = 2;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, m);
+        m->create_new_group();
+        group* g = m->groups[0];
+        for (int i = 0; i < 3; ++i) {
+            FULL_WYPT_TYPE w = wp(300 + 10 * i, 100, 0, 0, 1, 10 * i, 0);
+            w.index = i;
+            g->Add_waypoint(w);
+        }
+        THR_POS_TYPE start = c.pos;
+        start.extra = 7;
+        g->pos = start;
+        g->cur_wpt = c.staging;
+        EXPECT_EQ(Stg_Wpt_review(), 1);
+        EXPECT_EQ(g->cur_wpt, c.staging);
+        const THR_POS_TYPE staged{300 + 10 * c.staging, 100, 0, 0, 0, 0};
+        EXPECT_EQ(fields(g->pos), fields(c.kept ? start : staged));
+    }
+
+    // A flight under way from its staging waypoint (150, 250, 300 ft) back
+    // to (100, 200) keeps its place and altitude; two sectors off that leg
+    // it stands on the staging waypoint, altitude 0.
+    save_test::make_saveable_sim("MINE.CFG");
+    flight* f = plane_miss[0]->flights[0];
+    f->cur_wpt = 1;
+    f->pos = THR_POS_TYPE{125, 225, 150, 512, 512, 0};
+    EXPECT_EQ(Stg_Wpt_review(), 1);
+    EXPECT_EQ(fields(f->pos), fields(THR_POS_TYPE{125, 225, 150, 512, 512, 0}));
+    f->pos = THR_POS_TYPE{125, 228, 150, 0, 0, 0};
+    EXPECT_EQ(Stg_Wpt_review(), 1);
+    EXPECT_EQ(fields(f->pos), fields(THR_POS_TYPE{150, 250, 0, 0, 0, 0}));
 }
 
 TEST_F(SaveSequenceTest, CampaignSaveStopsAtTheFirstFileNotWrittenAndReplacesNone)
