@@ -2,14 +2,18 @@
 // hour of the day (a new campaign at 08:00, after one sortie at 16:00, after
 // two at 00:00), as a user goes on with it: the simulation runs from 00:00,
 // its time of day the campaign's hour; it keeps every reservation and every
-// ground group where it stood; it is saved, opened again, saved again
+// ground and sea group where it stood, due on at the times its route gives
+// (a convoy beside its escort); it is saved, opened again, saved again
 // unchanged and handed to the simulator by Alt+E (exit code 2). And an
 // Alt+6 whose write is refused leaves the campaign as it was: a campaign
 // save afterwards writes the mission file a save before it wrote.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +101,119 @@ int lines_starting(const std::string& text, const std::string& word)
     return n;
 }
 
+// A sea or ground group as a mission file holds it: its mission's side and
+// purpose, its task, its place (sector and offset, 2048 to the sector), its
+// staging waypoint and its waypoints' places and times in seconds.
+struct filed_group {
+    bool sea = false;
+    std::string mission, task;
+    double x = 0, y = 0;
+    int staging = 0;
+    struct waypoint {
+        double x, y;
+        long time;
+    };
+    std::vector<waypoint> wpts;
+};
+
+// Every sea and ground group of a mission file, named by its mission's
+// number and its place in the mission.
+std::map<std::pair<int, int>, filed_group> filed_groups(const std::string& text)
+{
+    std::map<std::pair<int, int>, filed_group> groups;
+    std::istringstream in(text);
+    std::string line;
+    int mission = -1, member = 0;
+    bool sea = false;
+    std::string kind;
+    filed_group* g = nullptr;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty())
+            continue;
+        if (w[0] == "MISSION" && w.size() > 3) {
+            mission = w[1] == "PLANE" ? -1 : std::stoi(w[w.size() - 2]);
+            sea = w[1] == "SHIP";
+            kind = w[1] + " " + w[2] + " " + w[3];
+            member = 0;
+            g = nullptr;
+        } else if (w[0] == "GROUP" && mission >= 0) {
+            g = &groups[{mission, member++}];
+            g->sea = sea;
+            g->mission = kind;
+            g->task = w.size() > 3 ? w[3] : "";
+        } else if (g != nullptr && w[0] == "3DP" && w.size() >= 6) {
+            g->x = std::stoi(w[1]) + std::stoi(w[4]) / 2048.0;
+            g->y = std::stoi(w[2]) + std::stoi(w[5]) / 2048.0;
+        } else if (g != nullptr && w[0] == "WP_ROUTE" && w.size() >= 4) {
+            g->staging = std::stoi(w[3]);
+        } else if (g != nullptr && w[0] == "WAYPOINT" && w.size() >= 10 && w[1] != "99") {
+            const size_t n = w.size();
+            g->wpts.push_back({std::stoi(w[2]) + std::stoi(w[5]) / 2048.0, std::stoi(w[3]) + std::stoi(w[6]) / 2048.0,
+                               std::stol(w[n - 3]) * 3600 + std::stol(w[n - 2]) * 60 + std::stol(w[n - 1])});
+        }
+    }
+    return groups;
+}
+
+// Every sea and ground group of the simulation stands within two sectors
+// of its place in the campaign's mission file (the files count offsets
+// from different corners of a sector); the simulation's mission 0 is the
+// player's, numbered `player` in the campaign, and the campaign's mission 0
+// takes that number. One under way on its staging leg is due at the leg's
+// end when its pace on the leg brings it there: where the leg's times put
+// its place is within a quarter hour of the simulation's 00:00 (one waiting
+// at a waypoint stands there from its arrival to its leaving).
+void expect_groups_where_the_campaign_has_them(const std::string& campaign, const std::string& sim, int player)
+{
+    const auto before = filed_groups(campaign), after = filed_groups(sim);
+    ASSERT_EQ(before.size(), after.size());
+    int sea = 0, under_way = 0;
+    for (const auto& [key, g] : after) {
+        SCOPED_TRACE(testing::Message() << "mission " << key.first << " group " << key.second);
+        const std::pair<int, int> in_campaign{key.first == player ? 0 : key.first, key.second};
+        ASSERT_EQ(before.count(in_campaign), 1u);
+        const filed_group& was = before.at(in_campaign);
+        EXPECT_LE(std::hypot(g.x - was.x, g.y - was.y), 2.0)
+            << "at " << g.x << " " << g.y << ", in the campaign at " << was.x << " " << was.y;
+        sea += g.sea;
+        const int k = g.staging;
+        if (k < 0 || k + 1 >= static_cast<int>(g.wpts.size()))
+            continue;
+        const filed_group::waypoint &a = g.wpts[k], &b = g.wpts[k + 1];
+        if (!(a.time <= 0 && b.time > 0))
+            continue;
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        if (len2 == 0)
+            continue;
+        ++under_way;
+        const double f = std::clamp(((g.x - a.x) * dx + (g.y - a.y) * dy) / len2, 0.0, 1.0);
+        EXPECT_LE(std::fabs(a.time + f * (b.time - a.time)), 900.0)
+            << "the leg from " << a.x << " " << a.y << " at " << a.time << " s to " << b.x << " " << b.y << " at "
+            << b.time << " s puts " << g.x << " " << g.y << " elsewhen";
+    }
+    EXPECT_GT(sea, 0);
+    EXPECT_GT(under_way, 0);
+}
+
+// How far NATO's supply ship stands from its escort, in sectors; -1 when
+// no NATO sea supply mission holds both.
+double supply_ship_from_escort(const std::string& file)
+{
+    const auto groups = filed_groups(file);
+    for (const auto& [key, ship] : groups) {
+        if (ship.mission != "SHIP NATO SEA_SUPPLY" || ship.task != "SUPPLY")
+            continue;
+        for (const auto& [other, escort] : groups)
+            if (other.first == key.first && escort.task == "ESCORT")
+                return std::hypot(ship.x - escort.x, ship.y - escort.y);
+    }
+    return -1;
+}
+
 class SimulationFromCampaign : public shell_test::BoxRecordingRunTest {
 protected:
     SimulationFromCampaign() : BoxRecordingRunTest("vk_sim_from_cmpn_") {}
@@ -120,12 +237,14 @@ protected:
         campaign(periods);
         std::vector<std::pair<long, long>> stood;
         int reserved = -1;
-        std::string saved;
+        std::string saved, campaign_file;
+        int player = -1;
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             ASSERT_EQ(Global_Mode, 1);
             EXPECT_EQ(world_status_conf[1], hour);
             stood = ground_positions();
             reserved = reservations_held();
+            player = plane_mission::player_mission;
             const bool asks_to_save = work_pending() != 0;
             hb.polls(2).press('6', plat::kAlt);
             if (asks_to_save)
@@ -144,6 +263,7 @@ protected:
                 EXPECT_EQ(ground_positions(), stood);
                 EXPECT_EQ(reservations_held(), reserved);
                 expect_bases_named_by_their_records();
+                campaign_file = read_text_file("MISSION.CFG");
                 hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
                     EXPECT_EQ(work_pending(), 0);
                     saved = read_text_file("TEMP2.CFG");
@@ -160,6 +280,13 @@ protected:
         ASSERT_FALSE(saved.empty());
         EXPECT_NE(saved.find("WORLD_STATUS 0 " + std::to_string(hour) + " "), std::string::npos);
         EXPECT_EQ(lines_starting(saved, "TIMESLOT "), reserved);
+        expect_groups_where_the_campaign_has_them(campaign_file, saved, player);
+        // The convoy sails on together: NATO's supply ship stands as far
+        // from its escort as in the campaign, beside it.
+        const double apart = supply_ship_from_escort(campaign_file);
+        ASSERT_GE(apart, 0);
+        EXPECT_LE(apart, 4.0);
+        EXPECT_NEAR(supply_ship_from_escort(saved), apart, 1.0);
         shell_test::release_program();
         shell_test::reset_program_state();
 
