@@ -98,6 +98,23 @@ public:
     // When `fit` is given, it is told what a patrol met at the window's end,
     // whether the synchronisation succeeded or not.
     int synchronize(int from_master, patrol_fit* fit = nullptr);
+    // In the campaign, whether flight n is under way: launched at an earlier
+    // turn, or taking off before the clock. Never in simulator-mission mode,
+    // whose missions all start at the simulation's start.
+    bool flight_under_way(int n) const;
+    // Whether one of its flights is under way.
+    bool under_way() const;
+    // Times flight n, just added to a mission under way, and reserves its
+    // take-off and landing, leaving every other flight's route and
+    // reservations as they are: it takes off at the first free minute from
+    // the clock at the start airbase, flies the legs of its route at the
+    // mission's slowest speed, and lands no earlier than its route flown
+    // once, nor than the rest of the mission (spaced after its landings),
+    // at the first free minute at the landing airbase. 1 done, 0 when the
+    // start airbase has no free take-off within the planning window ("Cannot
+    // find timeslot!!!"): the flight's route and reservations stay as they
+    // were.
+    int time_added_flight(int n);
     // Paints every flight but the selected one, then the selected one with
     // drag; returns 0 (windows/route_drawing.cpp).
     int Show(int window, int drag);

@@ -216,7 +216,178 @@ bool departure_search(const base* b, long& t, long before, long w, long step, lo
     }
 }
 
+// The smallest mission_speed of the aircraft types of the flights; 0 when
+// none is known.
+int slowest_speed(flight* const* flights, int n_members)
+{
+    int v = 0;
+    for (int i = 0; i < n_members; ++i) {
+        if (flights[i] == nullptr)
+            continue;
+        const int type = flights[i]->ac_type;
+        if (type >= 0 && type < NUM_AC_TYPES && AC[type].mission_speed > 0 &&
+            (v == 0 || AC[type].mission_speed < v))
+            v = AC[type].mission_speed;
+    }
+    return v;
+}
+
+// The airbase where the mission's flights land: the start airbase, except
+// for ferry, supply and base-capture missions, which land at the airbase
+// under the last waypoint of flight 0 when there is one.
+base* landing_airbase(const plane_mission* m, base* start)
+{
+    const flight* f0 = m->flights[0];
+    if ((m->mis_type == 13 || m->mis_type == 17 || m->mis_type == 22) && f0 != nullptr && f0->wpt_count > 0) {
+        const FULL_WYPT_TYPE* last = f0->wpts[f0->wpt_count - 1];
+        for (int b = 0; b < airbase_qty; ++b)
+            if (Airbase[b] != nullptr && Airbase[b]->pos.x == last->x && Airbase[b]->pos.y == last->y)
+                return Airbase[b];
+    }
+    return start;
+}
+
+bool patrol_type(int mis_type)
+{
+    return mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
+}
+
+// The campaign clock, in seconds of its day.
+long clock_seconds()
+{
+    return world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+}
+
 }  // namespace
+
+bool plane_mission::flight_under_way(int n) const
+{
+    if (Global_Mode != 1 || n < 0 || n >= count || n >= MAX_MEMBERS || flights[n] == nullptr)
+        return false;
+    const flight* f = flights[n];
+    if (f->launch_state != 0)
+        return true;
+    return f->wpt_count > 0 && f->wpts[0] != nullptr && wpt_digital(f->wpts[0]) < clock_seconds();
+}
+
+bool plane_mission::under_way() const
+{
+    for (int i = 0; i < count && i < MAX_MEMBERS; ++i)
+        if (flight_under_way(i))
+            return true;
+    return false;
+}
+
+int plane_mission::time_added_flight(int n)
+{
+    // Interceptions keep their times, as the synchronisation leaves them.
+    if (mis_type == 1 || n < 0 || n >= count || n >= MAX_MEMBERS || flights[n] == nullptr)
+        return 1;
+    flight* F = flights[n];
+    if (F->wpt_count < 1 || F->wpts[0] == nullptr)
+        return 1;
+    const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
+    const int v = slowest_speed(flights, n_members);
+    if (v <= 0) {
+        corner_write("slowest_speed");
+        return 0;
+    }
+    const std::vector<double> legs = leg_times(F->wpts, F->wpt_count, v, false);
+
+    // Only the new flight's own reservations go (the allocation's take-off,
+    // a copied route's): the rest of the mission keeps its own.
+    Snapshot snap;
+    keep_routes(snap, &flights[n], 1);
+    for (int b = 0; b < airbase_qty; ++b) {
+        base* ab = Airbase[b];
+        if (ab == nullptr)
+            continue;
+        for (int i = 0; i < ab->tslot_qty;) {
+            if (ab->tslots[i]->mission == number && ab->tslots[i]->index == n) {
+                snap.removed.push_back({ab, *ab->tslots[i]});
+                ab->Delete_Timeslot(i);
+            } else {
+                ++i;
+            }
+        }
+    }
+    auto put_back = [&]() {
+        for (int b = 0; b < airbase_qty; ++b) {
+            base* ab = Airbase[b];
+            for (int i = 0; ab != nullptr && i < ab->tslot_qty;) {
+                if (ab->tslots[i]->mission == number && ab->tslots[i]->index == n)
+                    ab->Delete_Timeslot(i);
+                else
+                    ++i;
+            }
+        }
+        for (const auto& r : snap.removed)
+            r.at->Add_Timeslot(r.record);
+        restore_routes(snap, &flights[n], 1);
+    };
+
+    const int d = world_status_conf[0];
+    const long E = world_status_conf[1] * 3600L + WINDOW_SECONDS;
+    base* start = find_airbase(start_site);
+    long t = whole_minutes(clock_seconds());
+    if (start != nullptr && !departure_search(start, t, AIR_SPACING, AIR_SPACING, AIR_SPACING, E)) {
+        corner_write("Cannot find timeslot!!!");
+        put_back();
+        return 0;
+    }
+    if (start != nullptr)
+        start->Add_Timeslot(make_slot(d, t, 1, this, n));
+    store_hms(F->wpts[0], t);
+    time_route(F, legs, v, false);
+    if (start == nullptr)
+        return 1;
+
+    // It lands after the rest of the mission, spaced as the block's landings
+    // are, and no earlier than its own route does, on the routes' clock (a
+    // landing kept as a time of the next day counts after its take-off).
+    const int last = F->wpt_count - 1;
+    const long own = wpt_digital(F->wpts[last]);
+    long s = own + 60;
+    bool others = false;
+    long rest = 0;
+    for (int i = 0; i < n_members; ++i) {
+        const flight* f = flights[i];
+        if (i == n || f == nullptr || f->wpt_count < 1 || f->wpts[0] == nullptr || f->wpts[f->wpt_count - 1] == nullptr)
+            continue;
+        const long lands = time_on_route(wpt_digital(f->wpts[f->wpt_count - 1]), wpt_digital(f->wpts[0]));
+        if (!others || lands > rest)
+            rest = lands;
+        others = true;
+    }
+    if (others && rest + AIR_SPACING >= own)
+        s = rest + AIR_SPACING;
+    s = whole_minutes(s);
+
+    // The first free minute from there at the landing airbase; the
+    // mission's own landings are its block, spaced already. A patrol's
+    // landing past midnight is kept and reserved as a time of the next day,
+    // as the synchronisation keeps it.
+    base* land = landing_airbase(this, start);
+    const bool patrol = patrol_type(mis_type);
+    auto kept = [patrol](long at) { return patrol ? on_one_day(at) : at; };
+    for (int steps = 0; steps < ARRIVAL_SEARCH_LIMIT; ++steps) {
+        bool clash = false;
+        for (int i = 0; i < land->tslot_qty && !clash; ++i) {
+            const TIMESLOT_TYPE& r = *land->tslots[i];
+            if (r.mission == number && r.action == 2)
+                continue;
+            const long u = tslot_time(r);
+            clash = kept(s) - AIR_SPACING <= u && u <= kept(s) + AIR_SPACING;
+        }
+        if (!clash)
+            break;
+        s += AIR_SPACING;
+    }
+    const long at = kept(s);
+    land->Add_Timeslot(make_slot(at != s ? d + 1 : d, at, 2, this, n));
+    F->Set_waypoint_time_digital(last, static_cast<unsigned long>(at));
+    return 1;
+}
 
 int plane_mission::synchronize(int from_master, patrol_fit* fit)
 {
@@ -239,13 +410,7 @@ int plane_mission::synchronize(int from_master, patrol_fit* fit)
         return 1;
     flight* lead = order[0];
 
-    int v = 0;
-    for (flight* f : order) {
-        const int type = f->ac_type;
-        if (type >= 0 && type < NUM_AC_TYPES && AC[type].mission_speed > 0 &&
-            (v == 0 || AC[type].mission_speed < v))
-            v = AC[type].mission_speed;
-    }
+    const int v = slowest_speed(flights, n_members);
     if (v <= 0) {
         corner_write("slowest_speed");
         return 0;
@@ -312,22 +477,12 @@ int plane_mission::synchronize(int from_master, patrol_fit* fit)
     if (start == nullptr || lead->wpt_count < 1)
         return 1;
 
-    base* land = start;
-    if ((mis_type == 13 || mis_type == 17 || mis_type == 22) && flights[0] != nullptr &&
-        flights[0]->wpt_count > 0) {
-        const FULL_WYPT_TYPE* last = flights[0]->wpts[flights[0]->wpt_count - 1];
-        for (int b = 0; b < airbase_qty; ++b) {
-            if (Airbase[b] != nullptr && Airbase[b]->pos.x == last->x && Airbase[b]->pos.y == last->y) {
-                land = Airbase[b];
-                break;
-            }
-        }
-    }
+    base* land = landing_airbase(this, start);
 
     const int lead_last = lead->wpt_count - 1;
     long ta = lead->Get_waypoint_time_digital(lead_last);
     long L = 0;
-    const bool patrol = mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
+    const bool patrol = patrol_type(mis_type);
     // A patrol's landing time past midnight is kept as a time of the next
     // day (a day less) and searched so; `next_day` puts it back on the clock
     // of the routes, which counts on from the campaign day's midnight, so

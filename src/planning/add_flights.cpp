@@ -430,6 +430,19 @@ int add_air_flight()
 
     copy_air_route(m, f, p, airbase);
     keep_staging_on_route(f);
+    // A copy of a flight under way would take off before the clock: the new
+    // flight is timed from the clock instead, standing at its base, and the
+    // flights under way keep their times. Without a take-off in the planning
+    // window it is not added.
+    if (m->flight_under_way(n - 1)) {
+        f->cur_wpt = 0;
+        if (airbase != nullptr)
+            f->pos = airbase->pos;
+        if (m->time_added_flight(n) == 0) {
+            m->delete_flight(n);
+            return 0;
+        }
+    }
 
     f->Create_New_Pilot(0);
     if (unit != nullptr) {
@@ -504,7 +517,7 @@ FULL_MOBILE_TYPE* marked_aircraft(int mission, int k, int i)
 // and then again with the tanker's help. Result true with the aircraft
 // taken (type, count and pilots written).
 bool allocate_aircraft(plane_mission* m, int mission_index, base* b, int k, int task, int wanted,
-                       THR_POS_TYPE farthest, long range, int* type, int* count,
+                       THR_POS_TYPE farthest, long range, bool under_way, int* type, int* count,
                        PILOT_MISSNFILE_TYPE** pilots)
 {
     long takeoff = 0;
@@ -517,6 +530,11 @@ bool allocate_aircraft(plane_mission* m, int mission_index, base* b, int k, int 
             takeoff = t;
     }
     takeoff += 120;
+    // The flight added to a mission under way takes off from the clock on,
+    // and a tanker is looked for on station then.
+    const long now = world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+    if (under_way && takeoff < now)
+        takeoff = now;
 
     int seat = 0;
     *count = wanted;
@@ -560,6 +578,10 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
     if (remaining_weight(b) < count || b->supply < count * AIRCRAFT_COST)
         return 0;
 
+    // A mission under way keeps the times of its flights: only the new one
+    // is timed, from the clock.
+    const bool under_way = m->under_way();
+    const int partner_before = m->partner_mission;
     const int k = m->count;
     if (!open_member(m, k, [m] { m->create_new_flight(); }))
         return 0;
@@ -611,7 +633,7 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
         // does not say so: the flight asks for no more than it can hold.
         const bool one = task == TASK_REFUEL || task == TASK_AWACS || task == TASK_JSTAR;
         ok = allocate_aircraft(m, mission_index, b, k, task, one ? 1 : std::min(count, 6), farthest, range,
-                               &type, &got, pilots);
+                               under_way, &type, &got, pilots);
     }
     if (!ok) {
         m->delete_flight(k);
@@ -656,9 +678,21 @@ int add_flight(int count, int side, int base_id, int mission_index, int task)
     }
     f->set_target(-1, area, -1);
 
+    // A flight that finds no take-off in the planning window is not added:
+    // its aircraft go back, their zones weighed as before, and a tanker its
+    // allocation chose is let go.
+    if (under_way && m->time_added_flight(k) == 0) {
+        for (int i = 0; i < got && i < 6; ++i)
+            if (f->aircraft[i] != nullptr)
+                adjust_zone_array(f->aircraft[i], -1);
+        m->delete_flight(k);
+        m->partner_mission = partner_before;
+        return 0;
+    }
     load_stores(f, WPT_LOAD);
     pay_4_units(f, WPT_LOAD);
-    m->synchronize(0);
+    if (!under_way)
+        m->synchronize(0);
 
     append_row(m, f, air_mssns, Total_Air_Flights);
     note_change(4);

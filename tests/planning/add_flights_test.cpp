@@ -570,6 +570,138 @@ TEST_F(AddFlightTest, SimulatorModeNeverMakesMoreThanSix)
         EXPECT_NE(f->pilots[i], nullptr) << i;
 }
 
+// ---- a flight added to a mission under way -----------------------------------------------
+
+// An AWACS patrol of one E-767 from the airbase at (50, 50), at the sitting
+// of day 9 00:00: out to its patrol point (50, 100), looping until 00:02:44
+// at (70, 100), landing at 00:10; its take-off `takeoff` seconds from the
+// clock (before it: the day before) reserved on its day, and its landing.
+// Two SLX stand ready at the base for an escort.
+class UnderWayTest : public AddTest {
+protected:
+    void build(long takeoff)
+    {
+        world_status_conf[0] = 9;
+        world_status_conf[1] = 0;
+        b = static_cast<base*>(site(SITE_AIRFIELD, 0, 50, 50, {}, 1000));
+        m = air(0, 0, MIS_AWACS_PATROL_TYPE, b);
+        FULL_WYPT_TYPE up = wp(50, 50, 0, 1);
+        set_wpt_digital(&up, static_cast<unsigned long>(takeoff));
+        awacs = flight_of(m, 5, 4, 1,
+                          {up, wp(50, 100, 250, 6), wp(70, 100, 250, 7, 0, 2, 44), wp(50, 50, 0, 2, 0, 10)});
+        b->Add_Timeslot(timeslot_at(takeoff < 0 ? 8 : 9, takeoff < 0 ? takeoff + DAY_SECONDS : takeoff, 1, 6, 0, 0));
+        b->Add_Timeslot(timeslot_at(9, hms(0, 10), 2, 6, 0, 0));
+        based(5, 0, b);
+        based(5, 0, b);
+    }
+    std::vector<long> times(const flight* f) const
+    {
+        std::vector<long> t;
+        for (int k = 0; k < f->wpt_count; ++k)
+            t.push_back(wpt_seconds(f->wpts[k]));
+        return t;
+    }
+    static constexpr int MIS_AWACS_PATROL_TYPE = 6;
+    base* b = nullptr;
+    plane_mission* m = nullptr;
+    flight* awacs = nullptr;
+};
+
+// The advisor's escort for the patrol. In the air since a minute before the
+// clock, the patrol keeps its take-off, loop and landing and its
+// reservations; the escort leaves at the clock and flies the route at the
+// E-767's 310 knots: 128 miles out (1,486 s), 51 across (592 s), 137 home
+// (1,590 s), landing at 01:01:08, reserved at the next whole minute after
+// it, 01:02, as a synchronisation lands a flight whose route ends late. At
+// the clock or before, the patrol has not left: the mission is synchronised
+// as before, the escort first and the patrol two minutes behind it on a
+// patrol of its whole length.
+TEST_F(UnderWayTest, AnEscortForAPatrolInTheAirLeavesThePatrolsTimes)
+{
+    for (const long takeoff : {-60L, 0L, 60L}) {
+        SCOPED_TRACE(takeoff);
+        fresh();
+        build(takeoff);
+        const std::vector<long> before = times(awacs);
+        ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+        ASSERT_EQ(m->count, 2);
+        const flight* escort = m->flights[1];
+        ASSERT_EQ(escort->wpt_count, 4);
+        EXPECT_EQ(escort->count, 2);
+        EXPECT_EQ(wpt_seconds(escort->wpts[0]), 0);
+        if (takeoff < 0) {
+            EXPECT_EQ(times(awacs), before);
+            EXPECT_EQ(times(escort), (std::vector<long>{0, 1486, 2078, hms(1, 2)}));
+            EXPECT_EQ(plan_test::slots_of(b, 0), "00:00/1/1 00:10/2/0 01:02/2/1 23:59/1/0");
+            for (int i = 0; i < b->tslot_qty; ++i)
+                EXPECT_EQ(b->tslots[i]->day, b->tslots[i]->hour == 23 ? 8 : 9) << i;
+        } else {
+            EXPECT_EQ(wpt_seconds(awacs->wpts[0]), hms(0, 2));
+            EXPECT_GT(wpt_seconds(awacs->wpts[3]), hms(7, 0));
+        }
+    }
+}
+
+// Add Flight on a strike whose flight took off at 07:59, at the 08:00
+// sitting: the copy would leave before the clock. It stands at the base and
+// leaves at the first free minute, 08:02 (its leader's take-off holds 07:59
+// to 08:01), flies the route at 450 knots (181 miles each way, 1,448 s) and
+// lands two minutes behind its leader, at 09:02. The leader keeps its route
+// and reservations.
+TEST_F(AddTest, AddFlightOnAFlightInTheAirTimesTheNewFlightFromTheClock)
+{
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    plane_mission* m = air(0, 0, 3, b);
+    flight* p = flight_of(m, 2, 7, 2,
+                          {wp(100, 200, 0, 1, 7, 59), wp(150, 250, 80, 8, 8, 30), wp(100, 200, 0, 2, 9, 0)});
+    p->cur_wpt = 1;
+    p->pos = THR_POS_TYPE{120, 220, 80, 0, 0, 0};
+    b->Add_Timeslot(timeslot_at(1, hms(7, 59), 1, 3, 0, 0));
+    b->Add_Timeslot(timeslot_at(1, hms(9, 0), 2, 3, 0, 0));
+    based(5, 0, b);
+    GAM_Subscript = 0;
+
+    ASSERT_EQ(add_air_flight(), 1);
+    const flight* f = m->flights[1];
+    ASSERT_EQ(f->wpt_count, 3);
+    EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(8, 2));
+    EXPECT_EQ(wpt_seconds(f->wpts[1]), hms(8, 2) + 1448);
+    EXPECT_EQ(wpt_seconds(f->wpts[2]), hms(9, 2));
+    EXPECT_EQ(f->cur_wpt, 0);
+    EXPECT_EQ(f->pos.x, 100);
+    EXPECT_EQ(f->pos.y, 200);
+    EXPECT_EQ(wpt_seconds(p->wpts[0]), hms(7, 59));
+    EXPECT_EQ(wpt_seconds(p->wpts[1]), hms(8, 30));
+    EXPECT_EQ(wpt_seconds(p->wpts[2]), hms(9, 0));
+    EXPECT_EQ(p->cur_wpt, 1);
+    EXPECT_EQ(plan_test::slots_of(b, 0), "07:59/1/0 08:02/1/1 09:00/2/0 09:02/2/1");
+}
+
+// With the airbase's take-offs held every four minutes until past the
+// planning window's end, the escort of the patrol in the air finds no
+// minute to leave: it is not added, its aircraft are free again, weighed
+// in their zone as before, and the patrol and its reservations are as they
+// were.
+TEST_F(UnderWayTest, AnEscortWithNoTakeOffInTheWindowIsNotAdded)
+{
+    build(-60);
+    for (long t = 0; t <= hms(8, 4); t += 240)
+        b->Add_Timeslot(timeslot_at(9, t, 1, 3, 7, 0));
+    const std::vector<long> before = times(awacs);
+    const std::string slots = plan_test::slots_of(b, 0);
+    const int zone = zone_at(50, 50);
+    EXPECT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 0);
+    EXPECT_EQ(zone_at(50, 50), zone);
+    EXPECT_EQ(m->count, 1);
+    EXPECT_EQ(times(awacs), before);
+    EXPECT_EQ(plan_test::slots_of(b, 0), slots);
+    EXPECT_EQ(m->partner_mission, -1);
+    EXPECT_EQ(Total_Air_Flights, 0);
+    for (int i = 0; i < Num_Mobiles; ++i)
+        if (Mobile[i]->type == 5)
+            EXPECT_EQ(Mobile[i]->mission, -1) << i;
+}
+
 // ---- add_aircraft_to_flight --------------------------------------------------------------
 
 TEST_F(AddTest, ReinforcingStopsAtSixAndGivesPilots)
