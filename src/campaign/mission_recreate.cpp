@@ -714,12 +714,36 @@ void free_unit(FULL_MOBILE_TYPE* u, int number)
     u->clear_assignment();
 }
 
+// An aircraft of the ended mission that its launch left without a home
+// (the load clears the home of every aircraft under way) is homed at the
+// airfield of its side where it stands, so that it is allocated again from
+// there; one standing elsewhere keeps what it has.
+void home_where_it_stands(FULL_MOBILE_TYPE* u, int number)
+{
+    if (u == nullptr || u->mission != number || u->medium != MEDIUM_AIR || u->status == UNIT_DEAD ||
+        static_cast<uint8_t>(u->home_site) != 0xFF)
+        return;
+    for (dblink* d = tgts_start; d != nullptr; d = d->next) {
+        const auto* s = static_cast<const Target_Site*>(d);
+        if (s->kind == SITE_AIRFIELD && s->allegiance == u->allegiance && s->pos.x == u->pilot.pos.x &&
+            s->pos.y == u->pilot.pos.y) {
+            u->home_site = static_cast<int8_t>(s->site_id);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void end_live_mission(mission* live)
 {
     if (live == nullptr)
         return;
+    if (live->medium == MEDIUM_AIR)
+        for (int j = 0; j < live->count && j < MAX_MEMBERS; ++j)
+            if (flight* f = mission_flight(live, j))
+                for (FULL_MOBILE_TYPE* u : f->aircraft)
+                    home_where_it_stands(u, live->number);
     turn_index* turn = active_turn_index();
     if (turn == nullptr) {
         end_now({live});

@@ -707,6 +707,57 @@ TEST_F(TurnTest, NoUnitIsHomedAtAnAirfieldOfAnotherSide)
     expect_sound();
 }
 
+// The interdiction mission's route is over by 11:00 (hour 83); the turn at
+// 16:00 advances it and ends it. Its aircraft, whose home the load cleared
+// at its launch, is free and homed at the airfield of its side where it
+// stands, so that the airfield allocates it again; standing at an airfield
+// of another side, or in the open, it is homed nowhere, and one that kept a
+// home keeps it.
+TEST_F(TurnTest, AnInterdictionEndedByTheTurnLeavesItsAircraftHomedWhereTheyStand)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        bool homed_at_boden;
+        int expected;  // 0 Kallax, 1 Boden, -1 none
+    };
+    const Case cases[] = {
+        {"at Kallax", 100, 100, false, 0},
+        {"at an airfield of the enemy", 300, 300, false, -1},
+        {"in the open", 180, 190, false, -1},
+        {"at Kallax, homed at Boden", 100, 100, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        site(SITE_AIRFIELD, 1, 300, 300, {{TGT_RUNWAY, 100}}, 1000);
+        bai->end_hour = 83;
+        FULL_MOBILE_TYPE* u = bai->flights[0]->aircraft[0];
+        ASSERT_NE(u, nullptr);
+        u->pilot.pos.x = c.x;
+        u->pilot.pos.y = c.y;
+        u->home_site = static_cast<int8_t>(c.homed_at_boden ? boden->site_id : -1);
+        save();
+        clock(3, 16);
+        EXPECT_EQ(analyze_situation(0), 1);
+        EXPECT_LT(table_find(plane_miss, Qty_Pl_Ms, bai), 0);
+        EXPECT_EQ(u->mission, -1);
+        EXPECT_EQ(u->pilot.pos.x, c.x);
+        const int home = c.expected == 0 ? airfield->site_id : c.expected == 1 ? boden->site_id : -1;
+        EXPECT_EQ(u->home_site, static_cast<int8_t>(home));
+        expect_sound();
+        if (c.expected != 0)
+            continue;
+        int seat = 0, type = -1, count = 1;
+        long time = 9 * 3600L, range = 0;
+        ASSERT_EQ(static_cast<base*>(airfield)->Get_AC(4, TASK_STRIKE, 7, 0, &seat, &type, &count, &time, nullptr,
+                                                       &range),
+                  1);
+        EXPECT_EQ(u->mission, 7);
+    }
+}
+
 TEST_F(TurnTest, AMissionAcrossMidnightKeepsItsDayOverTwoTurns)
 {
     // The ferry takes off at 20:00 and lands at Boden at 02:00 next day.
