@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "model/units.h"
 #include "platform/fg.h"
 #include "platform/input.h"
+#include "planning/add_flights.h"
 #include "planning/air_wizard.h"
 #include "kit/button.h"
 #include "kit/kit_globals.h"
@@ -354,6 +356,125 @@ TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolPastTheWindowLandsAtItsEnd)
     for (const std::string& slot : patrol.slots)
         EXPECT_EQ(slot.rfind("RYGGE 1 ", 0), 0u) << slot;
     EXPECT_NE(std::find(patrol.slots.begin(), patrol.slots.end(), "RYGGE 1 8:0 2 0"), patrol.slots.end());
+}
+
+// The lines of the first `flights` flights of air mission `number` in a
+// saved mission file: from its first FLIGHT line up to the next flight after
+// them, or the next mission.
+std::vector<std::string> flight_lines(const std::string& file, int number, int flights)
+{
+    std::istringstream in(file);
+    std::vector<std::string> out;
+    bool in_mission = false;
+    int seen = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const bool mission_line = line.rfind("MISSION ", 0) == 0;
+        if (mission_line && seen > 0)
+            break;
+        if (mission_line) {
+            std::istringstream words(line);
+            std::vector<std::string> w;
+            for (std::string x; words >> x;)
+                w.push_back(x);
+            in_mission = w.size() >= 3 && w[1] == "PLANE" && w[w.size() - 2] == std::to_string(number);
+        }
+        if (in_mission && line.rfind("FLIGHT ", 0) == 0 && ++seen > flights)
+            break;
+        if (seen > 0)
+            out.push_back(line);
+    }
+    return out;
+}
+
+// The waypoint times of the mission's flights, in seconds of the clock's
+// day, flight after flight.
+std::vector<long> route_times(const plane_mission* m)
+{
+    std::vector<long> t;
+    for (int j = 0; j < m->count; ++j)
+        for (int k = 0; k < m->flights[j]->wpt_count; ++k)
+            t.push_back(wpt_digital(m->flights[j]->wpts[k]));
+    return t;
+}
+
+// The AWACS patrol asked for 23:45 at day 2 16:00 is in the air at the
+// sitting of day 3 00:00 after the sortie. An escort is added to it as the
+// Air advisor adds one ("Would you like me add an escort flight?"), from the
+// patrol's base, and Ctrl+S saves: the patrol's flights are saved as they
+// were before, their take-off, loop and landing unchanged, and the escort
+// leaves from the clock on.
+TEST_F(MidnightMissionsOnWorld, AnEscortAddedToThePatrolInTheAirLeavesThePatrolsTimes)
+{
+    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}, {}};
+    campaign(4);
+    hb.wait_for(plat::kEventMainLoop).marker([&] { ask(awacs, [this] { save_and_leave(); }); });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(awacs.mis_type, 6);
+    ASSERT_FALSE(awacs.pilots.empty());
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    if (shell_test::names_player_flight(dir))
+        hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+
+    int hour = -1, number = -1, flights = 0, added = -1;
+    std::vector<long> before, after, escort;
+    std::string saved_before, saved_after;
+    plane_mission* m = nullptr;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hour = world_status_conf[1];
+        for (int i = 0; i < Num_Mobiles && m == nullptr; ++i)
+            if (Mobile[i]->pilot.name == awacs.pilots[0] && Mobile[i]->flight != nullptr)
+                m = Mobile[i]->flight->mission;
+        if (m == nullptr) {
+            hb.press('x', plat::kAlt);
+            return;
+        }
+        number = m->number;
+        flights = m->count;
+        before = route_times(m);
+        hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+            saved_before = read_text_file("MISSION.CFG");
+            int index = 0;
+            while (index < Qty_Pl_Ms && plane_miss[index] != m)
+                ++index;
+            added = add_flight(2, m->allegiance, m->start_site, index, TASK_ESCORT);
+            after = route_times(m);
+            if (added == 1) {
+                const flight* f = m->flights[m->count - 1];
+                escort = {wpt_digital(f->wpts[0]), wpt_digital(f->wpts[f->wpt_count - 1])};
+            }
+            hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+                saved_after = read_text_file("MISSION.CFG");
+                hb.press('x', plat::kAlt);
+            });
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(hour, 0);
+    ASSERT_GE(number, 0);
+    // In the air since before midnight, landing in the morning.
+    ASSERT_GE(before.size(), 3u);
+    EXPECT_EQ(before.front(), awacs.takeoff - DAY_SECONDS);
+    EXPECT_LT(before.front(), 0);
+    ASSERT_EQ(added, 1);
+    ASSERT_GT(after.size(), before.size());
+    after.resize(before.size());
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(escort.size(), 2u);
+    EXPECT_GE(escort[0], 0);
+    EXPECT_LT(escort[0], 8 * 3600L);
+    EXPECT_GT(escort[1], escort[0]);
+    // The patrol's flights are saved line for line as before the escort.
+    const std::vector<std::string> patrol = flight_lines(saved_before, number, flights);
+    ASSERT_FALSE(patrol.empty());
+    EXPECT_NE(std::find_if(patrol.begin(), patrol.end(),
+                           [](const std::string& l) { return l.find("PATROL_LOOP") != std::string::npos; }),
+              patrol.end());
+    EXPECT_EQ(flight_lines(saved_after, number, flights), patrol);
+    EXPECT_NE(flight_lines(saved_after, number, flights + 1), patrol);
 }
 
 // Everything a refused request must leave as it was: the plan, every
