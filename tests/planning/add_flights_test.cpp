@@ -573,24 +573,26 @@ TEST_F(AddFlightTest, SimulatorModeNeverMakesMoreThanSix)
 // ---- a flight added to a mission under way -----------------------------------------------
 
 // An AWACS patrol of one E-767 from the airbase at (50, 50), at the sitting
-// of day 9 00:00: out to its patrol point (50, 100), looping until 00:02:44
-// at (70, 100), landing at 00:10; its take-off `takeoff` seconds from the
-// clock (before it: the day before) reserved on its day, and its landing.
-// Two SLX stand ready at the base for an escort.
+// of day 9 at `hour`: out to its patrol point (50, 100), looping until the
+// loop time at (70, 100), landing at `landing` (by default 00:02:44 and
+// 00:10, a time of the next day when before the take-off); its take-off
+// `takeoff` seconds of the day (before it: the day before) reserved on its
+// day, and its landing. Two SLX stand ready at the base for an escort.
 class UnderWayTest : public AddTest {
 protected:
-    void build(long takeoff)
+    void build(long takeoff, int hour = 0, long loop = hms(0, 2, 44), long landing = hms(0, 10))
     {
         world_status_conf[0] = 9;
-        world_status_conf[1] = 0;
+        world_status_conf[1] = hour;
         b = static_cast<base*>(site(SITE_AIRFIELD, 0, 50, 50, {}, 1000));
         m = air(0, 0, MIS_AWACS_PATROL_TYPE, b);
-        FULL_WYPT_TYPE up = wp(50, 50, 0, 1);
+        FULL_WYPT_TYPE up = wp(50, 50, 0, 1), round = wp(70, 100, 250, 7), down = wp(50, 50, 0, 2);
         set_wpt_digital(&up, static_cast<unsigned long>(takeoff));
-        awacs = flight_of(m, 5, 4, 1,
-                          {up, wp(50, 100, 250, 6), wp(70, 100, 250, 7, 0, 2, 44), wp(50, 50, 0, 2, 0, 10)});
+        set_wpt_digital(&round, static_cast<unsigned long>(loop));
+        set_wpt_digital(&down, static_cast<unsigned long>(landing));
+        awacs = flight_of(m, 5, 4, 1, {up, wp(50, 100, 250, 6), round, down});
         b->Add_Timeslot(timeslot_at(takeoff < 0 ? 8 : 9, takeoff < 0 ? takeoff + DAY_SECONDS : takeoff, 1, 6, 0, 0));
-        b->Add_Timeslot(timeslot_at(9, hms(0, 10), 2, 6, 0, 0));
+        b->Add_Timeslot(timeslot_at(landing < takeoff ? 10 : 9, landing, 2, 6, 0, 0));
         based(5, 0, b);
         based(5, 0, b);
     }
@@ -700,6 +702,24 @@ TEST_F(UnderWayTest, AnEscortWithNoTakeOffInTheWindowIsNotAdded)
     for (int i = 0; i < Num_Mobiles; ++i)
         if (Mobile[i]->type == 5)
             EXPECT_EQ(Mobile[i]->mission, -1) << i;
+}
+
+// At the 16:00 sitting the patrol, up since 15:59, lands at 01:46 of the
+// next day, kept as a time of that day. The escort leaves at 16:02 (the
+// patrol's take-off holds the runway until 16:01), flies its route by 17:03
+// and stays until the patrol lands: it lands two minutes after it, at 01:48
+// of day 10, kept and reserved so.
+TEST_F(UnderWayTest, AnEscortForAPatrolLandingAfterMidnightLandsOnTheNextDay)
+{
+    build(hms(15, 59), 16, hms(1, 36), hms(1, 46));
+    const std::vector<long> before = times(awacs);
+    ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+    EXPECT_EQ(times(awacs), before);
+    const flight* escort = m->flights[1];
+    EXPECT_EQ(times(escort), (std::vector<long>{hms(16, 2), hms(16, 2) + 1486, hms(16, 2) + 2078, hms(1, 48)}));
+    EXPECT_EQ(plan_test::slots_of(b, 0), "01:46/2/0 01:48/2/1 15:59/1/0 16:02/1/1");
+    for (int i = 0; i < b->tslot_qty; ++i)
+        EXPECT_EQ(b->tslots[i]->day, b->tslots[i]->hour < 2 ? 10 : 9) << i;
 }
 
 // ---- add_aircraft_to_flight --------------------------------------------------------------
