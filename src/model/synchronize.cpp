@@ -140,12 +140,13 @@ void restore_routes(const Snapshot& s, Member* const* members, int count)
                 *members[i]->wpts[k] = s.routes[i][k];
 }
 
-// Deletes every record of mission number at base b, keeping copies.
-void remove_mission_slots(base* b, int number, Snapshot* keep)
+// Deletes every record of mission number at base b, keeping copies; with
+// an index of 0 or more, only those of that member.
+void remove_mission_slots(base* b, int number, Snapshot* keep, int index = -1)
 {
     int i = 0;
     while (i < b->tslot_qty) {
-        if (b->tslots[i]->mission == number) {
+        if (b->tslots[i]->mission == number && (index < 0 || b->tslots[i]->index == index)) {
             if (keep != nullptr)
                 keep->removed.push_back({b, *b->tslots[i]});
             b->Delete_Timeslot(i);
@@ -295,36 +296,12 @@ int plane_mission::time_added_flight(int n)
     const std::vector<double> legs = leg_times(F->wpts, F->wpt_count, v, false);
 
     // Only the new flight's own reservations go (the allocation's take-off,
-    // a copied route's): the rest of the mission keeps its own.
+    // a copied route's): the rest of the mission keeps its own. Without a
+    // take-off they are put back, and the route is not touched.
     Snapshot snap;
-    keep_routes(snap, &flights[n], 1);
-    for (int b = 0; b < airbase_qty; ++b) {
-        base* ab = Airbase[b];
-        if (ab == nullptr)
-            continue;
-        for (int i = 0; i < ab->tslot_qty;) {
-            if (ab->tslots[i]->mission == number && ab->tslots[i]->index == n) {
-                snap.removed.push_back({ab, *ab->tslots[i]});
-                ab->Delete_Timeslot(i);
-            } else {
-                ++i;
-            }
-        }
-    }
-    auto put_back = [&]() {
-        for (int b = 0; b < airbase_qty; ++b) {
-            base* ab = Airbase[b];
-            for (int i = 0; ab != nullptr && i < ab->tslot_qty;) {
-                if (ab->tslots[i]->mission == number && ab->tslots[i]->index == n)
-                    ab->Delete_Timeslot(i);
-                else
-                    ++i;
-            }
-        }
-        for (const auto& r : snap.removed)
-            r.at->Add_Timeslot(r.record);
-        restore_routes(snap, &flights[n], 1);
-    };
+    for (int b = 0; b < airbase_qty; ++b)
+        if (Airbase[b] != nullptr)
+            remove_mission_slots(Airbase[b], number, &snap, n);
 
     const int d = world_status_conf[0];
     const long E = world_status_conf[1] * 3600L + WINDOW_SECONDS;
@@ -332,7 +309,8 @@ int plane_mission::time_added_flight(int n)
     long t = whole_minutes(clock_seconds());
     if (start != nullptr && !departure_search(start, t, AIR_SPACING, AIR_SPACING, AIR_SPACING, E)) {
         corner_write("Cannot find timeslot!!!");
-        put_back();
+        for (const auto& r : snap.removed)
+            r.at->Add_Timeslot(r.record);
         return 0;
     }
     if (start != nullptr)
@@ -352,7 +330,8 @@ int plane_mission::time_added_flight(int n)
     long rest = 0;
     for (int i = 0; i < n_members; ++i) {
         const flight* f = flights[i];
-        if (i == n || f == nullptr || f->wpt_count < 1 || f->wpts[0] == nullptr || f->wpts[f->wpt_count - 1] == nullptr)
+        if (i == n || f == nullptr || f->wpt_count < 1 || f->wpts[0] == nullptr ||
+            f->wpts[f->wpt_count - 1] == nullptr)
             continue;
         const long lands = time_on_route(wpt_digital(f->wpts[f->wpt_count - 1]), wpt_digital(f->wpts[0]));
         if (!others || lands > rest)
