@@ -219,7 +219,7 @@ bool departure_search(const base* b, long& t, long before, long w, long step, lo
 
 // The smallest mission_speed of the aircraft types of the flights; 0 when
 // none is known.
-int slowest_speed(flight* const* flights, int n_members)
+int slowest_mission_speed(flight* const* flights, int n_members)
 {
     int v = 0;
     for (int i = 0; i < n_members; ++i) {
@@ -248,13 +248,13 @@ base* landing_airbase(const plane_mission* m, base* start)
     return start;
 }
 
-bool patrol_type(int mis_type)
+bool patrol_mission(int mis_type)
 {
     return mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
 }
 
 // The campaign clock, in seconds of its day.
-long clock_seconds()
+long campaign_clock_seconds()
 {
     return world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
 }
@@ -268,7 +268,7 @@ bool plane_mission::flight_under_way(int n) const
     const flight* f = flights[n];
     if (f->launch_state != 0)
         return true;
-    return f->wpt_count > 0 && f->wpts[0] != nullptr && wpt_digital(f->wpts[0]) < clock_seconds();
+    return f->wpt_count > 0 && f->wpts[0] != nullptr && wpt_digital(f->wpts[0]) < campaign_clock_seconds();
 }
 
 bool plane_mission::under_way() const
@@ -288,7 +288,7 @@ int plane_mission::time_added_flight(int n)
     if (F->wpt_count < 1 || F->wpts[0] == nullptr)
         return 1;
     const int n_members = count < MAX_MEMBERS ? count : MAX_MEMBERS;
-    const int v = slowest_speed(flights, n_members);
+    const int v = slowest_mission_speed(flights, n_members);
     if (v <= 0) {
         corner_write("slowest_speed");
         return 0;
@@ -306,7 +306,7 @@ int plane_mission::time_added_flight(int n)
     const int d = world_status_conf[0];
     const long E = world_status_conf[1] * 3600L + WINDOW_SECONDS;
     base* start = find_airbase(start_site);
-    long t = whole_minutes(clock_seconds());
+    long t = whole_minutes(campaign_clock_seconds());
     if (start != nullptr && !departure_search(start, t, AIR_SPACING, AIR_SPACING, AIR_SPACING, E)) {
         corner_write("Cannot find timeslot!!!");
         for (const auto& r : snap.removed)
@@ -347,7 +347,7 @@ int plane_mission::time_added_flight(int n)
     // landing past midnight is kept and reserved as a time of the next day,
     // as the synchronisation keeps it.
     base* land = landing_airbase(this, start);
-    const bool patrol = patrol_type(mis_type);
+    const bool patrol = patrol_mission(mis_type);
     auto kept = [patrol](long at) { return patrol ? on_one_day(at) : at; };
     for (int steps = 0; steps < ARRIVAL_SEARCH_LIMIT; ++steps) {
         bool clash = false;
@@ -389,7 +389,7 @@ int plane_mission::synchronize(int from_master, patrol_fit* fit)
         return 1;
     flight* lead = order[0];
 
-    const int v = slowest_speed(flights, n_members);
+    const int v = slowest_mission_speed(flights, n_members);
     if (v <= 0) {
         corner_write("slowest_speed");
         return 0;
@@ -461,7 +461,7 @@ int plane_mission::synchronize(int from_master, patrol_fit* fit)
     const int lead_last = lead->wpt_count - 1;
     long ta = lead->Get_waypoint_time_digital(lead_last);
     long L = 0;
-    const bool patrol = patrol_type(mis_type);
+    const bool patrol = patrol_mission(mis_type);
     // A patrol's landing time past midnight is kept as a time of the next
     // day (a day less) and searched so; `next_day` puts it back on the clock
     // of the routes, which counts on from the campaign day's midnight, so

@@ -1003,10 +1003,12 @@ void load_campaign_file(const std::string& in)
 }
 
 // The campaign sample grown by each operation is written and read back
-// unchanged.
+// unchanged. Its air mission took off at 9:00, before the clock: the flight
+// added is timed from the clock at the aircraft's speeds.
 TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
 {
     TempDir dir;
+    plan_test::fill_builtin_tables();
     load_campaign_file(plan_test::fixture("CAMPAIGN.CFG"));
     plane_mission* air = plane_miss[0];
     ship_mission* sea = ship_miss[0];
