@@ -13,6 +13,7 @@
 #include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/target.h"
 #include "platform/dos.h"
@@ -170,7 +171,9 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
     if (n.from_cfg && plat::file_exists_any_case(n.name) && (ask == 1 || ask == 2)) {
         const std::vector<std::string> q =
             ask == 1 ? std::vector<std::string>{"OK to Overwrite?", "Is it ok to overwrite the", "existing briefing file?"}
-                     : std::vector<std::string>{"Update Briefing File?", "You have changed the victory conditions",
+                     : std::vector<std::string>{"Update Briefing File?",
+                                                regen_brf_player != 0 ? "The player's flight has changed"
+                                                                      : "You have changed the victory conditions",
                                                 "since the last briefing file was generated.", "Do you want to update it?"};
         if (file_question_box(q, 0, -1) == 0)
             return BRF_NOT_WRITTEN;
@@ -194,6 +197,7 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
         return BRF_FAILED;
     }
     global_regen_brf = 0;
+    regen_brf_player = 0;
     return BRF_WRITTEN;
 }
 

@@ -9,12 +9,15 @@ SIM_COND_TYPE* sim_cond[MAX_SIM_COND] = {};
 int num_cond = 0;
 int32_t sim_vic_cond_set = 0;
 int global_regen_brf = 0;
+int regen_brf_player = 0;
 
 void player_flight_lost()
 {
     player_ac_set = 0;
-    if (sim_vic_cond_set != 0)
+    if (sim_vic_cond_set != 0) {
         global_regen_brf = 1;
+        regen_brf_player = 1;
+    }
 }
 
 namespace {

@@ -28,6 +28,10 @@ extern int32_t sim_vic_cond_set; // 1 when any condition is set
 // deletion or renumbering that drops it or changes its numbers) make it due;
 // every successful write of the briefing clears it.
 extern int global_regen_brf;
+// 1 when what made the briefing due is another player's flight (its
+// question then says so rather than naming the victory conditions); cleared
+// with global_regen_brf.
+extern int regen_brf_player;
 
 // The player's flight has left the plan or can no longer be flown: no
 // player flight is chosen (player_ac_set 0), and once victory conditions

@@ -175,6 +175,70 @@ void tell_player_flight_changed(const std::vector<std::string>& what, bool role_
     set_mouse(0);
 }
 
+std::string why_not_flyable(flight* f)
+{
+    if (f == nullptr || f->mission == nullptr)
+        return "it is no longer in the plan";
+    if (verify_flight_flyable(f))
+        return {};
+    if (f->ac_type != PLAYER_AC)
+        return std::string("it flies ") + Abbr_AC_Type(f->ac_type) + "s, which the player cannot fly";
+    if (f->allegiance != PLAYER_SIDE)
+        return std::string("it is not a ") + Alleg_Name(PLAYER_SIDE) + " flight";
+    if (f->wpt_count < 2)
+        return "its route has no landing";
+    const int hour = world_status_conf[1];
+    auto at = [](const auto& t) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d:%02d", ((t.hour % 24) + 24) % 24, t.minute);
+        return std::string(text);
+    };
+    char clock[48];
+    const auto take_off = f->Get_waypoint_time(0);
+    if (take_off.hour < hour) {
+        std::snprintf(clock, sizeof clock, ", before the clock's %02d:00", hour % 24);
+        return "it takes off at " + at(take_off) + clock;
+    }
+    const auto landing = f->Get_waypoint_time(f->wpt_count - 1);
+    if (landing.hour > hour + 7) {
+        std::snprintf(clock, sizeof clock, ", after %02d:59, the end of the period", (hour + 7) % 24);
+        return "it lands at " + at(landing) + clock;
+    }
+    return "it has " + std::to_string(f->count) + " aircraft, fewer than the " +
+           std::to_string((File_Config.player_rule >> 1) & 0x07) + " a player's flight must have";
+}
+
+player_role_watch::player_role_watch() : before_(current_player_flight()), text_(flight_text(before_)) {}
+
+bool player_role_watch::moved() const
+{
+    return before_ != nullptr && (player_ac_set == 0 || current_player_flight() != before_);
+}
+
+std::vector<std::string> player_role_watch::moved_lines(const std::vector<std::string>& how)
+{
+    if (before_ == nullptr)
+        return {};
+    if (player_ac_set == 0)
+        choose_player_flight();
+    if (!moved())
+        return {};
+    return player_flight_changed_lines(with_lines({"The player's flight, " + text_ + ","}, how), true);
+}
+
+bool player_role_watch::tell_if_moved(const std::vector<std::string>& how)
+{
+    const std::vector<std::string> lines = moved_lines(how);
+    if (lines.empty())
+        return false;
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
+    return true;
+}
+
 namespace {
 
 // Exchanges the values a and b (a becomes b, b becomes a); any other value,

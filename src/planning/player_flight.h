@@ -58,6 +58,35 @@ std::vector<std::string> no_player_flight_lines();
 std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved);
 void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved);
 
+// Why flight f cannot be the player's, as a clause of a sentence: its
+// aircraft, its side, its route, its hours against the clock's, its size
+// ("it takes off at 06:30, before the clock's 08:00"); empty when it can.
+std::string why_not_flyable(flight* f);
+
+// The player's flight as it stands before an edit that may take the role
+// away. Once the edit is done, tell_if_moved() chooses another flight
+// quietly when none is the player's any more, and when the role is no
+// longer on the flight it was on, "Player's Flight Changed!" names that
+// flight (as the lists showed it before the edit) with `how` after it, then
+// what the player flies now. Nothing is told when the role stayed, or when
+// no flight was the player's before.
+class player_role_watch {
+public:
+    player_role_watch();
+    const flight* before() const { return before_; }
+    const std::string& text() const { return text_; }
+    // Whether a flight was the player's before and the role is elsewhere now.
+    bool moved() const;
+    // The lines of the box (the title first), empty when nothing is told;
+    // tell_if_moved shows them and returns whether it did.
+    std::vector<std::string> moved_lines(const std::vector<std::string>& how);
+    bool tell_if_moved(const std::vector<std::string>& how);
+
+private:
+    const flight* before_;
+    std::string text_;
+};
+
 // In simulator-mission mode moves the player's flight to flight slot 0 of
 // mission number 0, and rebuilds the lists. Every stored mission number and
 // member index (victory conditions, reservations at every base, target

@@ -1,7 +1,8 @@
 // The Campaign menu's Open, Save, Backup and Restore commands. Backups are
 // compressed copies of the campaign files under a name the user chooses
 // (".CBK" the campaign file, ".MBK" the mission file, ".SBK" the situation
-// file); a restore expands all of them before it replaces any campaign file.
+// file, ".PBK" the player's-flight file); a restore expands all of them
+// before it replaces any campaign file.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@
 #include "kit/requests.h"
 
 namespace {
+
+// The player's-flight file, and the extension of its copy in a backup.
+constexpr const char* PLAYER_FLIGHT_FILE = "DKOVAFLT.DAT";
+constexpr const char* PLAYER_FLIGHT_BACKUP = ".PBK";
 
 void box(bool with_beep, const std::vector<std::string>& lines)
 {
@@ -147,6 +152,11 @@ int menu_cmpn_bkp()
             box(true, {"Problem!", std::string("Cannot locate ") + file, "in the current directory."});
             return -2;
         }
+    // Unsaved work is offered for saving first: the backup copies the
+    // files, and without a save they are the last save's.
+    if (!offer_to_save_work())
+        return -2;
+    const bool unsaved = work_pending() != 0;
     const plat::DosDate today = plat::current_date();
     char name[260];
     std::snprintf(name, sizeof name, "%s.CBK", default_backup_name(today.year, today.month, today.day).c_str());
@@ -173,6 +183,7 @@ int menu_cmpn_bkp()
     // free again.
     enum class Backup { done, busy, not_compressed, partial, not_placed };
     std::string not_placed;
+    std::string partial_file = "CAMPAIGN.SIT", partial_copy = stem + ".SBK";
     const Backup made = [&] {
         plat::FolderHold hold;
         if (!hold.take(""))
@@ -196,6 +207,20 @@ int menu_cmpn_bkp()
             set.publish();  // the two that decide the backup are kept
             return Backup::partial;
         }
+        // The player's flight goes with the plan it names: restored, the
+        // backup's plan is flown by the backup's player's flight. Without
+        // one, an older copy of this name goes, as the situation's does.
+        const bool player = plat::file_exists_any_case(PLAYER_FLIGHT_FILE);
+        const bool player_copied =
+            player && manip_files(PLAYER_FLIGHT_FILE, (stem + PLAYER_FLIGHT_BACKUP).c_str(), 1) != 0;
+        if (!player_copied)
+            plat::remove_when_published(stem + PLAYER_FLIGHT_BACKUP);
+        if (player && !player_copied) {
+            set.publish();
+            partial_file = PLAYER_FLIGHT_FILE;
+            partial_copy = stem + PLAYER_FLIGHT_BACKUP;
+            return Backup::partial;
+        }
         if (!set.publish()) {
             not_placed = set.error();
             return Backup::not_placed;
@@ -213,13 +238,17 @@ int menu_cmpn_bkp()
         box(true, {"Problem!", "A problem occurred during", "compression. Campaign not backed up!"});
         return -2;
     case Backup::partial:
-        box(true, {"Problem!", "Partial backup: CAMPAIGN.SIT could", "not be compressed into " + stem + ".SBK."});
+        box(true, {"Problem!", "Partial backup: " + partial_file + " could", "not be compressed into " + partial_copy + "."});
         return -2;
     case Backup::not_placed:
         box(true, {"Problem!", "The backup files could not", "be put in place.", not_placed});
         return -2;
     }
-    box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
+    if (unsaved)
+        box(false, {"Process Completed.", "The Campaign has been", "successfully backed up",
+                    "as it was last saved: the unsaved", "changes are not in the backup."});
+    else
+        box(false, {"Process Completed.", "The Campaign has been", "successfully backed up."});
     return -2;
 }
 
@@ -254,11 +283,16 @@ int menu_cmpn_rstr()
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
     if (plat::file_exists_any_case(stem + ".SBK"))
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
+    // The backup's own player's flight, when it carries one; a backup made
+    // without leaves the current file, whose numbers the load checks
+    // against the restored plan.
+    if (plat::file_exists_any_case(stem + PLAYER_FLIGHT_BACKUP))
+        pairs.emplace_back(stem + PLAYER_FLIGHT_BACKUP, PLAYER_FLIGHT_FILE);
     // A backup without a situation leaves none of the replaced campaign's
     // behind: its situation and battle results belong to another campaign,
     // and go with the restored files.
     std::vector<std::string> removes;
-    if (pairs.size() == 2)
+    if (!plat::file_exists_any_case(stem + ".SBK"))
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
     bool completes_later = false, not_written = false;
     std::string why;

@@ -51,6 +51,41 @@ namespace {
 
 // What the last load told of the player's flight it lost, until it is told.
 std::vector<std::string> player_flight_lost_at_load;
+// Why the last load had no player's flight to keep (its file names none, or
+// none of the player's), told with the flight chosen in its place, if any.
+std::vector<std::string> player_flight_found_at_load;
+
+// Whether the turn killed every unit of a flight: crew, the units it had
+// before the turn (looked up again in the pool, which may have let some go).
+bool all_lost(const std::vector<FULL_MOBILE_TYPE*>& crew)
+{
+    if (crew.empty())
+        return false;
+    for (FULL_MOBILE_TYPE* u : crew) {
+        bool dead = false;
+        for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+            if (Mobile[i] == u) {
+                dead = u->status == UNIT_DEAD;
+                break;
+            }
+        if (!dead)
+            return false;
+    }
+    return true;
+}
+
+// A flight the turn made again in the place of the player's flight: the
+// same mission number, slot, aircraft, size and task (named alike) and one
+// the player may fly. Null when there is none.
+flight* made_again(const std::string& text)
+{
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_mission* m = plane_miss[i])
+            for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
+                if (flight* f = m->flights[k]; f != nullptr && flight_text(f) == text && verify_flight_flyable(f))
+                    return f;
+    return nullptr;
+}
 
 int refuse_load(const std::vector<std::string>& lines)
 {
@@ -413,11 +448,16 @@ void tell_player_flight_lost_at_load()
     lost.swap(player_flight_lost_at_load);
     if (!lost.empty() && Global_Mode == 1)
         file_message_box(player_flight_changed_lines(lost, true));
+    std::vector<std::string> found;
+    found.swap(player_flight_found_at_load);
+    if (!found.empty() && Global_Mode == 1 && player_ac_set != 0)
+        file_message_box(player_flight_changed_lines(found, true));
 }
 
 int Read_Cmpn_Data()
 {
     player_flight_lost_at_load.clear();
+    player_flight_found_at_load.clear();
     int difficulty = -1;
     int performance = -1;
     cmpn_loaded = 0;
@@ -636,9 +676,21 @@ int Read_Cmpn_Data()
     bool there_before[2] = {};
     for (int i = 0; i < 2; ++i)
         there_before[i] = plat::file_exists_any_case(removable[i]);
-    const std::string named_player_flight =
-        player_mission < 0 ? std::string()
-                           : flight_text(mission_flight(find_mission(player_mission), player_flight));
+    // The flight the player's-flight file names, and why it cannot be the
+    // player's when it cannot. A file of another plan (one kept beside a
+    // backup restored without its own) may name a flight of another
+    // aircraft or side: that is no player's flight of this campaign, and
+    // the load takes it for a file that names none.
+    flight* named = player_mission < 0 ? nullptr : mission_flight(find_mission(player_mission), player_flight);
+    const bool foreign = named != nullptr && (named->ac_type != 5 || named->allegiance != 0);
+    const std::string named_player_flight = foreign ? std::string() : flight_text(named);
+    const bool set_before_turn = player_ac_set != 0;
+    std::string why_lost = foreign || set_before_turn ? std::string() : why_not_flyable(named);
+    std::vector<FULL_MOBILE_TYPE*> crew;
+    if (set_before_turn)
+        for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+            if (Mobile[i] != nullptr && Mobile[i]->flight == named)
+                crew.push_back(Mobile[i]);
     if (adjust) {
         // A campaign the user has just had made (a difficulty was chosen)
         // is new by the user's word: its situation goes without a box.
@@ -678,13 +730,30 @@ int Read_Cmpn_Data()
     // The player's flight the last save named is lost when it could not be
     // set, or the turn ended it: the role goes to another flight, which is
     // then told, and the briefing describes another flight.
-    if (player_mission >= 0 && player_ac_set == 0) {
-        player_flight_lost_at_load =
+    // A turn that made the player's mission again (a carried mission
+    // rebuilt from the situation) leaves the same flight in its place: it
+    // stays the player's, and nothing is told.
+    if (set_before_turn && player_ac_set == 0)
+        if (const flight* again = made_again(named_player_flight))
+            set_player_flight(again->mission->number, again->index);
+    if (set_before_turn && player_ac_set == 0)
+        why_lost = all_lost(crew) ? "its aircraft were lost" : "its mission was flown to its end";
+    if (player_mission >= 0 && !foreign && player_ac_set == 0) {
+        player_flight_lost_at_load = with_lines(
             named_player_flight.empty()
-                ? std::vector<std::string>{"The player's flight of the last save", "can no longer be flown."}
-                : std::vector<std::string>{"The player's flight of the last save,", named_player_flight + ",",
-                                           "can no longer be flown."};
+                ? std::vector<std::string>{"The player's flight of the last save"}
+                : std::vector<std::string>{"The player's flight of the last save,", named_player_flight + ","},
+            box_lines("can no longer be flown" + (why_lost.empty() ? std::string() : ": " + why_lost) + ".", 36));
         global_regen_brf = 1;
+        regen_brf_player = 1;
+    } else if (player_ac_set == 0 && plat::file_exists_any_case("DKOVAFLT.DAT")) {
+        // The file names no flight of the player's: a flight the load finds
+        // for the role is told.
+        player_flight_found_at_load =
+            foreign ? std::vector<std::string>{"The player's-flight file names", "a flight the player cannot fly."}
+                    : std::vector<std::string>{"No flight was the player's", "at the last save."};
+        global_regen_brf = 1;
+        regen_brf_player = 1;
     }
     reset_scanner_wins();
     cmpn_loaded = 1;

@@ -30,6 +30,7 @@
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/sim_conditions.h"
 #include "planning/player_flight.h"
 
 // ---- Menu tables ----------------------------------------------------------------
@@ -884,6 +885,7 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
         // player flight, which the briefing does not describe yet.
         if (r > 0) {
             global_regen_brf = 1;
+            regen_brf_player = 1;
             note_change();
         }
         if (r >= 0)

@@ -119,7 +119,7 @@ int menu_file_rtnkova()
 
 void return_to_simulator()
 {
-    if (save_files_to_leave() < 1)
+    if (save_files_to_fly() < 1)
         return;
     rtn_2_kv = 1;
     terminate_prog();

@@ -26,6 +26,7 @@
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "kit/helpers.h"
+#include "planning/player_flight.h"
 #include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "kit/screen.h"
@@ -341,6 +342,9 @@ int delete_all_missions(int ask, int show)
             return 0;
     }
     set_mouse(0);
+    // The player's flight goes with every mission: told once the questions
+    // are answered, whatever the answer to the second.
+    player_role_watch role;
     clearing_panel panel{show};
     panel.open("Clearing Missions", mission_steps());
     clear_missions([&panel] { panel.tick(); });
@@ -348,19 +352,24 @@ int delete_all_missions(int ask, int show)
     if (ask)
         Broadcast();
     panel.close();
+    auto told = [&role, ask](int result) {
+        if (ask)
+            role.tell_if_moved({"was deleted with every mission."});
+        return result;
+    };
 
     if (ask) {
         beep();
         const char* lines[] = {"Delete All Mobiles?", "If you press \"OK\" all existing",
                                "mobiles will be deleted!."};
         if (OK_Cancel_Box(lines, 3, 1) == 0)
-            return 0;
+            return told(0);
     }
     set_mouse(0);
     clear_units();
     if (ask)
         Broadcast();
-    return 1;
+    return told(1);
 }
 
 void terminate_prog(const char* msg)

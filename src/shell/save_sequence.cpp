@@ -80,6 +80,9 @@ bool saving_to_leave = false;
 // Set while a campaign save runs before a switch out of the campaign's plan
 // (save_files_to_switch).
 bool saving_to_switch = false;
+// Set while a save runs before the simulator is given the files to fly
+// (save_files_to_fly).
+bool saving_to_fly = false;
 
 void hourglass()
 {
@@ -469,6 +472,14 @@ int ask_sim_name()
     }
 }
 
+// "The player's flight, <text>, can no longer be flown: <why>.", in lines
+// the box can show.
+std::vector<std::string> lost_flight_lines(const std::string& text, const std::string& why)
+{
+    return with_lines({"The player's flight, " + text + ","},
+                      box_lines("can no longer be flown" + (why.empty() ? std::string() : ": " + why) + ".", 40));
+}
+
 // How far the last simulator save went, for the conversion to a
 // simulation: whether the user refused the zone question (a choice, not a
 // failure).
@@ -512,9 +523,15 @@ int save_simulation()
     // which; with none to take its place nothing is saved, and the box says
     // why and how to make one.
     const flight* player_before = current_player_flight();
+    // Named as the user saw it, before the save puts the player's flight
+    // first; and why it cannot be flown, while it is as it was.
+    const std::string before_text = flight_text(player_before);
+    std::string why_lost;
     bool role_moved = false;
-    if (verify_player_mission() == 0)
+    if (verify_player_mission() == 0) {
+        why_lost = why_not_flyable(const_cast<flight*>(player_before));
         player_flight_lost();
+    }
     if (player_ac_set == 0) {
         if (choose_player_flight() < 1) {
             tell(with_lines(no_player_flight_lines(),
@@ -528,8 +545,7 @@ int save_simulation()
     // Both named as the lists show them now, the new one in the
     // simulator's first slot (no flight is deleted on the way here).
     if (role_moved)
-        tell(player_flight_changed_lines(
-            {"The player's flight, " + flight_text(player_before) + ",", "can no longer be flown."}, true));
+        tell(player_flight_changed_lines(lost_flight_lines(before_text, why_lost), true));
     verify_sim_conds();
     // The briefing of the file's name as it stands: a save that writes a
     // new one and then is not made puts it back, so that the briefing on
@@ -592,11 +608,49 @@ int back_up_campaign()
         r = manip_files("MISSION.CFG", "MISSION.MBK", 1);
     if (r && plat::file_exists_any_case("CAMPAIGN.SIT"))
         r = manip_files("CAMPAIGN.SIT", "CAMPAIGN.SBK", 1);
+    if (r && plat::file_exists_any_case("DKOVAFLT.DAT"))
+        r = manip_files("DKOVAFLT.DAT", "CAMPAIGN.PBK", 1);
     if (r && !set.publish())
         r = 0;
     if (!r)
         tell({"Error during backup!", "An error occurred during the automatic", "backup of the data files."});
     return r;
+}
+
+// The player's flight the campaign's files will name, checked as the load
+// checks it: one that can no longer be flown (an edit moved its hours, its
+// size) gives the role to another, and with none set the first flight that
+// may be the player's takes it; either change is told. A save that hands
+// the files to the simulator with no player's flight asks first, unless
+// this save has just said that none is left: false when the user stops it
+// there (nothing written).
+bool player_flight_for_campaign_save()
+{
+    player_role_watch role;
+    bool told_none = false;
+    if (player_ac_set != 0 && verify_player_mission() == 0) {
+        const std::string why = why_not_flyable(current_player_flight());
+        player_flight_lost();
+        std::vector<std::string> how = box_lines("can no longer be flown" + (why.empty() ? std::string() : ": " + why) + ".", 40);
+        if (const std::vector<std::string> lines = role.moved_lines(how); !lines.empty()) {
+            tell(lines);
+            told_none = player_ac_set == 0;
+        }
+    }
+    if (player_ac_set == 0 && choose_player_flight() == 1 && !told_none)
+        tell(player_flight_changed_lines({"No flight was the player's."}, true));
+    if (player_ac_set != 0 || !saving_to_fly || told_none)
+        return true;
+    const std::vector<std::string> lines =
+        with_lines(no_player_flight_lines(), {"OK gives the simulator the campaign", "with no player's flight."});
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    arrow();
+    beep();
+    const int answer = OK_Cancel_Box(text.data(), static_cast<int>(text.size()), 1);
+    hourglass();
+    return answer == 1;
 }
 
 // Every file of the campaign, in order, as one set: the files are read
@@ -619,6 +673,8 @@ int save_campaign(int backup)
         return 0;
     if (!save_over_other_work())
         return 0;
+    if (!player_flight_for_campaign_save())
+        return -2;
     WW_tgt_review();
     Attk_Pttn_review();
     if (update_dead_swede() == 0)
@@ -716,6 +772,15 @@ int save_files_to_leave()
 int save_files_to_switch()
 {
     return save_files_with(saving_to_switch);
+}
+
+int save_files_to_fly()
+{
+    struct Purpose {
+        Purpose() { saving_to_fly = true; }
+        ~Purpose() { saving_to_fly = false; }
+    } raised;
+    return save_files_to_leave();
 }
 
 int save_files(int backup)

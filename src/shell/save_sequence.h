@@ -18,6 +18,10 @@ int save_files(int backup);
 // simulator): a question whose answer keeps the files then says that the
 // program stays open.
 int save_files_to_leave();
+// save_files_to_leave before the simulator is given the files (Return to
+// the simulator): a campaign without a player's flight is then not handed
+// over without a box that says so.
+int save_files_to_fly();
 // save_files(0) before a switch out of the campaign's plan (a mode switch,
 // Alt+6): a question whose answer keeps the files then says that the
 // program stays in campaign mode.

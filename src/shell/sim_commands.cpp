@@ -85,6 +85,7 @@ int open_sim_mission(const char* name)
     // The briefing beside the file belongs to the mission just read: a flag
     // left by the mission before (a New Simulation) would ask to update it.
     global_regen_brf = 0;
+    regen_brf_player = 0;
     reset_scanner_wins();
     Set_Mission_Globals();
     choose_player_flight_of_file();

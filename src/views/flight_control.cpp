@@ -31,6 +31,7 @@
 #include "kit/widget.h"
 #include "planning/flight_edit.h"
 #include "planning/flight_targeting.h"
+#include "planning/player_flight.h"
 #include "planning/route_edit.h"
 #include "views/dialogs/set_start_spot.h"
 #include "views/flight_common.h"
@@ -454,8 +455,13 @@ int click(mwindow& win, int, int)
     } else if (g.drop(D_TYPE).hit()) {
         const int v = g.drop(D_TYPE).react();
         set_mouse(1);
-        if (v != -1 && change_flight_type(f, v))
+        // A player's flight given an aircraft the player cannot fly passes
+        // the role on: the box says to which flight, or that none is left.
+        player_role_watch role;
+        if (v != -1 && change_flight_type(f, v)) {
             mark_windows(win, {WIN_ARMAMENTS});
+            role.tell_if_moved({"now flies " + std::string(Abbr_AC_Type(v)) + "s, which the player cannot fly."});
+        }
     } else if (g.counter(C_QTY).hit()) {
         const int v = due(C_QTY) ? g.counter(C_QTY).react() : -1;
         if (v != -1 && change_flight_quantity(f, v))
