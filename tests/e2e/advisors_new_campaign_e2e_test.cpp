@@ -64,9 +64,10 @@ TEST_F(AdvisorsOnNewCampaign, YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTu
             // player performance counts and the scenario, each with Enter.
             for (int i = 0; i < 4; ++i)
                 hb.wait_for(plat::kEventBox).key(ENTER, 0);
-        } else if (shell_test::names_player_flight(dir)) {
-            // The load names the flight the player flies after the sortie.
-            hb.wait_for(plat::kEventBox).key(ENTER, 0);
+        } else {
+            // The load names the flight the player flies after the sortie,
+            // or the one it finds after none was left.
+            hb.answer_boxes(ENTER, 0);
         }
         hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] {
             ASSERT_EQ(Global_Mode, 1);

@@ -198,8 +198,7 @@ protected:
         shell_test::reset_program_state();
         mission_found found;
         // The load tells of the player's flight the sortie flew.
-        if (shell_test::names_player_flight(dir))
-            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+        hb.answer_boxes(NIGHT_ENTER, 0);
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             *day = world_status_conf[0];
             *hour = world_status_conf[1];
@@ -306,8 +305,8 @@ TEST_F(MidnightMissionsOnWorld, LoadedAndSavedAgainAtOneClockTheFilesStayAsTheyW
     auto load_and_save = [this](mission_found* found, const asked_mission& a, bool after_sortie) {
         shell_test::release_program();
         shell_test::reset_program_state();
-        if (after_sortie && shell_test::names_player_flight(dir))
-            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+        if (after_sortie)
+            hb.answer_boxes(NIGHT_ENTER, 0);
         hb.wait_for(plat::kEventMainLoop).marker([&] {
             *found = find(a);
             save_and_leave();

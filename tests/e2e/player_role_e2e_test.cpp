@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "files/player_flight_file.h"
+#include "kit/button.h"
+#include "kit/dropbox.h"
 #include "kit/msgbox.h"
 #include "model/flight.h"
 #include "model/lists.h"
@@ -16,12 +20,17 @@
 #include "planning/player_flight.h"
 #include "planning/route_edit.h"
 #include "platform/input.h"
+#include "shell/campaign_load.h"
 #include "shell/globals.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/sim_commands.h"
 #include "support/program_run.h"
+#include "support/run_tool.h"
 #include "support/temp_dir.h"
+#include "windows/content_widgets.h"
+#include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -53,6 +62,24 @@ protected:
             text.replace(at, from.size(), to);
         }
         write_text_file("SAMPLE.CFG", text);
+    }
+    // A box's lines as one text.
+    static std::string text_of(const shown_box& b)
+    {
+        std::string t;
+        for (const std::string& l : b.lines)
+            t += (t.empty() ? "" : " ") + l;
+        return t;
+    }
+    // The numbers the player's-flight file holds for the player's flight
+    // now (its mission's number and its slot).
+    static std::string file_of_player_flight()
+    {
+        const flight* f = current_player_flight();
+        if (f == nullptr)
+            return "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n";
+        return "DKOVA_MISSION " + std::to_string(f->mission->number) + "\r\nDKOVA_FLIGHT " + std::to_string(f->index) +
+               "\r\n";
     }
     // The first flight of the player's aircraft other than f.
     static const flight* another_player_type(const flight* f)
@@ -94,8 +121,15 @@ TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFl
     ASSERT_EQ(run(), 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Update Briefing File?");
+    ASSERT_FALSE(boxes[1].lines.empty());
+    EXPECT_EQ(boxes[1].lines[0], "The player's flight has changed");
     EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
     ASSERT_FALSE(boxes[0].lines.empty());
+    // The flight that gave way, named as the list showed it before the
+    // save put the new player's flight first; and why.
+    EXPECT_EQ(boxes[0].lines[0], "The player's flight, " + was + ",");
+    EXPECT_NE(text_of(boxes[0]).find("can no longer be flown: it lands at 18:00, after 07:59"), std::string::npos)
+        << text_of(boxes[0]);
     EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
     EXPECT_EQ(now.rfind("Ms 1 Flt 1: ", 0), 0u) << now;  // the simulator's first slot
     EXPECT_NE(read_text_file("SAMPLE.CFG").find("CONDITION"), std::string::npos);
@@ -237,6 +271,263 @@ TEST_F(PlayerRoleOnWorld, ACampaignStartKeepsThePlayersFlightItsLastSaveNamed)
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(now, "Ms 4 Flt 2: 2 SLX Escort");
     EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+}
+
+// A new campaign at 08:00: the player's escort (Air Mission Control's second
+// row) given A-10s in Flight Control's A/C Type list passes the role on at
+// once, and the box names the flight that takes it; Ctrl+S then shows no
+// box and the file names that flight.
+TEST_F(PlayerRoleOnWorld, AnA10OnThePlayersEscortNamesTheFlightThatTakesTheRole)
+{
+    campaign(0);
+    std::string was, now, file;
+    const flight* escort = nullptr;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        escort = current_player_flight();
+        ASSERT_NE(escort, nullptr);
+        was = player_flight_text();
+        GAM_Subscript = plane_mission::player_mission_subscrpt;
+        Global_Air_Mission = plane_mission::player_mission;
+        Global_Air_Flight = flight::player_flight;
+        Global_Air_Wypt = 0;
+        show_window(WIN_FLIGHT_CONTROL);
+        Broadcast();
+        hb.polls(10).marker([&] {
+            const Button& arrow = Window[WIN_FLIGHT_CONTROL]->widgets->drop_lists[1]->get_arrow();
+            // The list opens on the flight's type: Home and Enter take the
+            // first, the A-10; then the box of the player's flight.
+            hb.click(arrow.x + arrow.get_width() / 2, arrow.y + arrow.get_height() / 2)
+                .wait_for(plat::kEventBox)
+                .key(0, 71)
+                .key(13, 0)
+                .wait_for(plat::kEventBox)
+                .key(13, 0)
+                .polls(10)
+                .marker([&] {
+                    EXPECT_EQ(escort->ac_type, 0);
+                    now = player_flight_text();
+                    file = file_of_player_flight();
+                    hb.press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+                });
+        });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(was, "Ms 4 Flt 2: 2 SLX Escort");
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(now, was);
+    EXPECT_NE(now.find(" SLX "), std::string::npos) << now;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    const std::vector<std::string> told = {"The player's flight, " + was + ",",
+                                           "now flies A-10s, which the player cannot fly.",
+                                           "The player now flies " + now + "."};
+    EXPECT_EQ(boxes[0].lines, told);
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), file);
+}
+
+// Alt+F10 with OK, then Esc to the mobiles: the player's flight went with
+// every mission, and the box says that none is left and the way to one.
+// Ctrl+S saves the campaign with no player's flight and no second word;
+// Alt+E asks before it gives the simulator none, and Cancel stays.
+TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFlyingNone)
+{
+    campaign(0);
+    bool stayed = false;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.press(plat::hk::F10, plat::kAlt)
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Delete All Missions?
+            .wait_for(plat::kEventBox)
+            .key(27, 0)  // Delete All Mobiles? Esc
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Player's Flight Changed!
+            .wait_for(plat::kEventMainLoop)
+            .press('s', plat::kCtrl)
+            .polls(20)
+            .press('e', plat::kAlt)
+            .wait_for(plat::kEventBox)
+            .key(27, 0)  // No Player's Flight! Cancel
+            .wait_for(plat::kEventMainLoop)
+            .marker([&] {
+                stayed = true;
+                EXPECT_EQ(current_player_flight(), nullptr);
+                hb.press('x', plat::kAlt);
+            });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].title, "Delete All Missions?");
+    EXPECT_EQ(boxes[1].title, "Delete All Mobiles?");
+    EXPECT_EQ(boxes[2].title, "Player's Flight Changed!");
+    ASSERT_GE(boxes[2].lines.size(), 3u);
+    EXPECT_EQ(boxes[2].lines[0], "The player's flight, Ms 4 Flt 2: 2 SLX Escort,");
+    EXPECT_EQ(boxes[2].lines[1], "was deleted with every mission.");
+    const std::string way = text_of(boxes[2]);
+    EXPECT_NE(way.find("No flight the player can fly is left: plan a mission with a flight of"), std::string::npos)
+        << way;
+    EXPECT_NE(way.find("then choose it with Set Player Flight."), std::string::npos) << way;
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+    EXPECT_EQ(boxes[3].title, "No Player's Flight!");
+    EXPECT_EQ(boxes[3].lines.back(), "with no player's flight.");
+}
+
+// The escort's landing moved in Flight Control to the last minute of the
+// period's hours keeps it the player's: Ctrl+S shows nothing. An hour later
+// it can no longer be flown: Ctrl+S gives the role to another flight, the
+// box says why, and the file names the new flight.
+TEST_F(PlayerRoleOnWorld, ALandingPastThePeriodGivesTheRoleAwayAtTheCampaignSave)
+{
+    for (const int past : {7, 8}) {
+        SCOPED_TRACE(past);
+        if (past == 8) {
+            shell_test::release_program();
+            shell_test::reset_program_state();
+            boxes.clear();
+        } else {
+            campaign(0);
+        }
+        std::string was, now, file;
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            flight* f = current_player_flight();
+            ASSERT_NE(f, nullptr);
+            was = player_flight_text();
+            FULL_WYPT_TYPE* landing = f->wpts[f->wpt_count - 1];
+            landing->hour = world_status_conf[1] + past;
+            landing->minute = 29;
+            changes[3] = 1;
+            hb.press('s', plat::kCtrl);
+            if (past == 8)
+                hb.wait_for(plat::kEventBox).key(13, 0);
+            hb.polls(20).marker([&] {
+                now = player_flight_text();
+                file = file_of_player_flight();
+                EXPECT_EQ(work_pending(), 0);
+                hb.press('x', plat::kAlt);
+            });
+        });
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), file);
+        if (past == 7) {
+            EXPECT_EQ(now, was);
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        EXPECT_NE(now, was);
+        ASSERT_FALSE(now.empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+        EXPECT_EQ(boxes[0].lines[0], "The player's flight, " + was + ",");
+        EXPECT_NE(text_of(boxes[0]).find("can no longer be flown: it lands at 16:29, after 15:59, the end of the period."),
+                  std::string::npos)
+            << text_of(boxes[0]);
+        EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
+    }
+}
+
+// A player's-flight file that names no flight, and one that names a flight
+// of another side (as a file of another plan does, kept beside a backup
+// restored without its own): the load gives the role to a flight of the
+// player's, names it and says why, and names no other flight.
+TEST_F(PlayerRoleOnWorld, AFileThatNamesNoFlightOfThePlayersIsToldWithTheFlightThatTakesTheRole)
+{
+    campaign(0);
+    std::string foreign_file, foreign_text;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        for (dblink* d = flts_start; d != nullptr && foreign_text.empty(); d = d->next)
+            if (auto* f = static_cast<flight*>(d); f->allegiance != 0 && f->mission != nullptr) {
+                foreign_text = flight_text(f);
+                foreign_file = "DKOVA_MISSION " + std::to_string(f->mission->number) + "\r\nDKOVA_FLIGHT " +
+                               std::to_string(f->index) + "\r\n";
+            }
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    ASSERT_FALSE(foreign_text.empty());
+    struct named {
+        std::string file;
+        std::vector<std::string> why;
+    };
+    const named cases[] = {
+        {"DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n", {"No flight was the player's", "at the last save."}},
+        {foreign_file, {"The player's-flight file names", "a flight the player cannot fly."}},
+    };
+    for (const named& c : cases) {
+        SCOPED_TRACE(c.file);
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        boxes.clear();
+        write_text_file("DKOVAFLT.DAT", c.file);
+        std::string now;
+        hb.wait_for(plat::kEventBox).key(13, 0);
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            now = player_flight_text();
+            hb.press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run(), 0);
+        ASSERT_FALSE(now.empty());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+        std::vector<std::string> told = c.why;
+        told.push_back("The player now flies " + now + ".");
+        EXPECT_EQ(boxes[0].lines, told);
+        EXPECT_EQ(text_of(boxes[0]).find(foreign_text), std::string::npos);
+    }
+}
+
+// Backup Campaign carries the player's-flight file: after a sortie, its
+// load and a save, Restore of that backup gives the player the backup's
+// flight, and no box names a flight as the player's. Backup over unsaved
+// work asks "Changes Made!" first.
+TEST_F(PlayerRoleOnWorld, ARestoreGivesThePlayerTheBackupsOwnFlight)
+{
+    campaign(0);
+    std::string was;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        was = player_flight_text();
+        changes[0] = 1;
+        hb.wait_for(plat::kEventBox).key(13, 0);  // Changes Made! Yes
+        hb.wait_for(plat::kEventBox).key(13, 0);  // the offered name
+        hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+        EXPECT_EQ(menu_cmpn_bkp(), -2);
+        EXPECT_EQ(work_pending(), 0);
+        hb.polls(5).press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(was, "Ms 4 Flt 2: 2 SLX Escort");
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes.front().title, "Changes Made!");
+    EXPECT_EQ(boxes.back().title, "Process Completed.") << text_of(boxes.back());
+    std::string pbk;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".PBK")
+            pbk = e.path().filename().string();
+    ASSERT_FALSE(pbk.empty());
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    boxes.clear();
+    std::string after;
+    size_t before_restore = 0;
+    hb.answer_boxes(13, 0);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.press('s', plat::kCtrl).polls(20).marker([&] {
+            before_restore = boxes.size();
+            hb.wait_for(plat::kEventBox).key(13, 0);  // the backup
+            hb.wait_for(plat::kEventBox).key(13, 0);  // Warning!
+            hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+            EXPECT_EQ(menu_cmpn_rstr(), -2);
+            after = player_flight_text();
+            hb.polls(5).press('x', plat::kAlt);
+        });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(after, was);
+    ASSERT_GE(boxes.size(), before_restore + 2);
+    for (size_t i = before_restore; i < boxes.size(); ++i)
+        EXPECT_NE(boxes[i].title, "Player's Flight Changed!") << text_of(boxes[i]);
+    EXPECT_EQ(boxes.back().title, "Process Completed.");
 }
 
 }  // namespace

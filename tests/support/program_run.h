@@ -88,11 +88,13 @@ inline bool names_player_flight(const std::filesystem::path& dir)
     const std::string text = read_text_file((dir / "DKOVAFLT.DAT").string());
     return !text.empty() && text.find("DKOVA_MISSION -1") == std::string::npos;
 }
-// script, for a load after a sortie: the box of the player's flight
-// answered first when the last save named one.
-inline std::string after_sortie(const std::filesystem::path& dir, const std::string& script)
+// script, for a load after a sortie: the boxes of the player's flight
+// answered first. The load tells the flight the player flies in place of
+// the one the sortie flew; after a save that named none, the flight it
+// finds, when it finds one: a box or none.
+inline std::string after_sortie(const std::filesystem::path&, const std::string& script)
 {
-    return (names_player_flight(dir) ? "wait box\nkey enter\n" : "") + script;
+    return "answer boxes\n" + script;
 }
 
 // Runs the program from its entry with the words after its name: its exit
@@ -199,8 +201,8 @@ protected:
         std::filesystem::remove(script);
         std::filesystem::remove(picture);
         // The test's run loads after the last sortie.
-        if (periods > 0 && names_player_flight(dir))
-            hb.wait_for(plat::kEventBox).key(13, 0);
+        if (periods > 0)
+            hb.answer_boxes(13, 0);
     }
 
     std::filesystem::path dir, old_cwd;

@@ -120,6 +120,11 @@ bool add_line(HeadlessBackend& hb, const std::string& line, std::string& why)
         if (what == "box") hb.wait_for(plat::kEventBox);
         else if (what == "main_loop") hb.wait_for(plat::kEventMainLoop);
         else return why = "wait for box or main_loop", false;
+    } else if (cmd == "answer") {
+        std::string what;
+        in >> what;
+        if (what != "boxes") return why = "answer boxes", false;
+        hb.answer_boxes(13, 0);
     } else if (cmd == "close") {
         hb.close_window();
     } else {

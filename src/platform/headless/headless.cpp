@@ -143,6 +143,11 @@ HeadlessBackend& HeadlessBackend::wait_until(std::function<bool()> condition)
     return add(std::move(s));
 }
 
+HeadlessBackend& HeadlessBackend::answer_boxes(unsigned char key, unsigned char aux)
+{
+    return add(Step{Kind::Answer, key, aux});
+}
+
 void HeadlessBackend::event(const std::string& name)
 {
     events_.insert(name);
@@ -217,6 +222,22 @@ void HeadlessBackend::pump()
         return;
     }
     Step& s = script_.front();
+    if (s.kind == Kind::Answer) {
+        // A box waiting gets the key, played before this step as a key
+        // step; the main loop's pass ends the step.
+        if (events_.count(plat::kEventMainLoop) > 0) {
+            idle_polls_ = 0;
+            pop_step();
+        } else if (box_waiting()) {
+            idle_polls_ = 0;
+            script_.push_front(Step{Kind::Key, s.a, s.b});
+            publish_shift();
+        } else {
+            publish_shift();
+            no_progress();
+        }
+        return;
+    }
     if (s.kind == Kind::Wait) {
         const bool box_up = s.event == plat::kEventBox && box_waiting();
         if (s.condition ? s.condition() : events_.count(s.event) > 0 || box_up) {
@@ -322,7 +343,8 @@ void HeadlessBackend::pump()
         pointer_unrested_ = true;
         break;
     case Kind::Key:
-    case Kind::Wait: break;
+    case Kind::Wait:
+    case Kind::Answer: break;
     }
     pop_step();
 }

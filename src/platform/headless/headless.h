@@ -93,6 +93,10 @@ public:
     HeadlessBackend& wait_for(const std::string& event);
     // The same, until the condition holds when a poll looks at it.
     HeadlessBackend& wait_until(std::function<bool()> condition);
+    // Until the main loop's next pass, every box that waits for the user is
+    // answered with the key (as key() plays it): for a moment that may show
+    // boxes or none, such as a load after a sortie.
+    HeadlessBackend& answer_boxes(unsigned char key, unsigned char aux = 0);
 
     size_t pending_steps() const { return script_.size(); }
     bool script_done() const { return script_.empty(); }
@@ -138,7 +142,7 @@ public:
     void event(const std::string& name) override;
 
 private:
-    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Tap, Polls, Ticks, Marker, Close, Wait };
+    enum class Kind { Key, Hold, Release, Move, Down, Up, Click, Tap, Polls, Ticks, Marker, Close, Wait, Answer };
     struct Step {
         explicit Step(Kind k, int a_ = 0, int b_ = 0, int c_ = 0) : kind(k), a(a_), b(b_), c(c_) {}
         Kind kind;
