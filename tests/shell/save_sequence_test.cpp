@@ -320,13 +320,16 @@ TEST_F(SaveSequenceTest, APlayersFlightThatCannotFlyAnyMoreMakesTheBriefingDue)
     EXPECT_EQ(m->flights[0], other);
     ASSERT_FALSE(rec.questions.empty());
     EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
+    EXPECT_EQ(rec.questions[0][1], "The player's flight has changed");
     EXPECT_EQ(read_text_file("MINE.BRF"), "OLD");
     EXPECT_EQ(global_regen_brf, 1);
-    // The user is told which flight the player flies now.
+    // The user is told why, and which flight the player flies now; the lost
+    // flight is named as the list showed it, before the save put the new
+    // one in its slot.
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Player's Flight Changed!",
-                                                         "The player's flight, Ms 1 Flt 2: 2 SLX Intcpt,",
-                                                         "can no longer be flown.",
+                                                         "The player's flight, Ms 1 Flt 1: 2 SLX Intcpt,",
+                                                         "can no longer be flown: it is not a Nato", "flight.",
                                                          "The player now flies Ms 1 Flt 1: 2 SLX Intcpt."}));
 }
 
