@@ -99,6 +99,9 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
             return !links && (step == plat::WriteStep::keep || step == plat::WriteStep::link) ? EPERM : 0;
         });
         dir->write_text("CAMPAIGN.SIT", "situation");
+        // The player's-flight file goes with the backup, and comes back.
+        const std::string player = "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n";
+        dir->write_text("DKOVAFLT.DAT", player);
         const std::vector<std::string> before = files();
         const plat::DosDate d = plat::current_date();
         const std::string taken = default_backup_name(d.year, d.month, d.day);
@@ -108,10 +111,11 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "Process Completed.");
         EXPECT_NE(default_backup_name(d.year, d.month, d.day), taken);  // the name is taken now
-        for (const char* ext : {".CBK", ".MBK", ".SBK"})
+        for (const char* ext : {".CBK", ".MBK", ".SBK", ".PBK"})
             EXPECT_TRUE(dir->exists(taken + ext)) << ext;
 
         spoil();
+        dir->write_text("DKOVAFLT.DAT", "DKOVA_MISSION 7\r\nDKOVA_FLIGHT 0\r\n");
         boxes.clear();
         enters(3);  // the backup; "Warning!"; "Process Completed."
         // Without the turn: a campaign without its marker would start afresh
@@ -128,17 +132,19 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
         progress_record = nullptr;
         File_Config.flags1 = flags;
         EXPECT_EQ(files(), before);
+        EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), player);
         // Each file expanded shows its progress, named; the load follows.
         // (The chooser offers the first backup of the folder: the one the
         // first round made.)
         if (restored.empty())
             restored = taken;
-        ASSERT_GE(panels.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(panels.begin(), panels.begin() + 3),
+        ASSERT_GE(panels.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(panels.begin(), panels.begin() + 4),
                   (std::vector<std::string>{"Decompressing File " + restored + ".CBK",
                                             "Decompressing File " + restored + ".MBK",
-                                            "Decompressing File " + restored + ".SBK"}));
-        for (size_t i = 3; i < panels.size(); ++i)
+                                            "Decompressing File " + restored + ".SBK",
+                                            "Decompressing File " + restored + ".PBK"}));
+        for (size_t i = 4; i < panels.size(); ++i)
             EXPECT_EQ(panels[i].find("Decompressing"), std::string::npos) << panels[i];
         EXPECT_EQ(Global_Mode, 1);
         ASSERT_EQ(boxes.size(), 2u);
