@@ -685,7 +685,11 @@ int Read_Cmpn_Data()
     const bool foreign = named != nullptr && (named->ac_type != 5 || named->allegiance != 0);
     const std::string named_player_flight = foreign ? std::string() : flight_text(named);
     const bool set_before_turn = player_ac_set != 0;
-    std::string why_lost = foreign || set_before_turn ? std::string() : why_not_flyable(named);
+    // A mission the sortie flew to its end, or whose aircraft it lost, is
+    // no longer in the files the simulator wrote.
+    std::string why_lost = foreign || set_before_turn ? std::string()
+                           : named == nullptr      ? "its mission was flown and has left the campaign's files"
+                                                   : why_not_flyable(named);
     std::vector<FULL_MOBILE_TYPE*> crew;
     if (set_before_turn)
         for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)

@@ -530,4 +530,27 @@ TEST_F(PlayerRoleOnWorld, ARestoreGivesThePlayerTheBackupsOwnFlight)
     EXPECT_EQ(boxes.back().title, "Process Completed.");
 }
 
+// After a sortie the player's flight of the last save has been flown: the
+// load says so, and names the flight the player flies now.
+TEST_F(PlayerRoleOnWorld, TheLoadAfterASortieSaysWhyTheLastPlayersFlightCannotBeFlown)
+{
+    campaign(1);
+    std::string now;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        now = player_flight_text();
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    const std::string told = text_of(boxes[0]);
+    EXPECT_EQ(told.rfind("The player's flight of the last save can no longer be flown: its mission was flown and has "
+                         "left the campaign's files.",
+                         0),
+              0u)
+        << told;
+    ASSERT_FALSE(now.empty());
+    EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
+}
+
 }  // namespace
