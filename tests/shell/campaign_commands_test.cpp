@@ -155,6 +155,40 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
     }
 }
 
+// Backup over unsaved work asks "Changes Made!" first; Cancel writes no
+// backup, and No backs up the last save and says that the unsaved changes
+// are not in it.
+TEST_F(CampaignCommandsTest, ABackupOverUnsavedWorkAsksFirstAndSaysWhatItHolds)
+{
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+    menu_cmpn_open();
+    File_Config.flags1 = flags;
+    ASSERT_EQ(cmpn_loaded, 1);
+    boxes.clear();
+    changes[0] = 1;
+    hb.wait_for(plat::kEventBox).key(27, 0);  // "Changes Made!" Cancel
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    EXPECT_FALSE(dir->exists(stem + ".CBK"));
+
+    boxes.clear();
+    answer_no();  // "Changes Made!"
+    enters(2);    // the offered name; "Process Completed."
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+    EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The Campaign has been", "successfully backed up",
+                                                        "as it was last saved: the unsaved",
+                                                        "changes are not in the backup."}));
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
+    EXPECT_EQ(work_pending(), 1);
+}
+
 TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
 {
     // An older backup of the same name had a situation copy.

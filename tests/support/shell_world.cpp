@@ -158,6 +158,7 @@ void reset_program_state()
     // briefing's "update it?" flag; a program starts with both clear.
     mapo = 0;
     global_regen_brf = 0;
+    regen_brf_player = 0;
     // The patrol point of a patrol pick starts in a direction that turns with
     // every pick of the program's run; a program starts with it pointing right.
     reset_patrol_offset();
