@@ -204,8 +204,11 @@ std::string why_not_flyable(flight* f)
         std::snprintf(clock, sizeof clock, ", after %02d:59, the end of the period", (hour + 7) % 24);
         return "it lands at " + at(landing) + clock;
     }
-    return "it has " + std::to_string(f->count) + " aircraft, fewer than the " +
-           std::to_string((File_Config.player_rule >> 1) & 0x07) + " a player's flight must have";
+    const int minimum = (File_Config.player_rule >> 1) & 0x07;
+    if ((File_Config.player_rule & 0x01) && f->count < minimum)
+        return "it has " + std::to_string(f->count) + " aircraft, fewer than the " + std::to_string(minimum) +
+               " a player's flight must have";
+    return "it is no flight the player may fly";
 }
 
 player_role_watch::player_role_watch() : before_(current_player_flight()), text_(flight_text(before_)) {}

@@ -619,11 +619,12 @@ int back_up_campaign()
 
 // The player's flight the campaign's files will name, checked as the load
 // checks it: one that can no longer be flown (an edit moved its hours, its
-// size) gives the role to another, and with none set the first flight that
-// may be the player's takes it; either change is told. A save that hands
-// the files to the simulator with no player's flight asks first, unless
+// size) gives the role to another, which is told. A save that hands the
+// files to the simulator takes the first flight that may be the player's
+// when none is set, and tells it; with none to take it asks first, unless
 // this save has just said that none is left: false when the user stops it
-// there (nothing written).
+// there (nothing written). Other saves leave a campaign without a player's
+// flight as it is: the next load chooses one, and tells it.
 bool player_flight_for_campaign_save()
 {
     player_role_watch role;
@@ -637,10 +638,12 @@ bool player_flight_for_campaign_save()
             told_none = player_ac_set == 0;
         }
     }
-    if (player_ac_set == 0 && choose_player_flight() == 1 && !told_none)
-        tell(player_flight_changed_lines({"No flight was the player's."}, true));
-    if (player_ac_set != 0 || !saving_to_fly || told_none)
+    if (!saving_to_fly || player_ac_set != 0 || told_none)
         return true;
+    if (choose_player_flight() == 1) {
+        tell(player_flight_changed_lines({"No flight was the player's."}, true));
+        return true;
+    }
     const std::vector<std::string> lines =
         with_lines(no_player_flight_lines(), {"OK gives the simulator the campaign", "with no player's flight."});
     std::vector<const char*> text;

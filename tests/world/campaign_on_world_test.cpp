@@ -600,9 +600,16 @@ TEST_F(CampaignOnWorld, ALoadThatLosesThePlayersFlightTellsWhatThePlayerFliesNow
     FULL_WYPT_TYPE* landing = player->wpts[player->wpt_count - 1];
     landing->hour = static_cast<char>(world_status_conf[1] + 8);
     landing->minute = landing->second = 0;
+    plan_test::messages().clear();
     ASSERT_GE(save_files(0), 1);
-    ASSERT_NE(read_text_file("DKOVAFLT.DAT").find("DKOVA_MISSION " + std::to_string(player->mission->number)),
-              std::string::npos);
+    // The save gives the role to another flight at once, and says so.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "Player's Flight Changed!");
+    EXPECT_NE(current_player_flight(), player);
+    // A player's-flight file that still names it (written before its hours
+    // moved): the load tells.
+    write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION " + std::to_string(player->mission->number) +
+                                        "\r\nDKOVA_FLIGHT " + std::to_string(player->index) + "\r\n");
 
     plan_test::clear_test_plan();
     plan_test::messages().clear();
@@ -616,9 +623,12 @@ TEST_F(CampaignOnWorld, ALoadThatLosesThePlayersFlightTellsWhatThePlayerFliesNow
     tell_player_flight_lost_at_load();
     tell_player_flight_lost_at_load();
     ASSERT_EQ(plan_test::messages().size(), 1u);
-    EXPECT_EQ(plan_test::messages()[0],
-              (std::vector<std::string>{"Player's Flight Changed!", "The player's flight of the last save,", was + ",",
-                                        "can no longer be flown.", "The player now flies " + now + "."}));
+    const std::vector<std::string>& lost = plan_test::messages()[0];
+    ASSERT_GE(lost.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lost.begin(), lost.begin() + 3),
+              (std::vector<std::string>{"Player's Flight Changed!", "The player's flight of the last save,", was + ","}));
+    EXPECT_EQ(lost[3].rfind("can no longer be flown: it lands at", 0), 0u) << lost[3];
+    EXPECT_EQ(lost.back(), "The player now flies " + now + ".");
 
     // No flight the player can fly: the way to one.
     verify_flight_flyable_test_stand_in = [](flight*) { return 0; };

@@ -57,9 +57,10 @@ protected:
         write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
                                                           std::regex_constants::format_first_only));
         // The stopped saves are the matter here, not the player's flight of
-        // the period flown: the files name none, so that no load tells
-        // which flight the player flies in its place.
-        write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+        // the period flown: the files have no player's-flight file, as a
+        // new campaign's, so that no load tells which flight the player
+        // flies.
+        fs::remove("DKOVAFLT.DAT");
     }
     // The plan saved (changes[0] set) in a child process, killed at the
     // rename of `file`: true when it was killed there.
