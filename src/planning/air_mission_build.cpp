@@ -318,6 +318,32 @@ int aircraft_wanted(int task)
     return (task == TASK_REFUEL || task == TASK_AWACS || task == TASK_JSTAR || task == TASK_SUPPLY) ? 1 : 2;
 }
 
+std::vector<offered_flight> offered_flights(int mis_type)
+{
+    switch (mis_type) {
+    case 1: return {{"INTERCEPT", 8, 2}};
+    case 2: return {{"ESCORT", 0, 0}, {"WW", 1, 0}, {"INTERCEPT", 8, 2}};
+    case 3:
+    case 4:
+        return {{"ESCORT", 0, 1}, {"WW", 1, 1}, {"STRIKE", 2, 2}, {"EECM", 9, 0}, {"SEAD STRIKE", 3, 0}};
+    case 11:
+        return {{"ESCORT", 0, 1}, {"WW", 1, 1}, {"STRIKE", 2, 1}, {"EECM", 9, 0}, {"SEAD STRIKE", 3, 2}};
+    case 13: return {{"ESCORT", 0, 2}, {"WW", 1, 0}};
+    case 17: return {{"SUPPLY", 12, 2}, {"ESCORT", 0, 0}, {"WW", 1, 0}};
+    case 8: return {{"ESCORT", 0, 1}, {"WW", 1, 0}, {"REFUEL", 4, 2}};
+    case 6: return {{"ESCORT", 0, 1}, {"WW", 1, 0}, {"AWACS", 5, 2}};
+    case 7: return {{"ESCORT", 0, 1}, {"WW", 1, 0}, {"JSTAR", 6, 2}};
+    case 22:
+        return {{"ESCORT", 0, 1},       {"WW", 1, 1},          {"MOBILE STRIKE", 11, 1},
+                {"EECM", 9, 0},         {"SEAD STRIKE", 3, 0}, {"SUPPLY", 12, 2}};
+    case 23: return {{"ESCORT", 0, 1}, {"WW", 1, 1}, {"MOBILE STRIKE", 11, 2}, {"EECM", 9, 0}};
+    case 9:
+    case 12: return {{"ESCORT", 0, 1}, {"WW", 1, 0}, {"INTERCEPT", 8, 2}, {"EECM", 9, 0}};
+    case 16: return {{"ESCORT", 0, 1}, {"WW", 1, 0}, {"EECM", 9, 0}, {"ANTI SHIP", 7, 2}};
+    default: return {};
+    }
+}
+
 plane_mission* make_half_built_mission(const air_mission_request& r)
 {
     if (Qty_Pl_Ms < 0)

@@ -6,6 +6,8 @@
 // refusal removes the half-built mission with all it holds.
 #pragma once
 
+#include <vector>
+
 #include "model/plan_types.h"
 
 class plane_mission;
@@ -31,6 +33,17 @@ struct route_constants {
 // The aircraft a flight of the task asks for: one tanker, early-warning,
 // surveillance or supply aircraft, two of every other kind.
 int aircraft_wanted(int task);
+
+// A flight the wizard offers for a mission type: label, flight task and
+// state (0 unticked, 1 ticked, 2 ticked and locked). The wizard's check list
+// and the target picker's test of reach both start from these.
+struct offered_flight {
+    const char* label;
+    int task;
+    int state;
+};
+// The flights offered for a mistype, in the check list's order.
+std::vector<offered_flight> offered_flights(int mis_type);
 
 // What the wizard's dialogs decided.
 struct air_mission_request {

@@ -22,13 +22,8 @@ inline constexpr int NUM_MISTYPES = 24;
 // The free aircraft of the side counted by the mistypes they can fly.
 void count_available(allegiances side, int counts[NUM_MISTYPES]);
 
-// One mission type the wizard offers, with the flights it offers (label,
-// flight task, state: 0 unticked, 1 ticked, 2 ticked and locked).
-struct offered_flight {
-    const char* label;
-    int task;
-    int state;
-};
+// One mission type the wizard offers (the flights it offers for each type:
+// offered_flights, air_mission_build.h).
 struct offered_type {
     const char* label;
     int mis_type;
@@ -36,8 +31,6 @@ struct offered_type {
 // The labels offered for these availability counts, in list order; the
 // three "DESTROY" types only when missions of other sides call for them.
 std::vector<offered_type> offered_types(allegiances side, const int counts[NUM_MISTYPES]);
-// The flights offered for a mistype.
-std::vector<offered_flight> offered_flights(int mis_type);
 
 // The mistype of a chosen label by the wizard's search words (first hit),
 // with whether its targets are filtered by range; -1 when none matches.

@@ -19,7 +19,6 @@
 #include "platform/fg.h"
 #include "platform/input.h"
 #include "planning/air_mission_build.h"
-#include "planning/air_wizard.h"
 #include "planning/map_picker.h"
 #include "kit/help.h"
 #include "kit/helpers.h"
