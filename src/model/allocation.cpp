@@ -407,6 +407,12 @@ ac_reach_figure reach_in(const std::vector<pool_entry>& pool, const base* b, int
 
 }  // namespace
 
+bool takeoff_time_search(const base* b, long& t, int mission, int index)
+{
+    return departure_time_search(b, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING, TAKEOFF_LIMIT,
+                                 AIRFIELD_SPACING, mission, index);
+}
+
 ac_reach_figure ac_reach(const base* b, int task, int want)
 {
     if (b == nullptr)
@@ -459,8 +465,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
 
     if (c.sim_type >= 0) {
         long t = 0;
-        if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
-                                   TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
+        if (!takeoff_time_search(this, t, mission, index))
             return 0;
         for (int k = 0; k < want; ++k)
             if (pilots != nullptr && pilots[k] != nullptr)
@@ -482,8 +487,7 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
     // The take-off time comes before any unit is marked, so that a failed
     // search leaves the units as they were.
     long t = *time;
-    if (!departure_time_search(this, t, AIRFIELD_SPACING, AIRFIELD_SPACING, AIRFIELD_SPACING,
-                               TAKEOFF_LIMIT, AIRFIELD_SPACING, mission, index))
+    if (!takeoff_time_search(this, t, mission, index))
         return 0;
 
     *count = static_cast<int>(sel.size());

@@ -175,6 +175,11 @@ int collect_type(const std::vector<pool_entry>& pool, int type, int limit, Take 
 bool departure_time_search(const base* b, long& t, long before, long after, long step, int limit,
                            long restart_gap, int mission, int index);
 
+// The take-off time search of base::Get_AC at an airbase: from t, past the
+// reservations within 120 s either side, in 120 s steps (see
+// departure_time_search). Result true with t set, false with t unchanged.
+bool takeoff_time_search(const base* b, long& t, int mission, int index);
+
 // The aircraft preference list of a task for an airbase of the given side.
 std::vector<int> ac_candidates(int task, int side);
 

@@ -13,6 +13,7 @@
 #include "model/supply_ledger.h"
 #include "model/tables.h"
 #include "model/time_distance.h"
+#include "model/timeslots.h"
 #include "model/units.h"
 #include "planning/group_missions.h"
 #include "planning/mission_lists.h"
@@ -92,6 +93,171 @@ void refuse(std::vector<std::string> lines)
     beep();
     OK_Box(p.data(), static_cast<int>(p.size()), 1);
 }
+
+// How one flight of the build got its take-off time: whether the tanker
+// search moved the time asked first, and the time Get_AC found.
+struct flight_takeoff {
+    bool tanker_search;
+    long time;
+};
+
+// The timing of a built mission tried again for other start times asked,
+// as the build would time it: each flight's take-off searched at the start
+// airbase from the time asked (after the tanker search where the build made
+// one), past the take-offs of the flights before it, then the mission
+// synchronised from its first main flight. Made before the build's own
+// synchronisation, with the routes as they then stand.
+class timing_trial {
+public:
+    timing_trial(plane_mission* m, const air_mission_request& r, base* sb, const std::vector<flight_takeoff>& got)
+        : m_(m), r_(r), sb_(sb), got_(got)
+    {
+        for (int i = 0; i < m->count; ++i) {
+            std::vector<FULL_WYPT_TYPE> route;
+            for (int k = 0; m->flights[i] != nullptr && k < m->flights[i]->wpt_count; ++k)
+                route.push_back(*m->flights[i]->wpts[k]);
+            routes_.push_back(route);
+            if (lead_ < 0 && m->flights[i] != nullptr && m->flights[i]->master != 0)
+                lead_ = i;
+        }
+        // The main flight's first waypoint stands this far after the take-off
+        // Get_AC found for it.
+        if (lead_ >= 0 && lead_ < static_cast<int>(got.size()) && !routes_[lead_].empty())
+            lead_offset_ = wpt_digital(&routes_[lead_][0]) - got[lead_].time;
+    }
+
+    // What to change, for a refusal of the timing: the latest start time
+    // at or before the one asked that builds, or another way out.
+    std::string advice(bool route_too_long) const
+    {
+        const long hour = world_status_conf[1] * 3600L;
+        const long asked = hour + r_.start_offset;
+        long latest = -1;
+        if (Global_Mode == 1 && r_.start_offset > 0 && lead_ >= 0) {
+            // A combat air patrol starts on the clock hour or 4 hours later;
+            // every other mission at any second of the window.
+            if (r_.mis_type == 2) {
+                if (builds(hour))
+                    latest = hour;
+            } else {
+                // The synchronisation starts from the whole minute of the
+                // main flight's first waypoint (from the clock hour when the
+                // start asked is the clock hour), so each minute is tried
+                // once, however many start times lead to it.
+                std::vector<char> tried(2 * WINDOW_MINUTES, 0);  // 1 timed, 2 not
+                for (long t = asked - 1; t >= hour && latest < 0; --t) {
+                    long first = 0;
+                    if (!lead_takeoff(t, &first))
+                        continue;
+                    if (t == hour)
+                        first = hour;
+                    const long minute = (first - hour) / 60;
+                    const bool known = minute < static_cast<long>(tried.size());
+                    if (!known || tried[minute] == 0) {
+                        const bool ok = timed_from(first);
+                        if (!known) {
+                            if (ok)
+                                latest = t;
+                            continue;
+                        }
+                        tried[minute] = ok ? 1 : 2;
+                    }
+                    if (tried[minute] == 1)
+                        latest = t;
+                }
+            }
+        }
+        put_back();
+        if (latest >= 0 && r_.mis_type == 2)
+            return "Choose FIRST FOUR HOURS.";
+        if (latest >= 0) {
+            char at[32];
+            time_text(latest, 1, at);
+            return std::string("Start it at ") + at + " or earlier.";
+        }
+        return route_too_long ? "Choose a patrol area nearer the base." : "Another base may have room.";
+    }
+
+private:
+    static constexpr long WINDOW_MINUTES = 480;
+
+    // The mission's reservations at the start airbase taken out.
+    void clear_slots() const
+    {
+        for (int i = 0; i < sb_->tslot_qty;) {
+            if (sb_->tslots[i]->mission == m_->number)
+                sb_->Delete_Timeslot(i);
+            else
+                ++i;
+        }
+    }
+
+    // The routes as the build made them.
+    void put_back() const
+    {
+        for (int i = 0; i < m_->count && i < static_cast<int>(routes_.size()); ++i)
+            for (int k = 0; m_->flights[i] != nullptr && k < m_->flights[i]->wpt_count &&
+                            k < static_cast<int>(routes_[i].size());
+                 ++k)
+                *m_->flights[i]->wpts[k] = routes_[i][k];
+    }
+
+    // The main flight's first waypoint time when the start asked is t, with
+    // the take-offs of the flights before it reserved as the build reserves
+    // them; false when the build would find no take-off.
+    bool lead_takeoff(long t, long* first) const
+    {
+        clear_slots();
+        bool ok = true;
+        for (int i = 0; i <= lead_ && ok; ++i) {
+            long at = t;
+            if (got_[i].tanker_search) {
+                tanker_choice c;
+                ok = search_tanker(Qty_Pl_Ms, r_.side, r_.D, &at, &c, m_);
+            }
+            ok = ok && takeoff_time_search(sb_, at, m_->number, i);
+            if (ok && r_.mis_type != 1)
+                sb_->Add_Timeslot(timeslot_at(world_status_conf[0], at, 1, r_.mis_type, m_->number, i));
+            if (ok && i == lead_)
+                *first = at + lead_offset_;
+        }
+        clear_slots();
+        return ok;
+    }
+
+    // Whether the mission is timed, within the window, when its main
+    // flight's first waypoint is at `first` (the clock hour: the start asked
+    // was the clock hour itself).
+    bool timed_from(long first) const
+    {
+        put_back();
+        const WPT_TIME_TYPE w = wpt_time(first);
+        FULL_WYPT_TYPE* lead = m_->flights[lead_]->wpts[0];
+        lead->hour = w.hour;
+        lead->minute = w.minute;
+        lead->second = w.second;
+        patrol_fit fit;
+        const long hour = world_status_conf[1] * 3600L;
+        const int timed = m_->synchronize(first != hour ? 1 : 0, &fit);
+        clear_slots();
+        return timed != 0 && !(fit.pulled_back && fit.route_landing > fit.window_end);
+    }
+
+    bool builds(long t) const
+    {
+        const long hour = world_status_conf[1] * 3600L;
+        long first = 0;
+        return lead_takeoff(t, &first) && timed_from(t == hour ? hour : first);
+    }
+
+    plane_mission* m_;
+    const air_mission_request& r_;
+    base* sb_;
+    const std::vector<flight_takeoff>& got_;
+    std::vector<std::vector<FULL_WYPT_TYPE>> routes_;
+    int lead_ = -1;
+    long lead_offset_ = 0;
+};
 
 // The state of one build.
 struct air_builder {
@@ -398,6 +564,9 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     const int main = b.main_task();
     const long dSD = distance(r.S, r.D);
     bool first = true;
+    // How each flight got its take-off time, for the advice of a refusal
+    // for time: whether the tanker search moved it, and the time found.
+    std::vector<flight_takeoff> takeoffs;
 
     for (int t = 0; t < NUM_FLIGHT_TASKS; ++t) {
         if (!r.included[t])
@@ -428,6 +597,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         PILOT_MISSNFILE_TYPE* pilots[6] = {&recs[0], &recs[1], &recs[2], &recs[3], &recs[4], &recs[5]};
         const int wanted = want;
         int got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots, &dist);
+        bool searched = false;
         if (got == -1 && m->partner_mission == -1) {
             // The refuelling search, on the figure of reach the target picker
             // uses: how far Get_AC takes this flight's aircraft at all. (The
@@ -443,6 +613,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
             // The tanker the search finds, as the target picker finds it:
             // out to the target and back to the tanker within the figure.
             tanker_choice tanker;
+            searched = true;
             const bool found = search_tanker(Qty_Pl_Ms, r.side, r.D, &t0, &tanker, m);
             const long best = found ? distance(tanker.point, r.D) : 10000;
             got = 0;
@@ -474,6 +645,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
 
         FULL_MOBILE_TYPE* taken[6];
         undo.allocated(m->number, fi, taken, 6);
+        takeoffs.push_back({searched, t0});
 
         // 5. Aircraft, pilots and the units Get_AC marked for this flight.
         f->count = want;
@@ -620,13 +792,14 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     // brought back to land by the window's end must still fly its route
     // once, out through its patrol points and home, before that end: when it
     // cannot, the route is the cause, however free the base's slots are.
+    const timing_trial trial(m, r, sb, takeoffs);
     patrol_fit fit;
     const int timed = m->synchronize(r.start_offset != 0 ? 1 : 0, &fit);
     const bool route_too_long = fit.pulled_back && fit.route_landing > fit.window_end;
     if (timed == 0 || route_too_long) {
         const long end = (world_status_conf[1] * 3600L + 28800) % 86400;
         char ends[64];
-        const char* change = r.start_offset != 0 ? "Choose an earlier start time." : "Another base may have room.";
+        const std::string change = trial.advice(route_too_long);
         if (route_too_long) {
             char takes[64];
             std::snprintf(takes, sizeof takes, "The patrol's route takes %ld min:", (fit.route_seconds + 59) / 60);

@@ -4,6 +4,7 @@
 #include "planning/air_mission_build.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -507,50 +508,71 @@ TEST_F(AirMissionBuild, FirstLegPointFromEastOfTheTarget)
     EXPECT_EQ(f->wpts[4]->y, 105);
 }
 
+// The start time a timing refusal advises ("Start it at hh:mm:ss or
+// earlier."), in seconds of the day; -1 when the box advises none.
+long advised_start(const shown_box& b)
+{
+    int h = 0, m = 0, sec = 0;
+    if (b.lines.empty() || std::sscanf(b.lines.back().c_str(), "Start it at %d:%d:%d or earlier.", &h, &m, &sec) != 3)
+        return -1;
+    return h * 3600L + m * 60L + sec;
+}
+
 // Late start times in a campaign, three flights of an airfield denial from a
 // base that another mission uses: at day 2 16:00 (the window ending at
 // midnight) and at 08:00 (ending at 16:00). Each request either makes a
 // mission whose flights leave 120 s apart with a reservation for every
 // take-off and landing on its waypoint's time, or is refused with a box that
-// says what to change, leaving the plan as it was.
+// advises the latest start time that builds, leaving the plan as it was:
+// asked at that time the mission is made, a second later it is refused.
+// (The three take-offs, 120 s apart, and the other mission's take-off
+// decide: a later start can build where an earlier one is refused.)
 TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
 {
     struct Case {
         int hour, minute;
-        bool made;
+        const char* advised;  // empty when made
     };
-    const Case cases[] = {{16, 23 * 60 + 45, true}, {16, 23 * 60 + 52, false}, {16, 23 * 60 + 59, false},
-                          {8, 15 * 60 + 45, true},  {8, 15 * 60 + 52, false}, {8, 15 * 60 + 59, false}};
+    const Case cases[] = {{16, 23 * 60 + 45, ""}, {16, 23 * 60 + 52, "23:51:59"}, {16, 23 * 60 + 59, "23:54:59"},
+                          {8, 15 * 60 + 45, ""},  {8, 15 * 60 + 52, "15:51:59"}, {8, 15 * 60 + 59, "15:54:59"}};
     for (const Case& c : cases) {
-        plan_test::clear_test_plan();
-        boxes.clear();
-        Global_Mode = 1;
-        Global_Reserved_Sanctity = 1;
-        world_status_conf[0] = 2;
-        world_status_conf[1] = c.hour;
-        base* B = airbase_at(0, 100, 100, 0);
-        base* R = airbase_at(1, 160, 160, 1);
-        for (int i = 0; i < 6; ++i)
-            unit_at(0, 5, 0, 0, 100, 100);
-        B->Add_Timeslot(timeslot_at(2, c.hour * 3600L + 3600, 1, 3, 40, 0));  // another mission's take-off
-        const std::string before = state();
-
-        air_mission_request r = request(3, B, R->pos, {0, 1, 2});
-        r.picked = 1;
-        r.target_kind = 18;
-        r.start_offset = c.minute * 60L - c.hour * 3600L;
-        const int made = build(r);
-        const std::string at = std::to_string(c.minute / 60) + ":" + std::to_string(c.minute % 60);
-        ASSERT_EQ(made, c.made ? 1 : 0) << at;
-        ASSERT_FALSE(boxes.empty()) << at;
-        if (!c.made) {
-            EXPECT_EQ(boxes.back().title, "Mission Request Failed!") << at;
+        SCOPED_TRACE(std::to_string(c.minute / 60) + ":" + std::to_string(c.minute % 60));
+        base* B = nullptr;
+        std::string before;
+        auto ask = [&](long start) {
+            plan_test::clear_test_plan();
+            boxes.clear();
+            Global_Mode = 1;
+            Global_Reserved_Sanctity = 1;
+            world_status_conf[0] = 2;
+            world_status_conf[1] = c.hour;
+            B = airbase_at(0, 100, 100, 0);
+            base* R = airbase_at(1, 160, 160, 1);
+            for (int i = 0; i < 6; ++i)
+                unit_at(0, 5, 0, 0, 100, 100);
+            B->Add_Timeslot(timeslot_at(2, c.hour * 3600L + 3600, 1, 3, 40, 0));  // another mission's take-off
+            before = state();
+            air_mission_request r = request(3, B, R->pos, {0, 1, 2});
+            r.picked = 1;
+            r.target_kind = 18;
+            r.start_offset = start - c.hour * 3600L;
+            return build(r);
+        };
+        const int made = ask(c.minute * 60L);
+        ASSERT_EQ(made, *c.advised == '\0' ? 1 : 0);
+        ASSERT_FALSE(boxes.empty());
+        if (*c.advised != '\0') {
+            EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
             EXPECT_EQ(boxes.back().lines, (std::vector<std::string>{
                                               "No free take-off and landing times", "at this base before the planning",
                                               c.hour == 16 ? "window ends at 00:00." : "window ends at 16:00.",
-                                              "Choose an earlier start time."}))
-                << at;
-            EXPECT_EQ(state(), before) << at;
+                                              std::string("Start it at ") + c.advised + " or earlier."}));
+            EXPECT_EQ(state(), before);
+            const long advised = advised_start(boxes.back());
+            EXPECT_EQ(ask(advised + 1), 0);
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(ask(advised), 1);
+            EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
             continue;
         }
         const plane_mission* m = plane_miss[Qty_Pl_Ms - 1];
@@ -562,9 +584,9 @@ TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
             const long land = wpt_digital(f->wpts[f->wpt_count - 1]);
             if (i == 0)
                 first = t0;
-            EXPECT_EQ(t0, first + 120 * i) << at;  // escort, WW, strike
-            EXPECT_GE(t0, c.minute * 60L) << at;
-            EXPECT_GT(land, t0) << at;
+            EXPECT_EQ(t0, first + 120 * i);  // escort, WW, strike
+            EXPECT_GE(t0, c.minute * 60L);
+            EXPECT_GT(land, t0);
             int takeoffs = 0, landings = 0;
             for (int k = 0; k < B->tslot_qty; ++k) {
                 const TIMESLOT_TYPE& t = *B->tslots[k];
@@ -573,10 +595,10 @@ TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
                 takeoffs += t.action == 1 && tslot_time(t) == t0;
                 landings += t.action == 2 && tslot_time(t) == land;
             }
-            EXPECT_EQ(takeoffs, 1) << at << " flight " << i;
-            EXPECT_EQ(landings, 1) << at << " flight " << i;
+            EXPECT_EQ(takeoffs, 1) << " flight " << i;
+            EXPECT_EQ(landings, 1) << " flight " << i;
         }
-        EXPECT_EQ(B->tslot_qty, 7) << at;
+        EXPECT_EQ(B->tslot_qty, 7);
     }
 }
 
@@ -584,73 +606,87 @@ TEST_F(AirMissionBuild, ALateStartIsTimedWholeOrRefused)
 // past the planning window's end is brought back to land by that end, so it
 // must fly its route once, out through its patrol points and home, before
 // it. The patrol area at (111, 106) makes that route 45 min exactly, at the
-// tanker's 310 mph: leaving 45 min before the end it is made and lands at
-// the end; a minute later, or so late that it would turn home before
-// reaching its area, it is refused for its route, leaving the plan as it
-// was. With every landing slot after the take-off taken the base is the
-// cause, and the box says so. At 16:00 the window ends at midnight, and a
-// patrol ending after it is not brought back: it keeps its landing of the
-// next morning.
+// tanker's 310 mph; its take-off is 2 min after the start asked, on the
+// whole minute. Asked at 07:13:59 it takes off at 07:15 and lands at the end;
+// a second later, or so late that it would turn home before reaching its
+// area, it is refused for its route with that time as the latest start,
+// leaving the plan as it was. With every landing slot after the take-off
+// taken the base is the cause, and the box says so. At 16:00 the window ends
+// at midnight, and a patrol ending after it is not brought back: it keeps
+// its landing of the next morning.
 TEST_F(AirMissionBuild, APatrolBroughtBackIntoTheWindowMustFlyItsRouteBeforeItsEnd)
 {
     struct Case {
-        int hour, takeoff;      // clock hour; take-off, minutes of the day
-        std::vector<int> taken; // other missions' reservations, minutes of the day
-        const char* first_line; // of the refusal; empty when made
-        long landing;           // seconds, of the landing's own day
+        int hour;
+        long asked;              // the start asked, seconds of the day
+        std::vector<int> taken;  // other missions' reservations, minutes of the day
+        const char* first_line;  // of the refusal; empty when made
+        const char* change;      // its last line
+        long landing;            // seconds, of the landing's own day
         int landing_day;
     };
     const std::string route = "The patrol's route takes 45 min:";
     const std::string slots = "No free take-off and landing times";
+    const std::string latest = "Start it at 07:13:59 or earlier.";
     const Case cases[] = {
-        {0, 7 * 60 + 15, {}, "", 8 * 3600L, 2},
-        {0, 7 * 60 + 16, {}, route.c_str(), 0, 0},
+        {0, 7 * 3600L + 13 * 60 + 59, {}, "", "", 8 * 3600L, 2},
+        {0, 7 * 3600L + 14 * 60, {}, route.c_str(), latest.c_str(), 0, 0},
         // Later still it would turn home before it reached its area.
-        {0, 7 * 60 + 55, {}, route.c_str(), 0, 0},
-        {0, 7 * 60, {7 * 60 + 15, 7 * 60 + 30, 7 * 60 + 45, 8 * 60}, slots.c_str(), 0, 0},
-        {8, 15 * 60 + 15, {}, "", 16 * 3600L, 2},
-        {8, 15 * 60 + 16, {}, route.c_str(), 0, 0},
-        {16, 23 * 60 + 16, {}, "", 7 * 3600L + 2 * 60, 3},
+        {0, 7 * 3600L + 53 * 60, {}, route.c_str(), latest.c_str(), 0, 0},
+        // Every landing quarter hour from 07:15 on is taken: pulled back to
+        // 07:00, a start up to 06:47:59 still reaches its area before.
+        {0, 7 * 3600L - 2 * 60, {7 * 60 + 15, 7 * 60 + 30, 7 * 60 + 45, 8 * 60}, slots.c_str(),
+         "Start it at 06:47:59 or earlier.", 0, 0},
+        {8, 15 * 3600L + 13 * 60 + 59, {}, "", "", 16 * 3600L, 2},
+        {8, 15 * 3600L + 14 * 60, {}, route.c_str(), "Start it at 15:13:59 or earlier.", 0, 0},
+        {16, 23 * 3600L + 14 * 60, {}, "", "", 7 * 3600L + 2 * 60, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hour) + ":00, take-off " + std::to_string(c.takeoff / 60) + ":" +
-                     std::to_string(c.takeoff % 60));
-        plan_test::clear_test_plan();
-        boxes.clear();
-        Global_Mode = 1;
-        Global_Reserved_Sanctity = 1;
-        world_status_conf[0] = 2;
-        world_status_conf[1] = c.hour;
-        base* B = airbase_at(0, 100, 100, 0);
-        unit_at(0, 17, 0, 0, 100, 100);
-        for (const int t : c.taken)
-            B->Add_Timeslot(timeslot_at(2, t * 60L, 2, 3, 40, 0));
-        const std::string before = state();
-
-        // The route's take-off is 2 min after the start asked.
-        air_mission_request r = request(8, B, pos(111, 106), {4});
-        r.start_offset = (c.takeoff - 2) * 60L - c.hour * 3600L;
-        const int made = build(r);
+        SCOPED_TRACE(std::to_string(c.hour) + ":00, asked " + std::to_string(c.asked / 60 / 60) + ":" +
+                     std::to_string(c.asked / 60 % 60) + ":" + std::to_string(c.asked % 60));
+        base* B = nullptr;
+        std::string before;
+        auto ask = [&](long start) {
+            plan_test::clear_test_plan();
+            boxes.clear();
+            Global_Mode = 1;
+            Global_Reserved_Sanctity = 1;
+            world_status_conf[0] = 2;
+            world_status_conf[1] = c.hour;
+            B = airbase_at(0, 100, 100, 0);
+            unit_at(0, 17, 0, 0, 100, 100);
+            for (const int t : c.taken)
+                B->Add_Timeslot(timeslot_at(2, t * 60L, 2, 3, 40, 0));
+            before = state();
+            air_mission_request r = request(8, B, pos(111, 106), {4});
+            r.start_offset = start - c.hour * 3600L;
+            return build(r);
+        };
+        const int made = ask(c.asked);
         ASSERT_FALSE(boxes.empty());
         if (*c.first_line != '\0') {
             EXPECT_EQ(made, 0);
             const std::string end = c.hour == 0 ? "08:00." : "16:00.";
             EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
-            if (c.first_line == route)
+            if (c.first_line != slots)
                 EXPECT_EQ(boxes.back().lines,
-                          (std::vector<std::string>{route, "it cannot reach its area and land",
-                                                    "before the planning window ends at " + end,
-                                                    "Choose an earlier start time."}));
+                          (std::vector<std::string>{c.first_line, "it cannot reach its area and land",
+                                                    "before the planning window ends at " + end, c.change}));
             else
-                EXPECT_EQ(boxes.back().lines,
-                          (std::vector<std::string>{slots, "at this base before the planning",
-                                                    "window ends at " + end, "Choose an earlier start time."}));
+                EXPECT_EQ(boxes.back().lines, (std::vector<std::string>{slots, "at this base before the planning",
+                                                                        "window ends at " + end, c.change}));
             EXPECT_EQ(state(), before);
+            // The advice holds at its second.
+            const long advised = advised_start(boxes.back());
+            if (advised >= 0) {
+                EXPECT_EQ(ask(advised + 1), 0);
+                EXPECT_EQ(ask(advised), 1);
+            }
             continue;
         }
         ASSERT_EQ(made, 1);
         const flight* f = plane_miss[Qty_Pl_Ms - 1]->flights[0];
-        EXPECT_EQ(wpt_digital(f->wpts[0]), c.takeoff * 60L);
+        EXPECT_EQ(wpt_digital(f->wpts[0]), (c.asked + 120) / 60 * 60);
         EXPECT_EQ(wpt_digital(f->wpts[f->wpt_count - 1]), c.landing);
         int landings = 0;
         for (int k = 0; k < B->tslot_qty; ++k) {
