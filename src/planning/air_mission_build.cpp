@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,20 @@ void refuse(std::vector<std::string> lines)
         p.push_back(s.c_str());
     beep();
     OK_Box(p.data(), static_cast<int>(p.size()), 1);
+}
+
+// Where else the side has aircraft for a flight of the task: the first other
+// airbase of the side at which the allocation gives such a flight aircraft.
+std::string base_with_aircraft(const base* from, int task, int want)
+{
+    for (int i = 0; i < airbase_qty; ++i) {
+        const base* b = Airbase[i];
+        if (b == nullptr || b == from || b->allegiance != from->allegiance)
+            continue;
+        if (ac_reach(b, task, want).reach >= 0)
+            return std::string(b->name, strnlen(b->name, sizeof b->name)) + " has free aircraft for it.";
+    }
+    return "No base of this side has them free.";
 }
 
 // How one flight of the build got its take-off time: whether the tanker
@@ -598,13 +613,21 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
         const int wanted = want;
         int got = sb->Get_AC(r.mis_type, t, m->number, fi, &seat, &ac_type, &want, &t0, pilots, &dist);
         bool searched = false;
+        // The figure of reach the target picker uses: how far Get_AC takes
+        // this flight's aircraft at all. (The range Get_AC writes back is
+        // its last pass's, 0 when the reserves' pass found nothing to
+        // refuse.) None at any distance: the base has aircraft of the
+        // task's types, but not as many of one type as the flight asks for.
+        const long R = got == -1 ? ac_reach(sb, t, wanted).reach : 0;
+        if (got == -1 && R < 0) {
+            refuse({"Mission Request Failed!", "There are insufficient free assets",
+                    "at this base to execute this task:",
+                    "it needs " + std::to_string(wanted) + " aircraft of one type.", base_with_aircraft(sb, t, wanted)});
+            return fail();
+        }
         if (got == -1 && m->partner_mission == -1) {
-            // The refuelling search, on the figure of reach the target picker
-            // uses: how far Get_AC takes this flight's aircraft at all. (The
-            // range Get_AC writes back is its last pass's, 0 when the
-            // reserves' pass found nothing to refuse.)
+            // The refuelling search.
             const long T = 2 * dSD;
-            const long R = ac_reach(sb, t, wanted).reach;
             if (T / 2 > R) {
                 refuse({"Mission Request Failed!", "The range is simply too great",
                         "for any of the available assets.", "(Even with a refueller.)"});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,54 @@ TEST_F(AirMissionBuild, ARefusalPutsBackTheReservesAnEarlierFlightTook)
         EXPECT_EQ(Mobile[i]->status, UNIT_RESERVED) << i;
         EXPECT_EQ(Mobile[i]->home_site, -1) << i;
     }
+}
+
+// A base with fewer aircraft of one type than a flight asks for (the
+// allocation, using reserves as necessary, then takes none, whatever the
+// distance) is told it is short,
+// not out of range, and where the side has aircraft for the flight. One SLX
+// short of the two an interception flight needs: refused for a standby and
+// a combat air patrol alike; with the second SLX the standby is made.
+TEST_F(AirMissionBuild, ABaseOneAircraftShortIsToldItIsShort)
+{
+    auto world = [this](int at_b, bool other_base) {
+        plan_test::clear_test_plan();
+        boxes.clear();
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = 0;
+        world_status_conf[1] = 8;
+        base* B = airbase_at(0, 100, 100, 0);
+        base* C = airbase_at(1, 150, 150, 0);
+        std::strncpy(C->name, "Bodo", sizeof C->name - 1);
+        for (int i = 0; i < at_b; ++i)
+            unit_at(0, 5, 0, 0, 100, 100);
+        for (int i = 0; other_base && i < 2; ++i)
+            unit_at(0, 5, 0, 1, 150, 150);
+        return B;
+    };
+    struct Case {
+        int mis_type;
+        bool other_base;
+        const char* where;
+    };
+    const Case cases[] = {{1, true, "Bodo has free aircraft for it."},
+                          {2, true, "Bodo has free aircraft for it."},
+                          {1, false, "No base of this side has them free."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mistype " + std::to_string(c.mis_type) + (c.other_base ? ", other base" : ""));
+        base* B = world(1, c.other_base);
+        const std::string before = state();
+        EXPECT_EQ(build(request(c.mis_type, B, c.mis_type == 1 ? B->pos : pos(110, 100), {8})), 0);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
+        EXPECT_EQ(boxes.back().lines,
+                  (std::vector<std::string>{"There are insufficient free assets", "at this base to execute this task:",
+                                            "it needs 2 aircraft of one type.", c.where}));
+        EXPECT_EQ(state(), before);
+    }
+    base* B = world(2, false);
+    EXPECT_EQ(build(request(1, B, B->pos, {8})), 1);
+    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
 }
 
 TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)
