@@ -116,6 +116,53 @@ int first_with_free_aircraft(const std::vector<Target_Site*>& bases, int side, i
     return 0;
 }
 
+// The flights of a mission type that the builder takes aircraft for at
+// airbase b, as the target picker tests them: every flight the mission has
+// by default, in the order of their tasks, but a flight with no aircraft of
+// its types there at all (refused whatever the target). counted tells
+// whether there is one; least and type get the shortest figure of reach of
+// them and its aircraft type.
+std::vector<asked_flight> asked_flights(const base* b, int mis_type, bool* counted, long* least, int* type)
+{
+    std::vector<asked_flight> asked;
+    *counted = false;
+    for (const offered_flight& of : offered_flights(mis_type)) {
+        if (of.state == 0)
+            continue;
+        const ac_reach_figure r = ac_reach(b, of.task, aircraft_wanted(of.task));
+        if (!r.aircraft)
+            continue;
+        asked.push_back({of.task, aircraft_wanted(of.task)});
+        if (!*counted || r.reach < *least) {
+            *counted = true;
+            *least = r.reach;
+            *type = r.type;
+        }
+    }
+    std::stable_sort(asked.begin(), asked.end(),
+                     [](const asked_flight& x, const asked_flight& y) { return x.task < y.task; });
+    return asked;
+}
+
+// Whether airbase b gives every flight of the mission type that it has
+// aircraft for those aircraft at all: a target at the base itself is
+// reached. Where it cannot, no target is out of range: the base's aircraft
+// are too few.
+bool aircraft_for_mission(const base* b, int mis_type, int side, long takeoff)
+{
+    bool counted = false;
+    long least = -1;
+    int type = -1;
+    const std::vector<asked_flight> asked = asked_flights(b, mis_type, &counted, &least, &type);
+    WPT_THR_POS_TYPE via;
+    return !asked.empty() && mission_reach(b, b->pos, asked, side, takeoff, &via) != 0;
+}
+
+std::string site_name(const Target_Site* s)
+{
+    return upper_case(std::string(s->name, strnlen(s->name, sizeof s->name)).c_str());
+}
+
 // One candidate site with its own table index, so that the answer never
 // depends on names.
 struct candidate {
@@ -205,23 +252,8 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         bool counted = false;
         long least = -1;
         int reach_type = -1;
-        if (start != nullptr) {
-            for (const offered_flight& of : offered_flights(mis_type)) {
-                if (of.state == 0)
-                    continue;
-                const ac_reach_figure r = ac_reach(start, of.task, aircraft_wanted(of.task));
-                if (!r.aircraft)
-                    continue;
-                asked.push_back({of.task, aircraft_wanted(of.task)});
-                if (!counted || r.reach < least) {
-                    counted = true;
-                    least = r.reach;
-                    reach_type = r.type;
-                }
-            }
-            std::stable_sort(asked.begin(), asked.end(),
-                             [](const asked_flight& a, const asked_flight& b) { return a.task < b.task; });
-        }
+        if (start != nullptr)
+            asked = asked_flights(start, mis_type, &counted, &least, &reach_type);
         if (counted) {
             best_range = least > 0 ? static_cast<int>(least) : 0;
             best_type = least > 0 ? reach_type : -1;
@@ -384,6 +416,25 @@ int Get_base(int side, int for_target, int code, THR_POS_TYPE* pos, int* categor
         const char* lines[] = {"Cannot Add Mission!", "No airbase of this side can start",
                                "this mission."};
         OK_Box(lines, 3, 1);
+        return -1;
+    }
+    if (target && check_range && !patrol_mode && (marker_mode ? markers.empty() : cands.empty()) &&
+        start != nullptr && !aircraft_for_mission(start, mis_type, side, earliest)) {
+        // Nothing is in reach because the start base's free aircraft cannot
+        // make up the mission's flights: say so, and where the side has them.
+        std::string where = "No base of this side has them now.";
+        for (int i = 0; i < airbase_qty; ++i) {
+            base* b = Airbase[i];
+            if (b != nullptr && b != start && b->allegiance == side && safe_2_add_miss(b) &&
+                aircraft_for_mission(b, mis_type, side, earliest)) {
+                where = "Start it from " + site_name(b) + " instead.";
+                break;
+            }
+        }
+        const std::string first = site_name(start) + " has too few free aircraft";
+        beep();
+        const char* lines[] = {"Cannot Add Mission!", first.c_str(), "for the flights of this mission.", where.c_str()};
+        OK_Box(lines, 4, 1);
         return -1;
     }
     if (target && !patrol_mode && (marker_mode ? markers.empty() : cands.empty())) {

@@ -731,6 +731,81 @@ TEST_F(AirWizard, TheStartPickFirstOffersABaseWithFreeAircraft)
     }
 }
 
+// SEAD from a base whose free aircraft are four A-10s: the flights it has
+// aircraft for by default (WW, STRIKE, SEAD STRIKE; its escort has no type
+// there) want two each, six in all, so no target is out of range: the
+// target pick says the base has too few aircraft and names the base of the
+// side that has them. With six A-10s the target is offered.
+TEST_F(AirWizard, ATargetPickFromABaseWithTooFewAircraftSaysSo)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* andenes = add_airbase(0, "Andenes", 100, 100, 0);
+    base* bodo = add_airbase(1, "Bodo", 120, 100, 0);
+    auto* radar = new Target_Site();
+    radar->kind = 0;
+    radar->allegiance = 1;
+    radar->pos.x = 140;
+    radar->pos.y = 110;
+    std::snprintf(radar->name, sizeof radar->name, "Radar");
+    table_append(Target, other_tgt_qty, MAX_OTHER_TGTS, radar);
+    auto unit = [&](base* at, int type) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = type;
+        u->allegiance = 0;
+        u->status = UNIT_OK;
+        u->home_site = static_cast<int8_t>(at->site_id);
+        u->owning_site = at;
+        u->pilot.pos = at->pos;
+        u->mission = -1;
+        u->purpose = unit_purpose(type);
+        enter_mobile(u);
+    };
+    for (int i = 0; i < 4; ++i)
+        unit(andenes, 0);
+    for (int i = 0; i < 8; ++i)
+        unit(bodo, 5);     // SLX: two for each of its four flights
+    auto ask_sead = [&] {
+        int counts[NUM_MISTYPES] = {};
+        count_available(static_cast<allegiances>(0), counts);
+        const std::vector<offered_type> types = offered_types(static_cast<allegiances>(0), counts);
+        int place = -1;
+        for (size_t i = 0; i < types.size(); ++i)
+            if (std::string(types[i].label) == "SEAD")
+                place = static_cast<int>(i);
+        ASSERT_GE(place, 0);
+        enter();  // NATO
+        hb.wait_for(plat::kEventBox);
+        for (int i = 0; i < place; ++i)
+            hb.key(0, DOWN);
+        hb.key(ENTER, 0);
+        enter();  // the start: Andenes, the first base with free aircraft for it
+    };
+    const std::string before = state();
+    ask_sead();
+    enter();  // the refusal
+    EXPECT_EQ(add_miss_air(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Cannot Add Mission!");
+    EXPECT_EQ(boxes.back().lines, (std::vector<std::string>{"ANDENES has too few free aircraft",
+                                                            "for the flights of this mission.",
+                                                            "Start it from BODO instead."}));
+    EXPECT_FALSE(shown("No Legs Long Enough!"));
+    EXPECT_EQ(state(), before);
+
+    for (int i = 0; i < 2; ++i)
+        unit(andenes, 0);
+    boxes.clear();
+    ask_sead();
+    bool offered = false;
+    hb.wait_for(plat::kEventBox).marker([&] { offered = radar->pick_mark != 0; });
+    hb.key(ESC, 0);  // the target pick, open on the radar
+    EXPECT_EQ(add_miss_air(), 0);
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(AirWizard, AirfieldDenialOnTheSampleWorld)
 {
     // The sample world's theatre and its simulator mission, in this
