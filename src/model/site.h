@@ -212,6 +212,8 @@ public:
     // Takes ground units inside the zone (unit_allocation.cpp).
     int get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
                  int* count, int grp_kind);
+    // Whether get_unit with these arguments would take units, nothing taken.
+    bool has_unit(int mis_type, int task, int grp_kind) const;
 };
 
 // Gathers each airfield's runway structures into its runway fields.

@@ -142,24 +142,45 @@ int base::Get_Unit(mistype mis_type, int task, int mission, int index, int* seat
     return 1;
 }
 
-int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
-                        int* count, int grp_kind)
+namespace {
+
+// The pool of a zone: the free units inside it, and the reserves of its side
+// inside it (only those standing at its centre while the computer's supply
+// build runs).
+std::vector<pool_entry>& zone_pool(const miss_zone& z)
 {
     int cx = 0, cy = 0;
-    get_center(&cx, &cy);
+    z.get_center(&cx, &cy);
     const bool centre_only = (backdoor & BACKDOOR_SUPPLY_BUILD) != 0;
     auto inside = [&](const FULL_MOBILE_TYPE* u) {
         const int x = u->pilot.pos.x, y = u->pilot.pos.y;
         if (centre_only)
             return x == cx && y == cy;
-        return left <= x && x <= right && top <= y && y <= bottom;
+        return z.left <= x && x <= z.right && z.top <= y && y <= z.bottom;
     };
-
-    auto reserve_here = [&](const FULL_MOBILE_TYPE* u) { return u->allegiance == allegiance && inside(u); };
+    auto reserve_here = [&](const FULL_MOBILE_TYPE* u) { return u->allegiance == z.allegiance && inside(u); };
     ground_units_by_place* places = centre_only ? ground_units_by_place::active() : nullptr;
-    std::vector<pool_entry>& pool = places != nullptr
-                                        ? gather_pool_among(places->at(cx, cy), MEDIUM_GROUND, inside, reserve_here)
-                                        : gather_pool(MEDIUM_GROUND, inside, reserve_here);
+    return places != nullptr ? gather_pool_among(places->at(cx, cy), MEDIUM_GROUND, inside, reserve_here)
+                             : gather_pool(MEDIUM_GROUND, inside, reserve_here);
+}
+
+}  // namespace
+
+bool miss_zone::has_unit(int mis_type, int task, int grp_kind) const
+{
+    const std::vector<pool_entry>& pool = zone_pool(*this);
+    if (Global_Mode == 1 && pool.empty())
+        return false;
+    const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);
+    if (Global_Mode == 2)
+        return !L.empty();
+    return !select_units(pool, L, 1).empty();
+}
+
+int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
+                        int* count, int grp_kind)
+{
+    std::vector<pool_entry>& pool = zone_pool(*this);
     if (Global_Mode == 1 && pool.empty())
         return 0;
     const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);

@@ -157,8 +157,9 @@ int add_miss_grd()
     int count[NUM_TASKS] = {};
     bool escort_kind[3] = {};
     if (choice == LAND_SUPPLY) {
+        // The escort is offered ticked only where its units can be had.
         const char* labels[] = {"SUPPLY", "ESCORT"};
-        int supply = 2, escort = 1;
+        int supply = 2, escort = units_zone(side, start).has_unit(mis_type, TASK_ESCORT, -1) ? 1 : 0;
         int* states[] = {&supply, &escort};
         chkbox_dlg("Add New Ground Mission", "Groups to Include?", 2, labels, states);
         count[TASK_SUPPLY] = supply != 0 ? 1 : 0;
@@ -206,15 +207,7 @@ int add_miss_grd()
 
             int want = choice == COMBAT ? 6 : 2;
             const long time = Global_Mode == 2 ? 0 : static_cast<long>(world_status_conf[1]) * 3600;
-            miss_zone zone;
-            zone.allegiance = side;
-            zone.active = 0;
-            zone.left = start.x - 5;
-            zone.right = start.x + 5;
-            zone.top = start.y - 5;
-            zone.bottom = start.y + 5;
-            zone.center_x = start.x;
-            zone.center_y = start.y;
+            miss_zone zone = units_zone(side, start);
             int escort = -1;
             if (choice == COMBAT && t == TASK_ESCORT)
                 for (int k = 0; k < 3 && escort < 0; ++k)

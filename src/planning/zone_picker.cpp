@@ -72,26 +72,39 @@ bool free_status(const FULL_MOBILE_TYPE* u)
     return Global_Reserved_Sanctity == 2 ? u->status == 1 : u->status != 0;
 }
 
-// The first of the sites with a free unit of the side that can carry supply
-// within the five sectors round it from which a land supply takes its
-// trucks; the first site when none has one.
+// The first of the sites from which a land supply gets its trucks and the
+// escort it offers, from the five sectors round it; else the first from
+// which it gets its trucks; else the first site.
 int first_supply_source(const std::vector<Target_Site*>& sites, int side)
 {
-    const std::vector<int> carriers = ground_candidates(TASK_SUPPLY, side, -1, 17);
+    int trucks_only = -1;
     for (size_t k = 0; k < sites.size(); ++k) {
-        const THR_POS_TYPE at = sites[k]->pos;
-        for (int i = 0; i < Num_Mobiles; ++i) {
-            const FULL_MOBILE_TYPE* u = Mobile[i];
-            if (u != nullptr && u->medium == MEDIUM_GROUND && u->allegiance == side && u->mission == -1 &&
-                free_status(u) && std::abs(u->pilot.pos.x - at.x) <= 5 && std::abs(u->pilot.pos.y - at.y) <= 5 &&
-                std::find(carriers.begin(), carriers.end(), u->type) != carriers.end())
-                return static_cast<int>(k);
-        }
+        const miss_zone z = units_zone(side, sites[k]->pos);
+        if (!z.has_unit(17, TASK_SUPPLY, -1))
+            continue;
+        if (z.has_unit(17, TASK_ESCORT, -1))
+            return static_cast<int>(k);
+        if (trucks_only < 0)
+            trucks_only = static_cast<int>(k);
     }
-    return 0;
+    return trucks_only >= 0 ? trucks_only : 0;
 }
 
 }  // namespace
+
+miss_zone units_zone(int side, THR_POS_TYPE start)
+{
+    miss_zone zone;
+    zone.allegiance = side;
+    zone.active = 0;
+    zone.left = start.x - 5;
+    zone.right = start.x + 5;
+    zone.top = start.y - 5;
+    zone.bottom = start.y + 5;
+    zone.center_x = start.x;
+    zone.center_y = start.y;
+    return zone;
+}
 
 int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/plan_types.h"
+#include "model/site.h"
 
 // mode 0 start, 1 destination; kind 22 patrol or defence area, 24 area to
 // move to, 26 supply; *marker 8888 with kind 22 in mode 0 marks a point
@@ -15,3 +16,7 @@
 // capacity, and when a screen buffer cannot be had.
 int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos, int* marker);
 int Get_grd_zone(int side, int mode, int kind, THR_POS_TYPE* pos);
+
+// The zone from which the ground wizard takes a group's units: the side's,
+// five sectors round the start point either way, its centre the start.
+miss_zone units_zone(int side, THR_POS_TYPE start);

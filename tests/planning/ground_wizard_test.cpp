@@ -283,6 +283,80 @@ TEST_F(GroundWizard, ALandSupplyIsFirstOfferedWhereAFreeTruckStands)
     }
 }
 
+// A land supply offers its escort only where its units can be had: the
+// source first offered is the first site with a free truck and a free unit
+// for the escort round it (a port with both, after one with a truck only),
+// else the first with a truck; the escort is ticked only where it can be
+// made. Taken with every default, the request is made each time, with the
+// escort or without it, and never tells of an escort it cannot make.
+TEST_F(GroundWizard, ALandSupplyOffersOnlyTheEscortItCanMake)
+{
+    Global_Mode = 1;
+    auto* a = new base();
+    a->kind = SITE_AIRFIELD;
+    a->allegiance = 0;
+    a->pos.x = 105;
+    a->pos.y = 295;
+    table_append(Airbase, airbase_qty, MAX_BASE_TABLE, a);
+    base* ports[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ports[i] = new base();
+        ports[i]->kind = SITE_PORT;
+        ports[i]->allegiance = 0;
+        ports[i]->pos.x = 150 + 50 * i;
+        ports[i]->pos.y = 250 - 50 * i;
+        table_append(Port, port_qty, MAX_BASE_TABLE, ports[i]);
+    }
+    auto ground_unit = [](int type, const base* at) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = MEDIUM_GROUND;
+        u->type = type;
+        u->allegiance = 0;
+        u->status = UNIT_OK;
+        u->mission = -1;
+        u->purpose = unit_purpose(type);
+        u->pilot.pos.x = at->pos.x;
+        u->pilot.pos.y = at->pos.y;
+        enter_mobile(u);
+        return u;
+    };
+    for (const base* p : ports)
+        ground_unit(49, p);  // a truck at each port
+    FULL_MOBILE_TYPE* tank = ground_unit(57, ports[1]);
+    const struct {
+        int tank_mission;
+        const base* source;
+        int groups;
+    } cases[] = {{-1, ports[1], 2}, {7, ports[0], 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tank_mission);
+        tank->mission = c.tank_mission;
+        boxes.clear();
+        const int before = Qty_Gr_Ms;
+        enter();                             // NATO
+        keys({{0, GW_DOWN}, {GW_ENTER, 0}});  // LAND SUPPLY
+        enter();                             // the source first offered
+        enter();                             // the site to be resupplied first offered
+        enter();                             // the groups as offered
+        enter();                             // success
+        ASSERT_EQ(add_miss_grd(), 1);
+        ASSERT_EQ(Qty_Gr_Ms, before + 1);
+        const ground_mission* m = ground_miss[Qty_Gr_Ms - 1];
+        EXPECT_EQ(m->count, c.groups);
+        ASSERT_NE(m->groups[0], nullptr);
+        EXPECT_EQ(m->groups[0]->wpts[0]->x, c.source->pos.x);
+        EXPECT_EQ(m->groups[0]->wpts[0]->y, c.source->pos.y);
+        EXPECT_EQ(m->groups[c.groups - 1]->task, 12);
+        EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+        for (const shown_box& b : boxes)
+            EXPECT_NE(b.title, "Can't Create Escort Group!");
+        // The units go back for the next request.
+        for (int i = 0; i < Num_Mobiles; ++i)
+            Mobile[i]->mission = -1;
+        hb.clear_script();
+    }
+}
+
 TEST_F(GroundWizard, BlocsOfTheRoadNodes)
 {
     Global_Mode = 2;
