@@ -6,6 +6,7 @@
 // on the hours it was asked for, or over and gone with its aircraft free at
 // a base; none is planned again for the same hours of a later day.
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -96,6 +97,13 @@ protected:
     // of 2 minutes and 12 of 5 seconds), the flights offered; then `next`.
     void ask(asked_mission& a, std::function<void()> next, int after = 7 * 60 + 45)
     {
+        ask_at(a, std::move(next), after * 60L);
+    }
+
+    // The same with the start time `after` seconds past the clock, on the
+    // box's 5-second steps (2 minutes with the right button).
+    void ask_at(asked_mission& a, std::function<void()> next, long after)
+    {
         const Button& add = *Window[WIN_AIR_MISSIONS]->widgets->buttons[0];
         const int before = Qty_Pl_Ms;
         hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
@@ -115,9 +123,9 @@ protected:
             hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the target or patrol area
             hb.wait_for(plat::kEventBox).marker([this, &a, before, next, after] {
                 const auto [ux, uy] = up_arrow();
-                for (int i = 0; i < after / 2; ++i)
+                for (long i = 0; i < after / 120; ++i)
                     hb.click(ux, uy, 2).polls(2);
-                for (int i = 0; i < (after % 2) * 12; ++i)
+                for (long i = 0; i < after % 120 / 5; ++i)
                     hb.click(ux, uy).polls(2);
                 hb.key(NIGHT_ENTER, 0);                              // OK
                 hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);    // the flights
@@ -495,22 +503,36 @@ std::string plan_state()
 }
 
 // At day 2 00:00 the same patrol's route, out through its patrol area and
-// home, takes 45 minutes. Asked at 07:30 it would leave at 07:36 and could
-// not be home before 08:21; asked at 07:45 it could not reach its area
-// before it must turn home. Both are refused for that reason, though
-// RYGGE's slots are free, and leave the plan as it was; asked at 07:00 it
-// is made and lands at 08:00. Each is asked on the campaign as loaded, so
-// that the picker offers the same patrol area.
+// home, takes 45 minutes. Asked at 07:30 it could not be home by 08:00;
+// asked at 07:45 it could not reach its area before it must turn home.
+// Both are refused for that reason, though RYGGE's slots are free, leave
+// the plan as it was, and advise the latest start that builds, counted from
+// the time asked (its take-off comes some minutes later, and the later of
+// its two flights decides). Asked one step of the box after that advice it
+// is refused alike; asked at the advice it is made and lands at 08:00.
+// Each is asked on the campaign as loaded, so that the picker offers the
+// same patrol area.
 TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolWhoseRouteCannotLandByTheWindowsEndIsRefused)
 {
     campaign(2);
     std::vector<shown_box> boxes;
     box_record = &boxes;
-    const int after[] = {7 * 60 + 30, 7 * 60 + 45, 7 * 60};
-    asked_mission asked[3];
-    std::string before[3], left[3];
-    shown_box told[3];
-    for (int i = 0; i < 3; ++i) {
+    long after[4] = {(7 * 60 + 30) * 60L, (7 * 60 + 45) * 60L, -1, -1};
+    asked_mission asked[4];
+    std::string before[4], left[4];
+    shown_box told[4];
+    long advised = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2) {
+            // The advice, on the box's 5-second steps: one step later, then
+            // at it.
+            int h = 0, m = 0, sec = 0;
+            ASSERT_EQ(std::sscanf(told[0].lines.back().c_str(), "Start it at %d:%d:%d or earlier.", &h, &m, &sec), 3)
+                << told[0].lines.back();
+            advised = h * 3600L + m * 60L + sec;
+            after[3] = advised / 5 * 5;
+            after[2] = after[3] + 5;
+        }
         asked[i].label = "REFUELLER PATROL";
         if (i > 0) {
             shell_test::release_program();
@@ -518,7 +540,7 @@ TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolWhoseRouteCannotLandByTheWindows
         }
         hb.wait_for(plat::kEventMainLoop).marker([&, i] {
             before[i] = plan_state();
-            ask(asked[i], [&, i] {
+            ask_at(asked[i], [&, i] {
                 left[i] = plan_state();
                 told[i] = boxes.back();
                 save_and_leave();
@@ -526,20 +548,24 @@ TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolWhoseRouteCannotLandByTheWindows
         });
         ASSERT_EQ(run({}), 0) << after[i];
     }
-    for (int i = 0; i < 2; ++i) {
+    // The latest start lies minutes before 08:00 less the route's 45.
+    EXPECT_EQ(advised, 7 * 3600L + 9 * 60 + 59);
+    char latest[64];
+    std::snprintf(latest, sizeof latest, "Start it at %02ld:%02ld:%02ld or earlier.", advised / 3600,
+                  advised / 60 % 60, advised % 60);
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(after[i]);
         EXPECT_TRUE(asked[i].pilots.empty());
         EXPECT_EQ(told[i].title, "Mission Request Failed!");
         EXPECT_EQ(told[i].lines, (std::vector<std::string>{"The patrol's route takes 45 min:",
                                                            "it cannot reach its area and land",
-                                                           "before the planning window ends at 08:00.",
-                                                           "Choose an earlier start time."}));
+                                                           "before the planning window ends at 08:00.", latest}));
         EXPECT_EQ(left[i], before[i]);
     }
-    ASSERT_FALSE(asked[2].pilots.empty());
-    EXPECT_EQ(told[2].title, "Mission Request Successful.");
-    EXPECT_EQ(asked[2].landing, 8 * 3600);
-    EXPECT_NE(std::find(asked[2].slots.begin(), asked[2].slots.end(), "RYGGE 1 8:0 2 0"), asked[2].slots.end());
+    ASSERT_FALSE(asked[3].pilots.empty());
+    EXPECT_EQ(told[3].title, "Mission Request Successful.");
+    EXPECT_EQ(asked[3].landing, 8 * 3600);
+    EXPECT_NE(std::find(asked[3].slots.begin(), asked[3].slots.end(), "RYGGE 1 8:0 2 0"), asked[3].slots.end());
 }
 
 }  // namespace
