@@ -6,7 +6,9 @@
 // port (whose ships of the running supply run are away), NATO's land supply
 // from the first site offered, its combat sortie of three groups from its
 // first zone, and the Russians' resupply by air (whose transports at the
-// first bases all fly the computer's supply) are each built.
+// first bases all fly the computer's supply) are each built. The land
+// supplies of both sides, taken with every default, offer only the escort
+// they can make.
 #include <string>
 #include <vector>
 
@@ -42,6 +44,7 @@ struct wc_outcome {
     std::string title = "no outcome";
     std::string line;
     int made_type = -1;
+    std::vector<std::string> titles;  // of every box on the way
 };
 
 class WizardChoicesOnWorld : public shell_test::SampleWorldRunTest {
@@ -56,6 +59,7 @@ protected:
     const std::vector<wc_request> requests = {
         {"NATO sea supply", WIN_SEA_MISSIONS, 0, "SEA SUPPLY", 5},
         {"NATO land supply", WIN_GROUND_MISSIONS, 0, "LAND SUPPLY", 17},
+        {"Russian land supply", WIN_GROUND_MISSIONS, 1, "LAND SUPPLY", 17},
         {"NATO combat sortie", WIN_GROUND_MISSIONS, 0, "COMBAT SORTIE", 21},
         {"Russian resupply", WIN_AIR_MISSIONS, 1, "RESUPPLY", 17},
     };
@@ -145,6 +149,8 @@ protected:
                                 boxes.back().title == "Cannot Add Mission!");
             hb.key(WC_ENTER, 0);
             if (ended || step > 12) {
+                for (size_t b = boxes_before; b < boxes.size(); ++b)
+                    outcomes[i].titles.push_back(boxes[b].title);
                 if (ended) {
                     outcomes[i].title = boxes.back().title;
                     outcomes[i].line = boxes.back().lines.empty() ? "" : boxes.back().lines[0];
@@ -166,6 +172,9 @@ protected:
             SCOPED_TRACE(requests[i].what);
             EXPECT_EQ(outcomes[i].title, "Mission Request Successful.") << outcomes[i].line;
             EXPECT_EQ(outcomes[i].made_type, requests[i].mis_type);
+            // Nothing offered as it was offered is refused on the way.
+            for (const std::string& t : outcomes[i].titles)
+                EXPECT_NE(t, "Can't Create Escort Group!");
         }
     }
 };
