@@ -104,7 +104,8 @@ std::string base_with_aircraft(const base* from, int task, int want)
         if (b == nullptr || b == from || b->allegiance != from->allegiance)
             continue;
         if (ac_reach(b, task, want).reach >= 0)
-            return std::string(b->name, strnlen(b->name, sizeof b->name)) + " has free aircraft for it.";
+            return upper_case(std::string(b->name, strnlen(b->name, sizeof b->name)).c_str()) +
+                   " has free aircraft for it.";
     }
     return "No base of this side has them free.";
 }

@@ -385,8 +385,8 @@ TEST_F(AirMissionBuild, ABaseOneAircraftShortIsToldItIsShort)
         bool other_base;
         const char* where;
     };
-    const Case cases[] = {{1, true, "Bodo has free aircraft for it."},
-                          {2, true, "Bodo has free aircraft for it."},
+    const Case cases[] = {{1, true, "BODO has free aircraft for it."},
+                          {2, true, "BODO has free aircraft for it."},
                           {1, false, "No base of this side has them free."}};
     for (const Case& c : cases) {
         SCOPED_TRACE("mistype " + std::to_string(c.mis_type) + (c.other_base ? ", other base" : ""));
