@@ -9,15 +9,19 @@
 // first bases all fly the computer's supply) are each built. The land
 // supplies of both sides, taken with every default, offer only the escort
 // they can make.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/button.h"
+#include "kit/helpers.h"
 #include "kit/msgbox.h"
 #include "kit/requests.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "planning/air_wizard.h"
+#include "planning/map_picker.h"
+#include "model/site.h"
 #include "platform/input.h"
 #include "support/program_run.h"
 #include "windows/content_widgets.h"
@@ -178,6 +182,84 @@ protected:
         }
     }
 };
+
+// After two periods (day 2 00:00) NATO's BARDUFOSS has one free SLX, one
+// short of the two a STANDBY/INTERCEPT asks for, and ANDENES has four free
+// A-10s, too few for a SEAD's flights: each refusal names that cause, not
+// range, and a base where the side has the aircraft.
+TEST_F(WizardChoicesOnWorld, ABaseShortOfAircraftIsToldSo)
+{
+    campaign(2);
+    box_record = &boxes;
+    struct refusal_seen {
+        const char* type;
+        const char* base;
+        shown_box box;
+    };
+    std::vector<refusal_seen> seen = {{"STANDBY/INTERCEPT", "BARDUFOSS", {}}, {"SEAD", "ANDENES", {}}};
+    std::function<void(size_t, int)> told;
+    std::function<void(size_t)> request = [&](size_t i) {
+        if (i == seen.size()) {
+            hb.polls(5).press('x', plat::kAlt);
+            return;
+        }
+        const mwindow& list = *Window[WIN_AIR_MISSIONS];
+        if (list.state != WIN_OPEN || list.focus_level != 1)
+            Toggle_Window(WIN_AIR_MISSIONS);
+        hb.polls(10).marker([&, i] {
+            const wc_request r{seen[i].type, WIN_AIR_MISSIONS, 0, seen[i].type, -1};
+            const int place = type_place(r);
+            ASSERT_GE(place, 0) << seen[i].type;
+            const Button& add = *Window[WIN_AIR_MISSIONS]->widgets->buttons[0];
+            hb.move(add.x + add.get_width() / 2, add.y + add.get_height() / 2).down().polls(10).up();
+            choose(0);  // NATO
+            choose(place);
+            hb.wait_for(plat::kEventBox).marker([&, i] {
+                // The start base, clicked on the map.
+                const base* b = nullptr;
+                for (int k = 0; k < airbase_qty && b == nullptr; ++k)
+                    if (upper_case(Airbase[k]->name) == seen[i].base)
+                        b = Airbase[k];
+                ASSERT_NE(b, nullptr) << seen[i].base;
+                const map_picker pk(116);
+                boxes_before = boxes.size();
+                hb.click(pk.screen_x(b->pos.x), pk.screen_y(b->pos.y)).polls(3).key(WC_ENTER, 0);
+                told(i, 0);
+            });
+        });
+    };
+    // Enter on each box as offered (the flights), until the refusal.
+    told = [&](size_t i, int step) {
+        hb.wait_for(plat::kEventBox).marker([&, i, step] {
+            const bool ended = boxes.size() > boxes_before && (boxes.back().title == "Mission Request Failed!" ||
+                                                               boxes.back().title == "Cannot Add Mission!" ||
+                                                               boxes.back().title == "Mission Request Successful.");
+            hb.key(WC_ENTER, 0);
+            if (ended || step > 4) {
+                if (ended)
+                    seen[i].box = boxes.back();
+                hb.polls(20).marker([&, i] { request(i + 1); });
+                return;
+            }
+            told(i, step + 1);
+        });
+    };
+    hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] { request(0); });
+    EXPECT_EQ(run({}), 0);
+    const shown_box& standby = seen[0].box;
+    EXPECT_EQ(standby.title, "Mission Request Failed!");
+    ASSERT_EQ(standby.lines.size(), 4u);
+    EXPECT_EQ(standby.lines[0], "There are insufficient free assets");
+    EXPECT_EQ(standby.lines[1], "at this base to execute this task:");
+    EXPECT_EQ(standby.lines[2], "it needs 2 aircraft of one type.");
+    EXPECT_EQ(standby.lines[3], "RYGGE has free aircraft for it.");
+    const shown_box& sead = seen[1].box;
+    EXPECT_EQ(sead.title, "Cannot Add Mission!");
+    ASSERT_EQ(sead.lines.size(), 3u);
+    EXPECT_EQ(sead.lines[0], "ANDENES has too few free aircraft");
+    EXPECT_EQ(sead.lines[1], "for the flights of this mission.");
+    EXPECT_EQ(sead.lines[2], "Start it from RYGGE instead.");
+}
 
 TEST_F(WizardChoicesOnWorld, FirstChoicesBuildOnANewCampaign)
 {
