@@ -144,7 +144,7 @@ public:
 
     // What to change, for a refusal of the timing: the latest start time
     // at or before the one asked that builds, or another way out.
-    std::string advice(bool route_too_long) const
+    std::string advice(bool route_too_long)
     {
         const long hour = world_status_conf[1] * 3600L;
         const long asked = hour + r_.start_offset;
@@ -198,7 +198,7 @@ private:
     static constexpr long WINDOW_MINUTES = 480;
 
     // The mission's reservations at the start airbase taken out.
-    void clear_slots() const
+    void clear_slots()
     {
         for (int i = 0; i < sb_->tslot_qty;) {
             if (sb_->tslots[i]->mission == m_->number)
@@ -209,7 +209,7 @@ private:
     }
 
     // The routes as the build made them.
-    void put_back() const
+    void put_back()
     {
         for (int i = 0; i < m_->count && i < static_cast<int>(routes_.size()); ++i)
             for (int k = 0; m_->flights[i] != nullptr && k < m_->flights[i]->wpt_count &&
@@ -221,7 +221,7 @@ private:
     // The main flight's first waypoint time when the start asked is t, with
     // the take-offs of the flights before it reserved as the build reserves
     // them; false when the build would find no take-off.
-    bool lead_takeoff(long t, long* first) const
+    bool lead_takeoff(long t, long* first)
     {
         clear_slots();
         bool ok = true;
@@ -244,7 +244,7 @@ private:
     // Whether the mission is timed, within the window, when its main
     // flight's first waypoint is at `first` (the clock hour: the start asked
     // was the clock hour itself).
-    bool timed_from(long first) const
+    bool timed_from(long first)
     {
         put_back();
         const WPT_TIME_TYPE w = wpt_time(first);
@@ -259,7 +259,7 @@ private:
         return timed != 0 && !(fit.pulled_back && fit.route_landing > fit.window_end);
     }
 
-    bool builds(long t) const
+    bool builds(long t)
     {
         const long hour = world_status_conf[1] * 3600L;
         long first = 0;
@@ -816,7 +816,7 @@ int build_air_mission(plane_mission* m, const air_mission_request& r)
     // brought back to land by the window's end must still fly its route
     // once, out through its patrol points and home, before that end: when it
     // cannot, the route is the cause, however free the base's slots are.
-    const timing_trial trial(m, r, sb, takeoffs);
+    timing_trial trial(m, r, sb, takeoffs);
     patrol_fit fit;
     const int timed = m->synchronize(r.start_offset != 0 ? 1 : 0, &fit);
     const bool route_too_long = fit.pulled_back && fit.route_landing > fit.window_end;
