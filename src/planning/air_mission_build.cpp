@@ -188,7 +188,7 @@ public:
             return "Choose FIRST FOUR HOURS.";
         if (latest >= 0) {
             char at[32];
-            time_text(latest, 1, at);
+            ::time_text(latest, 1, at);
             return std::string("Start it at ") + at + " or earlier.";
         }
         return route_too_long ? "Choose a patrol area nearer the base." : "Another base may have room.";
