@@ -222,8 +222,18 @@ void draw_empty(mwindow& win)
 // The time-altitude strip of the mission's flights.
 void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
 {
-    fg_setclip(x + 35, x + 355, y + 53, y + 104);
+    // The whole strip as the window's picture holds it, down to the frame's
+    // lower edge that the times' shadow reaches: a drawing made straight
+    // over the last one (each step of a held counter) leaves nothing of it.
+    fg_setclip(x + 35, x + 355, y + 53, y + 114);
     strip_background(x, y);
+    fg_setcolor(0);
+    fg_move(x + 35, y + 105);
+    fg_draw(x + 354, y + 105);
+    fg_setcolor(KC_LIGHT);
+    fg_move(x + 35, y + 114);
+    fg_draw(x + 355, y + 114);
+    fg_setclip(x + 35, x + 355, y + 53, y + 104);
     const strip_band band = flight_strip_band(m);
     const int x0 = x + 42;
     const int old = fgf_select(tiny);

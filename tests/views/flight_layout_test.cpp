@@ -20,6 +20,7 @@
 #include "kit/widget.h"
 #include "platform/fg.h"
 #include "model/mission.h"
+#include "model/time_distance.h"
 #include "support/plan_fixture.h"
 #include "support/text_probe.h"
 #include "support/window_fixture.h"
@@ -828,3 +829,77 @@ TEST_F(FlightControlStates, WyptRightClickStepsForAsLongAsItWasHeld)
     pass();
     EXPECT_EQ(Global_Air_Wypt, 12);
 }
+
+namespace {
+
+// A strike flight of two aircraft on a route of four waypoints at the given
+// times (seconds of the clock's day, as stored), taking off and landing;
+// Flight Control opened on waypoint `shown` of it.
+class FlightControlRoutes : public FlightControlStates {
+protected:
+    flight* open_route(std::initializer_list<long> times, int shown)
+    {
+        auto* m = new plane_mission();
+        table_append(plane_miss, Qty_Pl_Ms, MAX_MISS_TABLE, m);
+        m->create_new_flight();
+        flight* f = m->flights[0];
+        f->task = TASK_STRIKE;
+        f->ac_type = 7;
+        f->count = 2;
+        int i = 0;
+        for (long t : times) {
+            const bool end = i == 0 || i + 1 == static_cast<int>(times.size());
+            FULL_WYPT_TYPE w = wp(100 + 4 * i, 100, end ? 0 : 50, i == 0 ? ACT_TAKEOFF : end ? ACT_LANDING : ACT_NONE);
+            set_wpt_digital(&w, static_cast<unsigned long>(t));
+            w.index = i++;
+            f->Add_waypoint(w);
+        }
+        GAM_Subscript = 0;
+        Global_Air_Flight = 0;
+        Global_Air_Wypt = shown;
+        open(WIN_FLIGHT_CONTROL, 1);
+        Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;
+        screen_rebuild();
+        return f;
+    }
+};
+
+// The Time counter's down arrow held with the right button, a pass of the
+// main loop at a time, from 00:03:00 down to 00:00:00: each step draws the
+// window straight over the last, and the strip it leaves is the strip a
+// fresh drawing gives.
+TEST_F(FlightControlRoutes, AHeldTimeArrowLeavesTheStripAsAFreshDrawing)
+{
+    flight* f = open_route({180, 1200, 4800, 6000}, 0);
+    mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const Button& down = w.widgets->counters[4]->get_decrement();
+    auto pass = [&] {
+        if (rebuild_screen)
+            screen_rebuild();
+        poll();
+        if (mousebuts != 0)
+            w.normal_inside_react_2(mousex, mousey);
+    };
+    hb.move(down.x + 3, down.y + 4).down(2);
+    pass();
+    for (int i = 0; i < 40 && f->Get_waypoint_time_digital(0) > 0; ++i) {
+        fg_stall(120);
+        pass();
+    }
+    hb.up(2);
+    pass();
+    ASSERT_EQ(f->Get_waypoint_time_digital(0), 0);
+    auto window = [&] {
+        std::vector<int> px;
+        for (int y = w.y; y <= w.y + w.h; ++y)
+            for (int x = w.x; x <= w.x + w.w; ++x)
+                px.push_back(pixel(x, y));
+        return px;
+    };
+    const std::vector<int> held = window();
+    w.redraw_flag = 1;
+    screen_rebuild();
+    EXPECT_EQ(held, window());
+}
+
+}  // namespace
