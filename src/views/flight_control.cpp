@@ -239,8 +239,10 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
     const int old = fgf_select(tiny);
     // The selected flight's take-off and landing times, each starting at
     // its point (or ending there where it would pass the strip's end or
-    // meet another), and the hours, centred on theirs; an hour that would
-    // meet a time is left out, so that no label prints over another.
+    // meet another, or else moved along the row to where it is clear), and
+    // the hours, centred on theirs; an hour that would meet a time or pass
+    // the strip's ends is left out, so that no label prints over another
+    // and each shows whole.
     const std::vector<coord> sel_pts = strip_points(sel, band, x0, y + 104);
     std::vector<row_label> labels;
     std::vector<long> when;
@@ -262,7 +264,7 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
     fg_setclip(x + 35, x + 355, y + 53, y + 114);
     for (size_t k = times; k < labels.size(); ++k)
         if (laid[k])
-            print_time(when[k], labels[k].x, y + 108, 4, 0, 1, 0);
+            print_time(when[k], *laid[k], y + 108, 4, -1, 1, 0);
     int colour = 23;
     auto draw_flight = [&](flight* f, int c, bool selected) {
         const std::vector<coord> pts = strip_points(f, band, x0, y + 104);
@@ -277,8 +279,7 @@ void draw_strip(const plane_mission* m, flight* sel, int W, int x, int y)
         if (selected) {
             fgf_select(tiny);
             for (size_t k = 0; k < times; ++k)
-                if (laid[k])
-                    print_route_time(when[k], labels[k].x, y + 109, 1, *laid[k], 1, 0);
+                print_route_time(when[k], *laid[k], y + 109, 1, -1, 1, 0);
             if (W < static_cast<int>(pts.size()))
                 draw_cross(pts[W].x, pts[W].y, 4);
         } else if (W != 0 && W < static_cast<int>(pts.size())) {

@@ -159,9 +159,13 @@ struct label_span {
     int left, right;
 };
 
-label_span span_of(const row_label& l, int justify)
+int left_of(const row_label& l, int justify)
 {
-    const int left = justify < 0 ? l.x : justify > 0 ? l.x - l.width + 1 : l.x - l.width / 2;
+    return justify < 0 ? l.x : justify > 0 ? l.x - l.width + 1 : l.x - l.width / 2;
+}
+
+label_span span_at(const row_label& l, int left)
+{
     return {left - 1, left + l.width};
 }
 
@@ -178,30 +182,44 @@ std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& lab
 {
     std::vector<std::optional<int>> out(labels.size());
     std::vector<label_span> laid;
-    auto clear = [&laid](const label_span& s) { return clear_of(laid, s); };
-    auto inside = [lo, hi](const label_span& s) { return s.left >= lo && s.right <= hi; };
+    // A time moved along the row keeps a blank glyph's width from the
+    // others, so that it does not read as part of the one it was moved past.
+    constexpr int kMovedGap = 4;
+    auto fits = [&](const row_label& l, int left, int gap = 0) {
+        const label_span s = span_at(l, left);
+        return s.left >= lo && s.right <= hi && clear_of(laid, {s.left - gap, s.right + gap});
+    };
     for (size_t i = 0; i < labels.size(); ++i) {
         const row_label& l = labels[i];
         if (l.hour_mark)
             continue;
-        const label_span own = span_of(l, l.justify), other = span_of(l, -l.justify);
-        if (clear(own) && inside(own))
-            out[i] = l.justify;
-        else if (clear(other) && inside(other))
-            out[i] = -l.justify;
-        else if (clear(own))
-            out[i] = l.justify;
-        else if (clear(other))
-            out[i] = -l.justify;
-        if (out[i])
-            laid.push_back(span_of(l, *out[i]));
+        const int own = left_of(l, l.justify), other = left_of(l, -l.justify);
+        std::optional<int> at;
+        if (fits(l, own))
+            at = own;
+        else if (fits(l, other))
+            at = other;
+        // Both sides meet a time or pass the row's ends: the nearest place
+        // along the row where it shows whole and clear.
+        for (int d = 1; !at && d <= hi - lo; ++d)
+            for (int left : {own + d, own - d})
+                if (!at && fits(l, left, kMovedGap))
+                    at = left;
+        // A row too full for it (more times than the row can hold): its own
+        // place within the row, over what is there, rather than no time.
+        if (!at)
+            at = std::clamp(own, lo + 1, std::max(lo + 1, hi - l.width));
+        out[i] = at;
+        laid.push_back(span_at(l, *at));
     }
     for (size_t i = 0; i < labels.size(); ++i) {
         const row_label& l = labels[i];
-        if (!l.hour_mark || !clear(span_of(l, l.justify)))
+        const int left = left_of(l, l.justify);
+        // An hour mark is flat: it needs its own columns within the row.
+        if (!l.hour_mark || left < lo || left + l.width - 1 > hi || !clear_of(laid, span_at(l, left)))
             continue;
-        out[i] = l.justify;
-        laid.push_back(span_of(l, l.justify));
+        out[i] = left;
+        laid.push_back(span_at(l, left));
     }
     return out;
 }

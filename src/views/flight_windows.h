@@ -38,20 +38,23 @@ std::vector<coord> strip_points(flight* f, const strip_band& b, int x0, int y0);
 
 // One label of a strip's row of times: the point it belongs to, its text's
 // width in pixels, and how it is justified there (-1 starting at x, 1
-// ending at x, 0 centred). A route's time may go to the other side of its
-// point; an hour mark stays where it is.
+// ending at x, 0 centred). A route's time may move along the row; an hour
+// mark stays where it is or is left out.
 struct row_label {
     int x = 0;
     int width = 0;
     int justify = -1;
     bool hour_mark = false;
 };
-// Lays out a row of labels so that none prints over another: the route's
-// times first, in order, each on its own side of its point, or on the
-// other where its own meets a label laid out or passes lo..hi, or left out
-// where both meet one; then the hour marks in order, each left out where
-// it would meet a label laid out. Returns each label's justification,
-// nullopt for one left out.
+// Lays out a row of labels within the columns lo..hi so that none prints
+// over another and each shows whole: the route's times first, in order,
+// each on its own side of its point, or on the other where its own meets a
+// time laid out or passes lo..hi, or else at the nearest place along the
+// row a blank glyph's width clear of the others; a time is never left out.
+// Then the hour marks in order, each left out where it would meet a label
+// laid out or pass lo..hi.
+// Returns each label's first column (its text left-justified there),
+// nullopt for an hour mark left out.
 std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& labels, int lo, int hi);
 
 // The fuel gauges: the capacity (miles) and the bar's scale h, the rows of

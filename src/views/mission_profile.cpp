@@ -177,8 +177,9 @@ void paint_flight(mwindow& win, flight* f, int quiet)
         // sit wholly in the band under the axis. A midnight into another day
         // reads as that day ("+1 DAY": a descender would fall below the
         // picture). No label prints over another: a time that would meet
-        // one goes to the other side of its waypoint, and an hour mark that
-        // would meet a time is left out.
+        // one goes to the other side of its waypoint, or along the row to
+        // the nearest clear place, and an hour mark that would meet a time
+        // is left out.
         std::vector<row_label> labels;
         std::vector<std::string> texts;
         std::vector<long> when;
@@ -196,23 +197,22 @@ void paint_flight(mwindow& win, flight* f, int quiet)
         const size_t times = labels.size();
         for (long h = flight::starttime; h < flight::endtime; h += 3600)
             add(h, static_cast<int>(buffer_x(h)), -1, true, upper_case(hour_mark_text(h).c_str()));
-        const std::vector<std::optional<int>> laid = lay_out_labels(labels, 1, kAxis);
+        // A text from column 0 shows whole from the clip's column 1: the
+        // digits' first column is blank.
+        const std::vector<std::optional<int>> laid = lay_out_labels(labels, 0, kAxis);
         fg_setclip(1, kAxis, 0, 98);
         for (size_t k = times; k < labels.size(); ++k) {
             if (!laid[k])
                 continue;
             fgf_justify(-1, 0);
-            printflat(labels[k].x, 95, texts[k].c_str(), 17);
+            printflat(*laid[k], 95, texts[k].c_str(), 17);
         }
         // The times' raised shadow reaches one row lower than the hours,
         // down to the picture's last row, which the clip takes in so that
         // they show whole.
         fg_setclip(1, kAxis, 0, 99);
-        for (size_t k = 0; k < times; ++k) {
-            if (!laid[k])
-                continue;
-            print_route_time(when[k], labels[k].x, 96, 1, *laid[k], 0, 0);
-        }
+        for (size_t k = 0; k < times; ++k)
+            print_route_time(when[k], *laid[k], 96, 1, -1, 0, 0);
         fgf_select(old);
         fgf_justify(-1, 1);
         fg_setclip(0, 639, 0, 399);

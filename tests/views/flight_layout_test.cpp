@@ -862,7 +862,119 @@ protected:
         screen_rebuild();
         return f;
     }
+
+    // Where a text shows whole on the screen: the pixels draw(x, y) gives
+    // in the tiny font, each found at (x, y) plus its offset, down to the
+    // strip's last row (the clip cuts the times' shadow there).
+    struct placed {
+        bool whole = false;
+        int x1 = 9999, x2 = -9999, y1 = 9999, y2 = -9999;
+    };
+    placed text_at(const std::function<void(int, int)>& draw, int x, int y) const
+    {
+        placed p;
+        const std::vector<text_pixel> pixels = tiny_text_pixels(draw);
+        p.whole = pixels.size() > 10;
+        for (const text_pixel& t : pixels) {
+            if (y + t.dy > Window[WIN_FLIGHT_CONTROL]->y + 114)
+                continue;
+            p.whole = p.whole && pixel(x + t.dx, y + t.dy) == t.colour;
+            p.x1 = std::min(p.x1, x + t.dx);
+            p.x2 = std::max(p.x2, x + t.dx);
+            p.y1 = std::min(p.y1, y + t.dy);
+            p.y2 = std::max(p.y2, y + t.dy);
+        }
+        return p;
+    }
+    // A route's time, raised, wherever it shows whole along the strip's row
+    // of times (x2 < x1 when nowhere).
+    placed route_time(const char* text) const
+    {
+        const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+        for (int x = w.x + 35; x <= w.x + 355; ++x) {
+            const placed p = text_at(
+                [&](int px, int py) {
+                    fgf_justify(-1, 1);
+                    print3d(px, py, text, 1);
+                },
+                x, w.y + 109);
+            if (p.whole)
+                return p;
+        }
+        return {};
+    }
+    // The pixels of a colour over a rectangle of the strip's row of times,
+    // above the frame's lower edge (of the hour marks' colour).
+    int count_colour(int x1, int x2, int y1, int y2, int colour) const
+    {
+        const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+        int n = 0;
+        for (int y = y1; y <= std::min(y2, w.y + 113); ++y)
+            for (int x = std::max(x1, w.x + 35); x <= std::min(x2, w.x + 355); ++x)
+                n += pixel(x, y) == colour;
+        return n;
+    }
 };
+
+struct StripEndsCase {
+    const char* what;
+    long up, down;             // take-off and landing as stored
+    const char *up_text, *down_text;
+    long band_start;
+};
+
+void PrintTo(const StripEndsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class StripEnds : public FlightControlRoutes, public ::testing::WithParamInterface<StripEndsCase> {};
+
+// Both ends of the route are on the strip, each whole with its day when it
+// is not the clock's, clear of each other (the later one moved where they
+// meet); every hour mark shows whole or not at all, and none inside a time.
+TEST_P(StripEnds, BothTimesShowWholeAndEveryHourMarkWholeOrNotAtAll)
+{
+    const StripEndsCase& c = GetParam();
+    open_route({c.up, c.up + 300, c.down - 300, c.down}, 0);
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    const strip_band band = flight_strip_band(plane_miss[0]);
+    ASSERT_EQ(band.start, c.band_start);
+    const placed up = route_time(c.up_text), down = route_time(c.down_text);
+    ASSERT_LE(up.x1, up.x2) << c.up_text;
+    ASSERT_LE(down.x1, down.x2) << c.down_text;
+    EXPECT_TRUE(up.x2 + 1 < down.x1 || down.x2 + 1 < up.x1);
+    for (const placed& t : {up, down})
+        EXPECT_EQ(count_colour(t.x1 - 1, t.x2 + 1, t.y1, t.y2, 25), 0);
+    int whole = 0;
+    for (long h = band.start; h <= band.end + 1; h += 3600) {
+        char text[9];
+        time_text(h, 0, text);
+        const placed mark = text_at(
+            [&](int x, int y) {
+                fgf_justify(0, 1);
+                printflat(x, y, text, 25);
+            },
+            strip_x(h, band, w.x + 42), w.y + 108);
+        whole += mark.whole;
+        if (!mark.whole)
+            EXPECT_EQ(count_colour(mark.x1, mark.x2, mark.y1, mark.y2, 25), 0) << text;
+    }
+    EXPECT_GE(whole, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlightLayout, StripEnds,
+    ::testing::Values(
+        // Under way since the day before at the clock's midnight: the band
+        // starts at 23:00 the day before, and the long take-off time covers
+        // the landing's place.
+        StripEndsCase{"day_before", -300, 4800, "23:55 -1 DAY", "01:20", -3600},
+        // The same mission planned at 16:00: its landing past midnight.
+        StripEndsCase{"next_day", 86100, 91200, "23:55", "01:20 +1 DAY", 57600},
+        // Twenty minutes in the air: the two times meet.
+        StripEndsCase{"short", 36000, 37200, "10:00", "10:20", 28800}),
+    [](const ::testing::TestParamInfo<StripEndsCase>& i) { return std::string(i.param.what); });
 
 // The Time counter's down arrow held with the right button, a pass of the
 // main loop at a time, from 00:03:00 down to 00:00:00: each step draws the

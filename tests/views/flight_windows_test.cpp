@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "support/plan_fixture.h"
 
 namespace {
@@ -43,7 +47,8 @@ TEST(ProfileScale, AltitudesTimesAndTheirInverse)
 // A label is laid out only with a clear column between its span (its text
 // and the raised text's shadow a column either side) and every span laid
 // out before it, on either side. Here a time from 100, ten wide, takes
-// columns 99 to 110; an hour mark ten wide, centred, takes x - 6 to x + 5.
+// columns 99 to 110; an hour mark ten wide, centred, takes x - 6 to x + 5
+// and gives way to it.
 TEST(RowLabels, AnHourMarkNeedsAClearColumnEitherSideOfATime)
 {
     const struct {
@@ -54,11 +59,44 @@ TEST(RowLabels, AnHourMarkNeedsAClearColumnEitherSideOfATime)
         const std::vector<row_label> labels = {{100, 10, -1, false}, {c.mark_x, 10, 0, true}};
         const std::vector<std::optional<int>> laid = lay_out_labels(labels, 0, 300);
         ASSERT_EQ(laid.size(), 2u);
-        EXPECT_EQ(laid[0], -1) << c.mark_x;
+        EXPECT_EQ(laid[0], 100) << c.mark_x;
         EXPECT_EQ(laid[1].has_value(), c.shown) << c.mark_x;
         if (c.shown) {
-            EXPECT_EQ(*laid[1], 0) << c.mark_x;
+            EXPECT_EQ(*laid[1], c.mark_x - 5) << c.mark_x;
         }
+    }
+}
+
+// A route's time is never left out: where its own side meets a time laid
+// out it goes to the other side of its point, where both do it moves along
+// the row to the nearest place a blank glyph's width clear of the others,
+// and where its own side passes the row's end it ends at its point. An
+// hour mark shows whole or not at all: one that passes either end of the
+// row is left out.
+TEST(RowLabels, TimesMoveAndHourMarksGiveWayOrAreLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::vector<row_label> labels;
+        std::vector<std::optional<int>> laid;
+    } cases[] = {
+        // Times ten wide: clear of each other, or the second ending at its
+        // point where its own side meets the first.
+        {"clear", {{100, 10, -1, false}, {120, 10, -1, false}}, {100, 120}},
+        {"ends at its point", {{130, 10, -1, false}, {125, 10, -1, false}}, {130, 116}},
+        // A long take-off time (60 wide, 100..159 and its shadow 99..160)
+        // and a landing inside it: moved to the first place past it that
+        // leaves a blank glyph's width (four columns) between their spans.
+        {"moved right", {{100, 60, -1, false}, {120, 20, -1, false}}, {100, 167}},
+        // No room right of it in a row ending at 180: moved to its left.
+        {"moved left", {{100, 60, -1, false}, {120, 20, -1, false}}, {100, 73}},
+        {"passes the end", {{295, 10, -1, false}}, {286}},
+        {"first mark cut", {{4, 10, 0, true}, {50, 10, 0, true}}, {std::nullopt, 45}},
+        {"last mark cut", {{50, 10, 0, true}, {297, 10, 0, true}}, {45, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        const int hi = std::string(c.what) == "moved left" ? 180 : 300;
+        EXPECT_EQ(lay_out_labels(c.labels, 0, hi), c.laid) << c.what;
     }
 }
 
