@@ -134,6 +134,26 @@ void strip_background(int x, int y)
     altitude_strip(x, x + 355, y + 53, y + 78, y + 104, {y + 56, y + 67, y + 78, y + 91});
 }
 
+// The day the selected waypoint's time falls on, when it is not the clock's
+// day ("-1 DAY"), flat in the tiny font under the Time label and against
+// its field: the only room beside the field, between the Alt counter, the
+// label and the strip's frame. Nothing there on the clock's day.
+void draw_time_day(int x, int y, std::optional<long> t)
+{
+    fill(249, x + 320, x + 348, y + 44, y + 51);
+    if (!t)
+        return;
+    const std::string day = upper_case(day_text(day_of(*t)).c_str());
+    if (day.empty())
+        return;
+    const int old = fgf_select(tiny);
+    fg_setclip(x + 320, x + 348, y + 44, y + 51);
+    fgf_justify(-1, 1);
+    printflat(x + 320, y + 45, day.c_str());
+    fg_setclip(0, 639, 0, 399);
+    fgf_select(old);
+}
+
 void draw_fixed(mwindow& win)
 {
     widgets_of g{*win.widgets};
@@ -214,6 +234,7 @@ void draw_empty(mwindow& win)
         g.button(B_SET_START).set_able(0);
     g.counter(C_ALT).update(-1);
     g.counter(C_TIME).update(-1);
+    draw_time_day(x, y, std::nullopt);
     strip_background(x, y);
     fill(78, x + 366, x + 384, y + 53, y + 103);
     fill(78, x + 393, x + 411, y + 53, y + 103);
@@ -376,6 +397,9 @@ void draw_changing(mwindow& win, int)
     else
         time.en_able();
     time.update(digital_time(f->Get_waypoint_time(W)));
+    // The day as the route flies it, as the strip's times give it: a
+    // landing kept as an hour before its take-off's is the next day's.
+    draw_time_day(x, y, patrol ? std::nullopt : std::optional<long>(route_times(f)[static_cast<size_t>(W)]));
 
     draw_strip(m, f, W, x, y);
     if (W != 0) {

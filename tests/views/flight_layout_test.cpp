@@ -976,6 +976,38 @@ INSTANTIATE_TEST_SUITE_P(
         StripEndsCase{"short", 36000, 37200, "10:00", "10:20", 28800}),
     [](const ::testing::TestParamInfo<StripEndsCase>& i) { return std::string(i.param.what); });
 
+// The Time field gives the day of a waypoint off the clock's day under its
+// label, against its field, as the waypoint's pop-up gives it; nothing on
+// the clock's day.
+TEST_F(FlightControlRoutes, TheTimeFieldSaysTheDayOfItsWaypoint)
+{
+    const struct {
+        long up, down;
+        int shown;
+        const char* day;
+    } cases[] = {{-300, 4800, 0, "-1 DAY"}, {-300, 4800, 1, ""}, {-300, 4800, 3, ""},
+                 {86100, 91200, 0, ""}, {86100, 91200, 3, "+1 DAY"}};
+    for (const auto& c : cases) {
+        plan_test::clear_test_plan();
+        open_route({c.up, c.up + 300, c.down - 300, c.down}, c.shown);
+        const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+        const std::string what = std::to_string(c.up) + " wpt " + std::to_string(c.shown);
+        if (*c.day != 0) {
+            EXPECT_TRUE(text_at(
+                            [&](int x, int y) {
+                                fgf_justify(-1, 1);
+                                printflat(x, y, c.day);
+                            },
+                            w.x + 320, w.y + 45)
+                            .whole)
+                << what;
+        }
+        else {
+            EXPECT_EQ(count_colour(w.x + 320, w.x + 348, w.y + 44, w.y + 51, 249), 29 * 8) << what;
+        }
+    }
+}
+
 // The Time counter's down arrow held with the right button, a pass of the
 // main loop at a time, from 00:03:00 down to 00:00:00: each step draws the
 // window straight over the last, and the strip it leaves is the strip a
