@@ -27,13 +27,18 @@
 #include "planning/air_wizard.h"
 #include "kit/button.h"
 #include "kit/kit_globals.h"
+#include "kit/helpers.h"
 #include "kit/msgbox.h"
+#include "kit/widget.h"
 #include "support/campaign_dump.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
+#include "support/text_probe.h"
 #include "support/shell_world.h"
 #include "windows/content_widgets.h"
+#include "views/flight_windows.h"
 #include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace {
 
@@ -566,6 +571,122 @@ TEST_F(MidnightMissionsOnWorld, ARefuellerPatrolWhoseRouteCannotLandByTheWindows
     EXPECT_EQ(told[3].title, "Mission Request Successful.");
     EXPECT_EQ(asked[3].landing, 8 * 3600);
     EXPECT_NE(std::find(asked[3].slots.begin(), asked[3].slots.end(), "RYGGE 1 8:0 2 0"), asked[3].slots.end());
+}
+
+// Flight Control on the asked mission's first flight, its take-off chosen:
+// the mission found by its aircraft.
+bool select_in_flight_control(const asked_mission& a)
+{
+    for (int i = 0; i < Num_Mobiles; ++i) {
+        const FULL_MOBILE_TYPE* u = Mobile[i];
+        if (a.pilots.empty() || a.pilots[0] != u->pilot.name || u->flight == nullptr)
+            continue;
+        for (int k = 0; k < Qty_Pl_Ms; ++k)
+            if (plane_miss[k] == u->flight->mission) {
+                GAM_Subscript = k;
+                Global_Air_Mission = plane_miss[k]->number;
+                Global_Air_Flight = u->flight->index;
+                Global_Air_Wypt = 0;
+                show_window(WIN_FLIGHT_CONTROL);
+                Broadcast();
+                return true;
+            }
+    }
+    return false;
+}
+
+// What Flight Control shows of the selected flight: its take-off and
+// landing times as the strip gives them, whether each shows whole on the
+// strip's row of times, and whether the day under the Time label reads
+// `day`.
+struct strip_seen {
+    std::string up, down;
+    bool up_shown = false, down_shown = false, day_shown = false;
+};
+
+strip_seen look_at_flight_control(const char* day)
+{
+    strip_seen s;
+    const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+    flight* f = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+    const std::vector<long> t = route_times(f);
+    s.up = upper_case(time_day_text(t.front(), 0).c_str());
+    s.down = upper_case(time_day_text(t.back(), 0).c_str());
+    fgf_select(tiny);
+    // A time raised on the row's background, wherever along the row.
+    auto shown = [&w](const std::string& text) {
+        const int width = fgf_width(text.c_str(), static_cast<int>(text.size()));
+        for (int x = w.x + 36; x + width <= w.x + 355; ++x)
+            if (shell_test::shows_text({x - 1, x + width, w.y + 107, w.y + 113}, 151, tiny, -1, 1, x, w.y + 109,
+                                       text.c_str()))
+                return true;
+        return false;
+    };
+    s.up_shown = shown(s.up);
+    s.down_shown = shown(s.down);
+    s.day_shown = shell_test::shows_text_over(
+        {w.x + 320, w.x + 348, w.y + 44, w.y + 51},
+        [&w, day] {
+            fg_setcolor(249);
+            fg_clprect(w.x + 320, w.x + 348, w.y + 44, w.y + 51);
+            fgf_select(tiny);
+            fgf_justify(-1, 1);
+            printflat(w.x + 320, w.y + 45, day);
+        },
+        tiny, -1, 1, 0, 0, "");
+    return s;
+}
+
+// The airfield denial asked at 23:45 of day 2, in Flight Control: at 16:00
+// its landing after midnight reads with its day on the strip; at day 3
+// 00:00, under way since the day before, its take-off with "-1 DAY" and its
+// landing are both on the strip, and the Time field on the take-off says
+// its day.
+TEST_F(MidnightMissionsOnWorld, FlightControlShowsBothEndsOfTheDenialAcrossMidnight)
+{
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}};
+    strip_seen before, after;
+    campaign(4);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ask(denial, [&] {
+            ASSERT_TRUE(select_in_flight_control(denial));
+            hb.polls(20).marker([&] {
+                before = look_at_flight_control("");
+                save_and_leave();
+            });
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    if (shell_test::names_player_flight(dir))
+        hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+    int day = -1, hour = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        day = world_status_conf[0];
+        hour = world_status_conf[1];
+        ASSERT_TRUE(select_in_flight_control(denial));
+        hb.polls(20).marker([&] {
+            after = look_at_flight_control("-1 DAY");
+            save_and_leave();
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(day, 2);
+    ASSERT_EQ(hour, 0);
+
+    EXPECT_EQ(before.up, "23:55");
+    EXPECT_EQ(before.down.substr(5), " +1 DAY");
+    EXPECT_TRUE(before.up_shown);
+    EXPECT_TRUE(before.down_shown) << before.down;
+    EXPECT_TRUE(before.day_shown);  // nothing under the label on the clock's day
+
+    EXPECT_EQ(after.up, "23:55 -1 DAY");
+    EXPECT_EQ(after.down, before.down.substr(0, 5));
+    EXPECT_TRUE(after.up_shown);
+    EXPECT_TRUE(after.down_shown) << after.down;
+    EXPECT_TRUE(after.day_shown);
 }
 
 }  // namespace
