@@ -182,36 +182,66 @@ std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& lab
 {
     std::vector<std::optional<int>> out(labels.size());
     std::vector<label_span> laid;
-    // A time moved along the row keeps a blank glyph's width from the
-    // others, so that it does not read as part of the one it was moved past.
+    // A time moved off its point keeps a blank glyph's width from the
+    // others, so that it does not read as part of the one beside it.
     constexpr int kMovedGap = 4;
-    auto fits = [&](const row_label& l, int left, int gap = 0) {
-        const label_span s = span_at(l, left);
-        return s.left >= lo && s.right <= hi && clear_of(laid, {s.left - gap, s.right + gap});
-    };
+    // The times laid out so far, in the route's order, which they keep
+    // along the row: a landing never reads before its take-off.
+    std::vector<size_t> times;
+    auto span_of = [&](size_t k) { return span_at(labels[k], *out[k]); };
     for (size_t i = 0; i < labels.size(); ++i) {
         const row_label& l = labels[i];
         if (l.hour_mark)
             continue;
+        const int after = times.empty() ? lo - 1 : span_of(times.back()).right + 1;
+        auto fits = [&](int left, int gap) {
+            const label_span s = span_at(l, left);
+            return s.left - gap > after && s.right <= hi && s.left >= lo;
+        };
         const int own = left_of(l, l.justify), other = left_of(l, -l.justify);
         std::optional<int> at;
-        if (fits(l, own))
+        if (fits(own, 0))
             at = own;
-        else if (fits(l, other))
+        else if (fits(other, 0))
             at = other;
-        // Both sides meet a time or pass the row's ends: the nearest place
-        // along the row where it shows whole and clear.
+        // Both sides meet the time before it or pass the row's ends: the
+        // nearest place along the row where it shows whole and clear.
         for (int d = 1; !at && d <= hi - lo; ++d)
             for (int left : {own + d, own - d})
-                if (!at && fits(l, left, kMovedGap))
+                if (!at && fits(left, kMovedGap))
                     at = left;
-        // A row too full for it (more times than the row can hold): its own
-        // place within the row, over what is there, rather than no time.
-        if (!at)
-            at = std::clamp(own, lo + 1, std::max(lo + 1, hi - l.width));
-        out[i] = at;
-        laid.push_back(span_at(l, *at));
+        if (at) {
+            out[i] = at;
+            times.push_back(i);
+            continue;
+        }
+        // No room after the times before it: it ends at the row's end, and
+        // those before it go left as far as they must, each to its own or
+        // its other side where that is far enough, else just clear. A row
+        // too full for them all (more times than it can hold) has them run
+        // over each other at its start rather than lose one.
+        out[i] = std::max(lo + 1, hi - l.width);
+        times.push_back(i);
+        for (size_t k = times.size() - 1; k > 0; --k) {
+            const label_span next = span_of(times[k]);
+            const row_label& p = labels[times[k - 1]];
+            auto clear_before = [&](int left, int gap) {
+                const label_span s = span_at(p, left);
+                return s.left >= lo && s.right + 1 + gap < next.left;
+            };
+            if (span_at(p, *out[times[k - 1]]).right + 1 < next.left)
+                break;
+            const int p_own = left_of(p, p.justify), p_other = left_of(p, -p.justify);
+            int left = next.left - 2 - kMovedGap - p.width;
+            if (clear_before(p_own, 0))
+                left = p_own;
+            else if (clear_before(p_other, 0))
+                left = p_other;
+            out[times[k - 1]] = std::max(left, lo + 1);
+        }
     }
+    for (size_t k : times)
+        laid.push_back(span_of(k));
     for (size_t i = 0; i < labels.size(); ++i) {
         const row_label& l = labels[i];
         const int left = left_of(l, l.justify);

@@ -48,11 +48,12 @@ struct row_label {
 };
 // Lays out a row of labels within the columns lo..hi so that none prints
 // over another and each shows whole: the route's times first, in order,
-// each on its own side of its point, or on the other where its own meets a
-// time laid out or passes lo..hi, or else at the nearest place along the
-// row a blank glyph's width clear of the others; a time is never left out.
-// Then the hour marks in order, each left out where it would meet a label
-// laid out or pass lo..hi.
+// which they keep along the row, each on its own side of its point, or on
+// the other where its own meets the time before it or passes lo..hi, or
+// else at the nearest place a blank glyph's width clear of it; where no
+// place is left after the times before it, it ends at hi and those before
+// it move left. A time is never left out. Then the hour marks in order,
+// each left out where it would meet a label laid out or pass lo..hi.
 // Returns each label's first column (its text left-justified there),
 // nullopt for an hour mark left out.
 std::vector<std::optional<int>> lay_out_labels(const std::vector<row_label>& labels, int lo, int hi);

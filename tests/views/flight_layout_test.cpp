@@ -931,8 +931,9 @@ void PrintTo(const StripEndsCase& c, std::ostream* os)
 class StripEnds : public FlightControlRoutes, public ::testing::WithParamInterface<StripEndsCase> {};
 
 // Both ends of the route are on the strip, each whole with its day when it
-// is not the clock's, clear of each other (the later one moved where they
-// meet); every hour mark shows whole or not at all, and none inside a time.
+// is not the clock's, the landing after the take-off and clear of it
+// (moved where they meet); every hour mark shows whole or not at all, and
+// none inside a time.
 TEST_P(StripEnds, BothTimesShowWholeAndEveryHourMarkWholeOrNotAtAll)
 {
     const StripEndsCase& c = GetParam();
@@ -943,7 +944,7 @@ TEST_P(StripEnds, BothTimesShowWholeAndEveryHourMarkWholeOrNotAtAll)
     const placed up = route_time(c.up_text), down = route_time(c.down_text);
     ASSERT_LE(up.x1, up.x2) << c.up_text;
     ASSERT_LE(down.x1, down.x2) << c.down_text;
-    EXPECT_TRUE(up.x2 + 1 < down.x1 || down.x2 + 1 < up.x1);
+    EXPECT_LT(up.x2 + 1, down.x1);  // the landing after the take-off
     for (const placed& t : {up, down})
         EXPECT_EQ(count_colour(t.x1 - 1, t.x2 + 1, t.y1, t.y2, 25), 0);
     int whole = 0;

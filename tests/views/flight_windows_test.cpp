@@ -67,37 +67,39 @@ TEST(RowLabels, AnHourMarkNeedsAClearColumnEitherSideOfATime)
     }
 }
 
-// A route's time is never left out: where its own side meets a time laid
-// out it goes to the other side of its point, where both do it moves along
-// the row to the nearest place a blank glyph's width clear of the others,
-// and where its own side passes the row's end it ends at its point. An
-// hour mark shows whole or not at all: one that passes either end of the
-// row is left out.
-TEST(RowLabels, TimesMoveAndHourMarksGiveWayOrAreLeftOut)
+// A route's time is never left out, and the times keep the route's order
+// along the row. Where its own side meets the time before it, it goes to
+// the other side of its point (a landing's own side ends at its point),
+// where both do it moves along the row to the nearest place a blank
+// glyph's width (four columns) clear of it, and where its own side passes
+// the row's end it ends at its point. With no room left after the time
+// before it, it ends at the row's end and the time before it goes to its
+// other side. An hour mark shows whole or not at all: one that passes
+// either end of the row is left out.
+TEST(RowLabels, TimesMoveInOrderAndHourMarksGiveWayOrAreLeftOut)
 {
     struct Case {
         const char* what;
+        int hi;
         std::vector<row_label> labels;
         std::vector<std::optional<int>> laid;
     } cases[] = {
-        // Times ten wide: clear of each other, or the second ending at its
-        // point where its own side meets the first.
-        {"clear", {{100, 10, -1, false}, {120, 10, -1, false}}, {100, 120}},
-        {"ends at its point", {{130, 10, -1, false}, {125, 10, -1, false}}, {130, 116}},
+        {"clear", 300, {{100, 10, -1, false}, {120, 10, -1, false}}, {100, 120}},
+        // A landing ending two columns past its point, from 104 to 113,
+        // meets a take-off from 100: it starts at its point instead.
+        {"other side", 300, {{100, 10, -1, false}, {113, 10, 1, false}}, {100, 113}},
         // A long take-off time (60 wide, 100..159 and its shadow 99..160)
-        // and a landing inside it: moved to the first place past it that
-        // leaves a blank glyph's width (four columns) between their spans.
-        {"moved right", {{100, 60, -1, false}, {120, 20, -1, false}}, {100, 167}},
-        // No room right of it in a row ending at 180: moved to its left.
-        {"moved left", {{100, 60, -1, false}, {120, 20, -1, false}}, {100, 73}},
-        {"passes the end", {{295, 10, -1, false}}, {286}},
-        {"first mark cut", {{4, 10, 0, true}, {50, 10, 0, true}}, {std::nullopt, 45}},
-        {"last mark cut", {{50, 10, 0, true}, {297, 10, 0, true}}, {45, std::nullopt}},
+        // and a landing inside it: moved to the first place past it.
+        {"moved", 300, {{100, 60, -1, false}, {120, 20, -1, false}}, {100, 167}},
+        // No room after it in a row ending at 180: the landing ends there
+        // and the take-off ends at its point.
+        {"no room after", 180, {{100, 60, -1, false}, {120, 20, -1, false}}, {41, 160}},
+        {"passes the end", 300, {{100, 10, -1, false}, {295, 10, -1, false}}, {100, 286}},
+        {"first mark cut", 300, {{4, 10, 0, true}, {50, 10, 0, true}}, {std::nullopt, 45}},
+        {"last mark cut", 300, {{50, 10, 0, true}, {297, 10, 0, true}}, {45, std::nullopt}},
     };
-    for (const Case& c : cases) {
-        const int hi = std::string(c.what) == "moved left" ? 180 : 300;
-        EXPECT_EQ(lay_out_labels(c.labels, 0, hi), c.laid) << c.what;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(lay_out_labels(c.labels, 0, c.hi), c.laid) << c.what;
 }
 
 class OfferedChoices : public PlanTest {};
