@@ -508,21 +508,10 @@ int base::Get_AC(mistype mis_type, int task, int mission, int index, int* seat, 
     *ac_type = sel[0].type;
     *time = t;
 
-    if (mis_type != 1) {
-        // The day of the airbase's first reservation, else of the first
-        // airbase holding any, else the campaign day.
-        int day = world_status_conf[0];
-        if (tslot_qty > 0) {
-            day = tslots[0]->day;
-        } else {
-            for (int b = 0; b < airbase_qty; ++b) {
-                if (Airbase[b] != nullptr && Airbase[b]->tslot_qty > 0) {
-                    day = Airbase[b]->tslots[0]->day;
-                    break;
-                }
-            }
-        }
-        Add_Timeslot(timeslot_at(day, t, 1, mis_type, mission, index));
-    }
+    // The take-off time counts from midnight of the campaign day; a base's
+    // first reservation can be one of another day (a landing after
+    // midnight, the take-off of a mission still under way).
+    if (mis_type != 1)
+        Add_Timeslot(timeslot_at(world_status_conf[0], t, 1, mis_type, mission, index));
     return 1;
 }

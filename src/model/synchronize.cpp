@@ -502,7 +502,10 @@ int plane_mission::synchronize(int from_master, patrol_fit* fit)
     // Arrival search: a clash moves the landing on by 120 s.
     bool found = false;
     if (patrol) {
+        // Reservations lie on the routes' clock: a landing of the next day
+        // is tested there.
         auto clashes = [&](long at) {
+            at += next_day;
             for (int i = 0; i < land->tslot_qty; ++i) {
                 const long u = tslot_time(*land->tslots[i]);
                 if (at - AIR_SPACING <= u && u <= at + w)

@@ -10,7 +10,7 @@
 
 long tslot_time(const TIMESLOT_TYPE& t)
 {
-    return t.hour * 3600L + t.minute * 60L;
+    return (t.day - static_cast<long>(world_status_conf[0])) * DAY_SECONDS + t.hour * 3600L + t.minute * 60L;
 }
 
 base* find_airbase(int site_id)
@@ -31,9 +31,11 @@ base* find_port(int site_id)
 
 namespace {
 
+// Day, hour and minute as one count of minutes, so that a reservation of
+// the next day comes after the evening's.
 int tslot_key(const TIMESLOT_TYPE& t)
 {
-    return t.hour * 60 + t.minute;
+    return (t.day * 24 + t.hour) * 60 + t.minute;
 }
 
 }  // namespace
@@ -280,9 +282,11 @@ int verify_tslots(group* g)
 
 TIMESLOT_TYPE timeslot_at(int day, long t, int action, int mis_type, int mission, int index)
 {
+    // A time past midnight (or before it) is kept as a time of its own day.
+    const long days = t >= 0 ? t / DAY_SECONDS : -((-t + DAY_SECONDS - 1) / DAY_SECONDS);
     TIMESLOT_TYPE r;
-    const WPT_TIME_TYPE w = wpt_time(t);
-    r.day = static_cast<int8_t>(day);
+    const WPT_TIME_TYPE w = wpt_time(t - days * DAY_SECONDS);
+    r.day = static_cast<int8_t>(day + days);
     r.hour = static_cast<int8_t>(w.hour);
     r.minute = static_cast<int8_t>(w.minute);
     r.action = action;

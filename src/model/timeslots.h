@@ -17,11 +17,16 @@ inline constexpr int PORT_SPACING = 900;
 inline constexpr int DAY_SECONDS = 86400;
 inline constexpr int WINDOW_SECONDS = 28800;  // the eight-hour planning window
 
-// Time of a reservation in seconds: hour * 3600 + minute * 60.
+// Time of a reservation in seconds on the routes' clock, which counts from
+// midnight of the campaign day (element 0 of world_status_conf): a
+// reservation of the next day lies past 86400, one of the day before below
+// 0, so that reservations of different days never meet.
 long tslot_time(const TIMESLOT_TYPE& t);
 
-// The reservation record of an action at time t (seconds of the day, hours
-// taken whole) on the given day, for member index of the mission.
+// The reservation record of an action at time t (seconds from midnight of
+// the given day, hours taken whole), for member index of the mission. A
+// time past midnight is stored on the day it falls on, as an hour of that
+// day (0 to 23): the form every mission file carries.
 TIMESLOT_TYPE timeslot_at(int day, long t, int action, int mis_type, int mission, int index);
 
 // The airbase (Airbase) or port (Port) whose site id is id; null when none.

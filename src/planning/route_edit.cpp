@@ -66,6 +66,11 @@ void set_time(FULL_WYPT_TYPE* w, long s)
     w->second = t.second;
 }
 
+int hour_of_day(int hour)
+{
+    return ((hour % 24) + 24) % 24;
+}
+
 int mis_type_of(const flight* f)
 {
     return f->mission != nullptr ? f->mission->mis_type : 0;
@@ -405,7 +410,11 @@ int validify_wpt_times(flight* f)
             const TIMESLOT_TYPE* t = home->tslots[i];
             if (t == nullptr || t->mission != number || t->index != f->index)
                 continue;
-            if (t->action == ACT_TAKEOFF && t->hour == f->wpts[0]->hour &&
+            // A reservation holds an hour of its own day; a route's hour
+            // after midnight counts on past 24 (or, for a patrol's landing,
+            // lies before its take-off's): both are compared as a time of
+            // the day.
+            if (t->action == ACT_TAKEOFF && t->hour == hour_of_day(f->wpts[0]->hour) &&
                 t->minute == f->wpts[0]->minute)
                 takeoff_found = true;
             else if (t->action == ACT_LANDING) {
@@ -431,7 +440,7 @@ int validify_wpt_times(flight* f)
         push_reachable(f, i);
         const bool ordinary = w->action != ACT_PATROL && w->action != ACT_PATROL_LOOP &&
                               shortest_leg_seconds(f, i) >= 0;
-        if (ordinary && i == last && home != nullptr && (w->hour != land_h || w->minute != land_m)) {
+        if (ordinary && i == last && home != nullptr && (hour_of_day(w->hour) != land_h || w->minute != land_m)) {
             f->release_tslots(2);
             reserve(f, home, w, wpt_digital(w), ACT_LANDING);
         }

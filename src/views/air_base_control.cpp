@@ -20,6 +20,7 @@
 #include "model/site.h"
 #include "model/site_supply.h"
 #include "model/target.h"
+#include "model/timeslots.h"
 #include "platform/fg.h"
 #include "kit/button.h"
 #include "kit/helpers.h"
@@ -282,10 +283,9 @@ void draw_timeline(const mwindow& win, const base& b, int clock)
         const TIMESLOT_TYPE* t = b.tslots[i];
         if (t == nullptr)
             continue;
-        int hours = t->hour - clock;
-        if (t->hour < clock)
-            hours += 24;
-        const int m = hours * 60 + t->minute;
+        // Minutes from the clock, the reservation's day counted: one of the
+        // next day comes after the evening's, one of a day gone before.
+        const int m = static_cast<int>((tslot_time(*t) - clock * 3600L) / 60);
         // Only the next eight hours fit on the bar.
         if (m < 0 || m > 480)
             continue;

@@ -259,8 +259,8 @@ TEST_F(Sync, AReservationAtTheBlocksEndMovesTheTakeOff)
 // route of take-off, patrol, loop and landing whose last leg (76 miles at
 // 450) takes 608 s. The loop is the patrol's end less that leg, the landing
 // the patrol's end on the whole minute; past midnight both are times of the
-// next day, the landing reserved on that day. A second flight lands 120 s
-// after the lead.
+// next day, the landing reserved on that day, after the evening's take-offs.
+// A second flight lands 120 s after the lead.
 TEST_F(Sync, PatrolsLandAfterTheirLoop)
 {
     struct Case {
@@ -273,10 +273,10 @@ TEST_F(Sync, PatrolsLandAfterTheirLoop)
         // Combat air patrol: 14000 s, landing 23:53:20 on the minute.
         {2, hms(20, 0), hms(23, 53, 20) - 608, hms(23, 53), 2, "20:00/1/0 20:02/1/1 23:53/2/0 23:55/2/1"},
         // Early warning: 28000 s, 01:46:40 of the next day.
-        {6, hms(18, 0), hms(1, 46, 40) - 608, hms(1, 46), 3, "01:46/2/0 01:48/2/1 18:00/1/0 18:02/1/1"},
+        {6, hms(18, 0), hms(1, 46, 40) - 608, hms(1, 46), 3, "18:00/1/0 18:02/1/1 01:46/2/0 01:48/2/1"},
         // Leaving at 16:18 the patrol ends at 00:04:40 of the next day, and
         // its loop, 608 s earlier, at 23:54:32 of the campaign day.
-        {6, hms(16, 18), hms(23, 54, 32), hms(0, 4), 3, "00:04/2/0 00:06/2/1 16:18/1/0 16:20/1/1"},
+        {6, hms(16, 18), hms(23, 54, 32), hms(0, 4), 3, "16:18/1/0 16:20/1/1 00:04/2/0 00:06/2/1"},
     };
     for (const Case& c : cases) {
         plan_test::clear_test_plan();
@@ -328,7 +328,7 @@ TEST_F(Sync, ALoopNextToTheBaseIsNotAfterTheLanding)
     EXPECT_EQ(m->synchronize(1), 1);
     EXPECT_EQ(wpt_secs(f->wpts[3]), hms(1, 46));
     EXPECT_EQ(wpt_secs(f->wpts[2]), hms(1, 46));
-    EXPECT_EQ(slots_of(a, 0), "01:46/2/0 18:00/1/0");
+    EXPECT_EQ(slots_of(a, 0), "18:00/1/0 01:46/2/0");
 }
 
 // At clock hour 8 a patrol leaving at 16:00 must land by the window's end:

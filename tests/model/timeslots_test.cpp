@@ -114,6 +114,7 @@ TEST_F(Timeslots, FreeTimeSearch)
         long found;
         bool reserved;
     };
+    world_status_conf[0] = 3;  // the reservations below are of the clock's day
     std::vector<Case> cases = {
         {"empty base", 6, {}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 0), true},
         {"one minute off", 6, {slot(6, 1)}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 4), true},

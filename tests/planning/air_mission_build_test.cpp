@@ -741,7 +741,7 @@ TEST_F(AirMissionBuild, APatrolBroughtBackIntoTheWindowMustFlyItsRouteBeforeItsE
         for (int k = 0; k < B->tslot_qty; ++k) {
             const TIMESLOT_TYPE& t = *B->tslots[k];
             if (t.action == 2 && t.mission == plane_miss[Qty_Pl_Ms - 1]->number) {
-                EXPECT_EQ(tslot_time(t), c.landing);
+                EXPECT_EQ(t.hour * 3600L + t.minute * 60L, c.landing);
                 EXPECT_EQ(t.day, c.landing_day);
                 ++landings;
             }

@@ -296,9 +296,11 @@ protected:
         return u;
     }
 
+    // A reservation at h:m of the clock's day.
     static TIMESLOT_TYPE slot(int h, int m, int mission = 99, int index = 0, int action = 1)
     {
         TIMESLOT_TYPE t;
+        t.day = static_cast<int8_t>(world_status_conf[0]);
         t.hour = static_cast<int8_t>(h);
         t.minute = static_cast<int8_t>(m);
         t.mission = mission;
