@@ -122,25 +122,7 @@ private:
     void occupation();
 
     int remark_index_ = 0;
-    std::vector<std::pair<base*, TIMESLOT_TYPE*>> far_;  // not written, dropped after
-
-public:
-    // The reservations that run() left out, for drop_timeslots.
-    std::vector<std::pair<base*, TIMESLOT_TYPE*>> take_far_timeslots() { return std::move(far_); }
 };
-
-// Removes the reservations from the plan.
-void drop_timeslots(const std::vector<std::pair<base*, TIMESLOT_TYPE*>>& far)
-{
-    for (auto [b, t] : far) {
-        for (int i = 0; i < b->tslot_qty && i < MAX_TSLOTS; ++i) {
-            if (b->tslots[i] == t) {
-                b->Delete_Timeslot(i);
-                break;
-            }
-        }
-    }
-}
 
 // The six numbers of a position, without the line end.
 void mission_writer::position(THR_POS_TYPE p, bool convert)
@@ -468,20 +450,16 @@ void mission_writer::base_entry(base* b, bool airfield, int number, bool with_sl
         out << "TIMESLOTS 0\n\n\n";
         return;
     }
-    // An airfield's reservations eight hours or more past the clock hour
-    // are not written, and leave the plan once the file is written.
-    const int limit = world_status_conf[1] + 8;
+    // Every reservation the plan holds is written, each on its day as an
+    // hour of that day: those of a mission flying past the window's end
+    // (a landing after midnight, a patrol's landing at the window's end)
+    // stay reserved for the next load. A mission's reservations leave the
+    // plan only with the mission, once it is over.
     const int qty = std::clamp(b->tslot_qty, 0, MAX_TSLOTS);
     std::vector<const TIMESLOT_TYPE*> kept;
-    for (int i = 0; i < qty; ++i) {
-        TIMESLOT_TYPE* t = b->tslots[i];
-        if (t == nullptr)
-            continue;
-        if (airfield && t->hour >= limit)
-            far_.push_back({b, t});
-        else
-            kept.push_back(t);
-    }
+    for (int i = 0; i < qty; ++i)
+        if (b->tslots[i] != nullptr)
+            kept.push_back(b->tslots[i]);
     out << "TIMESLOTS " << static_cast<long>(kept.size()) << "\n";
     for (const TIMESLOT_TYPE* t : kept) {
         out << "TIMESLOT " << t->day << " " << t->hour << " " << t->minute << " "
@@ -891,9 +869,6 @@ int write_mission_file(const char* name)
                              : std::vector<std::string>{"Nothing was saved: mend the cause", "and save again."}));
         return 0;
     }
-    // The reservations leave the plan once the file is in place (with the
-    // rest of a campaign's files, when they are saved together).
-    plat::when_published([far = w.take_far_timeslots()] { drop_timeslots(far); });
     return 1;
 }
 

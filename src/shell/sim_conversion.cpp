@@ -157,21 +157,19 @@ void move_plan_to_sim_clock()
         auto* g = static_cast<group*>(n);
         move_route(g->wpts, g->wpt_count, false);
     }
-    // A reservation's hour counts on from the simulation's 00:00 as the
-    // routes' times do, on day 0; one too far from it for the record's hour
-    // (days away) keeps the form of a day and an hour of that day.
+    // A reservation moves back by the campaign's hour as the routes' times
+    // do, and keeps its day: it stands on the simulation's day 0 from its
+    // 00:00, or on a later (earlier) day, always as an hour of that day, the
+    // form the program keeps and every mission file carries. A landing after
+    // midnight of a mission converted at 16:00 lies 9 hours on, day 0.
     each_base([day, hour](base* b) {
         for (TIMESLOT_TYPE* t : reservations_of(b)) {
             if (t == nullptr)
                 continue;
             const long rel = (t->day - day) * 24 + t->hour - hour;
-            long d = 0, h = rel;
-            if (rel < SCHAR_MIN || rel > SCHAR_MAX) {
-                d = rel >= 0 ? rel / 24 : -((-rel + 23) / 24);
-                h = rel - d * 24;
-            }
+            const long d = rel >= 0 ? rel / 24 : -((-rel + 23) / 24);
             t->day = static_cast<int8_t>(std::clamp<long>(d, SCHAR_MIN, SCHAR_MAX));
-            t->hour = static_cast<int8_t>(h);
+            t->hour = static_cast<int8_t>(rel - d * 24);
         }
         sort_reservations(b);
     });

@@ -613,7 +613,10 @@ TEST_F(BaseNumbering, AirbasesThenPortsThenExtraBases)
     EXPECT_EQ(sim_translate_bases(0), 0);
 }
 
-TEST_F(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
+// An airfield's reservations far past the clock are written and kept, in
+// both forms: a simulation's base with its only reservation at 09:00 is
+// numbered for it and written with it. A failed save changes nothing.
+TEST_F(MissionFileWrite, FarAirbaseTimeslotsAreWrittenAndKept)
 {
     TempDir dir;
     for (const int mode : {1, 2}) {
@@ -632,15 +635,17 @@ TEST_F(MissionFileWrite, FarAirbaseTimeslotsAreDropped)
         }
         Airbase[0]->tslot_qty = n;
         sim_translate_bases(0);
-        // A save that fails keeps every reservation.
         EXPECT_EQ(save_mission_file(dir.file("no/F.CFG").c_str()), 0);
         EXPECT_EQ(Airbase[0]->tslot_qty, n);
         ASSERT_EQ(save_mission_file(dir.file("F.CFG").c_str()), 1);
         const std::string f = read_text_file(dir.file("F.CFG"));
-        const std::string expect = mode == 1 ? "TIMESLOTS 1\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
-                                             : "BASE NATO AIRFIELD BODO 0 0 0.000000 0 \r\n3DP 100 200 0 1024 1024 0\r\nTIMESLOTS 0\r\n";
+        const std::string expect =
+            mode == 1 ? "TIMESLOTS 3\r\nTIMESLOT 0 12 0 TAKE_OFF NO_MISSION 0 0\r\n"
+                        "TIMESLOT 0 19 0 TAKE_OFF NO_MISSION 0 0\r\nTIMESLOT 0 20 0 TAKE_OFF NO_MISSION 0 0\r\n"
+                      : "BASE NATO AIRFIELD BODO 0 0 0.000000 0 \r\n3DP 100 200 0 1024 1024 0\r\nTIMESLOTS 1\r\n"
+                        "TIMESLOT 0 9 0 TAKE_OFF NO_MISSION 0 0\r\n";
         EXPECT_NE(f.find(expect), std::string::npos) << f;
-        EXPECT_EQ(Airbase[0]->tslot_qty, mode == 1 ? 1 : 0);
+        EXPECT_EQ(Airbase[0]->tslot_qty, n);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "files/mission_file.h"
 #include "files/text_lines.h"
@@ -13,6 +15,7 @@
 #include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/target.h"
+#include "model/timeslots.h"
 #include "support/plan_fixture.h"
 #include "shell/globals.h"
 #include "model/lists.h"
@@ -389,38 +392,76 @@ TEST_F(MissionFileRoundTrip, APositionTheReaderRefusesIsNeverWritten)
     }
 }
 
-TEST_F(MissionFileRoundTrip, AirfieldReservationsEightHoursAheadLeaveTheFile)
+// Every reservation is written on its day, as an hour of that day, and
+// stays in the plan, wherever it lies from the clock: the minute before and
+// the minute at clock + 8, a landing after midnight, the take-off of the
+// day before of a mission still under way, and a port's. Read back, the
+// file gives the same reservations and is written again byte for byte. The
+// campaign's clock is 10:00 of day 2; the simulation (the fixture's, whose
+// BODO holds 01:00 and 02:00) runs from 00:00 of day 0.
+TEST_F(MissionFileRoundTrip, EveryReservationIsWrittenOnItsDayAndReadBack)
 {
-    // Clock at 10:00: an airfield's reservation at 17:59 is written, the
-    // one at 18:00 (eight hours ahead) is not and leaves the plan; a port
-    // keeps its reservation whatever its hour.
-    TempDir dir;
-    reset_plan();
-    build_theatre();
-    Global_Mode = 1;
-    world_status_conf[0] = 2;
-    world_status_conf[1] = 10;
-    auto slot = [](int hour, int minute, int action, int mission) {
-        TIMESLOT_TYPE t;
-        t.day = 2;
-        t.hour = static_cast<int8_t>(hour);
-        t.minute = static_cast<int8_t>(minute);
-        t.action = action;
-        t.mis_type = 17;
-        t.mission = mission;
-        return t;
+    struct row {
+        int day, hour, minute, action;
     };
-    ASSERT_EQ(Airbase[0]->Add_Timeslot(slot(17, 59, 1, 0)), 1);
-    ASSERT_EQ(Airbase[0]->Add_Timeslot(slot(18, 0, 2, 0)), 1);
-    ASSERT_EQ(Port[0]->Add_Timeslot(slot(20, 0, 10, 1)), 1);
-    ASSERT_EQ(save_mission_file(dir.file("OUT.CFG").c_str()), 1);
-    const std::string text = read_text_file(dir.file("OUT.CFG"));
-    EXPECT_NE(text.find("TIMESLOTS 1\r\nTIMESLOT 2 17 59 "), std::string::npos) << text;
-    EXPECT_EQ(text.find("TIMESLOT 2 18 0 "), std::string::npos) << text;
-    EXPECT_NE(text.find("TIMESLOT 2 20 0 "), std::string::npos) << text;
-    ASSERT_EQ(Airbase[0]->tslot_qty, 1);
-    EXPECT_EQ(Airbase[0]->tslots[0]->hour, 17);
-    EXPECT_EQ(Port[0]->tslot_qty, 1);
+    struct Case {
+        int mode, clock_day, clock_hour;
+        const char* fixture;
+        std::vector<row> airfield;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        {1, 2, 10, nullptr, {{1, 23, 45, 1}, {2, 17, 59, 1}, {2, 18, 0, 2}, {3, 1, 20, 2}},
+         {"TIMESLOTS 4\r\nTIMESLOT 1 23 45 TAKE_OFF AF_KILL 0 0\r\nTIMESLOT 2 17 59 TAKE_OFF AF_KILL 0 0\r\n"
+          "TIMESLOT 2 18 0 LANDING AF_KILL 0 0\r\nTIMESLOT 3 1 20 LANDING AF_KILL 0 0\r\n",
+          "TIMESLOTS 1\r\nTIMESLOT 2 20 0 LOAD SEA_SUPPLY 1 0\r\n"}},
+        {2, 0, 0, "SIMPLE.CFG", {{0, 7, 59, 1}, {0, 8, 0, 2}, {1, 1, 20, 2}},
+         {"TIMESLOTS 5\r\nTIMESLOT 0 1 0 TAKE_OFF AF_KILL 2 0\r\nTIMESLOT 0 2 0 LANDING AF_KILL 2 0\r\n"
+          "TIMESLOT 0 7 59 TAKE_OFF AF_KILL 0 0\r\nTIMESLOT 0 8 0 LANDING AF_KILL 0 0\r\n"
+          "TIMESLOT 1 1 20 LANDING AF_KILL 0 0\r\n",
+          "TIMESLOT 0 20 0 LOAD SEA_SUPPLY 1 0\r\n"}},
+    };
+    auto held = [] {
+        std::string s;
+        for (base* b : {Airbase[0], Port[0]})
+            for (int i = 0; i < b->tslot_qty; ++i)
+                s += std::to_string(b->tslots[i]->day) + "/" + std::to_string(b->tslots[i]->hour) + ":" +
+                     std::to_string(b->tslots[i]->minute) + " ";
+        return s;
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        reset_plan();
+        build_theatre();
+        Global_Mode = c.mode;
+        if (c.fixture != nullptr)
+            ASSERT_EQ(read_mission_file(fixture(c.fixture).c_str()), 1);
+        world_status_conf[0] = c.clock_day;
+        world_status_conf[1] = c.clock_hour;
+        for (const row& r : c.airfield)
+            ASSERT_EQ(Airbase[0]->Add_Timeslot(timeslot_at(r.day, r.hour * 3600L + r.minute * 60L, r.action, 3, 0, 0)), 1);
+        ASSERT_EQ(Port[0]->Add_Timeslot(timeslot_at(c.clock_day, 20 * 3600L, 10, 5, 1, 0)), 1);
+        if (c.mode == 2)
+            sim_translate_bases(0);
+        const std::string before = held();
+        const std::string first = dir.file("FIRST.CFG"), second = dir.file("SECOND.CFG");
+        ASSERT_EQ(save_mission_file(first.c_str()), 1);
+        const std::string text = read_text_file(first);
+        for (const char* line : c.lines)
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+        EXPECT_EQ(held(), before);
+
+        reset_plan();
+        build_theatre();
+        Global_Mode = c.mode;
+        ASSERT_EQ(read_mission_file(first.c_str()), 1);
+        if (c.mode == 2)
+            sim_translate_bases(0);
+        EXPECT_EQ(held(), before);
+        ASSERT_EQ(save_mission_file(second.c_str()), 1);
+        EXPECT_EQ(read_text_file(second), text);
+    }
 }
 
 // A campaign base whose number the reader refuses (-1: no BASE record named

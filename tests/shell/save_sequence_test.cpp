@@ -1243,7 +1243,8 @@ TEST_F(SaveSequenceTest, ARefusedOrFailedAltSixLeavesTheCampaignPlanAsItWas)
 // campaign's hour on count from 00:00, a time before it (a leg gone by)
 // becomes a negative hour with its minutes and seconds, a flight's time
 // stored before its take-off's is of the next day, and a patrol waypoint
-// without a time keeps none.
+// without a time keeps none. Reservations move back by the same hours and
+// keep their day.
 TEST_F(SaveSequenceTest, TheSimulatorsClockStartsAtTheCampaignsHour)
 {
     save_test::make_saveable_sim("MINE.CFG");
@@ -1303,10 +1304,11 @@ TEST_F(SaveSequenceTest, TheSimulatorsClockStartsAtTheCampaignsHour)
     std::vector<std::vector<int>> after;
     for (int i = 0; i < Airbase[0]->tslot_qty; ++i)
         after.push_back({Airbase[0]->tslots[i]->day, Airbase[0]->tslots[i]->hour, Airbase[0]->tslots[i]->minute});
-    // In time order: day 0's hours as the routes' times, the record days
-    // away as a day and an hour of it.
+    // In time order, each on its day from the simulation's day 0, as an
+    // hour of that day: the day before's 15:59 is 23:59 of day -1, the next
+    // day's 01:46 is 09:46 of day 0.
     EXPECT_EQ(after, (std::vector<std::vector<int>>{
-                         {0, -40, 0}, {0, -12, 15}, {0, -1, 59}, {6, 0, 0}, {0, 0, 0}, {5, 8, 0}, {0, 9, 46}, {5, 23, 0}}));
+                         {-2, 8, 0}, {-1, 12, 15}, {-1, 23, 59}, {0, 0, 0}, {0, 9, 46}, {5, 8, 0}, {5, 23, 0}, {6, 0, 0}}));
     EXPECT_EQ(world_status_conf[0], 0);
     EXPECT_EQ(world_status_conf[1], 0);
     EXPECT_EQ(world_status_conf[2], 5);
@@ -1354,11 +1356,11 @@ TEST_F(SaveSequenceTest, AltSixConvertsASaveableCampaignPlan)
         const std::string cut = "WP_ROUTE 3 0 0\r\nWAYPOINT 0 202 200 0 1024 1024 NO_ACTION 1 2 0\r\n"
                                 "WAYPOINT 1 203 200 0 1024 1024 NO_ACTION 1 3 0\r\n";
         EXPECT_NE(file.find(cut), std::string::npos);
-        // The period's reservations kept; the one past it left out, as every
-        // simulation's.
-        EXPECT_NE(file.find("TIMESLOTS 2\r\nTIMESLOT 0 -1 59 LANDING NO_MISSION 0 0\r\n"
-                            "TIMESLOT 0 7 59 LANDING NO_MISSION 0 0\r\n"),
-                  std::string::npos);
+        // Every reservation kept on its day: the minute before the period
+        // (23:59 of the day before), its last minute, and the first after it.
+        EXPECT_NE(file.find("TIMESLOTS 3\r\nTIMESLOT -1 23 59 LANDING NO_MISSION 0 0\r\n"
+                            "TIMESLOT 0 7 59 LANDING NO_MISSION 0 0\r\nTIMESLOT 0 8 0 LANDING NO_MISSION 0 0\r\n"),
+                  std::string::npos) << file;
         // The plan was read back from the file just written.
         EXPECT_EQ(Num_Missions, 2);
         ASSERT_EQ(Qty_Pl_Ms, 1);
