@@ -255,12 +255,12 @@ void MidnightMissionsOnWorld::ask_then_fly(asked_mission& a, std::vector<mission
 
 // At day 3 00:00 the mission is under way on the hours it was asked for, its
 // route now counted from the new day (its take-off one of the day before).
-// Each reservation it still holds (the saves write those within eight hours
-// of their clock) is on the day and at the time it was made for.
+// It holds every reservation it was made with, each on the day and at the
+// time it was made for.
 void expect_under_way(const asked_mission& a, const mission_found& f)
 {
     EXPECT_TRUE(f.under_way);
-    EXPECT_TRUE(std::includes(a.slots.begin(), a.slots.end(), f.slots.begin(), f.slots.end()));
+    EXPECT_EQ(f.slots, a.slots);
     EXPECT_EQ(f.start_hour, a.start_hour);
     EXPECT_EQ(f.end_hour, a.end_hour);
     EXPECT_EQ(f.takeoff, a.takeoff - DAY_SECONDS);
@@ -687,6 +687,144 @@ TEST_F(MidnightMissionsOnWorld, FlightControlShowsBothEndsOfTheDenialAcrossMidni
     EXPECT_TRUE(after.up_shown);
     EXPECT_TRUE(after.down_shown) << after.down;
     EXPECT_TRUE(after.day_shown);
+}
+
+// The reservations of the airbases that share a minute: "BASE day h:m" for
+// each minute held more than once. Empty when no two take-offs or landings
+// at one base were given the same minute.
+std::vector<std::string> shared_minutes()
+{
+    std::vector<std::string> out;
+    for (int b = 0; b < airbase_qty; ++b) {
+        std::map<std::string, int> held;
+        for (int k = 0; k < Airbase[b]->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *Airbase[b]->tslots[k];
+            const std::string at = std::string(Airbase[b]->name) + " " + std::to_string(t.day) + " " +
+                                   std::to_string(t.hour) + ":" + std::to_string(t.minute);
+            if (++held[at] == 2)
+                out.push_back(at);
+        }
+    }
+    return out;
+}
+
+// The reservations among slots (as slots_of gives them) of the action, by
+// base, day and minute only.
+std::vector<std::string> minutes_of(const std::vector<std::string>& slots, int action)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : slots) {
+        const size_t index = s.rfind(' '), act = s.rfind(' ', index - 1);
+        if (std::stoi(s.substr(act + 1, index - act - 1)) == action)
+            out.push_back(s.substr(0, act));
+    }
+    return out;
+}
+
+// At day 2 00:00 a refueller patrol from RYGGE asked for 07:00 is pulled
+// back to land at the window's end, 08:00 and 08:02. Saved, and loaded in a
+// new sitting, RYGGE still holds those landings; a second patrol asked for
+// 06:30 and saved lands at other minutes, as it would in one sitting.
+TEST_F(MidnightMissionsOnWorld, APatrolLandingAtTheWindowsEndKeepsItsMinutesThroughASave)
+{
+    campaign(2);
+    asked_mission first{"REFUELLER PATROL", -1, 0, 0, 0, 0, {}, {}};
+    asked_mission second = first;
+    hb.wait_for(plat::kEventMainLoop).marker([&] { ask(first, [this] { save_and_leave(); }, 7 * 60); });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(first.pilots.empty());
+    const std::vector<std::string> landings = minutes_of(first.slots, 2);
+    EXPECT_EQ(landings, (std::vector<std::string>{"RYGGE 1 8:0", "RYGGE 1 8:2"}));
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    mission_found loaded, after;
+    std::vector<std::string> shared;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        loaded = find(first);
+        ask(second, [&] {
+            after = find(first);
+            shared = shared_minutes();
+            save_and_leave();
+        }, 6 * 60 + 30);
+    });
+    ASSERT_EQ(run({}), 0);
+    EXPECT_TRUE(loaded.under_way);
+    EXPECT_EQ(loaded.slots, first.slots);  // every reservation, as made
+    ASSERT_FALSE(second.pilots.empty());
+    EXPECT_EQ(after.slots, first.slots);
+    const std::vector<std::string> second_landings = minutes_of(second.slots, 2);
+    ASSERT_FALSE(second_landings.empty());
+    for (const std::string& at : second_landings)
+        EXPECT_EQ(std::find(landings.begin(), landings.end(), at), landings.end()) << at;
+    EXPECT_EQ(shared, std::vector<std::string>{});
+    // The file holds both patrols' landings.
+    const std::string cfg = read_text_file("MISSION.CFG");
+    EXPECT_NE(cfg.find("TIMESLOT 1 8 0 LANDING"), std::string::npos);
+    EXPECT_NE(cfg.find("TIMESLOT 1 8 2 LANDING"), std::string::npos);
+}
+
+// At day 2 16:00 an airfield denial from RYGGE asked for 23:45 lands after
+// 01:00 of day 3. Saved, flown past midnight by the stand-in and loaded at
+// day 3 00:00, it is under way and RYGGE holds every reservation it was
+// made with, its landings on day 3 within the eight hours Air Base Control
+// shows; a resupply from RYGGE asked there for 01:18 takes off at none of
+// its landing minutes, and no minute at any airbase is given twice.
+TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialKeepsItsLandingsAfterMidnightThroughTheSaveAndTheLoad)
+{
+    campaign(4);
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}};
+    hb.wait_for(plat::kEventMainLoop).marker([&] { ask(denial, [this] { save_and_leave(); }); });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(denial.pilots.empty());
+    const std::vector<std::string> landings = minutes_of(denial.slots, 2);
+    ASSERT_FALSE(landings.empty());
+    for (const std::string& at : landings)
+        EXPECT_EQ(at.rfind("RYGGE 2 1:", 0), 0u) << at;  // 01:xx of day 3
+
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    if (shell_test::names_player_flight(dir))
+        hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+    asked_mission later{"RESUPPLY", -1, 0, 0, 0, 0, {}, {}};
+    mission_found loaded;
+    int day = -1, hour = -1;
+    std::vector<long> on_bar;
+    std::vector<std::string> shared;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        day = world_status_conf[0];
+        hour = world_status_conf[1];
+        loaded = find(denial);
+        for (int b = 0; b < airbase_qty; ++b)
+            if (std::string(Airbase[b]->name) == "RYGGE")
+                for (int k = 0; k < Airbase[b]->tslot_qty; ++k)
+                    if (const long t = tslot_time(*Airbase[b]->tslots[k]);
+                        Airbase[b]->tslots[k]->action == 2 && t >= hour * 3600L && t <= hour * 3600L + WINDOW_SECONDS)
+                        on_bar.push_back(t);
+        ask(later, [&] {
+            shared = shared_minutes();
+            save_and_leave();
+        }, 78);
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(day, 2);
+    ASSERT_EQ(hour, 0);
+    EXPECT_TRUE(loaded.under_way);
+    EXPECT_EQ(loaded.slots, denial.slots);
+    // Its landings lie in the eight hours from the clock that Air Base
+    // Control's timeline shows.
+    for (const std::string& at : landings) {
+        const long t = std::stoi(at.substr(8, at.find(':') - 8)) * 3600L + std::stoi(at.substr(at.find(':') + 1)) * 60L;
+        EXPECT_NE(std::find(on_bar.begin(), on_bar.end(), t), on_bar.end()) << at;
+    }
+    ASSERT_FALSE(later.pilots.empty());
+    ASSERT_FALSE(minutes_of(later.slots, 1).empty());
+    for (const std::string& at : minutes_of(later.slots, 1)) {
+        EXPECT_EQ(at.rfind("RYGGE 2 1:", 0), 0u) << at;
+        EXPECT_EQ(std::find(landings.begin(), landings.end(), at), landings.end()) << at;
+    }
+    EXPECT_EQ(shared, std::vector<std::string>{});
 }
 
 }  // namespace
