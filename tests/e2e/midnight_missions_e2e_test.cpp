@@ -827,4 +827,53 @@ TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialKeepsItsLandingsAfterMidnightThr
     EXPECT_EQ(shared, std::vector<std::string>{});
 }
 
+// At day 2 16:00 an AWACS patrol asked for 23:45 lands the next morning.
+// Alt+6 makes a simulation of the campaign running from 00:00: TEMP2.CFG
+// holds every reservation of the campaign, the patrol's landings 24 - 16
+// hours on from their hour of the next day, on day 0; saved again by
+// Ctrl+S, the file is as the conversion wrote it.
+TEST_F(MidnightMissionsOnWorld, AltSixKeepsThePatrolsLandingsOfTheNextDay)
+{
+    campaign(4);
+    asked_mission awacs{"AWACS PATROL", -1, 0, 0, 0, 0, {}, {}};
+    int reserved = -1;
+    std::string converted, saved;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ask(awacs, [&] {
+            reserved = 0;
+            for (int b = 0; b < airbase_qty; ++b)
+                reserved += Airbase[b]->tslot_qty;
+            for (int b = 0; b < port_qty; ++b)
+                reserved += Port[b]->tslot_qty;
+            hb.polls(2).press('6', plat::kAlt);
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // Changes Made!: Yes
+            hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);  // the victory conditions
+            hb.polls(20).wait_for(plat::kEventMainLoop).marker([&] {
+                EXPECT_EQ(Global_Mode, 2);
+                converted = read_text_file("TEMP2.CFG");
+                hb.press('s', plat::kCtrl).polls(20).wait_for(plat::kEventMainLoop).marker([&] {
+                    saved = read_text_file("TEMP2.CFG");
+                    hb.press('x', plat::kAlt);
+                });
+            });
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(awacs.pilots.empty());
+    const std::vector<std::string> landings = minutes_of(awacs.slots, 2);
+    ASSERT_FALSE(landings.empty());
+    int lines = 0;
+    for (size_t at = converted.find("\nTIMESLOT "); at != std::string::npos; at = converted.find("\nTIMESLOT ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, reserved);
+    for (const std::string& at : landings) {
+        ASSERT_EQ(at.rfind("RYGGE 2 ", 0), 0u) << at;  // of day 3
+        const int hour = std::stoi(at.substr(8, at.find(':') - 8));
+        const std::string line = "TIMESLOT 0 " + std::to_string(hour + 24 - 16) + " " + at.substr(at.find(':') + 1) +
+                                 " LANDING ";
+        EXPECT_NE(converted.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(saved, converted);
+}
+
 }  // namespace
