@@ -69,11 +69,12 @@ protected:
                     if (f->wpts[w]->action == 7)
                         p.loop = wpt_digital(f->wpts[w]);
                 p.landing = wpt_digital(f->wpts[f->wpt_count - 1]);
-                const int landing_day = day + (p.landing < p.takeoff ? 1 : 0);
+                // The landing reserved at its moment, on the routes' clock: a
+                // landing stored before the take-off's time is of the next day.
+                const long landing = p.landing + (p.landing < p.takeoff ? DAY_SECONDS : 0);
                 for (int j = 0; start != nullptr && j < start->tslot_qty; ++j) {
                     const TIMESLOT_TYPE& t = *start->tslots[j];
-                    if (t.mission == m->number && t.index == f->index && t.action == 2 && t.day == landing_day &&
-                        tslot_time(t) == p.landing)
+                    if (t.mission == m->number && t.index == f->index && t.action == 2 && tslot_time(t) == landing)
                         p.landing_reserved = true;
                 }
                 patrols.push_back(p);
