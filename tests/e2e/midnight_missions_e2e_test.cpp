@@ -3,8 +3,10 @@
 // an AIRFIELD DENIAL (landing after midnight, its hours past 24) and an
 // AWACS PATROL (landing next morning), saved; then three times the sortie
 // stand-in and a load with a save. At every load each mission is under way
-// on the hours it was asked for, or over and gone with its aircraft free at
-// a base; none is planned again for the same hours of a later day.
+// on the hours it was asked for, holding every reservation it was made
+// with, or over and gone with its reservations, its aircraft free at a
+// base; none is planned again for the same hours of a later day. Missions
+// asked later at the same base are given none of the minutes held.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -62,6 +64,7 @@ struct mission_found {
     long takeoff = 0, landing = 0;          // stored, seconds of the clock's day
     int free_at_base = 0;                   // aircraft on no mission, homed at an airbase and standing there
     std::vector<std::string> slots;         // the reservations of its mission
+    std::vector<std::string> held;          // every airbase reservation, by base, day and minute
 };
 
 // The reservations of mission n at the airbases, sorted.
@@ -75,6 +78,51 @@ std::vector<std::string> slots_of(int n)
                               std::to_string(t->hour) + ":" + std::to_string(t->minute) + " " +
                               std::to_string(t->action) + " " + std::to_string(t->index));
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The reservations of the airbases that share a minute: "BASE day h:m" for
+// each minute held more than once. Empty when no two take-offs or landings
+// at one base were given the same minute.
+std::vector<std::string> shared_minutes()
+{
+    std::vector<std::string> out;
+    for (int b = 0; b < airbase_qty; ++b) {
+        std::map<std::string, int> held;
+        for (int k = 0; k < Airbase[b]->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *Airbase[b]->tslots[k];
+            const std::string at = std::string(Airbase[b]->name) + " " + std::to_string(t.day) + " " +
+                                   std::to_string(t.hour) + ":" + std::to_string(t.minute);
+            if (++held[at] == 2)
+                out.push_back(at);
+        }
+    }
+    return out;
+}
+
+// Every reservation of the airbases, by base, day and minute.
+std::vector<std::string> held_minutes()
+{
+    std::vector<std::string> out;
+    for (int b = 0; b < airbase_qty; ++b)
+        for (int k = 0; k < Airbase[b]->tslot_qty; ++k) {
+            const TIMESLOT_TYPE& t = *Airbase[b]->tslots[k];
+            out.push_back(std::string(Airbase[b]->name) + " " + std::to_string(t.day) + " " + std::to_string(t.hour) +
+                          ":" + std::to_string(t.minute));
+        }
+    return out;
+}
+
+// The reservations among slots (as slots_of gives them) of the action, by
+// base, day and minute only.
+std::vector<std::string> minutes_of(const std::vector<std::string>& slots, int action)
+{
+    std::vector<std::string> out;
+    for (const std::string& s : slots) {
+        const size_t index = s.rfind(' '), act = s.rfind(' ', index - 1);
+        if (std::stoi(s.substr(act + 1, index - act - 1)) == action)
+            out.push_back(s.substr(0, act));
+    }
     return out;
 }
 
@@ -168,6 +216,7 @@ protected:
     static mission_found find(const asked_mission& a)
     {
         mission_found s;
+        s.held = held_minutes();
         std::map<std::string, const FULL_MOBILE_TYPE*> by_name;
         for (int i = 0; i < Num_Mobiles; ++i)
             by_name[Mobile[i]->pilot.name] = Mobile[i];
@@ -267,11 +316,15 @@ void expect_under_way(const asked_mission& a, const mission_found& f)
     EXPECT_EQ(f.landing, a.landing - DAY_SECONDS);
 }
 
-// Once over, it is gone and its aircraft are free at their base.
+// Once over, it is gone and its aircraft are free at their base; its
+// reservations have gone with it.
 void expect_over(const asked_mission& a, const mission_found& f)
 {
     EXPECT_FALSE(f.under_way);
     EXPECT_EQ(f.free_at_base, static_cast<int>(a.pilots.size()));
+    for (const int action : {1, 2})
+        for (const std::string& at : minutes_of(a.slots, action))
+            EXPECT_EQ(std::find(f.held.begin(), f.held.end(), at), f.held.end()) << at;
 }
 
 TEST_F(MidnightMissionsOnWorld, AnAirfieldDenialAskedAtAQuarterToMidnightFliesOnItsOwnHoursThenEnds)
@@ -687,38 +740,6 @@ TEST_F(MidnightMissionsOnWorld, FlightControlShowsBothEndsOfTheDenialAcrossMidni
     EXPECT_TRUE(after.up_shown);
     EXPECT_TRUE(after.down_shown) << after.down;
     EXPECT_TRUE(after.day_shown);
-}
-
-// The reservations of the airbases that share a minute: "BASE day h:m" for
-// each minute held more than once. Empty when no two take-offs or landings
-// at one base were given the same minute.
-std::vector<std::string> shared_minutes()
-{
-    std::vector<std::string> out;
-    for (int b = 0; b < airbase_qty; ++b) {
-        std::map<std::string, int> held;
-        for (int k = 0; k < Airbase[b]->tslot_qty; ++k) {
-            const TIMESLOT_TYPE& t = *Airbase[b]->tslots[k];
-            const std::string at = std::string(Airbase[b]->name) + " " + std::to_string(t.day) + " " +
-                                   std::to_string(t.hour) + ":" + std::to_string(t.minute);
-            if (++held[at] == 2)
-                out.push_back(at);
-        }
-    }
-    return out;
-}
-
-// The reservations among slots (as slots_of gives them) of the action, by
-// base, day and minute only.
-std::vector<std::string> minutes_of(const std::vector<std::string>& slots, int action)
-{
-    std::vector<std::string> out;
-    for (const std::string& s : slots) {
-        const size_t index = s.rfind(' '), act = s.rfind(' ', index - 1);
-        if (std::stoi(s.substr(act + 1, index - act - 1)) == action)
-            out.push_back(s.substr(0, act));
-    }
-    return out;
 }
 
 // At day 2 00:00 a refueller patrol from RYGGE asked for 07:00 is pulled
