@@ -745,7 +745,7 @@ TEST_F(MidnightMissionsOnWorld, FlightControlShowsBothEndsOfTheDenialAcrossMidni
 // At day 2 00:00 a refueller patrol from RYGGE asked for 07:00 is pulled
 // back to land at the window's end, 08:00 and 08:02. Saved, and loaded in a
 // new sitting, RYGGE still holds those landings; a second patrol asked for
-// 06:30 and saved lands at other minutes, as it would in one sitting.
+// 06:30 and saved lands at 07:45 and 07:47, as it would in one sitting.
 TEST_F(MidnightMissionsOnWorld, APatrolLandingAtTheWindowsEndKeepsItsMinutesThroughASave)
 {
     campaign(2);
@@ -774,8 +774,9 @@ TEST_F(MidnightMissionsOnWorld, APatrolLandingAtTheWindowsEndKeepsItsMinutesThro
     EXPECT_EQ(loaded.slots, first.slots);  // every reservation, as made
     ASSERT_FALSE(second.pilots.empty());
     EXPECT_EQ(after.slots, first.slots);
+    // Pulled back to the latest free quarter hour, as in one sitting.
     const std::vector<std::string> second_landings = minutes_of(second.slots, 2);
-    ASSERT_FALSE(second_landings.empty());
+    EXPECT_EQ(second_landings, (std::vector<std::string>{"RYGGE 1 7:45", "RYGGE 1 7:47"}));
     for (const std::string& at : second_landings)
         EXPECT_EQ(std::find(landings.begin(), landings.end(), at), landings.end()) << at;
     EXPECT_EQ(shared, std::vector<std::string>{});
