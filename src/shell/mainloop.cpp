@@ -140,28 +140,29 @@ bool handle_click()
     return true;
 }
 
+bool dispatch_key();
+
+// A hot key typed on the bar closes it: its command runs in the loop, as it
+// does wherever else the pointer rests.
+void run_bar_hot_key()
+{
+    if (take_bar_hot_key(&key, &aux))
+        dispatch_key();
+}
+
 void menu_hot_key(int title)
 {
     set_mouse(0);
     do_menu(title);
+    run_bar_hot_key();
 }
 
-// Keys: returns true when the key was handled.
-bool handle_keys()
+// The key in `key` and `aux`: a hot key of the table, else a key for the
+// front window. Returns true when the key was handled.
+bool dispatch_key()
 {
     namespace scan = plat::scan;
     namespace ascii_key = plat::ascii_key;
-    const int special = check_spcl_keys(&key, &aux);
-    if (special != 0) {
-        key = 0;
-        if (special == 4)
-            aux = scan::AltF6;
-        else if (special == 5)
-            aux = scan::Alt0;
-    }
-    if (key == 0 && aux == 0)
-        return false;
-
     bool handled = false;
     bool pass_on = false;
     if (key == ascii_key::CtrlS) {
@@ -237,6 +238,23 @@ bool handle_keys()
     return handled;
 }
 
+// Keys: returns true when a key was read and handled.
+bool handle_keys()
+{
+    namespace scan = plat::scan;
+    const int special = check_spcl_keys(&key, &aux);
+    if (special != 0) {
+        key = 0;
+        if (special == 4)
+            aux = scan::AltF6;
+        else if (special == 5)
+            aux = scan::Alt0;
+    }
+    if (key == 0 && aux == 0)
+        return false;
+    return dispatch_key();
+}
+
 void idle_work()
 {
     if (TEST == 1) {
@@ -273,6 +291,23 @@ void idle_work()
 }
 
 }  // namespace
+
+bool main_loop_hot_key(unsigned char k, unsigned char a)
+{
+    namespace scan = plat::scan;
+    if (k != 0)
+        return k == plat::ascii_key::CtrlS;
+    switch (a) {
+    case scan::AltF: case scan::AltA: case scan::AltM: case scan::AltT: case scan::AltW:
+    case scan::AltH: case scan::AltE: case scan::AltX: case scan::F1: case scan::F2:
+    case scan::F5: case scan::F6: case scan::AltF3: case scan::AltF5: case scan::AltF6:
+    case scan::AltF9: case scan::AltF10: case scan::Alt6: case scan::Alt7: case scan::Alt8:
+    case scan::Alt9: case scan::Alt0:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void main_loop_reset()
 {
@@ -340,6 +375,7 @@ void main_loop_pass()
         set_mouse(0);
         do_menu(-1);
         handled = true;
+        run_bar_hot_key();
     } else if (mousebuts != 0 || leftcount != 0 || rightcount != 0) {
         handled = handle_click();
     }

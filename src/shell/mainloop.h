@@ -12,3 +12,7 @@
 void main_loop_reset();
 // One pass of the loop.
 void main_loop_pass();
+// Whether the key (`key`, `aux` as the keyboard gives them) is a hot key of
+// the loop's table: Ctrl+S and the listed extended keys, whose command runs
+// also while the pointer rests on the menu bar.
+bool main_loop_hot_key(unsigned char key, unsigned char aux);

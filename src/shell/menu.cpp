@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "platform/fg.h"
 #include "platform/input.h"
@@ -793,6 +795,9 @@ void draw_bar(Button& player_btn)
     draw_titles(main_option);
 }
 
+// The hot key of the main loop that closed the bar, for the loop to run.
+std::optional<std::pair<unsigned char, unsigned char>> bar_hot_key;
+
 void close_bar()
 {
     set_mouse(0);
@@ -918,8 +923,19 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
 
 }  // namespace
 
+bool take_bar_hot_key(unsigned char* key, unsigned char* aux)
+{
+    if (!bar_hot_key)
+        return false;
+    *key = bar_hot_key->first;
+    *aux = bar_hot_key->second;
+    bar_hot_key.reset();
+    return true;
+}
+
 int do_menu(int start)
 {
+    bar_hot_key.reset();
     main_option = start == -1 ? 0 : start;
     Button player_btn;
     draw_bar(player_btn);
@@ -930,6 +946,13 @@ int do_menu(int start)
         unsigned char k = 0, a = 0;
         fg_intkey(&k, &a);
         bool have_key = k != 0 || a != 0;
+        // A hot key of the main loop closes the bar and runs its command
+        // there (the bar takes its own screen shot on Alt+7).
+        if (have_key && !(k == 0 && a == plat::scan::Alt7) && main_loop_hot_key(k, a)) {
+            close_bar();
+            bar_hot_key = {k, a};
+            return 1;
+        }
         if (k == 0 && a == plat::scan::Alt7) {
             if (!screen_shot(0)) {
                 beep();

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/input.h"
 #include "shell/globals.h"
+#include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/startup.h"
 #include "support/headless_test.h"
@@ -247,4 +248,62 @@ TEST_F(WorldStart, F2SavesTheSampleMissionAndAltEHandsItToTheSimulator)
     sim_translate_bases(0);
     ASSERT_EQ(save_mission_file("AGAIN.CFG"), 1);
     EXPECT_EQ(read_text_file("AGAIN.CFG"), saved);
+}
+
+// With the pointer resting on the menu bar, the main loop's save keys save
+// (Ctrl+S in campaign mode), where any other key works the bar: Right
+// opens the drop-down of the next title.
+TEST_F(WorldStart, CtrlSOnTheMenuBarSavesTheCampaignAndAnArrowStillWorksTheBar)
+{
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    fs::file_time_type written;
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
+        ASSERT_EQ(Global_Mode, 1);
+        written = fs::last_write_time("CAMPAIGN.CG");
+        changes[3] = 1;
+        change_flag = 1;
+    });
+    bool saved = false, bar = false, dropped = false;
+    hb.move(30, 2).polls(4).marker([&] { bar = plat::page_pixels(plat::visual_page())[18 * 640 + 637] == 19; });
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        saved = work_pending() == 0 && fs::last_write_time("CAMPAIGN.CG") != written;
+    });
+    hb.key(0, plat::scan::Right).polls(4).marker([&] {
+        // The drop-down of the title after File is open under the bar.
+        ASSERT_GT(main_option, 0);
+        EXPECT_EQ(redraw, 0);
+        const int left = main_menu[main_option].x1 - 1;
+        dropped = plat::page_pixels(plat::visual_page())[20 * 640 + left] == 25;
+    });
+    hb.key(27, 0).move(300, 300).polls(10).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(bar);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(dropped);
+}
+
+// F2 in simulator-mission mode with the pointer on the menu bar saves the
+// mission file, as it does elsewhere, and opens no drop-down.
+TEST_F(WorldStart, F2OnTheMenuBarSavesTheSimulatorMission)
+{
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        ASSERT_EQ(Global_Mode, 2);
+        fs::remove("SAMPLE.CFG");
+        changes[3] = 1;
+        change_flag = 1;
+    });
+    bool saved = false, menu_closed = false;
+    hb.move(30, 2).polls(4).press(plat::hk::F2).wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        saved = work_pending() == 0 && fs::exists("SAMPLE.CFG");
+        menu_closed = redraw == 1;
+    });
+    hb.move(300, 300).polls(10).press('x', plat::kAlt);
+    EXPECT_EQ(run({}), 0);
+    box_record = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(menu_closed);
+    EXPECT_TRUE(boxes.empty());
 }
