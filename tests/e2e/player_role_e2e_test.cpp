@@ -22,6 +22,7 @@
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
+#include "shell/menu.h"
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/sim_commands.h"
@@ -554,3 +555,21 @@ TEST_F(PlayerRoleOnWorld, TheLoadAfterASortieSaysWhyTheLastPlayersFlightCannotBe
 }
 
 }  // namespace
+
+// Enter closes the load's "Player's Flight Changed!" and Alt+F, typed right
+// after it, opens the File menu: the key is not lost to the emptying of the
+// keyboard as the box closes and the program goes back to its work.
+TEST_F(PlayerRoleOnWorld, AKeyRightAfterTheEnterThatClosesTheLoadsBoxOpensItsMenu)
+{
+    edit_sample({{"LANDING 6 20 0", "LANDING 18 0 0"}});
+    bool file_menu = false;
+    hb.wait_for(plat::kEventBox).key(13, 0).press('f', plat::kAlt).polls(4).marker([&] {
+        // The File drop-down is open under the bar.
+        file_menu = main_option == 0 && redraw == 0;
+    });
+    hb.key(27, 0).polls(4).key(27, 0).wait_for(plat::kEventMainLoop).polls(2).press('x', plat::kAlt);
+    ASSERT_EQ(run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_TRUE(file_menu);
+}

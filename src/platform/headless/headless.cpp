@@ -14,6 +14,7 @@ void HeadlessBackend::install()
 {
     plat::reset_input();
     pointer_unrested_ = false;
+    box_closed_unrested_ = false;
     boxes_open_ = 0;
     input_unrested_ = false;
     plat::set_backend(this);
@@ -152,7 +153,11 @@ void HeadlessBackend::event(const std::string& name)
 {
     events_.insert(name);
     if (name == plat::kEventBox) ++boxes_open_;
-    else if (name == plat::kEventBoxClosed) boxes_open_ = std::max(0, boxes_open_ - 1);
+    else if (name == plat::kEventBoxClosed) {
+        boxes_open_ = std::max(0, boxes_open_ - 1);
+        box_closed_unrested_ = true;
+        publish_shift();
+    }
     else if (name == plat::kEventMainLoop) boxes_open_ = 0;   // its passes run with no box open
 }
 
@@ -160,6 +165,7 @@ void HeadlessBackend::clear_script()
 {
     script_.clear();
     pointer_unrested_ = false;
+    box_closed_unrested_ = false;
     events_.clear();
     idle_polls_ = 0;
     publish_shift();
@@ -184,7 +190,8 @@ bool HeadlessBackend::held_for_key() const
 
 bool HeadlessBackend::key_due() const
 {
-    return !script_.empty() && script_.front().kind == Kind::Key && !pointer_unrested_;
+    return !script_.empty() && script_.front().kind == Kind::Key && !pointer_unrested_ &&
+           !box_closed_unrested_;
 }
 
 void HeadlessBackend::pop_step()
@@ -261,7 +268,7 @@ void HeadlessBackend::pump()
     // the program has dealt with pointer input: held earlier, it would show
     // alone while the program still acts on a click. (One held for a click
     // or a drag goes down at once.)
-    if (s.kind == Kind::Hold && pointer_unrested_ && held_for_key()) {
+    if (s.kind == Kind::Hold && (pointer_unrested_ || box_closed_unrested_) && held_for_key()) {
         publish_shift();
         no_progress();
         return;
@@ -361,10 +368,11 @@ void HeadlessBackend::want_key()
 
 void HeadlessBackend::came_to_rest()
 {
-    // What the pointer did is dealt with, and a key the user types next
-    // reaches the reader the program now waits in.
-    if (pointer_unrested_) {
+    // What the pointer did, or the box that closed, is dealt with, and a key
+    // the user types next reaches the reader the program now waits in.
+    if (pointer_unrested_ || box_closed_unrested_) {
         pointer_unrested_ = false;
+        box_closed_unrested_ = false;
         publish_shift();
     }
 }

@@ -15,6 +15,10 @@
 //   user's next key comes after the program has dealt with the click: a
 //   flush of the keyboard while the program acts on the click does not
 //   take it, and its modifiers show only from then on;
+// - the same holds for a key step after a box closed (a key, or anything
+//   else, closed it): a flush of the keyboard as the box closes, or as the
+//   program goes back to its work, does not take it, as it does not take
+//   the user's next key in the window;
 // - a click plays as a hand's: the pointer moves there; the button goes
 //   down once the program has looked at the pointer or rested since, and
 //   up once it has seen the button held (each phase at a query of its own);
@@ -175,6 +179,8 @@ private:
     // Pointer input (a move, a button, a click, the close button) was
     // played and the program has not rested since: a key step waits.
     bool pointer_unrested_ = false;
+    // A box closed and the program has not rested since: a key step waits.
+    bool box_closed_unrested_ = false;
     // Boxes open (announced and not yet closed), and whether input was
     // played since the program last rested: a box open while the program
     // rests with no input unseen is waiting for the user.
