@@ -120,6 +120,25 @@ TEST_F(FileBoxTest, AClickAtTheListsEndTakesTheRowUnderThePointer)
     }
 }
 
+// Ctrl+PgDn, Home and PgUp leave the list a page up from its end, its
+// offset still no whole number of rows (179: the window's row 0 shows the
+// last of row 14, rows 1 to 12 row 15): the highlight on row 15, the first
+// shown whole, scrolls nothing, and a click takes the row under the pointer.
+TEST_F(FileBoxTest, AfterPgUpFromTheEndAClickTakesTheRowUnderThePointer)
+{
+    for (int i = 0; i < 36; ++i) touch("S12" + std::to_string(10 + i) + "26.CBK");
+    const int L = 319 - 65, T = 199 - 110, C = L + 65;
+    auto backup = [](int i) { return "S12" + std::to_string(10 + i) + "26.CBK"; };
+    for (const auto& [y, want] : {std::pair{0, 14}, {1, 15}, {12, 15}, {13, 16}}) {
+        char name[260] = "NONE";
+        start().key(0, 118).key(0, 71).key(0, 73).polls(3).click(L + 50, T + 50 + y).polls(3).click(C - 49 + 3,
+                                                                                                      T + 196 + 3);
+        File_Box("*.CBK", name, "File to Restore?");
+        EXPECT_EQ(name, backup(want)) << y;
+        EXPECT_TRUE(hb.script_done());
+    }
+}
+
 TEST_F(FileBoxTest, ProposalEnterAndCancel)
 {
     touch("BETA.CFG");
