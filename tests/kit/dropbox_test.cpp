@@ -177,3 +177,18 @@ TEST_F(DropboxTest, TooManyItemsAreReportedAndTheListCut)
     d.update(36, avail.data(), 36);
     EXPECT_EQ(d.get_current(), 35);
 }
+
+// A box whose first entry is current draws it again when the box is drawn
+// again (a window redraw), as it does any other entry.
+TEST_F(DropboxTest, AFirstEntryCurrentIsDrawnWithTheBox)
+{
+    const int all[] = {1, 1, 1, 1, 1};
+    fgf_select(regsys);
+    d.init(100, 100, 60, "Kind", 5, kItems);
+    d.show();
+    d.update(5, all, 0);
+    const int fx1 = 101, fx2 = 100 + d.get_width(), fy1 = 101, fy2 = 100 + d.get_row_height() - 1;
+    pattern(0, 7);
+    d.show();
+    EXPECT_GT(count(0, fx1, fx2, fy1, fy2, 15), 0);
+}
