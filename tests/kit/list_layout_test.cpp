@@ -39,3 +39,20 @@ TEST_F(UiTest, AListFrameIsLaidOutInTheRegularFontWhateverWasSelected)
     }
     Help::curr_context = context;
 }
+
+// A list frame with a help topic makes it the one F1 shows while the box is
+// open; one without a topic leaves the topic as it was.
+TEST_F(UiTest, AListFrameWithATopicMakesItTheHelpContext)
+{
+    const char* items[] = {"ALPHA", "BRAVO"};
+    const int context = Help::curr_context;
+    const list_layout L = measure_list_box("Title", "Pick one", 2, items, -1, -1);
+    Help::curr_context = 3;
+    list_box_frame with_topic;
+    with_topic.open(L, "Title", "Pick one", 7, -80, -35, 33, false);
+    EXPECT_EQ(Help::curr_context, 7);
+    list_box_frame without;
+    without.open(L, "Title", "Pick one", -1, -80, -35, 33, false);
+    EXPECT_EQ(Help::curr_context, 7);
+    Help::curr_context = context;
+}
