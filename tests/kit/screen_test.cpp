@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/input.h"
 #include "kit/helpers.h"
+#include "kit/keys_cursor.h"
 #include "kit/screen.h"
 #include "shell/shell_fixture.h"
 #include "kit/kit_globals.h"
@@ -137,8 +138,10 @@ TEST_F(ScreenTest, ProgressBarGrowsNeverShrinksAndRestoresTheScreen)
     const std::vector<uint8_t> before(plat::page_pixels(0), plat::page_pixels(0) + 640 * 400);
     const int X = 189, Y = 169;
     mem_req = 0;
+    mouse_to(1);
     progress_box(0, "Working");
     EXPECT_EQ(mem_req, 15921);  // the saved area's size, announced first
+    EXPECT_EQ(mouse_shape, 0);  // the hourglass while the panel is up
     progress_box(2, 50, 100);
     EXPECT_EQ(px(0, X + 16, Y + 30), 4);
     EXPECT_EQ(px(0, X + 16 + 114, Y + 30), 4);
@@ -149,6 +152,7 @@ TEST_F(ScreenTest, ProgressBarGrowsNeverShrinksAndRestoresTheScreen)
     EXPECT_EQ(px(0, X + 244, Y + 30), 4);
     progress_box(2, 5, 0);      // no total: nothing breaks
     progress_box(1);
+    EXPECT_EQ(mouse_shape, 1);  // the arrow again
     const std::vector<uint8_t> after(plat::page_pixels(0), plat::page_pixels(0) + 640 * 400);
     EXPECT_EQ(before, after);
     fgf_unload(-1);
