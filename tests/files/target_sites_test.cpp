@@ -11,11 +11,18 @@
 #include "files/mission_file.h"
 #include "files/target_data.h"
 #include "files/target_sites.h"
+#include "kit/keys_cursor.h"
+#include "kit/kit_globals.h"
+#include "kit/screen.h"
+#include "platform/fg.h"
+#include "platform/input.h"
 #include "model/flight.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/site.h"
 #include "model/target.h"
+#include "files/file_services.h"
+#include "support/headless_test.h"
 #include "support/plan_fixture.h"
 
 using namespace mf_test;
@@ -283,4 +290,45 @@ TEST_F(TargetReview, MemberZeroOfMissionZeroIsATargetNoTargetIsNot)
     EXPECT_EQ(f->tgt_mission, 0);
     EXPECT_EQ(first->flts_tgt_here[0], f);
     EXPECT_EQ(second->flts_tgt_here[0], g);
+}
+
+// A target file that cannot be read, with the progress panel asked for, on
+// a screen: the panel opens and is taken down again after the message, the
+// screen under it put back and the pointer an arrow again.
+class TargetSitesOnScreen : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        plat::reset_graphics();
+        fg_setmode(24);
+        reset_plan();
+        set_file_ui_hook(nullptr);
+    }
+    void TearDown() override
+    {
+        progress_record = nullptr;
+        reset_plan();
+        HeadlessTest::TearDown();
+    }
+};
+
+TEST_F(TargetSitesOnScreen, AFailedReadTakesItsProgressPanelDown)
+{
+    TempDir dir;
+    InDir in(dir.path().string());
+    std::vector<std::string> opened;
+    progress_record = &opened;
+    mouse_to(1);
+    auto visible = [] {
+        const uint8_t* p = plat::page_pixels(fg_getvpage());
+        return std::vector<uint8_t>(p, p + 640 * 400);
+    };
+    const std::vector<uint8_t> before = visible();
+    hb.wait_for(plat::kEventBox).key(13, 0);   // "Can't open file!"
+    EXPECT_EQ(set_sites_for_sim_mode(1), 0);
+    EXPECT_EQ(opened, std::vector<std::string>{"Setting Sites for Simulator Mode"});
+    EXPECT_EQ(mouse_shape, 1);
+    EXPECT_TRUE(visible() == before);
+    EXPECT_TRUE(hb.script_done());
 }
