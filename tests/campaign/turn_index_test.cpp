@@ -139,3 +139,20 @@ TEST_F(TurnIndexTest, MissionsDestroyedInTheTurnAreForgotten)
 }
 
 }  // namespace
+
+// The pools of one place are kept apart by type and side together: a unit
+// of type 5 of side 0 and one of type 4 of side 1 at one base are each
+// found only under their own type and side, as is a free unit.
+TEST_F(TurnIndexTest, UnitsOfOtherTypesAndSidesAtOnePlaceAreApart)
+{
+    Target_Site* base = site(SITE_AIRFIELD, 0, 100, 0);
+    FULL_MOBILE_TYPE* five = unit_of(5, 0, base);
+    FULL_MOBILE_TYPE* four = unit_of(4, 1, base);
+    turn_scope scope;
+    turn_index& idx = scope.index();
+    EXPECT_EQ(idx.units_at(5, 0, 100, 0), std::vector<int>{five->subscript});
+    EXPECT_EQ(idx.units_at(4, 1, 100, 0), std::vector<int>{four->subscript});
+    EXPECT_EQ(idx.units_at(1, 4, 100, 0), std::vector<int>{});
+    EXPECT_EQ(idx.free_of_type_at(4, 1, 100, 0), four);
+    EXPECT_EQ(idx.free_of_type_at(5, 0, 100, 0), five);
+}
