@@ -2,9 +2,14 @@
 // disk; every other file keeps the full safe write.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/dos.h"
 #include "platform/fg.h"
@@ -73,3 +78,35 @@ TEST_F(WorkingPicture, WindowPictureInTheWorkingDirectoryIsWrittenAndReadBack)
 }
 
 }  // namespace
+
+// A program that made its working directory leaves none behind when it
+// ends: the child process makes its own, writes a file in it, names it to
+// the test and exits; the directory is gone then.
+TEST(WorkingFile, TheWorkingDirectoryIsRemovedWhenTheProgramEnds)
+{
+    plat::work_dir_remove();   // the child makes a directory of its own
+    int names[2];
+    ASSERT_EQ(::pipe(names), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(names[0]);
+        const std::string dir = plat::work_dir();
+        std::ofstream(plat::work_path("left.tmp")) << "x";
+        if (::write(names[1], dir.data(), dir.size()) != static_cast<ssize_t>(dir.size()))
+            ::_exit(2);
+        ::close(names[1]);
+        std::exit(0);
+    }
+    ::close(names[1]);
+    std::string dir;
+    char buf[256];
+    for (ssize_t n; (n = ::read(names[0], buf, sizeof buf)) > 0;)
+        dir.append(buf, static_cast<size_t>(n));
+    ::close(names[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(dir.empty());
+    EXPECT_FALSE(fs::exists(dir)) << dir;
+}
