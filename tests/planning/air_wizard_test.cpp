@@ -1019,3 +1019,44 @@ TEST_F(AirWizard, AddMissionInAirMissionControlListsTheNewMission)
 }
 
 }  // namespace
+
+// The target pick reports the aircraft whose reach governs it: that of the
+// free aircraft the builder takes. Six F-15 of longer range stand at the
+// start base, all busy on another mission; the six free SLX fly, and the
+// pick names them.
+TEST_F(AirWizard, TheTargetPickReportsTheAircraftTheBuilderTakes)
+{
+    Global_Mode = 1;
+    world_status_conf[1] = 8;
+    base* B = add_airbase(0, "Bodo", 100, 100, 0);
+    add_airbase(2, "Nearby", 150, 100, 1);
+    auto unit = [&](int type, int mission) {
+        auto* u = new FULL_MOBILE_TYPE();
+        u->medium = 0;
+        u->type = type;
+        u->home_site = 0;
+        u->owning_site = B;
+        u->pilot.pos = B->pos;
+        u->mission = mission;
+        enter_mobile(u);
+    };
+    for (int i = 0; i < 6; ++i) {
+        unit(5, -1);   // SLX, free
+        unit(7, 30);   // F-15, on another mission
+    }
+    auto* m = new plane_mission();
+    m->mis_type = 3;   // airfield denial
+    m->allegiance = 0;
+    m->start_site = B->site_id;
+    plane_miss[Qty_Pl_Ms] = m;
+    THR_POS_TYPE p = B->pos;
+    int category = -1;
+    mobiletypes aircraft = 0;
+    WPT_THR_POS_TYPE via;
+    via.x = -1;
+    enter();   // the first base offered
+    EXPECT_EQ(Get_base(0, 1, 18, &p, &category, true, &aircraft, &via), 1);
+    EXPECT_EQ(aircraft, 5);
+    plane_miss[Qty_Pl_Ms] = nullptr;
+    delete m;
+}
