@@ -402,6 +402,55 @@ TEST_F(OccupationWindow, HandoverDeletesTheAirfieldsMissionsAndRenumbers)
     EXPECT_FALSE(mode(1).is_checked());
 }
 
+// A port that changes hands ends the sea mission launched from it; the sea
+// selection, on a later sea mission and its second group, follows that
+// mission to its new place and number.
+TEST_F(OccupationWindow, APortHandoverKeepsTheSeaSelectionOnTheMissionThatStays)
+{
+    Global_Mode = 1;
+    fill_matrix(Alleg_Mtx, 1);
+    Alleg_Mtx[29][10] = 0;  // the NATO zone holding the port at (105, 105)
+    Alleg_Mtx[29][11] = 0;
+    auto* port = new base();
+    port->kind = SITE_PORT;
+    port->site_id = 7;
+    port->allegiance = 0;
+    port->pos.x = 105;
+    port->pos.y = 105;
+    table_append(Port, port_qty, MAX_BASE_TABLE, port);
+    auto ships = [](int number, int start) {
+        auto* m = new ship_mission();
+        m->number = number;
+        m->start_site = start;
+        table_append(ship_miss, Qty_Sh_Ms, MAX_MISS_TABLE, m);
+        m->create_new_group();
+        ++Num_Missions;
+        return m;
+    };
+    ship_mission* first = ships(0, 9);    // from elsewhere
+    ships(1, 7);                          // launched from the port: ends
+    ship_mission* stays = ships(2, 9);    // from elsewhere: the selection
+    stays->create_new_group();
+    GSM_Subscript = 2;
+    Global_Sea_Mission = 2;
+    Global_Sea_Group = 1;
+
+    draw();
+    choose(*win().alleg_boxes[1]);
+    choose(mode(1));
+    stroke({{10, 29}}, true);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Missions Deleted!");
+    EXPECT_EQ(port->allegiance, 1);
+    ASSERT_EQ(Qty_Sh_Ms, 2);
+    EXPECT_EQ(ship_miss[0], first);
+    EXPECT_EQ(ship_miss[1], stays);
+    EXPECT_EQ(stays->number, 1);
+    EXPECT_EQ(GSM_Subscript, 1);
+    EXPECT_EQ(Global_Sea_Mission, 1);
+    EXPECT_EQ(Global_Sea_Group, 1);
+}
+
 TEST_F(OccupationWindow, FillOnTheChosenSideOrNoSideDoesNothing)
 {
     Global_Mode = 2;
