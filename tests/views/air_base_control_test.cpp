@@ -357,6 +357,46 @@ TEST_F(AirBaseControl, ActivateTakesOnlyAReserveOnNoMission)
     EXPECT_EQ(flying->seat, 1);
 }
 
+// The small map of airbases with a base of every side: each base's mark in
+// its side's colour at its point, the shown one ringed, against the picture
+// kept beside this test.
+TEST_F(AirBaseControl, TheAirbaseMapMarksEverySideAsTheGoldenPicture)
+{
+    for (int side = 0; side < 6; ++side)
+        airbase(side, 40 + 60 * side, 300 - 40 * side, "BASE");
+    show(WIN_AIR_BASE);
+    expect_golden(X() + 284, Y() + 29, 101, 101, "air_base_control_map");
+}
+
+// The runway field with one operating runway of each designation 1 to 18,
+// then with none (the cross), as the user sees each: side by side, four to
+// a row, against the picture kept beside this test.
+TEST_F(AirBaseControl, TheRunwayPicturesMatchTheGoldenPicture)
+{
+    constexpr int kW = 131, kH = 33, kPerRow = 4, kShown = 19;
+    std::vector<std::vector<unsigned char>> fields;
+    target* last = nullptr;
+    for (int n = 1; n <= kShown; ++n) {
+        if (last != nullptr)
+            kallax->strengths[kallax->target_qty - 1] = 0;   // out of use, not listed
+        last = n <= 18 ? structure(kallax, 48, 100, 10 * n) : nullptr;
+        show(WIN_AIR_BASE);
+        std::vector<unsigned char> field;
+        for (int y = Y() + 213; y < Y() + 213 + kH; ++y)
+            for (int x = X() + 145; x < X() + 145 + kW; ++x)
+                field.push_back(static_cast<unsigned char>(pixel(x, y)));
+        fields.push_back(std::move(field));
+    }
+    const int rows = (kShown + kPerRow - 1) / kPerRow * kH;
+    unsigned char* page = plat::page_pixels_mutable(fg_getvpage());
+    for (int r = 0; r < rows; ++r)
+        std::fill_n(page + r * 640, kPerRow * kW, 0);
+    for (int i = 0; i < kShown; ++i)
+        for (int r = 0; r < kH; ++r)
+            std::copy_n(fields[i].begin() + r * kW, kW, page + ((i / kPerRow) * kH + r) * 640 + (i % kPerRow) * kW);
+    expect_golden(0, 0, kPerRow * kW, rows, "air_base_control_runways");
+}
+
 TEST_F(AirBaseControl, FixedContentsMatchTheGoldenPicture)
 {
     mwindow& w = win();
