@@ -220,6 +220,24 @@ TEST_F(SiteStatus, StateWordsAndTheOffMapSite)
     EXPECT_TRUE(level(HIGH).is_grayed());
 }
 
+// The map of the airbase and the maritime categories, with a base and a
+// port of every side: each site's mark in its side's colour at its point,
+// the chosen one ringed, against the pictures kept beside this test.
+TEST_F(SiteStatus, TheMapsMarkEverySidesBasesAndPortsAsTheGoldenPictures)
+{
+    // The map's picture, plain: each category's drawing starts from it.
+    write_picture("thum2.pcx", 199, 198, [](int, int) { return 100; });
+    for (int side = 0; side < 6; ++side) {
+        airbase(side, 40 + 60 * side, 300 - 40 * side, "BASE");
+        port(side, 30 + 60 * side, 60 + 30 * side, "PORT");
+    }
+    show(WIN_SITE_STATUS);
+    choose_category(AIRBASE_CAT);
+    expect_golden(win().x + 140, win().y + 21, 199, 198, "site_status_airbase_map");
+    choose_category(AIRBASE_CAT + 1);   // the maritime sites
+    expect_golden(win().x + 140, win().y + 21, 199, 198, "site_status_port_map");
+}
+
 TEST_F(SiteStatus, FixedContentsMatchTheGoldenPicture)
 {
     mwindow& w = win();
