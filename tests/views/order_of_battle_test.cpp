@@ -804,6 +804,23 @@ TEST_F(OobDetail, ClosingWithoutChangesLeavesThePageAsItWas)
     EXPECT_EQ(Num_Mobiles, 0);
 }
 
+// The open dialog, frame and lists, in each of its three layouts: NATO's,
+// Finland's and the eastern sides'.
+TEST_F(OobDetail, EachLayoutMatchesItsGoldenPicture)
+{
+    airbase(0, 10, 10);
+    for (const auto& [side, name] : {std::pair{0, "oob_detail_west"}, {3, "oob_detail_finland"},
+                                     {1, "oob_detail_east"}}) {
+        SCOPED_TRACE(name);
+        draw();
+        choose_side(side);
+        open_detail([&, side = side, name = name] {
+            hb.marker([&, side, name] { expect_golden(X, top(side), 353, bottom(side) - top(side) + 3, name); });
+            hb.key(13, 0);
+        });
+    }
+}
+
 TEST_F(OobDetail, GroundUnitForASideWithoutSitesClosesAndReportsEarlierChanges)
 {
     // Denmark holds no site: a ship may be added, then a ground unit closes
