@@ -1,5 +1,6 @@
 // The Armaments window's weights: the load carried and what remains of the
 // aircraft's maximum, coloured when the load reaches or nears it.
+#include <algorithm>
 #include <vector>
 
 #include "model/flight.h"
@@ -7,6 +8,7 @@
 #include "model/mission.h"
 #include "model/tables.h"
 #include "kit/requests.h"
+#include "platform/fg.h"
 #include "support/plan_fixture.h"
 #include "support/window_fixture.h"
 #include "windows/mwindow.h"
@@ -117,6 +119,30 @@ TEST_F(ArmamentsWeights, EveryRoleFitsItsField)
         }
         EXPECT_TRUE(inked);
     }
+}
+
+// The row of the mission, type, role and target for every role, one row
+// under the other, against the picture kept beside this test.
+TEST_F(ArmamentsWeights, TheRoleRowOfEveryRoleMatchesTheGoldenPicture)
+{
+    loaded_flight();
+    open(WIN_ARMAMENTS, 1);
+    const mwindow& w = *Window[WIN_ARMAMENTS];
+    constexpr int kW = 421, kH = 16, kRoles = 13;
+    std::vector<unsigned char> rows;
+    for (int task = 0; task < kRoles; ++task) {
+        plane_miss[0]->flights[0]->task = task;
+        Window[WIN_ARMAMENTS]->redraw_flag = 1;
+        screen_rebuild();
+        for (int y = w.y + 5; y < w.y + 5 + kH; ++y)
+            for (int x = w.x; x < w.x + kW; ++x)
+                rows.push_back(static_cast<unsigned char>(pixel(x, y)));
+    }
+    // The rows stacked on the visible page's top left, for the picture.
+    unsigned char* page = plat::page_pixels_mutable(fg_getvpage());
+    for (int r = 0; r < kRoles * kH; ++r)
+        std::copy_n(rows.begin() + r * kW, kW, page + r * 640);
+    expect_golden(0, 0, kW, kRoles * kH, "armaments_role_rows");
 }
 
 }  // namespace
