@@ -160,4 +160,15 @@ TEST_F(DamageDetail, LeftOpenItRestsAndAnswersTheNextKey)
     EXPECT_GE(r.waits, r.pumps / 3 - 2);   // a pass reads two or three times
 }
 
+// The open dialog, box and rows, as the user sees it on the airbase with
+// a damaged hangar, the second row selected.
+TEST_F(DamageDetail, TheOpenDialogMatchesTheGoldenPicture)
+{
+    const int r = run([&] {
+        row(1);
+        hb.marker([&] { expect_golden(LEFT, TOP, RIGHT - LEFT + 3, BOTTOM - TOP + 3, "damage_dlg_open"); });
+    });
+    EXPECT_EQ(r, 0);   // nothing changed
+}
+
 }  // namespace
