@@ -345,7 +345,9 @@ int plane_mission::time_added_flight(int n)
     // The first free minute from there at the landing airbase; the
     // mission's own landings are its block, spaced already. A patrol's
     // landing past midnight is kept and reserved as a time of the next day,
-    // as the synchronisation keeps it.
+    // as the synchronisation keeps it. Reservations lie on the routes'
+    // clock (a landing of the next day after today's), so the search runs
+    // there.
     base* land = landing_airbase(this, start);
     const bool patrol = patrol_mission(mis_type);
     auto kept = [patrol](long at) { return patrol ? on_one_day(at) : at; };
@@ -356,7 +358,7 @@ int plane_mission::time_added_flight(int n)
             if (r.mission == number && r.action == 2)
                 continue;
             const long u = tslot_time(r);
-            clash = kept(s) - AIR_SPACING <= u && u <= kept(s) + AIR_SPACING;
+            clash = s - AIR_SPACING <= u && u <= s + AIR_SPACING;
         }
         if (!clash)
             break;

@@ -611,10 +611,12 @@ protected:
 
 // The advisor's escort for the patrol. In the air since a minute before the
 // clock, the patrol keeps its take-off, loop and landing and its
-// reservations; the escort leaves at the clock and flies the route at the
-// E-767's 310 knots: 128 miles out (1,486 s), 51 across (592 s), 137 home
-// (1,590 s), landing at 01:01:08, reserved at the next whole minute after
-// it, 01:02, as a synchronisation lands a flight whose route ends late. At
+// reservations; the escort leaves at the first free minute from the clock,
+// 00:02 (the patrol's take-off at 23:59 of the day before holds the runway
+// until 00:01), and flies the route at the E-767's 310 knots: 128 miles out
+// (1,486 s), 51 across (592 s), 137 home (1,590 s), landing at 01:03:08,
+// reserved at the next whole minute after it, 01:04, as a synchronisation
+// lands a flight whose route ends late. At
 // the clock or before, the patrol has not left: the mission is synchronised
 // as before, the escort first and the patrol two minutes behind it on a
 // patrol of its whole length.
@@ -630,14 +632,14 @@ TEST_F(UnderWayTest, AnEscortForAPatrolInTheAirLeavesThePatrolsTimes)
         const flight* escort = m->flights[1];
         ASSERT_EQ(escort->wpt_count, 4);
         EXPECT_EQ(escort->count, 2);
-        EXPECT_EQ(wpt_seconds(escort->wpts[0]), 0);
         if (takeoff < 0) {
             EXPECT_EQ(times(awacs), before);
-            EXPECT_EQ(times(escort), (std::vector<long>{0, 1486, 2078, hms(1, 2)}));
-            EXPECT_EQ(plan_test::slots_of(b, 0), "00:00/1/1 00:10/2/0 01:02/2/1 23:59/1/0");
+            EXPECT_EQ(times(escort), (std::vector<long>{120, 1606, 2198, hms(1, 4)}));
+            EXPECT_EQ(plan_test::slots_of(b, 0), "23:59/1/0 00:02/1/1 00:10/2/0 01:04/2/1");
             for (int i = 0; i < b->tslot_qty; ++i)
                 EXPECT_EQ(b->tslots[i]->day, b->tslots[i]->hour == 23 ? 8 : 9) << i;
         } else {
+            EXPECT_EQ(wpt_seconds(escort->wpts[0]), 0);
             EXPECT_EQ(wpt_seconds(awacs->wpts[0]), hms(0, 2));
             EXPECT_GT(wpt_seconds(awacs->wpts[3]), hms(7, 0));
         }
@@ -699,9 +701,10 @@ TEST_F(UnderWayTest, AnEscortWithNoTakeOffInTheWindowIsNotAdded)
     EXPECT_EQ(plan_test::slots_of(b, 0), slots);
     EXPECT_EQ(m->partner_mission, -1);
     EXPECT_EQ(Total_Air_Flights, 0);
-    for (int i = 0; i < Num_Mobiles; ++i)
+    for (int i = 0; i < Num_Mobiles; ++i) {
         if (Mobile[i]->type == 5)
             EXPECT_EQ(Mobile[i]->mission, -1) << i;
+    }
 }
 
 // At the 16:00 sitting the patrol, up since 15:59, lands at 01:46 of the
@@ -717,9 +720,23 @@ TEST_F(UnderWayTest, AnEscortForAPatrolLandingAfterMidnightLandsOnTheNextDay)
     EXPECT_EQ(times(awacs), before);
     const flight* escort = m->flights[1];
     EXPECT_EQ(times(escort), (std::vector<long>{hms(16, 2), hms(16, 2) + 1486, hms(16, 2) + 2078, hms(1, 48)}));
-    EXPECT_EQ(plan_test::slots_of(b, 0), "01:46/2/0 01:48/2/1 15:59/1/0 16:02/1/1");
+    EXPECT_EQ(plan_test::slots_of(b, 0), "15:59/1/0 16:02/1/1 01:46/2/0 01:48/2/1");
     for (int i = 0; i < b->tslot_qty; ++i)
         EXPECT_EQ(b->tslots[i]->day, b->tslots[i]->hour < 2 ? 10 : 9) << i;
+}
+
+// The same escort where another mission lands at 01:48 of the next day: the
+// escort's landing meets it on that day and moves on to 01:52, clear of it
+// by more than the spacing. (Its minute of the day alone, 01:48, would meet
+// nothing of day 9.)
+TEST_F(UnderWayTest, AnEscortsLandingOfTheNextDayKeepsOffAnotherMissionsMinute)
+{
+    build(hms(15, 59), 16, hms(1, 36), hms(1, 46));
+    b->Add_Timeslot(timeslot_at(10, hms(1, 48), 2, 3, 7, 0));
+    ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+    const flight* escort = m->flights[1];
+    EXPECT_EQ(wpt_seconds(escort->wpts[escort->wpt_count - 1]), hms(1, 52));
+    EXPECT_EQ(plan_test::slots_of(b, 0), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1");
 }
 
 // ---- add_aircraft_to_flight --------------------------------------------------------------
