@@ -97,6 +97,10 @@ struct Survey {
     bool begun = false;
 };
 
+// How a failed read names the save's own copies of a file.
+constexpr const char* KEPT_COPY = "the copy the last save kept of it";
+constexpr const char* NEW_COPY = "the last save's new copy";
+
 Survey survey(const std::string& dir, const Journal& journal)
 {
     Survey s;
@@ -108,8 +112,12 @@ Survey survey(const std::string& dir, const Journal& journal)
         // program's: nothing is known of it, and the finish waits for a
         // read that works.
         int e_new = 0, e_old = 0;
-        auto unreadable = [&](int err) {
-            if (err != 0 && s.unread.empty()) s.unread = e.target + ": " + std::strerror(err);
+        // A copy of the save's own (its kept old file, its new one) is
+        // named beside the file it is a copy of.
+        auto unreadable = [&](int err, const char* copy = nullptr, const std::string& name = {}) {
+            if (err != 0 && s.unread.empty())
+                s.unread = e.target + (copy ? std::string(" (") + copy + ", " + name + ")" : std::string()) + ": " +
+                           std::strerror(err);
             return err != 0;
         };
         if (e.temp.empty()) {
@@ -132,16 +140,27 @@ Survey survey(const std::string& dir, const Journal& journal)
             began = !same_bytes(e, version);
         } else if (unreadable(e_new)) {
             s.states.push_back(State::other);
-        } else if (!e.keep.empty() && e.old_id != "-" && file_identity(target) == "-" &&
-                   in_old_state(join(dir, e.keep), e.old_id, hash_of(version))) {
+        } else if (int e_keep = 0;
+                   !e.keep.empty() && e.old_id != "-" && file_identity(target) == "-" &&
+                   (in_old_state(join(dir, e.keep), e.old_id, hash_of(version), &e_keep) || e_keep != 0)) {
             // A save on a disk without exchanging renames moves a file out
             // under its keep-name just before its temporary comes in:
             // stopped between the two, the file is still in its old state,
-            // and has begun to go: a put-back brings it back.
+            // and has begun to go: a put-back brings it back. Its kept copy
+            // and its new one are then its only copies: a read of either
+            // that fails tells nothing of what they hold.
+            if (unreadable(e_keep, KEPT_COPY, e.keep)) {
+                s.states.push_back(State::other);
+                s.begun_at.push_back(false);
+                continue;
+            }
             s.states.push_back(State::is_old);
             s.pending = true;
             began = true;
-            if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e)) s.missing = e.target;
+            int e_temp = 0;
+            if (!target_is_new(version, join(dir, e.temp), e, &e_temp) && !unreadable(e_temp, NEW_COPY, e.temp) &&
+                s.missing.empty())
+                s.missing = e.target;
         } else if (!target_is_old(version, target, e, &e_old)) {
             s.states.push_back(State::other);
             if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
@@ -150,7 +169,7 @@ Survey survey(const std::string& dir, const Journal& journal)
             s.pending = true;
             int e_temp = 0;
             if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e, &e_temp) &&
-                !unreadable(e_temp))
+                !unreadable(e_temp, NEW_COPY, e.temp))
                 s.missing = e.target;
         }
         s.begun_at.push_back(began);
@@ -352,6 +371,21 @@ private:
             *why_ = changed + ": changed by another program since the last save";
             return tell(FinishFault::changed);
         }
+        // A file moved out under its keep-name with nothing yet in its
+        // place has no copy but the kept one: it comes back before the
+        // journal goes with its kept files.
+        for (const JournalEntry& e : journal.entries) {
+            if (e.keep.empty() || e.old_id == "-" || file_identity(join(dir_, e.target)) != "-") continue;
+            int err = 0;
+            if (!in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version), &err)) {
+                if (err == 0) continue;
+                *why_ = e.target + " (" + KEPT_COPY + ", " + e.keep + "): " + std::strerror(err);
+                return tell(FinishFault::failed);
+            }
+            err = step_fault(e.target, WriteStep::rename);
+            if (err == 0) err = place(e, e.keep);
+            if (err != 0) return fail(e.target, err);
+        }
         drop(journal);
         *superseded_ = changed;
         return Outcome::done;
@@ -370,8 +404,16 @@ private:
         for (size_t i = 0; i < entries.size() && unkept.empty(); ++i) {
             const JournalEntry& e = entries[i];
             if (!s.begun_at[i] || e.old_id == "-") continue;
-            if (e.keep.empty() || !in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version)))
+            int err = 0;
+            if (e.keep.empty() || !in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version), &err)) {
+                // A kept copy that cannot be read is not gone: nothing is
+                // put back, and every copy stays for the next try.
+                if (err != 0) {
+                    *why_ = e.target + " (" + KEPT_COPY + ", " + e.keep + "): " + std::strerror(err);
+                    return tell(FinishFault::failed);
+                }
                 unkept = e.target;
+            }
         }
         if (!unkept.empty()) {
             *why_ = s.missing + ": " + TORN_SET + " " + unkept;

@@ -392,7 +392,12 @@ bool SaveSet::publish()
                     (over ? plain : plain_made).push_back(j);
                     // What went out is the file checked: else another
                     // program wrote it just before, and it goes back.
-                    if (over && !saving::in_old_state(kept, entries[j].old_id, saving::HashKind::xxh3)) return met(s);
+                    // A read of it that fails shows no other program's
+                    // work: the rest is left to the journal, which tells
+                    // the failure until the read works.
+                    int kept_error = 0;
+                    if (over && !saving::in_old_state(kept, entries[j].old_id, saving::HashKind::xxh3, &kept_error))
+                        return kept_error != 0 ? failed(s, kept_error) : met(s);
                 }
                 if (e != 0) return failed(s, e);
             }

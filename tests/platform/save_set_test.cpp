@@ -1000,7 +1000,98 @@ void tear_set(bool damaged = false)
     if (damaged) fs::resize_file(plat::SAVE_JOURNAL, fs::file_size(plat::SAVE_JOURNAL) - 1);
 }
 
+// The set published on a disk without exchanging renames (and, without
+// `links`, without links either) killed between moving `file` out under its
+// keep-name and putting its new copy in: nothing is under its name.
+void kill_set_at_put_in(const std::string& file, bool links)
+{
+    put_set(OLD_SET);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        plat::saving::renames_unsupported = true;
+        int moves = 0;
+        plat::set_write_step_hook([file, links, &moves](const std::string& f, plat::WriteStep step) {
+            if (!links && (step == plat::WriteStep::keep || step == plat::WriteStep::link)) return EPERM;
+            if (f == file && step == plat::WriteStep::move && ++moves == 2) ::raise(SIGKILL);
+            return 0;
+        });
+        plat::SaveSet set;
+        ::_exit(publish_set(set) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_FALSE(fs::exists(file));
+}
+
 }  // namespace
+
+// A save killed between moving B.MBK out and putting its new copy in, then
+// a finish whose read of a file it needs fails (the copy kept of B.MBK,
+// B.MBK's new copy, the journal): no file is taken for changed or gone; the
+// finish fails naming the file and the error, for a load and for a writer
+// alike, and every file stays as the save left it. The next finish, whose
+// reads work, puts the new set in place whole. With links and without.
+TEST_F(SaveSetDir, AReadThatFailsAtTheFinishOfAFileMovedOutCostsNoFile)
+{
+    for (const bool links : {true, false})
+        for (const char* failing : {"kept", "new", "journal"}) {
+            SCOPED_TRACE(std::string(failing) + (links ? " with links" : " without links"));
+            kill_set_at_put_in("B.MBK", links);
+            const std::string kept = kept_of("B.MBK"), temp = temporary_of("B.MBK");
+            ASSERT_EQ(get(kept), "old b");
+            ASSERT_EQ(get(temp), "new b");
+            EXPECT_EQ(fs::hard_link_count(kept), 1u);
+            const std::string read = failing == std::string("kept")  ? kept
+                                     : failing == std::string("new") ? temp
+                                                                     : std::string(plat::SAVE_JOURNAL);
+            const std::string told =
+                failing == std::string("kept")
+                    ? "B.MBK (the copy the last save kept of it, " + kept + "): " + std::strerror(EIO)
+                : failing == std::string("new")
+                    ? "B.MBK (the last save's new copy, " + temp + "): " + std::strerror(EIO)
+                    : folder() + ": the record of the last save cannot be read (.varnok-save-journal): " +
+                          std::strerror(EIO);
+            const auto stopped = listing();
+            int reads = 0;
+            plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+                return f == read && step == plat::WriteStep::read ? (++reads, EIO) : 0;
+            });
+            for (const bool load : {true, false}) {
+                std::string error, superseded;
+                plat::FinishFault fault = plat::FinishFault::none;
+                EXPECT_FALSE(plat::finish_saved_set("", &error, load ? &superseded : nullptr, &fault));
+                EXPECT_EQ(fault, plat::FinishFault::failed);
+                EXPECT_EQ(error, told);
+                EXPECT_TRUE(superseded.empty());
+                EXPECT_EQ(listing(), stopped);
+            }
+            plat::set_write_step_hook(nullptr);
+            EXPECT_GE(reads, 2);
+            std::string error, superseded;
+            EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
+            EXPECT_TRUE(superseded.empty());
+            EXPECT_EQ(listing(), NEW_SET);
+        }
+}
+
+// The same stopped save, then another program's change to C.SBK, which the
+// set removes: the load drops the rest of the save, and B.MBK, which had
+// nothing in its place, comes back from its kept copy; it is never lost
+// with the journal's files.
+TEST_F(SaveSetDir, ASupersededSaveBringsBackAFileItHadMovedOut)
+{
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "with links" : "without links");
+        kill_set_at_put_in("B.MBK", links);
+        put("C.SBK", "the simulator's c");
+        std::string error, superseded;
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
+        EXPECT_EQ(superseded, "C.SBK");
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                 {"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "the simulator's c"}}));
+    }
+}
 
 // The journal knows a file by what a copy keeps: the folder copied with its
 // times (another disk, a backup; new device and inode numbers) after a
