@@ -545,6 +545,112 @@ TEST_F(CampaignSaveSet, ALoadThatCannotReadAFileOfAStoppedSaveChangesNothing)
     EXPECT_NE(read_bytes("CAMPAIGN.CG"), before.at("CAMPAIGN.CG"));
 }
 
+// On a disk without exchanging renames (with links, and without: FAT), a
+// save killed between moving MISSION.CFG aside and putting its new copy
+// in, then a load whose read fails of the copy kept of MISSION.CFG, of its
+// new copy or of the save's journal: the box names the file and the
+// error, never a change by another program nor a copy gone; no file is
+// removed or replaced, and the next load, whose reads work, finishes the
+// save and loads the campaign whole.
+TEST_F(CampaignSaveSet, AReadThatFailsAfterASaveStoppedAtMissionCfgsPutInCostsNoFile)
+{
+    auto text_of = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& l : lines)
+            text += (text.empty() ? "" : " ") + l;
+        return text;
+    };
+    auto listing = [] {
+        std::map<std::string, std::vector<uint8_t>> all;
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.is_regular_file()) all[entry.path().filename().string()] = read_bytes(entry.path().string());
+        return all;
+    };
+    const Files before = files();
+    for (const bool links : {true, false})
+        for (const char* failing : {"kept", "new", "journal"}) {
+            SCOPED_TRACE(std::string(failing) + (links ? " with links" : " without links"));
+            put(before);
+            no_links = !links;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                set_file_ui_hook([](const std::vector<std::string>&) {});
+                plat::saving::renames_unsupported = true;
+                int moves = 0;
+                plat::set_write_step_hook([&moves](const std::string& file, plat::WriteStep step) {
+                    if (file == "MISSION.CFG" && step == plat::WriteStep::move && ++moves == 2) raise(SIGKILL);
+                    return links_fail(step);
+                });
+                changes[0] = 1;
+                save_files(0);
+                _exit(1);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_FALSE(fs::exists("MISSION.CFG"));
+            std::string kept;
+            {
+                std::ifstream in(plat::SAVE_JOURNAL);
+                for (std::string line; std::getline(in, line);)
+                    if (line.rfind("R/.MISSION.CFG.", 0) == 0) kept = line.substr(line.rfind('/') + 1);
+            }
+            const std::string temp = temporary_of("MISSION.CFG");
+            ASSERT_FALSE(kept.empty());
+            ASSERT_FALSE(temp.empty());
+            ASSERT_EQ(read_bytes(kept), before.at("MISSION.CFG"));
+            // The save's set: each file's new copy, or none where it removes one.
+            const std::string journal = read_text_file(plat::SAVE_JOURNAL);
+            Files saved;
+            for (const std::string& name : SET) {
+                const std::string new_copy = temporary_of(name);
+                saved[name] = !new_copy.empty() ? read_bytes(new_copy)
+                              : journal.find("\nD/" + name + "/") != std::string::npos ? std::vector<uint8_t>{}
+                                                                                        : read_bytes(name);
+            }
+            const std::string read = failing == std::string("kept") ? kept
+                                     : failing == std::string("new") ? temp
+                                                                     : std::string(plat::SAVE_JOURNAL);
+            const std::string told =
+                failing == std::string("kept")
+                    ? "MISSION.CFG (the copy the last save kept of it, " + kept + "): " + std::strerror(EIO)
+                : failing == std::string("new")
+                    ? "MISSION.CFG (the last save's new copy, " + temp + "): " + std::strerror(EIO)
+                    : "the record of the last save cannot be read (.varnok-save-journal): " +
+                          std::string(std::strerror(EIO));
+            const auto stopped = listing();
+            int failed_reads = 0;
+            plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+                if (file == read && step == plat::WriteStep::read && failed_reads++ == 0) return EIO;
+                return links_fail(step);
+            });
+            plan_test::clear_test_plan();
+            plan_test::messages().clear();
+            Global_Mode = 1;
+            EXPECT_EQ(Read_Cmpn_Data(), 0);
+            EXPECT_EQ(failed_reads, 1);
+            ASSERT_EQ(plan_test::messages().size(), 1u);
+            const std::string box = text_of(plan_test::messages()[0]);
+            EXPECT_EQ(box.rfind("Save Not Finished! The last save's files could not all be put in place:", 0), 0u)
+                << box;
+            EXPECT_NE(box.find(told), std::string::npos) << box;
+            EXPECT_EQ(box.find("changed by"), std::string::npos) << box;
+            EXPECT_EQ(box.find("gone"), std::string::npos) << box;
+            EXPECT_TRUE(listing() == stopped);
+
+            plan_test::clear_test_plan();
+            plan_test::messages().clear();
+            Global_Mode = 1;
+            EXPECT_EQ(Read_Cmpn_Data(), 1);
+            EXPECT_TRUE(plan_test::messages().empty());
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+            EXPECT_TRUE(temporaries().empty());
+            EXPECT_TRUE(files() == saved);
+            plat::set_write_step_hook(nullptr);
+            no_links = false;
+        }
+}
+
 // A load whose read of a campaign file fails names the file and why, and
 // changes nothing; the same load with the read working loads.
 TEST_F(CampaignSaveSet, ALoadThatCannotReadACampaignFileNamesItAndWhy)
