@@ -79,6 +79,60 @@ int put_in_place(const std::string& dir, const std::string& from, const std::str
     return 0;
 }
 
+// The first n bytes of the plain file at path into *bytes: 0 or the errno
+// of the failed open or read (ENOENT: none there).
+int read_start(const std::string& path, size_t n, std::string* bytes)
+{
+    if (const int e = step_fault(base_name(path), WriteStep::read); e != 0) return e;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno;
+    bytes->assign(n, '\0');
+    size_t got = 0;
+    int e = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, bytes->data() + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) e = errno;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    ::close(fd);
+    bytes->resize(got);
+    return e;
+}
+
+// Whether the plain file at part holds the beginning of the bytes of the
+// one at whole, and fewer of them: a copy put in where nothing was (on a
+// disk without links) stopped on the way. Only a shorter file is read.
+// *error: the errno of a failed read, else 0.
+bool begins(const std::string& whole, const std::string& part, int* error)
+{
+    *error = 0;
+    struct stat w, p;
+    if (::lstat(whole.c_str(), &w) != 0 || ::lstat(part.c_str(), &p) != 0 || !S_ISREG(w.st_mode) ||
+        !S_ISREG(p.st_mode) || p.st_size >= w.st_size)
+        return false;
+    std::string head, start;
+    const size_t n = static_cast<size_t>(p.st_size);
+    if (const int e = read_start(part, n + 1, &head); e != 0) return *error = e == ENOENT ? 0 : e, false;
+    if (const int e = read_start(whole, head.size(), &start); e != 0) return *error = e == ENOENT ? 0 : e, false;
+    return head.size() < static_cast<size_t>(w.st_size) && head == start;
+}
+
+// Whether none of the file's own bytes is whole under its name: nothing is
+// there, or only the beginning of its new copy or of the copy kept of it
+// (a put-in by a copy stopped on the way, which a finish puts in again).
+// *error: the errno of a failed read, else 0.
+bool nothing_whole_in_place(const std::string& dir, const JournalEntry& e, int* error)
+{
+    *error = 0;
+    const std::string target = join(dir, e.target);
+    if (file_identity(target) == "-") return true;
+    for (const std::string* copy : {&e.temp, &e.keep})
+        if (!copy->empty() && (begins(join(dir, *copy), target, error) || *error != 0)) return *error == 0;
+    return false;
+}
+
 // What a journal's files show. Each entry's file is already the new one,
 // in its old state (still the one the save staged), or neither: another
 // program changed it since (the simulator writes the campaign's files
@@ -140,37 +194,45 @@ Survey survey(const std::string& dir, const Journal& journal)
             began = !same_bytes(e, version);
         } else if (unreadable(e_new)) {
             s.states.push_back(State::other);
-        } else if (int e_keep = 0;
-                   !e.keep.empty() && e.old_id != "-" && file_identity(target) == "-" &&
-                   (in_old_state(join(dir, e.keep), e.old_id, hash_of(version), &e_keep) || e_keep != 0)) {
-            // A save on a disk without exchanging renames moves a file out
-            // under its keep-name just before its temporary comes in:
-            // stopped between the two, the file is still in its old state,
-            // and has begun to go: a put-back brings it back. Its kept copy
-            // and its new one are then its only copies: a read of either
-            // that fails tells nothing of what they hold.
-            if (unreadable(e_keep, KEPT_COPY, e.keep)) {
-                s.states.push_back(State::other);
-                s.begun_at.push_back(false);
-                continue;
-            }
-            s.states.push_back(State::is_old);
-            s.pending = true;
-            began = true;
-            int e_temp = 0;
-            if (!target_is_new(version, join(dir, e.temp), e, &e_temp) && !unreadable(e_temp, NEW_COPY, e.temp) &&
-                s.missing.empty())
-                s.missing = e.target;
-        } else if (!target_is_old(version, target, e, &e_old)) {
-            s.states.push_back(State::other);
-            if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
         } else {
-            s.states.push_back(State::is_old);
-            s.pending = true;
-            int e_temp = 0;
-            if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e, &e_temp) &&
-                !unreadable(e_temp, NEW_COPY, e.temp))
-                s.missing = e.target;
+            // Still to be put in place from its temporary, which must hold
+            // the new bytes; a read of it that fails tells nothing.
+            auto to_put_in = [&](bool begun) {
+                s.states.push_back(State::is_old);
+                s.pending = true;
+                began = begun;
+                int e_temp = 0;
+                if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e, &e_temp) &&
+                    !unreadable(e_temp, NEW_COPY, e.temp))
+                    s.missing = e.target;
+            };
+            int e_half = 0, e_keep = 0;
+            const bool half = nothing_whole_in_place(dir, e, &e_half);
+            if (unreadable(e_half)) {
+                s.states.push_back(State::other);
+            } else if (half && e.old_id == "-" && file_identity(target) != "-") {
+                // A file the set makes where there was none, whose copy
+                // put in where nothing was stopped on the way.
+                to_put_in(true);
+            } else if (half && !e.keep.empty() && e.old_id != "-" &&
+                       (in_old_state(join(dir, e.keep), e.old_id, hash_of(version), &e_keep) || e_keep != 0)) {
+                // A save on a disk without exchanging renames moves a file
+                // out under its keep-name just before its temporary comes
+                // in: stopped between the two (or in the copy that puts it
+                // in, without links), the file is still in its old state,
+                // and has begun to go: a put-back brings it back. Its kept
+                // copy and its new one are then its only copies: a read of
+                // either that fails tells nothing of what they hold.
+                if (unreadable(e_keep, KEPT_COPY, e.keep))
+                    s.states.push_back(State::other);
+                else
+                    to_put_in(true);
+            } else if (!target_is_old(version, target, e, &e_old)) {
+                s.states.push_back(State::other);
+                if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
+            } else {
+                to_put_in(false);
+            }
         }
         s.begun_at.push_back(began);
         s.begun = s.begun || began;
@@ -373,10 +435,25 @@ private:
         }
         // A file moved out under its keep-name with nothing yet in its
         // place has no copy but the kept one: it comes back before the
-        // journal goes with its kept files.
+        // journal goes with its kept files. (A file the set removes is as
+        // the set leaves it once it is gone.)
         for (const JournalEntry& e : journal.entries) {
-            if (e.keep.empty() || e.old_id == "-" || file_identity(join(dir_, e.target)) != "-") continue;
+            if (e.temp.empty()) continue;
             int err = 0;
+            const bool half = nothing_whole_in_place(dir_, e, &err);
+            if (err != 0) {
+                *why_ = e.target + ": " + std::strerror(err);
+                return tell(FinishFault::failed);
+            }
+            if (!half) continue;
+            if (e.old_id == "-") {
+                // The beginning of a file the set made where there was
+                // none goes: it is the save's, and no file of the folder.
+                if (file_identity(join(dir_, e.target)) != "-" && (err = place(e, std::string())) != 0)
+                    return fail(e.target, err);
+                continue;
+            }
+            if (e.keep.empty()) continue;
             if (!in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version), &err)) {
                 if (err == 0) continue;
                 *why_ = e.target + " (" + KEPT_COPY + ", " + e.keep + "): " + std::strerror(err);

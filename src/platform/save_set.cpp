@@ -76,9 +76,11 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
 
 // The file at from put at `to` only where nothing is there: by a link,
 // which never replaces, and the name from then taken away; where the file
-// system has no links (or no_links: it is known to have none), by a plain
-// rename once nothing is seen there. 0, EEXIST when something is there, or
-// the errno of the failure.
+// system has no links (or no_links: it is known to have none), by a copy
+// made under the name by an exclusive create (a plain rename would replace
+// what another program put there in the instant after a look). 0, EEXIST
+// when something is there (or came there before the copy was whole), or the
+// errno of the failure.
 int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links)
 {
     if (!no_links) {
@@ -89,9 +91,9 @@ int put_where_nothing_is(const std::string& from, const std::string& to, bool no
         const int e = errno;
         if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV) return e;
     }
-    struct stat there {};
-    if (::lstat(to.c_str(), &there) == 0) return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    const int e = saving::copy_where_nothing_is(from, to);
+    if (e == 0) ::unlink(from.c_str());
+    return e;
 }
 
 // Whether this process may read the file at path (a refusal is what
@@ -246,18 +248,18 @@ bool SaveSet::publish()
         // it goes, then moved out under its keep-name (a rename to a name
         // nothing else uses, which replaces nothing), and the temporary
         // comes in where nothing is: by a link, which never replaces, or,
-        // without links, by a plain rename once nothing is seen there. A
-        // file another program wrote since the check is then seen whatever
-        // the instant (the file moved out is not the one checked, or a
-        // file is found where the temporary goes); only without links can
-        // a write landing between the move and the rename, two system
-        // calls, be replaced unseen. A file the set removes is moved out
-        // in the same way. A file met changed is another program's: every
-        // file this save put in place that is still its own goes back out,
-        // the file moved out comes back where nothing took its place, and
-        // the save gives up as above. Only when that fails is the rest
-        // left to the journal, as for a save stopped on the way (whose
-        // finish knows a file moved out with nothing in its place yet).
+        // without links, as a copy written under a name created only where
+        // nothing is. A file another program wrote since the check is then
+        // seen whatever the instant (the file moved out is not the one
+        // checked, or a file is found where the temporary goes, or put
+        // over the copy before it was whole). A file the set removes is
+        // moved out in the same way. A file met changed is another
+        // program's: every file this save put in place that is still its
+        // own goes back out, the file moved out comes back where nothing
+        // took its place, and the save gives up as above. Only when that
+        // fails is the rest left to the journal, as for a save stopped on
+        // the way (whose finish knows a file moved out with nothing, or
+        // only the beginning of a copy, in its place yet).
         const std::string taken_out = [&]() -> std::string {
             const size_t n = staged_.size();
             std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name

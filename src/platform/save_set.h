@@ -111,8 +111,10 @@ private:
 //      the removed files removed, the directory synced; where the file
 //      system has no exchanging rename, each file is checked again just
 //      before it goes, moved out under its keep-name, and its temporary
-//      put where nothing is; a file another program wrote meanwhile makes
-//      the save put back what it replaced and give up as in step 4;
+//      put where nothing is (without links, as a copy written under a
+//      name created only where nothing is); a file another program wrote
+//      meanwhile makes the save put back what it replaced and give up as
+//      in step 4;
 //   6. the keep-names go, then the journal, when it is still this save's,
 //      and the directory is synced.
 // A journal left behind is completed by finish_saved_set, or, when that
@@ -405,7 +407,8 @@ void put_back_told(const std::string& dos_dir);
 // process from it.
 enum class WriteStep {
     open,    // the temporary was made
-    write,   // before a write
+    write,   // before a write; and, without links, before the copy that
+             // puts a file in where nothing is (file: its name in the folder)
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file, or a file a
              // set removes is taken out (the save journal's own put in

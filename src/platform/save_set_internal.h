@@ -57,6 +57,16 @@ void remove_all_stale_temporaries(const std::string& dir);
 int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
                       std::string* made);
 
+// Puts a copy of the file at from_path, its bytes, mode and time, synced,
+// at to_path only where nothing is (an exclusive create, which replaces
+// nothing where the file system has no links and no non-replacing rename):
+// 0; EEXIST when something was there, or another program's file took the
+// name before the copy was whole (it stays); or the errno of the failure,
+// with the copy taken away. A copy stopped on the way (a kill) leaves the
+// beginning of the file's bytes under to_path. The test hook's step
+// WriteStep::write (file: to_path's name) comes after the create.
+int copy_where_nothing_is(const std::string& from_path, const std::string& to_path);
+
 // Makes a rename in dir durable: 0, or the errno of the failure.
 int sync_directory(const std::string& dir);
 bool same_directory(const std::string& a, const std::string& b);

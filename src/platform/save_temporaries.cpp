@@ -112,25 +112,12 @@ void remove_all_stale_temporaries(const std::string& dir)
         if (stale_temporary(entry)) ::unlink(join(dir, entry).c_str());
 }
 
-int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
-                      std::string* made)
+namespace {
+
+// Copies the bytes of in (the file st) to out, with its mode and time,
+// and syncs out: 0 or the errno of the failure.
+int copy_bytes(int in, const struct stat& st, int out)
 {
-    const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) return errno;
-    struct stat st;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return EINVAL;
-    }
-    std::string tmpl = join(dir, "." + name + TEMP_MARK + std::to_string(::getpid()) + "-XXXXXX");
-    std::vector<char> temp(tmpl.begin(), tmpl.end());
-    temp.push_back('\0');
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
     int e = 0;
     constexpr size_t BUF = 1 << 18;
     std::unique_ptr<char[]> buf(new char[BUF]);
@@ -150,11 +137,36 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
         }
         if (e != 0) break;
     }
-    ::close(in);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (e == 0) ::fchmod(out, st.st_mode & 07777);
     if (e == 0 && ::futimens(out, times) != 0) e = errno;
     if (e == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS) e = errno;
+    return e;
+}
+
+}  // namespace
+
+int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
+                      std::string* made)
+{
+    const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
+    std::string tmpl = join(dir, "." + name + TEMP_MARK + std::to_string(::getpid()) + "-XXXXXX");
+    std::vector<char> temp(tmpl.begin(), tmpl.end());
+    temp.push_back('\0');
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int e = copy_bytes(in, st, out);
+    ::close(in);
     if (::close(out) != 0 && e == 0) e = errno;
     if (e != 0) {
         ::unlink(temp.data());
@@ -162,6 +174,38 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
     }
     *made = temp.data();
     return 0;
+}
+
+int copy_where_nothing_is(const std::string& from_path, const std::string& to_path)
+{
+    const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return errno;
+    struct stat st, made;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return EINVAL;
+    }
+    // The name is taken only where nothing is: whatever is there stays.
+    const int out = ::open(to_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int e = ::fstat(out, &made) != 0 ? errno : 0;
+    auto still_ours = [&] {
+        struct stat now;
+        return ::lstat(to_path.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino;
+    };
+    if (e == 0) e = step_fault(base_name(to_path), WriteStep::write);
+    if (e == 0) e = copy_bytes(in, st, out);
+    ::close(in);
+    if (::close(out) != 0 && e == 0) e = errno;
+    // Another program's file put under the name meanwhile (a rename over
+    // the copy) is the one there now: it stays, and this copy is gone.
+    if (e == 0 && !still_ours()) return EEXIST;
+    if (e != 0 && still_ours()) ::unlink(to_path.c_str());
+    return e;
 }
 
 // A file system that cannot sync a directory (EINVAL, EROFS) is no

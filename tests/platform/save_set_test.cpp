@@ -1075,6 +1075,74 @@ TEST_F(SaveSetDir, AReadThatFailsAtTheFinishOfAFileMovedOutCostsNoFile)
         }
 }
 
+// Without links or exchanging renames a file's new copy comes in by a copy
+// under its name made only where nothing is: another program's file put
+// there while the copy is written (a rename over it) stays, and the save
+// gives up, putting back what it replaced; a save killed in that copy
+// leaves the beginning of the new bytes, which the next finish puts in
+// whole (or, when another program changed a file since, takes back out,
+// B.MBK's old copy returning).
+TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
+{
+    auto in_put_in = [](int* moves, const std::string& f, plat::WriteStep step) {
+        if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return false;
+        if (f == "B.MBK" && step == plat::WriteStep::move) ++*moves;
+        return f == "B.MBK" && step == plat::WriteStep::write && *moves == 2;
+    };
+    put_set(OLD_SET);
+    plat::saving::renames_unsupported = true;
+    int moves = 0;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
+        if (in_put_in(&moves, f, step)) {
+            put(".sortie", "the simulator's b");
+            EXPECT_EQ(::rename(".sortie", "B.MBK"), 0);
+        }
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_TRUE(set.changed_elsewhere());
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place");
+    }
+    plat::set_write_step_hook(nullptr);
+    plat::saving::renames_unsupported = false;
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                             {"A.CBK", "old a"}, {"B.MBK", "the simulator's b"}, {"C.SBK", "old c"}}));
+
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "C.SBK changed since" : "nothing changed since");
+        put_set(OLD_SET);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            plat::saving::renames_unsupported = true;
+            int child_moves = 0;
+            plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+                if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
+                if (in_put_in(&child_moves, f, step)) ::raise(SIGKILL);
+                return 0;
+            });
+            plat::SaveSet set;
+            ::_exit(publish_set(set) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(fs::exists("B.MBK"));
+        EXPECT_EQ(get("B.MBK"), "");
+        if (changed) put("C.SBK", "the simulator's c");
+        std::string error, superseded;
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
+        EXPECT_EQ(superseded, changed ? "C.SBK" : "");
+        EXPECT_EQ(listing(), changed ? (std::map<std::string, std::string>{
+                                           {"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "the simulator's c"}})
+                                     : NEW_SET);
+    }
+}
+
 // The same stopped save, then another program's change to C.SBK, which the
 // set removes: the load drops the rest of the save, and B.MBK, which had
 // nothing in its place, comes back from its kept copy; it is never lost
