@@ -881,11 +881,12 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
 }
 
 // On a disk without exchanging renames (the test switch makes them fail as
-// there), a sortie that takes no lock lands whole (its summary, then
-// MISSION.CFG and CAMPAIGN.CG eight hours on, each put in by a plain
-// rename) while the save is held at any of its renames, or at either step
-// of its replacing one of the sortie's files (after its last look at it,
-// after moving it out): the sortie is kept, every file the save had put
+// there), with links and without, a sortie that takes no lock lands whole
+// (its summary, then MISSION.CFG and CAMPAIGN.CG eight hours on, each put
+// in by a plain rename) while the save is held at any of its renames, or
+// at either step of its replacing one of the sortie's files (after its
+// last look at it, after moving it out), or, without links, while its new
+// copy is written in where nothing was: the sortie is kept, every file the save had put
 // in place before goes back, and the next save asks; a sortie landing
 // after the save's renames of its files is kept too. The next load takes
 // the campaign in at the sortie's clock.
@@ -909,6 +910,7 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
         std::string file;
         plat::WriteStep step;
         int nth;
+        bool links = true;
     };
     std::vector<Hold> holds;
     for (const std::string& name : SET)
@@ -916,8 +918,21 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
     for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG"})
         for (const int nth : {1, 2})
             holds.push_back({name, plat::WriteStep::move, nth});
+    // Each again without links, and then also while the new copy is
+    // written in where nothing was (the write step after its second move).
+    for (size_t i = 0, n = holds.size(); i < n; ++i) {
+        holds.push_back(holds[i]);
+        holds.back().links = false;
+    }
+    for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG"})
+        holds.push_back({name, plat::WriteStep::write, 0, false});
     for (const Hold& held : holds) {
-        SCOPED_TRACE(held.file + (held.step == plat::WriteStep::move ? " move " + std::to_string(held.nth) : ""));
+        SCOPED_TRACE(held.file +
+                     (held.step == plat::WriteStep::move    ? " move " + std::to_string(held.nth)
+                      : held.step == plat::WriteStep::write ? " its copy written in"
+                                                            : "") +
+                     (held.links ? "" : ", without links"));
+        no_links = !held.links;
         put(before);
         fs::remove("SUM0.TXT");
         plan_test::clear_test_plan();
@@ -936,12 +951,16 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
         OtherProgram sortie(fly, OtherProgram::GivesUp);
         ASSERT_TRUE(sortie.running());
         char word = 0;
-        int steps = 0;
+        int steps = 0, moves = 0;
         plat::saving::renames_unsupported = true;
         plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
-            if (file == held.file && step == held.step && ++steps == held.nth && word == 0)
+            if (file == held.file && step == plat::WriteStep::move) ++moves;
+            const bool at = held.step == plat::WriteStep::write
+                                ? file == held.file && step == held.step && moves == 2
+                                : file == held.file && step == held.step && ++steps == held.nth;
+            if (at && word == 0)
                 word = sortie.start();
-            return 0;
+            return links_fail(step);
         });
         plan_test::messages().clear();
         asked = 0;
