@@ -207,9 +207,12 @@ Survey survey(const std::string& dir, const Journal& journal)
                     s.missing = e.target;
             };
             int e_half = 0, e_keep = 0;
-            const bool half = nothing_whole_in_place(dir, e, &e_half);
-            if (unreadable(e_half)) {
+            const bool old_state = target_is_old(version, target, e, &e_old);
+            const bool half = !old_state && e_old == 0 && nothing_whole_in_place(dir, e, &e_half);
+            if (unreadable(e_old) || unreadable(e_half)) {
                 s.states.push_back(State::other);
+            } else if (old_state) {
+                to_put_in(false);
             } else if (half && e.old_id == "-" && file_identity(target) != "-") {
                 // A file the set makes where there was none, whose copy
                 // put in where nothing was stopped on the way.
@@ -227,11 +230,9 @@ Survey survey(const std::string& dir, const Journal& journal)
                     s.states.push_back(State::other);
                 else
                     to_put_in(true);
-            } else if (!target_is_old(version, target, e, &e_old)) {
-                s.states.push_back(State::other);
-                if (!unreadable(e_old) && s.changed.empty()) s.changed = e.target;
             } else {
-                to_put_in(false);
+                s.states.push_back(State::other);
+                if (s.changed.empty()) s.changed = e.target;
             }
         }
         s.begun_at.push_back(began);
@@ -438,7 +439,7 @@ private:
         // journal goes with its kept files. (A file the set removes is as
         // the set leaves it once it is gone.)
         for (const JournalEntry& e : journal.entries) {
-            if (e.temp.empty()) continue;
+            if (e.temp.empty() || target_is_old(journal.version, join(dir_, e.target), e)) continue;
             int err = 0;
             const bool half = nothing_whole_in_place(dir_, e, &err);
             if (err != 0) {

@@ -1143,6 +1143,29 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
     }
 }
 
+// A file still in its old state whose bytes begin the new ones is no copy
+// stopped on the way: a set stopped at its rename, its new copy then gone,
+// has not begun, and goes without a word.
+TEST_F(SaveSetDir, AnOldFileThatBeginsTheNewBytesIsNoCopyStoppedOnTheWay)
+{
+    put_set({{"A.CBK", "new"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}});
+    plat::set_write_step_hook([](const std::string& f, plat::WriteStep step) {
+        return f == "A.CBK" && step == plat::WriteStep::rename ? EIO : 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_TRUE(set.completes_later());
+    }
+    plat::set_write_step_hook(nullptr);
+    fs::remove(temporary_of("A.CBK"));
+    std::string error;
+    plat::FinishFault fault = plat::FinishFault::none;
+    EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
+    EXPECT_EQ(fault, plat::FinishFault::none);
+    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+}
+
 // The same stopped save, then another program's change to C.SBK, which the
 // set removes: the load drops the rest of the save, and B.MBK, which had
 // nothing in its place, comes back from its kept copy; it is never lost
