@@ -104,10 +104,12 @@ int read_start(const std::string& path, size_t n, std::string* bytes)
 // Whether the plain file at part holds the beginning of the bytes of the
 // one at whole, and fewer of them: a copy put in where nothing was (on a
 // disk without links) stopped on the way. Only a shorter file is read.
-// *error: the errno of a failed read, else 0.
-bool begins(const std::string& whole, const std::string& part, int* error)
+// *error: the errno of a failed read, else 0; *whole_failed: whether it
+// was the read of whole.
+bool begins(const std::string& whole, const std::string& part, int* error, bool* whole_failed)
 {
     *error = 0;
+    *whole_failed = false;
     struct stat w, p;
     if (::lstat(whole.c_str(), &w) != 0 || ::lstat(part.c_str(), &p) != 0 || !S_ISREG(w.st_mode) ||
         !S_ISREG(p.st_mode) || p.st_size >= w.st_size)
@@ -115,21 +117,33 @@ bool begins(const std::string& whole, const std::string& part, int* error)
     std::string head, start;
     const size_t n = static_cast<size_t>(p.st_size);
     if (const int e = read_start(part, n + 1, &head); e != 0) return *error = e == ENOENT ? 0 : e, false;
-    if (const int e = read_start(whole, head.size(), &start); e != 0) return *error = e == ENOENT ? 0 : e, false;
+    if (const int e = read_start(whole, head.size(), &start); e != 0) {
+        *whole_failed = true;
+        return *error = e == ENOENT ? 0 : e, false;
+    }
     return head.size() < static_cast<size_t>(w.st_size) && head == start;
 }
 
 // Whether none of the file's own bytes is whole under its name: nothing is
 // there, or only the beginning of its new copy or of the copy kept of it
 // (a put-in by a copy stopped on the way, which a finish puts in again).
-// *error: the errno of a failed read, else 0.
-bool nothing_whole_in_place(const std::string& dir, const JournalEntry& e, int* error)
+// *error: the errno of a failed read, else 0; *unread (when given): the
+// copy whose read failed (its name in the journal), or "" for the file.
+bool nothing_whole_in_place(const std::string& dir, const JournalEntry& e, int* error,
+                            std::string* unread = nullptr)
 {
     *error = 0;
     const std::string target = join(dir, e.target);
     if (file_identity(target) == "-") return true;
-    for (const std::string* copy : {&e.temp, &e.keep})
-        if (!copy->empty() && (begins(join(dir, *copy), target, error) || *error != 0)) return *error == 0;
+    for (const std::string* copy : {&e.temp, &e.keep}) {
+        if (copy->empty()) continue;
+        bool copy_failed = false;
+        if (begins(join(dir, *copy), target, error, &copy_failed)) return true;
+        if (*error != 0) {
+            if (unread) *unread = copy_failed ? *copy : std::string();
+            return false;
+        }
+    }
     return false;
 }
 
@@ -207,9 +221,12 @@ Survey survey(const std::string& dir, const Journal& journal)
                     s.missing = e.target;
             };
             int e_half = 0, e_keep = 0;
+            std::string half_unread;
             const bool old_state = target_is_old(version, target, e, &e_old);
-            const bool half = !old_state && e_old == 0 && nothing_whole_in_place(dir, e, &e_half);
-            if (unreadable(e_old) || unreadable(e_half)) {
+            const bool half = !old_state && e_old == 0 && nothing_whole_in_place(dir, e, &e_half, &half_unread);
+            if (unreadable(e_old) ||
+                unreadable(e_half, half_unread.empty() ? nullptr : half_unread == e.temp ? NEW_COPY : KEPT_COPY,
+                           half_unread)) {
                 s.states.push_back(State::other);
             } else if (old_state) {
                 to_put_in(false);
@@ -441,9 +458,13 @@ private:
         for (const JournalEntry& e : journal.entries) {
             if (e.temp.empty() || target_is_old(journal.version, join(dir_, e.target), e)) continue;
             int err = 0;
-            const bool half = nothing_whole_in_place(dir_, e, &err);
+            std::string unread;
+            const bool half = nothing_whole_in_place(dir_, e, &err, &unread);
             if (err != 0) {
-                *why_ = e.target + ": " + std::strerror(err);
+                *why_ = e.target +
+                        (unread.empty() ? std::string()
+                                        : " (" + std::string(unread == e.temp ? NEW_COPY : KEPT_COPY) + ", " + unread + ")") +
+                        ": " + std::strerror(err);
                 return tell(FinishFault::failed);
             }
             if (!half) continue;

@@ -1134,7 +1134,17 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
         ASSERT_TRUE(fs::exists("B.MBK"));
         EXPECT_EQ(get("B.MBK"), "");
         if (changed) put("C.SBK", "the simulator's c");
+        // A read of the new copy that fails first: told, nothing changed.
+        const std::string temp = temporary_of("B.MBK");
+        const auto stopped = listing();
+        plat::set_write_step_hook([&temp](const std::string& f, plat::WriteStep step) {
+            return f == temp && step == plat::WriteStep::read ? EIO : 0;
+        });
         std::string error, superseded;
+        EXPECT_FALSE(plat::finish_saved_set("", &error, &superseded));
+        plat::set_write_step_hook(nullptr);
+        EXPECT_EQ(error, "B.MBK (the last save's new copy, " + temp + "): " + std::strerror(EIO));
+        EXPECT_EQ(listing(), stopped);
         EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
         EXPECT_EQ(superseded, changed ? "C.SBK" : "");
         EXPECT_EQ(listing(), changed ? (std::map<std::string, std::string>{
