@@ -1153,6 +1153,40 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
     }
 }
 
+// Without exchanging renames, the save's own look at the file it moved out
+// (is it the one checked?) failing to read is no other program's work: the
+// new copy stays in place, the save says which file and why, and the next
+// finish completes the set. With links and without.
+TEST_F(SaveSetDir, AFailedReadOfAFileMovedOutLeavesTheRestToTheJournal)
+{
+    for (const bool links : {true, false}) {
+        SCOPED_TRACE(links ? "with links" : "without links");
+        put_set(OLD_SET);
+        plat::saving::renames_unsupported = true;
+        int moves = 0;
+        plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+            if (!links && (step == plat::WriteStep::keep || step == plat::WriteStep::link)) return EPERM;
+            if (f == "B.MBK" && step == plat::WriteStep::move) ++moves;
+            return moves == 2 && step == plat::WriteStep::read && f.rfind(".B.MBK.varnok-", 0) == 0 ? EIO : 0;
+        });
+        {
+            plat::SaveSet set;
+            EXPECT_FALSE(publish_set(set));
+            EXPECT_TRUE(set.completes_later());
+            EXPECT_FALSE(set.changed_elsewhere());
+            EXPECT_EQ(set.error(), std::string("B.MBK: ") + std::strerror(EIO));
+        }
+        plat::set_write_step_hook(nullptr);
+        plat::saving::renames_unsupported = false;
+        EXPECT_EQ(get("A.CBK"), "new a");
+        EXPECT_EQ(get("B.MBK"), "new b");
+        EXPECT_EQ(get(kept_of("B.MBK")), "old b");
+        std::string error;
+        EXPECT_TRUE(plat::finish_saved_set("", &error)) << error;
+        EXPECT_EQ(listing(), NEW_SET);
+    }
+}
+
 // A file still in its old state whose bytes begin the new ones is no copy
 // stopped on the way: a set stopped at its rename, its new copy then gone,
 // has not begun, and goes without a word.
