@@ -81,7 +81,8 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
 // what another program put there in the instant after a look). 0, EEXIST
 // when something is there (or came there before the copy was whole), or the
 // errno of the failure.
-int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links)
+int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links,
+                         bool* went_into_other = nullptr)
 {
     if (!no_links) {
         if (::link(from.c_str(), to.c_str()) == 0) {
@@ -91,7 +92,7 @@ int put_where_nothing_is(const std::string& from, const std::string& to, bool no
         const int e = errno;
         if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV) return e;
     }
-    const int e = saving::copy_where_nothing_is(from, to);
+    const int e = saving::copy_where_nothing_is(from, to, went_into_other);
     if (e == 0) ::unlink(from.c_str());
     return e;
 }
@@ -269,6 +270,7 @@ bool SaveSet::publish()
             std::vector<size_t> plain;      // staged files in place, the old file moved out first
             std::vector<size_t> plain_made; // staged files put where there was none that way
             std::vector<size_t> moved_out;  // removed files moved out under their keep-names
+            std::string overwritten;        // the file whose copy went into another program's
             auto same_file = [](const struct stat& a, const struct stat& b) {
                 return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -336,7 +338,8 @@ bool SaveSet::publish()
                 for (size_t i = held.size(); i-- > 0;)
                     if (!held[i].empty()) saving::rename_no_replace(held[i], removed_[i].target);
                 sync_directory(dir);
-                return s.display_name;
+                if (!overwritten.empty()) return s.display_name + ": " + CHANGED_ELSEWHERE + " " + COPY_WENT_INTO_IT;
+                return s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
             };
             for (size_t j = 0; j < n; ++j) {
                 const Staged& s = staged_[j];
@@ -385,7 +388,15 @@ bool SaveSet::publish()
                         }
                     }
                     e = step_fault(s.display_name, WriteStep::move);
-                    if (e == 0) e = put_where_nothing_is(s.temp, s.target, no_links);
+                    bool went_into_other = false;
+                    if (e == 0) e = put_where_nothing_is(s.temp, s.target, no_links, &went_into_other);
+                    if (e == EEXIST && went_into_other) {
+                        // The copy went into another program's file: the
+                        // file holds this save's bytes, and goes back out
+                        // as every file the save put in place does.
+                        (over ? plain : plain_made).push_back(j);
+                        overwritten = s.display_name;
+                    }
                     if (e == EEXIST) return met(s);  // another program's file came in meanwhile: it stays
                     if (e != 0) {
                         if (over) put_where_nothing_is(kept, s.target, no_links);
@@ -454,7 +465,7 @@ bool SaveSet::publish()
         }();
         if (!taken_out.empty()) {
             changed_elsewhere_ = true;
-            return give_up(taken_out + ": " + CHANGED_ELSEWHERE + " while this save put its files in place");
+            return give_up(taken_out);
         }
         staged_.clear();
         removed_.clear();

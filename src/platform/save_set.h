@@ -134,6 +134,11 @@ inline constexpr const char* PUT_BACK_MARK = ".varnok-save-put-back";
 inline constexpr const char* SAVING_ELSEWHERE = "another copy of the program is using this folder";
 // How a save that met another program's change tells it (after the file's name).
 inline constexpr const char* CHANGED_ELSEWHERE = "changed by another program";
+// What follows it when, without links, a save's copy of a file went into
+// the file another program put there while the copy was written (where
+// open files follow their name, as through some FUSE drivers).
+inline constexpr const char* COPY_WENT_INTO_IT =
+    "while this save put its files in place; this save's copy went into what that program wrote there, which is lost";
 // The torn set's reason ends in the name of the file whose kept copy is
 // gone: "NEW: TORN_SET KEPT".
 inline constexpr const char* TORN_SET = "its new copy is gone, and so is the copy kept of the old";

@@ -65,7 +65,12 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
 // with the copy taken away. A copy stopped on the way (a kill) leaves the
 // beginning of the file's bytes under to_path. The test hook's step
 // WriteStep::write (file: to_path's name) comes after the create.
-int copy_where_nothing_is(const std::string& from_path, const std::string& to_path);
+// *went_into_other (when given): with EEXIST, whether the file under the
+// name now holds the copy's bytes, where open files follow their name
+// (some FUSE drivers): the copy went into the other program's file, whose
+// own bytes are lost.
+int copy_where_nothing_is(const std::string& from_path, const std::string& to_path,
+                          bool* went_into_other = nullptr);
 
 // Makes a rename in dir durable: 0, or the errno of the failure.
 int sync_directory(const std::string& dir);

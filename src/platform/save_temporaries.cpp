@@ -144,6 +144,26 @@ int copy_bytes(int in, const struct stat& st, int out)
     return e;
 }
 
+// Whether the files open as a and b hold the same bytes (read from where
+// each stands).
+bool same_bytes_in(int a, int b)
+{
+    constexpr size_t BUF = 1 << 16;
+    std::unique_ptr<char[]> x(new char[BUF]), y(new char[BUF]);
+    for (;;) {
+        const ssize_t n = ::read(a, x.get(), BUF);
+        if (n < 0) return false;
+        ssize_t m = 0;
+        while (m < n) {
+            const ssize_t r = ::read(b, y.get() + m, static_cast<size_t>(n - m));
+            if (r <= 0) return false;
+            m += r;
+        }
+        if (std::memcmp(x.get(), y.get(), static_cast<size_t>(n)) != 0) return false;
+        if (n == 0) return ::read(b, y.get(), 1) == 0;
+    }
+}
+
 }  // namespace
 
 int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
@@ -176,8 +196,9 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
     return 0;
 }
 
-int copy_where_nothing_is(const std::string& from_path, const std::string& to_path)
+int copy_where_nothing_is(const std::string& from_path, const std::string& to_path, bool* went_into_other)
 {
+    if (went_into_other) *went_into_other = false;
     const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno;
     struct stat st, made;
@@ -203,7 +224,20 @@ int copy_where_nothing_is(const std::string& from_path, const std::string& to_pa
     if (::close(out) != 0 && e == 0) e = errno;
     // Another program's file put under the name meanwhile (a rename over
     // the copy) is the one there now: it stays, and this copy is gone.
-    if (e == 0 && !still_ours()) return EEXIST;
+    // Where open files follow their name rather than their file (some
+    // FUSE drivers), the copy's writes went into that file instead: it
+    // then holds this copy's bytes, and what the other program wrote
+    // there is lost.
+    if (e == 0 && !still_ours()) {
+        if (went_into_other) {
+            const int from = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const int to = ::open(to_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            *went_into_other = from >= 0 && to >= 0 && same_bytes_in(from, to);
+            if (from >= 0) ::close(from);
+            if (to >= 0) ::close(to);
+        }
+        return EEXIST;
+    }
     if (e != 0 && still_ours()) ::unlink(to_path.c_str());
     return e;
 }

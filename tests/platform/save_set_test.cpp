@@ -1113,6 +1113,35 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
     EXPECT_EQ(listing(), (std::map<std::string, std::string>{
                              {"A.CBK", "old a"}, {"B.MBK", "the simulator's b"}, {"C.SBK", "old c"}}));
 
+    // Where open files follow their name (some FUSE drivers), the copy's
+    // bytes go into the file the other program put there: the file under
+    // the name then holds the save's bytes (here the other program wrote
+    // the same). It goes back out with the rest, and the save says that
+    // what that program wrote there is lost.
+    put_set(OLD_SET);
+    plat::saving::renames_unsupported = true;
+    moves = 0;
+    bool landed = false;
+    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+        if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
+        if (in_put_in(&moves, f, step) && !landed) {
+            landed = true;
+            put(".sortie", "new b");
+            EXPECT_EQ(::rename(".sortie", "B.MBK"), 0);
+        }
+        return 0;
+    });
+    {
+        plat::SaveSet set;
+        EXPECT_FALSE(publish_set(set));
+        EXPECT_TRUE(set.changed_elsewhere());
+        EXPECT_FALSE(set.completes_later());
+        EXPECT_EQ(set.error(), std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " " + plat::COPY_WENT_INTO_IT);
+    }
+    plat::set_write_step_hook(nullptr);
+    plat::saving::renames_unsupported = false;
+    EXPECT_EQ(listing(), OLD_SET);
+
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "C.SBK changed since" : "nothing changed since");
         put_set(OLD_SET);
