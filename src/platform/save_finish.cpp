@@ -165,9 +165,17 @@ struct Survey {
     bool begun = false;
 };
 
-// How a failed read names the save's own copies of a file.
-constexpr const char* KEPT_COPY = "the copy the last save kept of it";
-constexpr const char* NEW_COPY = "the last save's new copy";
+// A read of an entry's file, or of one of the save's own copies of it
+// (copy: its temporary or its keep-name), that failed with err: the
+// file's name, the copy named beside it, and why.
+std::string read_failure(const JournalEntry& e, const std::string& copy, int err)
+{
+    std::string named = e.target;
+    if (!copy.empty())
+        named += std::string(" (") + (copy == e.temp ? "the last save's new copy" : "the copy the last save kept of it") +
+                 ", " + copy + ")";
+    return named + ": " + std::strerror(err);
+}
 
 Survey survey(const std::string& dir, const Journal& journal)
 {
@@ -182,10 +190,8 @@ Survey survey(const std::string& dir, const Journal& journal)
         int e_new = 0, e_old = 0;
         // A copy of the save's own (its kept old file, its new one) is
         // named beside the file it is a copy of.
-        auto unreadable = [&](int err, const char* copy = nullptr, const std::string& name = {}) {
-            if (err != 0 && s.unread.empty())
-                s.unread = e.target + (copy ? std::string(" (") + copy + ", " + name + ")" : std::string()) + ": " +
-                           std::strerror(err);
+        auto unreadable = [&](int err, const std::string& copy = {}) {
+            if (err != 0 && s.unread.empty()) s.unread = read_failure(e, copy, err);
             return err != 0;
         };
         if (e.temp.empty()) {
@@ -217,16 +223,14 @@ Survey survey(const std::string& dir, const Journal& journal)
                 began = begun;
                 int e_temp = 0;
                 if (s.missing.empty() && !target_is_new(version, join(dir, e.temp), e, &e_temp) &&
-                    !unreadable(e_temp, NEW_COPY, e.temp))
+                    !unreadable(e_temp, e.temp))
                     s.missing = e.target;
             };
             int e_half = 0, e_keep = 0;
             std::string half_unread;
             const bool old_state = target_is_old(version, target, e, &e_old);
             const bool half = !old_state && e_old == 0 && nothing_whole_in_place(dir, e, &e_half, &half_unread);
-            if (unreadable(e_old) ||
-                unreadable(e_half, half_unread.empty() ? nullptr : half_unread == e.temp ? NEW_COPY : KEPT_COPY,
-                           half_unread)) {
+            if (unreadable(e_old) || unreadable(e_half, half_unread)) {
                 s.states.push_back(State::other);
             } else if (old_state) {
                 to_put_in(false);
@@ -243,7 +247,7 @@ Survey survey(const std::string& dir, const Journal& journal)
                 // and has begun to go: a put-back brings it back. Its kept
                 // copy and its new one are then its only copies: a read of
                 // either that fails tells nothing of what they hold.
-                if (unreadable(e_keep, KEPT_COPY, e.keep))
+                if (unreadable(e_keep, e.keep))
                     s.states.push_back(State::other);
                 else
                     to_put_in(true);
@@ -461,10 +465,7 @@ private:
             std::string unread;
             const bool half = nothing_whole_in_place(dir_, e, &err, &unread);
             if (err != 0) {
-                *why_ = e.target +
-                        (unread.empty() ? std::string()
-                                        : " (" + std::string(unread == e.temp ? NEW_COPY : KEPT_COPY) + ", " + unread + ")") +
-                        ": " + std::strerror(err);
+                *why_ = read_failure(e, unread, err);
                 return tell(FinishFault::failed);
             }
             if (!half) continue;
@@ -478,7 +479,7 @@ private:
             if (e.keep.empty()) continue;
             if (!in_old_state(join(dir_, e.keep), e.old_id, hash_of(journal.version), &err)) {
                 if (err == 0) continue;
-                *why_ = e.target + " (" + KEPT_COPY + ", " + e.keep + "): " + std::strerror(err);
+                *why_ = read_failure(e, e.keep, err);
                 return tell(FinishFault::failed);
             }
             err = step_fault(e.target, WriteStep::rename);
@@ -508,7 +509,7 @@ private:
                 // A kept copy that cannot be read is not gone: nothing is
                 // put back, and every copy stays for the next try.
                 if (err != 0) {
-                    *why_ = e.target + " (" + KEPT_COPY + ", " + e.keep + "): " + std::strerror(err);
+                    *why_ = read_failure(e, e.keep, err);
                     return tell(FinishFault::failed);
                 }
                 unkept = e.target;

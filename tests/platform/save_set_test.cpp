@@ -1105,7 +1105,8 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
         EXPECT_FALSE(publish_set(set));
         EXPECT_TRUE(set.changed_elsewhere());
         EXPECT_FALSE(set.completes_later());
-        EXPECT_EQ(set.error(), std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place");
+        EXPECT_EQ(set.error(),
+                  std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place");
     }
     plat::set_write_step_hook(nullptr);
     plat::saving::renames_unsupported = false;
@@ -1236,7 +1237,8 @@ TEST_F(SaveSetDir, AnOldFileThatBeginsTheNewBytesIsNoCopyStoppedOnTheWay)
     plat::FinishFault fault = plat::FinishFault::none;
     EXPECT_TRUE(plat::finish_saved_set("", &error, nullptr, &fault)) << error;
     EXPECT_EQ(fault, plat::FinishFault::none);
-    EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
+    EXPECT_EQ(listing(),
+              (std::map<std::string, std::string>{{"A.CBK", "new"}, {"B.MBK", "old b"}, {"C.SBK", "old c"}}));
 }
 
 // The same stopped save, then another program's change to C.SBK, which the
