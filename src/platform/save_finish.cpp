@@ -103,16 +103,21 @@ int read_start(const std::string& path, size_t n, std::string* bytes)
 
 // Whether the plain file at part holds the beginning of the bytes of the
 // one at whole, and fewer of them: a copy put in where nothing was (on a
-// disk without links) stopped on the way. Only a shorter file is read.
+// disk without links) stopped on the way. Such a copy stops between whole
+// pages of the disk's cache (its writes start on page bounds), so only a
+// file of 0 or whole pages is taken for one: a file another program
+// wrote that happens to begin the same (the old one cut short) is not.
+// Only a shorter file is read.
 // *error: the errno of a failed read, else 0; *whole_failed: whether it
 // was the read of whole.
 bool begins(const std::string& whole, const std::string& part, int* error, bool* whole_failed)
 {
+    constexpr off_t PAGE = 4096;
     *error = 0;
     *whole_failed = false;
     struct stat w, p;
     if (::lstat(whole.c_str(), &w) != 0 || ::lstat(part.c_str(), &p) != 0 || !S_ISREG(w.st_mode) ||
-        !S_ISREG(p.st_mode) || p.st_size >= w.st_size)
+        !S_ISREG(p.st_mode) || p.st_size >= w.st_size || p.st_size % PAGE != 0)
         return false;
     std::string head, start;
     const size_t n = static_cast<size_t>(p.st_size);

@@ -1256,6 +1256,15 @@ TEST_F(SaveSetDir, ASupersededSaveBringsBackAFileItHadMovedOut)
         EXPECT_EQ(superseded, "C.SBK");
         EXPECT_EQ(listing(), (std::map<std::string, std::string>{
                                  {"A.CBK", "new a"}, {"B.MBK", "old b"}, {"C.SBK", "the simulator's c"}}));
+
+        // A file another program put there that begins like the old one
+        // (cut short) is its own, not a copy of the save's stopped on the
+        // way: it stays.
+        kill_set_at_put_in("B.MBK", links);
+        put("B.MBK", "old");
+        EXPECT_TRUE(plat::finish_saved_set("", &error, &superseded)) << error;
+        EXPECT_EQ(superseded, "B.MBK");
+        EXPECT_EQ(listing(), (std::map<std::string, std::string>{{"A.CBK", "new a"}, {"B.MBK", "old"}, {"C.SBK", "old c"}}));
     }
 }
 
