@@ -140,92 +140,90 @@ bool handle_click()
     return true;
 }
 
-bool dispatch_key();
-
-// A hot key typed on the bar closes it: its command runs in the loop, as it
-// does wherever else the pointer rests.
-void run_bar_hot_key()
-{
-    if (take_bar_hot_key(&key, &aux))
-        dispatch_key();
-}
-
 void menu_hot_key(int title)
 {
     set_mouse(0);
     do_menu(title);
-    run_bar_hot_key();
 }
 
-// The key in `key` and `aux`: a hot key of the table, else a key for the
-// front window. Returns true when the key was handled.
+void convert_to_simulator()
+{
+    if (!cnvrt_cmpn_mis_2_sim()) {
+        beep();
+        const std::vector<std::string> told = conversion_trouble();
+        std::vector<const char*> lines;
+        for (const std::string& l : told)
+            lines.push_back(l.c_str());
+        OK_Box(lines.data(), static_cast<int>(lines.size()), 1);
+    }
+}
+
+namespace scan = plat::scan;
+
+// The hot keys. The main loop runs them from this table, and the open menus
+// hand these same keys back to it, so that the two never differ.
+constexpr main_loop_key kHotKeys[] = {
+    {plat::ascii_key::CtrlS, 0, [] { save_files(0); }, false},
+    {0, scan::AltF, [] { menu_hot_key(0); }, false},
+    {0, scan::AltA, [] {
+         if (Global_Mode != 2)
+             menu_hot_key(1);
+     }, false},
+    {0, scan::AltM, [] { menu_hot_key(2); }, false},
+    {0, scan::AltT, [] { menu_hot_key(3); }, false},
+    {0, scan::AltW, [] { menu_hot_key(4); }, false},
+    {0, scan::AltH, [] { menu_hot_key(5); }, false},
+    {0, scan::AltE, [] { return_to_simulator(); }, false},
+    {0, scan::AltX, [] {
+         rtn_2_kv = 0;
+         terminate_prog();
+     }, false},
+    {0, scan::F1, [] { file_help_screen(); }, true},
+    {0, scan::F2, [] { save_files(0); }, false},
+    {0, scan::F5, [] { Maximize_Window(); }, false},
+    {0, scan::F6, [] { Rotate_Windows(1); }, false},
+    {0, scan::AltF3, [] { Close_Window(); }, false},
+    {0, scan::AltF5, [] { Minimize_Window(); }, false},
+    {0, scan::AltF6, [] { Rotate_Windows(-1); }, false},
+    {0, scan::AltF9, [] { print_mem(); }, false},
+    {0, scan::AltF10, [] { delete_all_missions(1, 1); }, false},
+    {0, scan::Alt6, convert_to_simulator, true},
+    {0, scan::Alt7, [] {
+         if (!screen_shot(0))
+             trouble("The screen shot was not", "properly created.");
+     }, true},
+    {0, scan::Alt8, [] {}, false},
+    {0, scan::Alt9, [] {}, false},
+    {0, scan::Alt0, [] {
+         Choose_Win_Dlg();
+         wait_left_release();
+     }, false},
+};
+
+const main_loop_key* find_hot_key(unsigned char k, unsigned char a)
+{
+    for (const main_loop_key& h : kHotKeys)
+        if (h.key == k && (k != 0 || h.aux == a))
+            return &h;
+    return nullptr;
+}
+
+// The key in `key` and `aux`: a hot key of the table, else an ASCII key for
+// the front window; any other extended key beeps. Returns true when the key
+// was handled.
 bool dispatch_key()
 {
-    namespace scan = plat::scan;
-    namespace ascii_key = plat::ascii_key;
-    bool handled = false;
+    bool handled = true;
     bool pass_on = false;
-    if (key == ascii_key::CtrlS) {
-        save_files(0);
-        handled = true;
+    if (const main_loop_key* h = find_hot_key(key, aux)) {
+        h->run();
+        pass_on = h->pass_on;
     } else if (key != 0) {
+        handled = false;
         pass_on = true;
     } else {
-        handled = true;
-        switch (aux) {
-        case scan::AltF: menu_hot_key(0); break;
-        case scan::AltA:
-            if (Global_Mode != 2)
-                menu_hot_key(1);
-            break;
-        case scan::AltM: menu_hot_key(2); break;
-        case scan::AltT: menu_hot_key(3); break;
-        case scan::AltW: menu_hot_key(4); break;
-        case scan::AltH: menu_hot_key(5); break;
-        case scan::AltE: return_to_simulator(); break;
-        case scan::AltX:
-            rtn_2_kv = 0;
-            terminate_prog();
-        case scan::F1:
-            file_help_screen();
-            pass_on = true;
-            break;
-        case scan::F2: save_files(0); break;
-        case scan::F5: Maximize_Window(); break;
-        case scan::F6: Rotate_Windows(1); break;
-        case scan::AltF3: Close_Window(); break;
-        case scan::AltF5: Minimize_Window(); break;
-        case scan::AltF6: Rotate_Windows(-1); break;
-        case scan::AltF9: print_mem(); break;
-        case scan::AltF10: delete_all_missions(1, 1); break;
-        case scan::Alt6:
-            if (!cnvrt_cmpn_mis_2_sim()) {
-                beep();
-                const std::vector<std::string> told = conversion_trouble();
-                std::vector<const char*> lines;
-                for (const std::string& l : told)
-                    lines.push_back(l.c_str());
-                OK_Box(lines.data(), static_cast<int>(lines.size()), 1);
-            }
-            pass_on = true;
-            break;
-        case scan::Alt7:
-            if (!screen_shot(0))
-                trouble("The screen shot was not", "properly created.");
-            pass_on = true;
-            break;
-        case scan::Alt8:
-        case scan::Alt9:
-            break;
-        case scan::Alt0:
-            Choose_Win_Dlg();
-            wait_left_release();
-            break;
-        default:
-            beep();
-            flushkey();
-            break;
-        }
+        beep();
+        flushkey();
     }
 
     if (pass_on) {
@@ -241,7 +239,6 @@ bool dispatch_key()
 // Keys: returns true when a key was read and handled.
 bool handle_keys()
 {
-    namespace scan = plat::scan;
     const int special = check_spcl_keys(&key, &aux);
     if (special != 0) {
         key = 0;
@@ -292,21 +289,14 @@ void idle_work()
 
 }  // namespace
 
+std::span<const main_loop_key> main_loop_hot_keys()
+{
+    return kHotKeys;
+}
+
 bool main_loop_hot_key(unsigned char k, unsigned char a)
 {
-    namespace scan = plat::scan;
-    if (k != 0)
-        return k == plat::ascii_key::CtrlS;
-    switch (a) {
-    case scan::AltF: case scan::AltA: case scan::AltM: case scan::AltT: case scan::AltW:
-    case scan::AltH: case scan::AltE: case scan::AltX: case scan::F1: case scan::F2:
-    case scan::F5: case scan::F6: case scan::AltF3: case scan::AltF5: case scan::AltF6:
-    case scan::AltF9: case scan::AltF10: case scan::Alt6: case scan::Alt7: case scan::Alt8:
-    case scan::Alt9: case scan::Alt0:
-        return true;
-    default:
-        return false;
-    }
+    return find_hot_key(k, a) != nullptr;
 }
 
 void main_loop_reset()
@@ -375,13 +365,17 @@ void main_loop_pass()
         set_mouse(0);
         do_menu(-1);
         handled = true;
-        run_bar_hot_key();
     } else if (mousebuts != 0 || leftcount != 0 || rightcount != 0) {
         handled = handle_click();
     }
     const bool keys_read = !handled;
     if (!handled)
         handled = handle_keys();
+    // A hot key typed in the open menus closed them and waits here: its
+    // command runs as it does wherever else the pointer rests. A menu that
+    // command opens may hand on the next one.
+    while (take_bar_hot_key(&key, &aux))
+        dispatch_key();
     if (!handled)
         idle_work();
     else if (plat::mouse_buttons() != 0 && !rebuild_screen) {

@@ -5,6 +5,8 @@
 // front window. A pass that handled nothing runs the idle checks.
 #pragma once
 
+#include <span>
+
 // Runs passes for ever; the program ends inside one (terminate_prog).
 [[noreturn]] void main_loop();
 // Clears the loop's own state (deferred click, low-memory note): start-up
@@ -12,7 +14,18 @@
 void main_loop_reset();
 // One pass of the loop.
 void main_loop_pass();
-// Whether the key (`key`, `aux` as the keyboard gives them) is a hot key of
-// the loop's table: Ctrl+S and the listed extended keys, whose command runs
-// also while the pointer rests on the menu bar.
+
+// One hot key of the loop: the key as the keyboard gives it (`key` the ASCII
+// code, 0 for an extended key, whose code is then `aux`), its command, and
+// whether the key then also goes to the front window.
+struct main_loop_key {
+    unsigned char key;
+    unsigned char aux;
+    void (*run)();
+    bool pass_on;
+};
+// The loop's table of hot keys: Ctrl+S and the listed extended keys.
+std::span<const main_loop_key> main_loop_hot_keys();
+// Whether the key is in that table. Its command runs wherever the pointer
+// rests: the open menus close and hand it back to the loop.
 bool main_loop_hot_key(unsigned char key, unsigned char aux);
