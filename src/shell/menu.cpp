@@ -149,6 +149,19 @@ MenuArea h_menu;  // the bar strip
 MenuArea v_menu;  // the open drop-down
 MenuArea c_menu;  // the open cascade
 
+// The bar runs (its drop-downs and cascades with it); the map window's menu
+// runs without it.
+bool bar_running = false;
+// The hot key of the main loop that closed the menus, for the loop to run.
+std::optional<std::pair<unsigned char, unsigned char>> bar_hot_key;
+
+// A key that the bar and its menus hand back to the main loop: a hot key of
+// its table. Alt+7 stays the menus' own screen shot.
+bool loop_key(unsigned char k, unsigned char a)
+{
+    return !(k == 0 && a == plat::scan::Alt7) && main_loop_hot_key(k, a);
+}
+
 constexpr int kFaceColour = 200;
 constexpr int kReturnBoxX1 = 570;
 constexpr int kReturnBoxX2 = 635;
@@ -436,7 +449,15 @@ void level_key(MenuLevel& m, int cur, unsigned char k, unsigned char a, LevelInp
         in.leave = true;
         in.result = result;
     };
-    if (k == 0 && a == scan::Up) {
+    if (bar_running && loop_key(k, a)) {
+        // Every level closes, as for a command; the key's command runs in
+        // the main loop.
+        bar_hot_key = {k, a};
+        close_level(m);
+        Hide_Menu();
+        in.leave = true;
+        in.result = -2;
+    } else if (k == 0 && a == scan::Up) {
         in.cand = step_enabled(menu, count, cur, false);
     } else if (k == ascii_key::Backspace) {
         in.cand = step_enabled(menu, count, cur, false);
@@ -795,9 +816,6 @@ void draw_bar(Button& player_btn)
     draw_titles(main_option);
 }
 
-// The hot key of the main loop that closed the bar, for the loop to run.
-std::optional<std::pair<unsigned char, unsigned char>> bar_hot_key;
-
 void close_bar()
 {
     set_mouse(0);
@@ -936,6 +954,10 @@ bool take_bar_hot_key(unsigned char* key, unsigned char* aux)
 int do_menu(int start)
 {
     bar_hot_key.reset();
+    struct Running {
+        Running() { bar_running = true; }
+        ~Running() { bar_running = false; }
+    } running;
     main_option = start == -1 ? 0 : start;
     Button player_btn;
     draw_bar(player_btn);
@@ -947,8 +969,8 @@ int do_menu(int start)
         fg_intkey(&k, &a);
         bool have_key = k != 0 || a != 0;
         // A hot key of the main loop closes the bar and runs its command
-        // there (the bar takes its own screen shot on Alt+7).
-        if (have_key && !(k == 0 && a == plat::scan::Alt7) && main_loop_hot_key(k, a)) {
+        // there.
+        if (have_key && loop_key(k, a)) {
             close_bar();
             bar_hot_key = {k, a};
             return 1;

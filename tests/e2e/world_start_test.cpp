@@ -307,3 +307,86 @@ TEST_F(WorldStart, F2OnTheMenuBarSavesTheSimulatorMission)
     EXPECT_TRUE(menu_closed);
     EXPECT_TRUE(boxes.empty());
 }
+
+namespace {
+
+// Whether the visible page shows the menu bar's lower edge line.
+bool bar_shown()
+{
+    return plat::page_pixels(plat::visual_page())[18 * 640 + 637] == 19;
+}
+
+}  // namespace
+
+// With the pointer resting on an open drop-down, Ctrl+S closes the menus
+// and saves the campaign; in a drop-down opened from the bar, letters and
+// arrows still move its highlight and Enter runs the row; Alt+X from an
+// open drop-down ends the program.
+TEST_F(WorldStart, CtrlSInAnOpenDropDownSavesTheCampaignAndLettersStillWorkIt)
+{
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(13, 0);
+    fs::file_time_type written;
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
+        ASSERT_EQ(Global_Mode, 1);
+        ASSERT_EQ(Window[14]->state, active);
+        written = fs::last_write_time("CAMPAIGN.CG");
+        changes[3] = 1;
+        change_flag = 1;
+    });
+    bool dropped = false, saved = false, closed = false, opened = false;
+    // Over "Missions" on the bar any key opens its drop-down; the pointer
+    // then rests on its rows.
+    hb.move(150, 2).polls(4).key(0, plat::scan::Down).polls(4).move(170, 50).polls(4).marker([&] {
+        dropped = main_option == 2 && redraw == 0;
+    });
+    hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        saved = work_pending() == 0 && fs::last_write_time("CAMPAIGN.CG") != written;
+        closed = redraw == 1 && !bar_shown();
+    });
+    // The pointer on the bar over "Theater", off the rows: "v" moves to
+    // "Victory Conditions", Down and Up leave and come back, Enter opens
+    // its window.
+    hb.move(250, 2).polls(4).key(0, plat::scan::Down).polls(4);
+    hb.key('v', 0).polls(2).key(0, plat::scan::Down).polls(2).key(0, plat::scan::Up).polls(2);
+    hb.key(13, 0).wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        opened = Window[14]->state == selected;
+    });
+    hb.key(0, plat::scan::Down).polls(4).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(opened);
+}
+
+// F2 in simulator-mission mode with the pointer resting on the open
+// Simulator cascade saves the mission file and closes every menu level.
+TEST_F(WorldStart, F2InAnOpenCascadeSavesTheSimulatorMission)
+{
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    hb.wait_for(plat::kEventMainLoop).marker([] {
+        ASSERT_EQ(Global_Mode, 2);
+        fs::remove("SAMPLE.CFG");
+        changes[3] = 1;
+        change_flag = 1;
+    });
+    bool cascade = false, saved = false, closed = false;
+    // File's drop-down from the bar, "s" to "Simulator >", Right opens it.
+    hb.move(30, 2).polls(4).key(0, plat::scan::Down).polls(4).key('s', 0).polls(2);
+    hb.key(0, plat::scan::Right).polls(4).move(150, 60).polls(4).marker([&] {
+        cascade = redraw == 0 && redraw_casc == 0;
+    });
+    hb.press(plat::hk::F2).wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        saved = work_pending() == 0 && fs::exists("SAMPLE.CFG");
+        closed = redraw == 1 && redraw_casc == 1 && !bar_shown();
+    });
+    hb.move(300, 300).polls(10).press('x', plat::kAlt);
+    EXPECT_EQ(run({}), 0);
+    box_record = nullptr;
+    EXPECT_TRUE(cascade);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxes.empty());
+}

@@ -1,3 +1,5 @@
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/input.h"
@@ -6,6 +8,7 @@
 #include "files/briefing.h"
 #include "files/config_file.h"
 #include "platform/dos.h"
+#include "shell/mainloop.h"
 #include "shell/menu.h"
 #include "shell_fixture.h"
 #include "model/flight.h"
@@ -165,6 +168,74 @@ TEST_F(MenuTest, AScreenShotInADropDownOrCascadeBeepsAndClosesIt)
     EXPECT_TRUE(plat::file_exists_any_case("kova1.pcx"));
     EXPECT_EQ(plat::sound_record().count, 8);
     SoundOff = 1;
+}
+
+// The main loop's table holds Ctrl+S and the listed extended keys; each of
+// them, typed on the bar, in a drop-down or in a cascade, closes every menu
+// level and waits for the loop to run it, once. Alt+7 stays the menus' own
+// screen shot, and other keys work the menus.
+TEST_F(MenuTest, EveryHotKeyOfTheMainLoopClosesTheMenusAndWaitsForTheLoop)
+{
+    using Key = std::pair<int, int>;
+    std::set<Key> table;
+    for (const main_loop_key& h : main_loop_hot_keys())
+        table.insert({h.key, h.aux});
+    const std::set<Key> expected = {
+        {19, 0},  {0, 33},  {0, 30},  {0, 50},  {0, 20},  {0, 17},  {0, 35},  {0, 18},
+        {0, 45},  {0, 59},  {0, 60},  {0, 63},  {0, 64},  {0, 106}, {0, 108}, {0, 109},
+        {0, 112}, {0, 113}, {0, 125}, {0, 126}, {0, 127}, {0, 128}, {0, 129},
+    };
+    EXPECT_EQ(table, expected);
+
+    const std::vector<uint8_t> before = page0();
+    unsigned char k = 0, a = 0;
+    for (const main_loop_key& h : main_loop_hot_keys()) {
+        if (h.key == 0 && h.aux == 126)
+            continue;
+        const std::string name = std::to_string(h.key) + "/" + std::to_string(h.aux);
+        struct Route {
+            const char* where;
+            int start;     // do_menu's start
+            int result;    // what do_menu returns
+        };
+        const Route routes[] = {{"bar", -1, 1}, {"drop-down", 5, -2}, {"cascade", 0, -2}};
+        for (const Route& r : routes) {
+            if (r.start == -1)
+                hb.move(30, 2).polls(2);
+            else
+                hb.move(300, 200).polls(3);
+            if (r.start == 0)
+                hb.key(0, 77).polls(3);   // Right on "Campaign  >" opens the cascade
+            hb.key(h.key, h.aux);
+            EXPECT_EQ(do_menu(r.start), r.result) << name << " " << r.where;
+            EXPECT_TRUE(hb.script_done()) << name << " " << r.where;
+            ASSERT_TRUE(take_bar_hot_key(&k, &a)) << name << " " << r.where;
+            EXPECT_EQ(std::make_pair(k, a), std::make_pair(h.key, h.aux)) << name << " " << r.where;
+            EXPECT_FALSE(take_bar_hot_key(&k, &a)) << name << " " << r.where;
+            // Every level is gone and draws itself again when it next opens.
+            EXPECT_EQ(page0(), before) << name << " " << r.where;
+            EXPECT_EQ(redraw, 1) << name << " " << r.where;
+            EXPECT_EQ(redraw_casc, 1) << name << " " << r.where;
+        }
+    }
+
+    // Alt+7 on the bar takes the bar's shot, hands nothing back and, as any
+    // key there, opens the drop-down under the pointer (Esc closes it); F3
+    // (no hot key) in a drop-down closes it as the menus close on unknown
+    // keys.
+    hb.move(30, 2).polls(2).key(0, 126).polls(3).key(27, 0).move(30, 100).polls(2);
+    EXPECT_EQ(do_menu(-1), 1);
+    EXPECT_TRUE(plat::file_exists_any_case("kova0.pcx"));
+    EXPECT_FALSE(take_bar_hot_key(&k, &a));
+    hb.move(300, 200).polls(3).key(0, 61).polls(2);
+    EXPECT_EQ(do_menu(5), 1);
+    EXPECT_FALSE(take_bar_hot_key(&k, &a));
+    // A menu that runs without the bar (the map window's) keeps every key:
+    // Ctrl+S closes it as an unknown key, and nothing waits for the loop.
+    hb.move(300, 200).polls(3).key(19, 0);
+    EXPECT_EQ(cascading_menu(menu0a, 0, 5, 92, 19), -1);
+    EXPECT_FALSE(take_bar_hot_key(&k, &a));
+    EXPECT_EQ(page0(), before);
 }
 
 TEST_F(MenuTest, ClickBelowTheBarClosesDropDownAndBar)
