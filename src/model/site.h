@@ -153,6 +153,9 @@ public:
 
     // Reservations (timeslots.cpp). Add_Timeslot refuses a record beyond the
     // table's 240 entries (result 0); Delete_Timeslot ignores an n not in use.
+    // get_tslot moves *time (routes' clock) off the reservations held and
+    // reserves the time found on the day it falls on; a time before the
+    // clock hour is left as it is and reserves nothing.
     int Add_Timeslot(TIMESLOT_TYPE t);
     void Delete_Timeslot(int n);
     int get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,

@@ -86,8 +86,10 @@ void base::Delete_Timeslot(int n)
 int base::get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* time,
                     waypoint_actions action, int kind, int direction)
 {
+    // A time before the clock is history (or was asked for a past hour):
+    // nothing is searched or reserved.
     const int camp_hour = world_status_conf[1];
-    if (time->hour < camp_hour || time->hour >= camp_hour + 8)
+    if (time->hour < camp_hour)
         return 1;
 
     long t = digital_time(*time);
@@ -133,21 +135,12 @@ int base::get_tslot(mistype mis_type, int mission, int index, WPT_TIME_TYPE* tim
     if (departure && moves > L)
         return 0;  // nothing found after the restart: nothing reserved
 
-    int day = world_status_conf[0];
-    for (long c = t; c > DAY_SECONDS; c -= DAY_SECONDS)
-        ++day;
+    // The time found is reserved on the day it falls on, whatever the
+    // hour: a landing past the window's end or past midnight belongs to a
+    // mission that is not over, and a minute left unreserved would be given
+    // to the next mission asked at this base.
     *time = wpt_time(t);
-    if (day == world_status_conf[0] && time->hour < camp_hour + 8) {
-        TIMESLOT_TYPE r;
-        r.day = static_cast<int8_t>(day);
-        r.hour = static_cast<int8_t>(time->hour);
-        r.minute = static_cast<int8_t>(time->minute);
-        r.action = action;
-        r.mis_type = mis_type;
-        r.mission = mission;
-        r.index = static_cast<int8_t>(index);
-        Add_Timeslot(r);
-    }
+    Add_Timeslot(timeslot_at(world_status_conf[0], t, action, mis_type, mission, index));
     return 1;
 }
 
@@ -210,6 +203,25 @@ void store_time(FULL_WYPT_TYPE* w, const WPT_TIME_TYPE& t)
     w->second = t.second;
 }
 
+// True when a departure at time t (routes' clock) lies before the clock and
+// base b holds a departure of (mission, index) from before the clock too:
+// the member is under way, its take-off is history, and that reservation
+// stays as it is, with the route's time. A departure moved before the clock
+// by an edit of a member not yet started holds no such reservation.
+bool departed(const base* b, int mission, int index, long t)
+{
+    const long clock = world_status_conf[1] * 3600L;
+    if (t >= clock)
+        return false;
+    for (int i = 0; i < b->tslot_qty; ++i) {
+        const TIMESLOT_TYPE& r = *b->tslots[i];
+        if (r.mission == mission && r.index == index && (r.action == 1 || r.action == 15) &&
+            tslot_time(r) < clock)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int verify_tslots(flight* f)
@@ -226,7 +238,8 @@ int verify_tslots(flight* f)
     if (f->wpt_count < 1)
         return 1;
     const int mis_type = f->mission != nullptr ? f->mission->mis_type : 0;
-    if (flag == 1 || flag == 3) {
+    if ((flag == 1 || flag == 3) &&
+        !departed(home, f->Get_Mission_Number(), f->index, f->Get_waypoint_time_digital(0))) {
         WPT_TIME_TYPE t = f->Get_waypoint_time(0);
         f->release_tslots(1);
         home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 1, SITE_AIRFIELD);
@@ -262,7 +275,7 @@ int verify_tslots(group* g)
     // and a landing (2) at the airfield spacing. The group's launch record
     // (15) from its allocation or synchronisation is its departure too: it
     // is released with the take-off, so that no second departure remains.
-    if (flag == 1 || flag == 3) {
+    if ((flag == 1 || flag == 3) && !departed(home, g->Get_Mission_Number(), g->index, wpt_digital(g->wpts[0]))) {
         FULL_WYPT_TYPE* w = g->wpts[0];
         WPT_TIME_TYPE t{w->hour, w->minute, w->second};
         g->release_tslots(1);

@@ -35,6 +35,7 @@ base* find_port(int site_id);
 
 // Re-reserves the departure and/or arrival named by the pending flag
 // (end_edit) and writes the times found into the route. 1 when something
-// was pending (the flag is cleared), 0 when nothing was.
+// was pending (the flag is cleared), 0 when nothing was. A member under way
+// keeps the take-off (or launch) it made before the clock, and its time.
 int verify_tslots(flight* f);
 int verify_tslots(group* g);

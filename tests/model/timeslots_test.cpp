@@ -101,6 +101,12 @@ TEST_F(Timeslots, InsertionKeepsTimeOrderWithTheTieRule)
     EXPECT_EQ(b->tslot_qty, MAX_TSLOTS);
 }
 
+// A reservation at h:m of the day after the clock's.
+TIMESLOT_TYPE next_day_slot(int h, int m)
+{
+    return timeslot_at(world_status_conf[0] + 1, h * 3600L + m * 60L, 1, 0, 99, 0);
+}
+
 TEST_F(Timeslots, FreeTimeSearch)
 {
     struct Case {
@@ -112,17 +118,23 @@ TEST_F(Timeslots, FreeTimeSearch)
         int kind;
         int result;
         long found;
-        bool reserved;
+        int day;  // of the reservation made, -1 none
     };
-    world_status_conf[0] = 3;  // the reservations below are of the clock's day
+    world_status_conf[0] = 3;  // the reservations below are of the clock's day unless named
     std::vector<Case> cases = {
-        {"empty base", 6, {}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 0), true},
-        {"one minute off", 6, {slot(6, 1)}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 4), true},
-        {"port spacing", 6, {slot(10, 10)}, {10, 0, 0}, 15, SITE_PORT, 1, hms(10, 30), true},
-        {"120 s apart do not clash", 6, {slot(6, 0)}, {6, 2, 0}, 1, SITE_AIRFIELD, 1, hms(6, 2), true},
-        {"before the window", 6, {}, {5, 59, 59}, 1, SITE_AIRFIELD, 1, hms(5, 59, 59), false},
-        {"after the window", 6, {}, {14, 0, 0}, 1, SITE_AIRFIELD, 1, hms(14, 0), false},
-        {"exactly midnight", 20, {slot(23, 57)}, {23, 58, 0}, 2, SITE_AIRFIELD, 1, hms(24, 0), true},
+        {"empty base", 6, {}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 0), 3},
+        {"one minute off", 6, {slot(6, 1)}, {6, 0, 0}, 1, SITE_AIRFIELD, 1, hms(6, 4), 3},
+        {"port spacing", 6, {slot(10, 10)}, {10, 0, 0}, 15, SITE_PORT, 1, hms(10, 30), 3},
+        {"120 s apart do not clash", 6, {slot(6, 0)}, {6, 2, 0}, 1, SITE_AIRFIELD, 1, hms(6, 2), 3},
+        {"before the window", 6, {}, {5, 59, 59}, 1, SITE_AIRFIELD, 1, hms(5, 59, 59), -1},
+        {"before the window, day before", 0, {}, {-1, 45, 0}, 1, SITE_AIRFIELD, 1, hms(-1, 45), -1},
+        {"the window's last minute", 6, {}, {13, 59, 0}, 2, SITE_AIRFIELD, 1, hms(13, 59), 3},
+        {"past the window's end", 6, {}, {14, 0, 0}, 2, SITE_AIRFIELD, 1, hms(14, 0), 3},
+        {"exactly clock + 8 at 16:00", 16, {}, {24, 0, 0}, 2, SITE_AIRFIELD, 1, hms(24, 0), 4},
+        {"pushed to exactly midnight", 20, {slot(23, 57)}, {23, 58, 0}, 2, SITE_AIRFIELD, 1, hms(24, 0), 4},
+        {"pushed past midnight", 20, {slot(23, 57), next_day_slot(0, 0)}, {23, 58, 0}, 2, SITE_AIRFIELD, 1,
+         hms(24, 2), 4},
+        {"next morning", 16, {next_day_slot(1, 20)}, {25, 21, 0}, 2, SITE_AIRFIELD, 1, hms(25, 23), 4},
     };
     for (Case& c : cases) {
         plan_test::clear_test_plan();
@@ -135,15 +147,19 @@ TEST_F(Timeslots, FreeTimeSearch)
         EXPECT_EQ(b->get_tslot(4, 7, 2, &t, c.action, c.kind), c.result) << c.what;
         EXPECT_EQ(digital_time(t), c.found) << c.what;
         const std::string mine = slots_of(b, 7);
-        EXPECT_EQ(!mine.empty(), c.reserved) << c.what << ": " << mine;
-        if (c.reserved) {
+        EXPECT_EQ(!mine.empty(), c.day != -1) << c.what << ": " << mine;
+        if (c.day != -1) {
             const TIMESLOT_TYPE* r = nullptr;
             for (int i = 0; i < b->tslot_qty; ++i)
                 if (b->tslots[i]->mission == 7)
                     r = b->tslots[i];
-            EXPECT_EQ(r->day, 3) << c.what;
+            // On its own day, as an hour of that day: the same minute on
+            // the routes' clock as the time written back.
+            EXPECT_EQ(r->day, c.day) << c.what;
+            EXPECT_EQ(tslot_time(*r), c.found) << c.what;
             EXPECT_EQ(r->index, 2) << c.what;
             EXPECT_EQ(r->action, c.action) << c.what;
+            EXPECT_EQ(b->tslot_qty, static_cast<int>(c.existing.size()) + 1) << c.what;
         }
     }
 }
@@ -162,7 +178,7 @@ TEST_F(Timeslots, CrowdedBaseEndsTheSearch)
     t = {6, 0, 0};
     EXPECT_EQ(b->get_tslot(4, 7, 0, &t, 2, SITE_AIRFIELD), 1);  // a landing is not limited
     EXPECT_EQ(digital_time(t), hms(22, 0));
-    EXPECT_EQ(b->tslot_qty, 240);  // outside the window: not reserved
+    EXPECT_EQ(b->tslot_qty, 240);  // the table is full: refused
 
     plan_test::clear_test_plan();
     world_status_conf[1] = 6;
@@ -232,4 +248,105 @@ TEST_F(Timeslots, VerifyReReservesThePendingTimes)
     gg->end_edit = 2;
     EXPECT_EQ(verify_tslots(gg), 1);  // ground groups hold no reservations
     EXPECT_EQ(gg->end_edit, 0);
+}
+
+// A reservation of (mission, index) at the given day and minute on the
+// routes' clock: "day/hh:mm/action".
+std::string held_by(const base* b, int mission, int index = 0)
+{
+    std::string s;
+    for (int i = 0; i < b->tslot_qty; ++i) {
+        const TIMESLOT_TYPE& t = *b->tslots[i];
+        if (t.mission != mission || t.index != index)
+            continue;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%s%d/%02d:%02d/%d", s.empty() ? "" : " ", t.day, t.hour, t.minute, t.action);
+        s += buf;
+    }
+    return s;
+}
+
+// At the 16:00 sitting of day 2, a mission across midnight (take-off 23:45,
+// landing 01:20 of day 3) whose landing is edited keeps its landing
+// reserved on the day it falls on, wherever it lies past the window's end;
+// a second mission asked for that minute is kept off it.
+TEST_F(Timeslots, AnEditedLandingPastTheWindowStaysReservedOnItsDay)
+{
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 16;
+    base* a = airbase_at(1, 0, 0);
+    plane_mission* m = air(3, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, 23, 45), wp(10, 0, 0, 0, 24, 30), wp(0, 0, 0, 2, 25, 20)});
+    a->Add_Timeslot(timeslot_at(2, hms(23, 45), 1, 4, 3, 0));
+    a->Add_Timeslot(timeslot_at(2, hms(25, 20), 2, 4, 3, 0));
+
+    struct Edit {
+        long landing, reserved;
+        const char* held;
+    };
+    const Edit edits[] = {
+        {hms(24, 0), hms(24, 0), "2/23:45/1 3/00:00/2"},   // exactly the clock + 8
+        {hms(23, 59), hms(23, 59), "2/23:45/1 2/23:59/2"}, // the window's last minute
+        {hms(24, 1), hms(24, 1), "2/23:45/1 3/00:01/2"},   // one past midnight
+        {hms(25, 20), hms(25, 20), "2/23:45/1 3/01:20/2"},
+    };
+    for (const Edit& e : edits) {
+        set_wpt_digital(f->wpts[2], static_cast<unsigned long>(e.landing));
+        f->end_edit = 2;
+        EXPECT_EQ(verify_tslots(f), 1);
+        EXPECT_EQ(held_by(a, 3), e.held) << e.landing;
+        EXPECT_EQ(wpt_secs(f->wpts[2]), e.reserved);
+    }
+
+    // The same minute asked by another mission's landing goes two minutes
+    // later, and both are held.
+    plane_mission* m2 = air(4, 4, 1);
+    flight* g = add_flight(m2, 2, 8, 2, {wp(0, 0, 0, 1, 23, 50), wp(0, 0, 0, 2, 25, 20)});
+    g->end_edit = 3;
+    EXPECT_EQ(verify_tslots(g), 1);
+    EXPECT_EQ(held_by(a, 4), "2/23:50/1 3/01:22/2");
+    EXPECT_EQ(wpt_secs(g->wpts[1]), hms(25, 22));
+    EXPECT_EQ(held_by(a, 3), "2/23:45/1 3/01:20/2");
+
+    // A take-off of a mission not yet started, edited to before the clock,
+    // holds no reservation (its old one goes): the window's rule.
+    set_wpt_digital(g->wpts[0], static_cast<unsigned long>(hms(15, 50)));
+    g->end_edit = 1;
+    EXPECT_EQ(verify_tslots(g), 1);
+    EXPECT_EQ(held_by(a, 4), "3/01:22/2");
+    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(15, 50));
+}
+
+// At the 00:00 sitting of day 3 a flight under way since 23:45 of day 2
+// (the campaign engine's re-reservation, then an edit of its landing)
+// keeps its take-off of the day before and its time; its landing moves.
+// A sea group under way keeps its launch of the day before the same way.
+TEST_F(Timeslots, AMemberUnderWayKeepsItsTakeOffOfTheDayBefore)
+{
+    world_status_conf[0] = 3;
+    world_status_conf[1] = 0;
+    base* a = airbase_at(1, 0, 0);
+    plane_mission* m = air(3, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, -1, 45), wp(10, 0, 0, 0, 0, 30), wp(0, 0, 0, 2, 1, 20)});
+    a->Add_Timeslot(timeslot_at(2, hms(23, 45), 1, 4, 3, 0));
+    a->Add_Timeslot(timeslot_at(2, hms(25, 20), 2, 4, 3, 0));
+    a->Add_Timeslot(slot(1, 22, 99));  // another mission's landing
+    f->end_edit = 3;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(held_by(a, 3), "2/23:45/1 3/01:20/2");
+    EXPECT_EQ(wpt_secs(f->wpts[0]), hms(-1, 45));
+    set_wpt_digital(f->wpts[2], static_cast<unsigned long>(hms(1, 23)));
+    f->end_edit = 2;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(held_by(a, 3), "2/23:45/1 3/01:25/2");  // 01:23 is too close to 01:22
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(1, 25));
+
+    base* p = port_at(5, 100, 100);
+    ship_mission* sm = sea(4, 16, 5);
+    group* g = add_group(sm, 0, 40, 2, {wp(100, 100, 0, 15, -2, 0), wp(120, 100, 0, 0, 2, 0)});
+    p->Add_Timeslot(timeslot_at(2, hms(22, 0), 15, 16, 4, 0));
+    g->end_edit = 3;
+    EXPECT_EQ(verify_tslots(g), 1);
+    EXPECT_EQ(held_by(p, 4), "2/22:00/15 3/02:00/2");
+    EXPECT_EQ(wpt_secs(g->wpts[0]), hms(-2, 0));
 }
