@@ -355,10 +355,9 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
         FULL_WYPT_TYPE w = *p->wpts[k];
         add_minutes(w, 2);
         if (k == 0 || k == qty - 1) {
-            // The copied take-off and landing wrap at midnight, unlike the
-            // sea copy's launch.
-            if (w.hour == 24)
-                w.hour = 0;
+            // Past midnight the copied take-off and landing keep their
+            // hours on the routes' clock (24:01, not 00:01 of this morning,
+            // before the clock), so they are reserved on the next day.
             const int action = k == 0 ? WPT_TAKE_OFF : WPT_LANDING;
             w.action = action;
             if (k == 0) {

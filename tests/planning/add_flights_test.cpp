@@ -332,12 +332,21 @@ TEST_F(AddTest, AirFlightShortRouteAndMidnight)
     EXPECT_EQ(f->wpts[0]->reserved2, 0);
     EXPECT_EQ(wpt_seconds(f->wpts[0]), hms(23, 59));  // a short route's waypoint is not moved
 
-    // With three waypoints the take-off from 23:59 becomes 00:01.
+    // With three waypoints the take-off and landing from 23:59 become 00:01
+    // of the next day, on the routes' clock, and are reserved on that day.
     plane_mission* m2 = air(1, 3, 3, b);
     flight_of(m2, 0, 9, 2, {first, wp(120, 220, 0, 0, 23, 40), wp(100, 200, 0, 2, 23, 59)});
     GAM_Subscript = 1;
     ASSERT_EQ(add_air_flight(), 1);
-    EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[0]), hms(0, 1));
+    EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[0]), hms(24, 1));
+    EXPECT_EQ(wpt_seconds(m2->flights[1]->wpts[2]), hms(24, 3));  // 120 s after the take-off
+    std::string held;
+    for (int i = 0; i < b->tslot_qty; ++i)
+        if (b->tslots[i]->mission == 1)
+            held += std::to_string(b->tslots[i]->day) + "/" + std::to_string(b->tslots[i]->hour) + ":" +
+                    std::to_string(b->tslots[i]->minute) + " ";
+    EXPECT_EQ(held, std::to_string(world_status_conf[0] + 1) + "/0:1 " + std::to_string(world_status_conf[0] + 1) +
+                        "/0:3 ");
 }
 
 // In simulator mode the new flight gets its side's first type: the
