@@ -555,9 +555,20 @@ int click(mwindow& win, int, int)
     } else if (g.counter(C_TIME).hit()) {
         CountBox& c = g.counter(C_TIME);
         if (due(C_TIME)) {
-            const long v = edit_waypoint_time(f, W, 13, [&c] {
-                return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react());
-            });
+            // A new take-off or landing time is re-reserved at the home
+            // airbase when the plan is next saved, as after the Profile's
+            // edit: else the old minute stays held and the new one free.
+            const int n = f->wpt_count;
+            const long v = edit_waypoint_time(
+                f, W, 13, [&c] { return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react()); },
+                [f, W, n] {
+                    // Both marks add up (3): an edit of the landing after
+                    // one of the take-off re-reserves both.
+                    if (W == 0)
+                        f->end_edit |= 1;
+                    else if (W == n - 1)
+                        f->end_edit |= 2;
+                });
             if (v != -1)
                 mark_windows(win, {WIN_PROFILE});
         }

@@ -668,10 +668,12 @@ int click(mwindow& win, int, int)
         const long v = edit_waypoint_time(
             f, W, 51, [&c] { return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react()); },
             [f, W, n] {
+                // Both marks add up (3): an edit of the landing after one
+                // of the take-off re-reserves both.
                 if (W == 0)
-                    f->end_edit = 1;
+                    f->end_edit |= 1;
                 else if (W == n - 1)
-                    f->end_edit = 2;
+                    f->end_edit |= 2;
             });
         if (v != -1)
             show_time_step(win, f, W);
