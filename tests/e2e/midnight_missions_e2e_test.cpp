@@ -28,6 +28,7 @@
 #include "planning/add_flights.h"
 #include "planning/air_wizard.h"
 #include "kit/button.h"
+#include "kit/countbox.h"
 #include "kit/kit_globals.h"
 #include "kit/helpers.h"
 #include "kit/msgbox.h"
@@ -899,3 +900,147 @@ TEST_F(MidnightMissionsOnWorld, AltSixKeepsThePatrolsLandingsOfTheNextDay)
 }
 
 }  // namespace
+
+// Flight Control on the asked mission's first flight, its landing chosen;
+// the Time field's down (or up) arrow clicked `clicks` times with the right
+// button, a minute a step (a click the field does not take as due moves
+// nothing).
+void step_landing_in_flight_control(plat::headless::HeadlessBackend& hb, const asked_mission& a, bool later, int clicks,
+                                    std::function<void()> next)
+{
+    ASSERT_TRUE(select_in_flight_control(a));
+    Global_Air_Wypt = plane_miss[GAM_Subscript]->flights[Global_Air_Flight]->wpt_count - 1;
+    Broadcast();
+    hb.polls(20).marker([&hb, later, clicks, next] {
+        CountBox& time = *Window[WIN_FLIGHT_CONTROL]->widgets->counters[4];
+        const Button& arrow = later ? time.get_increment() : time.get_decrement();
+        for (int i = 0; i < clicks; ++i)
+            hb.click(arrow.x + arrow.get_width() / 2, arrow.y + arrow.get_height() / 2, 2).polls(5);
+        hb.polls(10).marker(next);
+    });
+}
+
+// The minute of time t (seconds of the clock's day) as slots_of gives it at
+// `base`: "BASE day h:m".
+std::string minute_at(const char* base, long t)
+{
+    const long days = t / DAY_SECONDS;
+    const long s = t % DAY_SECONDS;
+    return std::string(base) + " " + std::to_string(world_status_conf[0] + days) + " " + std::to_string(s / 3600) +
+           ":" + std::to_string(s / 60 % 60);
+}
+
+// At day 2 16:00 the airfield denial asked for 23:45 has its landing, after
+// midnight, brought a few minutes earlier in Flight Control's Time field,
+// and Ctrl+S saves. Loaded again, RYGGE holds the new landing minute on
+// day 3 and no longer the old one. Flown past midnight and loaded at day 3
+// 00:00, the denial still holds its take-off of the day before and the new
+// landing; a resupply from RYGGE asked to take off at that minute is kept
+// off it. Its landing moved later there and saved, and loaded once more,
+// the take-off of the day before is still held.
+TEST_F(MidnightMissionsOnWorld, AnEditedLandingAfterMidnightStaysReservedThroughSavesAndLoads)
+{
+    campaign(4);
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}};
+    long edited = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ask(denial, [&] {
+            step_landing_in_flight_control(hb, denial, false, 3, [&] {
+                const flight* f = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+                edited = wpt_digital(f->wpts[f->wpt_count - 1]);
+                EXPECT_EQ(f->end_edit, 2);
+                save_and_leave();
+            });
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(denial.pilots.empty());
+    EXPECT_LT(edited, denial.landing);  // whole minutes earlier
+    EXPECT_EQ((denial.landing - edited) % 60, 0);
+    const std::vector<std::string> takeoffs = minutes_of(denial.slots, 1);
+    ASSERT_FALSE(takeoffs.empty());
+
+    // Loaded at the same clock: the landing's new minute, on day 3.
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    mission_found loaded;
+    std::string old_minute, new_minute;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        loaded = find(denial);
+        old_minute = minute_at("RYGGE", denial.landing);
+        new_minute = minute_at("RYGGE", loaded.landing);
+        save_and_leave();
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_TRUE(loaded.under_way);
+    EXPECT_GE(loaded.landing, edited);  // where the edit put it, or the first free minute after
+    EXPECT_LT(loaded.landing, denial.landing);
+    EXPECT_EQ(new_minute.rfind("RYGGE 2 1:", 0), 0u) << new_minute;
+    const std::vector<std::string> landings = minutes_of(loaded.slots, 2);
+    EXPECT_NE(std::find(landings.begin(), landings.end(), new_minute), landings.end()) << new_minute;
+    EXPECT_EQ(std::find(loaded.slots.begin(), loaded.slots.end(), old_minute + " 2 0"), loaded.slots.end())
+        << old_minute;
+    EXPECT_EQ(minutes_of(loaded.slots, 1), takeoffs);
+    EXPECT_EQ(loaded.slots.size(), denial.slots.size());
+    EXPECT_EQ(shared_minutes(), std::vector<std::string>{});
+
+    // Past midnight: a resupply asked for the landing's minute.
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    if (shell_test::names_player_flight(dir))
+        hb.wait_for(plat::kEventBox).key(NIGHT_ENTER, 0);
+    asked_mission later{"RESUPPLY", -1, 0, 0, 0, 0, {}, {}};
+    mission_found at_midnight;
+    int day = -1, hour = -1;
+    std::vector<std::string> shared;
+    long moved = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        day = world_status_conf[0];
+        hour = world_status_conf[1];
+        at_midnight = find(denial);
+        ask_at(later, [&] {
+            shared = shared_minutes();
+            // The denial's landing a few minutes later, in Flight Control.
+            step_landing_in_flight_control(hb, denial, true, 2, [&] {
+                const flight* f = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+                moved = wpt_digital(f->wpts[f->wpt_count - 1]);
+                save_and_leave();
+            });
+        }, loaded.landing - DAY_SECONDS);
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_EQ(day, 2);
+    ASSERT_EQ(hour, 0);
+    EXPECT_TRUE(at_midnight.under_way);
+    EXPECT_EQ(at_midnight.takeoff, denial.takeoff - DAY_SECONDS);  // of the day before
+    EXPECT_EQ(at_midnight.slots, loaded.slots);
+    ASSERT_FALSE(later.pilots.empty());
+    ASSERT_FALSE(minutes_of(later.slots, 1).empty());
+    for (const std::string& at : minutes_of(later.slots, 1))
+        EXPECT_EQ(std::find(landings.begin(), landings.end(), at), landings.end()) << at;
+    EXPECT_EQ(shared, std::vector<std::string>{});
+    EXPECT_GT(moved, at_midnight.landing);
+    EXPECT_EQ((moved - at_midnight.landing) % 60, 0);
+
+    // Loaded again: the take-off of the day before stays, the landing is
+    // held where it went, and no minute is given twice.
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    mission_found again;
+    std::string moved_minute;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        again = find(denial);
+        moved_minute = minute_at("RYGGE", again.landing);
+        shared = shared_minutes();
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_TRUE(again.under_way);
+    EXPECT_EQ(minutes_of(again.slots, 1), takeoffs);
+    EXPECT_GE(again.landing, moved);
+    const std::vector<std::string> held = minutes_of(again.slots, 2);
+    EXPECT_NE(std::find(held.begin(), held.end(), moved_minute), held.end()) << moved_minute;
+    EXPECT_EQ(again.slots.size(), denial.slots.size());
+    EXPECT_EQ(shared, std::vector<std::string>{});
+}
