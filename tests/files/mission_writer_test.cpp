@@ -435,8 +435,9 @@ TEST_F(MissionFileRoundTrip, EveryReservationIsWrittenOnItsDayAndReadBack)
         reset_plan();
         build_theatre();
         Global_Mode = c.mode;
-        if (c.fixture != nullptr)
+        if (c.fixture != nullptr) {
             ASSERT_EQ(read_mission_file(fixture(c.fixture).c_str()), 1);
+        }
         world_status_conf[0] = c.clock_day;
         world_status_conf[1] = c.clock_hour;
         for (const row& r : c.airfield)

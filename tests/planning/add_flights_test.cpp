@@ -711,8 +711,9 @@ TEST_F(UnderWayTest, AnEscortWithNoTakeOffInTheWindowIsNotAdded)
     EXPECT_EQ(m->partner_mission, -1);
     EXPECT_EQ(Total_Air_Flights, 0);
     for (int i = 0; i < Num_Mobiles; ++i) {
-        if (Mobile[i]->type == 5)
+        if (Mobile[i]->type == 5) {
             EXPECT_EQ(Mobile[i]->mission, -1) << i;
+        }
     }
 }
 

@@ -958,8 +958,9 @@ TEST_P(StripEnds, BothTimesShowWholeAndEveryHourMarkWholeOrNotAtAll)
             },
             strip_x(h, band, w.x + 42), w.y + 108);
         whole += mark.whole;
-        if (!mark.whole)
+        if (!mark.whole) {
             EXPECT_EQ(count_colour(mark.x1, mark.x2, mark.y1, mark.y2, 25), 0) << text;
+        }
     }
     EXPECT_GE(whole, 3);
 }
