@@ -83,6 +83,10 @@ bool saving_to_switch = false;
 // Set while a save runs before the simulator is given the files to fly
 // (save_files_to_fly).
 bool saving_to_fly = false;
+// Set while the campaign is saved before Alt+6 turns it into a simulation,
+// whose own save follows at once and tells, and refuses, a plan with no
+// flight the player can fly.
+bool saving_to_convert = false;
 
 void hourglass()
 {
@@ -618,13 +622,15 @@ int back_up_campaign()
 }
 
 // The player's flight the campaign's files will name, checked as the load
-// checks it: one that can no longer be flown (an edit moved its hours, its
-// size) gives the role to another, which is told. A save that hands the
-// files to the simulator takes the first flight that may be the player's
-// when none is set, and tells it; with none to take it asks first, unless
-// this save has just said that none is left: false when the user stops it
-// there (nothing written). Other saves leave a campaign without a player's
-// flight as it is: the next load chooses one, and tells it.
+// and the simulator save check it: one that can no longer be flown (an edit
+// moved its hours, its size) gives the role to another, which is told. With
+// no player's flight set the first flight that may be the player's takes
+// the role, and the box names it, so that the next load keeps it silently.
+// With none to take it the box says so and the way to one, and the
+// campaign is saved all the same; a save that hands the files to the
+// simulator asks first: false when the user stops it there (nothing
+// written). Each says it once: not after this save has just told that none
+// is left, nor before Alt+6's own save, which tells it.
 bool player_flight_for_campaign_save()
 {
     player_role_watch role;
@@ -638,10 +644,15 @@ bool player_flight_for_campaign_save()
             told_none = player_ac_set == 0;
         }
     }
-    if (!saving_to_fly || player_ac_set != 0 || told_none)
+    if (player_ac_set != 0 || told_none)
         return true;
     if (choose_player_flight() == 1) {
         tell(player_flight_changed_lines({"No flight was the player's."}, true));
+        return true;
+    }
+    if (!saving_to_fly) {
+        if (!saving_to_convert)
+            tell(no_player_flight_lines());
         return true;
     }
     const std::vector<std::string> lines =
@@ -1001,8 +1012,14 @@ int cnvrt_cmpn_mis_2_sim()
         const int answer = file_question_box({"Changes Made!", "Do you want to save this", "campaign before continuing?"}, 1, -1);
         if (answer == 0)
             return 1;
-        if (answer == 1 && save_files_to_switch() < 1)
-            return 1;
+        if (answer == 1) {
+            struct Purpose {
+                Purpose() { saving_to_convert = true; }
+                ~Purpose() { saving_to_convert = false; }
+            } raised;
+            if (save_files_to_switch() < 1)
+                return 1;
+        }
     }
     // TEMP2.CFG is the conversion's own working file: each conversion
     // replaces the one before without a question.

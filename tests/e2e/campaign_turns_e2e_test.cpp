@@ -275,7 +275,7 @@ protected:
     {
         // The load after a sortie answers the box of the player's flight.
         if (script == "turn.txt")
-            tmp.write_text(script, shell_test::after_sortie(dir, shell_test::SAVE_SCRIPT));
+            tmp.write_text(script, shell_test::after_sortie(dir, shell_test::SAVE_TOLD_SCRIPT));
         return shell_test::run_tool("varnok_script",
                                     {dir.string(), tmp.file(script), (tmp.path() / "screen.png").string()});
     }

@@ -246,10 +246,12 @@ protected:
         return s;
     }
 
-    // Saves with Ctrl+S and leaves.
+    // Saves with Ctrl+S and leaves. Once the periods have flown the
+    // player's flights, the save names the flight it gives the role to, or
+    // says that none is left: its box is answered.
     void save_and_leave()
     {
-        hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).press('x', plat::kAlt);
+        hb.press('s', plat::kCtrl).answer_boxes(NIGHT_ENTER, 0).polls(5).press('x', plat::kAlt);
     }
 
     // The stand-in flies a period; the program loads, the test looks, the

@@ -328,8 +328,8 @@ TEST_F(PlayerRoleOnWorld, AnA10OnThePlayersEscortNamesTheFlightThatTakesTheRole)
 
 // Alt+F10 with OK, then Esc to the mobiles: the player's flight went with
 // every mission, and the box says that none is left and the way to one.
-// Ctrl+S saves the campaign with no player's flight and no second word;
-// Alt+E asks before it gives the simulator none, and Cancel stays.
+// Ctrl+S says it again, once, and saves the campaign with no player's
+// flight; Alt+E asks before it gives the simulator none, and Cancel stays.
 TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFlyingNone)
 {
     campaign(0);
@@ -344,7 +344,9 @@ TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFl
             .key(13, 0)  // Player's Flight Changed!
             .wait_for(plat::kEventMainLoop)
             .press('s', plat::kCtrl)
-            .polls(20)
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // No Player's Flight!
+            .wait_for(plat::kEventMainLoop)
             .press('e', plat::kAlt)
             .wait_for(plat::kEventBox)
             .key(27, 0)  // No Player's Flight! Cancel
@@ -357,7 +359,7 @@ TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFl
     });
     ASSERT_EQ(run(), 0);
     EXPECT_TRUE(stayed);
-    ASSERT_EQ(boxes.size(), 4u);
+    ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].title, "Delete All Missions?");
     EXPECT_EQ(boxes[1].title, "Delete All Mobiles?");
     EXPECT_EQ(boxes[2].title, "Player's Flight Changed!");
@@ -369,8 +371,15 @@ TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFl
         << way;
     EXPECT_NE(way.find("then choose it with Set Player Flight."), std::string::npos) << way;
     EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
-    EXPECT_EQ(boxes[3].title, "No Player's Flight!");
-    EXPECT_EQ(boxes[3].lines.back(), "with no player's flight.");
+    // Ctrl+S: the rule of the player's flight and the way to one.
+    const std::vector<std::string> none = no_player_flight_lines();
+    EXPECT_EQ(boxes[3].title, none.front());
+    EXPECT_EQ(boxes[3].lines, std::vector<std::string>(none.begin() + 1, none.end()));
+    const std::string said = text_of(boxes[3]);
+    EXPECT_NE(said.find("and no flight is one."), std::string::npos) << said;
+    EXPECT_NE(said.find("press Set Player Flight"), std::string::npos) << said;
+    EXPECT_EQ(boxes[4].title, "No Player's Flight!");
+    EXPECT_EQ(boxes[4].lines.back(), "with no player's flight.");
 }
 
 // The escort's landing moved in Flight Control to the last minute of the

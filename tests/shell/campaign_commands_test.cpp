@@ -404,7 +404,10 @@ TEST_F(CampaignCommandsTest, ARestoreNeverSavesTheCampaignItReplaces)
     ASSERT_GE(boxes.size(), 2u);
     EXPECT_EQ(boxes.front().title, "Changes Made!");
     EXPECT_EQ(boxes.back().title, "Warning!");
-    EXPECT_TRUE(plan_test::messages().empty());
+    // The plan holds no flight the player can fly: the save says so, and
+    // saves all the same.
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    EXPECT_EQ(plan_test::messages()[0][0], "No Player's Flight!");
     EXPECT_EQ(work_pending(), 0);
     EXPECT_EQ(cmpn_loaded, 1);
     EXPECT_TRUE(hb.script_done());

@@ -79,6 +79,11 @@ inline constexpr const char* NEW_CAMPAIGN_SCRIPT =
     "wait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\nwait box\nkey enter\n"
     "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
 inline constexpr const char* SAVE_SCRIPT = "wait main_loop\nkey ctrl+s\npolls 20\nkey alt+x\n";
+// SAVE_SCRIPT for a campaign played on past its player's flights: the save
+// names the flight it gives the role to, or says that none is left, in a
+// box the script answers.
+inline constexpr const char* SAVE_TOLD_SCRIPT =
+    "wait main_loop\nkey ctrl+s\nanswer boxes\npolls 20\nkey alt+x\n";
 
 // Whether the last save in dir named a player's flight (DKOVAFLT.DAT). After
 // a sortie that flight has flown its period: the next load tells which
@@ -194,7 +199,7 @@ protected:
         for (int i = 0; i < periods; ++i) {
             ASSERT_EQ(run_tool("varnok_sortie", {dir.string()}), 0);
             if (i + 1 < periods) {
-                std::ofstream(script) << after_sortie(dir, SAVE_SCRIPT);
+                std::ofstream(script) << after_sortie(dir, SAVE_TOLD_SCRIPT);
                 ASSERT_EQ(run_tool("varnok_script", {dir.string(), script, picture}), 0);
             }
         }

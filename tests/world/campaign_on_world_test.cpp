@@ -209,16 +209,29 @@ TEST_F(CampaignOnWorld, EveryScenarioLoadsAndSavesTheSameFilesAgain)
     for (int s = 0; s < 7; ++s) {
         const std::string digit = std::to_string(s);
         // Each scenario in a folder of its own: the situation saved for the
-        // last one belongs to no save of this one.
+        // last one belongs to no save of this one, nor does its player's
+        // flight.
         fs::remove("CAMPAIGN.SIT");
+        fs::remove("DKOVAFLT.DAT");
         ASSERT_EQ(expand_files_together({{digit + "cdata.dat", "CAMPAIGN.CG"}, {digit + "mdata.dat", "MISSION.CFG"}}),
                   1);
         const std::vector<std::string> first = load_and_save();
         EXPECT_GT(Num_Mobiles, 500) << s;
         EXPECT_EQ(Num_Allegiances, 6) << s;
         expect_moving_missions(s);
-        EXPECT_TRUE(plan_test::messages().empty()) << s << ": " << plan_test::messages().front().front();
+        // The scenario's files name no player's flight: the first save gives
+        // the role to a flight and names it, or says that none can be flown.
+        ASSERT_EQ(plan_test::messages().size(), 1u) << s;
+        const std::vector<std::string> told = plan_test::messages()[0];
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_TRUE((told[0] == "Player's Flight Changed!" && told[1] == "No flight was the player's.") ||
+                    told[0] == "No Player's Flight!")
+            << s << ": " << told[0];
+        plan_test::messages().clear();
         const std::vector<std::string> second = load_and_save();
+        // The load keeps the flight the save named, and the save has nothing
+        // to tell.
+        EXPECT_TRUE(plan_test::messages().empty()) << s;
         for (size_t i = 0; i < first.size(); ++i)
             EXPECT_EQ(first[i], second[i]) << "scenario " << s << " file " << i;
     }

@@ -67,6 +67,19 @@ protected:
         write_text_file("CAMPAIGN.CG", std::regex_replace(cg, clock, "WORLD_STATUS 0 12 ",
                                                           std::regex_constants::format_first_only));
     }
+    // The scenario's files name no player's flight: a save that gets past
+    // its questions and its unfinished set first gives the role to a flight
+    // and names it, or says that none can be flown, and saves all the same.
+    // That box is taken out; the messages left are the save's own.
+    static void take_player_flight_box()
+    {
+        std::vector<std::vector<std::string>>& m = plan_test::messages();
+        if (m.empty() || m.front().size() < 2)
+            return;
+        if (m.front()[0] == "No Player's Flight!" ||
+            (m.front()[0] == "Player's Flight Changed!" && m.front()[1] == "No flight was the player's."))
+            m.erase(m.begin());
+    }
     void SetUp() override
     {
         HeadlessTest::SetUp();
@@ -257,6 +270,7 @@ protected:
         Global_Mode = 1;
         EXPECT_EQ(Read_Cmpn_Data(), 1);
         EXPECT_GE(save_files(0), 1);
+        take_player_flight_box();
         sets.before = files();
         sets.old_units = Num_Mobiles;
         plan_test::clear_test_plan();
@@ -307,6 +321,7 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
                 return file == failing && step == fault.step ? fault.error : 0;
             });
             EXPECT_EQ(save_files(0), 0);
+            take_player_flight_box();
             plat::set_write_step_hook(nullptr);
             EXPECT_EQ(files(), before);
             EXPECT_TRUE(temporaries().empty());
@@ -327,6 +342,7 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
     note_as_read();
     plan_test::messages().clear();
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     fs::remove("KOVANODE.DAT");
     write_bytes("KOVANODE.DAT", before.at("KOVANODE.DAT"));
     EXPECT_EQ(files(), before);
@@ -351,6 +367,7 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
             return file == failing && step == plat::WriteStep::rename ? EIO : 0;
         });
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         EXPECT_EQ(changes[0], 1);
         const std::string why = (failing == plat::SAVE_JOURNAL ? "Folder " + dir.filename().string() : failing) +
@@ -378,6 +395,7 @@ TEST_F(CampaignSaveSet, AFailedWriteAtAnyFileLeavesEveryFileAsItWas)
 
     // Without a fault the whole new set is there, and it loads.
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     for (const std::string& name : SET)
         EXPECT_TRUE(read_bytes(name) != before.at(name)) << name;
     EXPECT_EQ(changes[0], 0);
@@ -397,6 +415,7 @@ TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSe
         return file == "DKOVAFLT.DAT" && step == plat::WriteStep::write ? ENOSPC : 0;
     });
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(files(), before);
 
@@ -406,6 +425,7 @@ TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSe
         return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     plat::set_write_step_hook(nullptr);
     EXPECT_EQ(read_bytes("CAMPAIGN.SIT"), before.at("CAMPAIGN.SIT"));
     EXPECT_EQ(loads_in_child(Num_Mobiles), 1);
@@ -415,6 +435,7 @@ TEST_F(CampaignSaveSet, WithoutSupplyAdjustmentTheOlderSituationGoesWithTheNewSe
 
     put(before);
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_FALSE(fs::exists("CAMPAIGN.SIT"));
     EXPECT_FALSE(fs::exists("RESULTS.DAT"));
     for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG", "KOVANODE.DAT", "DKOVAFLT.DAT"})
@@ -434,6 +455,7 @@ TEST_F(CampaignSaveSet, ALoadFinishesAStoppedSaveFirstOrIsRefused)
         return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     plan_test::messages().clear();
     EXPECT_EQ(Read_Cmpn_Data(), 0);
     plat::set_write_step_hook(nullptr);
@@ -467,6 +489,7 @@ TEST_F(CampaignSaveSet, ALoadKeepsWhatTheSimulatorWroteAfterAStoppedSave)
             return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
         });
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     };
@@ -513,6 +536,7 @@ TEST_F(CampaignSaveSet, ALoadThatCannotReadAFileOfAStoppedSaveChangesNothing)
         return file == "CAMPAIGN.CG" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     const Files stopped = files();
     ASSERT_NE(stopped.at("MISSION.CFG"), before.at("MISSION.CFG"));
@@ -701,6 +725,7 @@ TEST_F(CampaignSaveSet, ALoadRefusedAfterItChangedTheFilesSaysWhatItChanged)
         Global_Diff = Global_Diff == 1 ? 2 : 1;
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         EXPECT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     };
     auto load = [](std::function<int(const std::string&, plat::WriteStep)> hook) {
@@ -809,6 +834,7 @@ TEST_F(CampaignSaveSet, ALoadNotesTheBytesItReadAndASortieAfterThemIsAskedAbout)
     }
     changes[0] = 1;
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_EQ(asked, 0);
     {
         // The sortie's CAMPAIGN.CG lands while the load reads the victory
@@ -825,6 +851,7 @@ TEST_F(CampaignSaveSet, ALoadNotesTheBytesItReadAndASortieAfterThemIsAskedAbout)
         EXPECT_EQ(reads.count, 1);
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie);
     }
@@ -875,6 +902,7 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
             }
         }
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(read_text_file(c.writes), sortie);
     }
@@ -987,6 +1015,7 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
         }
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
         plan_test::clear_test_plan();
@@ -1043,6 +1072,7 @@ TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
         plan_test::messages().clear();
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         ASSERT_TRUE(written);
         EXPECT_EQ(read_text_file(c.file), sortie);
@@ -1061,6 +1091,7 @@ TEST_F(CampaignSaveSet, ASortieFileMadeWhereTheSaveRemovesOrMakesOneStays)
             << plan_test::messages()[0][2];
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(read_text_file(c.file), sortie);
     }
@@ -1077,6 +1108,7 @@ TEST_F(CampaignSaveSet, ACopiedFolderLoadsTheWholeNewSet)
         return file == "CAMPAIGN.CG" && step == plat::WriteStep::rename ? EIO : 0;
     });
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     plat::set_write_step_hook(nullptr);
     ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     const fs::path copy = dir.string() + "_copy";
@@ -1143,6 +1175,7 @@ TEST_F(CampaignSaveSet, ALoadThatCannotFinishTheSaveSaysWhatToDo)
             return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
         });
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         ASSERT_NE(journal_name("DKOVAFLT.DAT", false), "");
         fs::remove(journal_name("DKOVAFLT.DAT", false));
@@ -1213,6 +1246,7 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
         });
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
         fs::remove(temporary_of("DKOVAFLT.DAT"));
@@ -1229,6 +1263,7 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
             return 1;
         });
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         set_file_question_hook(nullptr);
         EXPECT_EQ(asked, mode == 2 ? std::vector<std::string>{"Campaign File!"} : std::vector<std::string>{});
         ASSERT_EQ(plan_test::messages().size(), 1u);
@@ -1247,6 +1282,7 @@ TEST_F(CampaignSaveSet, ASaveThatMeetsASetToPutBackSaysSoAndSavesNothing)
     Global_Mode = 1;
     plan_test::messages().clear();
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_NE(read_bytes("DKOVAFLT.DAT"), before.at("DKOVAFLT.DAT"));
 }
@@ -1277,6 +1313,7 @@ TEST_F(CampaignSaveSet, APutBackKilledAfterItsRenamesIsToldAtTheNextLoad)
                 return file == "DKOVAFLT.DAT" && step == plat::WriteStep::rename ? EIO : 0;
             });
             EXPECT_EQ(save_files(0), 0);
+            take_player_flight_box();
             plat::set_write_step_hook(nullptr);
             ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
             fs::remove(temporary_of("DKOVAFLT.DAT"));
@@ -1610,6 +1647,7 @@ TEST_F(CampaignSaveSet, OnADiskWithoutLinksEverySaveLeavesOneWholeSet)
     Global_Mode = 1;
     ASSERT_EQ(Read_Cmpn_Data(), 1);
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_TRUE(plan_test::messages().empty());
     EXPECT_TRUE(files() == after);
     EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
@@ -1741,12 +1779,14 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     });
     changes[0] = 1;
     EXPECT_EQ(save_files(0), 0);
+    take_player_flight_box();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].front(), "Campaign Saved Elsewhere!");
     EXPECT_TRUE(files() == b_saved);
     EXPECT_EQ(changes[0], 1);
     answer = 1;
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(plan_test::messages().empty());
     const Files a_saved = files();
@@ -1764,6 +1804,7 @@ TEST_F(CampaignSaveSet, ALoadReadsOneSavesSetWhileAnotherProgramSaves)
     // A second save of A's is of its own files: nothing to ask or tell.
     changes[0] = 1;
     EXPECT_GE(save_files(0), 1);
+    take_player_flight_box();
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(plan_test::messages().empty());
 }
@@ -1955,6 +1996,7 @@ TEST_F(CampaignSaveSet, AnotherProgramTakesTheFolderWhileALoadsBoxWaits)
         });
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         ASSERT_NE(temporary_of("DKOVAFLT.DAT"), "");
     };
@@ -2056,6 +2098,7 @@ TEST_F(CampaignSaveSet, AChangeAfterTheQuestionGivesUpAndSaveAgainAsksAgain)
         plan_test::messages().clear();
         changes[0] = 1;
         EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
         plat::set_write_step_hook(nullptr);
         EXPECT_EQ(asked, 1);
         ASSERT_FALSE(changed_to.empty());
@@ -2069,6 +2112,7 @@ TEST_F(CampaignSaveSet, AChangeAfterTheQuestionGivesUpAndSaveAgainAsksAgain)
                              {"Nothing was saved: save again, and the", "save asks whether to save over",
                               "what that program wrote."}));
         EXPECT_GE(save_files(0), 1);
+        take_player_flight_box();
         EXPECT_EQ(asked, 2);
         EXPECT_EQ(changes[0], 0);
         set_file_question_hook(nullptr);
