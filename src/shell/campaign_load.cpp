@@ -74,28 +74,6 @@ bool all_lost(const std::vector<FULL_MOBILE_TYPE*>& crew)
     return true;
 }
 
-// A flight the turn made again in the place of the player's flight: the
-// same mission number, slot, aircraft, size and task (named alike), flown
-// by units of the crew it had before the turn, and one the player may fly.
-// Null when there is none.
-flight* made_again(const std::string& text, const std::vector<FULL_MOBILE_TYPE*>& crew)
-{
-    auto flown_by_crew = [&crew](const flight* f) {
-        for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
-            if (Mobile[i] != nullptr && Mobile[i]->flight == f &&
-                std::find(crew.begin(), crew.end(), Mobile[i]) != crew.end())
-                return true;
-        return false;
-    };
-    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
-        if (plane_mission* m = plane_miss[i])
-            for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
-                if (flight* f = m->flights[k]; f != nullptr && flight_text(f) == text && verify_flight_flyable(f) &&
-                                               flown_by_crew(f))
-                    return f;
-    return nullptr;
-}
-
 int refuse_load(const std::vector<std::string>& lines)
 {
     if (!lines.empty())
@@ -463,6 +441,24 @@ void tell_player_flight_lost_at_load()
         file_message_box(player_flight_changed_lines(found, true));
 }
 
+flight* player_flight_made_again(const std::string& text, const std::vector<FULL_MOBILE_TYPE*>& crew)
+{
+    auto flown_by_crew = [&crew](const flight* f) {
+        for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+            if (Mobile[i] != nullptr && Mobile[i]->flight == f &&
+                std::find(crew.begin(), crew.end(), Mobile[i]) != crew.end())
+                return true;
+        return false;
+    };
+    for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+        if (plane_mission* m = plane_miss[i])
+            for (int k = 0; k < m->count && k < MAX_MEMBERS; ++k)
+                if (flight* f = m->flights[k]; f != nullptr && flight_text(f) == text && verify_flight_flyable(f) &&
+                                               flown_by_crew(f))
+                    return f;
+    return nullptr;
+}
+
 int Read_Cmpn_Data()
 {
     player_flight_lost_at_load.clear();
@@ -747,7 +743,7 @@ int Read_Cmpn_Data()
     // rebuilt from the situation) leaves the same flight in its place: it
     // stays the player's, and nothing is told.
     if (set_before_turn && player_ac_set == 0)
-        if (const flight* again = made_again(named_player_flight, crew))
+        if (const flight* again = player_flight_made_again(named_player_flight, crew))
             set_player_flight(again->mission->number, again->index);
     if (set_before_turn && player_ac_set == 0)
         why_lost = all_lost(crew) ? "its aircraft were lost" : "its mission was flown to its end";

@@ -2,12 +2,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+class flight;
+class FULL_MOBILE_TYPE;
 
 // Loads the campaign of the current directory into the plan, the caller
 // having switched to campaign mode; offers to generate a new campaign when
 // "CAMPAIGN.CG" or "MISSION.CFG" is missing. 1 when a campaign was loaded;
 // 0 when not, and then the plan is empty and the program in no mode.
 int Read_Cmpn_Data();
+
+// A flight the turn made again in the place of the player's flight (a
+// carried mission rebuilt from the situation), which then stays the
+// player's: named as `text` names the player's flight before the turn (the
+// same mission number, slot, aircraft, size and task), flown by units of
+// `crew`, the units that flew the player's flight before the turn, and one
+// the player may fly. Null when there is none.
+flight* player_flight_made_again(const std::string& text, const std::vector<FULL_MOBILE_TYPE*>& crew);
 
 // After a load and the choice of a player's flight in place of a lost one:
 // when the flight the last save named as the player's could not stay the
