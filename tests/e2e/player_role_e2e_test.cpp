@@ -435,6 +435,62 @@ TEST_F(PlayerRoleOnWorld, ALandingPastThePeriodGivesTheRoleAwayAtTheCampaignSave
     }
 }
 
+// No flight can be flown at Ctrl+S (none may be, for the test): the save
+// takes the role from the player's escort and says once that none is left
+// and the way to one, and the file names none. The next load, where the
+// escort may be flown again, gives it the role and names it; the save
+// after it names it, and the load after that keeps it without a box.
+TEST_F(PlayerRoleOnWorld, ALoadAfterASaveWithNoFlightLeftNamesTheFlightItFinds)
+{
+    campaign(0);
+    struct stand_in_reset {
+        ~stand_in_reset() { verify_flight_flyable_test_stand_in = nullptr; }
+    } reset;
+    std::string was;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        was = player_flight_text();
+        verify_flight_flyable_test_stand_in = [](flight*) { return 0; };
+        changes[3] = 1;
+        hb.press('s', plat::kCtrl).wait_for(plat::kEventBox).key(13, 0).wait_for(plat::kEventMainLoop).polls(5).press(
+            'x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(was, "Ms 4 Flt 2: 2 SLX Escort");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_EQ(boxes[0].lines[0], "The player's flight, " + was + ",");
+    EXPECT_NE(text_of(boxes[0]).find("No flight the player can fly is left"), std::string::npos) << text_of(boxes[0]);
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+
+    verify_flight_flyable_test_stand_in = nullptr;
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the load after the save that named it" : "the load after the save with none");
+        shell_test::release_program();
+        shell_test::reset_program_state();
+        boxes.clear();
+        std::string now, file;
+        if (!named)
+            hb.wait_for(plat::kEventBox).key(13, 0);
+        hb.wait_for(plat::kEventMainLoop).marker([&] {
+            now = player_flight_text();
+            file = file_of_player_flight();
+            hb.press('s', plat::kCtrl).polls(20).press('x', plat::kAlt);
+        });
+        ASSERT_EQ(run(), 0);
+        EXPECT_EQ(now, was);
+        EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), file);
+        if (named) {
+            EXPECT_TRUE(boxes.empty()) << boxes[0].title;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+        EXPECT_EQ(boxes[0].lines,
+                  (std::vector<std::string>{"No flight was the player's", "at the last save.",
+                                            "The player now flies " + now + "."}));
+    }
+}
+
 // A player's-flight file that names no flight, and one that names a flight
 // of another side (as a file of another plan does, kept beside a backup
 // restored without its own): the load gives the role to a flight of the
