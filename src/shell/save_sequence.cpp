@@ -87,6 +87,10 @@ bool saving_to_fly = false;
 // whose own save follows at once and tells, and refuses, a plan with no
 // flight the player can fly.
 bool saving_to_convert = false;
+// Set when that save has just told that the player's flight it took away
+// left no flight the player can fly: the simulator save that follows then
+// refuses without saying it again.
+bool none_left_told_to_convert = false;
 
 void hourglass()
 {
@@ -538,6 +542,8 @@ int save_simulation()
     }
     if (player_ac_set == 0) {
         if (choose_player_flight() < 1) {
+            if (none_left_told_to_convert)
+                return unnamed(-2);
             tell(with_lines(no_player_flight_lines(),
                             {saving_to_leave ? "Nothing was saved; the program stays open." : "Nothing was saved."}));
             return unnamed(-2);
@@ -630,7 +636,8 @@ int back_up_campaign()
 // campaign is saved all the same; a save that hands the files to the
 // simulator asks first: false when the user stops it there (nothing
 // written). Each says it once: not after this save has just told that none
-// is left, nor before Alt+6's own save, which tells it.
+// is left, nor before Alt+6's own save, which tells it (and which says
+// nothing more when this save has told it).
 bool player_flight_for_campaign_save()
 {
     player_role_watch role;
@@ -642,6 +649,7 @@ bool player_flight_for_campaign_save()
         if (const std::vector<std::string> lines = role.moved_lines(how); !lines.empty()) {
             tell(lines);
             told_none = player_ac_set == 0;
+            none_left_told_to_convert = told_none && saving_to_convert;
         }
     }
     if (player_ac_set != 0 || told_none)
@@ -1000,6 +1008,11 @@ int conversion_failed(const campaign_state& s, const player_flight_undo& undo, c
 int cnvrt_cmpn_mis_2_sim()
 {
     conversion_way.clear();
+    // Only this conversion's saves hear of what its campaign save told.
+    struct Told {
+        Told() { none_left_told_to_convert = false; }
+        ~Told() { none_left_told_to_convert = false; }
+    } told;
     if (Global_Mode == 2) {
         conversion_way = {"Alt+6 turns a campaign's missions", "into a simulation: open the",
                           "campaign first (File, Campaign,", "Open Campaign)."};

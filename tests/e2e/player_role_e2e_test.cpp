@@ -491,6 +491,41 @@ TEST_F(PlayerRoleOnWorld, ALoadAfterASaveWithNoFlightLeftNamesTheFlightItFinds)
     }
 }
 
+// Alt+6 over unsaved work, with no flight the player can fly (none may be,
+// for the test): "Changes Made!", Yes; the campaign save takes the role
+// from the escort and says that none is left, and the simulator save after
+// it refuses without saying it again. The campaign stays, saved with none.
+TEST_F(PlayerRoleOnWorld, AltSixSaysOnceThatNoFlightIsLeft)
+{
+    campaign(0);
+    struct stand_in_reset {
+        ~stand_in_reset() { verify_flight_flyable_test_stand_in = nullptr; }
+    } reset;
+    int mode = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        verify_flight_flyable_test_stand_in = [](flight*) { return 0; };
+        changes[3] = 1;
+        hb.press('6', plat::kAlt)
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Changes Made!: Yes
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Player's Flight Changed!
+            .wait_for(plat::kEventMainLoop)
+            .polls(5)
+            .marker([&] {
+                mode = Global_Mode;
+                hb.press('x', plat::kAlt);
+            });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(boxes.size(), 2u) << boxes.back().title;
+    EXPECT_EQ(boxes[0].title, "Changes Made!");
+    EXPECT_EQ(boxes[1].title, "Player's Flight Changed!");
+    EXPECT_NE(text_of(boxes[1]).find("No flight the player can fly is left"), std::string::npos) << text_of(boxes[1]);
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+}
+
 // A player's-flight file that names no flight, and one that names a flight
 // of another side (as a file of another plan does, kept beside a backup
 // restored without its own): the load gives the role to a flight of the
