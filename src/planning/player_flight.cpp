@@ -153,10 +153,20 @@ std::vector<std::string> no_player_flight_lines()
                        "s (" + Abbr_AC_Type(PLAYER_AC) + ") that takes off " + hours;
     if (File_Config.player_rule & 0x01)
         rule += ", of at least " + std::to_string((File_Config.player_rule >> 1) & 0x07) + " aircraft";
+    // The way out: with no flight of the player's aircraft left in the plan
+    // (Delete All Missions), one must be planned first.
+    bool any = false;
+    for (dblink* d = flts_start; d != nullptr && !any; d = d->next) {
+        const auto* f = static_cast<const flight*>(d);
+        any = f->ac_type == PLAYER_AC && f->allegiance == PLAYER_SIDE;
+    }
+    const std::string way =
+        any ? std::string("Select such a flight and press Set Player Flight, or set a ") + PLAYER_AC_NAME +
+                  " flight's times within those hours."
+            : std::string("Plan a mission with a flight of ") + PLAYER_AC_NAME + "s (" + Abbr_AC_Type(PLAYER_AC) +
+                  "), then choose it with Set Player Flight.";
     return with_lines(with_lines({"No Player's Flight!"}, box_lines(rule + ", and no flight is one.", PLAYER_BOX_WIDTH)),
-                      box_lines(std::string("Select such a flight and press Set Player Flight, or set a ") +
-                                    PLAYER_AC_NAME + " flight's times within those hours.",
-                                PLAYER_BOX_WIDTH));
+                      box_lines(way, PLAYER_BOX_WIDTH));
 }
 
 std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved)

@@ -371,13 +371,16 @@ TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFl
         << way;
     EXPECT_NE(way.find("then choose it with Set Player Flight."), std::string::npos) << way;
     EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
-    // Ctrl+S: the rule of the player's flight and the way to one.
+    // Ctrl+S: the rule of the player's flight and the way to one, which
+    // with no Stormlancer flight left begins with planning one.
     const std::vector<std::string> none = no_player_flight_lines();
     EXPECT_EQ(boxes[3].title, none.front());
     EXPECT_EQ(boxes[3].lines, std::vector<std::string>(none.begin() + 1, none.end()));
     const std::string said = text_of(boxes[3]);
     EXPECT_NE(said.find("and no flight is one."), std::string::npos) << said;
-    EXPECT_NE(said.find("press Set Player Flight"), std::string::npos) << said;
+    EXPECT_NE(said.find("Plan a mission with a flight of Stormlancers (SLX), then choose it with Set Player Flight."),
+              std::string::npos)
+        << said;
     EXPECT_EQ(boxes[4].title, "No Player's Flight!");
     EXPECT_EQ(boxes[4].lines.back(), "with no player's flight.");
 }
