@@ -24,9 +24,11 @@
 #include "support/plan_fixture.h"
 #include "support/text_probe.h"
 #include "support/window_fixture.h"
+#include "views/dialogs/waypoint_details.h"
 #include "views/flight_windows.h"
 #include "windows/content_widgets.h"
 #include "windows/mwindow.h"
+#include "windows/waypoint_icons.h"
 
 namespace {
 
@@ -1007,6 +1009,77 @@ TEST_F(FlightControlRoutes, TheTimeFieldSaysTheDayOfItsWaypoint)
         else {
             EXPECT_EQ(count_colour(w.x + 320, w.x + 348, w.y + 44, w.y + 51, 249), 29 * 8) << what;
         }
+    }
+}
+
+// The waypoint's pop-up gives the day of a flight's time as the Time field
+// gives it, from the route's times: at the 16:00 sitting a patrol's landing
+// kept as 01:46, the next day's hour, "+1 DAY"; at 00:00 a take-off of
+// 23:55 the day before "-1 DAY"; a time of the clock's day no day at all.
+TEST_F(FlightControlRoutes, ThePopUpSaysTheDayTheTimeFieldSays)
+{
+    const struct {
+        int hour;       // the clock's
+        long up, down;  // take-off and landing as stored
+        int shown;
+        const char* day;
+    } cases[] = {{16, hms(16, 2), hms(1, 46), 3, "+1 DAY"}, {16, hms(16, 2), hms(1, 46), 0, ""},
+                 {0, -300, 4800, 0, "-1 DAY"},              {0, -300, 4800, 3, ""}};
+    open(WIN_THEATRE_MAP, 1);
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.up) + " wpt " + std::to_string(c.shown);
+        plan_test::clear_test_plan();
+        world_status_conf[1] = c.hour;
+        flight* f = open_route({c.up, c.up + 600, c.down - 600, c.down}, c.shown);
+        if (c.hour == 16) {
+            // An AWACS patrol: no time at its patrol waypoint, its loop and
+            // landing kept as times of the next day.
+            plane_miss[0]->mis_type = 6;
+            f->wpts[1]->action = 6;
+            set_wpt_digital(f->wpts[1], 0);
+            f->wpts[2]->action = 7;
+            Window[WIN_FLIGHT_CONTROL]->redraw_flag = 1;
+            screen_rebuild();
+        }
+        const mwindow& w = *Window[WIN_FLIGHT_CONTROL];
+        if (*c.day != 0) {
+            EXPECT_TRUE(text_at(
+                            [&](int x, int y) {
+                                fgf_justify(-1, 1);
+                                printflat(x, y, c.day);
+                            },
+                            w.x + 320, w.y + 45)
+                            .whole)
+                << what;
+        }
+        else {
+            EXPECT_EQ(count_colour(w.x + 320, w.x + 348, w.y + 44, w.y + 51, 249), 29 * 8) << what;
+        }
+
+        // The pop-up's time line right of the time: the day, raised, over
+        // the face, or the face alone.
+        wpt_icn icn(f, f->wpts[c.shown], Window[WIN_THEATRE_MAP]);
+        const coord k = wpt_details_corner(icn.get_screenx(), icn.get_screeny());
+        bool day_shown = false;
+        hb.wait_for(plat::kEventBox)
+            .polls(2)
+            .marker([&] {
+                const int old = fgf_select(tiny);
+                const int x = k.x + 62 + fgf_width("00:00:00 ", 9);
+                fgf_select(old);
+                const shell_test::probe_rect r{x, k.x + 163 - 5, k.y + 74, k.y + 84};
+                day_shown = shell_test::shows_text_over(
+                    r,
+                    [&] {
+                        fg_setcolor(KC_FACE);
+                        fg_clprect(r.x1, r.x2, r.y1, r.y2);
+                    },
+                    tiny, -1, -1, x, k.y + 83, c.day);  // as the time before it
+            })
+            .key(27, 0);
+        icn.details_react();
+        icn.release();
+        EXPECT_TRUE(day_shown) << what;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "kit/requests.h"
 #include "kit/widget.h"
 #include "views/dialogs/collisions_dlg.h"
+#include "views/flight_windows.h"
 #include "windows/picture_canvas.h"
 #include "windows/waypoint_icons.h"
 
@@ -309,7 +310,14 @@ void wpt_icn::details_react()
         fg_setcolor(KC_FACE);
         fg_clprect(x0 + 61, x1, y0 + 74, y0 + 84);
         // The time of day, and the day it falls on when it is not this one.
-        const long t = digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second});
+        // A flight's time is read on its route's clock, as Flight Control's
+        // Time field, the strip and the profile read it: a landing kept as
+        // an hour before its take-off's is the next day's.
+        long t = digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second});
+        if (f != nullptr)
+            for (int k = 0; k < f->wpt_count; ++k)
+                if (f->wpts[k] == w && w->action != 6)
+                    t = route_times(f)[static_cast<size_t>(k)];
         print_time(t, x0 + 62, y0 + 83, 1, -1, -1, 1);
         const std::string day = upper_case(day_text(day_of(t)).c_str());
         if (!day.empty())
