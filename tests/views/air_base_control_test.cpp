@@ -121,6 +121,39 @@ TEST_F(AirBaseControl, ShowsAircraftSlotsRunwaysSupplyAndTraffic)
     EXPECT_NE(pixel(x + 379, y + 272), 14);
 }
 
+// The timeline at day 3 00:00 reads each reservation on its own day: the
+// landings at 01:20, 01:22 and 01:24 of day 3 tick 80, 82 and 84 minutes
+// along the bar; the take-offs of day 2, at 23:55 and at 01:30, are gone and
+// draw nothing (the hour of day alone would put the 01:30 one on the bar).
+TEST_F(AirBaseControl, TheTimelineReadsEachReservationOnItsDay)
+{
+    world_status_conf[0] = 3;
+    world_status_conf[1] = 0;
+    auto dated = [&](int day, int hour, int minute, int action, int index) {
+        TIMESLOT_TYPE t;
+        t.day = static_cast<decltype(t.day)>(day);
+        t.hour = static_cast<int8_t>(hour);
+        t.minute = static_cast<int8_t>(minute);
+        t.action = action;
+        t.mission = 0;
+        t.index = static_cast<int8_t>(index);
+        kallax->Add_Timeslot(t);
+    };
+    dated(2, 23, 55, 1, 0);
+    dated(2, 1, 30, 1, 1);
+    dated(3, 1, 20, 2, 2);
+    dated(3, 1, 22, 2, 3);
+    dated(3, 1, 24, 2, 4);
+    show(WIN_AIR_BASE);
+    const int x = X(), y = Y();
+    for (const int m : {80, 82, 84}) {
+        const int tx = x + 83 + m * 296 / 480;
+        for (int ty = y + 269; ty <= y + 278; ++ty)
+            EXPECT_EQ(pixel(tx, ty), 1) << m << " min, row " << ty - y;
+    }
+    EXPECT_FALSE(any(x + 83, x + 379, y + 269, y + 278, 14));
+}
+
 // The counts come from the pool as it is at each drawing: aircraft deleted
 // elsewhere (the Order of Battle detail's Decrease) are gone the next time
 // the window is drawn, though no one marked it. The other windows that count
