@@ -489,6 +489,8 @@ TEST_F(MidnightMissionsOnWorld, AnEscortAddedToThePatrolInTheAirLeavesThePatrols
 
     int hour = -1, number = -1, flights = 0, added = -1;
     std::vector<long> before, after, escort;
+    long patrol_lands = -1, escort_lands = -1;
+    std::map<long, int> minutes;
     std::string saved_before, saved_after;
     plane_mission* m = nullptr;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
@@ -513,6 +515,24 @@ TEST_F(MidnightMissionsOnWorld, AnEscortAddedToThePatrolInTheAirLeavesThePatrols
             if (added == 1) {
                 const flight* f = m->flights[m->count - 1];
                 escort = {wpt_digital(f->wpts[0]), wpt_digital(f->wpts[f->wpt_count - 1])};
+                // Landings on the routes' clock, counted from each take-off.
+                for (int i = 0; i < m->count && i < MAX_MEMBERS; ++i) {
+                    const flight* g = m->flights[i];
+                    if (g == nullptr || g->wpt_count < 2)
+                        continue;
+                    const long lands =
+                        time_on_route(wpt_digital(g->wpts[g->wpt_count - 1]), wpt_digital(g->wpts[0]));
+                    if (g == f)
+                        escort_lands = lands;
+                    else
+                        patrol_lands = std::max(patrol_lands, lands);
+                }
+                // Every take-off and landing minute at the base, each read
+                // on its day.
+                if (const base* b = find_airbase(m->start_site))
+                    for (int i = 0; i < b->tslot_qty; ++i)
+                        if (b->tslots[i]->action == 1 || b->tslots[i]->action == 2)
+                            ++minutes[tslot_time(*b->tslots[i]) / 60];
             }
             hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
                 saved_after = read_text_file("MISSION.CFG");
@@ -535,6 +555,13 @@ TEST_F(MidnightMissionsOnWorld, AnEscortAddedToThePatrolInTheAirLeavesThePatrols
     EXPECT_GE(escort[0], 0);
     EXPECT_LT(escort[0], 8 * 3600L);
     EXPECT_GT(escort[1], escort[0]);
+    // It lands after the patrol, and no minute at the base holds two
+    // flights' take-offs or landings.
+    ASSERT_GE(patrol_lands, 0);
+    EXPECT_GT(escort_lands, patrol_lands);
+    ASSERT_FALSE(minutes.empty());
+    for (const auto& [minute, n] : minutes)
+        EXPECT_EQ(n, 1) << "minute " << minute;
     // The patrol's flights are saved line for line as before the escort.
     const std::vector<std::string> patrol = flight_lines(saved_before, number, flights);
     ASSERT_FALSE(patrol.empty());
