@@ -1060,3 +1060,64 @@ TEST_F(AirWizard, TheTargetPickReportsTheAircraftTheBuilderTakes)
     plane_miss[Qty_Pl_Ms] = nullptr;
     delete m;
 }
+
+// Of the flights the mission has by default, the one of the shortest reach
+// at the start base governs the target pick and names its aircraft. A base
+// capture from a base with six SLX (1090 miles) and a Chinook (450): the
+// escort, WW and mobile strike flights take the SLX, the supply flight,
+// last, the Chinook; the Chinook is named, and the enemy base 384 miles out
+// (within the SLX's reach out and back, beyond the Chinook's) is not
+// offered, the near one is. Where the shortest reaches are equal (two F-16
+// and four Tornados, 2420 miles each: the escort's figure names the F-16,
+// the strike's the Tornados), the first of them in the mission's order
+// names its aircraft.
+TEST_F(AirWizard, TheTargetPickNamesTheAircraftOfTheShortestReach)
+{
+    struct Case {
+        const char* what;
+        int mis_type;
+        std::vector<std::pair<int, int>> units;  // type, number
+        int named;
+        int picked;  // the first base offered: 1 the far one, 2 the near one
+    };
+    const Case cases[] = {
+        {"shortest last", 22, {{5, 6}, {2, 1}}, 2, 2},
+        {"equal reaches", 3, {{8, 2}, {18, 4}}, 8, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_plan();
+        Global_Mode = 1;
+        world_status_conf[1] = 8;
+        base* B = add_airbase(0, "Bodo", 100, 100, 0);
+        add_airbase(1, "Far", 250, 100, 1);   // 384 miles
+        add_airbase(2, "Near", 150, 100, 1);  // 128 miles
+        for (const auto& [type, number] : c.units)
+            for (int i = 0; i < number; ++i) {
+                auto* u = new FULL_MOBILE_TYPE();
+                u->medium = 0;
+                u->type = type;
+                u->home_site = 0;
+                u->owning_site = B;
+                u->pilot.pos = B->pos;
+                u->mission = -1;
+                enter_mobile(u);
+            }
+        auto* m = new plane_mission();
+        m->mis_type = c.mis_type;
+        m->allegiance = 0;
+        m->start_site = B->site_id;
+        plane_miss[Qty_Pl_Ms] = m;
+        THR_POS_TYPE p = B->pos;
+        int category = -1;
+        mobiletypes aircraft = 0;
+        WPT_THR_POS_TYPE via;
+        via.x = -1;
+        enter();  // the first base offered
+        EXPECT_EQ(Get_base(0, 1, 18, &p, &category, true, &aircraft, &via), c.picked);
+        EXPECT_EQ(aircraft, c.named);
+        EXPECT_EQ(via.x, -1);  // reached directly
+        plane_miss[Qty_Pl_Ms] = nullptr;
+        delete m;
+    }
+}
