@@ -359,10 +359,12 @@ TEST_F(AirMissionBuild, ARefusalPutsBackTheReservesAnEarlierFlightTook)
 
 // A base with fewer aircraft of one type than a flight asks for (the
 // allocation, using reserves as necessary, then takes none, whatever the
-// distance) is told it is short,
-// not out of range, and where the side has aircraft for the flight. One SLX
-// short of the two an interception flight needs: refused for a standby and
-// a combat air patrol alike; with the second SLX the standby is made.
+// distance) is told it is short, not out of range, and where the side has
+// aircraft for the flight. One SLX short of what the flights need: refused
+// for a standby and a combat air patrol (the interception flight's two),
+// and for close air support, its mobile strike alone (two) or with its
+// escort and WW flights (six: the mobile strike, last, finds one); with
+// one SLX more each is made.
 TEST_F(AirMissionBuild, ABaseOneAircraftShortIsToldItIsShort)
 {
     auto world = [this](int at_b, bool other_base) {
@@ -382,27 +384,36 @@ TEST_F(AirMissionBuild, ABaseOneAircraftShortIsToldItIsShort)
     };
     struct Case {
         int mis_type;
+        std::initializer_list<int> tasks;
+        int needed;  // SLX at the base that build the mission
         bool other_base;
         const char* where;
     };
-    const Case cases[] = {{1, true, "BODO has free aircraft for it."},
-                          {2, true, "BODO has free aircraft for it."},
-                          {1, false, "No base of this side has them free."}};
+    const Case cases[] = {{1, {8}, 2, true, "BODO has free aircraft for it."},
+                          {2, {8}, 2, true, "BODO has free aircraft for it."},
+                          {1, {8}, 2, false, "No base of this side has them free."},
+                          {23, {11}, 2, true, "BODO has free aircraft for it."},
+                          {23, {0, 1, 11}, 6, true, "BODO has free aircraft for it."}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("mistype " + std::to_string(c.mis_type) + (c.other_base ? ", other base" : ""));
-        base* B = world(1, c.other_base);
+        SCOPED_TRACE("mistype " + std::to_string(c.mis_type) + ", " + std::to_string(c.tasks.size()) +
+                     " flights" + (c.other_base ? ", other base" : ""));
+        const THR_POS_TYPE to = c.mis_type == 1 ? pos(100, 100) : pos(110, 100);  // the base, or near it
+        base* B = world(c.needed - 1, c.other_base);
         const std::string before = state();
-        EXPECT_EQ(build(request(c.mis_type, B, c.mis_type == 1 ? B->pos : pos(110, 100), {8})), 0);
+        EXPECT_EQ(build(request(c.mis_type, B, to, c.tasks)), 0);
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.back().title, "Mission Request Failed!");
         EXPECT_EQ(boxes.back().lines,
                   (std::vector<std::string>{"There are insufficient free assets", "at this base to execute this task:",
                                             "it needs 2 aircraft of one type.", c.where}));
         EXPECT_EQ(state(), before);
+
+        B = world(c.needed, c.other_base);
+        ASSERT_EQ(build(request(c.mis_type, B, to, c.tasks)), 1);
+        EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+        ASSERT_NE(plane_miss[0], nullptr);
+        EXPECT_EQ(plane_miss[0]->count, static_cast<int>(c.tasks.size()));
     }
-    base* B = world(2, false);
-    EXPECT_EQ(build(request(1, B, B->pos, {8})), 1);
-    EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
 }
 
 TEST_F(AirMissionBuild, TankerBringsAFarTargetInReach)
