@@ -735,18 +735,30 @@ TEST_F(UnderWayTest, AnEscortForAPatrolLandingAfterMidnightLandsOnTheNextDay)
         EXPECT_EQ(b->tslots[i]->day, b->tslots[i]->hour < 2 ? 10 : 9) << i;
 }
 
-// The same escort where another mission lands at 01:48 of the next day: the
-// escort's landing meets it on that day and moves on to 01:52, clear of it
-// by more than the spacing. (Its minute of the day alone, 01:48, would meet
-// nothing of day 9.)
+// The same escort where another mission lands the next morning, at 01:48 or
+// at 01:50: the escort's landing, first asked for 01:48, meets it on that
+// day and moves on by two minutes until it is clear of it by more than the
+// spacing (a reservation exactly two minutes from a time meets it). Its
+// minute of the day alone would meet nothing of day 9.
 TEST_F(UnderWayTest, AnEscortsLandingOfTheNextDayKeepsOffAnotherMissionsMinute)
 {
-    build(hms(15, 59), 16, hms(1, 36), hms(1, 46));
-    b->Add_Timeslot(timeslot_at(10, hms(1, 48), 2, 3, 7, 0));
-    ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
-    const flight* escort = m->flights[1];
-    EXPECT_EQ(wpt_seconds(escort->wpts[escort->wpt_count - 1]), hms(1, 52));
-    EXPECT_EQ(plan_test::slots_of(b, 0), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1");
+    const struct {
+        long other, lands;
+        const char* slots;
+    } cases[] = {
+        {hms(1, 48), hms(1, 52), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1"},
+        {hms(1, 50), hms(1, 54), "15:59/1/0 16:02/1/1 01:46/2/0 01:54/2/1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        fresh();
+        build(hms(15, 59), 16, hms(1, 36), hms(1, 46));
+        b->Add_Timeslot(timeslot_at(10, c.other, 2, 3, 7, 0));
+        ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+        const flight* escort = m->flights[1];
+        EXPECT_EQ(wpt_seconds(escort->wpts[escort->wpt_count - 1]), c.lands);
+        EXPECT_EQ(plan_test::slots_of(b, 0), c.slots);
+    }
 }
 
 // ---- add_aircraft_to_flight --------------------------------------------------------------
