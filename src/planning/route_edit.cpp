@@ -334,6 +334,14 @@ long repair_leg_speeds(flight* f, int w)
     return delay;
 }
 
+void mark_end_edit(flight* f, int w)
+{
+    if (w == 0)
+        f->end_edit |= 1;
+    else if (w == f->wpt_count - 1)
+        f->end_edit |= 2;
+}
+
 long edit_waypoint_time(flight* f, int w, int retry_bound, const std::function<long()>& react,
                         const std::function<void()>& stored)
 {

@@ -47,6 +47,12 @@ bool leg_too_fast(flight* f, int k);
 // delay added to the last waypoint (0 when nothing moved).
 long repair_leg_speeds(flight* f, int w);
 
+// Marks a new time of waypoint w for re-reservation at the home airbase when
+// the plan is next saved: the take-off (w 0) or the landing (the last
+// waypoint). The marks add up, so an edit of the landing after one of the
+// take-off re-reserves both.
+void mark_end_edit(flight* f, int w);
+
 // The time edit of the flight windows' "Time:" counters on waypoint w with a
 // retry bound. react() steps the counter (-1: no change) and is asked only
 // when the incoming leg needed no move; `stored` runs right after the new

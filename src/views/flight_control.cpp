@@ -558,17 +558,9 @@ int click(mwindow& win, int, int)
             // A new take-off or landing time is re-reserved at the home
             // airbase when the plan is next saved, as after the Profile's
             // edit: else the old minute stays held and the new one free.
-            const int n = f->wpt_count;
             const long v = edit_waypoint_time(
                 f, W, 13, [&c] { return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react()); },
-                [f, W, n] {
-                    // Both marks add up (3): an edit of the landing after
-                    // one of the take-off re-reserves both.
-                    if (W == 0)
-                        f->end_edit |= 1;
-                    else if (W == n - 1)
-                        f->end_edit |= 2;
-                });
+                [f, W] { mark_end_edit(f, W); });
             if (v != -1)
                 mark_windows(win, {WIN_PROFILE});
         }

@@ -664,17 +664,9 @@ int click(mwindow& win, int, int)
         if (!due(C_TIME))
             return click_finished;
         CountBox& c = counter(win, C_TIME);
-        const int n = f->wpt_count;
         const long v = edit_waypoint_time(
             f, W, 51, [&c] { return static_cast<long>(mousebuts == 2 ? c.react(1) : c.react()); },
-            [f, W, n] {
-                // Both marks add up (3): an edit of the landing after one
-                // of the take-off re-reserves both.
-                if (W == 0)
-                    f->end_edit |= 1;
-                else if (W == n - 1)
-                    f->end_edit |= 2;
-            });
+            [f, W] { mark_end_edit(f, W); });
         if (v != -1)
             show_time_step(win, f, W);
     } else if (mousebuts != 0) {
