@@ -34,6 +34,16 @@ constexpr int PLAYER_SIDE = 0;
 // The width of the boxes' longer texts, broken into lines.
 constexpr size_t PLAYER_BOX_WIDTH = 40;
 
+// An OK box of the lines; the pointer hidden again after it.
+void show_lines(const std::vector<std::string>& lines)
+{
+    std::vector<const char*> text;
+    for (const std::string& l : lines)
+        text.push_back(l.c_str());
+    OK_Box(text.data(), static_cast<int>(text.size()), 1);
+    set_mouse(0);
+}
+
 int take_player_flight(const flight* f, const plane_mission* m, int subscript)
 {
     flight::player_flight = f->index;
@@ -177,12 +187,7 @@ std::vector<std::string> player_flight_changed_lines(const std::vector<std::stri
 
 void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved)
 {
-    const std::vector<std::string> lines = player_flight_changed_lines(what, role_moved);
-    std::vector<const char*> text;
-    for (const std::string& l : lines)
-        text.push_back(l.c_str());
-    OK_Box(text.data(), static_cast<int>(text.size()), 1);
-    set_mouse(0);
+    show_lines(player_flight_changed_lines(what, role_moved));
 }
 
 std::string why_not_flyable(flight* f)
@@ -244,11 +249,7 @@ bool player_role_watch::tell_if_moved(const std::vector<std::string>& how)
     const std::vector<std::string> lines = moved_lines(how);
     if (lines.empty())
         return false;
-    std::vector<const char*> text;
-    for (const std::string& l : lines)
-        text.push_back(l.c_str());
-    OK_Box(text.data(), static_cast<int>(text.size()), 1);
-    set_mouse(0);
+    show_lines(lines);
     return true;
 }
 
