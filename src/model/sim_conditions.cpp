@@ -20,6 +20,15 @@ void player_flight_lost()
     }
 }
 
+const char* player_mission_deleted_why = nullptr;
+
+void note_player_mission_deleted(const mission* m, const char* why)
+{
+    if (m != nullptr && player_ac_set != 0 && dynamic_cast<const plane_mission*>(m) != nullptr &&
+        m->number == plane_mission::player_mission)
+        player_mission_deleted_why = why;
+}
+
 namespace {
 
 void drop(int i)

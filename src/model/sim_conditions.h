@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class mission;
+
 // One simulator victory condition: outcome kind (0 killed, 1 on target,
 // 2 landed, 3 taken off, 4 no ammunition), mission number, flight or group
 // index and percent. The no-ammunition entry applies to no mission and
@@ -37,6 +39,13 @@ extern int regen_brf_player;
 // player flight is chosen (player_ac_set 0), and once victory conditions
 // are set the briefing that describes it is due again.
 void player_flight_lost();
+
+// Why a turn's own rule took the player's mission off the plan before it
+// was flown (its base can no longer be used; its base cannot pay for it),
+// as a clause of a sentence; null while none did. The rule notes it just
+// before the deletion; a load clears it before its turn and tells it after.
+extern const char* player_mission_deleted_why;
+void note_player_mission_deleted(const mission* m, const char* why);
 
 // Drops the conditions that name no existing mission member and keeps the
 // no-ammunition entry last (a condition dropped makes the briefing due).

@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "model/delete_missions.h"
 #include "model/lists.h"
+#include "model/sim_conditions.h"
 
 namespace {
 
@@ -162,7 +163,11 @@ int Target_Site::adjust_sorties_2_supply(int, int)
                           return m->flights[0] != nullptr ? Unit_Cost(m->flights[0]->ac_type) : 0;
                       return m->flights[j] != nullptr ? m->flights[j]->count : 0;
                   },
-                  [](int i) { del_air_miss(i); });
+                  [](int i) {
+                      note_player_mission_deleted(plane_miss[i],
+                                                  "its base had too little supply for it, so its mission was deleted");
+                      del_air_miss(i);
+                  });
     if (S == supply)
         return deleted ? -1 : 0;
     supply = static_cast<int>(S);

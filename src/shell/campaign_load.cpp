@@ -676,6 +676,9 @@ int Read_Cmpn_Data()
     // follows as every stored mission number does. Chosen after, the old
     // number would name another flight.
     set_player_flight(player_mission, player_flight);
+    // A turn's rule that deletes the player's mission before it is flown
+    // (its base unusable, or unable to pay for it) notes why.
+    player_mission_deleted_why = nullptr;
     // The files a turn may remove, as they are before it.
     const char* const removable[] = {"CAMPAIGN.SIT", "RESULTS.DAT"};
     bool there_before[2] = {};
@@ -746,7 +749,9 @@ int Read_Cmpn_Data()
         if (const flight* again = player_flight_made_again(named_player_flight, crew))
             set_player_flight(again->mission->number, again->index);
     if (set_before_turn && player_ac_set == 0)
-        why_lost = all_lost(crew) ? "its aircraft were lost" : "its mission was flown to its end";
+        why_lost = player_mission_deleted_why != nullptr ? player_mission_deleted_why
+                   : all_lost(crew)                      ? "its aircraft were lost"
+                                                         : "its mission was flown to its end";
     if (player_mission >= 0 && !foreign && player_ac_set == 0) {
         player_flight_lost_at_load = with_lines(
             named_player_flight.empty()

@@ -48,6 +48,7 @@
 #include "model/lists.h"
 #include "model/mission.h"
 #include "model/oob_units.h"
+#include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/site_supply.h"
 #include "model/units.h"
@@ -659,6 +660,52 @@ TEST_F(CampaignOnWorld, ALoadThatLosesThePlayersFlightTellsWhatThePlayerFliesNow
     EXPECT_EQ(std::vector<std::string>(told.end() - 4, told.end()),
               (std::vector<std::string>{"No flight the player can fly is left:", "plan a mission with a flight of",
                                         "Stormlancers (SLX), then choose it with", "Set Player Flight."}));
+}
+
+// A load whose turn deletes the player's planned mission because its start
+// base can no longer be used (its structures wrecked, no situation read) says
+// so: the mission was never flown, nor were its aircraft lost.
+TEST_F(CampaignOnWorld, ALoadTellsThatThePlayersMissionWentWithItsUnusableBase)
+{
+    ASSERT_EQ(expand_files_together({{"0cdata.dat", "CAMPAIGN.CG"}, {"0mdata.dat", "MISSION.CFG"}}), 1);
+    load_and_save();
+    ASSERT_EQ(choose_player_flight(), 1);
+    flight* player = current_player_flight();
+    ASSERT_NE(player, nullptr);
+    const std::string was = flight_text(player);
+    base* home = nullptr;
+    for (int i = 0; i < airbase_qty; ++i)
+        if (Airbase[i] != nullptr && Airbase[i]->site_id == player->mission->start_site)
+            home = Airbase[i];
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->is_usable(), 1);
+    for (int i = 0; i < home->live_qty; ++i)
+        home->strengths[i] = 0;
+    home->status = 2;  // the campaign file keeps its strengths
+    ASSERT_EQ(home->is_usable(), 0);
+    ASSERT_GE(save_files(0), 1);
+    EXPECT_EQ(player_flight_text(), was);
+    // Without a situation the turn takes the missions off unusable bases.
+    fs::remove("CAMPAIGN.SIT");
+
+    plan_test::clear_test_plan();
+    plan_test::messages().clear();
+    Global_Mode = 1;
+    ASSERT_EQ(Read_Cmpn_Data(), 1);
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_EQ(player_mission_deleted_why, std::string("its base can no longer be used, so its mission was deleted"));
+    choose_player_flight();
+    tell_player_flight_lost_at_load();
+    ASSERT_EQ(plan_test::messages().size(), 1u);
+    std::string told;
+    for (const std::string& l : plan_test::messages()[0])
+        told += l + " ";
+    EXPECT_NE(told.find("The player's flight of the last save, " + was +
+                        ", can no longer be flown: its base can no longer be used, so its mission was deleted."),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("flown to its end"), std::string::npos) << told;
+    EXPECT_EQ(told.find("were lost"), std::string::npos) << told;
 }
 
 // A situation file beside a campaign file that carries no marker belongs
