@@ -551,11 +551,15 @@ int save_simulation()
         player_ac_set = 1;
         role_moved = player_before != nullptr;
     }
+    // Both named as the lists showed them before the save puts the new one
+    // in the simulator's first slot, where the lost one was: the numbers the
+    // user saw, and never one name for two flights.
+    const std::vector<std::string> moved_lines =
+        role_moved ? player_flight_changed_lines(lost_flight_lines(before_text, why_lost), true)
+                   : std::vector<std::string>{};
     set_player_flight_zero();
-    // Both named as the lists show them now, the new one in the
-    // simulator's first slot (no flight is deleted on the way here).
     if (role_moved)
-        tell(player_flight_changed_lines(lost_flight_lines(before_text, why_lost), true));
+        tell(moved_lines);
     verify_sim_conds();
     // The briefing of the file's name as it stands: a save that writes a
     // new one and then is not made puts it back, so that the briefing on

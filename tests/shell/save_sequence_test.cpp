@@ -323,14 +323,14 @@ TEST_F(SaveSequenceTest, APlayersFlightThatCannotFlyAnyMoreMakesTheBriefingDue)
     EXPECT_EQ(rec.questions[0][1], "The player's flight has changed");
     EXPECT_EQ(read_text_file("MINE.BRF"), "OLD");
     EXPECT_EQ(global_regen_brf, 1);
-    // The user is told why, and which flight the player flies now; the lost
-    // flight is named as the list showed it, before the save put the new
-    // one in its slot.
+    // The user is told why, and which flight the player flies now; both
+    // are named as the list showed them before the save put the new one in
+    // the lost one's slot, so the two never carry one name.
     ASSERT_EQ(rec.messages.size(), 1u);
     EXPECT_EQ(rec.messages[0], (std::vector<std::string>{"Player's Flight Changed!",
                                                          "The player's flight, Ms 1 Flt 1: 2 SLX Intcpt,",
                                                          "can no longer be flown: it is not a Nato", "flight.",
-                                                         "The player now flies Ms 1 Flt 1: 2 SLX Intcpt."}));
+                                                         "The player now flies Ms 1 Flt 2: 2 SLX Intcpt."}));
 }
 
 // The player's flight must land within the eight hours from the clock's
@@ -384,8 +384,9 @@ TEST_F(SaveSequenceTest, APlayersFlightLandingPastTheHoursGivesWayOrTheSaveSaysW
         const std::vector<std::string>& box = rec.messages[0];
         EXPECT_EQ(box[0], c.title);
         if (c.result == 1) {
-            EXPECT_EQ(box.back(), "The player now flies Ms 1 Flt 1: 2 SLX Intcpt.");
-            EXPECT_EQ(m->flights[0], other);  // the new player's flight, moved to slot 0
+            // Named as the list showed it before the save moved it to slot 0.
+            EXPECT_EQ(box.back(), "The player now flies Ms 1 Flt 2: 2 SLX Intcpt.");
+            EXPECT_EQ(m->flights[0], other);
             EXPECT_EQ(player_ac_set, 1);
             continue;
         }
