@@ -97,7 +97,7 @@ protected:
 // with the new player's flight first in the file.
 TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFlight)
 {
-    std::string was, now;
+    std::string was, taking_text, now;
     const flight* taking = nullptr;
     hb.wait_for(plat::kEventMainLoop).marker([&] {
         const flight* player = current_player_flight();
@@ -105,6 +105,7 @@ TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFl
         taking = another_player_type(player);
         ASSERT_NE(taking, nullptr);
         was = player_flight_text();
+        taking_text = flight_text(taking);
         land_at_eighteen({taking});
         changes[3] = 1;
         hb.press('s', plat::kCtrl);
@@ -126,12 +127,13 @@ TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFl
     EXPECT_EQ(boxes[1].lines[0], "The player's flight has changed");
     EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
     ASSERT_FALSE(boxes[0].lines.empty());
-    // The flight that gave way, named as the list showed it before the
-    // save put the new player's flight first; and why.
+    // Both flights named as the list showed them before the save put the
+    // new player's flight first; and why the old one gave way.
     EXPECT_EQ(boxes[0].lines[0], "The player's flight, " + was + ",");
     EXPECT_NE(text_of(boxes[0]).find("can no longer be flown: it lands at 18:00, after 07:59"), std::string::npos)
         << text_of(boxes[0]);
-    EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
+    EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + taking_text + ".");
+    EXPECT_NE(taking_text, was);
     EXPECT_EQ(now.rfind("Ms 1 Flt 1: ", 0), 0u) << now;  // the simulator's first slot
     EXPECT_NE(read_text_file("SAMPLE.CFG").find("CONDITION"), std::string::npos);
 }
