@@ -169,12 +169,18 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
         return BRF_NOT_WRITTEN;
     }
     if (n.from_cfg && plat::file_exists_any_case(n.name) && (ask == 1 || ask == 2)) {
-        const std::vector<std::string> q =
-            ask == 1 ? std::vector<std::string>{"OK to Overwrite?", "Is it ok to overwrite the", "existing briefing file?"}
-                     : std::vector<std::string>{"Update Briefing File?",
-                                                regen_brf_player != 0 ? "The player's flight has changed"
-                                                                      : "You have changed the victory conditions",
-                                                "since the last briefing file was generated.", "Do you want to update it?"};
+        // The question names what made the briefing due: the player's
+        // flight, the victory conditions, or both.
+        std::vector<std::string> q;
+        if (ask == 1)
+            q = {"OK to Overwrite?", "Is it ok to overwrite the", "existing briefing file?"};
+        else if (regen_brf_player != 0 && regen_brf_conds != 0)
+            q = {"Update Briefing File?", "The player's flight and the victory", "conditions have changed",
+                 "since the last briefing file was generated.", "Do you want to update it?"};
+        else
+            q = {"Update Briefing File?",
+                 regen_brf_player != 0 ? "The player's flight has changed" : "You have changed the victory conditions",
+                 "since the last briefing file was generated.", "Do you want to update it?"};
         if (file_question_box(q, 0, -1) == 0)
             return BRF_NOT_WRITTEN;
     }
@@ -198,6 +204,7 @@ brf_result write_sim_brf(const char* mission, int ask, bool padded)
     }
     global_regen_brf = 0;
     regen_brf_player = 0;
+    regen_brf_conds = 0;
     return BRF_WRITTEN;
 }
 

@@ -80,12 +80,12 @@ void renumber_sim_conds(int n, int k)
             sim_cond[--num_cond] = nullptr;
             if (num_cond == 0)
                 sim_vic_cond_set = 0;
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
             continue;
         }
         if (c != nullptr && c->kind != SIM_COND_NO_AMMO && c->mission == n && c->index > k) {
             --c->index;
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
         }
         ++i;
     }

@@ -404,7 +404,7 @@ void renumber_stored(RenumberMission renumber_mission, Renum renum, Removed remo
             const int was = c->mission;
             c->mission = renum(c->mission);
             if (c->mission != was)
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
         }
 
     if (removed(plane_mission::player_mission))

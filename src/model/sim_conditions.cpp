@@ -10,14 +10,25 @@ int num_cond = 0;
 int32_t sim_vic_cond_set = 0;
 int global_regen_brf = 0;
 int regen_brf_player = 0;
+int regen_brf_conds = 0;
+
+void briefing_due_for_conditions()
+{
+    global_regen_brf = 1;
+    regen_brf_conds = 1;
+}
+
+void briefing_due_for_player_flight()
+{
+    global_regen_brf = 1;
+    regen_brf_player = 1;
+}
 
 void player_flight_lost()
 {
     player_ac_set = 0;
-    if (sim_vic_cond_set != 0) {
-        global_regen_brf = 1;
-        regen_brf_player = 1;
-    }
+    if (sim_vic_cond_set != 0)
+        briefing_due_for_player_flight();
 }
 
 const char* player_mission_deleted_why = nullptr;
@@ -70,7 +81,7 @@ int verify_sim_conds()
             ++i;
         } else {
             drop(i);
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
         }
     }
     if (had_no_ammo && num_cond < MAX_SIM_COND) {

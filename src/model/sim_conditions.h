@@ -30,10 +30,16 @@ extern int32_t sim_vic_cond_set; // 1 when any condition is set
 // deletion or renumbering that drops it or changes its numbers) make it due;
 // every successful write of the briefing clears it.
 extern int global_regen_brf;
-// 1 when what made the briefing due is another player's flight (its
-// question then says so rather than naming the victory conditions); cleared
-// with global_regen_brf.
+// What made the briefing due, for its question to name: another player's
+// flight (regen_brf_player), a change of the victory conditions or of the
+// other values of their dialog (regen_brf_conds); both when both happened.
+// Cleared with global_regen_brf.
 extern int regen_brf_player;
+extern int regen_brf_conds;
+// Makes the briefing due for a change of the victory conditions, or for
+// another player's flight.
+void briefing_due_for_conditions();
+void briefing_due_for_player_flight();
 
 // The player's flight has left the plan or can no longer be flown: no
 // player flight is chosen (player_ac_set 0), and once victory conditions

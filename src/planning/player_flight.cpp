@@ -432,7 +432,9 @@ int set_player_flight_zero()
     Global_Sea_Mission = number(Global_Sea_Mission);
     Global_Grd_Mission = number(Global_Grd_Mission);
     // The briefing describes the conditions by their missions and members:
-    // a condition renumbered is a briefing to write again.
+    // a condition renumbered is a briefing to write again. The conditions
+    // themselves are the same: what made it due is the player's flight
+    // moved to the first slot, which its own change names.
     if (conditions_changed)
         global_regen_brf = 1;
 

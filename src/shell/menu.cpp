@@ -907,8 +907,7 @@ bool bar_click(Button& player_btn, bool& in_box, int* result)
         // The button offers only another flight than the player's: a new
         // player flight, which the briefing does not describe yet.
         if (r > 0) {
-            global_regen_brf = 1;
-            regen_brf_player = 1;
+            briefing_due_for_player_flight();
             note_change();
         }
         if (r >= 0)

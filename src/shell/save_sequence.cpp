@@ -568,6 +568,9 @@ int save_simulation()
     const std::optional<std::string> brf_kept =
         brf_before.from_cfg ? briefing_bytes(brf_before.name) : std::nullopt;
     brf_result briefing = BRF_NOT_WRITTEN;
+    // What made the briefing due, which writing it clears: a save not made
+    // puts it back, so that the next save's question names the same cause.
+    int due_for_player = 0, due_for_conds = 0;
     if (sim_vic_cond_set == 0) {
         arrow();
         const int set = Sim_Vict_Dlg();
@@ -575,15 +578,21 @@ int save_simulation()
         if (set < 1)
             return unnamed(-2);
         sim_vic_cond_set = 1;
+        due_for_player = regen_brf_player;
+        due_for_conds = regen_brf_conds;
         briefing = generate_sim_brf("UNKNOWN", 0);
     } else if (global_regen_brf != 0) {
+        due_for_player = regen_brf_player;
+        due_for_conds = regen_brf_conds;
         briefing = generate_sim_brf("UNKNOWN", 2);
     }
     // A briefing written for a mission that then is not saved goes back
     // to the one before and stays due: the next save asks for it again.
-    auto not_saved = [briefing, &unnamed, &brf_before, &brf_kept](int result) {
+    auto not_saved = [briefing, &unnamed, &brf_before, &brf_kept, due_for_player, due_for_conds](int result) {
         if (briefing == BRF_WRITTEN) {
             global_regen_brf = 1;
+            regen_brf_player = due_for_player;
+            regen_brf_conds = due_for_conds;
             if (brf_kept)
                 plat::write_file_safely(brf_before.name, brf_kept->data(), brf_kept->size());
         }

@@ -86,6 +86,7 @@ int open_sim_mission(const char* name)
     // left by the mission before (a New Simulation) would ask to update it.
     global_regen_brf = 0;
     regen_brf_player = 0;
+    regen_brf_conds = 0;
     reset_scanner_wins();
     Set_Mission_Globals();
     choose_player_flight_of_file();

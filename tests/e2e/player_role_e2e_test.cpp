@@ -138,6 +138,39 @@ TEST_F(PlayerRoleOnWorld, AStrikeLandingAtEighteenGivesWayAndTheBoxNamesTheNewFl
     EXPECT_NE(read_text_file("SAMPLE.CFG").find("CONDITION"), std::string::npos);
 }
 
+// Set Player Flight on the bar gives the role to the selected escort: the
+// next save's question names the player's flight as what changed.
+TEST_F(PlayerRoleOnWorld, SetPlayerFlightMakesTheSaveAskForTheBriefingOfThePlayersFlight)
+{
+    const flight* chosen = nullptr;
+    bool set = false;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        const flight* player = current_player_flight();
+        ASSERT_NE(player, nullptr);
+        for (int i = 0; i < Qty_Pl_Ms && chosen == nullptr; ++i)
+            for (int j = 0; j < plane_miss[i]->count && chosen == nullptr; ++j)
+                if (flight* f = plane_miss[i]->flights[j]; f != player && verify_flight_flyable(f)) {
+                    chosen = f;
+                    GAM_Subscript = i;
+                    Global_Air_Flight = j;
+                }
+        ASSERT_NE(chosen, nullptr);
+        // The bar opens under the mouse at the screen's top; then the button.
+        hb.move(440, 2).polls(10).click(440, 10).polls(10).move(440, 100).polls(10).marker([&] {
+            set = current_player_flight() == chosen;
+            hb.press('s', plat::kCtrl);
+            hb.wait_for(plat::kEventBox).key(13, 0);  // the briefing's update
+            hb.wait_for(plat::kEventMainLoop).polls(5).press('x', plat::kAlt);
+        });
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(set);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Update Briefing File?");
+    ASSERT_FALSE(boxes[0].lines.empty());
+    EXPECT_EQ(boxes[0].lines[0], "The player's flight has changed");
+}
+
 // The strike's landing set to 18:00 in SAMPLE.CFG itself: the file's
 // player's flight (flight 0 of mission 0) cannot be flown, and the start-up
 // says so and names the escort that takes the role. Ctrl+S then only asks

@@ -56,7 +56,7 @@ inline void reset_save_state()
     plan_test::clear_test_plan();
     std::snprintf(simfile, sizeof simfile, "%s", "NONE");
     save_as = 0;
-    global_regen_brf = 0;
+    global_regen_brf = regen_brf_player = regen_brf_conds = 0;
     Num_Missions = 0;
     cmpn_loaded = 0;
 }
@@ -108,7 +108,7 @@ inline void make_saveable_sim(const char* name)
     sim_cond[0] = new SIM_COND_TYPE{3, 0, 0, 100};
     num_cond = 1;
     sim_vic_cond_set = 1;
-    global_regen_brf = 0;
+    global_regen_brf = regen_brf_player = regen_brf_conds = 0;
     // Switched to campaign mode, the plan stands for a loaded campaign.
     cmpn_loaded = 1;
 }

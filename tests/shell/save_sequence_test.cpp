@@ -22,6 +22,7 @@
 #include "model/campaign_marker.h"
 #include "model/delete_missions.h"
 #include "model/group.h"
+#include "model/sim_conditions.h"
 #include "model/units.h"
 #include "planning/sim_briefing.h"
 #include "kit/kit_globals.h"
@@ -293,6 +294,52 @@ TEST_F(SaveSequenceTest, ABriefingWrittenByASaveThatWasRefusedIsAskedForAgain)
     ASSERT_FALSE(rec.questions.empty());
     EXPECT_EQ(rec.questions[0][0], "Update Briefing File?");
     EXPECT_EQ(global_regen_brf, 1);
+}
+
+// The briefing's question names what made it due: the player's flight, the
+// victory conditions, or both. A save that wrote the briefing and then was
+// refused leaves it due for the same cause, and the next save names it.
+TEST_F(SaveSequenceTest, TheBriefingQuestionNamesEveryChangeThatMadeItDue)
+{
+    struct Case {
+        bool player, conds;
+        std::vector<std::string> why;
+    };
+    const Case cases[] = {
+        {true, false, {"The player's flight has changed"}},
+        {false, true, {"You have changed the victory conditions"}},
+        {true, true, {"The player's flight and the victory", "conditions have changed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << c.player << " conditions " << c.conds);
+        std::filesystem::remove("MINE.CFG");
+        save_test::make_saveable_sim("MINE.CFG");
+        write_text_file("MINE.BRF", "OLD");
+        global_regen_brf = regen_brf_player = regen_brf_conds = 0;
+        if (c.player)
+            briefing_due_for_player_flight();
+        if (c.conds)
+            briefing_due_for_conditions();
+        std::vector<std::string> question = {"Update Briefing File?"};
+        question.insert(question.end(), c.why.begin(), c.why.end());
+        question.push_back("since the last briefing file was generated.");
+        question.push_back("Do you want to update it?");
+        // Written, then the zone trim refused: nothing saved, still due.
+        fill_airbase_zone();
+        rec.questions.clear();
+        rec.answers = {1, -1};  // OK to the update, No to the zone trim
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_EQ(rec.questions.size(), 2u);
+        EXPECT_EQ(rec.questions[0], question);
+        EXPECT_EQ(read_text_file("MINE.BRF"), "OLD");
+        EXPECT_EQ(global_regen_brf, 1);
+        // The next save names the same cause.
+        rec.questions.clear();
+        rec.answers = {0};  // Cancel the update, then the zone trim
+        EXPECT_EQ(save_files(0), 0);
+        ASSERT_FALSE(rec.questions.empty());
+        EXPECT_EQ(rec.questions[0], question);
+    }
 }
 
 // A player's flight that can no longer be flown gives way to another at the

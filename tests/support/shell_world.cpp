@@ -159,6 +159,7 @@ void reset_program_state()
     mapo = 0;
     global_regen_brf = 0;
     regen_brf_player = 0;
+    regen_brf_conds = 0;
     // The patrol point of a patrol pick starts in a direction that turns with
     // every pick of the program's run; a program starts with it pointing right.
     reset_patrol_offset();

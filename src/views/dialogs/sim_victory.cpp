@@ -43,6 +43,7 @@ snapshot take()
     s.hour = world_status_mssn[1];
     s.weather = world_status_mssn[3];
     s.regen = global_regen_brf;
+    s.regen_conds = regen_brf_conds;
     for (int i = 0; i < num_cond && i < MAX_SIM_COND; ++i)
         s.conds.push_back(sim_cond[i] != nullptr ? *sim_cond[i] : SIM_COND_TYPE{});
     return s;
@@ -65,6 +66,7 @@ void put_back(const snapshot& s)
     world_status_mssn[1] = s.hour;
     world_status_mssn[3] = s.weather;
     global_regen_brf = s.regen;
+    regen_brf_conds = s.regen_conds;
 }
 
 // Whether the dialog's values are the same in a and b.
@@ -130,7 +132,7 @@ void default_condition()
         append(3, 0);
     exit_on_cond = 1;
     // A new condition is a new objective for the briefing.
-    global_regen_brf = 1;
+    briefing_due_for_conditions();
 }
 
 void drop_no_ammo()
@@ -178,7 +180,7 @@ void fit_condition(int i)
         c.kind = 0;
     // The briefing states the conditions: a changed one must be rewritten.
     if (c.index != was.index || c.kind != was.kind)
-        global_regen_brf = 1;
+        briefing_due_for_conditions();
 }
 
 int hour_of_item(int item)
@@ -376,37 +378,37 @@ struct dialog {
         }
         if (exit_box.hit()) {
             exit_on_cond = exit_box.react() == 1 ? 1 : 0;
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
             return 0;
         }
         if (time_of_day.hit()) {
             const int item = time_of_day.react();
             if (item >= 0) world_status_mssn[1] = hour_of_item(item);
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
             return 0;
         }
         if (weather.hit()) {
             const int item = weather.react();
             if (item >= 0) world_status_mssn[3] = item;
-            global_regen_brf = 1;
+            briefing_due_for_conditions();
             return 0;
         }
         for (int i = 0; i < ROWS; ++i) {
             if (i < num_cond && outcome[i].hit()) {
                 const int k = outcome[i].react();
                 if (k >= 0 && k <= 3) sim_cond[i]->kind = k;
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
                 draw_row(i);
                 return 0;
             }
             if (i < num_cond && mem[i].hit()) {
                 sim_cond[i]->index = mem[i].react();
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
                 draw_row(i);
                 return 0;
             }
             if (i > 0 && connector[i].hit()) {
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
                 if (i < num_cond) {
                     delete_condition(i);
                 } else if (num_cond >= 1) {
@@ -432,14 +434,14 @@ struct dialog {
                 sim_cond[i]->percent = pct[i].react();
                 // The step moves the value only; the field is drawn again.
                 pct[i].update(sim_cond[i]->percent);
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
                 return true;
             }
             if (mis[i].hit()) {
                 if (!mis[i].step_due(mousebuts))
                     return true;
                 sim_cond[i]->mission = mis[i].react();
-                global_regen_brf = 1;
+                briefing_due_for_conditions();
                 draw_row(i);
                 return true;
             }

@@ -31,6 +31,7 @@ struct snapshot {
     int hour = 0;
     int weather = 0;
     int regen = 0;
+    int regen_conds = 0;
     std::vector<SIM_COND_TYPE> conds;
 };
 snapshot take();
@@ -44,7 +45,7 @@ int member_count(const mission* m);
 // With no condition: one condition, exit_on_cond set; on the first Russian
 // air mission, else the first Russian mission, else the first mission not
 // of side 0 (destroyed), else mission 0 launched. 100 percent, member 0.
-// Sets global_regen_brf.
+// Makes the briefing due.
 void default_condition();
 // Takes the out-of-ammunition condition out of the list.
 void drop_no_ammo();
