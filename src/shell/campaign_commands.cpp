@@ -283,10 +283,12 @@ int menu_cmpn_rstr()
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
     if (plat::file_exists_any_case(stem + ".SBK"))
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
-    // The backup's own player's flight, when it carries one; a backup made
-    // without leaves the current file, whose numbers the load checks
-    // against the restored plan.
-    if (plat::file_exists_any_case(stem + PLAYER_FLIGHT_BACKUP))
+    // The backup's own player's flight, when it carries one. A backup made
+    // without holds none: the folder's file names a flight of the plan
+    // before, which the restored one may not have, and goes with the
+    // restored files; the load then chooses a player's flight and tells it.
+    const bool with_player_flight = plat::file_exists_any_case(stem + PLAYER_FLIGHT_BACKUP);
+    if (with_player_flight)
         pairs.emplace_back(stem + PLAYER_FLIGHT_BACKUP, PLAYER_FLIGHT_FILE);
     // A backup without a situation leaves none of the replaced campaign's
     // behind: its situation and battle results belong to another campaign,
@@ -294,6 +296,8 @@ int menu_cmpn_rstr()
     std::vector<std::string> removes;
     if (!plat::file_exists_any_case(stem + ".SBK"))
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
+    if (!with_player_flight)
+        removes.push_back(PLAYER_FLIGHT_FILE);
     bool completes_later = false, not_written = false;
     std::string why;
     const bool expanded = expand_files_together(pairs, &why, removes, &completes_later, true, &not_written) != 0;
@@ -328,7 +332,9 @@ int menu_cmpn_rstr()
         box(true, {"Problem!", "Error Setting Campaign mode."});
         return -2;
     }
+    load_follows_restore_without_player_flight = !with_player_flight;
     const int loaded = Read_Cmpn_Data();
+    load_follows_restore_without_player_flight = false;
     if (loaded == 1)
         after_load();
     release_cursor();

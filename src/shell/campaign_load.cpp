@@ -46,6 +46,7 @@
 #include "shell/modes.h"
 
 int cmpn_loaded = 0;
+bool load_follows_restore_without_player_flight = false;
 
 namespace {
 
@@ -675,6 +676,8 @@ int Read_Cmpn_Data()
     // and lowers the numbers above them, and the player's mission number
     // follows as every stored mission number does. Chosen after, the old
     // number would name another flight.
+    if (load_follows_restore_without_player_flight)
+        player_mission = player_flight = -1;
     set_player_flight(player_mission, player_flight);
     // A turn's rule that deletes the player's mission before it is flown
     // (its base unusable, or unable to pay for it) notes why.
@@ -760,12 +763,15 @@ int Read_Cmpn_Data()
             box_lines("can no longer be flown" + (why_lost.empty() ? std::string() : ": " + why_lost) + ".", 36));
         global_regen_brf = 1;
         regen_brf_player = 1;
-    } else if (player_ac_set == 0 && plat::file_exists_any_case("DKOVAFLT.DAT")) {
-        // The file names no flight of the player's: a flight the load finds
-        // for the role is told.
+    } else if (player_ac_set == 0 &&
+               (load_follows_restore_without_player_flight || plat::file_exists_any_case("DKOVAFLT.DAT"))) {
+        // The file names no flight of the player's, or the restored backup
+        // held none: a flight the load finds for the role is told.
         player_flight_found_at_load =
-            foreign ? std::vector<std::string>{"The player's-flight file names", "a flight the player cannot fly."}
-                    : std::vector<std::string>{"No flight was the player's", "at the last save."};
+            load_follows_restore_without_player_flight
+                ? std::vector<std::string>{"The restored backup holds", "no player's flight."}
+            : foreign ? std::vector<std::string>{"The player's-flight file names", "a flight the player cannot fly."}
+                      : std::vector<std::string>{"No flight was the player's", "at the last save."};
         global_regen_brf = 1;
         regen_brf_player = 1;
     }

@@ -28,6 +28,13 @@ flight* player_flight_made_again(const std::string& text, const std::vector<FULL
 // or says that none is left and how to plan one. Told once per load.
 void tell_player_flight_lost_at_load();
 
+// True while a restore of a backup that carries no player's-flight file
+// loads it: the folder's player's-flight file, when one is left, was
+// written for the plan before the restore, so the load takes the restored
+// campaign for one that names no player's flight, and says the backup held
+// none.
+extern bool load_follows_restore_without_player_flight;
+
 // 1 from a campaign load that succeeded until the plan is cleared again (a
 // refused load, any switch of mode): only then is there a campaign to save.
 extern int cmpn_loaded;

@@ -669,6 +669,49 @@ TEST_F(PlayerRoleOnWorld, ARestoreGivesThePlayerTheBackupsOwnFlight)
     EXPECT_EQ(boxes.back().title, "Process Completed.");
 }
 
+// A backup made before backups carried the player's flight (no .PBK) beside
+// a player's-flight file that names a mission its plan lacks: the restore
+// takes that file away with the campaign it was of, and the load gives the
+// role to a flight the player can fly and says the backup held none,
+// naming no flight of a last save.
+TEST_F(PlayerRoleOnWorld, ARestoreOfABackupWithoutAPlayersFlightNamesNoLastSavesFlight)
+{
+    campaign(0);
+    std::string now;
+    bool file_left = true;
+    size_t before_restore = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.wait_for(plat::kEventBox).key(13, 0);  // the offered name
+        hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+        EXPECT_EQ(menu_cmpn_bkp(), -2);
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".PBK")
+                std::filesystem::remove(e.path());
+        write_text_file("DKOVAFLT.DAT", "DKOVA_MISSION 900\r\nDKOVA_FLIGHT 0\r\n");
+        before_restore = boxes.size();
+        hb.answer_boxes(13, 0);  // the backup, Warning!, the player's flight, Process Completed.
+        EXPECT_EQ(menu_cmpn_rstr(), -2);
+        now = player_flight_text();
+        file_left = std::filesystem::exists("DKOVAFLT.DAT");
+        hb.polls(5).press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    ASSERT_FALSE(now.empty());
+    EXPECT_FALSE(file_left);
+    std::vector<std::string> titles;
+    const shown_box* told = nullptr;
+    for (size_t i = before_restore; i < boxes.size(); ++i) {
+        titles.push_back(boxes[i].title);
+        EXPECT_EQ(text_of(boxes[i]).find("last save"), std::string::npos) << text_of(boxes[i]);
+        if (boxes[i].title == "Player's Flight Changed!")
+            told = &boxes[i];
+    }
+    ASSERT_NE(told, nullptr) << testing::PrintToString(titles);
+    EXPECT_EQ(told->lines, (std::vector<std::string>{"The restored backup holds", "no player's flight.",
+                                                     "The player now flies " + now + "."}));
+    EXPECT_EQ(titles.back(), "Process Completed.");
+}
+
 // After a sortie the player's flight of the last save has been flown: the
 // load says so, and names the flight the player flies now.
 TEST_F(PlayerRoleOnWorld, TheLoadAfterASortieSaysWhyTheLastPlayersFlightCannotBeFlown)
