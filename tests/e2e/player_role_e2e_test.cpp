@@ -564,6 +564,101 @@ TEST_F(PlayerRoleOnWorld, AltSixSaysOnceThatNoFlightIsLeft)
     EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
 }
 
+// Alt+E after the player's landing moved an hour past the period: the box
+// names the flight that gave way and why, and the one that takes the role,
+// before the simulator is handed the files; the file names the new flight
+// and the program leaves with the simulator's code.
+TEST_F(PlayerRoleOnWorld, ALandingPastThePeriodIsToldBeforeAltEHandsTheFilesOn)
+{
+    campaign(0);
+    std::string was, now, file;
+    size_t boxes_at_hand_over = 0;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        flight* f = current_player_flight();
+        ASSERT_NE(f, nullptr);
+        was = player_flight_text();
+        FULL_WYPT_TYPE* landing = f->wpts[f->wpt_count - 1];
+        landing->hour = world_status_conf[1] + 8;
+        landing->minute = 29;
+        changes[3] = 1;
+        hb.press('e', plat::kAlt);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            // The box is up: nothing is handed over yet.
+            boxes_at_hand_over = boxes.size();
+            now = player_flight_text();
+            file = file_of_player_flight();
+        });
+        hb.key(13, 0);
+    });
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(boxes_at_hand_over, 1u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_EQ(boxes[0].lines[0], "The player's flight, " + was + ",");
+    EXPECT_NE(text_of(boxes[0]).find("can no longer be flown: it lands at 16:29, after 15:59, the end of the period."),
+              std::string::npos)
+        << text_of(boxes[0]);
+    ASSERT_FALSE(now.empty());
+    EXPECT_NE(now, was);
+    EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), file);
+}
+
+// Alt+E on a campaign with no player's flight while a flight the player can
+// fly exists: that flight takes the role, the box says none was the
+// player's and names it, and the file names it.
+TEST_F(PlayerRoleOnWorld, AltEWithNoPlayersFlightGivesTheRoleToAFlyableFlightAndSaysSo)
+{
+    campaign(0);
+    std::string now, file;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_NE(current_player_flight(), nullptr);
+        player_ac_set = 0;
+        changes[3] = 1;
+        hb.press('e', plat::kAlt);
+        hb.wait_for(plat::kEventBox).marker([&] {
+            now = player_flight_text();
+            file = file_of_player_flight();
+        });
+        hb.key(13, 0);
+    });
+    EXPECT_EQ(run(), 1);
+    ASSERT_FALSE(now.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Player's Flight Changed!");
+    EXPECT_EQ(boxes[0].lines,
+              (std::vector<std::string>{"No flight was the player's.", "The player now flies " + now + "."}));
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), file);
+    EXPECT_NE(file, "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+}
+
+// Alt+E with no flight left that the player can fly, answered OK: the
+// simulator is handed the campaign with no player's flight (the file names
+// none) and the program leaves with the simulator's code.
+TEST_F(PlayerRoleOnWorld, AltEOkOnNoPlayersFlightHandsTheSimulatorNone)
+{
+    campaign(0);
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        hb.press(plat::hk::F10, plat::kAlt)
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Delete All Missions?
+            .wait_for(plat::kEventBox)
+            .key(27, 0)  // Delete All Mobiles? Esc
+            .wait_for(plat::kEventBox)
+            .key(13, 0)  // Player's Flight Changed!
+            .wait_for(plat::kEventMainLoop)
+            .press('e', plat::kAlt)
+            .wait_for(plat::kEventBox)
+            .key(13, 0);  // No Player's Flight! OK
+    });
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[3].title, "No Player's Flight!");
+    EXPECT_EQ(boxes[3].lines.back(), "with no player's flight.");
+    EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
+    EXPECT_TRUE(std::filesystem::exists("CAMPAIGN.CG"));
+}
+
 // A player's-flight file that names no flight, and one that names a flight
 // of another side (as a file of another plan does, kept beside a backup
 // restored without its own): the load gives the role to a flight of the
