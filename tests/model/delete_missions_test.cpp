@@ -255,6 +255,12 @@ TEST_F(Supply, TheAirbasePaysInPriorityOrderAndDeletesTheRest)
                        static_cast<mission*>(convoy), static_cast<mission*>(ai)})
         this_hour(m);
 
+    // The interdiction is the player's: its deletion notes why.
+    plane_mission::player_mission = 0;
+    flight::player_flight = 0;
+    player_ac_set = 1;
+    player_mission_deleted_why = nullptr;
+
     ASSERT_EQ(Unit_Cost(49), 5);
     ASSERT_EQ(Unit_Cost(8), 20);
     EXPECT_EQ(a->adjust_sorties_2_supply(1, 0), -1);
@@ -264,6 +270,9 @@ TEST_F(Supply, TheAirbasePaysInPriorityOrderAndDeletesTheRest)
     EXPECT_EQ(cap->number, 0);
     EXPECT_EQ(convoy->number, 1);
     EXPECT_EQ(changes[12], 1);
+    EXPECT_EQ(player_ac_set, 0);
+    EXPECT_STREQ(player_mission_deleted_why, "its base had too little supply for it, so its mission was deleted");
+    player_mission_deleted_why = nullptr;
 }
 
 TEST_F(Supply, AirMissionsAreChargedOnlyAfterTheGroundMissionsPaid)
