@@ -1,6 +1,7 @@
 // Choosing the player's flight and moving it to flight 0 of mission 0.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -407,4 +408,39 @@ TEST_F(PlayerFlight, InMissionZeroTheRowsFollowTheExchangedFlights)
     EXPECT_EQ(player->get_desc_ptr()->index, 0);
     EXPECT_EQ(GAM_Subscript, 0);
     EXPECT_EQ(Global_Air_Flight, 0);
+}
+
+// The way out of "No Player's Flight!": with a Stormlancer flight of the
+// player's side in the plan (unflyable by its hours), select it or set its
+// times; with none (only another aircraft of the side, or Stormlancers of
+// another side, or no flight at all), plan one first.
+TEST_F(PlayerFlight, TheNoFlightBoxsWayPlansAFlightWhenNoneOfThePlayersAircraftIsLeft)
+{
+    const struct {
+        const char* what;
+        int flights, ac_type, side;
+        bool select;
+    } cases[] = {
+        {"a Stormlancer flight of the player's side", 1, 5, 0, true},
+        {"another aircraft of the player's side", 1, 8, 0, false},
+        {"Stormlancers of another side", 1, 5, 1, false},
+        {"no flight", 0, 5, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plan_test::clear_test_plan();
+        plane_mission* m = air(0, c.flights);
+        for (int i = 0; i < c.flights; ++i) {
+            m->flights[i]->ac_type = c.ac_type;
+            m->flights[i]->allegiance = c.side;
+        }
+        std::string said;
+        for (const std::string& l : no_player_flight_lines())
+            said += (said.empty() ? "" : " ") + l;
+        EXPECT_EQ(said.find("Select such a flight and press Set Player Flight") != std::string::npos, c.select) << said;
+        EXPECT_EQ(said.find("Plan a mission with a flight of Stormlancers (SLX), then choose it with Set Player "
+                            "Flight.") != std::string::npos,
+                  !c.select)
+            << said;
+    }
 }
