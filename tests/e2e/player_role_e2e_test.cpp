@@ -826,6 +826,10 @@ TEST_F(PlayerRoleOnWorld, TheLoadAfterASortieSaysWhyTheLastPlayersFlightCannotBe
                          0),
               0u)
         << told;
+    // Broken into lines the box holds.
+    EXPECT_EQ(std::vector<std::string>(boxes[0].lines.begin(), boxes[0].lines.end() - 1),
+              (std::vector<std::string>{"The player's flight of the last save", "can no longer be flown: its mission",
+                                        "was flown and has left the", "campaign's files."}));
     ASSERT_FALSE(now.empty());
     EXPECT_EQ(boxes[0].lines.back(), "The player now flies " + now + ".");
 }
