@@ -246,10 +246,17 @@ int verify_tslots(flight* f)
         store_time(f->wpts[0], t);
     }
     if (flag == 2 || flag == 3) {
+        // A landing kept as an hour of the next day (a patrol's past
+        // midnight, stored before its take-off's hour) is searched and
+        // reserved on the routes' clock, then kept in its own form again.
         const int last = f->wpt_count - 1;
-        WPT_TIME_TYPE t = f->Get_waypoint_time(last);
+        const long stored = f->Get_waypoint_time_digital(last);
+        const long on_route = time_on_route(stored, f->Get_waypoint_time_digital(0));
+        WPT_TIME_TYPE t = wpt_time(on_route);
         f->release_tslots(2);
         home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 2, SITE_AIRFIELD);
+        if (on_route != stored && digital_time(t) > DAY_SECONDS)
+            t = wpt_time(digital_time(t) - DAY_SECONDS);
         store_time(f->wpts[last], t);
     }
     return 1;

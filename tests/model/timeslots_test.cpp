@@ -317,6 +317,34 @@ TEST_F(Timeslots, AnEditedLandingPastTheWindowStaysReservedOnItsDay)
     EXPECT_EQ(wpt_secs(g->wpts[0]), hms(15, 50));
 }
 
+// A patrol's landing past midnight is kept as an hour of the next day,
+// before its take-off's hour: an edit of it is searched and reserved on the
+// next day, kept off another mission's minute there, and stored in its own
+// form again.
+TEST_F(Timeslots, AnEditedLandingKeptAsAnHourOfTheNextDayStaysReserved)
+{
+    world_status_conf[0] = 2;
+    world_status_conf[1] = 16;
+    base* a = airbase_at(1, 0, 0);
+    plane_mission* m = air(3, 4, 1);
+    flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1, 18, 0), wp(10, 0, 0, 0, 19, 0), wp(0, 0, 0, 2, 1, 46)});
+    a->Add_Timeslot(timeslot_at(2, hms(18, 0), 1, 6, 3, 0));
+    a->Add_Timeslot(timeslot_at(3, hms(1, 46), 2, 6, 3, 0));
+    a->Add_Timeslot(timeslot_at(3, hms(1, 50), 2, 4, 7, 0));  // another mission's landing
+
+    f->end_edit = 2;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(held_by(a, 3), "2/18:00/1 3/01:46/2");
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(1, 46));
+
+    // Moved to the other mission's minute, it goes on to a free one.
+    set_wpt_digital(f->wpts[2], static_cast<unsigned long>(hms(1, 50)));
+    f->end_edit = 2;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(held_by(a, 3), "2/18:00/1 3/01:52/2");
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(1, 52));
+}
+
 // At the 00:00 sitting of day 3 a flight under way since 23:45 of day 2
 // (the campaign engine's re-reservation, then an edit of its landing)
 // keeps its take-off of the day before and its time; its landing moves.
