@@ -434,9 +434,9 @@ int set_player_flight_zero()
     // The briefing describes the conditions by their missions and members:
     // a condition renumbered is a briefing to write again. The conditions
     // themselves are the same: what made it due is the player's flight
-    // moved to the first slot, which its own change names.
+    // moved to the first slot, so that is the cause named.
     if (conditions_changed)
-        global_regen_brf = 1;
+        briefing_due_for_player_flight();
 
     if (!renumbered) {
         if (N != 0)
@@ -456,8 +456,8 @@ player_flight_undo::player_flight_undo() : cond_set_(sim_vic_cond_set)
 {
     auto keep = [this](int& v) { ints_.emplace_back(&v, v); };
     for (int* v : {&plane_mission::player_mission, &plane_mission::player_mission_subscrpt, &flight::player_flight,
-                   &player_ac_set, &global_regen_brf, &Global_Air_Mission, &GAM_Subscript, &Global_Air_Flight,
-                   &Global_Sea_Mission, &Global_Grd_Mission})
+                   &player_ac_set, &global_regen_brf, &regen_brf_player, &regen_brf_conds, &Global_Air_Mission,
+                   &GAM_Subscript, &Global_Air_Flight, &Global_Sea_Mission, &Global_Grd_Mission})
         keep(*v);
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
         plane_mission* m = plane_miss[i];

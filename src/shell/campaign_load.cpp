@@ -761,8 +761,7 @@ int Read_Cmpn_Data()
                 ? std::vector<std::string>{"The player's flight of the last save"}
                 : std::vector<std::string>{"The player's flight of the last save,", named_player_flight + ","},
             box_lines("can no longer be flown" + (why_lost.empty() ? std::string() : ": " + why_lost) + ".", 36));
-        global_regen_brf = 1;
-        regen_brf_player = 1;
+        briefing_due_for_player_flight();
     } else if (player_ac_set == 0 &&
                (load_follows_restore_without_player_flight || plat::file_exists_any_case("DKOVAFLT.DAT"))) {
         // The file names no flight of the player's, or the restored backup
@@ -772,8 +771,7 @@ int Read_Cmpn_Data()
                 ? std::vector<std::string>{"The restored backup holds", "no player's flight."}
             : foreign ? std::vector<std::string>{"The player's-flight file names", "a flight the player cannot fly."}
                       : std::vector<std::string>{"No flight was the player's", "at the last save."};
-        global_regen_brf = 1;
-        regen_brf_player = 1;
+        briefing_due_for_player_flight();
     }
     reset_scanner_wins();
     cmpn_loaded = 1;

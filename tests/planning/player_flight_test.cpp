@@ -21,6 +21,7 @@ protected:
         fg_setmode(24);
         plan_test::clear_test_plan();
         global_regen_brf = 0;
+        regen_brf_player = 0;
     }
     void TearDown() override
     {
@@ -258,6 +259,7 @@ TEST_F(PlayerFlight, ARenumberedConditionMakesTheBriefingDue)
         }
         num_cond = 0;
         global_regen_brf = 0;
+        regen_brf_player = 0;
         Global_Mode = 2;
         airfield(10);
         plane_mission* player = air(c.player_mission, 3);
@@ -272,6 +274,8 @@ TEST_F(PlayerFlight, ARenumberedConditionMakesTheBriefingDue)
         EXPECT_EQ(player->number, 0) << c.what;
         EXPECT_EQ(player->flights[0]->index, 0) << c.what;
         EXPECT_EQ(global_regen_brf, c.due) << c.what;
+        // The cause named: the player's flight, moved to the first slot.
+        EXPECT_EQ(regen_brf_player, c.due) << c.what;
     }
 }
 
