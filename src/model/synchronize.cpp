@@ -253,12 +253,6 @@ bool patrol_mission(int mis_type)
     return mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
 }
 
-// The campaign clock, in seconds of its day.
-long campaign_clock_seconds()
-{
-    return world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
-}
-
 }  // namespace
 
 bool plane_mission::flight_under_way(int n) const

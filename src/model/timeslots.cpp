@@ -8,6 +8,11 @@
 #include "model/time_distance.h"
 #include "kit/kit_globals.h"
 
+long campaign_clock_seconds()
+{
+    return world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+}
+
 long tslot_time(const TIMESLOT_TYPE& t)
 {
     return (t.day - static_cast<long>(world_status_conf[0])) * DAY_SECONDS + t.hour * 3600L + t.minute * 60L;
@@ -210,7 +215,7 @@ void store_time(FULL_WYPT_TYPE* w, const WPT_TIME_TYPE& t)
 // by an edit of a member not yet started holds no such reservation.
 bool departed(const base* b, int mission, int index, long t)
 {
-    const long clock = world_status_conf[1] * 3600L;
+    const long clock = campaign_clock_seconds();
     if (t >= clock)
         return false;
     for (int i = 0; i < b->tslot_qty; ++i) {

@@ -17,6 +17,10 @@ inline constexpr int PORT_SPACING = 900;
 inline constexpr int DAY_SECONDS = 86400;
 inline constexpr int WINDOW_SECONDS = 28800;  // the eight-hour planning window
 
+// The campaign clock (elements 1 and 2 of world_status_conf), in seconds
+// of its day.
+long campaign_clock_seconds();
+
 // Time of a reservation in seconds on the routes' clock, which counts from
 // midnight of the campaign day (element 0 of world_status_conf): a
 // reservation of the next day lies past 86400, one of the day before below

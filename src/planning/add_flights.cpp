@@ -531,7 +531,7 @@ bool allocate_aircraft(plane_mission* m, int mission_index, base* b, int k, int 
     takeoff += 120;
     // The flight added to a mission under way takes off from the clock on,
     // and a tanker is looked for on station then.
-    const long now = world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
+    const long now = campaign_clock_seconds();
     if (under_way && takeoff < now)
         takeoff = now;
 
