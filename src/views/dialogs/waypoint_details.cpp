@@ -30,7 +30,6 @@
 #include "kit/requests.h"
 #include "kit/widget.h"
 #include "views/dialogs/collisions_dlg.h"
-#include "views/flight_windows.h"
 #include "windows/picture_canvas.h"
 #include "windows/waypoint_icons.h"
 
@@ -315,9 +314,9 @@ void wpt_icn::details_react()
         // an hour before its take-off's is the next day's.
         long t = digital_time(WPT_TIME_TYPE{w->hour, w->minute, w->second});
         if (f != nullptr)
-            for (int k = 0; k < f->wpt_count; ++k)
+            for (int k = 1; k < f->wpt_count; ++k)
                 if (f->wpts[k] == w && w->action != 6)
-                    t = route_times(f)[static_cast<size_t>(k)];
+                    t = time_on_route(t, f->Get_waypoint_time_digital(0));
         print_time(t, x0 + 62, y0 + 83, 1, -1, -1, 1);
         const std::string day = upper_case(day_text(day_of(t)).c_str());
         if (!day.empty())
