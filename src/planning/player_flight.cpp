@@ -190,6 +190,11 @@ void tell_player_flight_changed(const std::vector<std::string>& what, bool role_
     show_lines(player_flight_changed_lines(what, role_moved));
 }
 
+std::vector<std::string> no_longer_flown_lines(const std::string& why, size_t width)
+{
+    return box_lines("can no longer be flown" + (why.empty() ? std::string() : ": " + why) + ".", width);
+}
+
 std::string why_not_flyable(flight* f)
 {
     if (f == nullptr || f->mission == nullptr)

@@ -3,6 +3,7 @@
 // mission 0 where the simulator looks for it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -62,6 +63,9 @@ void tell_player_flight_changed(const std::vector<std::string>& what, bool role_
 // aircraft, its side, its route, its hours against the clock's, its size
 // ("it takes off at 06:30, before the clock's 08:00"); empty when it can.
 std::string why_not_flyable(flight* f);
+// "can no longer be flown: <why>." ("can no longer be flown." without a
+// reason) broken into lines of at most width characters.
+std::vector<std::string> no_longer_flown_lines(const std::string& why, size_t width);
 
 // The player's flight as it stands before an edit that may take the role
 // away. Once the edit is done, tell_if_moved() chooses another flight

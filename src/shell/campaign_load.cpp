@@ -760,7 +760,7 @@ int Read_Cmpn_Data()
             named_player_flight.empty()
                 ? std::vector<std::string>{"The player's flight of the last save"}
                 : std::vector<std::string>{"The player's flight of the last save,", named_player_flight + ","},
-            box_lines("can no longer be flown" + (why_lost.empty() ? std::string() : ": " + why_lost) + ".", 36));
+            no_longer_flown_lines(why_lost, 36));
         briefing_due_for_player_flight();
     } else if (player_ac_set == 0 &&
                (load_follows_restore_without_player_flight || plat::file_exists_any_case("DKOVAFLT.DAT"))) {

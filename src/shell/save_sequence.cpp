@@ -484,8 +484,7 @@ int ask_sim_name()
 // the box can show.
 std::vector<std::string> lost_flight_lines(const std::string& text, const std::string& why)
 {
-    return with_lines({"The player's flight, " + text + ","},
-                      box_lines("can no longer be flown" + (why.empty() ? std::string() : ": " + why) + ".", 40));
+    return with_lines({"The player's flight, " + text + ","}, no_longer_flown_lines(why, 40));
 }
 
 // How far the last simulator save went, for the conversion to a
@@ -658,8 +657,7 @@ bool player_flight_for_campaign_save()
     if (player_ac_set != 0 && verify_player_mission() == 0) {
         const std::string why = why_not_flyable(current_player_flight());
         player_flight_lost();
-        std::vector<std::string> how = box_lines("can no longer be flown" + (why.empty() ? std::string() : ": " + why) + ".", 40);
-        if (const std::vector<std::string> lines = role.moved_lines(how); !lines.empty()) {
+        if (const std::vector<std::string> lines = role.moved_lines(no_longer_flown_lines(why, 40)); !lines.empty()) {
             tell(lines);
             told_none = player_ac_set == 0;
             none_left_told_to_convert = told_none && saving_to_convert;
