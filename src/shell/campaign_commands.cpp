@@ -281,7 +281,8 @@ int menu_cmpn_rstr()
     // Every copy is expanded before any campaign file is replaced: a damaged
     // backup changes nothing. Each shows its progress.
     std::vector<std::pair<std::string, std::string>> pairs = {{name, "CAMPAIGN.CG"}, {stem + ".MBK", "MISSION.CFG"}};
-    if (plat::file_exists_any_case(stem + ".SBK"))
+    const bool with_situation = plat::file_exists_any_case(stem + ".SBK");
+    if (with_situation)
         pairs.emplace_back(stem + ".SBK", "CAMPAIGN.SIT");
     // The backup's own player's flight, when it carries one. A backup made
     // without holds none: the folder's file names a flight of the plan
@@ -294,7 +295,7 @@ int menu_cmpn_rstr()
     // behind: its situation and battle results belong to another campaign,
     // and go with the restored files.
     std::vector<std::string> removes;
-    if (!plat::file_exists_any_case(stem + ".SBK"))
+    if (!with_situation)
         removes = {"CAMPAIGN.SIT", "RESULTS.DAT"};
     if (!with_player_flight)
         removes.push_back(PLAYER_FLIGHT_FILE);
