@@ -13,9 +13,15 @@ long campaign_clock_seconds()
     return world_status_conf[1] * 3600L + world_status_conf[2] * 60L;
 }
 
+int tslot_days_from_clock(int day)
+{
+    // The difference taken modulo 256 and read as a signed byte.
+    return static_cast<int8_t>(static_cast<uint8_t>(day - world_status_conf[0]));
+}
+
 long tslot_time(const TIMESLOT_TYPE& t)
 {
-    return (t.day - static_cast<long>(world_status_conf[0])) * DAY_SECONDS + t.hour * 3600L + t.minute * 60L;
+    return tslot_days_from_clock(t.day) * static_cast<long>(DAY_SECONDS) + t.hour * 3600L + t.minute * 60L;
 }
 
 base* find_airbase(int site_id)
@@ -36,11 +42,11 @@ base* find_port(int site_id)
 
 namespace {
 
-// Day, hour and minute as one count of minutes, so that a reservation of
-// the next day comes after the evening's.
-int tslot_key(const TIMESLOT_TYPE& t)
+// Day, hour and minute as one count of minutes from the campaign day's
+// midnight, so that a reservation of the next day comes after the evening's.
+long tslot_key(const TIMESLOT_TYPE& t)
 {
-    return (t.day * 24 + t.hour) * 60 + t.minute;
+    return tslot_time(t) / 60;
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ int base::Add_Timeslot(TIMESLOT_TYPE t)
         corner_write("Timeslot table full: reservation refused");
         return 0;
     }
-    const int key = tslot_key(t);
+    const long key = tslot_key(t);
     int place = tslot_qty;
     if (tslot_qty == 0) {
         place = 0;

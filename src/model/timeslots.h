@@ -21,6 +21,13 @@ inline constexpr int WINDOW_SECONDS = 28800;  // the eight-hour planning window
 // of its day.
 long campaign_clock_seconds();
 
+// Days from the campaign day (element 0 of world_status_conf) to a
+// reservation's day. A reservation keeps its day as a signed byte, so from
+// day 128 on the stored day wraps: the difference is folded into -128..127,
+// which tells every day near the clock's apart on every day the clock takes.
+// Every comparison or ordering of reservation days goes through here.
+int tslot_days_from_clock(int day);
+
 // Time of a reservation in seconds on the routes' clock, which counts from
 // midnight of the campaign day (element 0 of world_status_conf): a
 // reservation of the next day lies past 86400, one of the day before below

@@ -131,7 +131,6 @@ void plan_routes_keep::restore() const
 
 void move_plan_to_sim_clock()
 {
-    const long day = world_status_conf[0];
     const long hour = world_status_conf[1];
     const long by = hour * 3600L;
     auto move_route = [by](FULL_WYPT_TYPE* const* wpts, int count, bool flight_route) {
@@ -162,11 +161,11 @@ void move_plan_to_sim_clock()
     // 00:00, or on a later (earlier) day, always as an hour of that day, the
     // form the program keeps and every mission file carries. A landing after
     // midnight of a mission converted at 16:00 lies 9 hours on, day 0.
-    each_base([day, hour](base* b) {
+    each_base([hour](base* b) {
         for (TIMESLOT_TYPE* t : reservations_of(b)) {
             if (t == nullptr)
                 continue;
-            const long rel = (t->day - day) * 24 + t->hour - hour;
+            const long rel = tslot_days_from_clock(t->day) * 24L + t->hour - hour;
             const long d = rel >= 0 ? rel / 24 : -((-rel + 23) / 24);
             t->day = static_cast<int8_t>(std::clamp<long>(d, SCHAR_MIN, SCHAR_MAX));
             t->hour = static_cast<int8_t>(rel - d * 24);

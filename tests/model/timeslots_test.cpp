@@ -378,3 +378,45 @@ TEST_F(Timeslots, AMemberUnderWayKeepsItsTakeOffOfTheDayBefore)
     EXPECT_EQ(held_by(p, 4), "2/22:00/15 3/02:00/2");
     EXPECT_EQ(wpt_secs(g->wpts[0]), hms(-2, 0));
 }
+
+// A reservation's day is a signed byte: from campaign day 128 on it wraps.
+// Flights asked for one minute at one base are kept apart on every day as
+// on day 2, a reservation of the next day stays after the evening's, and
+// one of the day before before it.
+TEST_F(Timeslots, ReservationsKeepFlightsApartOnEveryCampaignDay)
+{
+    for (const int day : {2, 126, 127, 128, 200, 255, 256, 1000}) {
+        plan_test::clear_test_plan();
+        world_status_conf[0] = day;
+        world_status_conf[1] = 8;
+        base* b = airbase_at(1, 0, 0);
+        WPT_TIME_TYPE t1{9, 0, 0}, t2{9, 0, 0};
+        b->get_tslot(4, 7, 0, &t1, 1, SITE_AIRFIELD);
+        b->get_tslot(4, 8, 0, &t2, 1, SITE_AIRFIELD);
+        EXPECT_EQ(digital_time(t1), hms(9, 0)) << day;
+        EXPECT_EQ(digital_time(t2), hms(9, 2)) << day;
+
+        world_status_conf[1] = 16;
+        WPT_TIME_TYPE l1{24, 10, 0}, l2{24, 10, 0};
+        b->get_tslot(4, 7, 0, &l1, 2, SITE_AIRFIELD);
+        b->get_tslot(4, 8, 0, &l2, 2, SITE_AIRFIELD);
+        EXPECT_EQ(digital_time(l1), hms(24, 10)) << day;
+        EXPECT_EQ(digital_time(l2), hms(24, 12)) << day;
+        // The file's byte: day 128 is kept as -128.
+        EXPECT_EQ(b->tslots[2]->day, static_cast<int8_t>(day + 1)) << day;
+        EXPECT_EQ(tslot_time(*b->tslots[2]), hms(24, 10)) << day;
+
+        // The day before, today and the next day in time order, whatever
+        // order they were added in.
+        b->Add_Timeslot(timeslot_at(day, hms(-1, 30), 2, 4, 9, 0));
+        b->Add_Timeslot(timeslot_at(day, hms(23, 0), 2, 4, 9, 1));
+        std::vector<long> order;
+        for (int i = 0; i < b->tslot_qty; ++i)
+            order.push_back(tslot_time(*b->tslots[i]));
+        EXPECT_EQ(order, (std::vector<long>{hms(-1, 30), hms(9, 0), hms(9, 2), hms(23, 0), hms(24, 10), hms(24, 12)}))
+            << day;
+        EXPECT_EQ(tslot_days_from_clock(day - 1), -1);
+        EXPECT_EQ(tslot_days_from_clock(day + 127), 127);
+        EXPECT_EQ(tslot_days_from_clock(day + 128), -128);
+    }
+}
