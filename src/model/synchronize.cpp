@@ -233,9 +233,13 @@ int slowest_mission_speed(flight* const* flights, int n_members)
     return v;
 }
 
-// The airbase where the mission's flights land: the start airbase, except
-// for ferry, supply and base-capture missions, which land at the airbase
-// under the last waypoint of flight 0 when there is one.
+bool patrol_mission(int mis_type)
+{
+    return mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
+}
+
+}  // namespace
+
 base* landing_airbase(const plane_mission* m, base* start)
 {
     const flight* f0 = m->flights[0];
@@ -247,13 +251,6 @@ base* landing_airbase(const plane_mission* m, base* start)
     }
     return start;
 }
-
-bool patrol_mission(int mis_type)
-{
-    return mis_type == 2 || mis_type == 6 || mis_type == 7 || mis_type == 8;
-}
-
-}  // namespace
 
 bool plane_mission::flight_under_way(int n) const
 {

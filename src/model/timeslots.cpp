@@ -239,7 +239,7 @@ int verify_tslots(flight* f)
 {
     if (f->end_edit == 0)
         return 0;
-    const int flag = f->end_edit;
+    int flag = f->end_edit;
     f->end_edit = 0;
     base* home = find_airbase(f->home_base);
     if (home == nullptr) {
@@ -251,26 +251,57 @@ int verify_tslots(flight* f)
     const int mis_type = f->mission != nullptr ? f->mission->mis_type : 0;
     if ((flag == 1 || flag == 3) &&
         !departed(home, f->Get_Mission_Number(), f->index, f->Get_waypoint_time_digital(0))) {
+        const long asked = f->Get_waypoint_time_digital(0);
         WPT_TIME_TYPE t = f->Get_waypoint_time(0);
         f->release_tslots(1);
         home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 1, SITE_AIRFIELD);
         store_time(f->wpts[0], t);
+        // A take-off moved by its search takes the rest of the route with
+        // it, so no waypoint comes before it and every leg keeps its length;
+        // the landing moved with it is reserved again below.
+        const long moved = digital_time(t) - asked;
+        if (moved != 0 && f->wpt_count > 1) {
+            shift_route_times(f->wpts, f->wpt_count, moved);
+            flag = 3;
+        }
     }
     if (flag == 2 || flag == 3) {
-        // A landing kept as an hour of the next day (a patrol's past
-        // midnight, stored before its take-off's hour) is searched and
-        // reserved on the routes' clock, then kept in its own form again.
         const int last = f->wpt_count - 1;
-        const long stored = f->Get_waypoint_time_digital(last);
-        const long on_route = time_on_route(stored, f->Get_waypoint_time_digital(0));
-        WPT_TIME_TYPE t = wpt_time(on_route);
+        base* land = f->mission != nullptr ? landing_airbase(f->mission, home) : home;
         f->release_tslots(2);
-        home->get_tslot(mis_type, f->Get_Mission_Number(), f->index, &t, 2, SITE_AIRFIELD);
-        if (on_route != stored && digital_time(t) > DAY_SECONDS)
-            t = wpt_time(digital_time(t) - DAY_SECONDS);
-        store_time(f->wpts[last], t);
+        store_time(f->wpts[last], wpt_time(reserve_landing(land, mis_type, f->Get_Mission_Number(), f->index,
+                                                           f->Get_waypoint_time_digital(last),
+                                                           f->Get_waypoint_time_digital(0))));
     }
     return 1;
+}
+
+long reserve_landing(base* b, int mis_type, int mission, int index, long stored, long takeoff)
+{
+    // A landing kept as an hour of the next day (a patrol's past midnight,
+    // stored before its take-off's hour) is searched and reserved on the
+    // routes' clock, then kept in its own form again.
+    const long on_route = time_on_route(stored, takeoff);
+    WPT_TIME_TYPE t = wpt_time(on_route);
+    if (b != nullptr)
+        b->get_tslot(mis_type, mission, index, &t, 2, SITE_AIRFIELD);
+    const long found = digital_time(t);
+    return on_route != stored && found > DAY_SECONDS ? found - DAY_SECONDS : found;
+}
+
+void shift_route_times(FULL_WYPT_TYPE* const* wpts, int count, long by)
+{
+    // A time stored as an hour of the next day moves in its own form: the
+    // same amount later keeps it the same time after the take-off.
+    for (int k = 1; k < count && k < MAX_WPTS; ++k) {
+        FULL_WYPT_TYPE* w = wpts[k];
+        if (w == nullptr)
+            continue;
+        const long t = wpt_digital(w);
+        if (t == 0 && (w->action == 6 || w->action == 7))
+            continue;  // a patrol figure without a time of its own
+        store_time(w, wpt_time(t + by));
+    }
 }
 
 int verify_tslots(group* g)

@@ -10,6 +10,7 @@
 class base;
 class flight;
 class group;
+class plane_mission;
 
 // Spacing and move limits of the free-time search.
 inline constexpr int AIRFIELD_SPACING = 120;
@@ -44,9 +45,30 @@ TIMESLOT_TYPE timeslot_at(int day, long t, int action, int mis_type, int mission
 base* find_airbase(int site_id);
 base* find_port(int site_id);
 
+// Reserves at b the landing of member index of the mission, stored in its
+// route as `stored` (seconds; an hour of the next day when before the
+// take-off's, as a patrol's landing past midnight is kept) after a take-off
+// at `takeoff`. The landing is searched and reserved on the day it falls on;
+// the result is the time found, in the form it was stored. No base: the
+// time is kept.
+long reserve_landing(base* b, int mis_type, int mission, int index, long stored, long takeoff);
+
+// Moves every time of a route after its take-off (waypoint 0) by `by`
+// seconds, each in the form it is stored; a patrol waypoint without a time
+// keeps none.
+void shift_route_times(FULL_WYPT_TYPE* const* wpts, int count, long by);
+
+// The airbase where the flights of mission m land: its start airbase
+// `start`, except for ferry, supply and base-capture missions, which land at
+// the airbase under the last waypoint of flight 0 when there is one.
+base* landing_airbase(const plane_mission* m, base* start);
+
 // Re-reserves the departure and/or arrival named by the pending flag
 // (end_edit) and writes the times found into the route. 1 when something
 // was pending (the flag is cleared), 0 when nothing was. A member under way
-// keeps the take-off (or launch) it made before the clock, and its time.
+// keeps the take-off (or launch) it made before the clock, and its time. A
+// flight's take-off moved by the search moves the rest of its route by the
+// same amount, and its landing is reserved again (at the airbase it lands
+// at); a landing moved later only lengthens the last leg.
 int verify_tslots(flight* f);
 int verify_tslots(group* g);

@@ -228,8 +228,11 @@ TEST_F(Timeslots, VerifyReReservesThePendingTimes)
     f->end_edit = 3;
     EXPECT_EQ(verify_tslots(f), 1);
     EXPECT_EQ(f->end_edit, 0);
-    EXPECT_EQ(slots_of(a, 3), "07:02/1/0 07:30/2/0");
+    // The take-off moved two minutes takes its route with it.
+    EXPECT_EQ(slots_of(a, 3), "07:02/1/0 07:32/2/0");
     EXPECT_EQ(wpt_secs(f->wpts[0]), hms(7, 2));
+    EXPECT_EQ(wpt_secs(f->wpts[1]), hms(7, 12));
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(7, 32));
 
     // A sea group re-reserves a take-off and a landing at the airfield
     // spacing; its old launch record goes with the old take-off.
@@ -377,6 +380,69 @@ TEST_F(Timeslots, AMemberUnderWayKeepsItsTakeOffOfTheDayBefore)
     EXPECT_EQ(verify_tslots(g), 1);
     EXPECT_EQ(held_by(p, 4), "2/22:00/15 3/02:00/2");
     EXPECT_EQ(wpt_secs(g->wpts[0]), hms(-2, 0));
+}
+
+// A take-off the user moved is re-reserved when the plan is saved; when its
+// search moves it on past the mission's other flights, the route goes with
+// it by the same amount, so no waypoint comes before the take-off, and the
+// landing moved with it is reserved again (a landing moved later only
+// lengthens the last leg). At the three sitting hours, across midnight and
+// past the window's end, a patrol's landing kept as an hour of the next day
+// included.
+TEST_F(Timeslots, ATakeOffMovedByItsSearchTakesItsRouteAlong)
+{
+    struct Case {
+        const char* what;
+        int hour;      // the sitting
+        int mis_type;  // 6: a patrol
+        long takeoff;  // as the user left it
+        long first;    // waypoint 1
+        long landing;  // as stored
+        long others;   // the mission's other take-offs: here and 2 minutes on
+        long busy;     // another mission's landing, -1 none
+        long new_takeoff, new_first, new_landing;
+        const char* held;  // the flight's reservations, "day/hh:mm/action"
+    };
+    const Case cases[] = {
+        {"across midnight", 16, 4, hms(23, 55, 5), hms(23, 59, 8), hms(25, 10), hms(23, 57), -1, hms(24, 1, 5),
+         hms(24, 5, 8), hms(25, 16), "3/00:01/1 3/01:16/2"},
+        {"past the morning window's end", 0, 4, hms(7, 55, 5), hms(7, 59, 8), hms(9, 0), hms(7, 57), -1,
+         hms(8, 1, 5), hms(8, 5, 8), hms(9, 6), "2/08:01/1 2/09:06/2"},
+        {"the landing pushed on", 8, 4, hms(9, 0, 5), hms(9, 10), hms(10, 0), hms(9, 2), hms(10, 6), hms(9, 6, 5),
+         hms(9, 16), hms(10, 8), "2/09:06/1 2/10:08/2"},
+        {"a patrol landing next morning", 16, 6, hms(18, 0, 5), hms(18, 30), hms(1, 46), hms(18, 2), -1,
+         hms(18, 6, 5), hms(18, 36), hms(1, 52), "2/18:06/1 3/01:52/2"},
+    };
+    for (const Case& c : cases) {
+        plan_test::clear_test_plan();
+        world_status_conf[0] = 2;
+        world_status_conf[1] = c.hour;
+        base* a = airbase_at(1, 0, 0);
+        plane_mission* m = air(3, c.mis_type, 1);
+        flight* f = add_flight(m, 2, 8, 2, {wp(0, 0, 0, 1), wp(10, 0, 0, 0), wp(20, 0, 0, 6), wp(0, 0, 0, 2)});
+        set_wpt_digital(f->wpts[0], static_cast<unsigned long>(c.takeoff));
+        set_wpt_digital(f->wpts[1], static_cast<unsigned long>(c.first));
+        set_wpt_digital(f->wpts[3], static_cast<unsigned long>(c.landing));
+        // The flight's take-off and landing from before the edit, the
+        // mission's other take-offs, another mission's landing.
+        a->Add_Timeslot(timeslot_at(2, c.takeoff / 60 * 60, 1, c.mis_type, 3, 0));
+        a->Add_Timeslot(timeslot_at(2, time_on_route(c.landing, c.takeoff), 2, c.mis_type, 3, 0));
+        a->Add_Timeslot(timeslot_at(2, c.others, 1, c.mis_type, 3, 1));
+        a->Add_Timeslot(timeslot_at(2, c.others + 120, 1, c.mis_type, 3, 2));
+        if (c.busy >= 0)
+            a->Add_Timeslot(timeslot_at(2, c.busy, 2, 4, 7, 0));
+        f->end_edit = 1;
+        EXPECT_EQ(verify_tslots(f), 1) << c.what;
+        EXPECT_EQ(f->end_edit, 0) << c.what;
+        EXPECT_EQ(wpt_secs(f->wpts[0]), c.new_takeoff) << c.what;
+        EXPECT_EQ(wpt_secs(f->wpts[1]), c.new_first) << c.what;
+        EXPECT_EQ(wpt_secs(f->wpts[2]), 0) << c.what;  // a patrol waypoint keeps no time
+        EXPECT_EQ(wpt_secs(f->wpts[3]), c.new_landing) << c.what;
+        EXPECT_EQ(held_by(a, 3), c.held) << c.what;
+        // Every leg forward, on the routes' clock.
+        EXPECT_LT(c.new_takeoff, c.new_first) << c.what;
+        EXPECT_LT(c.new_first, time_on_route(c.new_landing, c.new_takeoff)) << c.what;
+    }
 }
 
 // A reservation's day is a signed byte: from campaign day 128 on it wraps.
