@@ -347,10 +347,16 @@ int first_type_at_base(const mission* m, type_list list, int n, FULL_MOBILE_TYPE
 // Copies the previous flight's route to the new flight n: a short route
 // gives its first waypoint only; otherwise every waypoint two minutes later,
 // the take-off and landing settled at the airbase (when the mission starts
-// at one) and the attack waypoints made plain.
+// at one) and the attack waypoints made plain. A take-off that its search
+// moved further takes the copied route with it, so that no waypoint comes
+// before it; the landing is then reserved at the airbase where the mission
+// lands, on the day it falls on (a patrol's landing past midnight, kept as
+// an hour of the next day, included).
 void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
 {
     const int qty = copied_route_length(f, p);
+    long moved = 0;
+    bool landing = false;
     for (int k = 0; k < qty; ++k) {
         FULL_WYPT_TYPE w = *p->wpts[k];
         add_minutes(w, 2);
@@ -365,9 +371,15 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
                 w.reserved2 = 0;
             }
             if (in_theatre(w) && airbase != nullptr) {
-                WPT_TIME_TYPE t = time_of(w);
-                airbase->get_tslot(m->mis_type, m->number, f->index, &t, action, SITE_AIRFIELD);
-                set_time(w, t);
+                if (k == 0) {
+                    const WPT_TIME_TYPE asked = time_of(w);
+                    WPT_TIME_TYPE t = asked;
+                    airbase->get_tslot(m->mis_type, m->number, f->index, &t, action, SITE_AIRFIELD);
+                    set_time(w, t);
+                    moved = digital_time(t) - digital_time(asked);
+                } else {
+                    landing = true;
+                }
             }
         } else {
             if (w.action == WPT_STRIKE_TARGET || w.action == WPT_INGRESS)
@@ -375,6 +387,13 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
             w.action = WPT_NO_ACTION;
         }
         add_copy(f, w, "Darn!");
+    }
+    if (moved != 0)
+        shift_route_times(f->wpts, f->wpt_count, moved);
+    if (landing && f->wpt_count > 1) {
+        FULL_WYPT_TYPE* last = f->wpts[f->wpt_count - 1];
+        set_time(*last, wpt_time(reserve_landing(landing_airbase(m, airbase), m->mis_type, m->number, f->index,
+                                                 wpt_digital(last), wpt_digital(f->wpts[0]))));
     }
 }
 

@@ -300,11 +300,13 @@ TEST_F(AddTest, AirFlightCopiesTheLastRouteTwoMinutesLater)
     EXPECT_EQ(f->wpts[1]->action, 0);
     EXPECT_EQ(f->wpts[2]->alt, 10);
     EXPECT_EQ(f->wpts[2]->action, 0);
-    EXPECT_EQ(wpt_seconds(f->wpts[2]), hms(11, 0));
+    // The route follows its take-off's further two minutes.
+    EXPECT_EQ(wpt_seconds(f->wpts[1]), hms(10, 34));
+    EXPECT_EQ(wpt_seconds(f->wpts[2]), hms(11, 2));
     EXPECT_EQ(f->wpts[3]->alt, 40);
-    EXPECT_EQ(wpt_seconds(f->wpts[4]), hms(12, 0));
+    EXPECT_EQ(wpt_seconds(f->wpts[4]), hms(12, 2));
     EXPECT_EQ(f->wpts[4]->action, 2);
-    EXPECT_EQ(plan_test::slots_of(b, 0), "10:03/1/1 12:00/2/1");
+    EXPECT_EQ(plan_test::slots_of(b, 0), "10:03/1/1 12:02/2/1");
     ASSERT_NE(f->pilots[0], nullptr);
     EXPECT_STREQ(f->pilots[0]->name, "trovlen");
     EXPECT_EQ(Total_Air_Flights, 1);
@@ -347,6 +349,61 @@ TEST_F(AddTest, AirFlightShortRouteAndMidnight)
                     std::to_string(b->tslots[i]->minute) + " ";
     EXPECT_EQ(held, std::to_string(world_status_conf[0] + 1) + "/0:1 " + std::to_string(world_status_conf[0] + 1) +
                         "/0:3 ");
+}
+
+// Day 1, 16:00: every take-off and landing of a copied flight is reserved
+// on its own day where it happens. A patrol landing at 01:46 of the next
+// day (kept as an hour of that day) gives a copy landing at 01:48, reserved
+// on day 2 and kept off another mission's minute there; a ferry's copy
+// lands at the ferry's destination, and is reserved there.
+TEST_F(AddTest, AirFlightCopyIsReservedWhereAndWhenItLands)
+{
+    Global_Mode = 2;
+    world_status_conf[1] = 16;
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    base* c = static_cast<base*>(site(SITE_AIRFIELD, 0, 160, 260));
+    struct Case {
+        const char* what;
+        int mis_type;
+        FULL_WYPT_TYPE landing;
+        long busy;  // another mission's landing at the base landed at, -1 none
+        base* lands_at;
+        long takeoff, landed;
+        const char* held;  // at the base landed at: "day/hh:mm/action"
+    };
+    const Case cases[] = {
+        {"patrol past midnight", 6, wp(100, 200, 0, 2, 1, 46), -1, b, hms(18, 2), hms(1, 48), "1/18:02/1 2/01:48/2"},
+        {"the next day's minute taken", 6, wp(100, 200, 0, 2, 1, 46), hms(25, 48), b, hms(18, 2), hms(1, 50),
+         "1/18:02/1 2/01:50/2"},
+        {"ferry", 13, wp(160, 260, 0, 2, 19, 30), -1, c, hms(18, 2), hms(19, 32), "1/19:32/2"},
+    };
+    for (const Case& k : cases) {
+        for (base* x : {b, c})
+            while (x->tslot_qty > 0)
+                x->Delete_Timeslot(0);
+        if (k.busy >= 0)
+            k.lands_at->Add_Timeslot(timeslot_at(1, k.busy, 2, 4, 9, 0));
+        plane_mission* m = air(Qty_Pl_Ms, 0, k.mis_type, b);
+        flight_of(m, 5, 4, 1, {wp(100, 200, 0, 1, 18, 0), wp(130, 230, 0, 0, 19, 0), k.landing});
+        GAM_Subscript = Qty_Pl_Ms - 1;
+        ASSERT_EQ(add_air_flight(), 1) << k.what;
+        const flight* f = m->flights[1];
+        ASSERT_EQ(f->wpt_count, 3) << k.what;
+        EXPECT_EQ(wpt_seconds(f->wpts[0]), k.takeoff) << k.what;
+        EXPECT_EQ(wpt_seconds(f->wpts[1]), hms(19, 2)) << k.what;
+        EXPECT_EQ(wpt_seconds(f->wpts[2]), k.landed) << k.what;
+        std::string held;
+        for (int i = 0; i < k.lands_at->tslot_qty; ++i) {
+            const TIMESLOT_TYPE& t = *k.lands_at->tslots[i];
+            if (t.mission != m->number)
+                continue;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%d/%02d:%02d/%d", held.empty() ? "" : " ", t.day, t.hour, t.minute,
+                          t.action);
+            held += buf;
+        }
+        EXPECT_EQ(held, k.held) << k.what;
+    }
 }
 
 // In simulator mode the new flight gets its side's first type: the
