@@ -14,6 +14,7 @@
 #include "model/supply_ledger.h"
 #include "model/tables.h"
 #include "model/time_distance.h"
+#include "model/timeslots.h"
 #include "model/unit_creation.h"
 #include "model/units.h"
 #include "model/zone.h"
@@ -313,8 +314,20 @@ plane_mission* Create_AI_Mission(missmedium medium, Target_Site* origin, Target_
     if (origin->kind == SITE_AIRFIELD) {
         m->synchronize(1);
     } else {
-        for (int i = 0; i < m->count; ++i)
-            start_in_air(m->flights[i], S);
+        // Flights from a site that is not an airfield start in the air and
+        // reserve no take-off; each still lands at an airfield, and its
+        // landing is reserved there as the synchronisation reserves one.
+        base* land = landing_airbase(m, find_airbase(m->start_site));
+        for (int i = 0; i < m->count; ++i) {
+            flight* f = m->flights[i];
+            start_in_air(f, S);
+            if (f->wpt_count < 2)
+                continue;
+            FULL_WYPT_TYPE* last = f->wpts[f->wpt_count - 1];
+            const long at = reserve_landing(land, m->mis_type, m->number, f->index, wpt_digital(last),
+                                            wpt_digital(f->wpts[0]));
+            f->Set_waypoint_time_digital(f->wpt_count - 1, static_cast<unsigned long>(at));
+        }
     }
 
     pay_4_units(m, WPT_LOAD);

@@ -199,6 +199,17 @@ TEST_F(AiAirSupply, OffMapOriginStartsInTheAirAndIsChargedNowhere)
     // Charged and loaded at the flight's position, where no site stands.
     EXPECT_EQ(off->supply, 5000);
     EXPECT_EQ(dest->supply_missions[0], m);
+
+    // No take-off is reserved anywhere, but the landing at the destination
+    // airfield is: the next airlift there lands two minutes later.
+    auto* at = static_cast<base*>(dest);
+    EXPECT_EQ(plan_test::slots_of(at, m->number), "08:00/2/0");
+    ASSERT_EQ(create_units(off, 0, 4, 0, 2), 1);
+    plane_mission* m2 = Create_AI_Mission(0, off, dest, 4, 17);
+    ASSERT_NE(m2, nullptr);
+    EXPECT_EQ(route_of(m2->flights[0]), "100,0/1@7:00:00 97,1/0@7:00:00 230,3/0@7:55:00 227,0/2@8:02:00");
+    EXPECT_EQ(plan_test::slots_of(at, m2->number), "08:02/2/0");
+    EXPECT_EQ(at->tslot_qty, 2);
 }
 
 TEST_F(AiAirSupply, RefusedWithoutRoomOrMedium)
