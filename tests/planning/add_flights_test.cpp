@@ -799,23 +799,83 @@ TEST_F(UnderWayTest, AnEscortForAPatrolLandingAfterMidnightLandsOnTheNextDay)
 // minute of the day alone would meet nothing of day 9.
 TEST_F(UnderWayTest, AnEscortsLandingOfTheNextDayKeepsOffAnotherMissionsMinute)
 {
+    // A reservation that comes after the one met in the table does not
+    // undo the meeting.
     const struct {
-        long other, lands;
+        long other, after, lands;
         const char* slots;
     } cases[] = {
-        {hms(1, 48), hms(1, 52), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1"},
-        {hms(1, 50), hms(1, 54), "15:59/1/0 16:02/1/1 01:46/2/0 01:54/2/1"},
+        {hms(1, 48), -1, hms(1, 52), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1"},
+        {hms(1, 50), -1, hms(1, 54), "15:59/1/0 16:02/1/1 01:46/2/0 01:54/2/1"},
+        {hms(1, 48), hms(3, 0), hms(1, 52), "15:59/1/0 16:02/1/1 01:46/2/0 01:52/2/1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.other);
+        SCOPED_TRACE(c.after);
         fresh();
         build(hms(15, 59), 16, hms(1, 36), hms(1, 46));
         b->Add_Timeslot(timeslot_at(10, c.other, 2, 3, 7, 0));
+        if (c.after >= 0)
+            b->Add_Timeslot(timeslot_at(10, c.after, 1, 3, 8, 0));
         ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
         const flight* escort = m->flights[1];
         EXPECT_EQ(wpt_seconds(escort->wpts[escort->wpt_count - 1]), c.lands);
         EXPECT_EQ(plan_test::slots_of(b, 0), c.slots);
     }
+}
+
+// The escort of the patrol in the air (its own route lands at 01:03:08)
+// lands one spacing after the patrol's landing when that comes later than
+// its own route's landing less one spacing: a patrol landing at 01:01:08
+// puts it at exactly 01:03:08, reserved at 01:03; a patrol landing a second
+// earlier leaves it a minute after its own route, 01:04.
+TEST_F(UnderWayTest, AnEscortLandsOneSpacingAfterThePatrolAtTheBoundary)
+{
+    const struct {
+        long patrol_lands, lands;
+    } cases[] = {{hms(1, 1, 8), hms(1, 3)}, {hms(1, 1, 7), hms(1, 4)}, {hms(1, 1, 9), hms(1, 3)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patrol_lands);
+        fresh();
+        build(-60, 0, hms(0, 2, 44), c.patrol_lands);
+        ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+        const flight* escort = m->flights[1];
+        ASSERT_EQ(escort->wpt_count, 4);
+        EXPECT_EQ(wpt_seconds(escort->wpts[2]) + 1590, hms(1, 3, 8));  // its own route's landing
+        EXPECT_EQ(wpt_seconds(escort->wpts[3]), c.lands);
+        char held[16];
+        std::snprintf(held, sizeof held, "%02ld:%02ld/2/1", c.lands / 3600, c.lands / 60 % 60);
+        EXPECT_NE(plan_test::slots_of(b, 0).find(held), std::string::npos) << plan_test::slots_of(b, 0);
+    }
+}
+
+// A flight added to a ferry in the air lands, and is reserved, at the
+// ferry's destination, not at the base it leaves from.
+TEST_F(UnderWayTest, AFlightAddedToAFerryInTheAirIsReservedAtItsDestination)
+{
+    world_status_conf[0] = 9;
+    world_status_conf[1] = 0;
+    b = static_cast<base*>(site(SITE_AIRFIELD, 0, 50, 50, {}, 1000));
+    base* c = static_cast<base*>(site(SITE_AIRFIELD, 0, 90, 50, {}, 1000));
+    m = air(0, 0, 13, b);
+    FULL_WYPT_TYPE up = wp(50, 50, 0, 1), on = wp(70, 50, 250, 0, 0, 10), down = wp(90, 50, 0, 2, 0, 30);
+    set_wpt_digital(&up, static_cast<unsigned long>(hms(23, 59)));
+    up.hour = -1;
+    flight_of(m, 0, 14, 1, {up, on, down});
+    b->Add_Timeslot(timeslot_at(8, hms(23, 59), 1, 13, 0, 0));
+    c->Add_Timeslot(timeslot_at(9, hms(0, 30), 2, 13, 0, 0));
+    based(5, 0, b);
+    based(5, 0, b);
+    ASSERT_TRUE(m->under_way());
+
+    ASSERT_EQ(add_flight(2, 0, b->site_id, 0, TASK_ESCORT), 1);
+    const flight* f = m->flights[1];
+    ASSERT_GE(f->wpt_count, 2);
+    const long lands = wpt_seconds(f->wpts[f->wpt_count - 1]);
+    char held[40];
+    std::snprintf(held, sizeof held, "00:30/2/0 %02ld:%02ld/2/1", lands / 3600, lands / 60 % 60);
+    EXPECT_EQ(plan_test::slots_of(c, 0), held);
+    EXPECT_EQ(plan_test::slots_of(b, 0), "23:59/1/0 00:02/1/1");
 }
 
 // ---- add_aircraft_to_flight --------------------------------------------------------------
