@@ -28,6 +28,7 @@
 #include "platform/dos.h"
 #include "kit/helpers.h"
 #include "kit/kit_globals.h"
+#include "kit/requests.h"
 #include "files/zone_check.h"
 #include "planning/player_flight.h"
 
@@ -833,12 +834,21 @@ int write_mission_file(const char* name)
         }
 
     file_progress(0, 0, Num_Missions, "Saving Mission Data");
+    // The times a re-reservation settles are the route's from now on: the
+    // windows that show routes show them.
+    bool settled = false;
     for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i) {
         plane_mission* m = plane_miss[i];
         for (int k = 0; m != nullptr && k < m->count && k < MAX_MEMBERS; ++k)
-            if (m->flights[k] != nullptr && m->flights[k]->end_edit != 0)
-                verify_tslots(m->flights[k]);
+            if (flight* f = m->flights[k]; f != nullptr && f->end_edit != 0) {
+                verify_tslots(f);
+                f->map_painted = 0;
+                f->prof_painted = 0;
+                settled = true;
+            }
     }
+    if (settled)
+        Narrowcast({WIN_THEATRE_MAP, WIN_PROFILE, WIN_FLIGHT_CONTROL, WIN_AIR_BASE});
 
     // The text goes to the file a chunk at a time, with CRLF line ends; a
     // failed write leaves the old file as it was.

@@ -930,23 +930,29 @@ TEST_F(MidnightMissionsOnWorld, AltSixKeepsThePatrolsLandingsOfTheNextDay)
 
 }  // namespace
 
-// Flight Control on the asked mission's first flight, its landing chosen;
-// the Time field's down (or up) arrow clicked `clicks` times with the right
-// button, a minute a step (a click the field does not take as due moves
-// nothing).
-void step_landing_in_flight_control(plat::headless::HeadlessBackend& hb, const asked_mission& a, bool later, int clicks,
-                                    std::function<void()> next)
+// Flight Control on the asked mission's first flight, waypoint `w` chosen
+// (-1: its landing); the Time field's up (or down) arrow clicked `clicks`
+// times with `button`: 2 (right) steps a minute, 1 (left) five seconds (a
+// click the field does not take as due moves nothing).
+void step_time_in_flight_control(plat::headless::HeadlessBackend& hb, const asked_mission& a, int w, bool later,
+                                 int clicks, int button, std::function<void()> next)
 {
     ASSERT_TRUE(select_in_flight_control(a));
-    Global_Air_Wypt = plane_miss[GAM_Subscript]->flights[Global_Air_Flight]->wpt_count - 1;
+    Global_Air_Wypt = w >= 0 ? w : plane_miss[GAM_Subscript]->flights[Global_Air_Flight]->wpt_count - 1;
     Broadcast();
-    hb.polls(20).marker([&hb, later, clicks, next] {
+    hb.polls(20).marker([&hb, later, clicks, button, next] {
         CountBox& time = *Window[WIN_FLIGHT_CONTROL]->widgets->counters[4];
         const Button& arrow = later ? time.get_increment() : time.get_decrement();
         for (int i = 0; i < clicks; ++i)
-            hb.click(arrow.x + arrow.get_width() / 2, arrow.y + arrow.get_height() / 2, 2).polls(5);
+            hb.click(arrow.x + arrow.get_width() / 2, arrow.y + arrow.get_height() / 2, button).polls(5);
         hb.polls(10).marker(next);
     });
+}
+
+void step_landing_in_flight_control(plat::headless::HeadlessBackend& hb, const asked_mission& a, bool later, int clicks,
+                                    std::function<void()> next)
+{
+    step_time_in_flight_control(hb, a, -1, later, clicks, 2, std::move(next));
 }
 
 // The minute of time t (seconds of the clock's day) as slots_of gives it at
@@ -1071,5 +1077,91 @@ TEST_F(MidnightMissionsOnWorld, AnEditedLandingAfterMidnightStaysReservedThrough
     const std::vector<std::string> held = minutes_of(again.slots, 2);
     EXPECT_NE(std::find(held.begin(), held.end(), moved_minute), held.end()) << moved_minute;
     EXPECT_EQ(again.slots.size(), denial.slots.size());
+    EXPECT_EQ(shared, std::vector<std::string>{});
+}
+
+// The selected flight's route in order, on the routes' clock (patrol
+// waypoints without a time left out), and whether every leg goes forward.
+bool route_forward(flight* f)
+{
+    const std::vector<long> t = route_times(f);
+    for (size_t k = 1; k < t.size(); ++k) {
+        const FULL_WYPT_TYPE* w = f->wpts[k];
+        if ((w->action == ACT_PATROL || w->action == ACT_PATROL_LOOP) && wpt_digital(w) == 0)
+            continue;
+        if (t[k] < t[0] || (k > 1 && t[k] < t[k - 1]))
+            return false;
+    }
+    return true;
+}
+
+// At day 2 16:00 the airfield denial asked for 23:45 takes off at 23:55,
+// 23:57 and 23:59. Its first flight's take-off moved five seconds later in
+// Flight Control's Time field comes within the spacing of the second's;
+// Ctrl+S re-reserves it at the first free time, 24:01:05, and its route
+// moves with it: no waypoint before the take-off, every leg as long as
+// before, the landing reserved again on day 3, and the Time field showing
+// the time kept. Loaded again, the route is as saved, and no minute at
+// RYGGE is held twice.
+TEST_F(MidnightMissionsOnWorld, ATakeOffNudgedIntoTheNextFlightsMinuteTakesItsRouteAlong)
+{
+    campaign(4);
+    asked_mission denial{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}};
+    std::vector<long> asked, nudged, saved, loaded;
+    long shown = -1;
+    bool forward = false, forward_loaded = false;
+    double speed = 0;
+    std::vector<std::string> shared, held;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ask(denial, [&] {
+            asked = route_times(plane_miss[Qty_Pl_Ms - 1]->flights[0]);
+            step_time_in_flight_control(hb, denial, 0, true, 1, 1, [&] {
+                flight* f = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+                nudged = route_times(f);
+                EXPECT_EQ(f->end_edit, 1);
+                hb.press('s', plat::kCtrl).answer_boxes(NIGHT_ENTER, 0).polls(20).marker([&] {
+                    flight* g = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+                    saved = route_times(g);
+                    forward = route_forward(g);
+                    shown = Window[WIN_FLIGHT_CONTROL]->widgets->counters[4]->get_current();
+                    held = slots_of(g->mission->number);
+                    shared = shared_minutes();
+                    hb.press('x', plat::kAlt);
+                });
+            });
+        });
+    });
+    ASSERT_EQ(run({}), 0);
+    ASSERT_FALSE(denial.pilots.empty());
+    ASSERT_GE(asked.size(), 3u);
+    auto hms = [](long h, long m, long sec = 0) { return h * 3600 + m * 60 + sec; };
+    EXPECT_EQ(asked[0], hms(23, 55));
+    EXPECT_EQ(nudged[0], hms(23, 55, 5));
+    EXPECT_EQ(std::vector<long>(nudged.begin() + 1, nudged.end()), std::vector<long>(asked.begin() + 1, asked.end()));
+    ASSERT_EQ(saved.size(), asked.size());
+    EXPECT_EQ(saved[0], hms(24, 1, 5));
+    for (size_t k = 1; k + 1 < saved.size(); ++k)
+        EXPECT_EQ(saved[k], nudged[k] + saved[0] - nudged[0]) << k;  // moved by the same amount
+    EXPECT_GE(saved.back(), nudged.back() + saved[0] - nudged[0]);   // only ever later
+    EXPECT_TRUE(forward);
+    EXPECT_EQ(shown, saved[0]);
+    EXPECT_NE(std::find(held.begin(), held.end(), "RYGGE 2 0:1 1 0"), held.end());
+    EXPECT_EQ(shared, std::vector<std::string>{});
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        ASSERT_TRUE(select_in_flight_control(denial));
+        flight* f = plane_miss[GAM_Subscript]->flights[Global_Air_Flight];
+        loaded = route_times(f);
+        forward_loaded = route_forward(f);
+        speed = f->Get_Wpt_Speed(1);
+        shared = shared_minutes();
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run({}), 0);
+    EXPECT_EQ(loaded, saved);
+    EXPECT_TRUE(forward_loaded);
+    EXPECT_GT(speed, 0);  // not "SPD REQD: -1"
     EXPECT_EQ(shared, std::vector<std::string>{});
 }
