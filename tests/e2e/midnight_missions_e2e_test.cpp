@@ -1165,3 +1165,49 @@ TEST_F(MidnightMissionsOnWorld, ATakeOffNudgedIntoTheNextFlightsMinuteTakesItsRo
     EXPECT_GT(speed, 0);  // not "SPD REQD: -1"
     EXPECT_EQ(shared, std::vector<std::string>{});
 }
+
+// Far on in a campaign, at day 129 16:00 (the clock's day 128, which the
+// file's byte keeps as -128): an airfield denial from RYGGE asked for
+// 17:00, saved; in the next sitting a resupply from RYGGE asked for the
+// denial's first take-off minute. They take off and land apart, as at day
+// 2: no minute is held twice, and so it stays through the saves and loads.
+TEST_F(MidnightMissionsOnWorld, FarOnInACampaignTwoMissionsAskedForOneMinuteStayApart)
+{
+    campaign(4);
+    asked_mission asked[2] = {{"AIRFIELD DENIAL", -1, 0, 0, 0, 0, {}, {}}, {"RESUPPLY", -1, 0, 0, 0, 0, {}, {}}};
+    std::vector<std::string> shared[3];
+    int day[3] = {-1, -1, -1};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            shell_test::release_program();
+            shell_test::reset_program_state();
+            hb.answer_boxes(NIGHT_ENTER, 0);
+        }
+        hb.wait_for(plat::kEventMainLoop).marker([&, i] {
+            if (i == 0)
+                world_status_conf[0] = 128;
+            day[i] = world_status_conf[0];
+            if (i == 2) {
+                shared[i] = shared_minutes();
+                hb.press('x', plat::kAlt);
+                return;
+            }
+            const long after = i == 0 ? 60 * 60L : asked[0].takeoff - world_status_conf[1] * 3600L;
+            ask_at(asked[i], [&, i] {
+                shared[i] = shared_minutes();
+                save_and_leave();
+            }, after);
+        });
+        ASSERT_EQ(run({}), 0) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(day[i], 128) << i;
+        EXPECT_EQ(shared[i], std::vector<std::string>{}) << i;
+    }
+    ASSERT_FALSE(asked[0].pilots.empty());
+    ASSERT_FALSE(asked[1].pilots.empty());
+    EXPECT_GE(asked[1].takeoff, asked[0].takeoff + 3 * 120);  // after the denial's three take-offs
+    EXPECT_FALSE(minutes_of(asked[1].slots, 1).empty());
+    for (const std::string& at : minutes_of(asked[1].slots, 1))
+        EXPECT_EQ(at.rfind("RYGGE -128 ", 0), 0u) << at;
+}
