@@ -125,6 +125,25 @@ TEST_F(Sites, LookUpBySectorsAndNearestFreeSpot)
     EXPECT_EQ(get_closest_site_posit(p).y, 58);
 }
 
+// A spot is taken only by a group on both its offsets: a group on another
+// spot of the same row, or of the same column, leaves it free.
+TEST_F(Sites, ASpotSharingARowOrAColumnWithATakenOneIsFree)
+{
+    Target_Site* s = site_with_spots(50, 62, {{10, 20}, {30, 20}});
+    ground_mission* g = group_mission<ground_mission>(0, 1, ground_miss, Qty_Gr_Ms);
+    g->groups[0]->pos = s->pos;
+    g->groups[0]->pos.x_off = 10;
+    g->groups[0]->pos.y_off = 20;
+    THR_POS_TYPE r = get_closest_site_posit(s->pos);
+    EXPECT_EQ(r.x_off, 30);  // same row as the taken spot
+    EXPECT_EQ(r.y_off, 20);
+    s->targets[1]->x = 10;  // the second spot now shares the first's column
+    s->targets[1]->y = 30;
+    r = get_closest_site_posit(s->pos);
+    EXPECT_EQ(r.x_off, 10);
+    EXPECT_EQ(r.y_off, 30);
+}
+
 TEST_F(Sites, SpreadOfTheStructures)
 {
     Target_Site s;
