@@ -228,6 +228,33 @@ TEST_F(BuiltInTables, Stores)
         EXPECT_EQ(s, 0);
 }
 
+// The store numbers are those the mission file's PYLON lines carry: each
+// store's constant against its published number and its table row's name.
+TEST_F(BuiltInTables, StoreNumbersOfTheFileFormat)
+{
+    const struct {
+        int constant, number;
+        const char* name;
+    } rows[] = {
+        {NO_WEAPON, 0, "No Wep"},    {AIM_9S, 1, "AIM-9"},       {ASRAAM, 2, "Asraam"},
+        {AMRAAM, 3, "Amraam"},       {SS225, 4, "Lraam"},        {ALARM, 5, "Alarm"},
+        {MAVERICK, 6, "Maverick"},   {SEA_EAGLE, 7, "Sea Eagle"}, {CRV_7, 8, "CRV 7"},
+        {GBU_12, 9, "GBU 12"},       {GBU_16, 10, "GBU 16"},     {MK_82, 11, "Mk 82"},
+        {MK_83, 12, "Mk 83"},        {DURANDAL, 13, "Durandal"}, {BL_755, 14, "BL 755"},
+        {APHID, 15, "Aphid"},        {ALAMO, 16, "Alamo"},       {ARCHER, 17, "Archer"},
+        {KILTER, 18, "Kilter"},      {S_5, 19, "S-5"},           {KERRY, 20, "Kerry"},
+        {MOSKIT, 21, "Moskit"},      {FAB_250, 22, "Fab 250"},   {FAB_500, 23, "Fab 500"},
+        {FAB_250_HD, 24, "F-250HD"}, {RBK_500_CL, 25, "RBK-500"}, {KAB_500, 26, "Kab 500"},
+        {WING_FUEL, 27, "Wg Fuel"},  {CENTRE_FUEL, 28, "Ctr Fuel"}, {LASER_POD, 29, "Lsr Pod"},
+        {TIALD_POD, 30, "Tld Pod"},  {ECM_POD, 31, "ECM Pod"},
+    };
+    ASSERT_EQ(std::size(rows), static_cast<size_t>(NUM_WEAPONS));
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.constant, r.number) << r.name;
+        EXPECT_STREQ(WEP[r.constant].name, r.name) << r.number;
+    }
+}
+
 TEST(StoreNumbers, ValidFromZeroToTheLastStore)
 {
     EXPECT_FALSE(valid_store(-1));
