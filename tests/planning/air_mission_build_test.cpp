@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,14 @@ TEST_F(AirMissionBuild, RouteShapesPerTaskFamily)
                       {134, 153, 250, 7},
                       {100, 100, -1, 2}});
     EXPECT_EQ(tk->loops, 52);
+
+    // A ferry whose first flight is its WW flight: that flight leads and
+    // lands at the destination as an escort would.
+    ASSERT_EQ(build(request(13, B, F->pos, {1})), 1);
+    const flight* ww = plane_miss[4]->flights[0];
+    EXPECT_EQ(ww->task, TASK_WW);
+    EXPECT_EQ(ww->master, 1);
+    expect_route(ww, {{100, 100, -1, 1}, {104, 104, -1, 0}, {148, 158, -1, 0}, {150, 160, -1, 2}});
 }
 
 TEST_F(AirMissionBuild, ThePatrolLoopIsLaterThanItsScaffoldTime)
@@ -509,11 +518,19 @@ TEST_F(WizardRules, LabelsBackToMissionTypes)
         EXPECT_EQ(label_mistype(c.label, &range), c.mis_type) << c.label;
         EXPECT_EQ(range, c.range) << c.label;
     }
-    // Every offered flight list has its locked main flight.
+    // Every offered flight list has its locked main flight, and every
+    // offered flight the task its label stands for.
+    const std::map<std::string, int> task_of = {
+        {"ESCORT", 0}, {"WW", 1},        {"STRIKE", 2},    {"SEAD STRIKE", 3},   {"REFUEL", 4},  {"AWACS", 5},
+        {"JSTAR", 6},  {"ANTI SHIP", 7}, {"INTERCEPT", 8}, {"EECM", 9}, {"MOBILE STRIKE", 11}, {"SUPPLY", 12},
+    };
     for (int mt : {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 16, 17, 22, 23}) {
         int locked = 0;
-        for (const offered_flight& f : offered_flights(mt))
+        for (const offered_flight& f : offered_flights(mt)) {
             locked += f.state == 2;
+            ASSERT_EQ(task_of.count(f.label), 1u) << mt << " " << f.label;
+            EXPECT_EQ(f.task, task_of.at(f.label)) << mt << " " << f.label;
+        }
         EXPECT_EQ(locked, 1) << mt;
     }
 }
@@ -547,6 +564,34 @@ TEST_F(AirMissionBuild, WrittenAndReadBackAsAUserMission)
     EXPECT_EQ(strike->wpts[3]->x, 120);
     EXPECT_EQ(strike->wpts[3]->y, 300);
     EXPECT_EQ(m->flights[0]->wpts[3]->action, 0);
+}
+
+// A base capture aims its striking flights at the enemy base, the lead at
+// a structure other than the runway it means to use, and lands its supply
+// flight there.
+TEST_F(AirMissionBuild, ACaptureAimsItsStrikersAtTheBaseButNotItsRunway)
+{
+    plan_test::build_theatre();  // NATO's BODO (100, 200), Russian ROVIK (120, 300)
+    base* rovik = Airbase[1];
+    rovik->Set_ActualTgts(rovik->target_qty);
+    air_mission_request r = request(22, Airbase[0], rovik->pos, {3, 12});
+    r.picked = 1;
+    ASSERT_EQ(build(r), 1);
+    const plane_mission* m = plane_miss[0];
+    ASSERT_EQ(m->count, 2);
+    const flight* sead = m->flights[0];
+    ASSERT_EQ(sead->task, TASK_SEAD_STRIKE);
+    EXPECT_EQ(sead->tgt_area_specified, 1);
+    EXPECT_EQ(sead->tgt_area_type, SITE_AIRFIELD);
+    ASSERT_NE(sead->tgt_area_name, nullptr);
+    EXPECT_STREQ(sead->tgt_area_name, "ROVIK");
+    EXPECT_EQ(sead->assigned[0], rovik->targets[1]);  // the lead: the hangar
+    for (int k = 1; k < sead->count; ++k)
+        EXPECT_NE(sead->assigned[k], nullptr) << k;
+    const flight* supply = m->flights[1];
+    ASSERT_EQ(supply->task, TASK_SUPPLY);
+    EXPECT_EQ(supply->wpts[supply->wpt_count - 1]->x, 120);
+    EXPECT_EQ(supply->wpts[supply->wpt_count - 1]->y, 300);
 }
 
 TEST_F(AirMissionBuild, FirstLegPointFromEastOfTheTarget)
