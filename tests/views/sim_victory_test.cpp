@@ -1,6 +1,7 @@
 // The simulation victory conditions dialog: the default condition, the
 // rows' rules, OK, Cancel that puts everything back, rows added and
 // deleted by their connector boxes, and the failures.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ protected:
     void TearDown() override
     {
         global_regen_brf = 0;
+        regen_brf_conds = 0;
         DialogTest::TearDown();
     }
     plane_mission* air(int number, int side, int flights)
@@ -99,6 +101,7 @@ TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack
     world_status_mssn[1] = 22;
     world_status_mssn[3] = 2;
     global_regen_brf = 0;
+    regen_brf_conds = 0;
 
     // A click on row 4 acts on the first free row (2); then row 1 is
     // unchecked, its condition deleted and the later one moved up.
@@ -114,6 +117,7 @@ TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack
         ASSERT_EQ(num_cond, 2);
         EXPECT_EQ(sim_cond[1]->mission, 0);
         EXPECT_EQ(global_regen_brf, 1);
+        EXPECT_EQ(regen_brf_conds, 1);  // the briefing's conditions are due
     });
     hb.key(27, 0);
     EXPECT_EQ(Sim_Vict_Dlg(), -1);
@@ -125,6 +129,7 @@ TEST_F(SimVictoryTest, ConnectorBoxesAddAndDeleteRowsAndCancelPutsEverythingBack
     EXPECT_EQ(world_status_mssn[1], 22);
     EXPECT_EQ(world_status_mssn[3], 2);
     EXPECT_EQ(global_regen_brf, 0);
+    EXPECT_EQ(regen_brf_conds, 0);
 
     // OK keeps the rows' changes (and leaves out the out-of-ammunition one).
     hb.wait_for(plat::kEventBox);
@@ -198,6 +203,47 @@ TEST_F(SimVictoryTest, CountersHeldWithTheRightButtonStepAtTheirPace)
     EXPECT_EQ(Sim_Vict_Dlg(), 1);
     EXPECT_EQ(sim_cond[0]->percent, 41 + 3);
     EXPECT_EQ(sim_cond[0]->mission, 2);
+}
+
+// A row holding a condition sums its mission up in raised capitals of the
+// small font, at the row's height: the side at column 455, the medium at
+// 485, the mission type at 515 and the member's task at 548.
+TEST_F(SimVictoryTest, ARowSumsUpItsMissionInItsColumns)
+{
+    plane_mission* m = air(0, 1, 2);
+    m->mis_type = 3;
+    m->flights[1]->task = TASK_STRIKE;
+    ships(1, 5)->mis_type = 15;
+    cond(0, 0, 1, 100);
+    cond(0, 1, 0, 100);
+    sim_vic_cond_set = 1;
+    auto upper = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return t;
+    };
+    const struct {
+        int row, column, next;
+        std::string text;
+    } cells[] = {
+        {0, 455, 485, upper(Abbr_Alleg_Name(1))}, {0, 485, 515, "PL"},
+        {0, 515, 548, upper(Abbr_Mission_Type(3))}, {0, 548, 572, upper(Abbr_Flight_Type(TASK_STRIKE))},
+        {1, 455, 485, upper(Abbr_Alleg_Name(5))}, {1, 485, 515, "SH"},
+        {1, 515, 548, upper(Abbr_Mission_Type(15))},
+    };
+    fgf_select(tiny);
+    const int half = fgf_height("H", 1) / 2 + 2;  // the cell centred on the row, raised
+    hb.wait_for(plat::kEventBox).marker([&] {
+        const uint8_t* page = plat::page_pixels(plat::visual_page());
+        for (const auto& c : cells) {
+            const int y = Y0 + 32 + 16 * c.row;
+            const shell_test::probe_rect r{X0 + c.column - 2, X0 + c.next - 2, y - half, y + half};
+            const int bg = page[(y - half) * 640 + X0 + c.next - 2];
+            EXPECT_TRUE(shell_test::shows_text(r, bg, tiny, -1, 0, X0 + c.column, y, c.text.c_str()))
+                << c.row << " " << c.text;
+        }
+    });
+    hb.key(27, 0);
+    EXPECT_EQ(Sim_Vict_Dlg(), -1);
 }
 
 TEST_F(SimVictoryTest, RowsFollowTheirMissionAndTheTimeOfDay)
