@@ -529,6 +529,26 @@ TEST_F(MissionLists, UntickingASideDropsItsBookmarks)
     }
 }
 
+// Each side's flag in its colours (the palette's 1 blue, 2 green, 4 red,
+// 14 yellow, 15 white): the field at its corner, the cross where its arms
+// meet or the star at the middle, and the middle and bottom bands.
+TEST(MissionListPictures, EachSidesFlagInItsColours)
+{
+    const struct {
+        const char* side;
+        int field, middle, low;
+    } flags[] = {
+        {"Nato", 1, 15, 1},     {"Russian", 15, 1, 4}, {"Swedish", 1, 14, 1},
+        {"Finnish", 15, 1, 15}, {"Baltic", 14, 2, 4},  {"Danish", 4, 15, 4},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto at = [f = flag[i]](int col, int row) { return int{f[(FLAG_H - 1 - row) * FLAG_W + col]}; };
+        EXPECT_EQ(at(1, 1), flags[i].field) << flags[i].side;
+        EXPECT_EQ(at(FLAG_W / 2 - 3, FLAG_H / 2), flags[i].middle) << flags[i].side;
+        EXPECT_EQ(at(FLAG_W - 2, FLAG_H - 2), flags[i].low) << flags[i].side;
+    }
+}
+
 // The first side's flag: a four-pointed star whose four arms are alike, on
 // its field's middle pixel (19 x 11, bottom row first).
 TEST(MissionListPictures, TheStarFlagsArmsAreAlike)
