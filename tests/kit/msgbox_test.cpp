@@ -103,8 +103,16 @@ TEST_F(BoxTest, QuestionBoxAnswers)
         expect_restored();
         EXPECT_TRUE(hb.script_done()) << c.what;
     }
-    // OK/Cancel: OK at cx - 55, Cancel at cx - 5.
+    // OK/Cancel: OK at cx - 55, Cancel at cx - 5, their light top-left
+    // corners exactly there on the box's face.
     int W2 = 18 * 5 + 40, cx2 = left(W2) + W2 / 2;
+    hb.wait_for(plat::kEventBox).marker([&] {
+        for (int dx : {-55, -5}) {
+            EXPECT_EQ(vis(cx2 + dx - 1, by), KC_FACE) << dx;
+            EXPECT_EQ(vis(cx2 + dx, by), KC_LIGHT) << dx;
+            EXPECT_EQ(vis(cx2 + dx, by - 1), KC_FACE) << dx;
+        }
+    });
     click_at(cx2 - 55 + 3, by + 3);
     EXPECT_EQ(OK_Cancel_Box(lines, 2, 1), 1);
     click_at(cx2 - 5 + 3, by + 3);
