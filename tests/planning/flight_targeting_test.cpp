@@ -4,6 +4,7 @@
 #include "planning/flight_targeting.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/attack_patterns.h"
@@ -14,6 +15,7 @@
 #include "model/target.h"
 #include "kit/msgbox.h"
 #include "support/plan_fixture.h"
+#include "support/text_probe.h"
 #include "support/window_fixture.h"
 #include "windows/target_pictures.h"
 
@@ -180,6 +182,33 @@ TEST_F(FlightTargeting, TheAttackPatternButtonOpensTheVariantChoice)
     clear_at_patterns();
     EXPECT_EQ(f->attk_variant, 1);
     EXPECT_EQ(f->attk_pattern_specified, 1);
+}
+
+// The flight's values right of their labels, raised, one row below each
+// label's row: mission, slot, target kind, site name, aircraft type and
+// aircraft count, at their columns of the right-hand column.
+TEST_F(FlightTargeting, TheValuesStandAtTheirColumnsBesideTheLabels)
+{
+    flight* f = strike_on({{0, 0}}, 2);
+    plane_miss[0]->number = 4;
+    const struct {
+        int dx;
+        std::string text;
+    } values[] = {
+        {50, "5"}, {44, "1"}, {46, tgt_area_type(2)}, {37, "KARSK WORKS"}, {56, AC_Type(7)}, {50, "2"},
+    };
+    fgf_select(regsys);
+    const int h = fgf_height("H", 1);
+    hb.wait_for(plat::kEventBox).marker([&] {
+        for (int i = 0; i < 6; ++i) {
+            const int x = FT_XR + values[i].dx, y = 29 + 13 * i;
+            const shell_test::probe_rect r{x - 1, FT_X1 + 484 - 8, y - 1, y + h};
+            EXPECT_TRUE(shell_test::shows_text(r, pixel(r.x2, r.y1), regsys, -1, 1, x, y, values[i].text.c_str()))
+                << values[i].text;
+        }
+    });
+    hb.key(13, 0);
+    EXPECT_EQ(flight_tgt_dlg(f), 0);
 }
 
 TEST_F(FlightTargeting, ANameCutAtALineFeedAndASiteNotFound)

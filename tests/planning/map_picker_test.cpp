@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "kit/widget.h"
 #include "support/headless_test.h"
 
 namespace {
@@ -57,6 +58,31 @@ TEST_F(MapPicker, TheBlockUnderTheMarkerIsPutBackExactly)
             const bool inside = x >= cx - 24 && x <= cx + 24 && y >= cy - 24 && y <= cy + 24;
             ASSERT_EQ(colour_at(x, y), inside ? before[i] : 250) << x << "," << y;
         }
+}
+
+// The map frame: a thin raised frame at (111, 19), 409 wide and 370 high,
+// round the map picture; its edges are the frame's outermost pixels, the
+// screen beyond them is left as it was.
+TEST_F(MapPicker, TheMapFrameStandsRoundTheMap)
+{
+    fg_setmode(24);
+    fg_setcolor(7);
+    fg_clprect(0, 639, 0, 399);
+    map_picker pk(116);
+    pk.draw_frame("Add New Mission", 150, 70, "Start mission from which airbase?", "Please select on the map.", 39,
+                  54);
+    fg_setclip(0, 639, 0, 399);
+    const int x1 = 111, y1 = 19, x2 = 111 + 409, y2 = 19 + 370, ym = 250, xm = 300;
+    const struct {
+        int x, y, colour;
+    } probes[] = {
+        {x1 - 1, ym, 7},          {x1, ym, KC_LIGHT},      {x1 + 2, ym, KC_BEVEL},  // left side
+        {x2 - 2, ym, KC_BEVEL},   {x2, ym, KC_DARK},       {x2 + 1, ym, 7},         // right side
+        {xm, y2 - 2, KC_BEVEL},   {xm, y2, KC_DARK},       {xm, y2 + 1, 7},         // bottom
+        {xm, y1 - 1, 7},          {xm, y1, KC_LIGHT},      {xm, y1 + 2, KC_BEVEL},  // top, right of the caption
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(fg_getpixel(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
 }  // namespace
