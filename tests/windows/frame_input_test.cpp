@@ -32,6 +32,30 @@ TEST_F(FrameEdges, ClicksOnTheFrameOfAPlainWindowDoNothing)
     }
 }
 
+// A window is hit on every pixel of its frame, the outermost rows and
+// columns included, and on none beyond them; a closed window on none.
+TEST_F(FrameEdges, AWindowIsHitUpToItsOutermostFramePixels)
+{
+    open(WIN_ALLIANCES, 1);
+    screen_rebuild();
+    const mwindow& al = *Window[WIN_ALLIANCES];
+    const int left = al.x - al.frame_w - 1, right = al.x + al.w + al.frame_w + 1;
+    const int top = al.y - al.frame_h - 1, bottom = al.y + al.h + al.frame_h + 1;
+    const int mx = al.x + al.w / 2, my = al.y + al.h / 2;
+    const struct {
+        int x, y, hit;
+    } cases[] = {
+        {mx, top, 1},   {mx, top - 1, 0},   {mx, bottom, 1}, {mx, bottom + 1, 0},
+        {left, my, 1},  {left - 1, my, 0},  {right, my, 1},  {right + 1, my, 0},
+        {left, top, 1}, {right, bottom, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(al.hit(c.x, c.y), c.hit) << c.x - al.x << "," << c.y - al.y;
+    Window[WIN_ALLIANCES]->state = WIN_CLOSED;
+    EXPECT_EQ(al.hit(mx, my), 0);
+    Window[WIN_ALLIANCES]->state = WIN_OPEN;
+}
+
 TEST_F(FrameEdges, AKeyOnAPlainWindowRedrawsItsContents)
 {
     open(WIN_ALLIANCES, 1);
