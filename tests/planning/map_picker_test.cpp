@@ -2,6 +2,7 @@
 // screen block kept under the point marker.
 #include "planning/map_picker.h"
 
+#include <utility>
 #include <vector>
 
 #include "kit/widget.h"
@@ -60,29 +61,32 @@ TEST_F(MapPicker, TheBlockUnderTheMarkerIsPutBackExactly)
         }
 }
 
-// The map frame: a thin raised frame at (111, 19), 409 wide and 370 high,
-// round the map picture; its edges are the frame's outermost pixels, the
-// screen beyond them is left as it was.
+// The map frame: a thin raised frame at y 19, 409 wide and 370 high, five
+// pixels left of the map (x 111 round the airbase and target pickers' map
+// at 116, x 110 round the port and zone pickers' map at 115); its edges are
+// the frame's outermost pixels, the screen beyond them is left as it was.
 TEST_F(MapPicker, TheMapFrameStandsRoundTheMap)
 {
-    fg_setmode(24);
-    fg_setcolor(7);
-    fg_clprect(0, 639, 0, 399);
-    map_picker pk(116);
-    pk.draw_frame("Add New Mission", 150, 70, "Start mission from which airbase?", "Please select on the map.", 39,
-                  54);
-    fg_setclip(0, 639, 0, 399);
-    const int x1 = 111, y1 = 19, x2 = 111 + 409, y2 = 19 + 370, ym = 250, xm = 300;
-    const struct {
-        int x, y, colour;
-    } probes[] = {
-        {x1 - 1, ym, 7},          {x1, ym, KC_LIGHT},      {x1 + 2, ym, KC_BEVEL},  // left side
-        {x2 - 2, ym, KC_BEVEL},   {x2, ym, KC_DARK},       {x2 + 1, ym, 7},         // right side
-        {xm, y2 - 2, KC_BEVEL},   {xm, y2, KC_DARK},       {xm, y2 + 1, 7},         // bottom
-        {xm, y1 - 1, 7},          {xm, y1, KC_LIGHT},      {xm, y1 + 2, KC_BEVEL},  // top, right of the caption
-    };
-    for (const auto& p : probes)
-        EXPECT_EQ(fg_getpixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    for (const auto [origin, x1] : {std::pair{116, 111}, std::pair{115, 110}}) {
+        fg_setmode(24);
+        fg_setcolor(7);
+        fg_clprect(0, 639, 0, 399);
+        map_picker pk(origin);
+        pk.draw_frame("Add New Mission", 150, 70, "Start mission from which airbase?", "Please select on the map.",
+                      39, 54);
+        fg_setclip(0, 639, 0, 399);
+        const int y1 = 19, x2 = x1 + 409, y2 = 19 + 370, ym = 250, xm = 300;
+        const struct {
+            int x, y, colour;
+        } probes[] = {
+            {x1 - 1, ym, 7},        {x1, ym, KC_LIGHT},  {x1 + 2, ym, KC_BEVEL},  // left side
+            {x2 - 2, ym, KC_BEVEL}, {x2, ym, KC_DARK},   {x2 + 1, ym, 7},         // right side
+            {xm, y2 - 2, KC_BEVEL}, {xm, y2, KC_DARK},   {xm, y2 + 1, 7},         // bottom
+            {xm, y1 - 1, 7},        {xm, y1, KC_LIGHT},  {xm, y1 + 2, KC_BEVEL},  // top, right of the caption
+        };
+        for (const auto& p : probes)
+            EXPECT_EQ(fg_getpixel(p.x, p.y), p.colour) << origin << ": " << p.x << "," << p.y;
+    }
 }
 
 }  // namespace
