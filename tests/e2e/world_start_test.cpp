@@ -390,3 +390,32 @@ TEST_F(WorldStart, F2InAnOpenCascadeSavesTheSimulatorMission)
     EXPECT_TRUE(closed);
     EXPECT_TRUE(boxes.empty());
 }
+
+// The sample mission in simulator mode: Set Victory Conditions (File,
+// Simulator) left untouched with OK keeps every value the file holds, so
+// Exit to DOS has no unsaved work to ask about and the file is not written.
+TEST_F(WorldStart, AnUntouchedVictoryOkOnTheSampleLeavesNothingToSave)
+{
+    const std::string before = read_text_file("SAMPLE.CFG");
+    ASSERT_NE(before.find("\nCOMPLETION 120 0 3 1 100\r\n"), std::string::npos);
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    int pct = -1, pending = -1;
+    hb.wait_for(plat::kEventMainLoop).marker([] { ASSERT_EQ(Global_Mode, 2); });
+    // File's drop-down from the bar, "s" to "Simulator >", Right opens the
+    // cascade; three "s" reach "Set Victory Conditions...".
+    hb.move(30, 2).polls(4).key(0, plat::scan::Down).polls(4).key('s', 0).polls(2);
+    hb.key(0, plat::scan::Right).polls(4).key('s', 0).polls(2).key('s', 0).polls(2).key('s', 0).polls(2);
+    hb.key(13, 0).wait_for(plat::kEventBox).key(13, 0);  // the dialog's OK
+    hb.wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        pct = cmplt_pct;
+        pending = work_pending();
+    });
+    hb.close_window();
+    EXPECT_EQ(run({}), 0);
+    box_record = nullptr;
+    EXPECT_EQ(pct, 100);
+    EXPECT_EQ(pending, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+    EXPECT_EQ(read_text_file("SAMPLE.CFG"), before);
+}

@@ -328,7 +328,9 @@ void build_missions()
     tmout_min = 120;
     tmout_sec = 0;
     exit_on_cond = 1;
-    cmplt_pct = 66;
+    // The Victory Conditions dialog keeps 100 at every close: the file holds
+    // that value, so that an untouched OK there is no change to save.
+    cmplt_pct = 100;
 }
 
 }  // namespace
