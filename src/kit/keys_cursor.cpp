@@ -68,44 +68,33 @@ constexpr CursorPic kHourglass = make_hourglass();
 // While Alt or Ctrl is held alone the loops below wait for the key that goes
 // with it; between two reads they rest until input comes or the clock ticks
 // on, so that a held modifier does not spin a processor.
+int special_key_code(int shift, unsigned char k, unsigned char a)
+{
+    const bool shift_tab = k == 0 && a == 15;
+    if (shift & 0x08)
+        return k == 13 ? 2 : k == 27 ? 1 : shift_tab ? 4 : 0;
+    if (shift & 0x04)
+        return k == 9 ? 7 : k == 13 ? 6 : k == 27 ? 5 : shift_tab ? 8 : 0;
+    return 0;
+}
+
 int check_spcl_keys(unsigned char* k, unsigned char* a)
 {
     *k = 0;
     *a = 0;
     int shift = shift_stat();
-    if (shift & 0x08) {
-        while (shift & 0x08) {
-            fg_intkey(k, a);
-            if (*k == 13)
-                return 2;
-            if (*k == 27)
-                return 1;
-            if (*k == 0 && *a == 15)
-                return 4;
-            if (*k != 0 || *a != 0)
-                return 0;
-            shift = held_shift_state() & 0xFF;
-        }
+    // Alt first: a key with Alt and Ctrl held is an Alt key.
+    const int held = (shift & 0x08) != 0 ? 0x08 : shift & 0x04;
+    if (held == 0) {
+        fg_intkey(k, a);
         return 0;
     }
-    if (shift & 0x04) {
-        while (shift & 0x04) {
-            fg_intkey(k, a);
-            if (*k == 9)
-                return 7;
-            if (*k == 13)
-                return 6;
-            if (*k == 27)
-                return 5;
-            if (*k == 0 && *a == 15)
-                return 8;
-            if (*k != 0 || *a != 0)
-                return 0;
-            shift = held_shift_state() & 0xFF;
-        }
-        return 0;
+    while (shift & held) {
+        fg_intkey(k, a);
+        if (*k != 0 || *a != 0)
+            return special_key_code(held, *k, *a);
+        shift = held_shift_state() & 0xFF;
     }
-    fg_intkey(k, a);
     return 0;
 }
 

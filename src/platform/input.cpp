@@ -32,7 +32,9 @@ struct InputState {
 
     // Keyboard.
     KeyCode queue[kKeyQueueSize] = {};
+    int queue_shift[kKeyQueueSize] = {};  // the modifiers held as each key came
     int head = 0, count = 0;
+    int key_shift = 0;                // those of the last key read
     int pending_scan = -1;            // second code of an extended key for con_getch
     int shift = 0;                    // host modifiers and locks
     int numlock = -1;                 // fg_setnum, -1 while not called
@@ -75,6 +77,7 @@ bool pop_key(KeyCode& k)
     InputState& s = in();
     if (s.count == 0) return false;
     k = s.queue[s.head];
+    s.key_shift = s.queue_shift[s.head];
     s.head = (s.head + 1) % kKeyQueueSize;
     --s.count;
     s.delivered = true;
@@ -102,20 +105,31 @@ void release_held(InputState& s, int i, uint64_t time_ms)
 
 // ---- Feeding -------------------------------------------------------------------------
 
-void host_key(unsigned char key, unsigned char aux)
+namespace {
+
+void queue_key(unsigned char key, unsigned char aux, int shift)
 {
     InputState& s = in();
     ++s.key_serial;
     if (s.count == kKeyQueueSize) return;
-    s.queue[(s.head + s.count) % kKeyQueueSize] = KeyCode{key, aux};
+    const int at = (s.head + s.count) % kKeyQueueSize;
+    s.queue[at] = KeyCode{key, aux};
+    s.queue_shift[at] = shift & 0xff;
     ++s.count;
+}
+
+}  // namespace
+
+void host_key(unsigned char key, unsigned char aux)
+{
+    queue_key(key, aux, in().shift);
 }
 
 bool host_key_press(int host_key, int modifiers)
 {
     auto k = map_key(host_key, modifiers);
     if (!k) return false;
-    plat::host_key(k->key, k->aux);
+    queue_key(k->key, k->aux, modifiers);
     return true;
 }
 
@@ -225,6 +239,8 @@ int shift_state()
 }
 
 int numlock_setting() { return in().numlock; }
+
+int key_shift_state() { return in().key_shift; }
 SoundRecord sound_record() { return in().sound; }
 
 uint64_t tick_of_ms(uint64_t ms) { return ms * 182065u / 10000000u; }

@@ -122,8 +122,10 @@ struct KeyCode {
 std::optional<KeyCode> map_key(int host_key, int modifiers);
 
 // ---- Feeding the layer (backends) ----------------------------------------------------
-void host_key(unsigned char key, unsigned char aux);   // queue one key
-bool host_key_press(int host_key, int modifiers);      // map and queue
+// Queue one key, with the modifiers held now (host_shift_state's).
+void host_key(unsigned char key, unsigned char aux);
+// Map and queue, with the modifiers given.
+bool host_key_press(int host_key, int modifiers);
 void host_shift_state(int bits);                       // held modifiers and locks
 void host_mouse_move(int x, int y);                    // clamped to the limits
 // A button (1 left, 2 right) went down or up at time_ms on the backend's
@@ -230,6 +232,9 @@ uint32_t cursor_serial();          // bumped by every fg_mouse256
 
 int queued_keys();
 int shift_state();                 // as bios_shift_state, without pumping
+// The modifiers (BIOS bits) held as the last key fg_intkey read came: the
+// shift state of that key, whatever is held now.
+int key_shift_state();
 int numlock_setting();             // -1 until fg_setnum, then its state
 
 struct SoundRecord {

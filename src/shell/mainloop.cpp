@@ -240,13 +240,8 @@ bool dispatch_key()
 bool handle_keys()
 {
     const int special = check_spcl_keys(&key, &aux);
-    if (special != 0) {
+    if (special != 0 && !fold_special_key(special, &key, &aux))
         key = 0;
-        if (special == 4)
-            aux = scan::AltF6;
-        else if (special == 5)
-            aux = scan::Alt0;
-    }
     if (key == 0 && aux == 0)
         return false;
     return dispatch_key();
@@ -297,6 +292,23 @@ std::span<const main_loop_key> main_loop_hot_keys()
 bool main_loop_hot_key(unsigned char k, unsigned char a)
 {
     return find_hot_key(k, a) != nullptr;
+}
+
+bool fold_special_key(int code, unsigned char* k, unsigned char* a)
+{
+    if (code != 4 && code != 5)
+        return false;
+    *k = 0;
+    *a = code == 4 ? scan::AltF6 : scan::Alt0;
+    return true;
+}
+
+void read_key_folded(unsigned char* k, unsigned char* a)
+{
+    fg_intkey(k, a);
+    // The modifiers the key came with: a menu reads keys between its other
+    // polls, by when the modifier may have been let go.
+    fold_special_key(special_key_code(plat::key_shift_state(), *k, *a), k, a);
 }
 
 void main_loop_reset()

@@ -29,3 +29,11 @@ std::span<const main_loop_key> main_loop_hot_keys();
 // Whether the key is in that table. Its command runs wherever the pointer
 // rests: the open menus close and hand it back to the loop.
 bool main_loop_hot_key(unsigned char key, unsigned char aux);
+// The special keys the loop folds into its table (check_spcl_keys' codes):
+// Alt+Shift+Tab acts as Alt+F6 and Ctrl+Esc as Alt+0. True when `code` is one
+// of them, and the key is then that hot key.
+bool fold_special_key(int code, unsigned char* key, unsigned char* aux);
+// Reads a key without waiting, a folded special key as its hot key, so that
+// the open menus know the table's keys as the loop does. Any other key
+// comes as read.
+void read_key_folded(unsigned char* key, unsigned char* aux);

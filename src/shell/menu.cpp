@@ -149,10 +149,8 @@ MenuArea h_menu;  // the bar strip
 MenuArea v_menu;  // the open drop-down
 MenuArea c_menu;  // the open cascade
 
-// The bar runs (its drop-downs and cascades with it); the map window's menu
-// runs without it.
-bool bar_running = false;
-// The hot key of the main loop that closed the menus, for the loop to run.
+// The hot key of the main loop that closed the menus (the bar's, or the map
+// window's menu, which runs without the bar), for the loop to run.
 std::optional<std::pair<unsigned char, unsigned char>> bar_hot_key;
 
 // A key that the bar and its menus hand back to the main loop: a hot key of
@@ -449,9 +447,10 @@ void level_key(MenuLevel& m, int cur, unsigned char k, unsigned char a, LevelInp
         in.leave = true;
         in.result = result;
     };
-    if (bar_running && loop_key(k, a)) {
+    if (loop_key(k, a)) {
         // Every level closes, as for a command; the key's command runs in
-        // the main loop.
+        // the main loop, also from a menu that runs without the bar (the
+        // map window's).
         bar_hot_key = {k, a};
         close_level(m);
         Hide_Menu();
@@ -511,7 +510,7 @@ LevelInput read_level_input(MenuLevel& m, int cur)
     fg_mouselim(1, fg_getmaxx(), 1, fg_getmaxy());
     set_mouse(1);
     unsigned char k = 0, a = 0;
-    fg_intkey(&k, &a);
+    read_key_folded(&k, &a);
     const bool have_key = k != 0 || a != 0;
     if (k == 0 && a == plat::scan::Alt7) {
         // As on the bar: a beep either way, the box only on failure.
@@ -953,10 +952,6 @@ bool take_bar_hot_key(unsigned char* key, unsigned char* aux)
 int do_menu(int start)
 {
     bar_hot_key.reset();
-    struct Running {
-        Running() { bar_running = true; }
-        ~Running() { bar_running = false; }
-    } running;
     main_option = start == -1 ? 0 : start;
     Button player_btn;
     draw_bar(player_btn);
@@ -965,7 +960,7 @@ int do_menu(int start)
     for (;;) {
         set_mouse(1);
         unsigned char k = 0, a = 0;
-        fg_intkey(&k, &a);
+        read_key_folded(&k, &a);
         bool have_key = k != 0 || a != 0;
         // A hot key of the main loop closes the bar and runs its command
         // there.

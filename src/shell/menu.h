@@ -56,10 +56,11 @@ void init_menus();
 
 // Menu levels.
 int do_menu(int start);                    // -1 mouse route, 0..5 keyboard route
-// A hot key of the main loop typed on the bar or in one of its drop-downs
-// and cascades closes every menu (do_menu returns 1 from the bar, -2 from a
-// menu below it) and waits here for the loop to run it: true, with the key,
-// once.
+// A hot key of the main loop typed on the bar, in one of its drop-downs and
+// cascades, or in a menu that runs without the bar (the map window's),
+// closes every menu (do_menu returns 1 from the bar, -2 from a menu below
+// it; the map window's menu -2) and waits here for the loop to run it:
+// true, with the key, once.
 bool take_bar_hot_key(unsigned char* key, unsigned char* aux);
 int horizontal_menu(cmd* bar, int count, int highlight);
 int vertical_menu(cmd* menu, int bar, int count);

@@ -406,6 +406,20 @@ TEST_F(ProgramTest, AltZeroListsTheOpenWindowsAndBringsTheChosenOneToTheFront)
         EXPECT_EQ(Window[6]->focus_level, 2);
         EXPECT_EQ(Window[3]->focus_level, 3);
     });
+    // Ctrl+Esc is Alt+0 on the desktop: Down, Enter takes the second.
+    hb.key(27, 0, plat::kCtrl).polls(100).key(0, plat::scan::Down).polls(4).key(13, 0).polls(20).marker([] {
+        EXPECT_EQ(Window[3]->focus_level, 1);
+        EXPECT_EQ(Window[0]->focus_level, 2);
+        EXPECT_EQ(Window[6]->focus_level, 3);
+    });
+    // Alt+Shift+Tab is Alt+F6, the previous window to the front, which F6
+    // (the next) undoes.
+    hb.key(0, 15, plat::kAlt | plat::kShift).polls(20).marker([] { EXPECT_NE(Window[3]->focus_level, 1); });
+    hb.press(plat::hk::F6).polls(20).marker([] {
+        EXPECT_EQ(Window[3]->focus_level, 1);
+        EXPECT_EQ(Window[0]->focus_level, 2);
+        EXPECT_EQ(Window[6]->focus_level, 3);
+    });
     alt_x();
     EXPECT_EQ(run({"SIMULATOR"}), 0);
 }

@@ -33,7 +33,11 @@
 #include "kit/widget.h"
 #include "model/campaign_marker.h"
 #include "platform/fg.h"
+#include "kit/button.h"
+#include "kit/requests.h"
+#include "model/delete_missions.h"
 #include "windows/mwindow.h"
+#include "windows/stacking.h"
 
 namespace fs = std::filesystem;
 
@@ -418,4 +422,57 @@ TEST_F(WorldStart, AnUntouchedVictoryOkOnTheSampleLeavesNothingToSave)
     EXPECT_EQ(pending, 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front().title;
     EXPECT_EQ(read_text_file("SAMPLE.CFG"), before);
+}
+
+// An unsaved Del Mission in a campaign; with the Theatre Map's feature menu
+// open, Ctrl+S closes the menu and saves the campaign, as it does wherever
+// else the pointer rests, and Alt+X then loses nothing.
+TEST_F(WorldStart, CtrlSWithTheMapsFeatureMenuOpenSavesTheCampaign)
+{
+    campaign(0);
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
+    std::string before;
+    int ground_left = -1;
+    bool opened = false, saved = false, closed = false;
+    hb.wait_for(plat::kEventMainLoop).polls(4).marker([&] {
+        ASSERT_EQ(Global_Mode, 1);
+        ASSERT_GT(Qty_Gr_Ms, 0);
+        before = read_text_file("MISSION.CFG");
+        // The Del Mission button's deletion, counted as its window counts it.
+        ASSERT_EQ(del_grd_miss(0), -1);
+        ++changes[CHANGE_EDITS];
+        ground_left = Qty_Gr_Ms;
+        ASSERT_EQ(work_pending(), 1);
+        show_window(WIN_THEATRE_MAP);
+    });
+    hb.polls(10).marker([&] {
+        const mwindow& map = *Window[WIN_THEATRE_MAP];
+        ASSERT_EQ(map.focus_level, 1);
+        ASSERT_NE(map.feature_btn, nullptr);
+        hb.click(map.feature_btn->x + 4, map.feature_btn->y + 4).polls(10).marker([&] {
+            opened = cas.left > 0;
+        });
+        hb.press('s', plat::kCtrl).answer_boxes(13, 0).polls(4).marker([&] {
+            saved = work_pending() == 0 && read_text_file("MISSION.CFG") != before;
+            closed = cas.left == -1;
+        });
+        hb.polls(2).press('x', plat::kAlt);
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    box_record = nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().title;
+
+    // The saved campaign holds the deletion.
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    int ground_read = -1;
+    hb.answer_boxes(13, 0);
+    hb.wait_for(plat::kEventMainLoop).polls(4).marker([&] { ground_read = Qty_Gr_Ms; });
+    hb.polls(2).press('x', plat::kAlt);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(ground_read, ground_left);
 }

@@ -35,6 +35,35 @@ TEST_F(KeysTest, SpecialKeysUnderAltAndCtrl)
     }
 }
 
+// The menus read a key without waiting: the two special keys the main loop
+// folds into its table come as the hot keys they stand for, by the
+// modifiers the key came with; every other key comes as typed.
+TEST_F(KeysTest, AKeyReadWithoutWaitingFoldsWhatTheLoopFolds)
+{
+    struct Case {
+        unsigned char k, a;
+        int mods;
+        unsigned char got_k, got_a;
+    };
+    const Case cases[] = {
+        {27, 0, plat::kCtrl, 0, 129},                 // Ctrl+Esc: Alt+0
+        {0, 15, plat::kAlt | plat::kShift, 0, 109},   // Alt+Shift+Tab: Alt+F6
+        {27, 0, plat::kAlt | plat::kCtrl, 27, 0},     // Alt+Ctrl+Esc is Alt+Esc
+        {0, 15, plat::kCtrl | plat::kShift, 0, 15},   // Ctrl+Shift+Tab
+        {13, 0, plat::kCtrl, 13, 0},                  // Ctrl+Enter
+        {27, 0, 0, 27, 0},
+        {19, 0, plat::kCtrl, 19, 0},                  // Ctrl+S
+    };
+    for (const Case& c : cases) {
+        hb.key(c.k, c.a, c.mods);
+        unsigned char k = 0xFF, a = 0xFF;
+        read_key_folded(&k, &a);
+        EXPECT_EQ(k, c.got_k) << int(c.k) << "/" << int(c.a) << "/" << c.mods;
+        EXPECT_EQ(a, c.got_a) << int(c.k) << "/" << int(c.a) << "/" << c.mods;
+    }
+    EXPECT_TRUE(hb.script_done());
+}
+
 TEST_F(KeysTest, ReleasingAltWithoutAKeyEndsTheWait)
 {
     hb.hold(plat::kAlt).polls(3).release(plat::kAlt);

@@ -171,9 +171,11 @@ TEST_F(MenuTest, AScreenShotInADropDownOrCascadeBeepsAndClosesIt)
 }
 
 // The main loop's table holds Ctrl+S and the listed extended keys; each of
-// them, typed on the bar, in a drop-down or in a cascade, closes every menu
-// level and waits for the loop to run it, once. Alt+7 stays the menus' own
-// screen shot, and other keys work the menus.
+// them, typed on the bar, in a drop-down, in a cascade or in the map
+// window's menu (which runs without the bar), closes every menu level and
+// waits for the loop to run it, once. So do the special keys the loop folds
+// into its table: Ctrl+Esc as Alt+0, Alt+Shift+Tab as Alt+F6. Alt+7 stays
+// the menus' own screen shot, and other keys work the menus.
 TEST_F(MenuTest, EveryHotKeyOfTheMainLoopClosesTheMenusAndWaitsForTheLoop)
 {
     using Key = std::pair<int, int>;
@@ -187,18 +189,29 @@ TEST_F(MenuTest, EveryHotKeyOfTheMainLoopClosesTheMenusAndWaitsForTheLoop)
     };
     EXPECT_EQ(table, expected);
 
+    // Each key as typed (with its modifiers) and the hot key it is.
+    struct Typed {
+        unsigned char key, aux;
+        int mods;
+        unsigned char hot_key, hot_aux;
+    };
+    std::vector<Typed> typed;
+    for (const main_loop_key& h : main_loop_hot_keys())
+        if (!(h.key == 0 && h.aux == 126))
+            typed.push_back({h.key, h.aux, 0, h.key, h.aux});
+    typed.push_back({27, 0, plat::kCtrl, 0, 129});
+    typed.push_back({0, 15, plat::kAlt, 0, 109});
+
     const std::vector<uint8_t> before = page0();
     unsigned char k = 0, a = 0;
-    for (const main_loop_key& h : main_loop_hot_keys()) {
-        if (h.key == 0 && h.aux == 126)
-            continue;
-        const std::string name = std::to_string(h.key) + "/" + std::to_string(h.aux);
+    for (const Typed& h : typed) {
+        const std::string name = std::to_string(h.key) + "/" + std::to_string(h.aux) + "/" + std::to_string(h.mods);
         struct Route {
             const char* where;
-            int start;     // do_menu's start
-            int result;    // what do_menu returns
+            int start;     // do_menu's start; -2 the map window's menu
+            int result;    // what the menu returns
         };
-        const Route routes[] = {{"bar", -1, 1}, {"drop-down", 5, -2}, {"cascade", 0, -2}};
+        const Route routes[] = {{"bar", -1, 1}, {"drop-down", 5, -2}, {"cascade", 0, -2}, {"map menu", -2, -2}};
         for (const Route& r : routes) {
             if (r.start == -1)
                 hb.move(30, 2).polls(2);
@@ -206,11 +219,12 @@ TEST_F(MenuTest, EveryHotKeyOfTheMainLoopClosesTheMenusAndWaitsForTheLoop)
                 hb.move(300, 200).polls(3);
             if (r.start == 0)
                 hb.key(0, 77).polls(3);   // Right on "Campaign  >" opens the cascade
-            hb.key(h.key, h.aux);
-            EXPECT_EQ(do_menu(r.start), r.result) << name << " " << r.where;
+            hb.key(h.key, h.aux, h.mods);
+            const int result = r.start == -2 ? cascading_menu(mapmenu, -1, 7, flex_x1, 40) : do_menu(r.start);
+            EXPECT_EQ(result, r.result) << name << " " << r.where;
             EXPECT_TRUE(hb.script_done()) << name << " " << r.where;
             ASSERT_TRUE(take_bar_hot_key(&k, &a)) << name << " " << r.where;
-            EXPECT_EQ(std::make_pair(k, a), std::make_pair(h.key, h.aux)) << name << " " << r.where;
+            EXPECT_EQ(std::make_pair(k, a), std::make_pair(h.hot_key, h.hot_aux)) << name << " " << r.where;
             EXPECT_FALSE(take_bar_hot_key(&k, &a)) << name << " " << r.where;
             // Every level is gone and draws itself again when it next opens.
             EXPECT_EQ(page0(), before) << name << " " << r.where;
@@ -230,10 +244,16 @@ TEST_F(MenuTest, EveryHotKeyOfTheMainLoopClosesTheMenusAndWaitsForTheLoop)
     hb.move(300, 200).polls(3).key(0, 61).polls(2);
     EXPECT_EQ(do_menu(5), 1);
     EXPECT_FALSE(take_bar_hot_key(&k, &a));
-    // A menu that runs without the bar (the map window's) keeps every key:
-    // Ctrl+S closes it as an unknown key, and nothing waits for the loop.
-    hb.move(300, 200).polls(3).key(19, 0);
-    EXPECT_EQ(cascading_menu(menu0a, 0, 5, 92, 19), -1);
+    // The special keys the loop does not fold work the menus as before:
+    // Ctrl+Enter in a drop-down runs its row, Ctrl+Esc's plain Esc without
+    // Ctrl closes it.
+    menu5[1].handler = test_command;
+    hb.move(300, 200).polls(3).key(0, plat::scan::Down).polls(2).key(13, 0, plat::kCtrl);
+    EXPECT_EQ(do_menu(5), -2);
+    EXPECT_EQ(command_calls, 1);
+    EXPECT_FALSE(take_bar_hot_key(&k, &a));
+    hb.move(300, 200).polls(3).key(27, 0);
+    EXPECT_EQ(do_menu(5), 1);
     EXPECT_FALSE(take_bar_hot_key(&k, &a));
     EXPECT_EQ(page0(), before);
 }
