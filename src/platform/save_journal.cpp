@@ -155,7 +155,7 @@ int place_journal(const char* temp, const std::string& path, bool* renamed)
 }  // namespace
 
 // The campaign's six files, and the backups' files (".CBK", ".MBK",
-// ".SBK", ".PBK"), which a backup writes and a restore reads. A restore or a new
+// ".SBK", ".PBK", ".VBK"), which a backup writes and a restore reads. A restore or a new
 // campaign expands into the campaign's files. The journal obeys no other
 // name.
 const char* const CAMPAIGN_FILES[CAMPAIGN_FILE_COUNT] = {"MISSION.CFG", "CAMPAIGN.CG",  "CAMPAIGN.SIT",
@@ -169,7 +169,8 @@ bool set_file_name(const std::string& name)
     if (dot == std::string::npos || dot == 0) return false;
     const std::string ending = name.substr(dot + 1);
     return ::strcasecmp(ending.c_str(), "CBK") == 0 || ::strcasecmp(ending.c_str(), "MBK") == 0 ||
-           ::strcasecmp(ending.c_str(), "SBK") == 0 || ::strcasecmp(ending.c_str(), "PBK") == 0;
+           ::strcasecmp(ending.c_str(), "SBK") == 0 || ::strcasecmp(ending.c_str(), "PBK") == 0 ||
+           ::strcasecmp(ending.c_str(), "VBK") == 0;
 }
 
 }  // namespace saving

@@ -80,7 +80,8 @@ private:
 // file failed) removes its temporaries: every file stays as it was. Working
 // files never join a set. Only the files the program saves together may be
 // in a set: the campaign's six files and the backups' (".CBK", ".MBK",
-// ".SBK", ".PBK"); a set with any other is refused at publish, nothing changed.
+// ".SBK", ".PBK", ".VBK"); a set with any other is refused at publish, nothing
+// changed.
 //
 // publish() puts the set in place so that a process killed at any instant
 // (or a power cut, or a rename that fails) leaves the old files or the new

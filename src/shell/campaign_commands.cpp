@@ -1,8 +1,8 @@
 // The Campaign menu's Open, Save, Backup and Restore commands. Backups are
 // compressed copies of the campaign files under a name the user chooses
 // (".CBK" the campaign file, ".MBK" the mission file, ".SBK" the situation
-// file, ".PBK" the player's-flight file); a restore expands all of them
-// before it replaces any campaign file.
+// file, ".PBK" the player's-flight file, ".VBK" the victory file); a restore
+// expands all of them before it replaces any campaign file.
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -35,6 +35,20 @@ namespace {
 // The player's-flight file, and the extension of its copy in a backup.
 constexpr const char* PLAYER_FLIGHT_FILE = "DKOVAFLT.DAT";
 constexpr const char* PLAYER_FLIGHT_BACKUP = ".PBK";
+// The victory file, and the extension of its copy in a backup.
+constexpr const char* VICTORY_FILE = "KOVANODE.DAT";
+constexpr const char* VICTORY_BACKUP = ".VBK";
+
+// The campaign's files a backup carries beside the campaign and mission
+// files when the campaign has them, each with the extension of its copy:
+// the situation; the player's flight, which goes with the plan it names;
+// the victory conditions, which go with the campaign they were set for.
+struct backup_part {
+    const char* file;
+    const char* copy;
+};
+constexpr backup_part BACKUP_PARTS[] = {
+    {"CAMPAIGN.SIT", ".SBK"}, {PLAYER_FLIGHT_FILE, PLAYER_FLIGHT_BACKUP}, {VICTORY_FILE, VICTORY_BACKUP}};
 
 void box(bool with_beep, const std::vector<std::string>& lines)
 {
@@ -183,7 +197,7 @@ int menu_cmpn_bkp()
     // free again.
     enum class Backup { done, busy, not_compressed, partial, not_placed };
     std::string not_placed;
-    std::string partial_file = "CAMPAIGN.SIT", partial_copy = stem + ".SBK";
+    std::string partial_file, partial_copy;
     const Backup made = [&] {
         plat::FolderHold hold;
         if (!hold.take(""))
@@ -194,31 +208,22 @@ int menu_cmpn_bkp()
                           manip_files("MISSION.CFG", (stem + ".MBK").c_str(), 1) != 0;
         if (!done)
             return Backup::not_compressed;
-        // The situation copy does not decide the backup, but a missing one
-        // is not kept from the user.
-        const bool situation = plat::file_exists_any_case("CAMPAIGN.SIT");
-        const bool situation_copied = situation && manip_files("CAMPAIGN.SIT", (stem + ".SBK").c_str(), 1) != 0;
-        // A backup without a situation copy takes away an older one of its
-        // name, with its other files: a restore would put that situation of
-        // another period beside them.
-        if (!situation_copied)
-            plat::remove_when_published(stem + ".SBK");
-        if (situation && !situation_copied) {
-            set.publish();  // the two that decide the backup are kept
-            return Backup::partial;
+        // The other copies do not decide the backup, but a missing one is
+        // not kept from the user. A backup without a copy takes away an
+        // older one of its name, with its other files: a restore would put
+        // that file of another period beside them.
+        for (const backup_part& part : BACKUP_PARTS) {
+            const bool there = plat::file_exists_any_case(part.file);
+            const bool copied = there && manip_files(part.file, (stem + part.copy).c_str(), 1) != 0;
+            if (!copied)
+                plat::remove_when_published(stem + part.copy);
+            if (there && !copied && partial_file.empty()) {
+                partial_file = part.file;
+                partial_copy = stem + part.copy;
+            }
         }
-        // The player's flight goes with the plan it names: restored, the
-        // backup's plan is flown by the backup's player's flight. Without
-        // one, an older copy of this name goes, as the situation's does.
-        const bool player = plat::file_exists_any_case(PLAYER_FLIGHT_FILE);
-        const bool player_copied =
-            player && manip_files(PLAYER_FLIGHT_FILE, (stem + PLAYER_FLIGHT_BACKUP).c_str(), 1) != 0;
-        if (!player_copied)
-            plat::remove_when_published(stem + PLAYER_FLIGHT_BACKUP);
-        if (player && !player_copied) {
-            set.publish();
-            partial_file = PLAYER_FLIGHT_FILE;
-            partial_copy = stem + PLAYER_FLIGHT_BACKUP;
+        if (!partial_file.empty()) {
+            set.publish();  // the two that decide the backup are kept
             return Backup::partial;
         }
         if (!set.publish()) {
@@ -291,6 +296,12 @@ int menu_cmpn_rstr()
     const bool with_player_flight = plat::file_exists_any_case(stem + PLAYER_FLIGHT_BACKUP);
     if (with_player_flight)
         pairs.emplace_back(stem + PLAYER_FLIGHT_BACKUP, PLAYER_FLIGHT_FILE);
+    // The backup's own victory conditions, when it carries them. A backup
+    // made without keeps the folder's: the campaign has goals, today's, and
+    // the closing box says so.
+    const bool with_victory = plat::file_exists_any_case(stem + VICTORY_BACKUP);
+    if (with_victory)
+        pairs.emplace_back(stem + VICTORY_BACKUP, VICTORY_FILE);
     // A backup without a situation leaves none of the replaced campaign's
     // behind: its situation and battle results belong to another campaign,
     // and go with the restored files.
@@ -341,7 +352,10 @@ int menu_cmpn_rstr()
     release_cursor();
     Broadcast();
     // A restored campaign that does not load has told the user why.
-    if (loaded == 1)
+    if (loaded == 1 && with_victory)
         box(false, {"Process Completed.", "The Campaign has been", "successfully restored."});
+    else if (loaded == 1)
+        box(false, {"Process Completed.", "The Campaign has been", "successfully restored.",
+                    "The backup holds no victory", "conditions: they are today's."});
     return -2;
 }

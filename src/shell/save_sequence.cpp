@@ -632,6 +632,8 @@ int back_up_campaign()
         r = manip_files("CAMPAIGN.SIT", "CAMPAIGN.SBK", 1);
     if (r && plat::file_exists_any_case("DKOVAFLT.DAT"))
         r = manip_files("DKOVAFLT.DAT", "CAMPAIGN.PBK", 1);
+    if (r && plat::file_exists_any_case("KOVANODE.DAT"))
+        r = manip_files("KOVANODE.DAT", "CAMPAIGN.VBK", 1);
     if (r && !set.publish())
         r = 0;
     if (!r)

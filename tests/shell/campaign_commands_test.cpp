@@ -99,9 +99,12 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
             return !links && (step == plat::WriteStep::keep || step == plat::WriteStep::link) ? EPERM : 0;
         });
         dir->write_text("CAMPAIGN.SIT", "situation");
-        // The player's-flight file goes with the backup, and comes back.
+        // The player's-flight and victory files go with the backup, and
+        // come back.
         const std::string player = "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n";
         dir->write_text("DKOVAFLT.DAT", player);
+        const std::string victory = "VICTORY_NODES\r\nUNSPECIFIED\r\n\r\nDEFEAT_NODES\r\nUNSPECIFIED\r\n";
+        dir->write_text("KOVANODE.DAT", victory);
         const std::vector<std::string> before = files();
         const plat::DosDate d = plat::current_date();
         const std::string taken = default_backup_name(d.year, d.month, d.day);
@@ -111,11 +114,12 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "Process Completed.");
         EXPECT_NE(default_backup_name(d.year, d.month, d.day), taken);  // the name is taken now
-        for (const char* ext : {".CBK", ".MBK", ".SBK", ".PBK"})
+        for (const char* ext : {".CBK", ".MBK", ".SBK", ".PBK", ".VBK"})
             EXPECT_TRUE(dir->exists(taken + ext)) << ext;
 
         spoil();
         dir->write_text("DKOVAFLT.DAT", "DKOVA_MISSION 7\r\nDKOVA_FLIGHT 0\r\n");
+        dir->write_text("KOVANODE.DAT", "VICTORY_NODES\r\nLILLNES\r\nNATO\r\n");
         boxes.clear();
         enters(3);  // the backup; "Warning!"; "Process Completed."
         // Without the turn: a campaign without its marker would start afresh
@@ -133,22 +137,25 @@ TEST_F(CampaignCommandsTest, BackupThenRestoreGivesTheSameFiles)
         File_Config.flags1 = flags;
         EXPECT_EQ(files(), before);
         EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), player);
+        EXPECT_EQ(read_text_file("KOVANODE.DAT"), victory);
         // Each file expanded shows its progress, named; the load follows.
         // (The chooser offers the first backup of the folder: the one the
         // first round made.)
         if (restored.empty())
             restored = taken;
-        ASSERT_GE(panels.size(), 4u);
-        EXPECT_EQ(std::vector<std::string>(panels.begin(), panels.begin() + 4),
+        ASSERT_GE(panels.size(), 5u);
+        EXPECT_EQ(std::vector<std::string>(panels.begin(), panels.begin() + 5),
                   (std::vector<std::string>{"Decompressing File " + restored + ".CBK",
                                             "Decompressing File " + restored + ".MBK",
                                             "Decompressing File " + restored + ".SBK",
-                                            "Decompressing File " + restored + ".PBK"}));
-        for (size_t i = 4; i < panels.size(); ++i)
+                                            "Decompressing File " + restored + ".PBK",
+                                            "Decompressing File " + restored + ".VBK"}));
+        for (size_t i = 5; i < panels.size(); ++i)
             EXPECT_EQ(panels[i].find("Decompressing"), std::string::npos) << panels[i];
         EXPECT_EQ(Global_Mode, 1);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].title, "Process Completed.");
+        EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The Campaign has been", "successfully restored."}));
         plat::set_write_step_hook(nullptr);
         for (const auto& e : std::filesystem::directory_iterator(dir->path()))
             EXPECT_EQ(e.path().filename().string().find(".varnok-"), std::string::npos) << e.path();
@@ -217,6 +224,48 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     EXPECT_FALSE(dir->exists("RESULTS.DAT"));
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
+}
+
+// A backup made where the campaign has no player's-flight or victory file
+// takes away the older copies of its name (as an older backup of that name
+// left them), with their own files: restored, it puts neither back. The
+// restore then removes the player's-flight file of the campaign replaced,
+// keeps today's victory file and says so.
+TEST_F(CampaignCommandsTest, ABackupWithoutPlayersFlightOrVictoryFileLeavesNoOlderCopyOfItsName)
+{
+    const plat::DosDate d = plat::current_date();
+    const std::string stem = default_backup_name(d.year, d.month, d.day);
+    ASSERT_EQ(stem.back(), 'A');
+    dir->write_text("older.flt", "DKOVA_MISSION 7\r\nDKOVA_FLIGHT 0\r\n");
+    ASSERT_EQ(manip_files("older.flt", (stem + ".PBK").c_str(), 1), 1);
+    dir->write_text("older.nod", "VICTORY_NODES\r\nLILLNES\r\nNATO\r\n");
+    ASSERT_EQ(manip_files("older.nod", (stem + ".VBK").c_str(), 1), 1);
+    std::filesystem::remove(dir->file("DKOVAFLT.DAT"));
+    std::filesystem::remove(dir->file("KOVANODE.DAT"));
+    enters(2);  // the offered name; "Process Completed."
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Process Completed.");
+    EXPECT_TRUE(dir->exists(stem + ".CBK"));
+    EXPECT_FALSE(dir->exists(stem + ".PBK"));
+    EXPECT_FALSE(dir->exists(stem + ".VBK"));
+
+    dir->write_text("DKOVAFLT.DAT", "DKOVA_MISSION 3\r\nDKOVA_FLIGHT 1\r\n");
+    const std::string todays = "VICTORY_NODES\r\nUNSPECIFIED\r\n\r\nDEFEAT_NODES\r\nUNSPECIFIED\r\n";
+    dir->write_text("KOVANODE.DAT", todays);
+    boxes.clear();
+    enters(3);  // the backup; "Warning!"; "Process Completed."
+    const uint8_t flags = File_Config.flags1;
+    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
+    EXPECT_EQ(menu_cmpn_rstr(), -2);
+    File_Config.flags1 = flags;
+    EXPECT_FALSE(dir->exists("DKOVAFLT.DAT"));
+    EXPECT_EQ(read_text_file("KOVANODE.DAT"), todays);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Process Completed.");
+    EXPECT_EQ(boxes[1].lines, (std::vector<std::string>{"The Campaign has been", "successfully restored.",
+                                                        "The backup holds no victory",
+                                                        "conditions: they are today's."}));
 }
 
 // With 36 backups the chooser scrolls; at its end a click on a row chooses
