@@ -69,6 +69,21 @@ protected:
             hb.key(static_cast<unsigned char>(c), 0).polls(2);
         hb.key(13, 0);
     }
+    // Backup Campaign under the offered name.
+    void back_up()
+    {
+        campaign_row("b");
+        hb.wait_for(plat::kEventBox).key(13, 0);  // the offered name
+        hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+    }
+    // Restore Campaign of the folder's backup.
+    void restore()
+    {
+        campaign_row("rr");
+        hb.wait_for(plat::kEventBox).key(13, 0);  // the backup
+        hb.wait_for(plat::kEventBox).key(13, 0);  // Warning!
+        hb.answer_boxes(13, 0);                   // the load's boxes, Process Completed.
+    }
 };
 
 // The hour of the backup: the periods flown before it (08:00, 16:00 and
@@ -93,9 +108,7 @@ TEST_P(BackupAtHour, ARestoreBringsBackTheBackupsVictoryConditions)
         list_then = victory_list();
         file_then = read_text_file("KOVANODE.DAT");
     });
-    campaign_row("b");
-    hb.wait_for(plat::kEventBox).key(13, 0);  // the offered name
-    hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+    back_up();
     hb.wait_for(plat::kEventMainLoop).polls(4).press('x', plat::kAlt);
     ASSERT_EQ(run(), 0);
     ASSERT_FALSE(boxes.empty());
@@ -120,10 +133,7 @@ TEST_P(BackupAtHour, ARestoreBringsBackTheBackupsVictoryConditions)
         saved_changed = read_text_file("KOVANODE.DAT");
         before_restore = boxes.size();
     });
-    campaign_row("rr");
-    hb.wait_for(plat::kEventBox).key(13, 0);  // the backup
-    hb.wait_for(plat::kEventBox).key(13, 0);  // Warning!
-    hb.answer_boxes(13, 0);                   // the load's boxes, Process Completed.
+    restore();
     hb.polls(4).marker([&] {
         clock_restored = cmpn_time_str;
         list_restored = victory_list();
@@ -157,9 +167,7 @@ TEST_F(BackupOnWorld, ARestoreOfABackupWithoutVictoryConditionsKeepsTodaysAndSay
     size_t before_restore = 0;
     save_after_load();
     hb.marker([&] { clock_then = cmpn_time_str; });
-    campaign_row("b");
-    hb.wait_for(plat::kEventBox).key(13, 0);  // the offered name
-    hb.wait_for(plat::kEventBox).key(13, 0);  // Process Completed.
+    back_up();
     hb.wait_for(plat::kEventMainLoop).polls(4).marker([&] {
         for (const auto& e : std::filesystem::directory_iterator(dir))
             if (e.path().extension() == ".VBK")
@@ -171,10 +179,7 @@ TEST_F(BackupOnWorld, ARestoreOfABackupWithoutVictoryConditionsKeepsTodaysAndSay
         todays_file = read_text_file("KOVANODE.DAT");
         before_restore = boxes.size();
     });
-    campaign_row("rr");
-    hb.wait_for(plat::kEventBox).key(13, 0);  // the backup
-    hb.wait_for(plat::kEventBox).key(13, 0);  // Warning!
-    hb.answer_boxes(13, 0);                   // the load's boxes, Process Completed.
+    restore();
     hb.polls(4).marker([&] {
         list_after = victory_list();
         file_after = read_text_file("KOVANODE.DAT");

@@ -196,23 +196,37 @@ TEST_F(CampaignCommandsTest, ABackupOverUnsavedWorkAsksFirstAndSaysWhatItHolds)
     EXPECT_EQ(work_pending(), 1);
 }
 
-TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampaign)
+// A backup made where the campaign has no situation, player's-flight or
+// victory file takes away the older copies of its name (as an older backup
+// of that name left them), with their own files: restored, it puts none of
+// them back. The restore leaves none of the replaced campaign's situation,
+// battle results and player's flight; it keeps today's victory file and
+// says so.
+TEST_F(CampaignCommandsTest, ABackupWithoutAnOptionalFileLeavesNoOlderCopyOfItsName)
 {
-    // An older backup of the same name had a situation copy.
     const plat::DosDate d = plat::current_date();
     const std::string stem = default_backup_name(d.year, d.month, d.day);
     ASSERT_EQ(stem.back(), 'A');
-    dir->write_text("older.sit", "an older period's situation");
-    ASSERT_EQ(manip_files("older.sit", (stem + ".SBK").c_str(), 1), 1);
-    std::filesystem::remove(dir->file("CAMPAIGN.SIT"));
+    const std::pair<const char*, const char*> parts[] = {
+        {"CAMPAIGN.SIT", ".SBK"}, {"DKOVAFLT.DAT", ".PBK"}, {"KOVANODE.DAT", ".VBK"}};
+    for (const auto& [file, copy] : parts) {
+        dir->write_text("older.dat", std::string("an older period's ") + file);
+        ASSERT_EQ(manip_files("older.dat", (stem + copy).c_str(), 1), 1);
+        std::filesystem::remove(dir->file(file));
+    }
     enters(2);  // the offered name; "Process Completed."
-    menu_cmpn_bkp();
+    EXPECT_EQ(menu_cmpn_bkp(), -2);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Process Completed.");
     EXPECT_TRUE(dir->exists(stem + ".CBK"));
-    ASSERT_FALSE(dir->exists(stem + ".SBK"));
+    for (const auto& [file, copy] : parts)
+        EXPECT_FALSE(dir->exists(stem + copy)) << copy;
+
     dir->write_text("CAMPAIGN.SIT", "another campaign's situation");
     dir->write_text("RESULTS.DAT", "another campaign's battles");
+    dir->write_text("DKOVAFLT.DAT", "DKOVA_MISSION 3\r\nDKOVA_FLIGHT 1\r\n");
+    const std::string todays = "VICTORY_NODES\r\nUNSPECIFIED\r\n\r\nDEFEAT_NODES\r\nUNSPECIFIED\r\n";
+    dir->write_text("KOVANODE.DAT", todays);
     boxes.clear();
     enters(3);  // the backup; "Warning!"; "Process Completed."
     // The turn, which would start afresh and delete them too, stays out.
@@ -220,46 +234,8 @@ TEST_F(CampaignCommandsTest, ABackupWithoutSituationLeavesNoneOfTheReplacedCampa
     File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
     EXPECT_EQ(menu_cmpn_rstr(), -2);
     File_Config.flags1 = flags;
-    EXPECT_FALSE(dir->exists("CAMPAIGN.SIT"));
-    EXPECT_FALSE(dir->exists("RESULTS.DAT"));
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].title, "Process Completed.");
-}
-
-// A backup made where the campaign has no player's-flight or victory file
-// takes away the older copies of its name (as an older backup of that name
-// left them), with their own files: restored, it puts neither back. The
-// restore then removes the player's-flight file of the campaign replaced,
-// keeps today's victory file and says so.
-TEST_F(CampaignCommandsTest, ABackupWithoutPlayersFlightOrVictoryFileLeavesNoOlderCopyOfItsName)
-{
-    const plat::DosDate d = plat::current_date();
-    const std::string stem = default_backup_name(d.year, d.month, d.day);
-    ASSERT_EQ(stem.back(), 'A');
-    dir->write_text("older.flt", "DKOVA_MISSION 7\r\nDKOVA_FLIGHT 0\r\n");
-    ASSERT_EQ(manip_files("older.flt", (stem + ".PBK").c_str(), 1), 1);
-    dir->write_text("older.nod", "VICTORY_NODES\r\nLILLNES\r\nNATO\r\n");
-    ASSERT_EQ(manip_files("older.nod", (stem + ".VBK").c_str(), 1), 1);
-    std::filesystem::remove(dir->file("DKOVAFLT.DAT"));
-    std::filesystem::remove(dir->file("KOVANODE.DAT"));
-    enters(2);  // the offered name; "Process Completed."
-    EXPECT_EQ(menu_cmpn_bkp(), -2);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].title, "Process Completed.");
-    EXPECT_TRUE(dir->exists(stem + ".CBK"));
-    EXPECT_FALSE(dir->exists(stem + ".PBK"));
-    EXPECT_FALSE(dir->exists(stem + ".VBK"));
-
-    dir->write_text("DKOVAFLT.DAT", "DKOVA_MISSION 3\r\nDKOVA_FLIGHT 1\r\n");
-    const std::string todays = "VICTORY_NODES\r\nUNSPECIFIED\r\n\r\nDEFEAT_NODES\r\nUNSPECIFIED\r\n";
-    dir->write_text("KOVANODE.DAT", todays);
-    boxes.clear();
-    enters(3);  // the backup; "Warning!"; "Process Completed."
-    const uint8_t flags = File_Config.flags1;
-    File_Config.flags1 |= CFG1_NO_SUPPLY_ADJUST;
-    EXPECT_EQ(menu_cmpn_rstr(), -2);
-    File_Config.flags1 = flags;
-    EXPECT_FALSE(dir->exists("DKOVAFLT.DAT"));
+    for (const char* gone : {"CAMPAIGN.SIT", "RESULTS.DAT", "DKOVAFLT.DAT"})
+        EXPECT_FALSE(dir->exists(gone)) << gone;
     EXPECT_EQ(read_text_file("KOVANODE.DAT"), todays);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].title, "Process Completed.");
