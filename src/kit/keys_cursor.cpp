@@ -65,9 +65,6 @@ constexpr CursorPic kHourglass = make_hourglass();
 
 // ---- Keyboard ---------------------------------------------------------------------
 
-// While Alt or Ctrl is held alone the loops below wait for the key that goes
-// with it; between two reads they rest until input comes or the clock ticks
-// on, so that a held modifier does not spin a processor.
 int special_key_code(int shift, unsigned char k, unsigned char a)
 {
     const bool shift_tab = k == 0 && a == 15;
@@ -78,6 +75,9 @@ int special_key_code(int shift, unsigned char k, unsigned char a)
     return 0;
 }
 
+// While Alt or Ctrl is held alone the loop below waits for the key that goes
+// with it; between two reads it rests until input comes or the clock ticks
+// on, so that a held modifier does not spin a processor.
 int check_spcl_keys(unsigned char* k, unsigned char* a)
 {
     *k = 0;
