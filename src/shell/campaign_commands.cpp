@@ -36,7 +36,7 @@ namespace {
 constexpr const char* PLAYER_FLIGHT_FILE = "DKOVAFLT.DAT";
 constexpr const char* PLAYER_FLIGHT_BACKUP = ".PBK";
 // The victory file, and the extension of its copy in a backup.
-constexpr const char* VICTORY_FILE = "KOVANODE.DAT";
+constexpr const char* VICTORY_NODES_FILE = "KOVANODE.DAT";
 constexpr const char* VICTORY_BACKUP = ".VBK";
 
 // The campaign's files a backup carries beside the campaign and mission
@@ -48,7 +48,7 @@ struct backup_part {
     const char* copy;
 };
 constexpr backup_part BACKUP_PARTS[] = {
-    {"CAMPAIGN.SIT", ".SBK"}, {PLAYER_FLIGHT_FILE, PLAYER_FLIGHT_BACKUP}, {VICTORY_FILE, VICTORY_BACKUP}};
+    {"CAMPAIGN.SIT", ".SBK"}, {PLAYER_FLIGHT_FILE, PLAYER_FLIGHT_BACKUP}, {VICTORY_NODES_FILE, VICTORY_BACKUP}};
 
 void box(bool with_beep, const std::vector<std::string>& lines)
 {
@@ -301,7 +301,7 @@ int menu_cmpn_rstr()
     // the closing box says so.
     const bool with_victory = plat::file_exists_any_case(stem + VICTORY_BACKUP);
     if (with_victory)
-        pairs.emplace_back(stem + VICTORY_BACKUP, VICTORY_FILE);
+        pairs.emplace_back(stem + VICTORY_BACKUP, VICTORY_NODES_FILE);
     // A backup without a situation leaves none of the replaced campaign's
     // behind: its situation and battle results belong to another campaign,
     // and go with the restored files.
