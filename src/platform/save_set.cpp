@@ -76,13 +76,13 @@ int keep_old_file(const std::string& dir, const std::string& path, const std::st
 
 // The file at from put at `to` only where nothing is there: by a link,
 // which never replaces, and the name from then taken away; where the file
-// system has no links (or no_links: it is known to have none), by a copy
-// made under the name by an exclusive create (a plain rename would replace
-// what another program put there in the instant after a look). 0, EEXIST
-// when something is there (or came there before the copy was whole), or the
-// errno of the failure.
-int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links,
-                         bool* went_into_other = nullptr)
+// system has no links (or no_links: it is known to have none), by a rename
+// over an empty file made under the name by an exclusive create (a plain
+// rename would replace what another program put there in the instant after
+// a look), so that the name never holds part of the file. 0, EEXIST when
+// something is there (or another program took the name before the rename),
+// or the errno of the failure.
+int put_where_nothing_is(const std::string& from, const std::string& to, bool no_links)
 {
     if (!no_links) {
         if (::link(from.c_str(), to.c_str()) == 0) {
@@ -92,9 +92,7 @@ int put_where_nothing_is(const std::string& from, const std::string& to, bool no
         const int e = errno;
         if (e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS && e != EXDEV) return e;
     }
-    const int e = saving::copy_where_nothing_is(from, to, went_into_other);
-    if (e == 0) ::unlink(from.c_str());
-    return e;
+    return saving::rename_where_nothing_is(from, to);
 }
 
 // Whether this process may read the file at path (a refusal is what
@@ -249,18 +247,23 @@ bool SaveSet::publish()
         // it goes, then moved out under its keep-name (a rename to a name
         // nothing else uses, which replaces nothing), and the temporary
         // comes in where nothing is: by a link, which never replaces, or,
-        // without links, as a copy written under a name created only where
-        // nothing is. A file another program wrote since the check is then
-        // seen whatever the instant (the file moved out is not the one
-        // checked, or a file is found where the temporary goes, or put
-        // over the copy before it was whole). A file the set removes is
+        // without links, by a rename over an empty file made under the name
+        // by an exclusive create, once that file is seen still empty and
+        // the same (so that the name never holds part of the new bytes, and
+        // a program that writes the file in place writes into that empty
+        // file, where it is seen). A file another program wrote since the
+        // check is then seen at every step but the instant of that last
+        // look and its rename (the file moved out is not the one checked,
+        // or a file is found where the temporary goes, or the empty file
+        // was replaced or written into). A file the set removes is
         // moved out in the same way. A file met changed is another
         // program's: every file this save put in place that is still its
         // own goes back out, the file moved out comes back where nothing
         // took its place, and the save gives up as above. Only when that
         // fails is the rest left to the journal, as for a save stopped on
         // the way (whose finish knows a file moved out with nothing, or
-        // only the beginning of a copy, in its place yet).
+        // only an empty file or the beginning of its new copy, in its place
+        // yet).
         const std::string taken_out = [&]() -> std::string {
             const size_t n = staged_.size();
             std::vector<size_t> exchanged;  // staged files whose old file lies under the temporary's name
@@ -270,7 +273,6 @@ bool SaveSet::publish()
             std::vector<size_t> plain;      // staged files in place, the old file moved out first
             std::vector<size_t> plain_made; // staged files put where there was none that way
             std::vector<size_t> moved_out;  // removed files moved out under their keep-names
-            std::string overwritten;        // the file whose copy went into another program's
             auto same_file = [](const struct stat& a, const struct stat& b) {
                 return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                        a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -338,7 +340,6 @@ bool SaveSet::publish()
                 for (size_t i = held.size(); i-- > 0;)
                     if (!held[i].empty()) saving::rename_no_replace(held[i], removed_[i].target);
                 sync_directory(dir);
-                if (!overwritten.empty()) return s.display_name + ": " + CHANGED_ELSEWHERE + " " + COPY_WENT_INTO_IT;
                 return s.display_name + ": " + CHANGED_ELSEWHERE + " while this save put its files in place";
             };
             for (size_t j = 0; j < n; ++j) {
@@ -388,15 +389,7 @@ bool SaveSet::publish()
                         }
                     }
                     e = step_fault(s.display_name, WriteStep::move);
-                    bool went_into_other = false;
-                    if (e == 0) e = put_where_nothing_is(s.temp, s.target, no_links, &went_into_other);
-                    if (e == EEXIST && went_into_other) {
-                        // The copy went into another program's file: the
-                        // file holds this save's bytes, and goes back out
-                        // as every file the save put in place does.
-                        (over ? plain : plain_made).push_back(j);
-                        overwritten = s.display_name;
-                    }
+                    if (e == 0) e = put_where_nothing_is(s.temp, s.target, no_links);
                     if (e == EEXIST) return met(s);  // another program's file came in meanwhile: it stays
                     if (e != 0) {
                         if (over) put_where_nothing_is(kept, s.target, no_links);

@@ -112,10 +112,11 @@ private:
 //      the removed files removed, the directory synced; where the file
 //      system has no exchanging rename, each file is checked again just
 //      before it goes, moved out under its keep-name, and its temporary
-//      put where nothing is (without links, as a copy written under a
-//      name created only where nothing is); a file another program wrote
-//      meanwhile makes the save put back what it replaced and give up as
-//      in step 4;
+//      put where nothing is (without links, renamed over an empty file
+//      created there only where nothing was, once that is seen untouched:
+//      the name never holds part of the file); a file another program
+//      wrote meanwhile makes the save put back what it replaced and give
+//      up as in step 4;
 //   6. the keep-names go, then the journal, when it is still this save's,
 //      and the directory is synced.
 // A journal left behind is completed by finish_saved_set, or, when that
@@ -135,11 +136,6 @@ inline constexpr const char* PUT_BACK_MARK = ".varnok-save-put-back";
 inline constexpr const char* SAVING_ELSEWHERE = "another copy of the program is using this folder";
 // How a save that met another program's change tells it (after the file's name).
 inline constexpr const char* CHANGED_ELSEWHERE = "changed by another program";
-// What follows it when, without links, a save's copy of a file went into
-// the file another program put there while the copy was written (where
-// open files follow their name, as through some FUSE drivers).
-inline constexpr const char* COPY_WENT_INTO_IT =
-    "while this save put its files in place; this save's copy went into what that program wrote there, which is lost";
 // The torn set's reason ends in the name of the file whose kept copy is
 // gone: "NEW: TORN_SET KEPT".
 inline constexpr const char* TORN_SET = "its new copy is gone, and so is the copy kept of the old";
@@ -413,8 +409,10 @@ void put_back_told(const std::string& dos_dir);
 // process from it.
 enum class WriteStep {
     open,    // the temporary was made
-    write,   // before a write; and, without links, before the copy that
-             // puts a file in where nothing is (file: its name in the folder)
+    write,   // before a write; and, without links, after the empty file
+             // that takes a file's name where nothing is was made, before
+             // the look at it and the rename over it (file: its name in the
+             // folder)
     commit,  // before the flush, sync and close
     rename,  // before the temporary is renamed over the file, or a file a
              // set removes is taken out (the save journal's own put in

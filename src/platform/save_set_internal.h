@@ -57,20 +57,19 @@ void remove_all_stale_temporaries(const std::string& dir);
 int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
                       std::string* made);
 
-// Puts a copy of the file at from_path, its bytes, mode and time, synced,
-// at to_path only where nothing is (an exclusive create, which replaces
-// nothing where the file system has no links and no non-replacing rename):
-// 0; EEXIST when something was there, or another program's file took the
-// name before the copy was whole (it stays); or the errno of the failure,
-// with the copy taken away. A copy stopped on the way (a kill) leaves the
-// beginning of the file's bytes under to_path. The test hook's step
-// WriteStep::write (file: to_path's name) comes after the create.
-// *went_into_other (when given): with EEXIST, whether the file under the
-// name now holds the copy's bytes, where open files follow their name
-// (some FUSE drivers): the copy went into the other program's file, whose
-// own bytes are lost.
-int copy_where_nothing_is(const std::string& from_path, const std::string& to_path,
-                          bool* went_into_other = nullptr);
+// Puts the file at from_path (a temporary of the same folder, whole and
+// synced) at to_path only where nothing is, where the file system has no
+// links and no non-replacing rename: the name is taken by an empty file
+// created exclusively (which replaces nothing), and the file is renamed
+// over it once that one is seen still there, empty and untouched, so that
+// the name never holds part of the file's bytes. 0; EEXIST when something
+// was there, or another program's file took the name before the rename
+// (put there by a rename, or written into the empty file in place): it
+// stays; or the errno of the failure, with the empty file taken away. A
+// save stopped on the way leaves the empty file under to_path. The test
+// hook's step WriteStep::write (file: to_path's name) comes after the
+// create, before the look.
+int rename_where_nothing_is(const std::string& from_path, const std::string& to_path);
 
 // Makes a rename in dir durable: 0, or the errno of the failure.
 int sync_directory(const std::string& dir);

@@ -144,26 +144,6 @@ int copy_bytes(int in, const struct stat& st, int out)
     return e;
 }
 
-// Whether the files open as a and b hold the same bytes (read from where
-// each stands).
-bool same_bytes_in(int a, int b)
-{
-    constexpr size_t BUF = 1 << 16;
-    std::unique_ptr<char[]> x(new char[BUF]), y(new char[BUF]);
-    for (;;) {
-        const ssize_t n = ::read(a, x.get(), BUF);
-        if (n < 0) return false;
-        ssize_t m = 0;
-        while (m < n) {
-            const ssize_t r = ::read(b, y.get() + m, static_cast<size_t>(n - m));
-            if (r <= 0) return false;
-            m += r;
-        }
-        if (std::memcmp(x.get(), y.get(), static_cast<size_t>(n)) != 0) return false;
-        if (n == 0) return ::read(b, y.get(), 1) == 0;
-    }
-}
-
 }  // namespace
 
 int copy_to_temporary(const std::string& from_path, const std::string& dir, const std::string& name,
@@ -196,49 +176,33 @@ int copy_to_temporary(const std::string& from_path, const std::string& dir, cons
     return 0;
 }
 
-int copy_where_nothing_is(const std::string& from_path, const std::string& to_path, bool* went_into_other)
+int rename_where_nothing_is(const std::string& from_path, const std::string& to_path)
 {
-    if (went_into_other) *went_into_other = false;
-    const int in = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) return errno;
-    struct stat st, made;
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return EINVAL;
-    }
     // The name is taken only where nothing is: whatever is there stays.
-    const int out = ::open(to_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    int e = ::fstat(out, &made) != 0 ? errno : 0;
-    auto still_ours = [&] {
-        struct stat now;
-        return ::lstat(to_path.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino;
+    const int fd = ::open(to_path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    struct stat made {};
+    int e = ::fstat(fd, &made) != 0 ? errno : 0;
+    // The empty file is still the one made, and nothing was written into
+    // it: else another program took the name meanwhile, by a rename over
+    // it or by writing its own bytes into it (as a DOS program writes in
+    // place), and its file stays. The look and the rename follow each
+    // other with nothing read or written between.
+    auto untouched = [&] {
+        struct stat now {}, there {};
+        return ::fstat(fd, &now) == 0 && now.st_size == 0 && now.st_mtim.tv_sec == made.st_mtim.tv_sec &&
+               now.st_mtim.tv_nsec == made.st_mtim.tv_nsec && now.st_ctim.tv_sec == made.st_ctim.tv_sec &&
+               now.st_ctim.tv_nsec == made.st_ctim.tv_nsec && ::lstat(to_path.c_str(), &there) == 0 &&
+               there.st_dev == made.st_dev && there.st_ino == made.st_ino;
     };
     if (e == 0) e = step_fault(base_name(to_path), WriteStep::write);
-    if (e == 0) e = copy_bytes(in, st, out);
-    ::close(in);
-    if (::close(out) != 0 && e == 0) e = errno;
-    // Another program's file put under the name meanwhile (a rename over
-    // the copy) is the one there now: it stays, and this copy is gone.
-    // Where open files follow their name rather than their file (some
-    // FUSE drivers), the copy's writes went into that file instead: it
-    // then holds this copy's bytes, and what the other program wrote
-    // there is lost.
-    if (e == 0 && !still_ours()) {
-        if (went_into_other) {
-            const int from = ::open(from_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            const int to = ::open(to_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            *went_into_other = from >= 0 && to >= 0 && same_bytes_in(from, to);
-            if (from >= 0) ::close(from);
-            if (to >= 0) ::close(to);
-        }
+    if (e == 0 && !untouched()) {
+        ::close(fd);
         return EEXIST;
     }
-    if (e != 0 && still_ours()) ::unlink(to_path.c_str());
+    if (e == 0 && ::rename(from_path.c_str(), to_path.c_str()) != 0) e = errno;
+    if (e != 0 && untouched()) ::unlink(to_path.c_str());
+    ::close(fd);
     return e;
 }
 

@@ -1075,13 +1075,16 @@ TEST_F(SaveSetDir, AReadThatFailsAtTheFinishOfAFileMovedOutCostsNoFile)
         }
 }
 
-// Without links or exchanging renames a file's new copy comes in by a copy
-// under its name made only where nothing is: another program's file put
-// there while the copy is written (a rename over it) stays, and the save
-// gives up, putting back what it replaced; a save killed in that copy
-// leaves the beginning of the new bytes, which the next finish puts in
-// whole (or, when another program changed a file since, takes back out,
-// B.MBK's old copy returning).
+// Without links or exchanging renames a file's new copy comes in by a
+// rename over an empty file made under its name only where nothing is:
+// another program that writes the file while the name holds that empty
+// file, by a rename over it or in place (open, write, cut to length,
+// close, as a DOS program writes), with more bytes than the save's or
+// fewer, keeps its file whole, and the save gives up, putting back what it
+// replaced; a save killed there leaves the empty file, which the next
+// finish takes for the beginning of the new copy and puts in whole (or,
+// when another program changed a file since, takes back out, B.MBK's old
+// copy returning).
 TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
 {
     auto in_put_in = [](int* moves, const std::string& f, plat::WriteStep step) {
@@ -1089,59 +1092,50 @@ TEST_F(SaveSetDir, WithoutLinksANewCopyComesInOnlyWhereNothingIs)
         if (f == "B.MBK" && step == plat::WriteStep::move) ++*moves;
         return f == "B.MBK" && step == plat::WriteStep::write && *moves == 2;
     };
-    put_set(OLD_SET);
-    plat::saving::renames_unsupported = true;
-    int moves = 0;
-    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
-        if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
-        if (in_put_in(&moves, f, step)) {
-            put(".sortie", "the simulator's b");
-            EXPECT_EQ(::rename(".sortie", "B.MBK"), 0);
+    // The other program's two ways of writing B.MBK.
+    auto by_rename = [](const std::string& text) {
+        put(".sortie", text);
+        return ::rename(".sortie", "B.MBK") == 0;
+    };
+    auto in_place = [](const std::string& text) {
+        const int fd = ::open("B.MBK", O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return false;
+        const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+        return ::close(fd) == 0 && ok;
+    };
+    for (const bool renamed : {true, false})
+        for (const std::string sortie : {"the simulator's b", "b"}) {
+            SCOPED_TRACE((renamed ? "by rename: " : "in place: ") + sortie);
+            put_set(OLD_SET);
+            plat::saving::renames_unsupported = true;
+            int moves = 0;
+            bool landed = false;
+            plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
+                if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
+                if (in_put_in(&moves, f, step) && !landed) {
+                    landed = true;
+                    EXPECT_EQ(get("B.MBK"), "");  // never a part of the new copy
+                    EXPECT_TRUE(renamed ? by_rename(sortie) : in_place(sortie));
+                }
+                return 0;
+            });
+            {
+                plat::SaveSet set;
+                EXPECT_FALSE(publish_set(set));
+                EXPECT_TRUE(set.changed_elsewhere());
+                EXPECT_FALSE(set.completes_later());
+                EXPECT_EQ(set.error(),
+                          std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place");
+            }
+            plat::set_write_step_hook(nullptr);
+            plat::saving::renames_unsupported = false;
+            EXPECT_TRUE(landed);
+            EXPECT_EQ(moves, 2);
+            EXPECT_EQ(listing(), (std::map<std::string, std::string>{
+                                     {"A.CBK", "old a"}, {"B.MBK", sortie}, {"C.SBK", "old c"}}));
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         }
-        return 0;
-    });
-    {
-        plat::SaveSet set;
-        EXPECT_FALSE(publish_set(set));
-        EXPECT_TRUE(set.changed_elsewhere());
-        EXPECT_FALSE(set.completes_later());
-        EXPECT_EQ(set.error(),
-                  std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " while this save put its files in place");
-    }
-    plat::set_write_step_hook(nullptr);
-    plat::saving::renames_unsupported = false;
-    EXPECT_EQ(moves, 2);
-    EXPECT_EQ(listing(), (std::map<std::string, std::string>{
-                             {"A.CBK", "old a"}, {"B.MBK", "the simulator's b"}, {"C.SBK", "old c"}}));
-
-    // Where open files follow their name (some FUSE drivers), the copy's
-    // bytes go into the file the other program put there: the file under
-    // the name then holds the save's bytes (here the other program wrote
-    // the same). It goes back out with the rest, and the save says that
-    // what that program wrote there is lost.
-    put_set(OLD_SET);
-    plat::saving::renames_unsupported = true;
-    moves = 0;
-    bool landed = false;
-    plat::set_write_step_hook([&](const std::string& f, plat::WriteStep step) {
-        if (step == plat::WriteStep::keep || step == plat::WriteStep::link) return EPERM;
-        if (in_put_in(&moves, f, step) && !landed) {
-            landed = true;
-            put(".sortie", "new b");
-            EXPECT_EQ(::rename(".sortie", "B.MBK"), 0);
-        }
-        return 0;
-    });
-    {
-        plat::SaveSet set;
-        EXPECT_FALSE(publish_set(set));
-        EXPECT_TRUE(set.changed_elsewhere());
-        EXPECT_FALSE(set.completes_later());
-        EXPECT_EQ(set.error(), std::string("B.MBK: ") + plat::CHANGED_ELSEWHERE + " " + plat::COPY_WENT_INTO_IT);
-    }
-    plat::set_write_step_hook(nullptr);
-    plat::saving::renames_unsupported = false;
-    EXPECT_EQ(listing(), OLD_SET);
 
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "C.SBK changed since" : "nothing changed since");
