@@ -102,22 +102,25 @@ int read_start(const std::string& path, size_t n, std::string* bytes)
 }
 
 // Whether the plain file at part holds the beginning of the bytes of the
-// one at whole, and fewer of them: a copy put in where nothing was (on a
-// disk without links) stopped on the way. Such a copy stops between whole
-// pages of the disk's cache (its writes start on page bounds), so only a
-// file of 0 or whole pages is taken for one: a file another program
-// wrote that happens to begin the same (the old one cut short) is not.
+// one at whole, and fewer of them: a put-in where nothing was (on a disk
+// without links) stopped on the way. The empty file that takes the name
+// before the new copy is renamed over it, or what a power cut leaves of a
+// copy written there (by this program's earlier releases), is the
+// beginning of the new copy at any length. The beginning of the copy kept
+// of the old file is taken for one only at 0 or whole pages of the disk's
+// cache (a copy's writes start on page bounds): a file another program
+// wrote that begins like the old one (the old one cut short) is its own.
 // Only a shorter file is read.
 // *error: the errno of a failed read, else 0; *whole_failed: whether it
 // was the read of whole.
-bool begins(const std::string& whole, const std::string& part, int* error, bool* whole_failed)
+bool begins(const std::string& whole, const std::string& part, bool any_length, int* error, bool* whole_failed)
 {
     constexpr off_t PAGE = 4096;
     *error = 0;
     *whole_failed = false;
     struct stat w, p;
     if (::lstat(whole.c_str(), &w) != 0 || ::lstat(part.c_str(), &p) != 0 || !S_ISREG(w.st_mode) ||
-        !S_ISREG(p.st_mode) || p.st_size >= w.st_size || p.st_size % PAGE != 0)
+        !S_ISREG(p.st_mode) || p.st_size >= w.st_size || (!any_length && p.st_size % PAGE != 0))
         return false;
     std::string head, start;
     const size_t n = static_cast<size_t>(p.st_size);
@@ -131,7 +134,7 @@ bool begins(const std::string& whole, const std::string& part, int* error, bool*
 
 // Whether none of the file's own bytes is whole under its name: nothing is
 // there, or only the beginning of its new copy or of the copy kept of it
-// (a put-in by a copy stopped on the way, which a finish puts in again).
+// (a put-in stopped on the way, which a finish puts in again).
 // *error: the errno of a failed read, else 0; *unread (when given): the
 // copy whose read failed (its name in the journal), or "" for the file.
 bool nothing_whole_in_place(const std::string& dir, const JournalEntry& e, int* error,
@@ -143,7 +146,7 @@ bool nothing_whole_in_place(const std::string& dir, const JournalEntry& e, int* 
     for (const std::string* copy : {&e.temp, &e.keep}) {
         if (copy->empty()) continue;
         bool copy_failed = false;
-        if (begins(join(dir, *copy), target, error, &copy_failed)) return true;
+        if (begins(join(dir, *copy), target, copy == &e.temp, error, &copy_failed)) return true;
         if (*error != 0) {
             if (unread) *unread = copy_failed ? *copy : std::string();
             return false;

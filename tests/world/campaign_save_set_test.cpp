@@ -675,6 +675,93 @@ TEST_F(CampaignSaveSet, AReadThatFailsAfterASaveStoppedAtMissionCfgsPutInCostsNo
         }
 }
 
+// On a disk without links or exchanging renames, a save killed while
+// MISSION.CFG's new copy was being put in, with MISSION.CFG then holding
+// the beginning of that new copy at any length (the empty file the put-in
+// leaves, or what a power cut leaves of a copy, at sizes that are not
+// whole pages): the next load takes it for the stopped save's, finishes
+// the save and loads the whole new set without a box, and at every step
+// of that load some whole copy of MISSION.CFG is in the folder.
+TEST_F(CampaignSaveSet, APutInStoppedAtAnyLengthIsFinishedAndNoStepLosesTheLastCopy)
+{
+    const Files before = files();
+    put(before);
+    no_links = true;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        set_file_ui_hook([](const std::vector<std::string>&) {});
+        plat::saving::renames_unsupported = true;
+        int moves = 0;
+        plat::set_write_step_hook([&moves](const std::string& file, plat::WriteStep step) {
+            if (file == "MISSION.CFG" && step == plat::WriteStep::move) ++moves;
+            if (file == "MISSION.CFG" && step == plat::WriteStep::write && moves == 2) raise(SIGKILL);
+            return links_fail(step);
+        });
+        changes[0] = 1;
+        save_files(0);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
+    const std::vector<uint8_t> put_in = read_bytes("MISSION.CFG");
+    EXPECT_TRUE(put_in.empty());  // the name held no part of the new copy
+    const std::string temp = temporary_of("MISSION.CFG");
+    ASSERT_FALSE(temp.empty());
+    const std::vector<uint8_t> new_copy = read_bytes(temp);
+    ASSERT_GT(new_copy.size(), 4097u);
+    // The stopped save's folder: the campaign's files and the save's own.
+    std::map<std::string, std::vector<uint8_t>> stopped;
+    for (const auto& entry : fs::directory_iterator("."))
+        if (const std::string name = entry.path().filename().string();
+            entry.is_regular_file() && (name[0] == '.' || std::count(SET.begin(), SET.end(), name) != 0))
+            stopped[name] = read_bytes(name);
+    Files saved;
+    for (const std::string& name : SET) {
+        const std::string copy = temporary_of(name);
+        saved[name] = copy.empty() ? read_bytes(name) : read_bytes(copy);
+    }
+    ASSERT_NE(saved.at("MISSION.CFG"), before.at("MISSION.CFG"));
+    const std::vector<uint8_t>& whole_old = before.at("MISSION.CFG");
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{1000}, size_t{4095}, size_t{4097}, new_copy.size() - 1}) {
+        SCOPED_TRACE("MISSION.CFG cut to " + std::to_string(size) + " bytes");
+        for (const auto& entry : fs::directory_iterator("."))
+            if (entry.path().filename().string()[0] == '.') fs::remove(entry.path());
+        for (const auto& [name, bytes] : stopped)
+            write_bytes(name, bytes);
+        write_bytes("MISSION.CFG", std::vector<uint8_t>(new_copy.begin(), new_copy.begin() + static_cast<long>(size)));
+        // Some file of the folder holds MISSION.CFG whole, old or new.
+        int steps = 0, lost = 0;
+        auto some_whole_copy = [&] {
+            for (const auto& entry : fs::directory_iterator("."))
+                if (entry.is_regular_file() && entry.path().filename().string().find("MISSION.CFG") != std::string::npos)
+                    if (const std::vector<uint8_t> b = read_bytes(entry.path().string()); b == new_copy || b == whole_old)
+                        return true;
+            return false;
+        };
+        plat::set_write_step_hook([&](const std::string&, plat::WriteStep step) {
+            ++steps;
+            if (!some_whole_copy()) ++lost;
+            return links_fail(step);
+        });
+        plat::saving::renames_unsupported = true;
+        plan_test::clear_test_plan();
+        plan_test::messages().clear();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        plat::saving::renames_unsupported = false;
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
+        EXPECT_GT(steps, 0);
+        EXPECT_EQ(lost, 0);
+        EXPECT_TRUE(plan_test::messages().empty()) << plan_test::messages()[0][0];
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        EXPECT_TRUE(files() == saved);
+    }
+    no_links = false;
+}
+
 // A load whose read of a campaign file fails names the file and why, and
 // changes nothing; the same load with the read working loads.
 TEST_F(CampaignSaveSet, ALoadThatCannotReadACampaignFileNamesItAndWhy)
