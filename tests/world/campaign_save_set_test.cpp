@@ -762,6 +762,95 @@ TEST_F(CampaignSaveSet, APutInStoppedAtAnyLengthIsFinishedAndNoStepLosesTheLastC
     no_links = false;
 }
 
+// On a disk without links or exchanging renames, a sortie that writes its
+// files in place (open, write, cut to length, close, as a DOS program
+// writes; it takes no lock), MISSION.CFG first or CAMPAIGN.CG first, while
+// the save puts in its new MISSION.CFG, or its new CAMPAIGN.CG (the name
+// then holds the empty file the save's copy is renamed over): both of the
+// sortie's files are kept whole, never one of each set nor a torn one; the
+// save gives up naming the file, with nothing of its own left, and the next
+// save asks; the next load takes in the sortie's set.
+TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceAtAPutInIsKeptWhole)
+{
+    ASSERT_GE(save_files(0), 1);
+    take_player_flight_box();
+    const Files before = files();
+    const std::string cg = read_text_file("CAMPAIGN.CG");
+    const std::regex clock("WORLD_STATUS ([0-9]+) ([0-9]+) ");
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(cg, at, clock));
+    const int day = std::stoi(at[1]), hour = std::stoi(at[2]);
+    const int flown_day = day + (hour + 8) / 24, flown_hour = (hour + 8) % 24;
+    const std::string sortie_cg =
+        std::regex_replace(cg, clock, "WORLD_STATUS " + std::to_string(flown_day) + " " + std::to_string(flown_hour) + " ",
+                           std::regex_constants::format_first_only);
+    const std::string sortie_mission = read_text_file("MISSION.CFG") + "\r\n";
+    int asked = 0;
+    set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
+    auto in_place = [](const std::string& name, const std::string& text) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0) return false;
+        const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
+        return ::close(fd) == 0 && ok;
+    };
+    without_links();
+    for (const char* held : {"MISSION.CFG", "CAMPAIGN.CG"})
+        for (const bool mission_first : {true, false}) {
+            SCOPED_TRACE(std::string("at ") + held + "'s put-in, " + (mission_first ? "MISSION.CFG" : "CAMPAIGN.CG") +
+                         " written first");
+            put(before);
+            plan_test::clear_test_plan();
+            Global_Mode = 1;
+            ASSERT_EQ(Read_Cmpn_Data(), 1);
+            put(before);
+            auto fly = [&] {
+                return mission_first ? in_place("MISSION.CFG", sortie_mission) && in_place("CAMPAIGN.CG", sortie_cg)
+                                     : in_place("CAMPAIGN.CG", sortie_cg) && in_place("MISSION.CFG", sortie_mission);
+            };
+            OtherProgram sortie(fly, OtherProgram::GivesUp);
+            ASSERT_TRUE(sortie.running());
+            char word = 0;
+            int moves = 0;
+            plat::saving::renames_unsupported = true;
+            plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+                if (file == held && step == plat::WriteStep::move) ++moves;
+                if (file == held && step == plat::WriteStep::write && moves == 2 && word == 0) word = sortie.start();
+                return links_fail(step);
+            });
+            plan_test::messages().clear();
+            asked = 0;
+            changes[0] = 1;
+            const int saved = save_files(0);
+            plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
+            plat::saving::renames_unsupported = false;
+            EXPECT_EQ(word, 'S');
+            EXPECT_TRUE(sortie.finish());
+            EXPECT_EQ(saved, 0);
+            EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
+            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+            for (const std::string& name : SET) {
+                if (name != "MISSION.CFG" && name != "CAMPAIGN.CG") {
+                    EXPECT_EQ(read_bytes(name), before.at(name)) << name;
+                }
+            }
+            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+            EXPECT_TRUE(temporaries().empty());
+            ASSERT_EQ(plan_test::messages().size(), 1u);
+            EXPECT_EQ(plan_test::messages()[0][2].rfind(std::string(held) + ": changed by another program", 0), 0u)
+                << plan_test::messages()[0][2];
+            changes[0] = 1;
+            EXPECT_EQ(save_files(0), 0);
+            take_player_flight_box();
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+            plan_test::clear_test_plan();
+            Global_Mode = 1;
+            EXPECT_EQ(Read_Cmpn_Data(), 1);
+            EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
+        }
+}
+
 // A load whose read of a campaign file fails names the file and why, and
 // changes nothing; the same load with the read working loads.
 TEST_F(CampaignSaveSet, ALoadThatCannotReadACampaignFileNamesItAndWhy)
