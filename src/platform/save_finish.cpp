@@ -250,8 +250,9 @@ Survey survey(const std::string& dir, const Journal& journal)
                        (in_old_state(join(dir, e.keep), e.old_id, hash_of(version), &e_keep) || e_keep != 0)) {
                 // A save on a disk without exchanging renames moves a file
                 // out under its keep-name just before its temporary comes
-                // in: stopped between the two (or in the copy that puts it
-                // in, without links), the file is still in its old state,
+                // in: stopped between the two (or, without links, with the
+                // empty file that takes its name, or a cut copy, under it),
+                // the file is still in its old state,
                 // and has begun to go: a put-back brings it back. Its kept
                 // copy and its new one are then its only copies: a read of
                 // either that fails tells nothing of what they hold.

@@ -1089,9 +1089,9 @@ TEST_F(CampaignSaveSet, ASortieAtTheSavesRenamesIsKeptOrAskedAbout)
 // (its summary, then MISSION.CFG and CAMPAIGN.CG eight hours on, each put
 // in by a plain rename) while the save is held at any of its renames, or
 // at either step of its replacing one of the sortie's files (after its
-// last look at it, after moving it out), or, without links, while its new
-// copy is written in where nothing was: the sortie is kept, every file the save had put
-// in place before goes back, and the next save asks; a sortie landing
+// last look at it, after moving it out), or, without links, while its name
+// holds the empty file the new copy is renamed over: the sortie is kept,
+// every file the save had put in place before goes back, and the next save asks; a sortie landing
 // after the save's renames of its files is kept too. The next load takes
 // the campaign in at the sortie's clock.
 TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedAbout)
@@ -1122,8 +1122,9 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
     for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG"})
         for (const int nth : {1, 2})
             holds.push_back({name, plat::WriteStep::move, nth});
-    // Each again without links, and then also while the new copy is
-    // written in where nothing was (the write step after its second move).
+    // Each again without links, and then also while the name holds the
+    // empty file the new copy is renamed over (the write step after its
+    // second move).
     for (size_t i = 0, n = holds.size(); i < n; ++i) {
         holds.push_back(holds[i]);
         holds.back().links = false;
@@ -1133,7 +1134,7 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
     for (const Hold& held : holds) {
         SCOPED_TRACE(held.file +
                      (held.step == plat::WriteStep::move    ? " move " + std::to_string(held.nth)
-                      : held.step == plat::WriteStep::write ? " its copy written in"
+                      : held.step == plat::WriteStep::write ? " its name held empty"
                                                             : "") +
                      (held.links ? "" : ", without links"));
         no_links = !held.links;
