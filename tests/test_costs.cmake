@@ -10,10 +10,12 @@ set(varnok_test_costs
   "test_world_TESTS|SampleWorld.SameRunSameBytes|11"
   "test_world_TESTS|CampaignSaveSet.AHardLinkSnapshotOfAKilledSaveLoadsLikeTheOriginal|8"
   "test_e2e_TESTS|CampaignTurnsOnWorld.TheSameRunTwiceWritesTheSameBytesAndAKilledSaveChangesNothing|6"
+  "test_world_TESTS|CampaignSaveSet.WithoutExchangingRenamesASortieWrittenInPlaceIsKeptWhole|6"
   "test_shell_TESTS|SaveSequenceTest.ASaveThatWaitedPastAnotherProgramsHoldSaysSaveAgain|5"
   "test_e2e_TESTS|SunkShipsOnWorld.ASunkShipNeverComesBackAndItsGroupCountsTheLivingOnly|5"
   "test_world_TESTS|CampaignSaveSet.OnADiskWithoutLinksEverySaveLeavesOneWholeSet|5"
   "test_world_TESTS|CampaignSaveSet.AFailedWriteAtAnyFileLeavesEveryFileAsItWas|5"
+  "test_world_TESTS|CampaignSaveSet.APutInStoppedAtAnyLengthIsFinishedAndNoStepLosesTheLastCopy|4"
   "test_e2e_TESTS|SupplyWarOnWorld.EveryTurnSuppliesEverySideAndAttacksTheEnemysSupply|3"
   "test_e2e_TESTS|AdvisorsOnNewCampaign.YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTurn|3"
 )

@@ -766,11 +766,12 @@ TEST_F(CampaignSaveSet, APutInStoppedAtAnyLengthIsFinishedAndNoStepLosesTheLastC
 // files in place (open, write, cut to length, close, as a DOS program
 // writes; it takes no lock), MISSION.CFG first or CAMPAIGN.CG first, while
 // the save puts in its new MISSION.CFG, or its new CAMPAIGN.CG (the name
-// then holds the empty file the save's copy is renamed over): both of the
-// sortie's files are kept whole, never one of each set nor a torn one; the
-// save gives up naming the file, with nothing of its own left, and the next
-// save asks; the next load takes in the sortie's set.
-TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceAtAPutInIsKeptWhole)
+// then holds the empty file the save's copy is renamed over), and at the
+// steps before (the file's rename, its last look, its move out): both of
+// the sortie's files are kept whole, never one of each set nor a torn one;
+// the save gives up naming the file, with nothing of its own left, and the
+// next save asks; the next load takes in the sortie's set.
+TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceIsKeptWhole)
 {
     ASSERT_GE(save_files(0), 1);
     take_player_flight_box();
@@ -795,60 +796,81 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceAtAPutInIsK
         return ::close(fd) == 0 && ok;
     };
     without_links();
-    for (const char* held : {"MISSION.CFG", "CAMPAIGN.CG"})
-        for (const bool mission_first : {true, false}) {
-            SCOPED_TRACE(std::string("at ") + held + "'s put-in, " + (mission_first ? "MISSION.CFG" : "CAMPAIGN.CG") +
-                         " written first");
-            put(before);
-            plan_test::clear_test_plan();
-            Global_Mode = 1;
-            ASSERT_EQ(Read_Cmpn_Data(), 1);
-            put(before);
-            auto fly = [&] {
-                return mission_first ? in_place("MISSION.CFG", sortie_mission) && in_place("CAMPAIGN.CG", sortie_cg)
-                                     : in_place("CAMPAIGN.CG", sortie_cg) && in_place("MISSION.CFG", sortie_mission);
-            };
-            OtherProgram sortie(fly, OtherProgram::GivesUp);
-            ASSERT_TRUE(sortie.running());
-            char word = 0;
-            int moves = 0;
-            plat::saving::renames_unsupported = true;
-            plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
-                if (file == held && step == plat::WriteStep::move) ++moves;
-                if (file == held && step == plat::WriteStep::write && moves == 2 && word == 0) word = sortie.start();
-                return links_fail(step);
-            });
-            plan_test::messages().clear();
-            asked = 0;
-            changes[0] = 1;
-            const int saved = save_files(0);
-            plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
-            plat::saving::renames_unsupported = false;
-            EXPECT_EQ(word, 'S');
-            EXPECT_TRUE(sortie.finish());
-            EXPECT_EQ(saved, 0);
-            EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
-            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
-            for (const std::string& name : SET) {
-                if (name != "MISSION.CFG" && name != "CAMPAIGN.CG") {
-                    EXPECT_EQ(read_bytes(name), before.at(name)) << name;
-                }
+    struct Hold {
+        const char* file;
+        plat::WriteStep step;  // the put-in: the write step after the second move
+        int nth;
+        bool mission_first;
+    };
+    std::vector<Hold> holds;
+    for (const char* file : {"MISSION.CFG", "CAMPAIGN.CG"}) {
+        holds.push_back({file, plat::WriteStep::write, 0, true});
+        holds.push_back({file, plat::WriteStep::write, 0, false});
+        holds.push_back({file, plat::WriteStep::rename, 1, true});
+        holds.push_back({file, plat::WriteStep::move, 1, false});
+        holds.push_back({file, plat::WriteStep::move, 2, true});
+    }
+    for (const Hold& hold : holds) {
+        const char* held = hold.file;
+        const bool mission_first = hold.mission_first;
+        SCOPED_TRACE(std::string("at ") + held +
+                     (hold.step == plat::WriteStep::write    ? "'s put-in, "
+                      : hold.step == plat::WriteStep::rename ? "'s rename, "
+                                                             : "'s move " + std::to_string(hold.nth) + ", ") +
+                     (mission_first ? "MISSION.CFG" : "CAMPAIGN.CG") + " written first");
+        put(before);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        ASSERT_EQ(Read_Cmpn_Data(), 1);
+        put(before);
+        auto fly = [&] {
+            return mission_first ? in_place("MISSION.CFG", sortie_mission) && in_place("CAMPAIGN.CG", sortie_cg)
+                                 : in_place("CAMPAIGN.CG", sortie_cg) && in_place("MISSION.CFG", sortie_mission);
+        };
+        OtherProgram sortie(fly, OtherProgram::GivesUp);
+        ASSERT_TRUE(sortie.running());
+        char word = 0;
+        int moves = 0, steps = 0;
+        plat::saving::renames_unsupported = true;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            if (file == held && step == plat::WriteStep::move) ++moves;
+            const bool at = hold.step == plat::WriteStep::write
+                                ? file == held && step == hold.step && moves == 2
+                                : file == held && step == hold.step && ++steps == hold.nth;
+            if (at && word == 0) word = sortie.start();
+            return links_fail(step);
+        });
+        plan_test::messages().clear();
+        asked = 0;
+        changes[0] = 1;
+        const int saved = save_files(0);
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
+        plat::saving::renames_unsupported = false;
+        EXPECT_EQ(word, 'S');
+        EXPECT_TRUE(sortie.finish());
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        for (const std::string& name : SET) {
+            if (name != "MISSION.CFG" && name != "CAMPAIGN.CG") {
+                EXPECT_EQ(read_bytes(name), before.at(name)) << name;
             }
-            EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
-            EXPECT_TRUE(temporaries().empty());
-            ASSERT_EQ(plan_test::messages().size(), 1u);
-            EXPECT_EQ(plan_test::messages()[0][2].rfind(std::string(held) + ": changed by another program", 0), 0u)
-                << plan_test::messages()[0][2];
-            changes[0] = 1;
-            EXPECT_EQ(save_files(0), 0);
-            take_player_flight_box();
-            EXPECT_EQ(asked, 1);
-            EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
-            plan_test::clear_test_plan();
-            Global_Mode = 1;
-            EXPECT_EQ(Read_Cmpn_Data(), 1);
-            EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
         }
+        EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
+        EXPECT_TRUE(temporaries().empty());
+        ASSERT_EQ(plan_test::messages().size(), 1u);
+        EXPECT_EQ(plan_test::messages()[0][2].rfind(std::string(held) + ": changed by another program", 0), 0u)
+            << plan_test::messages()[0][2];
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
+    }
 }
 
 // A load whose read of a campaign file fails names the file and why, and
