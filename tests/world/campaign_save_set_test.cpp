@@ -296,6 +296,120 @@ protected:
         return "";
     }
 
+    // The plan's save (changes made) on a disk without exchanging renames,
+    // killed in a child process at MISSION.CFG's second move (moved out,
+    // nothing in its place yet), or, with put_in, at its put-in (its name
+    // holding the empty file the new copy is renamed over).
+    static void kill_save_at_mission_cfg(bool put_in)
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            set_file_ui_hook([](const std::vector<std::string>&) {});
+            plat::saving::renames_unsupported = true;
+            int moves = 0;
+            plat::set_write_step_hook([&moves, put_in](const std::string& file, plat::WriteStep step) {
+                if (file == "MISSION.CFG" && step == plat::WriteStep::move && ++moves == 2 && !put_in)
+                    raise(SIGKILL);
+                if (file == "MISSION.CFG" && step == plat::WriteStep::write && moves == 2 && put_in)
+                    raise(SIGKILL);
+                return links_fail(step);
+            });
+            changes[0] = 1;
+            save_files(0);
+            _exit(1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    // A sortie's MISSION.CFG (a line more) and CAMPAIGN.CG eight hours on
+    // from the campaign saved here, and the clock it flew to (day * 24 +
+    // hour).
+    struct Sortie {
+        std::string mission, cg;
+        int flown = 0;
+    };
+    static Sortie sortie_eight_hours_on()
+    {
+        Sortie sortie;
+        const std::string cg = read_text_file("CAMPAIGN.CG");
+        const std::regex clock("WORLD_STATUS ([0-9]+) ([0-9]+) ");
+        std::smatch at;
+        EXPECT_TRUE(std::regex_search(cg, at, clock));
+        if (at.empty())
+            return sortie;
+        sortie.flown = std::stoi(at[1]) * 24 + std::stoi(at[2]) + 8;
+        sortie.cg = std::regex_replace(
+            cg, clock, "WORLD_STATUS " + std::to_string(sortie.flown / 24) + " " + std::to_string(sortie.flown % 24) + " ",
+            std::regex_constants::format_first_only);
+        sortie.mission = read_text_file("MISSION.CFG") + "\r\n";
+        return sortie;
+    }
+    // Where a save is held while a sortie lands: the nth `step` of `file`,
+    // or, for WriteStep::write, its put-in (the write step after the file's
+    // second move, while the name holds the empty file the new copy is
+    // renamed over); on a disk with links or without.
+    struct Hold {
+        std::string file;
+        plat::WriteStep step;
+        int nth;
+        bool links = true;
+    };
+    static std::string hold_label(const Hold& held)
+    {
+        return held.file +
+               (held.step == plat::WriteStep::move    ? " move " + std::to_string(held.nth)
+                : held.step == plat::WriteStep::write ? " its name held empty"
+                                                      : "") +
+               (held.links ? "" : ", without links");
+    }
+    // The plan's save (changes made) on a disk without exchanging renames,
+    // the sortie `fly` (another program, which takes no lock) started where
+    // the save is held: the save's result; *word is the sortie's word, and
+    // *flown whether it ended well.
+    static int save_with_sortie_at(const Hold& held, const std::function<bool()>& fly, char* word, bool* flown)
+    {
+        no_links = !held.links;
+        OtherProgram sortie(fly, OtherProgram::GivesUp);
+        EXPECT_TRUE(sortie.running());
+        *word = 0;
+        int steps = 0, moves = 0;
+        plat::saving::renames_unsupported = true;
+        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
+            if (file == held.file && step == plat::WriteStep::move)
+                ++moves;
+            const bool at = held.step == plat::WriteStep::write
+                                ? file == held.file && step == held.step && moves == 2
+                                : file == held.file && step == held.step && ++steps == held.nth;
+            if (at && *word == 0)
+                *word = sortie.start();
+            return links_fail(step);
+        });
+        plan_test::messages().clear();
+        changes[0] = 1;
+        const int saved = save_files(0);
+        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
+        plat::saving::renames_unsupported = false;
+        *flown = sortie.finish();
+        return saved;
+    }
+    // After a sortie kept: the next save asks (the question hook counts
+    // into *asked and keeps the sortie) and saves nothing, and the next load
+    // takes the campaign in at the sortie's clock.
+    static void expect_next_save_asks_and_load_takes(const Sortie& sortie, int* asked)
+    {
+        *asked = 0;
+        changes[0] = 1;
+        EXPECT_EQ(save_files(0), 0);
+        take_player_flight_box();
+        EXPECT_EQ(*asked, 1);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie.cg);
+        plan_test::clear_test_plan();
+        Global_Mode = 1;
+        EXPECT_EQ(Read_Cmpn_Data(), 1);
+        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], sortie.flown);
+    }
+
     fs::path dir, old;
 };
 
@@ -596,22 +710,7 @@ TEST_F(CampaignSaveSet, AReadThatFailsAfterASaveStoppedAtMissionCfgsPutInCostsNo
             SCOPED_TRACE(std::string(failing) + (links ? " with links" : " without links"));
             put(before);
             no_links = !links;
-            const pid_t pid = fork();
-            if (pid == 0) {
-                set_file_ui_hook([](const std::vector<std::string>&) {});
-                plat::saving::renames_unsupported = true;
-                int moves = 0;
-                plat::set_write_step_hook([&moves](const std::string& file, plat::WriteStep step) {
-                    if (file == "MISSION.CFG" && step == plat::WriteStep::move && ++moves == 2) raise(SIGKILL);
-                    return links_fail(step);
-                });
-                changes[0] = 1;
-                save_files(0);
-                _exit(1);
-            }
-            int status = 0;
-            waitpid(pid, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_NO_FATAL_FAILURE(kill_save_at_mission_cfg(false));
             ASSERT_FALSE(fs::exists("MISSION.CFG"));
             std::string kept;
             {
@@ -687,23 +786,7 @@ TEST_F(CampaignSaveSet, APutInStoppedAtAnyLengthIsFinishedAndNoStepLosesTheLastC
     const Files before = files();
     put(before);
     no_links = true;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        set_file_ui_hook([](const std::vector<std::string>&) {});
-        plat::saving::renames_unsupported = true;
-        int moves = 0;
-        plat::set_write_step_hook([&moves](const std::string& file, plat::WriteStep step) {
-            if (file == "MISSION.CFG" && step == plat::WriteStep::move) ++moves;
-            if (file == "MISSION.CFG" && step == plat::WriteStep::write && moves == 2) raise(SIGKILL);
-            return links_fail(step);
-        });
-        changes[0] = 1;
-        save_files(0);
-        _exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_NO_FATAL_FAILURE(kill_save_at_mission_cfg(true));
     ASSERT_TRUE(fs::exists(plat::SAVE_JOURNAL));
     const std::vector<uint8_t> put_in = read_bytes("MISSION.CFG");
     EXPECT_TRUE(put_in.empty());  // the name held no part of the new copy
@@ -776,81 +859,47 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceIsKeptWhole
     ASSERT_GE(save_files(0), 1);
     take_player_flight_box();
     const Files before = files();
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS ([0-9]+) ([0-9]+) ");
-    std::smatch at;
-    ASSERT_TRUE(std::regex_search(cg, at, clock));
-    const int day = std::stoi(at[1]), hour = std::stoi(at[2]);
-    const int flown_day = day + (hour + 8) / 24, flown_hour = (hour + 8) % 24;
-    const std::string sortie_cg =
-        std::regex_replace(cg, clock, "WORLD_STATUS " + std::to_string(flown_day) + " " + std::to_string(flown_hour) + " ",
-                           std::regex_constants::format_first_only);
-    const std::string sortie_mission = read_text_file("MISSION.CFG") + "\r\n";
+    const Sortie sortie = sortie_eight_hours_on();
     int asked = 0;
     set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
     auto in_place = [](const std::string& name, const std::string& text) {
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0) return false;
+        if (fd < 0)
+            return false;
         const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                         ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
         return ::close(fd) == 0 && ok;
     };
-    without_links();
-    struct Hold {
-        const char* file;
-        plat::WriteStep step;  // the put-in: the write step after the second move
-        int nth;
-        bool mission_first;
-    };
-    std::vector<Hold> holds;
+    // Held at each step, MISSION.CFG written first or CAMPAIGN.CG first.
+    std::vector<std::pair<Hold, bool>> holds;
     for (const char* file : {"MISSION.CFG", "CAMPAIGN.CG"}) {
-        holds.push_back({file, plat::WriteStep::write, 0, true});
-        holds.push_back({file, plat::WriteStep::write, 0, false});
-        holds.push_back({file, plat::WriteStep::rename, 1, true});
-        holds.push_back({file, plat::WriteStep::move, 1, false});
-        holds.push_back({file, plat::WriteStep::move, 2, true});
+        holds.push_back({{file, plat::WriteStep::write, 0, false}, true});
+        holds.push_back({{file, plat::WriteStep::write, 0, false}, false});
+        holds.push_back({{file, plat::WriteStep::rename, 1, false}, true});
+        holds.push_back({{file, plat::WriteStep::move, 1, false}, false});
+        holds.push_back({{file, plat::WriteStep::move, 2, false}, true});
     }
-    for (const Hold& hold : holds) {
-        const char* held = hold.file;
-        const bool mission_first = hold.mission_first;
-        SCOPED_TRACE(std::string("at ") + held +
-                     (hold.step == plat::WriteStep::write    ? "'s put-in, "
-                      : hold.step == plat::WriteStep::rename ? "'s rename, "
-                                                             : "'s move " + std::to_string(hold.nth) + ", ") +
-                     (mission_first ? "MISSION.CFG" : "CAMPAIGN.CG") + " written first");
+    for (const auto& [held, mission_first] : holds) {
+        SCOPED_TRACE(hold_label(held) + (mission_first ? ", MISSION.CFG" : ", CAMPAIGN.CG") + " written first");
         put(before);
         plan_test::clear_test_plan();
         Global_Mode = 1;
         ASSERT_EQ(Read_Cmpn_Data(), 1);
         put(before);
+        const bool first = mission_first;
         auto fly = [&] {
-            return mission_first ? in_place("MISSION.CFG", sortie_mission) && in_place("CAMPAIGN.CG", sortie_cg)
-                                 : in_place("CAMPAIGN.CG", sortie_cg) && in_place("MISSION.CFG", sortie_mission);
+            return first ? in_place("MISSION.CFG", sortie.mission) && in_place("CAMPAIGN.CG", sortie.cg)
+                         : in_place("CAMPAIGN.CG", sortie.cg) && in_place("MISSION.CFG", sortie.mission);
         };
-        OtherProgram sortie(fly, OtherProgram::GivesUp);
-        ASSERT_TRUE(sortie.running());
         char word = 0;
-        int moves = 0, steps = 0;
-        plat::saving::renames_unsupported = true;
-        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
-            if (file == held && step == plat::WriteStep::move) ++moves;
-            const bool at = hold.step == plat::WriteStep::write
-                                ? file == held && step == hold.step && moves == 2
-                                : file == held && step == hold.step && ++steps == hold.nth;
-            if (at && word == 0) word = sortie.start();
-            return links_fail(step);
-        });
-        plan_test::messages().clear();
+        bool flown = false;
         asked = 0;
-        changes[0] = 1;
-        const int saved = save_files(0);
-        plat::set_write_step_hook([](const std::string&, plat::WriteStep step) { return links_fail(step); });
-        plat::saving::renames_unsupported = false;
+        EXPECT_EQ(save_with_sortie_at(held, fly, &word, &flown), 0);
+        EXPECT_EQ(asked, 0);
         EXPECT_EQ(word, 'S');
-        EXPECT_TRUE(sortie.finish());
-        EXPECT_EQ(saved, 0);
-        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
-        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        EXPECT_TRUE(flown);
+        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie.mission);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie.cg);
         for (const std::string& name : SET) {
             if (name != "MISSION.CFG" && name != "CAMPAIGN.CG") {
                 EXPECT_EQ(read_bytes(name), before.at(name)) << name;
@@ -859,17 +908,9 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieWrittenInPlaceIsKeptWhole
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         EXPECT_TRUE(temporaries().empty());
         ASSERT_EQ(plan_test::messages().size(), 1u);
-        EXPECT_EQ(plan_test::messages()[0][2].rfind(std::string(held) + ": changed by another program", 0), 0u)
+        EXPECT_EQ(plan_test::messages()[0][2].rfind(held.file + ": changed by another program", 0), 0u)
             << plan_test::messages()[0][2];
-        changes[0] = 1;
-        EXPECT_EQ(save_files(0), 0);
-        take_player_flight_box();
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
-        plan_test::clear_test_plan();
-        Global_Mode = 1;
-        EXPECT_EQ(Read_Cmpn_Data(), 1);
-        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
+        expect_next_save_asks_and_load_takes(sortie, &asked);
     }
 }
 
@@ -1120,24 +1161,9 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
 {
     ASSERT_GE(save_files(0), 1);
     const Files before = files();
-    const std::string cg = read_text_file("CAMPAIGN.CG");
-    const std::regex clock("WORLD_STATUS ([0-9]+) ([0-9]+) ");
-    std::smatch at;
-    ASSERT_TRUE(std::regex_search(cg, at, clock));
-    const int day = std::stoi(at[1]), hour = std::stoi(at[2]);
-    const int flown_day = day + (hour + 8) / 24, flown_hour = (hour + 8) % 24;
-    const std::string sortie_cg =
-        std::regex_replace(cg, clock, "WORLD_STATUS " + std::to_string(flown_day) + " " + std::to_string(flown_hour) + " ",
-                           std::regex_constants::format_first_only);
-    const std::string sortie_mission = read_text_file("MISSION.CFG") + "\r\n";
+    const Sortie sortie = sortie_eight_hours_on();
     int asked = 0;
     set_file_question_hook([&asked](const std::vector<std::string>&) { return ++asked, 0; });  // Cancel
-    struct Hold {
-        std::string file;
-        plat::WriteStep step;
-        int nth;
-        bool links = true;
-    };
     std::vector<Hold> holds;
     for (const std::string& name : SET)
         holds.push_back({name, plat::WriteStep::rename, 1});
@@ -1154,12 +1180,7 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
     for (const char* name : {"MISSION.CFG", "CAMPAIGN.CG"})
         holds.push_back({name, plat::WriteStep::write, 0, false});
     for (const Hold& held : holds) {
-        SCOPED_TRACE(held.file +
-                     (held.step == plat::WriteStep::move    ? " move " + std::to_string(held.nth)
-                      : held.step == plat::WriteStep::write ? " its name held empty"
-                                                            : "") +
-                     (held.links ? "" : ", without links"));
-        no_links = !held.links;
+        SCOPED_TRACE(hold_label(held));
         put(before);
         fs::remove("SUM0.TXT");
         plan_test::clear_test_plan();
@@ -1172,33 +1193,18 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
                 write_text_file(temp, text);
                 return ::rename(temp.c_str(), name.c_str()) == 0;
             };
-            return land("SUM0.TXT", "SORTIE SUMMARY\r\n") && land("MISSION.CFG", sortie_mission) &&
-                   land("CAMPAIGN.CG", sortie_cg);
+            return land("SUM0.TXT", "SORTIE SUMMARY\r\n") && land("MISSION.CFG", sortie.mission) &&
+                   land("CAMPAIGN.CG", sortie.cg);
         };
-        OtherProgram sortie(fly, OtherProgram::GivesUp);
-        ASSERT_TRUE(sortie.running());
         char word = 0;
-        int steps = 0, moves = 0;
-        plat::saving::renames_unsupported = true;
-        plat::set_write_step_hook([&](const std::string& file, plat::WriteStep step) {
-            if (file == held.file && step == plat::WriteStep::move) ++moves;
-            const bool at = held.step == plat::WriteStep::write
-                                ? file == held.file && step == held.step && moves == 2
-                                : file == held.file && step == held.step && ++steps == held.nth;
-            if (at && word == 0)
-                word = sortie.start();
-            return links_fail(step);
-        });
-        plan_test::messages().clear();
+        bool flown = false;
         asked = 0;
-        changes[0] = 1;
-        const int saved = save_files(0);
-        plat::set_write_step_hook(nullptr);
-        plat::saving::renames_unsupported = false;
+        const int saved = save_with_sortie_at(held, fly, &word, &flown);
+        EXPECT_EQ(asked, 0);
         EXPECT_EQ(word, 'S');
-        EXPECT_TRUE(sortie.finish());
-        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie_mission);
-        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
+        EXPECT_TRUE(flown);
+        EXPECT_EQ(read_text_file("MISSION.CFG"), sortie.mission);
+        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie.cg);
         EXPECT_FALSE(fs::exists(plat::SAVE_JOURNAL));
         EXPECT_TRUE(temporaries().empty());
         if (saved == 0) {
@@ -1212,15 +1218,7 @@ TEST_F(CampaignSaveSet, WithoutExchangingRenamesASortieAtAnyRenameIsKeptOrAskedA
             EXPECT_NE(plan_test::messages()[0][2].find(": changed by another program"), std::string::npos)
                 << plan_test::messages()[0][2];
         }
-        changes[0] = 1;
-        EXPECT_EQ(save_files(0), 0);
-        take_player_flight_box();
-        EXPECT_EQ(asked, 1);
-        EXPECT_EQ(read_text_file("CAMPAIGN.CG"), sortie_cg);
-        plan_test::clear_test_plan();
-        Global_Mode = 1;
-        EXPECT_EQ(Read_Cmpn_Data(), 1);
-        EXPECT_EQ(world_status_conf[0] * 24 + world_status_conf[1], flown_day * 24 + flown_hour);
+        expect_next_save_asks_and_load_takes(sortie, &asked);
     }
 }
 
