@@ -186,14 +186,13 @@ int rename_where_nothing_is(const std::string& from_path, const std::string& to_
     // The empty file is still the one made, and nothing was written into
     // it: else another program took the name meanwhile, by a rename over
     // it or by writing its own bytes into it (as a DOS program writes in
-    // place), and its file stays. The look and the rename follow each
-    // other with nothing read or written between.
+    // place), and its file stays. Its size tells a write, not its times,
+    // which some file systems round or report anew. The look and the
+    // rename follow each other with nothing read or written between.
     auto untouched = [&] {
         struct stat now {}, there {};
-        return ::fstat(fd, &now) == 0 && now.st_size == 0 && now.st_mtim.tv_sec == made.st_mtim.tv_sec &&
-               now.st_mtim.tv_nsec == made.st_mtim.tv_nsec && now.st_ctim.tv_sec == made.st_ctim.tv_sec &&
-               now.st_ctim.tv_nsec == made.st_ctim.tv_nsec && ::lstat(to_path.c_str(), &there) == 0 &&
-               there.st_dev == made.st_dev && there.st_ino == made.st_ino;
+        return ::fstat(fd, &now) == 0 && now.st_size == 0 && ::lstat(to_path.c_str(), &there) == 0 &&
+               there.st_dev == made.st_dev && there.st_ino == made.st_ino && there.st_size == 0;
     };
     if (e == 0) e = step_fault(base_name(to_path), WriteStep::write);
     if (e == 0 && !untouched()) {
