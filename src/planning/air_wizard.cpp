@@ -86,6 +86,30 @@ int usable_aircraft(allegiances side)
     return 0;
 }
 
+bool free_aircraft_of_type(int side, int type)
+{
+    if (Global_Mode == 2)
+        return true;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i]; u != nullptr && (type < 0 || u->type == type))
+            for (int s = side < 0 ? 0 : side; s <= (side < 0 ? 5 : side); ++s)
+                if (usable_unit(u, static_cast<allegiances>(s)))
+                    return true;
+    return false;
+}
+
+bool reserves_to_release(int side, int type)
+{
+    if (Global_Mode == 2 || Global_Reserved_Sanctity != 2)
+        return false;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i];
+            u != nullptr && u->medium == MEDIUM_AIR && u->status == UNIT_RESERVED && u->mission == -1 &&
+            (side < 0 || u->allegiance == side) && (type < 0 || u->type == type))
+            return true;
+    return false;
+}
+
 void count_available(allegiances side, int counts[NUM_MISTYPES])
 {
     for (int i = 0; i < NUM_MISTYPES; ++i)
@@ -208,13 +232,17 @@ int add_miss_air()
         side_value[n_sides] = s;
         sides[n_sides++] = side_labels[s];
     }
+    // Reserves are named as a help only where some stand unused, the
+    // reserves being never used.
     const char* no_assets[] = {"Cannot Add Mission!", "There are insufficient free assets",
                                "in the theater to execute this task.", " ", "Releasing reserves may help."};
-    if (n_sides == 0) {
+    auto refuse = [&no_assets, &leave](int side) {
         beep();
-        OK_Box(no_assets, 5, 1);
+        OK_Box(no_assets, reserves_to_release(side, -1) ? 5 : 3, 1);
         return leave();
-    }
+    };
+    if (n_sides == 0)
+        return refuse(-1);
     // No side ticked in the window: the list starts on its first entry.
     const int pick = radio_dlg("Add New Mission", "Please Select An Allegiance", n_sides, sides, -1,
                                initial < 0 ? 0 : initial, -1, -1, 0);
@@ -227,11 +255,8 @@ int add_miss_air()
     int counts[NUM_MISTYPES];
     count_available(r.side, counts);
     const std::vector<offered_type> types = offered_types(r.side, counts);
-    if (types.empty()) {
-        beep();
-        OK_Box(no_assets, 5, 1);
-        return leave();
-    }
+    if (types.empty())
+        return refuse(r.side);
     std::vector<const char*> labels;
     for (const offered_type& t : types)
         labels.push_back(t.label);

@@ -17,6 +17,15 @@ int add_miss_air();
 // reserves are never used).
 int usable_aircraft(allegiances side);
 
+// Whether the side (any side for -1) has an aircraft of the type (any type
+// for -1) that belongs to no mission and is usable as usable_aircraft
+// counts it; in simulator-mission mode always.
+bool free_aircraft_of_type(int side, int type);
+// Whether aircraft of the side (any side for -1) and type (any type for -1)
+// stand free in reserve while the reserves are never used: released, they
+// could fly.
+bool reserves_to_release(int side, int type);
+
 inline constexpr int NUM_MISTYPES = 24;
 
 // The free aircraft of the side counted by the mistypes they can fly.

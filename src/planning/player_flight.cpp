@@ -1,6 +1,7 @@
 #include "planning/player_flight.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "model/sim_conditions.h"
 #include "model/site.h"
 #include "model/units.h"
+#include "planning/air_wizard.h"
 #include "planning/mission_lists.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -32,7 +34,7 @@ constexpr int PLAYER_AC = 5;
 constexpr const char* PLAYER_AC_NAME = "Stormlancer";
 constexpr int PLAYER_SIDE = 0;
 // The width of the boxes' longer texts, broken into lines.
-constexpr size_t PLAYER_BOX_WIDTH = 40;
+constexpr size_t PLAYER_BOX_WIDTH = 46;
 
 // An OK box of the lines; the pointer hidden again after it.
 void show_lines(const std::vector<std::string>& lines)
@@ -144,38 +146,112 @@ std::string flight_text(const flight* f)
            std::to_string(f->count) + " " + Abbr_AC_Type(f->ac_type) + " " + Flight_Type(f->task);
 }
 
+namespace {
+
+// The hours of a player's flight: "08:00 and lands by 15:59".
+std::string player_hours()
+{
+    const int hour = world_status_conf[1];
+    char hours[32];
+    std::snprintf(hours, sizeof hours, "%02d:00 and lands by %02d:59", hour % 24, (hour + 7) % 24);
+    return hours;
+}
+
+// What a flight must be to be the player's: "a Nato flight of Stormlancers
+// (SLX) that takes off at or after 08:00 and lands by 15:59", and its size
+// when the configuration asks for one.
+std::string player_flight_rule()
+{
+    std::string rule = std::string("a ") + Alleg_Name(PLAYER_SIDE) + " flight of " + PLAYER_AC_NAME + "s (" +
+                       Abbr_AC_Type(PLAYER_AC) + ") that takes off at or after " + player_hours();
+    if (File_Config.player_rule & 0x01)
+        rule += ", of at least " + std::to_string((File_Config.player_rule >> 1) & 0x07) + " aircraft";
+    return rule;
+}
+
+bool of_player_type(const flight* f)
+{
+    return f->ac_type == PLAYER_AC && f->allegiance == PLAYER_SIDE;
+}
+
+// Whether the flight, of the player's aircraft and side, fails only by its
+// hours: setting its times is then a way to a player's flight.
+bool fails_by_hours(flight* f)
+{
+    const std::string why = why_not_flyable(f);
+    return why.rfind("it takes off at ", 0) == 0 || why.rfind("it lands at ", 0) == 0;
+}
+
+// The way to a player's flight when none can be chosen: setting the times of
+// a flight that fails by its hours alone, planning one where a Stormlancer
+// is free to fly it, or, where none is, that none is (and the reserves
+// that could give one). rule_told: the rule was told just before, and the
+// way says "such a flight".
+std::string way_to_player_flight(bool rule_told)
+{
+    bool hours = false;
+    for (dblink* d = flts_start; d != nullptr && !hours; d = d->next)
+        if (auto* f = static_cast<flight*>(d); of_player_type(f) && f->mission != nullptr)
+            hours = fails_by_hours(f);
+    const std::string choose = ", then choose it with Set Player Flight.";
+    const std::string set_times =
+        std::string("set a ") + PLAYER_AC_NAME + " flight's times " +
+        (rule_told ? std::string("within those hours") : "to take off at or after " + player_hours());
+    const std::string plan = "plan a mission with " + (rule_told ? std::string("such a flight") : player_flight_rule()) +
+                             " (a STANDBY/INTERCEPT does not land)";
+    if (free_aircraft_of_type(PLAYER_SIDE, PLAYER_AC))
+        return hours ? set_times + ", or " + plan + choose : plan + choose;
+    bool alive = false;
+    for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES && !alive; ++i)
+        if (const FULL_MOBILE_TYPE* u = Mobile[i])
+            alive = u->medium == MEDIUM_AIR && u->type == PLAYER_AC && u->allegiance == PLAYER_SIDE &&
+                    u->status != UNIT_DEAD;
+    const std::string aircraft = std::string(PLAYER_AC_NAME) + " (" + Abbr_AC_Type(PLAYER_AC) + ") of " +
+                                 Alleg_Name(PLAYER_SIDE) + "'s";
+    std::string none = !alive ? "no " + aircraft + " is left to fly one"
+                              : "no " + aircraft + " is free to fly " + (hours ? "another" : "one");
+    if (alive && reserves_to_release(PLAYER_SIDE, PLAYER_AC))
+        none += " but those in reserve, which Manage Reserves (Air Base Control) returns to service";
+    return hours ? set_times + choose + " Otherwise " + none + "." : none + ".";
+}
+
+}  // namespace
+
 std::vector<std::string> player_flies_now_lines()
 {
     const std::string now = player_flight_text();
     if (!now.empty())
         return {"The player now flies " + now + "."};
-    return box_lines(std::string("No flight the player can fly is left: plan a mission with a flight of ") +
-                         PLAYER_AC_NAME + "s (" + Abbr_AC_Type(PLAYER_AC) + "), then choose it with Set Player Flight.",
-                     PLAYER_BOX_WIDTH);
+    return box_lines("No flight the player can fly is left: " + way_to_player_flight(false), PLAYER_BOX_WIDTH);
 }
 
 std::vector<std::string> no_player_flight_lines()
 {
-    const int hour = world_status_conf[1];
-    char hours[48];
-    std::snprintf(hours, sizeof hours, "at or after %02d:00 and lands by %02d:59", hour, hour + 7);
-    std::string rule = std::string("The player flies a ") + Alleg_Name(PLAYER_SIDE) + " flight of " + PLAYER_AC_NAME +
-                       "s (" + Abbr_AC_Type(PLAYER_AC) + ") that takes off " + hours;
-    if (File_Config.player_rule & 0x01)
-        rule += ", of at least " + std::to_string((File_Config.player_rule >> 1) & 0x07) + " aircraft";
-    // The way out: with no flight of the player's aircraft left in the plan
-    // (Delete All Missions), one must be planned first.
-    bool any = false;
-    for (dblink* d = flts_start; d != nullptr && !any; d = d->next) {
-        const auto* f = static_cast<const flight*>(d);
-        any = f->ac_type == PLAYER_AC && f->allegiance == PLAYER_SIDE;
+    const std::string rule = "The player flies " + player_flight_rule() + ".";
+    // The flight of the player's aircraft that comes closest says why it is
+    // none: the first whose only fault is its hours, else the first.
+    flight* closest = nullptr;
+    int others = 0;
+    for (dblink* d = flts_start; d != nullptr; d = d->next) {
+        auto* f = static_cast<flight*>(d);
+        if (!of_player_type(f) || f->mission == nullptr || verify_flight_flyable(f))
+            continue;
+        if (closest == nullptr || (!fails_by_hours(closest) && fails_by_hours(f)))
+            closest = f;
+        ++others;
     }
-    const std::string way =
-        any ? std::string("Select such a flight and press Set Player Flight, or set a ") + PLAYER_AC_NAME +
-                  " flight's times within those hours."
-            : std::string("Plan a mission with a flight of ") + PLAYER_AC_NAME + "s (" + Abbr_AC_Type(PLAYER_AC) +
-                  "), then choose it with Set Player Flight.";
-    return with_lines(with_lines({"No Player's Flight!"}, box_lines(rule + ", and no flight is one.", PLAYER_BOX_WIDTH)),
+    std::string why = "No flight is one.";
+    if (closest != nullptr) {
+        why = flight_text(closest) + " cannot be: " + why_not_flyable(closest);
+        if (--others > 0)
+            why += " (nor can " + std::to_string(others) + " other " + PLAYER_AC_NAME +
+                   (others == 1 ? " flight)" : " flights)");
+        why += ".";
+    }
+    std::string way = way_to_player_flight(true);
+    way[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(way[0])));
+    return with_lines(with_lines(with_lines({"No Player's Flight!"}, box_lines(rule, PLAYER_BOX_WIDTH)),
+                                 box_lines(why, PLAYER_BOX_WIDTH)),
                       box_lines(way, PLAYER_BOX_WIDTH));
 }
 
@@ -206,13 +282,11 @@ std::string why_not_flyable(flight* f)
     if (f->allegiance != PLAYER_SIDE)
         return std::string("it is not a ") + Alleg_Name(PLAYER_SIDE) + " flight";
     if (f->wpt_count < 2)
-        return "its route has no landing";
+        return f->mission->mis_type == 1 ? "its route has no landing (a STANDBY/INTERCEPT stands by at its base)"
+                                         : "its route has no landing";
     const int hour = world_status_conf[1];
-    auto at = [](const auto& t) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d:%02d", ((t.hour % 24) + 24) % 24, t.minute);
-        return std::string(text);
-    };
+    // A time of another day than the clock's says which ("16:24 -1 day").
+    auto at = [](const auto& t) { return time_day_text(t.hour * 3600L + t.minute * 60L + t.second, 0); };
     char clock[48];
     const auto take_off = f->Get_waypoint_time(0);
     if (take_off.hour < hour) {

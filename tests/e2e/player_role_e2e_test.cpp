@@ -402,18 +402,21 @@ TEST_F(PlayerRoleOnWorld, DeleteAllMissionsSaysNoFlightIsLeftAndAltEAsksBeforeFl
     EXPECT_EQ(boxes[2].lines[0], "The player's flight, Ms 4 Flt 2: 2 SLX Escort,");
     EXPECT_EQ(boxes[2].lines[1], "was deleted with every mission.");
     const std::string way = text_of(boxes[2]);
-    EXPECT_NE(way.find("No flight the player can fly is left: plan a mission with a flight of"), std::string::npos)
+    EXPECT_NE(way.find("No flight the player can fly is left: plan a mission with a Nato flight of Stormlancers (SLX) "
+                       "that takes off at or after 08:00 and lands by 15:59 (a STANDBY/INTERCEPT does not land)"),
+              std::string::npos)
         << way;
     EXPECT_NE(way.find("then choose it with Set Player Flight."), std::string::npos) << way;
     EXPECT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION -1\r\nDKOVA_FLIGHT -1\r\n");
     // Ctrl+S: the rule of the player's flight and the way to one, which
-    // with no Stormlancer flight left begins with planning one.
+    // with no Stormlancer flight left is planning one.
     const std::vector<std::string> none = no_player_flight_lines();
     EXPECT_EQ(boxes[3].title, none.front());
     EXPECT_EQ(boxes[3].lines, std::vector<std::string>(none.begin() + 1, none.end()));
     const std::string said = text_of(boxes[3]);
-    EXPECT_NE(said.find("and no flight is one."), std::string::npos) << said;
-    EXPECT_NE(said.find("Plan a mission with a flight of Stormlancers (SLX), then choose it with Set Player Flight."),
+    EXPECT_NE(said.find("No flight is one."), std::string::npos) << said;
+    EXPECT_NE(said.find("Plan a mission with such a flight (a STANDBY/INTERCEPT does not land), then choose it with "
+                        "Set Player Flight."),
               std::string::npos)
         << said;
     EXPECT_EQ(boxes[4].title, "No Player's Flight!");

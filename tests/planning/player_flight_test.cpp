@@ -414,37 +414,58 @@ TEST_F(PlayerFlight, InMissionZeroTheRowsFollowTheExchangedFlights)
     EXPECT_EQ(Global_Air_Flight, 0);
 }
 
-// The way out of "No Player's Flight!": with a Stormlancer flight of the
-// player's side in the plan (unflyable by its hours), select it or set its
-// times; with none (only another aircraft of the side, or Stormlancers of
-// another side, or no flight at all), plan one first.
-TEST_F(PlayerFlight, TheNoFlightBoxsWayPlansAFlightWhenNoneOfThePlayersAircraftIsLeft)
+// The way out of "No Player's Flight!": a Stormlancer flight of the
+// player's side that fails by its hours alone is named with its reason, and
+// setting its times is offered beside planning one; a flight that fails
+// otherwise is named, and only planning is offered; with no such flight
+// the box says so. In a simulation there are always aircraft to plan with;
+// in a campaign without a Stormlancer left the box says so instead.
+TEST_F(PlayerFlight, TheNoFlightBoxNamesTheClosestFlightAndAWayThatWorks)
 {
     const struct {
         const char* what;
-        int flights, ac_type, side;
-        bool select;
+        int flights, ac_type, side, take_off;
+        const char* named;
+        bool times;
     } cases[] = {
-        {"a Stormlancer flight of the player's side", 1, 5, 0, true},
-        {"another aircraft of the player's side", 1, 8, 0, false},
-        {"Stormlancers of another side", 1, 5, 1, false},
-        {"no flight", 0, 5, 0, false},
+        {"a Stormlancer flight taking off before the clock", 1, 5, 0, -1,
+         "Ms 1 Flt 1: 0 SLX Escort cannot be: it takes off at 23:00 -1 day, before the clock's 00:00.", true},
+        {"a Stormlancer flight with no landing", 1, 5, 0, 99, "Ms 1 Flt 1: 0 SLX Escort cannot be: its route has no "
+                                                              "landing.",
+         false},
+        {"another aircraft of the player's side", 1, 8, 0, 0, "No flight is one.", false},
+        {"Stormlancers of another side", 1, 5, 1, 0, "No flight is one.", false},
+        {"no flight", 0, 5, 0, 0, "No flight is one.", false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        plan_test::clear_test_plan();
-        plane_mission* m = air(0, c.flights);
-        for (int i = 0; i < c.flights; ++i) {
-            m->flights[i]->ac_type = c.ac_type;
-            m->flights[i]->allegiance = c.side;
+    for (const int mode : {2, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (mode == 2 ? ", simulation" : ", campaign without aircraft"));
+            plan_test::clear_test_plan();
+            Global_Mode = mode;
+            plane_mission* m = air(0, c.flights);
+            for (int i = 0; i < c.flights; ++i) {
+                flight* f = m->flights[i];
+                f->ac_type = c.ac_type;
+                f->allegiance = c.side;
+                if (c.take_off == 99)
+                    f->Del_waypoint(1);
+                else
+                    f->wpts[0]->hour = c.take_off;
+            }
+            std::string said;
+            for (const std::string& l : no_player_flight_lines())
+                said += (said.empty() ? "" : " ") + l;
+            const std::string rule = "No Player's Flight! The player flies a Nato flight of Stormlancers (SLX) that "
+                                     "takes off at or after 00:00 and lands by 07:59. ";
+            std::string way = mode == 1 ? "No Stormlancer (SLX) of Nato's is left to fly one."
+                                        : "Plan a mission with such a flight (a STANDBY/INTERCEPT does not land), "
+                                          "then choose it with Set Player Flight.";
+            if (c.times)
+                way = mode == 1 ? "Set a Stormlancer flight's times within those hours, then choose it with Set "
+                                  "Player Flight. Otherwise no Stormlancer (SLX) of Nato's is left to fly one."
+                                : "Set a Stormlancer flight's times within those hours, or plan a mission with such a "
+                                  "flight (a STANDBY/INTERCEPT does not land), then choose it with Set Player Flight.";
+            EXPECT_EQ(said, rule + c.named + " " + way);
         }
-        std::string said;
-        for (const std::string& l : no_player_flight_lines())
-            said += (said.empty() ? "" : " ") + l;
-        EXPECT_EQ(said.find("Select such a flight and press Set Player Flight") != std::string::npos, c.select) << said;
-        EXPECT_EQ(said.find("Plan a mission with a flight of Stormlancers (SLX), then choose it with Set Player "
-                            "Flight.") != std::string::npos,
-                  !c.select)
-            << said;
     }
 }

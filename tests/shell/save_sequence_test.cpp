@@ -437,12 +437,16 @@ TEST_F(SaveSequenceTest, APlayersFlightLandingPastTheHoursGivesWayOrTheSaveSaysW
             EXPECT_EQ(player_ac_set, 1);
             continue;
         }
-        // Why (the aircraft, side and hours) and the ways on; nothing saved.
+        // Why (the aircraft, side and hours, and the flight's own reason)
+        // and the ways on; nothing saved.
         EXPECT_EQ(box, (std::vector<std::string>{
-                           "No Player's Flight!", "The player flies a Nato flight of",
-                           "Stormlancers (SLX) that takes off at or", "after 00:00 and lands by 07:59, and no",
-                           "flight is one.", "Select such a flight and press Set", "Player Flight, or set a Stormlancer",
-                           "flight's times within those hours.",
+                           "No Player's Flight!", "The player flies a Nato flight of Stormlancers",
+                           "(SLX) that takes off at or after 00:00 and", "lands by 07:59.",
+                           "Ms 1 Flt 1: 2 SLX Intcpt cannot be: it lands",
+                           "at 08:00, after 07:59, the end of the period.",
+                           "Set a Stormlancer flight's times within those",
+                           "hours, or plan a mission with such a flight (a",
+                           "STANDBY/INTERCEPT does not land), then choose", "it with Set Player Flight.",
                            c.leaving ? "Nothing was saved; the program stays open." : "Nothing was saved."}));
         EXPECT_EQ(changes[2], 1) << "the plan is still unsaved work";
     }
