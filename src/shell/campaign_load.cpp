@@ -44,6 +44,7 @@
 #include "planning/player_flight.h"
 #include "platform/dos.h"
 #include "shell/modes.h"
+#include "shell/save_sequence.h"
 
 int cmpn_loaded = 0;
 bool load_follows_restore_without_player_flight = false;
@@ -695,12 +696,27 @@ int Read_Cmpn_Data()
     flight* named = player_mission < 0 ? nullptr : mission_flight(find_mission(player_mission), player_flight);
     const bool foreign = named != nullptr && (named->ac_type != 5 || named->allegiance != 0);
     const std::string named_player_flight = foreign ? std::string() : flight_text(named);
+    // A flight of the player's that cannot be flown before the turn may
+    // only wait for the turn to bring its hours to the clock (a carried
+    // mission of the last period, handed back by the sortie): it is
+    // followed through the turn as the player's flight, as one that can be
+    // flown is, and judged once the turn is done.
+    if (player_ac_set == 0 && named != nullptr && !foreign) {
+        plane_mission::player_mission = player_mission;
+        flight::player_flight = player_flight;
+        for (int i = 0; i < Qty_Pl_Ms && i < MAX_MISS_TABLE; ++i)
+            if (plane_miss[i] == named->mission)
+                plane_mission::player_mission_subscrpt = i;
+        player_ac_set = 1;
+    }
     const bool set_before_turn = player_ac_set != 0;
+    // Whether a sortie was flown since the save: only then can a mission
+    // the file names have been flown and left the files.
+    const bool sortie_since_save = continuing_cmpn != 0 && !saved_at_clock();
     // A mission the sortie flew to its end, or whose aircraft it lost, is
     // no longer in the files the simulator wrote.
-    std::string why_lost = foreign || set_before_turn ? std::string()
-                           : named == nullptr      ? "its mission was flown and has left the campaign's files"
-                                                   : why_not_flyable(named);
+    std::string why_lost =
+        named == nullptr && player_mission >= 0 ? "its mission was flown and has left the campaign's files" : "";
     std::vector<FULL_MOBILE_TYPE*> crew;
     if (set_before_turn)
         for (int i = 0; i < Num_Mobiles && i < MAX_MOBILES; ++i)
@@ -742,20 +758,34 @@ int Read_Cmpn_Data()
     held.note_read();
     // What the turn told is shown once the folder is free.
     held.let_go();
-    // The player's flight the last save named is lost when it could not be
-    // set, or the turn ended it: the role goes to another flight, which is
-    // then told, and the briefing describes another flight.
-    // A turn that made the player's mission again (a carried mission
-    // rebuilt from the situation) leaves the same flight in its place: it
-    // stays the player's, and nothing is told.
-    if (set_before_turn && player_ac_set == 0)
+    // The player's flight the last save named is lost when the turn ended
+    // it, or when it still cannot be flown once the turn has brought the
+    // plan to the clock: the role goes to another flight, which is then
+    // told, and the briefing describes another flight.
+    if (player_ac_set != 0 && verify_player_mission() == 0) {
+        why_lost = why_not_flyable(current_player_flight());
+        player_flight_lost();
+    } else if (set_before_turn && player_ac_set == 0) {
+        // A turn that made the player's mission again (a carried mission
+        // rebuilt from the situation) leaves the same flight in its place:
+        // it stays the player's, and nothing is told.
         if (const flight* again = player_flight_made_again(named_player_flight, crew))
             set_player_flight(again->mission->number, again->index);
-    if (set_before_turn && player_ac_set == 0)
-        why_lost = player_mission_deleted_why != nullptr ? player_mission_deleted_why
-                   : all_lost(crew)                      ? "its aircraft were lost"
-                                                         : "its mission was flown to its end";
-    if (player_mission >= 0 && !foreign && player_ac_set == 0) {
+        else
+            why_lost = player_mission_deleted_why != nullptr ? player_mission_deleted_why
+                       : all_lost(crew)                      ? "its aircraft were lost"
+                                                             : "its mission was flown to its end";
+    }
+    if (named == nullptr && player_mission >= 0 && !sortie_since_save && player_ac_set == 0) {
+        // No sortie since the save: the file itself names a flight the
+        // campaign never held.
+        player_flight_lost_at_load = box_lines("The player's-flight file names Ms " +
+                                                   std::to_string(player_mission + 1) + " Flt " +
+                                                   std::to_string(player_flight + 1) +
+                                                   ", which the campaign does not hold.",
+                                               36);
+        briefing_due_for_player_flight();
+    } else if (player_mission >= 0 && !foreign && player_ac_set == 0) {
         player_flight_lost_at_load = with_lines(
             named_player_flight.empty()
                 ? std::vector<std::string>{"The player's flight of the last save"}
