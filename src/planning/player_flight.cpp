@@ -35,6 +35,9 @@ constexpr const char* PLAYER_AC_NAME = "Stormlancer";
 constexpr int PLAYER_SIDE = 0;
 // The width of the boxes' longer texts, broken into lines.
 constexpr size_t PLAYER_BOX_WIDTH = 46;
+// The most lines of "No Player's Flight!", title included: a box holds
+// twelve, and a caller adds up to two.
+constexpr size_t PLAYER_BOX_LINES = 10;
 
 // An OK box of the lines; the pointer hidden again after it.
 void show_lines(const std::vector<std::string>& lines)
@@ -211,7 +214,7 @@ std::string way_to_player_flight(bool rule_told)
     std::string none = !alive ? "no " + aircraft + " is left to fly one"
                               : "no " + aircraft + " is free to fly " + (hours ? "another" : "one");
     if (alive && reserves_to_release(PLAYER_SIDE, PLAYER_AC))
-        none += " but those in reserve, which Manage Reserves (Air Base Control) returns to service";
+        none += " but those in reserve (Manage Reserves returns them)";
     return hours ? set_times + choose + " Otherwise " + none + "." : none + ".";
 }
 
@@ -240,19 +243,29 @@ std::vector<std::string> no_player_flight_lines()
             closest = f;
         ++others;
     }
+    std::string way = way_to_player_flight(true);
+    way[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(way[0])));
     std::string why = "No flight is one.";
+    std::string nor;
     if (closest != nullptr) {
         why = flight_text(closest) + " cannot be: " + why_not_flyable(closest);
         if (--others > 0)
-            why += " (nor can " + std::to_string(others) + " other " + PLAYER_AC_NAME +
-                   (others == 1 ? " flight)" : " flights)");
-        why += ".";
+            nor = " (nor can " + std::to_string(others) + " other " + PLAYER_AC_NAME +
+                  (others == 1 ? " flight)" : " flights)");
     }
-    std::string way = way_to_player_flight(true);
-    way[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(way[0])));
-    return with_lines(with_lines(with_lines({"No Player's Flight!"}, box_lines(rule, PLAYER_BOX_WIDTH)),
-                                 box_lines(why, PLAYER_BOX_WIDTH)),
-                      box_lines(way, PLAYER_BOX_WIDTH));
+    auto lines = [&rule](const std::string& because, const std::string& then) {
+        return with_lines(with_lines(with_lines({"No Player's Flight!"}, box_lines(rule, PLAYER_BOX_WIDTH)),
+                                     box_lines(because, PLAYER_BOX_WIDTH)),
+                          box_lines(then, PLAYER_BOX_WIDTH));
+    };
+    // The box leaves room for the callers' two lines after it (a box holds
+    // twelve): the count of the other flights goes first, then the reason.
+    std::vector<std::string> out = lines(why + nor + (closest != nullptr ? "." : ""), way);
+    if (out.size() > PLAYER_BOX_LINES && !nor.empty())
+        out = lines(why + ".", way);
+    if (out.size() > PLAYER_BOX_LINES && closest != nullptr)
+        out = lines(flight_text(closest) + " cannot be one.", way);
+    return out;
 }
 
 std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved)

@@ -468,4 +468,21 @@ TEST_F(PlayerFlight, TheNoFlightBoxNamesTheClosestFlightAndAWayThatWorks)
             EXPECT_EQ(said, rule + c.named + " " + way);
         }
     }
+    // Three such flights in a campaign without aircraft: the count of the
+    // others is left out where the box would not leave its callers room
+    // for their two lines (a box holds twelve).
+    plan_test::clear_test_plan();
+    Global_Mode = 1;
+    plane_mission* m = air(0, 3);
+    for (int i = 0; i < 3; ++i)
+        m->flights[i]->wpts[0]->hour = -1;
+    const std::vector<std::string> lines = no_player_flight_lines();
+    EXPECT_LE(lines.size(), 10u);
+    std::string said;
+    for (const std::string& l : lines)
+        said += (said.empty() ? "" : " ") + l;
+    EXPECT_NE(said.find("Ms 1 Flt 1: 0 SLX Escort cannot be: it takes off at 23:00 -1 day, before the clock's 00:00."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("nor can"), std::string::npos) << said;
 }
