@@ -151,12 +151,13 @@ std::string flight_text(const flight* f)
 
 namespace {
 
-// The hours of a player's flight: "08:00 and lands by 15:59".
-std::string player_hours()
+// The hours of a player's flight: "08:00 and lands by 15:59" (the verb
+// given: "lands" or "land").
+std::string player_hours(const char* lands)
 {
     const int hour = world_status_conf[1];
-    char hours[32];
-    std::snprintf(hours, sizeof hours, "%02d:00 and lands by %02d:59", hour % 24, (hour + 7) % 24);
+    char hours[48];
+    std::snprintf(hours, sizeof hours, "%02d:00 and %s by %02d:59", hour % 24, lands, (hour + 7) % 24);
     return hours;
 }
 
@@ -166,7 +167,7 @@ std::string player_hours()
 std::string player_flight_rule()
 {
     std::string rule = std::string("a ") + Alleg_Name(PLAYER_SIDE) + " flight of " + PLAYER_AC_NAME + "s (" +
-                       Abbr_AC_Type(PLAYER_AC) + ") that takes off at or after " + player_hours();
+                       Abbr_AC_Type(PLAYER_AC) + ") that takes off at or after " + player_hours("lands");
     if (File_Config.player_rule & 0x01)
         rule += ", of at least " + std::to_string((File_Config.player_rule >> 1) & 0x07) + " aircraft";
     return rule;
@@ -199,7 +200,7 @@ std::string way_to_player_flight(bool rule_told)
     const std::string choose = ", then choose it with Set Player Flight.";
     const std::string set_times =
         std::string("set a ") + PLAYER_AC_NAME + " flight's times " +
-        (rule_told ? std::string("within those hours") : "to take off at or after " + player_hours());
+        (rule_told ? std::string("within those hours") : "to take off at or after " + player_hours("land"));
     const std::string plan = "plan a mission with " + (rule_told ? std::string("such a flight") : player_flight_rule()) +
                              " (a STANDBY/INTERCEPT does not land)";
     if (free_aircraft_of_type(PLAYER_SIDE, PLAYER_AC))
@@ -220,9 +221,13 @@ std::string way_to_player_flight(bool rule_told)
 
 }  // namespace
 
-std::vector<std::string> player_flies_now_lines()
+std::vector<std::string> player_flies_now_lines(const std::string& lost)
 {
     const std::string now = player_flight_text();
+    // A renumbering may have given the flight in its place the name the
+    // lost one had: it is told as another flight.
+    if (!now.empty() && now == lost)
+        return box_lines("The player now flies another flight of that name, " + now + ".", PLAYER_BOX_WIDTH);
     if (!now.empty())
         return {"The player now flies " + now + "."};
     return box_lines("No flight the player can fly is left: " + way_to_player_flight(false), PLAYER_BOX_WIDTH);
@@ -268,10 +273,11 @@ std::vector<std::string> no_player_flight_lines()
     return out;
 }
 
-std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved)
+std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved,
+                                                     const std::string& lost)
 {
     std::vector<std::string> lines = with_lines({"Player's Flight Changed!"}, what);
-    return role_moved ? with_lines(lines, player_flies_now_lines()) : lines;
+    return role_moved ? with_lines(lines, player_flies_now_lines(lost)) : lines;
 }
 
 void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved)
@@ -333,7 +339,7 @@ std::vector<std::string> player_role_watch::moved_lines(const std::vector<std::s
         choose_player_flight();
     if (!moved())
         return {};
-    return player_flight_changed_lines(with_lines({"The player's flight, " + text_ + ","}, how), true);
+    return player_flight_changed_lines(with_lines({"The player's flight, " + text_ + ","}, how), true, text_);
 }
 
 bool player_role_watch::tell_if_moved(const std::vector<std::string>& how)

@@ -47,7 +47,9 @@ std::string player_flight_text();
 // The lines that tell the user what the player flies after a change that
 // took the player's flight away: the flight chosen in its place, or that
 // none could be chosen and how to plan and choose one.
-std::vector<std::string> player_flies_now_lines();
+// lost: the name of the flight that lost the role, when one did; a flight
+// in its place that now bears that name is told as another flight.
+std::vector<std::string> player_flies_now_lines(const std::string& lost = {});
 // Why no flight can be the player's (the aircraft, side, hours and size a
 // player's flight must have at the clock's hour) and the ways to one: Set
 // Player Flight, or a flight's times.
@@ -56,7 +58,8 @@ std::vector<std::string> no_player_flight_lines();
 // when the player's role passed to another flight or to none, what the
 // player flies now (player_flies_now_lines). The lines, title first, and
 // the box shown.
-std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved);
+std::vector<std::string> player_flight_changed_lines(const std::vector<std::string>& what, bool role_moved,
+                                                     const std::string& lost = {});
 void tell_player_flight_changed(const std::vector<std::string>& what, bool role_moved);
 
 // Why flight f cannot be the player's, as a clause of a sentence: its

@@ -53,6 +53,8 @@ namespace {
 
 // What the last load told of the player's flight it lost, until it is told.
 std::vector<std::string> player_flight_lost_at_load;
+// The name of that lost flight as the lists showed it before the turn.
+std::string player_flight_lost_name;
 // Why the last load had no player's flight to keep (its file names none, or
 // none of the player's), told with the flight chosen in its place, if any.
 std::vector<std::string> player_flight_found_at_load;
@@ -436,7 +438,7 @@ void tell_player_flight_lost_at_load()
     std::vector<std::string> lost;
     lost.swap(player_flight_lost_at_load);
     if (!lost.empty() && Global_Mode == 1)
-        file_message_box(player_flight_changed_lines(lost, true));
+        file_message_box(player_flight_changed_lines(lost, true, player_flight_lost_name));
     std::vector<std::string> found;
     found.swap(player_flight_found_at_load);
     if (!found.empty() && Global_Mode == 1 && player_ac_set != 0)
@@ -464,6 +466,7 @@ flight* player_flight_made_again(const std::string& text, const std::vector<FULL
 int Read_Cmpn_Data()
 {
     player_flight_lost_at_load.clear();
+    player_flight_lost_name.clear();
     player_flight_found_at_load.clear();
     int difficulty = -1;
     int performance = -1;
@@ -786,6 +789,7 @@ int Read_Cmpn_Data()
                                                36);
         briefing_due_for_player_flight();
     } else if (player_mission >= 0 && !foreign && player_ac_set == 0) {
+        player_flight_lost_name = named_player_flight;
         player_flight_lost_at_load = with_lines(
             named_player_flight.empty()
                 ? std::vector<std::string>{"The player's flight of the last save"}

@@ -554,7 +554,7 @@ int save_simulation()
     // in the simulator's first slot, where the lost one was: the numbers the
     // user saw, and never one name for two flights.
     const std::vector<std::string> moved_lines =
-        role_moved ? player_flight_changed_lines(lost_flight_lines(before_text, why_lost), true)
+        role_moved ? player_flight_changed_lines(lost_flight_lines(before_text, why_lost), true, before_text)
                    : std::vector<std::string>{};
     set_player_flight_zero();
     if (role_moved)

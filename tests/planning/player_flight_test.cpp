@@ -486,3 +486,22 @@ TEST_F(PlayerFlight, TheNoFlightBoxNamesTheClosestFlightAndAWayThatWorks)
         << said;
     EXPECT_EQ(said.find("nor can"), std::string::npos) << said;
 }
+
+// The player's flight deleted, the flight after it moves into its place and
+// takes its name: the box tells the flight that now flies as another flight
+// of that name, never as the one lost.
+TEST_F(PlayerFlight, AFlightTakingTheLostFlightsNameIsToldAsAnother)
+{
+    Global_Mode = 2;
+    plane_mission* m = air(0, 2);
+    choose(m, 0, 0);
+    const flight* second = m->flights[1];
+    player_role_watch role;
+    ASSERT_EQ(role.text(), "Ms 1 Flt 1: 0 SLX Escort");
+    m->delete_flight(0);
+    const std::vector<std::string> lines = role.moved_lines({"was deleted."});
+    EXPECT_EQ(current_player_flight(), second);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Player's Flight Changed!", "The player's flight, Ms 1 Flt 1: 0 SLX Escort,",
+                                               "was deleted.", "The player now flies another flight of that",
+                                               "name, Ms 1 Flt 1: 0 SLX Escort."}));
+}
