@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "files/player_flight_file.h"
 #include "kit/button.h"
 #include "kit/msgbox.h"
 #include "model/flight.h"
@@ -323,6 +324,42 @@ TEST_F(PlayerWayOnWorld, AFileNamingAFlightTheCampaignLacksSaysSoWhenNoSortieRan
     EXPECT_EQ(joined(boxes[0]),
               "The player's-flight file names Ms 901 Flt 1, which the campaign does not hold. The player now flies " +
                   now + ".");
+}
+
+}  // namespace
+
+namespace {
+
+// The flight the player's-flight file names may be flown only once the
+// turn is done (as a carried mission's hours are brought to the clock by
+// it; here the flight counts as flyable from its second look on): the load
+// keeps it the player's, and no box names it as lost and as taken again.
+int looks_at_named = 0;
+int flyable_from_second_look(flight* f)
+{
+    if (f == nullptr || f->mission == nullptr || f->mission->number != 3 || f->index != 1)
+        return 0;
+    return ++looks_at_named > 1 ? 1 : 0;
+}
+
+TEST_F(PlayerWayOnWorld, AFlightFlyableOnlyAfterTheTurnStaysThePlayersWithoutABox)
+{
+    campaign(0);
+    ASSERT_EQ(read_text_file("DKOVAFLT.DAT"), "DKOVA_MISSION 3\r\nDKOVA_FLIGHT 1\r\n");
+    looks_at_named = 0;
+    verify_flight_flyable_test_stand_in = flyable_from_second_look;
+    struct stand_in_reset {
+        ~stand_in_reset() { verify_flight_flyable_test_stand_in = nullptr; }
+    } reset;
+    std::string now;
+    hb.wait_for(plat::kEventMainLoop).marker([&] {
+        now = player_flight_text();
+        hb.press('x', plat::kAlt);
+    });
+    ASSERT_EQ(run(), 0);
+    EXPECT_GT(looks_at_named, 1);
+    EXPECT_EQ(now, "Ms 4 Flt 2: 2 SLX Escort");
+    EXPECT_TRUE(boxes.empty()) << boxes[0].title;
 }
 
 }  // namespace

@@ -1121,3 +1121,49 @@ TEST_F(AirWizard, TheTargetPickNamesTheAircraftOfTheShortestReach)
         delete m;
     }
 }
+
+// With no free aircraft for any side the wizard refuses at once; it advises
+// releasing reserves only where aircraft stand in reserve while reserves
+// are never used.
+TEST_F(AirWizard, ReservesAreAdvisedOnlyWhereSomeStandUnused)
+{
+    const struct {
+        const char* what;
+        int sanctity;
+        bool reserve;
+        bool advised;
+    } cases[] = {
+        {"no aircraft at all", 2, false, false},
+        {"a reserve, reserves never used", 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_plan();
+        boxes.clear();
+        Global_Mode = 1;
+        Global_Reserved_Sanctity = c.sanctity;
+        base* B = add_airbase(0, "Bodo", 100, 100, 0);
+        if (c.reserve) {
+            auto* u = new FULL_MOBILE_TYPE();
+            u->medium = 0;
+            u->type = 5;
+            u->status = UNIT_RESERVED;
+            u->home_site = 0;
+            u->owning_site = B;
+            u->pilot.pos = B->pos;
+            enter_mobile(u);
+        }
+        EXPECT_EQ(reserves_to_release(0, 5), c.reserve);
+        enter();  // the refusal
+        EXPECT_EQ(add_miss_air(), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "Cannot Add Mission!");
+        std::vector<std::string> told = {"There are insufficient free assets", "in the theater to execute this task."};
+        if (c.advised) {
+            told.push_back(" ");
+            told.push_back("Releasing reserves may help.");
+        }
+        EXPECT_EQ(boxes[0].lines, told);
+        EXPECT_EQ(Qty_Pl_Ms, 0);
+    }
+}

@@ -403,7 +403,8 @@ TEST_F(MissionLists, DeletingThePlayersFlightNamesTheFlightInItsPlace)
             EXPECT_EQ(current_player_flight(), other->flights[0]);
             EXPECT_EQ(said.back(), "The player now flies " + player_flight_text() + ".");
         } else {
-            EXPECT_EQ(said.back(), "Set Player Flight.");
+            ASSERT_GT(said.size(), c.said.size());
+            EXPECT_EQ(said[c.said.size()].rfind("No flight the player can fly is left:", 0), 0u);
         }
     }
     verify_flight_flyable_test_stand_in = nullptr;

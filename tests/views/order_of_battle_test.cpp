@@ -499,10 +499,11 @@ TEST_F(OobWindow, ClassBoxConvertsAFlightWholeAndTellsOfThePlayersFlight)
     EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{std::string("The player's flight now flies ") +
                                                             Abbr_AC_Type(lead->type) + ".",
                                                         "The player cannot fly that type.",
-                                                        "No flight the player can fly is left:",
-                                                        "plan a mission with a flight of",
-                                                        "Stormlancers (SLX), then choose it with",
-                                                        "Set Player Flight."}));
+                                                        "No flight the player can fly is left: plan a",
+                                                        "mission with a Nato flight of Stormlancers",
+                                                        "(SLX) that takes off at or after 00:00 and",
+                                                        "lands by 07:59 (a STANDBY/INTERCEPT does not",
+                                                        "land), then choose it with Set Player Flight."}));
 }
 
 // A step that converts nothing, the side's only first-class fighters flying
@@ -581,10 +582,9 @@ TEST_F(OobWindow, ClassBoxNamesThePlayersFlightAsItEnds)
     EXPECT_EQ(boxes[0].lines, (std::vector<std::string>{std::string("The player's flight now flies ") +
                                                             Abbr_AC_Type(pair[0]->ac_type) + ".",
                                                         "The player cannot fly that type.",
-                                                        "No flight the player can fly is left:",
-                                                        "plan a mission with a flight of",
-                                                        "Stormlancers (SLX), then choose it with",
-                                                        "Set Player Flight."}));
+                                                        "No flight the player can fly is left: no",
+                                                        "Stormlancer (SLX) of Nato's is left to fly",
+                                                        "one."}));
 }
 
 // A step onto a whole share converts exactly the fighters it names: from

@@ -655,11 +655,16 @@ TEST_F(CampaignOnWorld, ALoadThatLosesThePlayersFlightTellsWhatThePlayerFliesNow
     verify_flight_flyable_test_stand_in = nullptr;
     ASSERT_EQ(plan_test::messages().size(), 1u);
     const std::vector<std::string>& told = plan_test::messages()[0];
-    ASSERT_GE(told.size(), 4u);
     EXPECT_EQ(told[0], "Player's Flight Changed!");
-    EXPECT_EQ(std::vector<std::string>(told.end() - 4, told.end()),
-              (std::vector<std::string>{"No flight the player can fly is left:", "plan a mission with a flight of",
-                                        "Stormlancers (SLX), then choose it with", "Set Player Flight."}));
+    std::string way;
+    for (const std::string& l : told)
+        way += (way.empty() ? "" : " ") + l;
+    EXPECT_NE(way.find("No flight the player can fly is left: set a Stormlancer flight's times to take off at or "
+                       "after 08:00 and land by 15:59, or plan a mission with a Nato flight of Stormlancers (SLX) "
+                       "that takes off at or after 08:00 and lands by 15:59 (a STANDBY/INTERCEPT does not land), "
+                       "then choose it with Set Player Flight."),
+              std::string::npos)
+        << way;
 }
 
 // A load whose turn deletes the player's planned mission because its start

@@ -75,7 +75,7 @@ TEST(VarnokScript, RunsTheProgramOnTheSampleWorldAndSavesItsScreen)
 // File menu's Exit to DOS at (40, 89); the exit's "Changes Made!" has
 // " No " at (311, 220), that of Alt+6 at (311, 227); Theater > Occupation
 // at (260, 74), in it Russian (465, 102) and Fill (466, 297), and the NATO
-// zone at (300, 130); "Missions Deleted!" has OK at (320, 257).
+// zone at (300, 130); "Missions Deleted!" has OK at (320, 263).
 TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
 {
     TempDir tmp("answers");
@@ -114,7 +114,7 @@ TEST(VarnokScript, ScriptsAnswerTheBoxesOfAChange)
         {"alt+6 no by click", true, del_mission + six_box + "click 311 227\n" + six_done, "MISSION.CFG", false, 0},
         {"alt+6 yes by key", true, del_mission + six_box + "key enter\n" + six_done, "MISSION.CFG", true, 0},
         {"deleted ok by key", true, stroke + "key enter\n" + exit_no, "MISSION.CFG", false, 0},
-        {"deleted ok by click", true, stroke + "click 320 257\n" + exit_no, "MISSION.CFG", false, 0},
+        {"deleted ok by click", true, stroke + "click 320 263\n" + exit_no, "MISSION.CFG", false, 0},
     };
     int n = 0;
     for (const Case& c : cases) {
