@@ -309,9 +309,12 @@ int add_miss_grd()
             if (g == nullptr || g == lead)
                 continue;
             step += 10;
+            // The follower grows to the lead's length by waypoints added at
+            // its end, so that its staging waypoint stays its first, as the
+            // lead's: a new group starts at the start of its route.
             for (int k = 0; k < w - 2; ++k) {
                 FULL_WYPT_TYPE copy = *g->wpts[0];
-                copy.index = 0;
+                copy.index = g->wpt_count;
                 g->Add_waypoint(copy);
             }
             for (int j = 0; j < w && j < g->wpt_count; ++j) {

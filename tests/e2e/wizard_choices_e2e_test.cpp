@@ -8,8 +8,12 @@
 // first zone, and the Russians' resupply by air (whose transports at the
 // first bases all fly the computer's supply) are each built. The land
 // supplies of both sides, taken with every default, offer only the escort
-// they can make.
+// they can make. Every member of each new mission stands at the start of
+// its route, in the plan and in the file saved after them; and a land
+// supply's escort moves on with its trucks.
+#include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,8 @@
 #include "kit/helpers.h"
 #include "kit/msgbox.h"
 #include "kit/requests.h"
+#include "model/flight.h"
+#include "model/group.h"
 #include "model/lists.h"
 #include "model/mission.h"
 #include "planning/air_wizard.h"
@@ -49,7 +55,32 @@ struct wc_outcome {
     std::string line;
     int made_type = -1;
     std::vector<std::string> titles;  // of every box on the way
+    int number = -1;                  // of the mission made
+    int members = 0;                  // its flights or groups
+    std::vector<std::string> off_start;  // its members not at their route's start
 };
+
+// The staging waypoints of every route of mission `number` in a mission
+// file's text (the third value of its WP_ROUTE lines).
+std::vector<int> stagings_in(const std::string& text, int number)
+{
+    std::vector<int> out;
+    std::istringstream in(text);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;)
+            w.push_back(x);
+        if (w.empty())
+            continue;
+        if (w[0] == "MISSION")
+            inside = w.size() >= 7 && w[6] == std::to_string(number);
+        else if (inside && w[0] == "WP_ROUTE" && w.size() >= 4)
+            out.push_back(std::stoi(w[3]));
+    }
+    return out;
+}
 
 class WizardChoicesOnWorld : public shell_test::SampleWorldRunTest {
 protected:
@@ -60,7 +91,7 @@ protected:
         SampleWorldRunTest::TearDown();
     }
 
-    const std::vector<wc_request> requests = {
+    std::vector<wc_request> requests = {
         {"NATO sea supply", WIN_SEA_MISSIONS, 0, "SEA SUPPLY", 5},
         {"NATO land supply", WIN_GROUND_MISSIONS, 0, "LAND SUPPLY", 17},
         {"Russian land supply", WIN_GROUND_MISSIONS, 1, "LAND SUPPLY", 17},
@@ -91,6 +122,45 @@ protected:
         return -1;
     }
 
+    // The members of a mission that do not stand at the start of their
+    // route: staging waypoint 0, placed at that waypoint's sector.
+    template <class Member>
+    static std::vector<std::string> members_off_start(Member* const* members, int count)
+    {
+        std::vector<std::string> off;
+        for (int k = 0; k < count; ++k) {
+            const Member* g = members[k];
+            if (g != nullptr && g->wpt_count > 0 &&
+                (g->cur_wpt != 0 || g->pos.x != g->wpts[0]->x || g->pos.y != g->wpts[0]->y))
+                off.push_back("member " + std::to_string(k) + " staging " + std::to_string(g->cur_wpt));
+        }
+        return off;
+    }
+    static void note_newest(int window, wc_outcome& o)
+    {
+        const mission* m = nullptr;
+        if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0)
+            m = ship_miss[Qty_Sh_Ms - 1];
+        else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0)
+            m = ground_miss[Qty_Gr_Ms - 1];
+        else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0)
+            m = plane_miss[Qty_Pl_Ms - 1];
+        if (m != nullptr)
+            o.members = m->count;
+        if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0) {
+            o.number = ship_miss[Qty_Sh_Ms - 1]->number;
+            o.off_start = members_off_start(ship_miss[Qty_Sh_Ms - 1]->groups, ship_miss[Qty_Sh_Ms - 1]->count);
+        } else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0) {
+            o.number = ground_miss[Qty_Gr_Ms - 1]->number;
+            o.off_start =
+                members_off_start(ground_miss[Qty_Gr_Ms - 1]->groups, ground_miss[Qty_Gr_Ms - 1]->count);
+        } else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0) {
+            o.number = plane_miss[Qty_Pl_Ms - 1]->number;
+            o.off_start =
+                members_off_start(plane_miss[Qty_Pl_Ms - 1]->flights, plane_miss[Qty_Pl_Ms - 1]->count);
+        }
+    }
+
     static int newest_type(int window)
     {
         const mission* m = nullptr;
@@ -113,11 +183,11 @@ protected:
     }
 
     // Request i from its window's Add Mission, then the next; after the last
-    // the program is left.
+    // the campaign is saved and the program left.
     void ask(size_t i)
     {
         if (i == requests.size()) {
-            hb.polls(5).press('x', plat::kAlt);
+            hb.polls(5).press('s', plat::kCtrl).answer_boxes(WC_ENTER, 0).polls(20).press('x', plat::kAlt);
             return;
         }
         // The mission lists share one place: the one asked for is brought
@@ -159,6 +229,7 @@ protected:
                     outcomes[i].title = boxes.back().title;
                     outcomes[i].line = boxes.back().lines.empty() ? "" : boxes.back().lines[0];
                     outcomes[i].made_type = newest_type(requests[i].window);
+                    note_newest(requests[i].window, outcomes[i]);
                 }
                 hb.polls(20).marker([this, i] { ask(i + 1); });
                 return;
@@ -172,6 +243,7 @@ protected:
         box_record = &boxes;
         hb.wait_for(plat::kEventMainLoop).polls(30).marker([this] { ask(0); });
         EXPECT_EQ(run({}), 0);
+        const std::string saved = read_text_file("MISSION.CFG");
         for (size_t i = 0; i < requests.size(); ++i) {
             SCOPED_TRACE(requests[i].what);
             EXPECT_EQ(outcomes[i].title, "Mission Request Successful.") << outcomes[i].line;
@@ -179,6 +251,12 @@ protected:
             // Nothing offered as it was offered is refused on the way.
             for (const std::string& t : outcomes[i].titles)
                 EXPECT_NE(t, "Can't Create Escort Group!");
+            // Every member of the new mission stands at the start of its
+            // route, in the plan as in the saved file.
+            EXPECT_EQ(outcomes[i].off_start, std::vector<std::string>{});
+            const std::vector<int> stagings = stagings_in(saved, outcomes[i].number);
+            EXPECT_FALSE(stagings.empty());
+            EXPECT_EQ(stagings, std::vector<int>(stagings.size(), 0));
         }
     }
 };
@@ -259,6 +337,48 @@ TEST_F(WizardChoicesOnWorld, ABaseShortOfAircraftIsToldSo)
     EXPECT_EQ(sead.lines[0], "ANDENES has too few free aircraft");
     EXPECT_EQ(sead.lines[1], "for the flights of this mission.");
     EXPECT_EQ(sead.lines[2], "Start it from RYGGE instead.");
+}
+
+// The Russians' land supply from LOPAYA to APATITY, with its escort ticked
+// as offered, on a new campaign: after the period flown by the sortie
+// stand-in, the escort has moved on with the trucks, on the same leg of
+// their route; and so has every group of every ground mission.
+TEST_F(WizardChoicesOnWorld, ALandSupplysEscortMovesOnWithItsTrucks)
+{
+    campaign(0);
+    requests = {{"Russian land supply", WIN_GROUND_MISSIONS, 1, "LAND SUPPLY", 17}};
+    outcomes.assign(1, wc_outcome());
+    expect_every_request_built();
+    ASSERT_EQ(outcomes[0].made_type, 17);
+    ASSERT_EQ(outcomes[0].members, 2);  // the trucks and their escort
+
+    shell_test::release_program();
+    shell_test::reset_program_state();
+    ASSERT_EQ(shell_test::run_tool("varnok_sortie", {dir.string()}), 0);
+    std::vector<std::string> apart;
+    int escorted_supplies = 0;
+    hb.answer_boxes(WC_ENTER, 0).wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+        for (int i = 0; i < Qty_Gr_Ms; ++i) {
+            const ground_mission* m = ground_miss[i];
+            if (m == nullptr || m->count < 2)
+                continue;
+            const group* lead = m->groups[0];
+            if (m->mis_type == 17 && m->allegiance == 1 && lead->cur_wpt > 0)
+                ++escorted_supplies;
+            for (int k = 1; k < m->count; ++k) {
+                const group* g = m->groups[k];
+                if (g->cur_wpt != lead->cur_wpt || std::abs(g->pos.x - lead->pos.x) > 1 ||
+                    std::abs(g->pos.y - lead->pos.y) > 1)
+                    apart.push_back("mission " + std::to_string(m->number) + " group " + std::to_string(k) +
+                                    " at waypoint " + std::to_string(g->cur_wpt) + ", its lead at " +
+                                    std::to_string(lead->cur_wpt));
+            }
+        }
+    });
+    hb.press('x', plat::kAlt).answer_boxes(WC_ENTER, 0);
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_GE(escorted_supplies, 1);
+    EXPECT_EQ(apart, std::vector<std::string>{});
 }
 
 TEST_F(WizardChoicesOnWorld, FirstChoicesBuildOnANewCampaign)

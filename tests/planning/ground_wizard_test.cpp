@@ -288,7 +288,8 @@ TEST_F(GroundWizard, ALandSupplyIsFirstOfferedWhereAFreeTruckStands)
 // for the escort round it (a port with both, after one with a truck only),
 // else the first with a truck; the escort is ticked only where it can be
 // made. Taken with every default, the request is made each time, with the
-// escort or without it, and never tells of an escort it cannot make.
+// escort or without it, and never tells of an escort it cannot make. Every
+// group it makes stands at the start of the trucks' route.
 TEST_F(GroundWizard, ALandSupplyOffersOnlyTheEscortItCanMake)
 {
     Global_Mode = 1;
@@ -347,6 +348,15 @@ TEST_F(GroundWizard, ALandSupplyOffersOnlyTheEscortItCanMake)
         EXPECT_EQ(m->groups[0]->wpts[0]->x, c.source->pos.x);
         EXPECT_EQ(m->groups[0]->wpts[0]->y, c.source->pos.y);
         EXPECT_EQ(m->groups[c.groups - 1]->task, 12);
+        // Every group stands at the start of the lead's route: the escort
+        // grown to the trucks' waypoints keeps its first as its staging.
+        for (int g = 0; g < c.groups; ++g) {
+            const group* grp = m->groups[g];
+            EXPECT_EQ(grp->wpt_count, m->groups[0]->wpt_count) << g;
+            EXPECT_EQ(grp->cur_wpt, 0) << g;
+            EXPECT_EQ(grp->pos.x, grp->wpts[0]->x) << g;
+            EXPECT_EQ(grp->pos.y, grp->wpts[0]->y) << g;
+        }
         EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
         for (const shown_box& b : boxes)
             EXPECT_NE(b.title, "Can't Create Escort Group!");
