@@ -15,6 +15,7 @@
 #include "model/site.h"
 #include "model/supply_ledger.h"
 #include "model/units.h"
+#include "planning/group_missions.h"
 #include "kit/helpers.h"
 #include "kit/requests.h"
 
@@ -104,7 +105,6 @@ private:
 
     int build_group(int task);  // 1 complete, 0 no units or no route
     int lay_route(group* g);    // 0 when the route does not fit the group
-    void link_units();
 };
 
 int ground_build::run()
@@ -143,7 +143,7 @@ int ground_build::run()
         set_mission_hours(m_, first->wpts, first->wpt_count);
     load_stores(m_);
     pay_4_units(m_);
-    link_units();
+    link_group_units(m_, units_);
     ++Qty_Gr_Ms;
     ++Num_Missions;
     const int air_base = Narrowcast(WIN_AIR_BASE);
@@ -271,26 +271,6 @@ int ground_build::lay_route(group* g)
     for (int i = 0; i < c; ++i)
         node_at(3 + c + i, nodes_[c - 1 - i], action);
     return 1;
-}
-
-// Unit slot b of each group is the unit the allocation marked for the
-// group and slot b.
-void ground_build::link_units()
-{
-    for (int gi = 0; gi < m_->count; ++gi) {
-        group* g = m_->groups[gi];
-        if (g == nullptr)
-            continue;
-        for (int b = 0; b < g->count && b < MAX_GROUP_UNITS; ++b) {
-            FULL_MOBILE_TYPE* u = units_[gi][b];
-            if (u == nullptr || u->mission != m_->number || u->index != gi || u->seat != b) {
-                corner_write("trouble tmob");
-                continue;
-            }
-            g->units[b] = u;
-            u->group = g;
-        }
-    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the groups with ships from the start port, their first waypoints, the
 // master group's route out of the harbour, along the sea lane (or the outer
 // lane when the port's own lane would be too long) and back, and the other
-// groups following it.
+// groups following it; each group holds the ships taken for it.
 #include <vector>
 
 #include "campaign/mission_builder.h"
@@ -15,6 +15,7 @@
 #include "model/site.h"
 #include "model/supply_ledger.h"
 #include "model/time_distance.h"
+#include "planning/group_missions.h"
 
 namespace builder {
 
@@ -37,6 +38,7 @@ private:
     base* dest_ = nullptr;
     group* master_ = nullptr;
     std::vector<sea_point> route_;
+    FULL_MOBILE_TYPE* units_[MAX_MEMBERS][MAX_GROUP_UNITS] = {};
 
     // 1 complete, 0 no ships (the group stays for the caller).
     int build_group(int task, int ships, bool may_be_master);
@@ -91,6 +93,10 @@ int sea_build::run()
     m_->synchronize(0);
     load_stores(m_);
     pay_4_units(m_);
+    // Each group holds the ships taken for it, as the wizard's groups do (in
+    // simulator-mission mode no ships are taken).
+    if (Global_Mode != 2)
+        link_group_units(m_, units_);
     m_->vc_gen = 2;
     if (const group* first = m_->groups[0])
         set_mission_hours(m_, first->wpts, first->wpt_count);
@@ -113,8 +119,7 @@ int sea_build::build_group(int task, int ships, bool may_be_master)
     int count = ships;
     if (!start_->Get_Unit(c_.type, task, m_->number, gi, &seat, &ship_type, &count, &time, -1))
         return 0;
-    FULL_MOBILE_TYPE* units[MAX_GROUP_UNITS];
-    build_undo().allocated(m_->number, gi, units, MAX_GROUP_UNITS);
+    build_undo().allocated(m_->number, gi, units_[gi], MAX_GROUP_UNITS);
     group_units(g, count, ship_type);
     if (may_be_master)
         master_ = g;

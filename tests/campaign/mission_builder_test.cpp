@@ -9,6 +9,7 @@
 
 #include "campaign/mission_builder.h"
 #include "campaign/mission_builder_parts.h"
+#include "campaign/mission_recreate.h"
 #include "files/mission_file.h"
 #include "model/delete_missions.h"
 #include "model/roads.h"
@@ -621,6 +622,17 @@ TEST_F(MissionBuilder, SeaSupplyMovesToTheOuterLane)
     for (int i = 0; i < Num_Mobiles; ++i)
         free_escorts += Mobile[i]->type == 38 && Mobile[i]->mission != m->number ? 1 : 0;
     EXPECT_EQ(free_escorts, 1);
+    // Every group holds the ships taken for it, each in its seat.
+    for (int g = 0; g < m->count; ++g)
+        for (int i = 0; i < m->groups[g]->count; ++i) {
+            const FULL_MOBILE_TYPE* u = m->groups[g]->units[i];
+            ASSERT_NE(u, nullptr) << g << " " << i;
+            EXPECT_EQ(u->group, m->groups[g]);
+            EXPECT_EQ(u->mission, m->number);
+            EXPECT_EQ(u->index, g);
+            EXPECT_EQ(u->seat, i);
+        }
+    EXPECT_EQ(verify_mobs_2_flts(), 1);
     const std::vector<std::string> expected = {
         "125,9/15",  "124,6/0",   "123,3/0",   "110,25/0",  "50,5/0",    "8,118/0",   "250,378/0",
         "239,353/0", "240,357/0", "240,360/9", "240,360/9", "240,357/0", "239,353/0", "250,378/0",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/mission_recreate.h"
 #include "model/lists.h"
 #include "platform/input.h"
 #include "kit/kit_globals.h"
@@ -92,6 +93,42 @@ TEST_F(AdvisorsOnNewCampaign, YesToEveryProposalThenTwoSavesShowNoBoxTurnAfterTu
         EXPECT_EQ(first, std::vector<std::string>{});
         EXPECT_EQ(second, std::vector<std::string>{});
     }
+}
+
+// The four advisors for "All" at the first sitting of a new campaign, Yes
+// to every proposal (the Supply advisor's every box answered with Enter):
+// after each, every unit a flight or group names is there and claims it,
+// and every unit of a mission is held by its flight or group. The Supply
+// advisor's port resupply gives its groups the ships it took.
+TEST_F(AdvisorsOnNewCampaign, EveryMemberHoldsItsUnitsAfterEachAdvisorAtTheFirstSitting)
+{
+    for (int i = 0; i < 4; ++i)
+        hb.wait_for(plat::kEventBox).key(ENTER, 0);
+    std::vector<int> linked;
+    size_t before_supply = 0;
+    hb.wait_for(plat::kEventMainLoop).polls(30).marker([&] {
+        advisor(0, [&] {
+            linked.push_back(verify_mobs_2_flts());
+            advisor(1, [&] {
+                linked.push_back(verify_mobs_2_flts());
+                advisor(2, [&] {
+                    linked.push_back(verify_mobs_2_flts());
+                    before_supply = boxes.size();
+                    open_advisor(hb, 3, true);
+                    hb.answer_boxes(ENTER, 0).polls(10).marker([&] {
+                        linked.push_back(verify_mobs_2_flts());
+                        hb.press('s', plat::kCtrl).answer_boxes(ENTER, 0).polls(20).press('x', plat::kAlt);
+                    });
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({"CAMPAIGN"}), 0);
+    EXPECT_EQ(linked, (std::vector<int>{1, 1, 1, 1}));
+    bool port_resupplied = false;
+    for (size_t i = before_supply; i < boxes.size(); ++i)
+        port_resupplied = port_resupplied || (!boxes[i].lines.empty() && boxes[i].lines[0] == "Port needs Supply!");
+    EXPECT_TRUE(port_resupplied);
 }
 
 }  // namespace

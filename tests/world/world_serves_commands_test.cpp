@@ -1,6 +1,7 @@
 // The sample world gives the commands of a new campaign something to do:
 // the supply advisor finds a harbour outside the theatre with supply and
-// ships for NATO's and the Russians' ports, and its missions save and load;
+// ships for NATO's and the Russians' ports, its groups hold the ships it
+// took, and its missions save and load;
 // the sea and ground wizards build a mission with every first choice, and
 // the air wizard its strikes from RYGGE with every choice as offered.
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "planning/ground_wizard.h"
 #include "planning/sea_wizard.h"
 #include "platform/input.h"
+#include "campaign/mission_recreate.h"
 #include "files/compression.h"
 #include "files/mission_file.h"
 #include "model/delete_missions.h"
@@ -96,11 +98,19 @@ TEST_F(SupplyAdvisorOnNewCampaign, NatoAndTheRussiansEachGetASupplyRunThatSavesA
     std::vector<std::string> made;
     hb.wait_for(plat::kEventMainLoop).polls(30);
     propose(0, proposals);
+    int linked_after_first = -1;
+    hb.marker([&] { linked_after_first = verify_mobs_2_flts(); });
     propose(1, proposals);
-    hb.marker([&] { made = supply_runs_from_outside(); });
+    int linked_after_both = -1;
+    hb.marker([&] {
+        made = supply_runs_from_outside();
+        linked_after_both = verify_mobs_2_flts();
+    });
     hb.press('s', plat::kCtrl).wait_for(plat::kEventMainLoop).polls(20).press('x', plat::kAlt);
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
 
+    EXPECT_EQ(linked_after_first, 1);
+    EXPECT_EQ(linked_after_both, 1);
     ASSERT_EQ(proposals.size(), 2u);
     const std::vector<std::string> expected_head = {"Port needs Supply!", " "};
     for (const shown_box& b : proposals) {
@@ -118,10 +128,15 @@ TEST_F(SupplyAdvisorOnNewCampaign, NatoAndTheRussiansEachGetASupplyRunThatSavesA
     // The next start loads the saved plan: both runs are there.
     again();
     std::vector<std::string> loaded;
-    hb.wait_for(plat::kEventMainLoop).polls(5).marker([&] { loaded = supply_runs_from_outside(); });
+    int linked_loaded = -1;
+    hb.wait_for(plat::kEventMainLoop).polls(5).marker([&] {
+        loaded = supply_runs_from_outside();
+        linked_loaded = verify_mobs_2_flts();
+    });
     hb.press('x', plat::kAlt);
     ASSERT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_EQ(loaded, made);
+    EXPECT_EQ(linked_loaded, 1);
 }
 
 // The wizards on the campaign a new one starts from, every question
