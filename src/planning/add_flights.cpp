@@ -780,8 +780,12 @@ namespace {
 // Copies the previous group's route to the new sea group n: a short route
 // gives its first waypoint only; otherwise the launch 15 minutes later
 // (hours not wrapped) settled at the home port, and every later waypoint
-// shifted by the same amount, the landing settled there too.
-void copy_sea_route(ship_mission* m, group* g, const group* p, base* port)
+// shifted by the same amount, the landing settled there too. In the
+// campaign the launch is asked no earlier than the clock, as an added
+// flight's take-off: a copy of a group under way would leave port before
+// it, unreserved, and be at once far along the route. false when the
+// campaign's launch finds no free time at the port (nothing is reserved).
+bool copy_sea_route(ship_mission* m, group* g, const group* p, base* port)
 {
     const int qty = copied_route_length(g, p);
     long shift = 0;
@@ -791,9 +795,13 @@ void copy_sea_route(ship_mission* m, group* g, const group* p, base* port)
         if (k == 0) {
             w.action = WPT_LAUNCH;
             add_minutes(w, 15);
+            const bool campaign = Global_Mode == MODE_CAMPAIGN;
+            if (campaign && wpt_digital(&w) < campaign_clock_seconds())
+                set_time(w, wpt_time(campaign_clock_seconds()));
             if (in_theatre(w)) {
                 WPT_TIME_TYPE t = time_of(w);
-                port->get_tslot(m->mis_type, m->number, g->index, &t, WPT_LAUNCH, SITE_PORT);
+                if (port->get_tslot(m->mis_type, m->number, g->index, &t, WPT_LAUNCH, SITE_PORT) == 0 && campaign)
+                    return false;
                 set_time(w, t);
             }
             shift = wpt_digital(&w) - was;
@@ -812,6 +820,7 @@ void copy_sea_route(ship_mission* m, group* g, const group* p, base* port)
         }
         add_copy(g, w, "Darn!");
     }
+    return true;
 }
 
 // The fields every new group starts with.
@@ -882,8 +891,21 @@ int add_sea_group()
         tie_group_unit(g, unit);
     }
 
-    copy_sea_route(m, g, p, port);
+    // In the campaign the new ship stands in its port and joins the route
+    // from its start, whatever the group it copies has done; one that finds
+    // no launch at the port is not added (its ship goes back, weighed in its
+    // zone as before).
+    if (!copy_sea_route(m, g, p, port)) {
+        if (unit != nullptr)
+            adjust_zone_array(unit, -1);
+        m->delete_group(n);
+        return 0;
+    }
     keep_staging_on_route(g);
+    if (Global_Mode == MODE_CAMPAIGN) {
+        g->cur_wpt = 0;
+        g->pos = port->pos;
+    }
 
     append_row(m, g, sea_mssns, Total_Sea_Groups);
     note_change(5);

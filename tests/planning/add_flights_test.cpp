@@ -1017,6 +1017,88 @@ TEST_F(AddTest, SeaGroupZoneRoomHomePortAndNoShip)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A convoy under way at the sitting of day 2: launched four hours before
+// the clock, it stands at sea on its way to waypoint 2. Add Sea Group at
+// 08:00, 16:00 and 00:00 takes a ship in port and launches it at the first
+// free time from the clock, a quarter hour past it (another mission's
+// launch holds the clock's own), reserved on its day; the route follows at
+// the convoy's legs and its landing is reserved on the day it falls on. The
+// new group stands in port at its first waypoint; the convoy keeps its
+// route, place and reservations. With every launch time of the planning
+// window taken, no group is added and nothing changes.
+TEST_F(AddTest, ASeaGroupAddedToAConvoyUnderWayLeavesPortFromTheClock)
+{
+    for (const int hour : {8, 16, 0}) {
+        SCOPED_TRACE(hour);
+        fresh();
+        world_status_conf[0] = 2;
+        world_status_conf[1] = hour;
+        const long clock = hms(hour, 0);
+        base* port = static_cast<base*>(site(SITE_PORT, 0, 50, 60));
+        ship_mission* m = group_mission(0, 0, ship_miss, Qty_Sh_Ms);
+        m->start_site = port->site_id;
+        m->mis_type = 5;
+        ++Num_Missions;
+        group* convoy = group_of(m, 36, 3,
+                                 {wp(50, 60, 0, 15, hour - 4), wp(70, 80, 0, 0, hour - 2), wp(90, 100, 0, 0, hour + 2),
+                                  wp(50, 60, 0, 2, hour + 5)});
+        convoy->cur_wpt = 1;
+        convoy->pos = THR_POS_TYPE{80, 90, 0, 0, 0, 0};
+        port->Add_Timeslot(timeslot_at(2, clock - hms(4, 0), 15, 5, 0, 0));
+        port->Add_Timeslot(timeslot_at(2, clock + hms(5, 0), 2, 5, 0, 0));
+        port->Add_Timeslot(timeslot_at(2, clock, 15, 4, 9, 0));
+        FULL_MOBILE_TYPE* ship = based(38, 0, port);
+        GSM_Subscript = 0;
+
+        ASSERT_EQ(add_sea_group(), 1);
+        const group* g = m->groups[1];
+        EXPECT_EQ(g->units[0], ship);
+        EXPECT_EQ(g->cur_wpt, 0);
+        EXPECT_EQ(g->pos.x, 50);
+        EXPECT_EQ(g->pos.y, 60);
+        ASSERT_EQ(g->wpt_count, 4);
+        const long out = clock + hms(0, 15);
+        const std::vector<long> expected = {out, out + hms(2, 0), out + hms(6, 0), out + hms(9, 0)};
+        std::vector<long> times;
+        for (int k = 0; k < 4; ++k)
+            times.push_back(wpt_seconds(g->wpts[k]));
+        EXPECT_EQ(times, expected);
+        // Its launch and landing, each reserved once on its own day.
+        auto reserved = [&](int action, long at) {
+            int n = 0;
+            for (int i = 0; i < port->tslot_qty; ++i) {
+                const TIMESLOT_TYPE& r = *port->tslots[i];
+                n += r.mission == 0 && r.index == 1 && r.action == action && r.day == 2 + at / DAY_SECONDS &&
+                     hms(r.hour, r.minute) == at % DAY_SECONDS;
+            }
+            return n;
+        };
+        EXPECT_EQ(reserved(15, expected[0]), 1);
+        EXPECT_EQ(reserved(2, expected[3]), 1);
+        EXPECT_EQ(port->tslot_qty, 5);
+        EXPECT_EQ(convoy->cur_wpt, 1);
+        EXPECT_EQ(convoy->pos.x, 80);
+        EXPECT_EQ(wpt_seconds(convoy->wpts[0]), clock - hms(4, 0));
+        EXPECT_EQ(wpt_seconds(convoy->wpts[3]), clock + hms(5, 0));
+    }
+
+    // Every quarter hour of the window taken from 07:00 on: not added.
+    fresh();
+    world_status_conf[0] = 2;
+    base* port = static_cast<base*>(site(SITE_PORT, 0, 50, 60));
+    for (int q = 0; q < 48; ++q)
+        port->Add_Timeslot(timeslot_at(2, hms(7, 0) + 900L * q, 15, 4, 9, 1));
+    ship_mission* m = group_mission(0, 0, ship_miss, Qty_Sh_Ms);
+    m->start_site = port->site_id;
+    ++Num_Missions;
+    group_of(m, 36, 3, {wp(50, 60, 0, 15, 4), wp(70, 80, 0, 0, 6), wp(50, 60, 0, 2, 9)});
+    based(38, 0, port);
+    GSM_Subscript = 0;
+    const std::string before = state();
+    EXPECT_EQ(add_sea_group(), 0);
+    EXPECT_EQ(state(), before);
+}
+
 // ---- add_grd_group -----------------------------------------------------------------------
 
 TEST_F(AddTest, GroundGroupGetsTheFirstWaypointOnly)
@@ -1205,9 +1287,9 @@ TEST_F(PlanFileTest, GrownCampaignMissionsRoundTrip)
 }
 
 // A sea route begun the day before (its hours below 0): a waypoint inserted
-// in it and the group added 15 minutes behind it get times before the day
-// with minutes and seconds 0-59, which the file holds; they are written and
-// read back unchanged.
+// in it gets a time before the day with minutes and seconds 0-59, which the
+// file holds; the group added to it leaves its port at the clock (10:00) and
+// follows at the route's legs. They are written and read back unchanged.
 TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
 {
     TempDir dir;
@@ -1237,9 +1319,9 @@ TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
     ASSERT_EQ(add_sea_group(), 1);
     group* added = sea->groups[sea->count - 1];
     ASSERT_EQ(added->wpt_count, 3);
-    // Each 15 minutes later: -12:45, -11:15 and -9:45 before the day.
-    const int hours[] = {-13, -12, -10};
-    const int minutes[] = {15, 45, 15};
+    // From the clock at the route's legs: 10:00, 11:30 and 13:00.
+    const int hours[] = {10, 11, 13};
+    const int minutes[] = {0, 30, 0};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(added->wpts[k]->hour, hours[k]) << k;
         EXPECT_EQ(added->wpts[k]->minute, minutes[k]) << k;
@@ -1257,7 +1339,7 @@ TEST_F(PlanFileTest, ARouteBegunTheDayBeforeGrowsAndRoundTrips)
         for (int k = 0; k < g->wpt_count; ++k)
             after.push_back(wpt_seconds(g->wpts[k]));
     EXPECT_EQ(after, before);
-    EXPECT_EQ(before, (std::vector<long>{-46800, -41400, -36000, -45900, -40500, -35100}));
+    EXPECT_EQ(before, (std::vector<long>{-46800, -41400, -36000, 36000, 41400, 46800}));
 }
 
 }  // namespace
