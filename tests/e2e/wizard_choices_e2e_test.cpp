@@ -136,41 +136,32 @@ protected:
         }
         return off;
     }
-    static void note_newest(int window, wc_outcome& o)
+    // The newest mission of the window's medium; null when none.
+    static const mission* newest(int window)
     {
-        const mission* m = nullptr;
         if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0)
-            m = ship_miss[Qty_Sh_Ms - 1];
-        else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0)
-            m = ground_miss[Qty_Gr_Ms - 1];
-        else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0)
-            m = plane_miss[Qty_Pl_Ms - 1];
-        if (m != nullptr)
-            o.members = m->count;
-        if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0) {
-            o.number = ship_miss[Qty_Sh_Ms - 1]->number;
-            o.off_start = members_off_start(ship_miss[Qty_Sh_Ms - 1]->groups, ship_miss[Qty_Sh_Ms - 1]->count);
-        } else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0) {
-            o.number = ground_miss[Qty_Gr_Ms - 1]->number;
-            o.off_start =
-                members_off_start(ground_miss[Qty_Gr_Ms - 1]->groups, ground_miss[Qty_Gr_Ms - 1]->count);
-        } else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0) {
-            o.number = plane_miss[Qty_Pl_Ms - 1]->number;
-            o.off_start =
-                members_off_start(plane_miss[Qty_Pl_Ms - 1]->flights, plane_miss[Qty_Pl_Ms - 1]->count);
-        }
+            return ship_miss[Qty_Sh_Ms - 1];
+        if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0)
+            return ground_miss[Qty_Gr_Ms - 1];
+        if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0)
+            return plane_miss[Qty_Pl_Ms - 1];
+        return nullptr;
     }
 
-    static int newest_type(int window)
+    static void note_newest(int window, wc_outcome& o)
     {
-        const mission* m = nullptr;
-        if (window == WIN_SEA_MISSIONS && Qty_Sh_Ms > 0)
-            m = ship_miss[Qty_Sh_Ms - 1];
-        else if (window == WIN_GROUND_MISSIONS && Qty_Gr_Ms > 0)
-            m = ground_miss[Qty_Gr_Ms - 1];
-        else if (window == WIN_AIR_MISSIONS && Qty_Pl_Ms > 0)
-            m = plane_miss[Qty_Pl_Ms - 1];
-        return m != nullptr ? m->mis_type : -1;
+        const mission* m = newest(window);
+        if (m == nullptr)
+            return;
+        o.made_type = m->mis_type;
+        o.number = m->number;
+        o.members = m->count;
+        if (const auto* a = dynamic_cast<const plane_mission*>(m))
+            o.off_start = members_off_start(a->flights, a->count);
+        else if (const auto* sm = dynamic_cast<const ship_mission*>(m))
+            o.off_start = members_off_start(sm->groups, sm->count);
+        else if (const auto* gm = dynamic_cast<const ground_mission*>(m))
+            o.off_start = members_off_start(gm->groups, gm->count);
     }
 
     // Down `downs` times in the next box, then Enter.
@@ -228,7 +219,6 @@ protected:
                 if (ended) {
                     outcomes[i].title = boxes.back().title;
                     outcomes[i].line = boxes.back().lines.empty() ? "" : boxes.back().lines[0];
-                    outcomes[i].made_type = newest_type(requests[i].window);
                     note_newest(requests[i].window, outcomes[i]);
                 }
                 hb.polls(20).marker([this, i] { ask(i + 1); });
