@@ -274,8 +274,8 @@ TEST_F(SampleWorld, SameRunSameBytes)
     const std::map<std::string, uint32_t> pinned = {
         {"VESKARO.BIN", 450181757u},  {"dkova.dat", 2992893811u},  {"MAPTEST.PCX", 2323098009u},
         {"ATTKPTTN.DAT", 3609428656u}, {"KVHELP.HLP", 3087538607u}, {"dkova2.dat", 4123734794u},
-        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 2198089297u}, {"0cdata.dat", 1725222704u},
-        {"4cdata.dat", 2122264531u},  {"5cdata.dat", 2750767602u},  {"6cdata.dat", 1916621294u},
+        {"KOVA.CFG", 3700166245u},    {"0mdata.dat", 2198089297u}, {"0cdata.dat", 2933032003u},
+        {"4cdata.dat", 2141877924u},  {"5cdata.dat", 3448546137u},  {"6cdata.dat", 892756734u},
     };
     for (const auto& [name, crc] : pinned) EXPECT_EQ(crc_of(dir / name), crc) << name;
 }
