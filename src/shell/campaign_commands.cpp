@@ -133,19 +133,27 @@ std::string default_backup_name(int year, int month, int day)
     return stem + "Z";
 }
 
+bool campaign_to_open()
+{
+    return plat::file_exists_any_case("CAMPAIGN.CG");
+}
+
 int menu_cmpn_open()
 {
     Hide_Menu();
-    hourglass_forced();
-    if (set_cmpn_mode(1) == 0) {
-        set_no_mode(0);
-        box(true, {"Problem!", "Error Setting Campaign mode."});
-    } else if (!plat::file_exists_any_case("campaign.cg")) {
+    // Without a campaign in the folder nothing is switched: the simulation
+    // (or whatever was open) stays open with its windows and unsaved work.
+    if (!campaign_to_open()) {
         box(true, {"Can't open campaign file!", "There appears to be no active", "campaign. Please begin a campaign",
                    "in KORVAN"});
-    } else if (Read_Cmpn_Data() == 1) {
-        after_load();
+        return -2;
     }
+    hourglass_forced();
+    // Cancel on "Changes Made!", or a save that did not succeed, keeps the
+    // mode and the plan as they were: falling back to no mode would grey
+    // the save of the very work the user chose to keep.
+    if (set_cmpn_mode(1) == 1 && Read_Cmpn_Data() == 1)
+        after_load();
     release_cursor();
     Broadcast();
     return -2;

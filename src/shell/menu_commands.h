@@ -17,6 +17,9 @@ int menu_file_2dos();
 void return_to_simulator();
 // Campaign.
 int menu_cmpn_open();
+// Whether the current folder holds a campaign file for Open Campaign to
+// open; without one Open Campaign refuses and changes nothing.
+bool campaign_to_open();
 int menu_cmpn_save();
 int menu_cmpn_rvt();
 int menu_cmpn_bkp();

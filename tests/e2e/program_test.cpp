@@ -457,11 +457,11 @@ TEST_F(ProgramTest, WithNoCampaignLoadedNoSaveWritesOverTheCampaignsFiles)
     hb.press('e', plat::kAlt);  // the program stays: nothing was saved
     refused_save(3);
 
-    // Open Campaign without a campaign file: campaign mode, nothing loaded.
+    // Open Campaign without a campaign file: refused, the mode unchanged.
     hb.marker([&] { std::filesystem::remove(dir->file("CAMPAIGN.CG")); });
     hb.polls(5).press('f', plat::kAlt).polls(5).key(0, 77).polls(5).key(13, 0);
     hb.wait_for(plat::kEventBox).key(13, 0).polls(10).marker([&] {
-        EXPECT_EQ(Global_Mode, 1);
+        EXPECT_EQ(Global_Mode, 0);
         EXPECT_EQ(boxes.back().title, "Can't open campaign file!");
         EXPECT_EQ(menu0a[1].state, inactive);
     });

@@ -278,34 +278,34 @@ TEST_F(StartupModesTest, ModeSwitchAsksOnlyWhenWorkIsPendingAndCancelKeepsTheMod
     boldsys = regsys = tiny = 0;
 }
 
-// Open Campaign from simulator-mission mode in a folder without a campaign:
-// campaign mode with no campaign, the mission count of the simulator file
-// still kept. No save could keep anything, so Exit to DOS ends at once.
-TEST_F(StartupModesTest, OpenCampaignFindingNoneLeavesNothingToAskAbout)
+// Open Campaign from simulator-mission mode in a folder without a campaign
+// refuses and changes nothing: the mode, the simulator file's missions and
+// its unsaved work stay, so Exit to DOS still asks about that work.
+TEST_F(StartupModesTest, OpenCampaignFindingNoneKeepsTheSimulationAndItsWork)
 {
     shell_test::write_startup_files();
     std::filesystem::remove("CAMPAIGN.CG");
     boldsys = regsys = tiny = fgf_load("ARIAL9.FGF");
     ASSERT_EQ(set_sim_mode(0), 1);
     push_mis_qty = Num_Missions = 2;  // as read from the simulator file
-    EXPECT_EQ(work_pending(), 0);
+    changes[3] = 1;                   // and a change not saved yet
+    std::vector<shown_box> boxes;
+    box_record = &boxes;
     hb.wait_for(plat::kEventBox).key(13, 0);  // "Can't open campaign file!"
     menu_cmpn_open();
-    ASSERT_EQ(Global_Mode, 1);
-    ASSERT_EQ(cmpn_loaded, 0);
-    ASSERT_NE(push_mis_qty, Num_Missions);
-    EXPECT_EQ(work_pending(), 0);
+    box_record = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Can't open campaign file!");
+    EXPECT_EQ(Global_Mode, 2);
+    EXPECT_EQ(Num_Missions, 2);
+    EXPECT_EQ(changes[3], 1);
+    EXPECT_EQ(work_pending(), 1);
+    EXPECT_EQ(menu0b[2].state, active);  // Save Simulation still offered
 
-    // Nothing scripted: a question would stop the run instead of the end.
+    // Exit to DOS asks; Cancel keeps the program running.
+    hb.wait_for(plat::kEventBox).key(27, 0);
+    EXPECT_EQ(menu_file_2dos(), 0);
     ASSERT_TRUE(hb.script_done());
-    int code = -1000;
-    try {
-        menu_file_2dos();
-    } catch (const plat::ProgramExit& e) {
-        code = e.code;
-    }
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(change_flag, 0);
     fgf_unload(-1);
     boldsys = regsys = tiny = 0;
 }
