@@ -1026,9 +1026,17 @@ int cnvrt_cmpn_mis_2_sim()
         Told() { none_left_told_to_convert = false; }
         ~Told() { none_left_told_to_convert = false; }
     } told;
-    if (Global_Mode == 2) {
-        conversion_way = {"Alt+6 turns a campaign's missions", "into a simulation: open the",
-                          "campaign first (File, Campaign,", "Open Campaign)."};
+    // Only a loaded campaign is converted. Open Campaign is advised only
+    // where there is a campaign to open; elsewhere it would refuse, and the
+    // way that works is to begin one.
+    if (Global_Mode != 1 || cmpn_loaded == 0) {
+        if (campaign_to_open())
+            conversion_way = {"Alt+6 turns a campaign's missions", "into a simulation: open the",
+                              "campaign first (File, Campaign,", "Open Campaign)."};
+        else
+            conversion_way = {"Alt+6 turns a campaign's missions", "into a simulation, and this folder",
+                              "holds no campaign. To begin one,", "start the program with the word",
+                              "CAMPAIGN: it offers a new one."};
         return 0;
     }
     // Pending campaign work is saved first, when the user wants it: the

@@ -57,8 +57,8 @@ void chk_for_bad_pos();
 // Alt+6: saves the campaign's missions as the simulator mission "TEMP2.CFG",
 // on the simulator's clock (every time moved back by the campaign's hour,
 // so that the simulation runs from 00:00; its time of day the campaign's
-// hour), and reopens it in simulator-mission mode. 0 when already in
-// simulator-mission mode or when the conversion failed (the campaign then
+// hour), and reopens it in simulator-mission mode. 0 when no campaign is
+// loaded (simulator-mission mode, no mode) or when the conversion failed (the campaign then
 // stays loaded in campaign mode, its plan as it was; only a zone trim
 // already made stays, and counts as unsaved work); 1 otherwise, also when
 // the user stopped it (a refused zone question among the ways to stop it).

@@ -1059,6 +1059,35 @@ TEST_F(SaveSequenceTest, AltSixInSimulatorModeDoesNothingAndFailuresStayInCampai
               (std::vector<std::string>{"Trouble!", "Did not properly convert Mission!",
                                         "Alt+6 turns a campaign's missions", "into a simulation: open the",
                                         "campaign first (File, Campaign,", "Open Campaign)."}));
+    // With no campaign loaded (no mode after a refused load, campaign mode
+    // with none) the same; where the folder holds no campaign Open
+    // Campaign would refuse, and the box gives the way to begin one. Nothing
+    // is converted, and the mode stays.
+    const std::string campaign_file = read_text_file("CAMPAIGN.CG");
+    ASSERT_FALSE(campaign_file.empty());
+    const std::vector<std::string> begin_one = {"Trouble!", "Did not properly convert Mission!",
+                                                "Alt+6 turns a campaign's missions", "into a simulation, and this folder",
+                                                "holds no campaign. To begin one,", "start the program with the word",
+                                                "CAMPAIGN: it offers a new one."};
+    for (const bool held : {true, false}) {
+        if (!held)
+            std::filesystem::remove("CAMPAIGN.CG");
+        for (const int mode : {2, 0, 1}) {
+            SCOPED_TRACE(std::to_string(mode) + (held ? " with a campaign" : " without"));
+            Global_Mode = mode;
+            cmpn_loaded = 0;
+            EXPECT_EQ(cnvrt_cmpn_mis_2_sim(), 0);
+            EXPECT_EQ(Global_Mode, mode);
+            EXPECT_STREQ(simfile, "MINE.CFG");
+            EXPECT_FALSE(plat::file_exists_any_case("TEMP2.CFG"));
+            if (held)
+                EXPECT_EQ(conversion_trouble().back(), "Open Campaign).");
+            else
+                EXPECT_EQ(conversion_trouble(), begin_one);
+        }
+    }
+    write_text_file("CAMPAIGN.CG", campaign_file);
+    cmpn_loaded = 1;
 
     // A campaign without a flight of the player's type: the save is refused,
     // the campaign stays loaded in campaign mode.
