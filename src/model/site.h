@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/lists.h"
 #include "model/plan_types.h"
@@ -217,6 +218,10 @@ public:
                  int* count, int grp_kind);
     // Whether get_unit with these arguments would take units, nothing taken.
     bool has_unit(int mis_type, int task, int grp_kind) const;
+    // For groups of these kinds made one after the other, each wanting
+    // `count` units: whether get_unit would take units for each, from what
+    // the kinds before it that could be made left. Nothing is taken.
+    std::vector<bool> kinds_to_be_had(int mis_type, int task, const std::vector<int>& grp_kinds, int count) const;
 };
 
 // Gathers each airfield's runway structures into its runway fields.

@@ -164,17 +164,60 @@ std::vector<pool_entry>& zone_pool(const miss_zone& z)
                              : gather_pool(MEDIUM_GROUND, inside, reserve_here);
 }
 
+// How many of the selected units a ground group takes: all of them, but a
+// supply convoy no more trucks than its site can fill (at least one).
+int units_taken(const std::vector<pool_entry>& sel)
+{
+    int s = static_cast<int>(sel.size());
+    FULL_MOBILE_TYPE* first = Mobile[sel[0].unit];
+    if (first->purpose == 4) {
+        if (first->owning_site == nullptr)
+            first->set_owning_site();
+        if (Target_Site* S = first->owning_site) {
+            int c = Unit_Supply_Capacity(first->type);
+            if (S->kind == SITE_PORT && (first->type == 49 || first->type == 63))
+                c = Unit_Supply_Capacity(73);
+            const long spare = static_cast<long>(S->supply) - S->surplus_level;
+            while (s > 0 && static_cast<long>(s) * c > spare)
+                --s;
+            if (s < 1)
+                s = 1;
+        }
+    }
+    return s;
+}
+
 }  // namespace
+
+std::vector<bool> miss_zone::kinds_to_be_had(int mis_type, int task, const std::vector<int>& grp_kinds,
+                                             int count) const
+{
+    std::vector<bool> had(grp_kinds.size(), false);
+    // A copy: the units each kind would take leave it for the next.
+    std::vector<pool_entry> pool = zone_pool(*this);
+    const int want = count > 6 ? 6 : count;
+    for (size_t k = 0; k < grp_kinds.size(); ++k) {
+        const std::vector<int> L = ground_candidates(task, allegiance, grp_kinds[k], mis_type);
+        if (Global_Mode == 2) {
+            had[k] = !L.empty();
+            continue;
+        }
+        if ((Global_Mode == 1 && pool.empty()) || want < 1)
+            continue;
+        const std::vector<pool_entry> sel = select_units(pool, L, want);
+        if (sel.empty())
+            continue;
+        had[k] = true;
+        const int taken = units_taken(sel);
+        for (int i = 0; i < taken; ++i)
+            std::erase_if(pool, [&](const pool_entry& e) { return e.unit == sel[i].unit; });
+    }
+    return had;
+}
 
 bool miss_zone::has_unit(int mis_type, int task, int grp_kind) const
 {
-    const std::vector<pool_entry>& pool = zone_pool(*this);
-    if (Global_Mode == 1 && pool.empty())
-        return false;
-    const std::vector<int> L = ground_candidates(task, allegiance, grp_kind, mis_type);
-    if (Global_Mode == 2)
-        return !L.empty();
-    return !select_units(pool, L, 1).empty();
+    return kinds_to_be_had(mis_type, task, {grp_kind}, 1)[0];
 }
 
 int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* seat, int* type,
@@ -200,24 +243,7 @@ int miss_zone::get_unit(int mis_type, int task, int mission, int index, int* sea
     if (sel.empty())
         return 0;
 
-    // A supply convoy takes no more trucks than its site can fill.
-    int s = static_cast<int>(sel.size());
-    FULL_MOBILE_TYPE* first = Mobile[sel[0].unit];
-    if (first->purpose == 4) {
-        if (first->owning_site == nullptr)
-            first->set_owning_site();
-        if (Target_Site* S = first->owning_site) {
-            int c = Unit_Supply_Capacity(first->type);
-            if (S->kind == SITE_PORT && (first->type == 49 || first->type == 63))
-                c = Unit_Supply_Capacity(73);
-            const long spare = static_cast<long>(S->supply) - S->surplus_level;
-            while (s > 0 && static_cast<long>(s) * c > spare)
-                --s;
-            if (s < 1)
-                s = 1;
-        }
-    }
-
+    const int s = units_taken(sel);
     for (int k = 0; k < s; ++k) {
         FULL_MOBILE_TYPE* u = Mobile[sel[k].unit];
         if (u->status == UNIT_RESERVED)

@@ -60,6 +60,18 @@ void set_place(FULL_WYPT_TYPE* w, int x, int y, int alt)
     w->alt = alt;
 }
 
+// An escort the zone has no free units for is left out of the mission, and
+// the user told; `label`, when given, names which escort it was.
+void tell_escort_left_out(const char* label)
+{
+    beep();
+    const std::string named = label != nullptr ? std::string(label) + " is left out." : std::string();
+    const char* lines[] = {"Can't Create Escort Group!", "There are insufficient free", "assets in this area to include",
+                           "the requested escort.", named.c_str()};
+    OK_Box(lines, label != nullptr ? 5 : 4, 1);
+    set_mouse(1);
+}
+
 }  // namespace
 
 void set_ground_blocs()
@@ -165,15 +177,33 @@ int add_miss_grd()
         count[TASK_SUPPLY] = supply != 0 ? 1 : 0;
         count[TASK_ESCORT] = escort != 0 ? 1 : 0;
     } else if (choice == COMBAT) {
+        // Each escort is offered ticked only where its units can be had
+        // once the groups made before it took theirs. One ticked all the
+        // same that cannot be made is left out, and the user told, as a
+        // land supply's escort is: the map picks are not thrown away for
+        // what unticking it would have mended. Without units for the
+        // armored patrol the request fails as before.
         const char* labels[] = {"ARMORED PATROL", "SUPPLY ESCORT", "AIR DEFENSE ESCORT"};
-        int st[3] = {2, 1, 1};
+        const miss_zone zone = units_zone(side, start);
+        const std::vector<bool> offered = zone.kinds_to_be_had(mis_type, TASK_ESCORT, {0, 1, 2}, 6);
+        int st[3] = {2, offered[1] ? 1 : 0, offered[2] ? 1 : 0};
         int* states[] = {&st[0], &st[1], &st[2]};
         chkbox_dlg("Add New Ground Mission", "Groups to Include?", 3, labels, states);
+        std::vector<int> ticked;
         for (int i = 0; i < 3; ++i)
-            if (st[i] != 0) {
-                escort_kind[i] = true;
-                ++count[TASK_ESCORT];
+            if (st[i] != 0)
+                ticked.push_back(i);
+        const std::vector<bool> made = zone.kinds_to_be_had(mis_type, TASK_ESCORT, ticked, 6);
+        const bool patrol_made = !ticked.empty() && ticked[0] == 0 && made[0];
+        for (size_t k = 0; k < ticked.size(); ++k) {
+            const int i = ticked[k];
+            if (i != 0 && patrol_made && !made[k]) {
+                tell_escort_left_out(labels[i]);
+                continue;
             }
+            escort_kind[i] = true;
+            ++count[TASK_ESCORT];
+        }
     } else if (choice == RELOCATE) {
         count[TASK_ESCORT] = 1;
     } else {
@@ -219,11 +249,7 @@ int add_miss_grd()
             int type = 0;
             if (!zone.get_unit(mis_type, t, m->number, gi, &seat, &type, &want, escort)) {
                 if (choice == LAND_SUPPLY && t == TASK_ESCORT) {
-                    beep();
-                    const char* lines[] = {"Can't Create Escort Group!", "There are insufficient free",
-                                           "assets in this area to include", "the requested escort."};
-                    OK_Box(lines, 4, 1);
-                    set_mouse(1);
+                    tell_escort_left_out(nullptr);
                     m->delete_group(gi);
                     count[TASK_ESCORT] = 0;
                     continue;

@@ -26,6 +26,7 @@
 #include "platform/fg.h"
 #include "planning/map_picker.h"
 #include "planning/zone_picker.h"
+#include "kit/list_layout.h"
 #include "kit/msgbox.h"
 #include "support/campaign_dump.h"
 #include "support/plan_fixture.h"
@@ -42,6 +43,22 @@ constexpr int GW_UP = 72;
 void write_ground_pcx(const char* name, int w, int h, uint8_t fill)
 {
     write_bytes(name, shell_test::plain_pcx(w, h, fill, fill));
+}
+
+// A free NATO ground unit of the type standing at (x, y).
+FULL_MOBILE_TYPE* nato_ground_unit(int type, int x, int y)
+{
+    auto* u = new FULL_MOBILE_TYPE();
+    u->medium = MEDIUM_GROUND;
+    u->type = type;
+    u->allegiance = 0;
+    u->status = UNIT_OK;
+    u->mission = -1;
+    u->purpose = unit_purpose(type);
+    u->pilot.pos.x = x;
+    u->pilot.pos.y = y;
+    enter_mobile(u);
+    return u;
 }
 
 }  // namespace
@@ -308,19 +325,7 @@ TEST_F(GroundWizard, ALandSupplyOffersOnlyTheEscortItCanMake)
         ports[i]->pos.y = 250 - 50 * i;
         table_append(Port, port_qty, MAX_BASE_TABLE, ports[i]);
     }
-    auto ground_unit = [](int type, const base* at) {
-        auto* u = new FULL_MOBILE_TYPE();
-        u->medium = MEDIUM_GROUND;
-        u->type = type;
-        u->allegiance = 0;
-        u->status = UNIT_OK;
-        u->mission = -1;
-        u->purpose = unit_purpose(type);
-        u->pilot.pos.x = at->pos.x;
-        u->pilot.pos.y = at->pos.y;
-        enter_mobile(u);
-        return u;
-    };
+    auto ground_unit = [](int type, const base* at) { return nato_ground_unit(type, at->pos.x, at->pos.y); };
     for (const base* p : ports)
         ground_unit(49, p);  // a truck at each port
     FULL_MOBILE_TYPE* tank = ground_unit(57, ports[1]);
@@ -364,6 +369,117 @@ TEST_F(GroundWizard, ALandSupplyOffersOnlyTheEscortItCanMake)
         for (int i = 0; i < Num_Mobiles; ++i)
             Mobile[i]->mission = -1;
         hb.clear_script();
+    }
+}
+
+// A combat sortie offers ticked only the escorts the zone round its start
+// can still give units to once the groups before each took theirs (six
+// wanted for each): six tanks all go to the armored patrol, a seventh makes
+// the air defence escort, a truck the supply escort. Taken with every
+// default the request is made each time, with the groups offered and no
+// word of an escort. Without units for the armored patrol the request
+// fails as it did, with no word of the escorts.
+TEST_F(GroundWizard, ACombatSortieTicksOnlyTheEscortsItCanMake)
+{
+    Global_Mode = 1;
+    const struct {
+        int tanks, trucks;
+        std::vector<std::pair<int, int>> groups;  // unit type and count, in order
+    } cases[] = {
+        {6, 0, {{57, 6}}},
+        {7, 0, {{57, 6}, {57, 1}}},
+        {6, 1, {{57, 6}, {49, 1}}},
+        {7, 1, {{57, 6}, {49, 1}, {57, 1}}},
+        {0, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tanks) + " tanks, " + std::to_string(c.trucks) + " trucks");
+        for (int i = 0; i < Num_Mobiles; ++i)
+            Mobile[i]->mission = 999;  // the units of the case before are gone
+        for (int i = 0; i < c.tanks + c.trucks; ++i)
+            nato_ground_unit(i < c.tanks ? 57 : 49, 105, 295);
+        boxes.clear();
+        const int before = Qty_Gr_Ms;
+        enter();                             // NATO
+        keys({{0, GW_UP}, {GW_ENTER, 0}});   // COMBAT SORTIE
+        enter();                             // start: zone 0's centre
+        enter();                             // destination: the same
+        enter();                             // the groups as offered
+        enter();                             // success, or the refusal
+        ASSERT_EQ(add_miss_grd(), c.groups.empty() ? 0 : 1);
+        ASSERT_TRUE(hb.script_done());
+        for (const shown_box& b : boxes)
+            EXPECT_NE(b.title, "Can't Create Escort Group!");
+        if (c.groups.empty()) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, "Mission Request Failed!");
+            EXPECT_EQ(Qty_Gr_Ms, before);
+            continue;
+        }
+        ASSERT_EQ(Qty_Gr_Ms, before + 1);
+        const ground_mission* m = ground_miss[Qty_Gr_Ms - 1];
+        std::vector<std::pair<int, int>> made;
+        for (int g = 0; g < m->count; ++g)
+            made.emplace_back(m->groups[g]->unit_type, m->groups[g]->count);
+        EXPECT_EQ(made, c.groups);
+        EXPECT_EQ(boxes.back().title, "Mission Request Successful.");
+    }
+}
+
+// An escort ticked all the same where it cannot be made is left out and
+// named, each in its own box, and the mission is made with the armored
+// patrol at the start and destination picked, not thrown away; in
+// simulator-mission mode, where every escort can be made, all three are
+// offered and made.
+TEST_F(GroundWizard, ACombatSortieLeavesOutAnEscortTickedThatItCannotMake)
+{
+    const char* labels[] = {"ARMORED PATROL", "SUPPLY ESCORT", "AIR DEFENSE ESCORT"};
+    const list_layout L = measure_list_box("Add New Ground Mission", "Groups to Include?", 3, labels, -1, -1);
+    auto tick = [&](int i) { hb.click(L.entry_x + 4, L.top + 30 + (i + 1) * L.row + 4).polls(3); };
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Global_Mode = mode;
+        for (int i = 0; i < 6; ++i)
+            nato_ground_unit(57, 105, 295);
+        boxes.clear();
+        enter();                             // NATO
+        keys({{0, GW_UP}, {GW_ENTER, 0}});   // COMBAT SORTIE
+        enter();                             // start: zone 0's centre
+        enter();                             // destination: the same
+        hb.wait_for(plat::kEventBox);
+        if (mode == 1) {
+            tick(1);
+            tick(2);
+        }
+        hb.key(GW_ENTER, 0);
+        if (mode == 1) {
+            enter();                         // the supply escort left out
+            enter();                         // the air defence escort left out
+        }
+        enter();                             // success
+        ASSERT_EQ(add_miss_grd(), 1);
+        ASSERT_TRUE(hb.script_done());
+        const ground_mission* m = ground_miss[Qty_Gr_Ms - 1];
+        if (mode == 2) {
+            EXPECT_EQ(m->count, 3);
+            EXPECT_EQ(boxes.size(), 1u);
+            break;
+        }
+        ASSERT_EQ(boxes.size(), 3u);
+        for (int b = 0; b < 2; ++b) {
+            EXPECT_EQ(boxes[b].title, "Can't Create Escort Group!");
+            EXPECT_EQ(boxes[b].lines.back(), std::string(labels[b + 1]) + " is left out.");
+        }
+        EXPECT_EQ(boxes[2].title, "Mission Request Successful.");
+        ASSERT_EQ(m->count, 1);
+        const group* g = m->groups[0];
+        EXPECT_EQ(g->unit_type, 57);
+        EXPECT_EQ(g->count, 6);
+        ASSERT_GE(g->wpt_count, 2);
+        EXPECT_EQ(g->wpts[0]->x, 105);
+        EXPECT_EQ(g->wpts[0]->y, 295);
+        EXPECT_EQ(g->wpts[g->wpt_count - 1]->x, 105);
+        EXPECT_EQ(g->wpts[g->wpt_count - 1]->y, 295);
     }
 }
 
