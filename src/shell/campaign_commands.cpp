@@ -23,6 +23,7 @@
 #include "shell/menu_commands.h"
 #include "shell/modes.h"
 #include "shell/save_sequence.h"
+#include "shell/sim_commands.h"
 #include "kit/file_box.h"
 #include "kit/helpers.h"
 #include "kit/keys_cursor.h"
@@ -94,6 +95,24 @@ void after_load()
     tell_player_flight_lost_at_load();
 }
 
+// After a campaign load that was refused (its box told why), the
+// simulation open before it is opened again from its file, as last saved:
+// its unsaved work was saved or dropped at the user's answer before the
+// load. A simulation never saved comes back empty and unnamed, as New
+// Simulation leaves it.
+void reopen_simulation(const std::string& file, int old_save_as)
+{
+    if (set_sim_mode(1) == 0)
+        return;
+    if (file != "NONE" && plat::file_exists_any_case(file) && sim_file_valid(file.c_str()) != 0 &&
+        open_sim_mission(file.c_str()) != 0) {
+        std::snprintf(simfile, sizeof simfile, "%s", file.c_str());
+        save_as = old_save_as;
+        return;
+    }
+    name_new_simulation();
+}
+
 bool ends_in_cbk(const std::string& name)
 {
     return name.size() > 4 && upper_text(name.substr(name.size() - 4)) == ".CBK";
@@ -149,11 +168,18 @@ int menu_cmpn_open()
         return -2;
     }
     hourglass_forced();
+    const bool from_simulation = Global_Mode == 2;
+    const std::string simulation = simfile;
+    const int simulation_save_as = save_as;
     // Cancel on "Changes Made!", or a save that did not succeed, keeps the
     // mode and the plan as they were: falling back to no mode would grey
     // the save of the very work the user chose to keep.
-    if (set_cmpn_mode(1) == 1 && Read_Cmpn_Data() == 1)
-        after_load();
+    if (set_cmpn_mode(1) == 1) {
+        if (Read_Cmpn_Data() == 1)
+            after_load();
+        else if (from_simulation)
+            reopen_simulation(simulation, simulation_save_as);
+    }
     release_cursor();
     Broadcast();
     return -2;

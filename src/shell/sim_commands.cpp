@@ -93,6 +93,15 @@ int open_sim_mission(const char* name)
     return 1;
 }
 
+void name_new_simulation()
+{
+    save_as = 1;
+    sim_vic_cond_set = 0;
+    player_ac_set = 0;
+    set_simfile("NONE");
+    global_regen_brf = 1;
+}
+
 // ---- File ------------------------------------------------------------------------
 
 int menu_file_pref()
@@ -113,11 +122,7 @@ int menu_sim_new()
     mouse_ovrd = 1;
     if (set_sim_mode(1) == 0)
         return -2;
-    save_as = 1;
-    sim_vic_cond_set = 0;
-    player_ac_set = 0;
-    set_simfile("NONE");
-    global_regen_brf = 1;
+    name_new_simulation();
     Broadcast();
     return -2;
 }

@@ -16,6 +16,11 @@ int read_sim_file(const char* name);
 // rebuilds the lists, the selections and the player's flight. 1 when read.
 int open_sim_mission(const char* name);
 
+// The state of a new simulation, after the switch to simulator-mission
+// mode: unnamed (the first save asks for a name), without victory
+// conditions or player's flight, its briefing to be generated.
+void name_new_simulation();
+
 // The About box: the program's picture and release over the desktop, until
 // OK, Enter or Esc; the screen is put back.
 void About_Dialog();

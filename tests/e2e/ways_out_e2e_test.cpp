@@ -28,6 +28,7 @@
 #include "platform/input.h"
 #include "shell/campaign_load.h"
 #include "shell/globals.h"
+#include "shell/menu.h"
 #include "shell/modes.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"
@@ -246,6 +247,55 @@ TEST_F(WaysOutOnWorld, WithoutACampaignTheBoxesGiveTheWayThatBeginsOne)
     EXPECT_EQ(run({"CAMPAIGN"}), 0);
     EXPECT_TRUE(converted);
     EXPECT_TRUE(std::filesystem::exists(dir / "CAMPAIGN.CG"));
+}
+
+// Open Campaign from a simulation with unsaved work: Cancel on "Changes
+// Made!" keeps the simulation open with its work, and says nothing more.
+// Yes saves it; where the folder's campaign is then refused by its load,
+// the simulation is opened again as just saved, nothing of it lost.
+TEST_F(WaysOutOnWorld, ARefusedOpenCampaignLeavesTheSimulationOpen)
+{
+    int missions = -1;
+    std::string file;
+    bool reopened = false;
+    hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
+        ASSERT_EQ(Global_Mode, 2);
+        combat_sortie(-1, -1, false, [&](const std::vector<shown_box>&) {
+            missions = Num_Missions;
+            file = simfile;
+            ASSERT_EQ(work_pending(), 1);
+            // A campaign that its load refuses: both files empty.
+            write_text_file((dir / "CAMPAIGN.CG").string(), "");
+            write_text_file((dir / "MISSION.CFG").string(), "");
+            const size_t from = boxes.size();
+            open_campaign();
+            hb.wait_for(plat::kEventBox).marker([this] { EXPECT_EQ(boxes.back().title, "Changes Made!"); });
+            hb.key(WO_ESC, 0).polls(10).wait_for(plat::kEventMainLoop).marker([&, from] {
+                EXPECT_EQ(boxes.size(), from + 1);
+                EXPECT_EQ(Global_Mode, 2);
+                EXPECT_EQ(Num_Missions, missions);
+                EXPECT_EQ(work_pending(), 1);
+                EXPECT_EQ(menu0b[2].state, active);  // Save Simulation
+                open_campaign();
+                hb.wait_for(plat::kEventBox).key(WO_ENTER, 0);  // Changes Made!: Yes
+                hb.answer_boxes(WO_ENTER).wait_for(plat::kEventMainLoop).polls(10).marker([&] {
+                    EXPECT_EQ(Global_Mode, 2);
+                    EXPECT_EQ(std::string(simfile), file);
+                    EXPECT_EQ(Num_Missions, missions);
+                    EXPECT_EQ(work_pending(), 0);
+                    reopened = true;
+                    hb.press('x', plat::kAlt);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(run({}), 0);
+    EXPECT_TRUE(reopened);
+    // The refusal was told.
+    bool refused = false;
+    for (const shown_box& b : boxes)
+        refused = refused || b.title == "Request Failed!" || b.title == "Can't open file!";
+    EXPECT_TRUE(refused);
 }
 
 // A campaign in the folder, the program in simulator mode: Alt+6 gives Open
