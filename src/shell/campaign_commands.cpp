@@ -154,7 +154,9 @@ std::string default_backup_name(int year, int month, int day)
 
 bool campaign_to_open()
 {
-    return plat::file_exists_any_case("CAMPAIGN.CG");
+    // Something that stands under the name but is no file (a directory) is
+    // opened too: the load then says what it is.
+    return plat::resolve_existing("CAMPAIGN.CG").has_value();
 }
 
 int menu_cmpn_open()

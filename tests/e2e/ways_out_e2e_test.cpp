@@ -249,8 +249,10 @@ TEST_F(WaysOutOnWorld, WithoutACampaignTheBoxesGiveTheWayThatBeginsOne)
     EXPECT_TRUE(std::filesystem::exists(dir / "CAMPAIGN.CG"));
 }
 
-// Open Campaign from a simulation with unsaved work: Cancel on "Changes
-// Made!" keeps the simulation open with its work, and says nothing more.
+// Open Campaign from a simulation where a directory stands under the
+// campaign file's name: the load says so and the simulation is open again.
+// With unsaved work: Cancel on "Changes Made!" keeps the simulation open
+// with its work, and says nothing more.
 // Yes saves it; where the folder's campaign is then refused by its load,
 // the simulation is opened again as just saved, nothing of it lost.
 TEST_F(WaysOutOnWorld, ARefusedOpenCampaignLeavesTheSimulationOpen)
@@ -258,8 +260,23 @@ TEST_F(WaysOutOnWorld, ARefusedOpenCampaignLeavesTheSimulationOpen)
     int missions = -1;
     std::string file;
     bool reopened = false;
+    std::function<void()> directory_told;
     hb.wait_for(plat::kEventMainLoop).polls(10).marker([&] {
         ASSERT_EQ(Global_Mode, 2);
+        // A directory under the campaign file's name: the load says so, and
+        // the simulation, with nothing unsaved, is open again.
+        missions = Num_Missions;
+        std::filesystem::create_directory(dir / "campaign.cg");
+        open_campaign();
+        hb.wait_for(plat::kEventBox).marker([&] {
+            EXPECT_EQ(last_lines(), std::vector<std::string>{"CAMPAIGN.CG is a directory."});
+        });
+        hb.key(WO_ENTER, 0).polls(10).wait_for(plat::kEventMainLoop).marker([&] { directory_told(); });
+    });
+    directory_told = [&] {
+        EXPECT_EQ(Global_Mode, 2);
+        EXPECT_EQ(Num_Missions, missions);
+        std::filesystem::remove(dir / "campaign.cg");
         combat_sortie(-1, -1, false, [&](const std::vector<shown_box>&) {
             missions = Num_Missions;
             file = simfile;
@@ -288,13 +305,13 @@ TEST_F(WaysOutOnWorld, ARefusedOpenCampaignLeavesTheSimulationOpen)
                 });
             });
         });
-    });
+    };
     EXPECT_EQ(run({}), 0);
     EXPECT_TRUE(reopened);
-    // The refusal was told.
+    // The empty files' refusal was told.
     bool refused = false;
     for (const shown_box& b : boxes)
-        refused = refused || b.title == "Request Failed!" || b.title == "Can't open file!";
+        refused = refused || b.title == "Request Failed!";
     EXPECT_TRUE(refused);
 }
 
