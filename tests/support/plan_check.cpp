@@ -341,6 +341,14 @@ void reservations_rule(const std::vector<member>& members, std::vector<std::stri
     }
 }
 
+// A reservation's member, by its mission's name when the plan holds it.
+std::string member_of(const TIMESLOT_TYPE& t)
+{
+    const mission* m = find_mission(t.mission);
+    return (m != nullptr ? mission_name(m) : "mission " + std::to_string(t.mission)) + " member " +
+           std::to_string(t.index);
+}
+
 void spacing_rule(std::vector<std::string>& out)
 {
     for (bool sea : {false, true}) {
@@ -359,11 +367,9 @@ void spacing_rule(std::vector<std::string>& out)
             for (size_t i = 1; i < slots.size(); ++i) {
                 const long gap = slot_seconds(*slots[i].slot) - slot_seconds(*slots[i - 1].slot);
                 if (gap < spacing)
-                    out.push_back("mission " + std::to_string(slots[i].slot->mission) + " member " +
-                                  std::to_string(slots[i].slot->index) + ": spacing: " + slot_text(slots[i]) +
-                                  " lies " + std::to_string(gap) + " s after mission " +
-                                  std::to_string(slots[i - 1].slot->mission) + " member " +
-                                  std::to_string(slots[i - 1].slot->index) + "'s " + slot_text(slots[i - 1]));
+                    out.push_back(member_of(*slots[i].slot) + ": spacing: " + slot_text(slots[i]) + " lies " +
+                                  std::to_string(gap) + " s after the " + slot_text(slots[i - 1]) + " of " +
+                                  member_of(*slots[i - 1].slot));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <string>
@@ -20,6 +21,7 @@
 #include "kit/msgbox.h"
 #include "model/lists.h"
 #include "model/mission.h"
+#include "model/site.h"
 #include "model/flight.h"
 #include "model/group.h"
 #include "model/timeslots.h"
@@ -104,6 +106,20 @@ protected:
         ASSERT_EQ(shell_test::run_tool("varnok_sortie", {"."}), 0);
         load();
     }
+    // The campaign moved to campaign day `day`, its hours kept: every
+    // reservation's day (a signed byte, as the files keep it) and every
+    // mission's day of making moved by as many days as the clock.
+    static void move_to_day(int day)
+    {
+        const int by = day - world_status_conf[0];
+        world_status_conf[0] = day;
+        for (base* const* table : {Airbase, Port})
+            for (int b = 0; b < (table == Airbase ? airbase_qty : port_qty); ++b)
+                for (int i = 0; table[b] != nullptr && i < table[b]->tslot_qty; ++i)
+                    table[b]->tslots[i]->day = static_cast<int8_t>(table[b]->tslots[i]->day + by);
+        for (dblink* d = mis_start; d != nullptr; d = d->next)
+            static_cast<mission*>(d)->created_at[0] += by;
+    }
     // A new campaign played on `periods` periods: at the clock 08:00 of
     // day 0, 16:00, or 00:00 of day 1.
     void campaign_at(int periods)
@@ -176,13 +192,32 @@ protected:
 // (08:00, 16:00, 00:00), after the turn the last load ran: each mission type
 // of each side on the campaign as saved at that clock, loaded afresh for
 // each, so that every type finds the units the campaign has.
-class PlanWholeAtClock : public PlanWholeOnWorld, public ::testing::WithParamInterface<int> {
+// A clock of the campaign: the periods played from a new campaign, and the
+// day the campaign is then moved to (-1: kept).
+struct pw_clock {
+    int periods, day;
+};
+
+void PrintTo(const pw_clock& c, std::ostream* os)
+{
+    *os << c.periods << " periods, day " << c.day;
+}
+
+class PlanWholeAtClock : public PlanWholeOnWorld, public ::testing::WithParamInterface<pw_clock> {
 protected:
     void SetUp() override
     {
         PlanWholeOnWorld::SetUp();
-        campaign_at(GetParam());
+        campaign_at(GetParam().periods);
         expect_whole(plan_check::members_now(), "the campaign as loaded at its clock");
+        if (GetParam().day >= 0) {
+            move_to_day(GetParam().day);
+            expect_whole(plan_check::members_now(), "the campaign moved to day " + std::to_string(GetParam().day));
+            ASSERT_GE(save_files(0), 1);
+            load();
+            expect_whole(plan_check::members_now(), "the campaign moved to day " + std::to_string(GetParam().day) +
+                                                        ", saved and loaded again");
+        }
         ASSERT_GE(save_files(0), 1);
         for (const char* f : campaign_files)
             if (std::filesystem::exists(f))
@@ -205,18 +240,37 @@ protected:
     std::map<std::string, std::vector<uint8_t>> saved;
 
     void edits(const std::set<std::string>& names);
+    void every_air_type(int side);
 };
 
-TEST_P(PlanWholeAtClock, AfterEveryAirMissionType)
+// Each type of the air wizard for a side, twice in a row from the same
+// base at the same asked time: the second mission, when there are aircraft
+// for it, is kept apart from the first at every base.
+void PlanWholeAtClock::every_air_type(int side)
 {
-    for (int side : {0, 1}) {
-        int counts[NUM_MISTYPES] = {};
-        count_available(side, counts);
-        const std::vector<offered_type> types = offered_types(side, counts);
-        EXPECT_GE(types.size(), 10u) << side;
-        for (size_t t = 0; t < types.size(); ++t)
-            wizard_case(add_miss_air, side, static_cast<int>(t), types[t].label);
+    int counts[NUM_MISTYPES] = {};
+    count_available(side, counts);
+    const std::vector<offered_type> types = offered_types(side, counts);
+    EXPECT_GE(types.size(), 10u);
+    for (size_t t = 0; t < types.size(); ++t) {
+        wizard_case(add_miss_air, side, static_cast<int>(t), types[t].label);
+        const plan_check::member_set before = plan_check::members_now();
+        wizard(add_miss_air, side, static_cast<int>(t));
+        expect_whole(before, std::string(types[t].label) + " of side " + std::to_string(side) + " again");
     }
+}
+
+// The air wizard's cases, which have a table of clocks of their own.
+class PlanWholeAirAtClock : public PlanWholeAtClock {};
+
+TEST_P(PlanWholeAirAtClock, AfterEveryAirMissionTypeOfNato)
+{
+    every_air_type(0);
+}
+
+TEST_P(PlanWholeAirAtClock, AfterEveryAirMissionTypeOfTheRussians)
+{
+    every_air_type(1);
 }
 
 TEST_P(PlanWholeAtClock, AfterEverySeaMissionType)
@@ -388,7 +442,20 @@ TEST_P(PlanWholeAtClock, AfterTheRouteEdits)
     edits({"Add Wypt and Del Wypt", "A/C Type"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Periods, PlanWholeAtClock, ::testing::Values(0, 1, 2));
+std::string pw_clock_name(const ::testing::TestParamInfo<pw_clock>& info)
+{
+    return std::to_string(info.param.periods) + "_periods" +
+           (info.param.day >= 0 ? "_day_" + std::to_string(info.param.day) : std::string());
+}
+
+const auto pw_periods = ::testing::Values(pw_clock{0, -1}, pw_clock{1, -1}, pw_clock{2, -1});
+INSTANTIATE_TEST_SUITE_P(Periods, PlanWholeAtClock, pw_periods, pw_clock_name);
+INSTANTIATE_TEST_SUITE_P(Periods, PlanWholeAirAtClock, pw_periods, pw_clock_name);
+// Past campaign day 128, where a reservation's day (a signed byte) no
+// longer counts up: day 127 at 16:00, whose landings after midnight fall on
+// day 128, and day 129 at 00:00.
+INSTANTIATE_TEST_SUITE_P(PastDay128, PlanWholeAtClock, ::testing::Values(pw_clock{1, 127}, pw_clock{2, 129}),
+                         pw_clock_name);
 
 }  // namespace
 }  // namespace plan_whole_world
