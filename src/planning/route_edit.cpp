@@ -410,25 +410,31 @@ int validify_wpt_times(flight* f)
         if (Airbase[i] != nullptr && Airbase[i]->site_id == f->home_base)
             f->home_base_ptr = Airbase[i];
     base* home = f->home_base_ptr;
+    // A ferry, supply or base-capture flight lands away from home.
+    base* land = home != nullptr && f->mission != nullptr ? landing_airbase(f->mission, home) : home;
     const int number = f->Get_Mission_Number();
     bool takeoff_found = false;
     int land_h = -1, land_m = -1;
     if (home != nullptr) {
-        for (int i = 0; i < home->tslot_qty; ++i) {
-            const TIMESLOT_TYPE* t = home->tslots[i];
-            if (t == nullptr || t->mission != number || t->index != f->index)
-                continue;
-            // A reservation holds an hour of its own day; a route's hour
-            // after midnight counts on past 24 (or, for a patrol's landing,
-            // lies before its take-off's): both are compared as a time of
-            // the day.
-            if (t->action == ACT_TAKEOFF && t->hour == hour_of_day(f->wpts[0]->hour) &&
-                t->minute == f->wpts[0]->minute)
-                takeoff_found = true;
-            else if (t->action == ACT_LANDING) {
-                land_h = t->hour;
-                land_m = t->minute;
+        for (const base* b : {home, land}) {
+            for (int i = 0; i < b->tslot_qty; ++i) {
+                const TIMESLOT_TYPE* t = b->tslots[i];
+                if (t == nullptr || t->mission != number || t->index != f->index)
+                    continue;
+                // A reservation holds an hour of its own day; a route's hour
+                // after midnight counts on past 24 (or, for a patrol's
+                // landing, lies before its take-off's): both are compared as
+                // a time of the day.
+                if (b == home && t->action == ACT_TAKEOFF && t->hour == hour_of_day(f->wpts[0]->hour) &&
+                    t->minute == f->wpts[0]->minute)
+                    takeoff_found = true;
+                else if (b == land && t->action == ACT_LANDING) {
+                    land_h = t->hour;
+                    land_m = t->minute;
+                }
             }
+            if (land == home)
+                break;
         }
     } else {
         // No home airbase: the times are made flyable, the reservations
@@ -448,9 +454,9 @@ int validify_wpt_times(flight* f)
         push_reachable(f, i);
         const bool ordinary = w->action != ACT_PATROL && w->action != ACT_PATROL_LOOP &&
                               shortest_leg_seconds(f, i) >= 0;
-        if (ordinary && i == last && home != nullptr && (hour_of_day(w->hour) != land_h || w->minute != land_m)) {
+        if (ordinary && i == last && land != nullptr && (hour_of_day(w->hour) != land_h || w->minute != land_m)) {
             f->release_tslots(2);
-            reserve(f, home, w, wpt_digital(w), ACT_LANDING);
+            reserve(f, land, w, wpt_digital(w), ACT_LANDING);
         }
     }
     return 1;

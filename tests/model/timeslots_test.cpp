@@ -253,6 +253,28 @@ TEST_F(Timeslots, VerifyReReservesThePendingTimes)
     EXPECT_EQ(gg->end_edit, 0);
 }
 
+// A ferry's landing, edited, is re-reserved at the airbase under its last
+// waypoint, where it lands, and its old minute there is given up; its home
+// airbase holds only its take-off.
+TEST_F(Timeslots, AnEditedLandingOfAFerryIsReservedWhereItLands)
+{
+    world_status_conf[1] = 6;
+    base* home = airbase_at(1, 0, 0);
+    base* dest = airbase_at(2, 40, 0);
+    plane_mission* m = air(3, 13, 1);
+    flight* f = add_flight(m, 1, 8, 2, {wp(0, 0, 0, 1, 7, 0), wp(20, 0, 0, 0, 7, 10), wp(40, 0, 0, 2, 7, 30)});
+    home->Add_Timeslot(slot(7, 0, 3, 0, 1));
+    dest->Add_Timeslot(slot(7, 30, 3, 0, 2));
+    dest->Add_Timeslot(slot(7, 36, 99, 0, 2));  // another mission's landing
+
+    set_wpt_digital(f->wpts[2], static_cast<unsigned long>(hms(7, 35)));
+    f->end_edit = 2;
+    EXPECT_EQ(verify_tslots(f), 1);
+    EXPECT_EQ(slots_of(home, 3), "07:00/1/0");
+    EXPECT_EQ(slots_of(dest, 3), "07:39/2/0");  // two minutes on from 07:35 until clear
+    EXPECT_EQ(wpt_secs(f->wpts[2]), hms(7, 39));
+}
+
 // A reservation of (mission, index) at the given day and minute on the
 // routes' clock: "day/hh:mm/action".
 std::string held_by(const base* b, int mission, int index = 0)

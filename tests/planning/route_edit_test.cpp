@@ -183,6 +183,26 @@ TEST_F(RouteEdit, RetimingPushesUnreachableWaypointsAndMovesTheReservations)
     EXPECT_NE(slots_of(home, 0).find("/2/0"), std::string::npos);  // landing reserved
 }
 
+// A ferry lands away from its airbase: the re-timing moves its landing's
+// reservation at the airbase under its last waypoint, and its home
+// airbase keeps only its take-off.
+TEST_F(RouteEdit, RetimingAFerryMovesItsLandingWhereItLands)
+{
+    m->mis_type = 13;
+    base* dest = airbase_at(1, 125, 10);
+    flight* f = route({wp(0, 10, 0, 1, 7, 0), wp(60, 10, 100, 0, 7, 10), wp(125, 10, 0, 2, 7, 20)});
+    home->pos.x = 0;
+    home->pos.y = 10;
+    home->Add_Timeslot(slot(7, 0, 0, 0, 1));
+    dest->Add_Timeslot(slot(7, 20, 0, 0, 2));
+    EXPECT_EQ(validify_wpt_times(f), 1);
+    ASSERT_GT(t(f, 2), hms(7, 20));  // 320 miles at 5,000 ft cannot be flown in 20 minutes
+    EXPECT_EQ(slots_of(home, 0), "07:00/1/0");
+    char landing[16];
+    std::snprintf(landing, sizeof landing, "%02ld:%02ld/2/0", t(f, 2) / 3600, t(f, 2) / 60 % 60);
+    EXPECT_EQ(slots_of(dest, 0), landing);
+}
+
 TEST_F(RouteEdit, SpeedRepairMovesTheLegAndEveryLaterWaypoint)
 {
     // 320 miles in 20 minutes: far above 400 mph.
