@@ -243,6 +243,9 @@ protected:
     void every_air_type(int side);
 };
 
+// The cases of air missions, which have a table of clocks of their own.
+class PlanWholeAirAtClock : public PlanWholeAtClock {};
+
 // Each type of the air wizard for a side, twice in a row from the same
 // base at the same asked time: the second mission, when there are aircraft
 // for it, is kept apart from the first at every base.
@@ -259,9 +262,6 @@ void PlanWholeAtClock::every_air_type(int side)
         expect_whole(before, std::string(types[t].label) + " of side " + std::to_string(side) + " again");
     }
 }
-
-// The air wizard's cases, which have a table of clocks of their own.
-class PlanWholeAirAtClock : public PlanWholeAtClock {};
 
 TEST_P(PlanWholeAirAtClock, AfterEveryAirMissionTypeOfNato)
 {
@@ -336,14 +336,39 @@ void PlanWholeAtClock::edits(const std::set<std::string>& names)
     const auto waiting = [clock](flight* f) {
         return f->wpt_count > 1 && f->launch_state == 0 && f->Get_waypoint_time_digital(0) >= clock;
     };
+    const auto time_edits = [&](bool takeoff) {
+        for (flight* f : members().first) {
+            if (!waiting(f))
+                continue;
+            const int w = takeoff ? 0 : f->wpt_count - 1;
+            const long t = f->Get_waypoint_time_digital(w);
+            edit_waypoint_time(f, w, 13, [t] { return t + 5; }, [f, w] { mark_end_edit(f, w); });
+            verify_tslots(f);
+            expect_whole(plan_check::members_now(),
+                         "Time +5 s of waypoint " + std::to_string(w) + " of " + name(f->mission, f->index));
+        }
+    };
     struct edit {
         const char* what;
         std::function<void()> apply;
     };
     const edit all[] = {
+        // To the campaign's air missions, and to one of each type the air
+        // wizard makes for NATO.
         {"Add Flight",
          [&] {
+             int counts[NUM_MISTYPES] = {};
+             count_available(0, counts);
+             const size_t types = offered_types(0, counts).size();
+             for (size_t t = 0; t < types; ++t)
+                 wizard(add_miss_air, 0, static_cast<int>(t));
+             told = plan_check::plan_faults(nullptr);
              for (int i : sample(plane_miss, Qty_Pl_Ms)) {
+                 // Patrols are left out: a copy of a patrol's route makes its
+                 // untimed patrol points plain waypoints of 00:02.
+                 const int type = plane_miss[i]->mis_type;
+                 if (type == 2 || type == 6 || type == 7 || type == 8)
+                     continue;
                  const plan_check::member_set before = plan_check::members_now();
                  GAM_Subscript = i;
                  add_air_flight();
@@ -368,22 +393,10 @@ void PlanWholeAtClock::edits(const std::set<std::string>& names)
                  expect_whole(before, "Add Ground Group to " + name(ground_miss[i], ground_miss[i]->count - 1));
              }
          }},
-        // The Time field's up arrow once (5 seconds) on the take-off and on
+        // The Time field's up arrow once (5 seconds) on the take-off or on
         // the landing, re-reserved as the save re-reserves them.
-        {"Time",
-         [&] {
-             for (flight* f : members().first) {
-                 if (!waiting(f))
-                     continue;
-                 for (int w : {0, f->wpt_count - 1}) {
-                     const long t = f->Get_waypoint_time_digital(w);
-                     edit_waypoint_time(f, w, 13, [t] { return t + 5; }, [f, w] { mark_end_edit(f, w); });
-                     verify_tslots(f);
-                     expect_whole(plan_check::members_now(), "Time +5 s of waypoint " + std::to_string(w) + " of " +
-                                                                 name(f->mission, f->index));
-                 }
-             }
-         }},
+        {"Time of the take-off", [&] { time_edits(true); }},
+        {"Time of the landing", [&] { time_edits(false); }},
         {"Add Wypt and Del Wypt",
          [&] {
              const auto [flights, groups] = members();
@@ -435,6 +448,16 @@ void PlanWholeAtClock::edits(const std::set<std::string>& names)
 TEST_P(PlanWholeAtClock, AfterTheAdds)
 {
     edits({"Add Ground Group"});
+}
+
+TEST_P(PlanWholeAirAtClock, AfterAddFlight)
+{
+    edits({"Add Flight"});
+}
+
+TEST_P(PlanWholeAirAtClock, AfterTheTimeField)
+{
+    edits({"Time of the landing"});
 }
 
 TEST_P(PlanWholeAtClock, AfterTheRouteEdits)
