@@ -17,6 +17,9 @@
 
 #include "files/compression.h"
 #include "files/file_services.h"
+#include "files/mission_file.h"
+#include "files/target_sites.h"
+#include "model/mission_rows.h"
 #include "shell/save_sequence.h"
 #include "kit/msgbox.h"
 #include "model/lists.h"
@@ -463,6 +466,48 @@ TEST_P(PlanWholeAirAtClock, AfterTheTimeField)
 TEST_P(PlanWholeAtClock, AfterTheRouteEdits)
 {
     edits({"Add Wypt and Del Wypt", "A/C Type"});
+}
+
+// Strt Wpt (Mission Details, in simulator-mission mode): on the world's
+// sample simulator mission every sea and ground group is started on each
+// waypoint of its route in turn, the plan checked after each; then the
+// mission saved and read back, and checked again.
+TEST_F(PlanWholeOnWorld, AfterStrtWptOnTheSampleMission)
+{
+    const auto read = [] {
+        clear_plan();
+        Global_Mode = 2;
+        Global_Veskaro = 1;
+        ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+        ASSERT_EQ(read_mission_file("SAMPLE.CFG"), 1);
+        rebuild_mission_rows();
+    };
+    read();
+    expect_whole(plan_check::members_now(), "the sample mission as read");
+    std::vector<group*> groups;
+    for (int i = 0; i < Qty_Sh_Ms; ++i)
+        for (int j = 0; j < ship_miss[i]->count; ++j)
+            groups.push_back(ship_miss[i]->groups[j]);
+    for (int i = 0; i < Qty_Gr_Ms; ++i)
+        for (int j = 0; j < ground_miss[i]->count; ++j)
+            groups.push_back(ground_miss[i]->groups[j]);
+    ASSERT_FALSE(groups.empty());
+    for (group* g : groups)
+        for (int k = g->wpt_count - 1; k >= 0; --k) {
+            g->cur_wpt = k;
+            note_change();
+            expect_whole(plan_check::members_now(), "Strt Wpt " + std::to_string(k) + " of mission " +
+                                                        std::to_string(g->Get_Mission_Number()) + " group " +
+                                                        std::to_string(g->index));
+        }
+    sim_translate_bases(0);
+    ASSERT_EQ(save_mission_file("STRTWPT.CFG"), 1);
+    expect_whole(plan_check::members_now(), "Strt Wpt, saved");
+    clear_plan();
+    Global_Mode = 2;
+    ASSERT_EQ(set_sites_for_sim_mode(0), 1);
+    ASSERT_EQ(read_mission_file("STRTWPT.CFG"), 1);
+    expect_whole(plan_check::members_now(), "Strt Wpt, saved and read back");
 }
 
 std::string pw_clock_name(const ::testing::TestParamInfo<pw_clock>& info)
