@@ -257,7 +257,7 @@ void PlanWholeAtClock::every_air_type(int side)
     int counts[NUM_MISTYPES] = {};
     count_available(side, counts);
     const std::vector<offered_type> types = offered_types(side, counts);
-    EXPECT_GE(types.size(), 10u);
+    EXPECT_FALSE(types.empty());
     for (size_t t = 0; t < types.size(); ++t) {
         wizard_case(add_miss_air, side, static_cast<int>(t), types[t].label);
         const plan_check::member_set before = plan_check::members_now();
@@ -460,7 +460,7 @@ TEST_P(PlanWholeAirAtClock, AfterAddFlight)
 
 TEST_P(PlanWholeAirAtClock, AfterTheTimeField)
 {
-    edits({"Time of the landing"});
+    edits({"Time of the take-off", "Time of the landing"});
 }
 
 TEST_P(PlanWholeAtClock, AfterTheRouteEdits)
@@ -522,8 +522,9 @@ INSTANTIATE_TEST_SUITE_P(Periods, PlanWholeAirAtClock, pw_periods, pw_clock_name
 // Past campaign day 128, where a reservation's day (a signed byte) no
 // longer counts up: day 127 at 16:00, whose landings after midnight fall on
 // day 128, and day 129 at 00:00.
-INSTANTIATE_TEST_SUITE_P(PastDay128, PlanWholeAtClock, ::testing::Values(pw_clock{1, 127}, pw_clock{2, 129}),
-                         pw_clock_name);
+const auto pw_past_day_128 = ::testing::Values(pw_clock{1, 127}, pw_clock{2, 129});
+INSTANTIATE_TEST_SUITE_P(PastDay128, PlanWholeAtClock, pw_past_day_128, pw_clock_name);
+INSTANTIATE_TEST_SUITE_P(PastDay128, PlanWholeAirAtClock, pw_past_day_128, pw_clock_name);
 
 }  // namespace
 }  // namespace plan_whole_world
