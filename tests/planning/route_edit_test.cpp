@@ -357,3 +357,23 @@ TEST_F(ProfileDrag, AFlightWithoutItsAirbaseAndManyFlightsAtOnce)
 }
 
 }  // namespace
+
+// A ferry's landing is reserved at its destination; a time typed in the
+// pop-up that pushes the landing on moves that reservation there, and
+// leaves none at the base the ferry leaves from.
+TEST_F(ProfileDrag, AFerrysPushedLandingStaysReservedAtItsDestination)
+{
+    m->mis_type = 13;
+    base* dest = airbase_at(1, 225, 100);
+    flight* f = route({wp(100, 100, 0, 1, 7, 0), wp(160, 100, 100, 0, 7, 10), wp(225, 100, 0, 2, 8, 5)});
+    f->end_edit = 3;
+    verify_tslots(f);
+    ASSERT_EQ(slots_of(home, 0), "07:00/1/0");
+    ASSERT_EQ(slots_of(dest, 0), "08:05/2/0");
+    EXPECT_EQ(store_waypoint_time(f, f->wpts[1], hms(7, 50)), 1);
+    EXPECT_GT(t(f, 2), hms(8, 5));
+    EXPECT_EQ(slots_of(home, 0), "07:00/1/0");
+    char held[16];
+    std::snprintf(held, sizeof held, "%02ld:%02ld/2/0", t(f, 2) / 3600, t(f, 2) / 60 % 60);
+    EXPECT_EQ(slots_of(dest, 0), held);
+}
