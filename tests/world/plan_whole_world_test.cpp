@@ -286,16 +286,25 @@ TEST_P(PlanWholeAtClock, AfterEverySeaMissionType)
 
 TEST_P(PlanWholeAtClock, AfterEveryGroundMissionType)
 {
+    // The Russian land supply's escort and every combat sortie's followers
+    // are made at every clock: the new mission holds them (`groups`, 0:
+    // not counted), and the check finds each at its route's start.
     const struct {
         int side, type;
         const char* label;
+        int groups;
     } cases[] = {
-        {0, 0, "AIR DEFENSE PATROL"}, {0, 1, "LAND SUPPLY"},      {0, 2, "POINT AIR DEFENSE"},
-        {0, 3, "RELOCATE UNITS"},     {1, 0, "AIR DEFENSE PATROL"}, {1, 2, "POINT AIR DEFENSE"},
-        {1, 3, "RELOCATE UNITS"},
+        {0, 0, "AIR DEFENSE PATROL", 0}, {0, 1, "LAND SUPPLY", 0},      {0, 2, "POINT AIR DEFENSE", 0},
+        {0, 3, "RELOCATE UNITS", 0},     {0, 4, "COMBAT SORTIE", 3},    {1, 0, "AIR DEFENSE PATROL", 0},
+        {1, 1, "LAND SUPPLY", 2},        {1, 2, "POINT AIR DEFENSE", 0}, {1, 3, "RELOCATE UNITS", 0},
+        {1, 4, "COMBAT SORTIE", 3},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         wizard_case(add_miss_grd, c.side, c.type, c.label);
+        if (c.groups > 0 && Qty_Gr_Ms > 0) {
+            EXPECT_EQ(ground_miss[Qty_Gr_Ms - 1]->count, c.groups) << c.label << " of side " << c.side;
+        }
+    }
 }
 
 // Each edit on members of every kind of mission the campaign holds at the
@@ -450,7 +459,7 @@ void PlanWholeAtClock::edits(const std::set<std::string>& names)
 
 TEST_P(PlanWholeAtClock, AfterTheAdds)
 {
-    edits({"Add Ground Group"});
+    edits({"Add Sea Group", "Add Ground Group"});
 }
 
 TEST_P(PlanWholeAirAtClock, AfterAddFlight)
