@@ -125,6 +125,12 @@ void add_minutes(FULL_WYPT_TYPE& w, int minutes)
     }
 }
 
+// A patrol point or loop without a time of its own.
+bool untimed_patrol_point(const FULL_WYPT_TYPE& w)
+{
+    return (w.action == ACT_PATROL || w.action == ACT_PATROL_LOOP) && w.hour == 0 && w.minute == 0 && w.second == 0;
+}
+
 void set_time(FULL_WYPT_TYPE& w, const WPT_TIME_TYPE& t)
 {
     w.hour = t.hour;
@@ -347,7 +353,8 @@ int first_type_at_base(const mission* m, type_list list, int n, FULL_MOBILE_TYPE
 // Copies the previous flight's route to the new flight n: a short route
 // gives its first waypoint only; otherwise every waypoint two minutes later,
 // the take-off and landing settled at the airbase (when the mission starts
-// at one) and the attack waypoints made plain. A take-off that its search
+// at one) and the attack waypoints made plain; a patrol's points and loop
+// keep their action, and its untimed points stay untimed. A take-off that its search
 // moved further takes the copied route with it, so that no waypoint comes
 // before it; the landing is then reserved at the airbase where the mission
 // lands, on the day it falls on (a patrol's landing past midnight, kept as
@@ -359,7 +366,11 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
     bool landing = false;
     for (int k = 0; k < qty; ++k) {
         FULL_WYPT_TYPE w = *p->wpts[k];
-        add_minutes(w, 2);
+        // A patrol's points carry no time of their own (00:00:00): they
+        // stay untimed, or they would become plain waypoints of 00:02,
+        // before the take-off.
+        if (k == 0 || !untimed_patrol_point(w))
+            add_minutes(w, 2);
         if (k == 0 || k == qty - 1) {
             // Past midnight the copied take-off and landing keep their
             // hours on the routes' clock (24:01, not 00:01 of this morning,
@@ -381,7 +392,9 @@ void copy_air_route(plane_mission* m, flight* f, const flight* p, base* airbase)
                     landing = true;
                 }
             }
-        } else {
+        } else if (w.action != ACT_PATROL && w.action != ACT_PATROL_LOOP) {
+            // The patrol's points and its loop stay as they are, so that
+            // the new flight flies the patrol with the flight it copies.
             if (w.action == WPT_STRIKE_TARGET || w.action == WPT_INGRESS)
                 w.alt = COPIED_ATTACK_ALT;
             w.action = WPT_NO_ACTION;

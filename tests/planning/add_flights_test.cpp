@@ -406,6 +406,63 @@ TEST_F(AddTest, AirFlightCopyIsReservedWhereAndWhenItLands)
     }
 }
 
+// A flight added to a patrol (CAP, AWACS, JSTARS, refueller) flies the
+// patrol it copies: its patrol points stay patrol points without a time of
+// their own (00:00:00, not plain waypoints of 00:02, before the take-off),
+// and its loop stays the loop, two minutes later with the take-off and
+// landing. At the 08:00, 16:00 (landing at 01:48 of the next day) and 00:00
+// sittings; a patrol point with a time of its own keeps it, moved as well.
+TEST_F(AddTest, AirFlightOnAPatrolKeepsItsUntimedPatrol)
+{
+    Global_Mode = 2;
+    base* b = static_cast<base*>(site(SITE_AIRFIELD, 0, 100, 200));
+    const struct {
+        int clock, mis_type;
+        FULL_WYPT_TYPE takeoff, second_point, loop, landing;
+        long copied_second, copied_loop, copied_landing;
+        const char* held;  // the copy's reservations: "day/hh:mm/action"
+    } cases[] = {
+        {8, 2, wp(100, 200, 0, 1, 8, 8), wp(140, 260, 250, 6), wp(150, 250, 250, 7, 10, 8),
+         wp(100, 200, 0, 2, 10, 40), 0, hms(10, 10), hms(10, 42), "1/08:10/1 1/10:42/2"},
+        {16, 6, wp(100, 200, 0, 1, 18, 0), wp(140, 260, 250, 6), wp(150, 250, 250, 7, 1, 16),
+         wp(100, 200, 0, 2, 1, 46), 0, hms(1, 18), hms(1, 48), "1/18:02/1 2/01:48/2"},
+        {0, 7, wp(100, 200, 0, 1, 0, 30), wp(140, 260, 250, 6), wp(150, 250, 250, 7, 4, 30),
+         wp(100, 200, 0, 2, 5, 0), 0, hms(4, 32), hms(5, 2), "1/00:32/1 1/05:02/2"},
+        {0, 8, wp(100, 200, 0, 1, 0, 30), wp(140, 260, 250, 6, 1, 10), wp(150, 250, 250, 7, 4, 30),
+         wp(100, 200, 0, 2, 5, 0), hms(1, 12), hms(4, 32), hms(5, 2), "1/00:32/1 1/05:02/2"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("clock " + std::to_string(k.clock) + ", type " + std::to_string(k.mis_type));
+        while (b->tslot_qty > 0)
+            b->Delete_Timeslot(0);
+        world_status_conf[1] = k.clock;
+        plane_mission* m = air(Qty_Pl_Ms, 0, k.mis_type, b);
+        flight_of(m, 5, 4, 1, {k.takeoff, wp(130, 250, 250, 6), k.second_point, k.loop, k.landing});
+        GAM_Subscript = Qty_Pl_Ms - 1;
+        ASSERT_EQ(add_air_flight(), 1);
+        const flight* f = m->flights[1];
+        ASSERT_EQ(f->wpt_count, 5);
+        const int actions[] = {1, 6, 6, 7, 2};
+        const long times[] = {wpt_seconds(&k.takeoff) + 120, 0, k.copied_second, k.copied_loop, k.copied_landing};
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(f->wpts[i]->action, actions[i]) << "waypoint " << i;
+            EXPECT_EQ(wpt_seconds(f->wpts[i]), times[i]) << "waypoint " << i;
+        }
+        EXPECT_EQ(f->wpts[1]->alt, 250);  // not the attack altitude
+        std::string held;
+        for (int i = 0; i < b->tslot_qty; ++i) {
+            const TIMESLOT_TYPE& t = *b->tslots[i];
+            if (t.mission != m->number || t.index != 1)
+                continue;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%d/%02d:%02d/%d", held.empty() ? "" : " ", t.day, t.hour, t.minute,
+                          t.action);
+            held += buf;
+        }
+        EXPECT_EQ(held, k.held);
+    }
+}
+
 // In simulator mode the new flight gets its side's first type: the
 // Russian and Baltic sides share the eastern list.
 TEST_F(AddTest, AirFlightTakesItsSidesFirstType)

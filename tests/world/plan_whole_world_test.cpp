@@ -376,11 +376,6 @@ void PlanWholeAtClock::edits(const std::set<std::string>& names)
                  wizard(add_miss_air, 0, static_cast<int>(t));
              told = plan_check::plan_faults(nullptr);
              for (int i : sample(plane_miss, Qty_Pl_Ms)) {
-                 // Patrols are left out: a copy of a patrol's route makes its
-                 // untimed patrol points plain waypoints of 00:02.
-                 const int type = plane_miss[i]->mis_type;
-                 if (type == 2 || type == 6 || type == 7 || type == 8)
-                     continue;
                  const plan_check::member_set before = plan_check::members_now();
                  GAM_Subscript = i;
                  add_air_flight();
