@@ -101,9 +101,14 @@ TEST_F(AddOnSample, AddFlightToTheNatoPatrolUpToSix)
     EXPECT_EQ(f->wpts[0]->action, 1);
     EXPECT_GE(f->wpts[0]->hour * 3600 + f->wpts[0]->minute * 60,
               p->wpts[0]->hour * 3600 + p->wpts[0]->minute * 60 + 120);
+    // The patrol's points and loop are kept, its untimed points untimed.
     for (int i = 1; i + 1 < f->wpt_count; ++i) {
         EXPECT_EQ(f->wpts[i]->x, p->wpts[i]->x) << i;
-        EXPECT_EQ(f->wpts[i]->action, 0) << i;
+        ASSERT_TRUE(p->wpts[i]->action == 6 || p->wpts[i]->action == 7) << i;
+        EXPECT_EQ(f->wpts[i]->action, p->wpts[i]->action) << i;
+        if (p->wpts[i]->hour == 0 && p->wpts[i]->minute == 0 && p->wpts[i]->second == 0) {
+            EXPECT_EQ(f->wpts[i]->hour * 3600 + f->wpts[i]->minute * 60 + f->wpts[i]->second, 0) << i;
+        }
     }
     EXPECT_EQ(f->wpts[f->wpt_count - 1]->action, 2);
 
